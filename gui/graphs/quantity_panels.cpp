@@ -66,7 +66,8 @@ void DrawQuantityPanels(gfx::Canvas& dc, gfx::Size client, const QuantityKinds& 
   for (int i = 0; i < p.panels; ++i) {
     const int g = p.first_geometry + i;
     const bool measured = g >= 0 && g < p.geometries && g < 10;
-    const int ox = static_cast<int>(client.cx * (i * 320.0 / width + 20.0 / width));
+    // One quotient of whole numbers: a sum of two rounded quotients lands a pixel short.
+    const int ox = static_cast<int>(client.cx * (320.0 * i + 20.0) / width);
     const int oy = static_cast<int>(client.cy * 0.98);
     if (style.clip) {
       dc.SelectClipRect(gfx::Rect{ox - 2, oy - static_cast<int>(client.cy * 400.0 / 420.0) - 2,

@@ -144,12 +144,13 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   for (int a = 0; a < 3; ++a)
     for (int k = 0; k < 4; ++k)
       c[n++] = {kLimitEdit[a][k], ControlKind::kEdit, "", kColumnX[k], kCellY[a], 42, 12, kCentredStyle};
-  constexpr std::string_view kHeaders[4] = {"\xE2\x8A\xBFL*",
-                                            "\xE2\x8A\xBF"
+  // The Greek capital delta, not the right-triangle sign.
+  constexpr std::string_view kHeaders[4] = {"\xCE\x94L*",
+                                            "\xCE\x94"
                                             "a*",
-                                            "\xE2\x8A\xBF"
+                                            "\xCE\x94"
                                             "b*",
-                                            "\xE2\x8A\xBF"
+                                            "\xCE\x94"
                                             "E*"};
   for (int k = 0; k < 4; ++k) c[n++] = {-1, ControlKind::kStatic, kHeaders[k], kColumnX[k] + 12, 348, 30, 12};
   constexpr std::string_view kAngles[3] = {"25\xC2\xB0", "45\xC2\xB0", "75\xC2\xB0"};
