@@ -674,11 +674,12 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
         quantity[k] += s_.SlotFormulaQuantity[i];
         ++count[k];
       }
+      const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
       s_.LayerPercent[shown] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i) {
         if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
         const int k = s_.SlotFormulaClass[i];
-        if (k < 4) {
+        if (k < 4 && fit_percent) {
           if (sum[k] != 0.0)
             s_.SlotFormulaPercent[i] *= s_.ClassPercent[shown][k] / sum[k];
           else if (count[k] != 0)
@@ -695,7 +696,7 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
           s_.ClassPercent[shown][k] = k_total != 0.0 ? s_.ClassQuantity[shown][k] / k_total * 100.0 : 0.0;
         // A changed class quantity is shared over its slots in their proportions, equally
         // when they hold nothing.
-        if (s_.AddOnly == 0) {
+        if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
           for (int i = 0; i < core::kSlotCount; ++i) {
             if (!filled(i) || s_.SlotFormulaLayer[i] != shown || s_.SlotFormulaClass[i] >= 4) continue;
             const int k = s_.SlotFormulaClass[i];

@@ -71,6 +71,10 @@ struct EditionPolicy {
   // A three-coat formula's percent bars: the lower coat's slots over 100 %, the upper coat's
   // over twice the lower coat's colorant total (else every slot over that total).
   bool three_coat_bar_scales = false;
+  // A slot formula's class total in quantity mode shares the class quantity over its slots
+  // even under Add Only, and leaves the percentages as they are (else the percentages are
+  // fitted first and Add Only holds the quantities).
+  bool class_quantity_fit_always = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
@@ -89,7 +93,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .arrange_in_entry_order = true,
                                             .slot_bars_by_layer = true,
                                             .typed_quantities = true,
-                                            .three_coat_bar_scales = true};
+                                            .three_coat_bar_scales = true,
+                                            .class_quantity_fit_always = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {

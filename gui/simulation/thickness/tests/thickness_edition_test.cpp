@@ -224,6 +224,39 @@ TEST_F(ForkTest, CostEditionUpperCmaBarOfASlotFormulaFollowsItsText) {
   EXPECT_EQ(rdm.bar(kThicknessRow), BarPosition(s().CoatQuantity[1] - colorants, s().QuantityScale));
 }
 
+// A class quantity of a slot formula is shared over the class's slots in their proportions:
+// in the cost edition also under Add Only, leaving the percentages to the next conversion;
+// the standard edition holds the quantities under Add Only.
+TEST_F(ForkTest, CostEditionClassQuantityFitsUnderAddOnly) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 0, f.Amounts[1] = 5.0;
+  for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetAmountMode(1);
+    if (s().AddOnly == 0) sim.ToggleAddOnly();
+    ASSERT_EQ(s().AddOnly, 1);
+    const double q0 = s().SlotFormulaQuantity[0], q1 = s().SlotFormulaQuantity[1];
+    const double p0 = s().SlotFormulaPercent[0];
+    ASSERT_GT(q0, 0.0);
+    ASSERT_GT(q1, 0.0);
+    ASSERT_NE(q0, q1);
+    const double before = s().ClassQuantity[0][0];
+    sim.MoveBar(kClassRow0, sim.bar(kClassRow0) + 500);
+    const double after = s().ClassQuantity[0][0];
+    ASSERT_GT(after, before);
+    if (policy == &kCostEdition) {
+      EXPECT_NEAR(s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1], after, 1e-9);
+      EXPECT_NEAR(s().SlotFormulaQuantity[0] / s().SlotFormulaQuantity[1], q0 / q1, 1e-9);
+      EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[0], p0);
+    } else {
+      EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[0], q0);
+      EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[1], q1);
+    }
+  }
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
