@@ -12,6 +12,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -255,6 +256,25 @@ TEST_F(ForkTest, CostEditionClassQuantityFitsUnderAddOnly) {
       EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[1], q1);
     }
   }
+}
+
+// The accuracy check of a slot formula gets the slots as edited, not the trial's stored ones.
+TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  const int upper = static_cast<int>(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2) -
+                                     std::begin(s().SlotFormulaIds));
+  ASSERT_LT(upper, core::kSlotCount);
+  rdm.EnterAmount(upper, "7.5");
+  FillAccuracyFromSimulation(s());
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
+  EXPECT_EQ(in.SlotIds[upper], 2);
+  EXPECT_EQ(in.SlotLayers[upper], 1);
+  EXPECT_EQ(in.SlotClasses[upper], 1);
+  EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
 }
 
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
