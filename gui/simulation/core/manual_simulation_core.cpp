@@ -117,10 +117,10 @@ CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int c
 // The prediction of the edited formula over the three substrates: thickness against the
 // work's scales the amounts; the three-coat build shows its upper coat alone over white and
 // black; the lower coat alone is kept for the layered builds.
-void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
+void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thickness_factors) {
   core::WorkRecord& work = Work();
-  float factor[2];
-  for (int c = 0; c < 2; ++c) {
+  float factor[2] = {1.0f, 1.0f};
+  for (int c = 0; c < 2 && thickness_factors; ++c) {
     const float own = work.JobFloats5240[c];
     factor[c] = s.CoatThickness[c] / (own != 0.0f ? own : 20.0f);
   }
@@ -212,7 +212,10 @@ int BarPosition(double value, double scale, int end) {
 }
 
 ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, const EditionPolicy& policy)
-    : s_(state), policy_(policy), predict_(PredictSimulation), optimise_(DefaultOptimise) {
+    : s_(state),
+      policy_(policy),
+      predict_([](core::ManualSimulationState& st, int ct) { PredictSimulation(st, ct); }),
+      optimise_(DefaultOptimise) {
   s_.SimStateInitialised = 0;
 }
 

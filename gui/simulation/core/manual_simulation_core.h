@@ -130,7 +130,9 @@ CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int c
 
 // The prediction the core runs unless told otherwise: the formula at the coats' own
 // thicknesses over the measured, white and black substrate, image bands, texture, gloss.
-void PredictSimulation(core::ManualSimulationState& s, int coat_type);
+// Without thickness factors the amounts go to the models as they stand, whatever the coats'
+// thicknesses.
+void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thickness_factors = true);
 
 // Whether the cost edition predicts and stores texture: instruments 41 and 42, not a solid.
 bool TexturePredicted(int coat_type);

@@ -875,6 +875,24 @@ class ForkPredictionTest : public ForkTest {
   }
 };
 
+// The cost edition predicts the amounts as they stand: a changed film thickness moves no
+// colour, where the standard prediction scales the coat by it.
+TEST_F(ForkPredictionTest, CostEditionPredictsWithoutThicknessFactors) {
+  work().CoatType = 0;
+  work().JobFloats5240[0] = work().JobFloats5240[1] = 20.0f;
+  Put(0, 0, 0, 3.0);
+  ManualSimulationCore sim(core::SimulationState, kCostEdition);
+  sim.SetPredictor(PredictCostEdition);
+  sim.Initialise();
+  const core::AngleSpectra as_stored = Predict(trial(0).Formula, 0, s().MeasuredSubstrate);
+  s().CoatThickness[0] = 10.0f;
+  PredictCostEdition(s(), 0);
+  EXPECT_EQ(s().PredictedOnMeasured, as_stored);
+  PredictSimulation(s(), 0);
+  EXPECT_NE(s().PredictedOnMeasured, as_stored);
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(Scaled(0, 0.5, 0.5), 0, s().MeasuredSubstrate));
+}
+
 // Thickness 10 and 30 against a work's 20 and 20 halves the lower and multiplies the upper
 // amounts by 1.5; the variants scale against the standard film of 20 over each substrate.
 TEST_F(ForkPredictionTest, ThicknessAndItsVariantsScaleEachCoat) {
