@@ -332,7 +332,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   s_.SubstrateB = core::StdSubstrateSpectraB;
   s_.MeasuredSubstrate = work.SubstrateSpectra[0][0] != 0.0 ? work.SubstrateSpectra : s_.SubstrateA;
   open_.substrate_wrong = false;
-  if (work.DualCondition != 0) {
+  if (work.DualCondition != 0 && policy_.paired_substrates) {
     const int partner = core::CurrentWork + (work.DualCondition == 1 ? 1 : -1);
     const bool paired = work.DualCondition == 1 || work.DualCondition == 2;
     // A pair at either end of the work table has no partner: a wrong setting.

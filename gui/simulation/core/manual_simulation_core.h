@@ -75,6 +75,9 @@ struct EditionPolicy {
   // even under Add Only, and leaves the percentages as they are (else the percentages are
   // fitted first and Add Only holds the quantities).
   bool class_quantity_fit_always = false;
+  // A paired work's white and black come from the pair's substrates, and a broken pair is
+  // reported (else the calibration white and black and the work's own substrate, silently).
+  bool paired_substrates = true;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode.
@@ -82,7 +85,8 @@ inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true, .type
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
-// slot codes, the slot bars of both layers, a three-coat formula's bars by coat.
+// slot codes, the slot bars of both layers, a three-coat formula's bars by coat, the
+// calibration white and black whatever the work's pairing.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -94,7 +98,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .slot_bars_by_layer = true,
                                             .typed_quantities = true,
                                             .three_coat_bar_scales = true,
-                                            .class_quantity_fit_always = true};
+                                            .class_quantity_fit_always = true,
+                                            .paired_substrates = false};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {

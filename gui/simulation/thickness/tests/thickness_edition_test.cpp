@@ -277,6 +277,41 @@ TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
   EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
 }
 
+// The cost simulation has no substrate pairs: a paired work opens over the calibration white
+// and black without a word, where the standard edition takes the pair and reports a broken one.
+TEST_F(ForkTest, CostEditionIgnoresSubstratePairs) {
+  work().CoatType = 0;
+  Put(0, 0, 0, 3.0);
+  work().SubstrateSpectra[0][0] = 0.5;
+  core::WorkTable[1].SubstrateSpectra[0][0] = 0.25;
+  for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
+    for (int dual : {1, 2}) {
+      work().DualCondition = static_cast<decltype(work().DualCondition)>(dual);
+      std::vector<std::string> messages;
+      ManualSimulationCore sim(core::SimulationState, *policy);
+      sim.SetPredictor([](core::ManualSimulationState&, int) {});
+      sim.SetPrompts([](const char*) { return true; }, [&messages](const char* m) { messages.emplace_back(m); });
+      const OpenState open = sim.Initialise();
+      if (policy == &kCostEdition) {
+        EXPECT_TRUE(messages.empty()) << dual;
+        EXPECT_FALSE(open.substrate_wrong) << dual;
+        EXPECT_EQ(s().SubstrateA, core::StdSubstrateSpectraW) << dual;
+        EXPECT_EQ(s().SubstrateB, core::StdSubstrateSpectraB) << dual;
+        EXPECT_DOUBLE_EQ(s().MeasuredSubstrate[0][0], 0.5) << dual;
+      } else {
+        // Work 0 has no partner before it: pairing 2 is a broken pair.
+        EXPECT_EQ(open.substrate_wrong, dual == 2) << dual;
+        EXPECT_EQ(messages.size(), dual == 2 ? 1u : 0u) << dual;
+        if (dual == 1) {
+          EXPECT_DOUBLE_EQ(s().SubstrateB[0][0], 0.25);
+        }
+      }
+    }
+  }
+  work().DualCondition = 0;
+  core::WorkTable[1].SubstrateSpectra[0][0] = 0.0;
+}
+
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
 // corrected from its first batch, where the standard rule takes the trial before.
 TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
