@@ -5,9 +5,11 @@
 
 #include "appearance/cg/cg_output.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
@@ -61,10 +63,22 @@ void ExportSimulationToCg(const core::ManualSimulationState& s) {
   appearance::ExportCgMaterial(sample);
 }
 
-void OpenAccuracyCheck(const core::ManualSimulationState& s) {
+void FillAccuracyFromSimulation(const core::ManualSimulationState& s) {
   core::GroupedFormula formula{};
   for (int i = 0; i < core::kGroupedSlots; ++i) formula.Ids[i] = s.SlotIds[i], formula.Amounts[i] = s.SlotPercent[i];
   primarydata::FillAccuracyFromWork(&formula, s.MeasuredSubstrate[0][0] != 0.0 ? &s.MeasuredSubstrate : nullptr);
+  if (!core::IsWorkSlotCoatType(engine::CurrentJob().CoatType)) return;
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  for (int k = 0; k < core::kSlotCount; ++k) {
+    in.SlotIds[k] = s.SlotFormulaIds[k];
+    in.SlotLayers[k] = s.SlotFormulaLayer[k];
+    in.SlotClasses[k] = s.SlotFormulaClass[k];
+    in.SlotAmounts[k] = s.SlotFormulaPercent[k];
+  }
+}
+
+void OpenAccuracyCheck(const core::ManualSimulationState& s) {
+  FillAccuracyFromSimulation(s);
   primarydata::RunAccuracyCheck();
 }
 

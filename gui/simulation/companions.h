@@ -19,6 +19,9 @@ void OpenCorrectionRisk(const core::ManualSimulationState& s);
 // The edited formula over the simulation's measured substrate (the work's when none is
 // measured) against the current work and trial, to the accuracy check.
 void OpenAccuracyCheck(const core::ManualSimulationState& s);
+// The accuracy check's input from the work, its trial and the working formula: a work slot
+// formula hands over its edited slots, not the trial's stored ones.
+void FillAccuracyFromSimulation(const core::ManualSimulationState& s);
 // The target and the prediction over the chosen background (the measured one for
 // White/Black, which has no single prediction) to the outside shader viewer.
 void LaunchSimulationShader(const core::ManualSimulationState& s);

@@ -117,10 +117,10 @@ CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int c
 // The prediction of the edited formula over the three substrates: thickness against the
 // work's scales the amounts; the three-coat build shows its upper coat alone over white and
 // black; the lower coat alone is kept for the layered builds.
-void PredictSimulation(core::ManualSimulationState& s, int coat_type) {
+void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thickness_factors) {
   core::WorkRecord& work = Work();
-  float factor[2];
-  for (int c = 0; c < 2; ++c) {
+  float factor[2] = {1.0f, 1.0f};
+  for (int c = 0; c < 2 && thickness_factors; ++c) {
     const float own = work.JobFloats5240[c];
     factor[c] = s.CoatThickness[c] / (own != 0.0f ? own : 20.0f);
   }
@@ -212,7 +212,10 @@ int BarPosition(double value, double scale, int end) {
 }
 
 ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, const EditionPolicy& policy)
-    : s_(state), policy_(policy), predict_(PredictSimulation), optimise_(DefaultOptimise) {
+    : s_(state),
+      policy_(policy),
+      predict_([](core::ManualSimulationState& st, int ct) { PredictSimulation(st, ct); }),
+      optimise_(DefaultOptimise) {
   s_.SimStateInitialised = 0;
 }
 
@@ -329,7 +332,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   s_.SubstrateB = core::StdSubstrateSpectraB;
   s_.MeasuredSubstrate = work.SubstrateSpectra[0][0] != 0.0 ? work.SubstrateSpectra : s_.SubstrateA;
   open_.substrate_wrong = false;
-  if (work.DualCondition != 0) {
+  if (work.DualCondition != 0 && policy_.paired_substrates) {
     const int partner = core::CurrentWork + (work.DualCondition == 1 ? 1 : -1);
     const bool paired = work.DualCondition == 1 || work.DualCondition == 2;
     // A pair at either end of the work table has no partner: a wrong setting.
@@ -674,11 +677,12 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
         quantity[k] += s_.SlotFormulaQuantity[i];
         ++count[k];
       }
+      const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
       s_.LayerPercent[shown] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i) {
         if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
         const int k = s_.SlotFormulaClass[i];
-        if (k < 4) {
+        if (k < 4 && fit_percent) {
           if (sum[k] != 0.0)
             s_.SlotFormulaPercent[i] *= s_.ClassPercent[shown][k] / sum[k];
           else if (count[k] != 0)
@@ -695,7 +699,7 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
           s_.ClassPercent[shown][k] = k_total != 0.0 ? s_.ClassQuantity[shown][k] / k_total * 100.0 : 0.0;
         // A changed class quantity is shared over its slots in their proportions, equally
         // when they hold nothing.
-        if (s_.AddOnly == 0) {
+        if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
           for (int i = 0; i < core::kSlotCount; ++i) {
             if (!filled(i) || s_.SlotFormulaLayer[i] != shown || s_.SlotFormulaClass[i] >= 4) continue;
             const int k = s_.SlotFormulaClass[i];

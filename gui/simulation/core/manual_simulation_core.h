@@ -74,6 +74,13 @@ struct EditionPolicy {
   // A three-coat formula's percent bars: the lower coat's slots over 100 %, the upper coat's
   // over twice the lower coat's colorant total (else every slot over that total).
   bool three_coat_bar_scales = false;
+  // A slot formula's class total in quantity mode shares the class quantity over its slots
+  // even under Add Only, and leaves the percentages as they are (else the percentages are
+  // fitted first and Add Only holds the quantities).
+  bool class_quantity_fit_always = false;
+  // A paired work's white and black come from the pair's substrates, and a broken pair is
+  // reported (else the calibration white and black and the work's own substrate, silently).
+  bool paired_substrates = true;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
@@ -83,7 +90,8 @@ inline constexpr EditionPolicy kThicknessEdition{
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
-// slot codes, the slot bars of both layers, a three-coat formula's bars by coat.
+// slot codes, the slot bars of both layers, a three-coat formula's bars by coat, the
+// calibration white and black whatever the work's pairing.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -94,7 +102,9 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .arrange_in_entry_order = true,
                                             .slot_bars_by_layer = true,
                                             .typed_quantities = true,
-                                            .three_coat_bar_scales = true};
+                                            .three_coat_bar_scales = true,
+                                            .class_quantity_fit_always = true,
+                                            .paired_substrates = false};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -130,7 +140,9 @@ CoatScaledFormula ScaleAmountsByCoat(const core::ManualSimulationState& s, int c
 
 // The prediction the core runs unless told otherwise: the formula at the coats' own
 // thicknesses over the measured, white and black substrate, image bands, texture, gloss.
-void PredictSimulation(core::ManualSimulationState& s, int coat_type);
+// Without thickness factors the amounts go to the models as they stand, whatever the coats'
+// thicknesses.
+void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thickness_factors = true);
 
 // Whether the cost edition predicts and stores texture: instruments 41 and 42, not a solid.
 bool TexturePredicted(int coat_type);

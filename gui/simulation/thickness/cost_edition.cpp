@@ -108,7 +108,9 @@ void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
   // The databases' slot codes take the model of the work's slot type of their kind.
   if (core::IsSlotCoatType(coat_type) && !core::IsWorkSlotCoatType(coat_type))
     coat_type = core::WorkSlotTypeOfModel(coat_type);
-  PredictSimulation(s, coat_type);
+  // The cost simulation does not simulate film thickness: its thickness row is a figure of
+  // the formula, not a factor on the amounts.
+  PredictSimulation(s, coat_type, false);
   // This edition shows no predicted grades beside the target's.
   std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);
   if (!TexturePredicted(coat_type))

@@ -12,6 +12,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -222,6 +223,93 @@ TEST_F(ForkTest, CostEditionUpperCmaBarOfASlotFormulaFollowsItsText) {
   EXPECT_NEAR(std::stod(rdm.AmountTexts()[kDumpRow]), colorants, 5e-4);
   EXPECT_EQ(rdm.bar(kDumpRow), BarPosition(colorants, s().QuantityScale));
   EXPECT_EQ(rdm.bar(kThicknessRow), BarPosition(s().CoatQuantity[1] - colorants, s().QuantityScale));
+}
+
+// A class quantity of a slot formula is shared over the class's slots in their proportions:
+// in the cost edition also under Add Only, leaving the percentages to the next conversion;
+// the standard edition holds the quantities under Add Only.
+TEST_F(ForkTest, CostEditionClassQuantityFitsUnderAddOnly) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 0, f.Amounts[1] = 5.0;
+  for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    sim.SetAmountMode(1);
+    if (s().AddOnly == 0) sim.ToggleAddOnly();
+    ASSERT_EQ(s().AddOnly, 1);
+    const double q0 = s().SlotFormulaQuantity[0], q1 = s().SlotFormulaQuantity[1];
+    const double p0 = s().SlotFormulaPercent[0];
+    ASSERT_GT(q0, 0.0);
+    ASSERT_GT(q1, 0.0);
+    ASSERT_NE(q0, q1);
+    const double before = s().ClassQuantity[0][0];
+    sim.MoveBar(kClassRow0, sim.bar(kClassRow0) + 500);
+    const double after = s().ClassQuantity[0][0];
+    ASSERT_GT(after, before);
+    if (policy == &kCostEdition) {
+      EXPECT_NEAR(s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1], after, 1e-9);
+      EXPECT_NEAR(s().SlotFormulaQuantity[0] / s().SlotFormulaQuantity[1], q0 / q1, 1e-9);
+      EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[0], p0);
+    } else {
+      EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[0], q0);
+      EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[1], q1);
+    }
+  }
+}
+
+// The accuracy check of a slot formula gets the slots as edited, not the trial's stored ones.
+TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
+  work().CoatType = 108;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  ManualSimulationCore& rdm = Open(kCostEdition);
+  const int upper = static_cast<int>(std::find(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), 2) -
+                                     std::begin(s().SlotFormulaIds));
+  ASSERT_LT(upper, core::kSlotCount);
+  rdm.EnterAmount(upper, "7.5");
+  FillAccuracyFromSimulation(s());
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
+  EXPECT_EQ(in.SlotIds[upper], 2);
+  EXPECT_EQ(in.SlotLayers[upper], 1);
+  EXPECT_EQ(in.SlotClasses[upper], 1);
+  EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
+}
+
+// The cost simulation has no substrate pairs: a paired work opens over the calibration white
+// and black without a word, where the standard edition takes the pair and reports a broken one.
+TEST_F(ForkTest, CostEditionIgnoresSubstratePairs) {
+  work().CoatType = 0;
+  Put(0, 0, 0, 3.0);
+  work().SubstrateSpectra[0][0] = 0.5;
+  core::WorkTable[1].SubstrateSpectra[0][0] = 0.25;
+  for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
+    for (int dual : {1, 2}) {
+      work().DualCondition = static_cast<decltype(work().DualCondition)>(dual);
+      std::vector<std::string> messages;
+      ManualSimulationCore sim(core::SimulationState, *policy);
+      sim.SetPredictor([](core::ManualSimulationState&, int) {});
+      sim.SetPrompts([](const char*) { return true; }, [&messages](const char* m) { messages.emplace_back(m); });
+      const OpenState open = sim.Initialise();
+      if (policy == &kCostEdition) {
+        EXPECT_TRUE(messages.empty()) << dual;
+        EXPECT_FALSE(open.substrate_wrong) << dual;
+        EXPECT_EQ(s().SubstrateA, core::StdSubstrateSpectraW) << dual;
+        EXPECT_EQ(s().SubstrateB, core::StdSubstrateSpectraB) << dual;
+        EXPECT_DOUBLE_EQ(s().MeasuredSubstrate[0][0], 0.5) << dual;
+      } else {
+        // Work 0 has no partner before it: pairing 2 is a broken pair.
+        EXPECT_EQ(open.substrate_wrong, dual == 2) << dual;
+        EXPECT_EQ(messages.size(), dual == 2 ? 1u : 0u) << dual;
+        if (dual == 1) {
+          EXPECT_DOUBLE_EQ(s().SubstrateB[0][0], 0.25);
+        }
+      }
+    }
+  }
+  work().DualCondition = 0;
+  core::WorkTable[1].SubstrateSpectra[0][0] = 0.0;
 }
 
 // MINIMUM DE starts from the trial the cost edition loaded as base: trial 0 of an APPEND work
@@ -853,6 +941,24 @@ class ForkPredictionTest : public ForkTest {
     return f;
   }
 };
+
+// The cost edition predicts the amounts as they stand: a changed film thickness moves no
+// colour, where the standard prediction scales the coat by it.
+TEST_F(ForkPredictionTest, CostEditionPredictsWithoutThicknessFactors) {
+  work().CoatType = 0;
+  work().JobFloats5240[0] = work().JobFloats5240[1] = 20.0f;
+  Put(0, 0, 0, 3.0);
+  ManualSimulationCore sim(core::SimulationState, kCostEdition);
+  sim.SetPredictor(PredictCostEdition);
+  sim.Initialise();
+  const core::AngleSpectra as_stored = Predict(trial(0).Formula, 0, s().MeasuredSubstrate);
+  s().CoatThickness[0] = 10.0f;
+  PredictCostEdition(s(), 0);
+  EXPECT_EQ(s().PredictedOnMeasured, as_stored);
+  PredictSimulation(s(), 0);
+  EXPECT_NE(s().PredictedOnMeasured, as_stored);
+  EXPECT_EQ(s().PredictedOnMeasured, Predict(Scaled(0, 0.5, 0.5), 0, s().MeasuredSubstrate));
+}
 
 // Thickness 10 and 30 against a work's 20 and 20 halves the lower and multiplies the upper
 // amounts by 1.5; the variants scale against the standard film of 20 over each substrate.
