@@ -17,6 +17,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/command_loop.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -44,7 +45,9 @@ namespace {
 
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kIterations = 20;
-constexpr int kEvaluateCandidate = 5;  // database references, then the candidate at CurrentOutput
+constexpr int kEvaluateCandidate = 5;
+// The paint line whose upper layer holds an additive of fixed amount.
+constexpr int kFixedUpperAdditiveLine = 4;  // database references, then the candidate at CurrentOutput
 
 // A run of positions of one group read into one layer: positions first..last (0-based).
 struct Segment {
@@ -288,6 +291,50 @@ double AdditiveFactor(double stored_sum, double optimised_sum) {
   return rest == 0.0 ? 1.0 : (100.0 - optimised_sum) / rest;
 }
 
+void ScaleHitAdditives(int coat_type, bool fixed_upper_additive, double s1, double s2, double o1, double o2,
+                       std::int16_t* ids, float* amounts, HitFormula& f) {
+  constexpr int kFixedAdditiveId = 4;
+  constexpr int kFirstUpper = 5;
+  if (!fixed_upper_additive) {
+    const double f1 = AdditiveFactor(s1, o1), f2 = AdditiveFactor(s2, o2);
+    for (int a = 0; a < core::kExtraMaterials; ++a)
+      amounts[a] = static_cast<float>(amounts[a] * (a < kFirstUpper ? f1 : f2));
+    return;
+  }
+  int fixed = -1;
+  for (int a = kFirstUpper; a < core::kExtraMaterials && fixed < 0; ++a)
+    if (ids[a] == kFixedAdditiveId) fixed = a;
+  if (fixed < 0) {
+    const double f2 = AdditiveFactor(s2, o2);
+    for (int a = kFirstUpper; a < core::kExtraMaterials; ++a) amounts[a] = static_cast<float>(amounts[a] * f2);
+    return;
+  }
+  const double kept = amounts[fixed];
+  double rest = 100.0 - s2;
+  if (std::fabs(rest) < 0.0001) rest = 0.0;
+  rest -= kept;
+  const double rest_now = 100.0 - o2 - kept;
+  const double factor = rest_now < 0.0 || rest <= 0.0 ? 0.0 : rest_now / rest;
+  for (int a = kFirstUpper; a < core::kExtraMaterials; ++a)
+    if (a != fixed && ids[a] != -1) amounts[a] = static_cast<float>(amounts[a] * factor);
+  if (rest_now >= 0.0) return;
+  // The optimised colorants overfill the layer: scale them to leave room for the fixed one.
+  const double back = (100.0 - kept) / (100.0 - kept - rest_now);
+  if (core::IsSlotCoatType(coat_type)) {
+    for (int k = 0; k < core::kSlotCount; ++k)
+      if (f.slots.Ids[k] != -1 && f.slots.Layers[k] != 0) f.slots.Amounts[k] *= back;
+    return;
+  }
+  const bool single = core::FormulaLayoutBlocks(coat_type).layers < 2;
+  for (const Segment& s : SegmentsOf(coat_type)) {
+    if (!single && s.layer == 0) continue;
+    for (int p = s.first; p <= s.last; ++p) {
+      const int at = kGroupFirst[s.cls] + p;
+      if (f.grouped.Ids[at] != -1) f.grouped.Amounts[at] *= back;
+    }
+  }
+}
+
 void OrderCandidates(int k, float* scores) {
   k = std::clamp(k, 0, core::kOutputCount);
   struct Key {
@@ -457,9 +504,8 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
 
     double o1 = 0.0, o2 = 0.0;
     LayerSums(mapped, f, o1, o2);
-    const double f1 = AdditiveFactor(s1, o1), f2 = AdditiveFactor(s2, o2);
-    for (int a = 0; a < core::kExtraMaterials; ++a)
-      out.ExtraAmounts[a] = static_cast<float>(out.ExtraAmounts[a] * (a < 5 ? f1 : f2));
+    ScaleHitAdditives(mapped, command_rules && core::PaintLine == kFixedUpperAdditiveLine, s1, s2, o1, o2, out.ExtraIds,
+                      out.ExtraAmounts, f);
 
     out.OutputMark5 = 1;
     if (slotted)

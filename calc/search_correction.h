@@ -69,6 +69,16 @@ double AppearanceMultiplier(int trial_index);
 // the stored formula leaves no rest.
 double AdditiveFactor(double stored_sum, double optimised_sum);
 
+// The additives of one candidate (ids, -1 empty; amounts) after its formula `f` of
+// `coat_type` was optimised from layer sums s1/s2 to o1/o2. Normally the first five follow
+// the first layer's rest and the others the second layer's. On a line whose upper layer
+// carries a fixed additive (`fixed_upper_additive`), the first additive 5 to 9 with that
+// id keeps its amount, the others 5 to 9 take the rest left beside it, the lower ones stay
+// as they are; when the optimised upper layer leaves no rest at all, its colorants are
+// brought back so that they and the fixed additive make up the whole.
+void ScaleHitAdditives(int coat_type, bool fixed_upper_additive, double s1, double s2, double o1, double o2,
+                       std::int16_t* ids, float* amounts, HitFormula& f);
+
 // Orders candidate rows 0..k-1 by ascending `scores` with the exchange sort; every field
 // of a row moves with it.
 void OrderCandidates(int k, float* scores);

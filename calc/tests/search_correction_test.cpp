@@ -182,6 +182,61 @@ TEST(SearchScoreTest, WeightsMultipliersFactorsAndSkips) {
   for (const auto& c : command_skips) EXPECT_EQ(SkipsCommandHit(c.coat, c.code), c.skipped) << c.coat << " " << c.code;
 }
 
+TEST(SearchScoreTest, AdditivesFollowTheLayerRestsAndAFixedUpperAdditiveKeepsItsAmount) {
+  // Three-coat: absorption 0 is in the base, absorption 4 and metallic 0 in the top layer.
+  const auto three_coat = [] {
+    HitFormula f;
+    f.grouped.Ids[0] = 1, f.grouped.Amounts[0] = 10.0;
+    f.grouped.Ids[4] = 2, f.grouped.Amounts[4] = 20.0;
+    f.grouped.Ids[core::kMetallicSlot0] = 3, f.grouped.Amounts[core::kMetallicSlot0] = 30.0;
+    return f;
+  };
+  const struct {
+    const char* what;
+    bool fixed_line;
+    std::int16_t id6;  // the id of additive 6; 4 is the fixed one
+    double o2;
+    float lower, fixed, other;  // additive 0, additive 6, additive 5 afterwards
+    double top;                 // the factor on the top-layer colorants
+  } cases[] = {
+      {"any other line: both layers follow their rests", false, 4, 85.0, 4.0f, 7.5f, 3.0f * 0.75f, 1.0},
+      {"fixed additive kept, the others take the rest beside it", true, 4, 85.0, 2.0f, 10.0f, 3.0f * 0.5f, 1.0},
+      {"no fixed additive: only the upper ones follow", true, 7, 85.0, 2.0f, 7.5f, 3.0f * 0.75f, 1.0},
+      {"overfilled top layer: others emptied, colorants brought back", true, 4, 95.0, 2.0f, 10.0f, 0.0f, 90.0 / 95.0},
+  };
+  for (const auto& c : cases) {
+    HitFormula f = three_coat();
+    std::int16_t ids[core::kExtraMaterials];
+    float amounts[core::kExtraMaterials];
+    for (int a = 0; a < core::kExtraMaterials; ++a) ids[a] = -1, amounts[a] = 0.0f;
+    ids[0] = 9, amounts[0] = 2.0f;
+    ids[5] = 8, amounts[5] = 3.0f;
+    ids[6] = c.id6, amounts[6] = 10.0f;
+    // Lower rest 50 -> 0 would double it; upper rest 20 -> 15 (or -> 5).
+    ScaleHitAdditives(4, c.fixed_line, 50.0, 80.0, 0.0, c.o2, ids, amounts, f);
+    EXPECT_FLOAT_EQ(amounts[0], c.lower) << c.what;
+    EXPECT_FLOAT_EQ(amounts[6], c.fixed) << c.what;
+    EXPECT_FLOAT_EQ(amounts[5], c.other) << c.what;
+    EXPECT_EQ(amounts[7], 0.0f) << c.what;
+    EXPECT_DOUBLE_EQ(f.grouped.Amounts[0], 10.0) << c.what << ": the base layer stays";
+    EXPECT_DOUBLE_EQ(f.grouped.Amounts[4], 20.0 * c.top) << c.what;
+    EXPECT_DOUBLE_EQ(f.grouped.Amounts[core::kMetallicSlot0], 30.0 * c.top) << c.what;
+  }
+
+  // Slots: only those with a non-zero layer byte are brought back.
+  HitFormula slots;
+  slots.slots.Ids[0] = 1, slots.slots.Layers[0] = 0, slots.slots.Amounts[0] = 40.0;
+  slots.slots.Ids[1] = 2, slots.slots.Layers[1] = 1, slots.slots.Amounts[1] = 50.0;
+  std::int16_t ids[core::kExtraMaterials];
+  float amounts[core::kExtraMaterials];
+  for (int a = 0; a < core::kExtraMaterials; ++a) ids[a] = -1, amounts[a] = 0.0f;
+  ids[9] = 4, amounts[9] = 10.0f;
+  ScaleHitAdditives(202, true, 50.0, 80.0, 50.0, 95.0, ids, amounts, slots);
+  EXPECT_FLOAT_EQ(amounts[9], 10.0f);
+  EXPECT_DOUBLE_EQ(slots.slots.Amounts[0], 40.0);
+  EXPECT_DOUBLE_EQ(slots.slots.Amounts[1], 50.0 * 90.0 / 95.0);
+}
+
 TEST(OrderCandidatesTest, EqualScoresEndAsTheExchangeSortLeavesThem) {
   core::ClearOutputData(0);
   float scores[3] = {2.0f, 2.0f, 1.0f};
