@@ -99,7 +99,8 @@ void BuildPrimaryItems(int focus_category, int focus_number) {
           core::CharacteristicItem& item = t.items[index];
           SetName(item, core::ColorantName[c][n], sizeof core::ColorantName[c][n]);
           FillFigures(*PrimaryPanelSpectra(c, n, level, variant), item.main);
-          // The sparkle and graininess of the effect colorants' second panel over white.
+          // The sparkle and graininess of the effect colorants' second panel over white; the
+          // sparkle grade is the first texture value here too, as for hits and records.
           if (c == core::kMetallic || c == core::kPearl) {
             const core::TextureValues& texture = core::EffectTables[c - 1].LevelTextureW[n][1];
             item.main.sparkle = texture[core::kTextureSg15];
@@ -135,6 +136,7 @@ void BuildDatabaseItems() {
     core::AngleSpectra spectra{};
     WidenSpectra(r.header.targetSpectra, spectra);
     FillFigures(spectra, item.main);
+    // The target's texture, to go with the target's colour (not the stored step's).
     item.main.sparkle = r.comment.targetTexture[core::kTextureSg15];
     item.main.graininess = r.comment.targetTexture[core::kTextureG];
     t.source[h] = h;

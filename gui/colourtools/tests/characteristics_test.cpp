@@ -454,5 +454,70 @@ TEST_F(CharacteristicsTest, TheCompareListShowsTheChosenColoursAndItsButtonsPick
   });
 }
 
+TEST_F(CharacteristicsTest, TheChartFiltersByLevelHueAndChromaAndPlacesOnItsScale) {
+  core::CharactorModuleState& st = core::CharactorState;
+  st.source_mode = 0;
+  std::fill(std::begin(st.category_on), std::end(st.category_on), 1);
+  std::fill(std::begin(st.variant_on), std::end(st.variant_on), 1);
+  auto item = [](float L, float C, float h) {
+    core::CharacteristicItem it;
+    for (int g = 0; g < 10; ++g) {
+      it.main.lab[g][0] = L;
+      it.main.lab[g][3] = C;
+      it.main.lab[g][4] = h;
+    }
+    return it;
+  };
+  const int absorption1 = PrimaryItemIndex(0, 3, 1, 1), absorption2 = PrimaryItemIndex(0, 3, 2, 1);
+  const int metallic1 = PrimaryItemIndex(1, 3, 1, 0), metallic2 = PrimaryItemIndex(1, 3, 2, 0);
+  const core::CharacteristicItem red = item(40, 30, 10);
+  std::fill(std::begin(st.hue_on), std::end(st.hue_on), 1);
+  EXPECT_TRUE(CharacteristicChartShows(absorption1, red));
+  EXPECT_FALSE(CharacteristicChartShows(absorption2, red));
+  EXPECT_FALSE(CharacteristicChartShows(metallic1, red));
+  EXPECT_TRUE(CharacteristicChartShows(metallic2, red));
+  EXPECT_FALSE(CharacteristicChartShows(absorption1, item(0, 30, 10)));  // no colour
+  st.variant_on[1] = 0;
+  EXPECT_FALSE(CharacteristicChartShows(absorption1, red));
+  st.source_mode = 1;  // database hits know no levels or variants
+  EXPECT_TRUE(CharacteristicChartShows(absorption2, red));
+
+  const struct {
+    float C, h;
+    int hue_on;  // the one toggle that is on: 0 R .. 4 P, 5 N
+    bool shown;
+  } hues[] = {
+      {30, 75, 0, false}, {30, 75, 1, true},   {30, 340, 0, true},    {30, 340, 4, true},   {30, 350, 4, false},
+      {30, 220, 2, true}, {30, 240, 2, false}, {14.9f, 10, 0, false}, {14.9f, 10, 5, true}, {15, 10, 5, false},
+  };
+  for (const auto& c : hues) {
+    std::fill(std::begin(st.hue_on), std::end(st.hue_on), 0);
+    st.hue_on[c.hue_on] = 1;
+    EXPECT_EQ(CharacteristicChartShows(absorption2, item(50, c.C, c.h)), c.shown)
+        << c.C << " " << c.h << " " << c.hue_on;
+  }
+
+  // Brightness-Hue at magnification 2 from the top: hue 0 to 180 across, brightness 75 to 150 up.
+  st.graph_type = 0;
+  st.magnification = 2;
+  st.scroll_x = st.scroll_y = 0;
+  st.range_x = 3600;
+  st.range_y = 1500;
+  int x = 0, y = 0;
+  ASSERT_TRUE(CharacteristicChartPosition(item(75, 30, 0), x, y));
+  EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({0, 0}));
+  ASSERT_TRUE(CharacteristicChartPosition(item(150, 30, 180), x, y));
+  EXPECT_EQ(std::vector<int>({x, y}), std::vector<int>({3600, 1500}));
+  EXPECT_FALSE(CharacteristicChartPosition(item(70, 30, 90), x, y));    // below the bottom edge
+  EXPECT_FALSE(CharacteristicChartPosition(item(100, 30, 190), x, y));  // right of the last column
+  // A flop factor of IV + SV = 0 places nowhere in the flop graphs.
+  core::CharacteristicItem dark = item(10, 0, 0);
+  for (int type : {2, 5}) {
+    st.graph_type = type;
+    st.magnification = 1;
+    EXPECT_FALSE(CharacteristicChartPosition(dark, x, y)) << type;
+  }
+}
+
 }  // namespace
 }  // namespace gui::colourtools
