@@ -280,15 +280,9 @@ void CColorMatchingData::OnOption() {
 }
 
 void CColorMatchingData::OnFolderChange() {
-  std::string folder = FilePath();
-  core::SplitFileName(folder);
-  platform::prompt::FolderRequest request;
-  request.title = "Please choose new folder to store measure data";
-  request.initial_folder = core::RemoveTrailingChar(folder, '\\');
-  const auto chosen = platform::prompt::PickFolder(request);
-  if (!chosen || chosen->empty()) return;
-  if (!database::ChangeMeasureFormulationFolder(*chosen)) return;
-  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen->c_str()));
+  const std::string chosen = AskMeasureFolder(FilePath());
+  if (chosen.empty() || !database::ChangeMeasureFormulationFolder(chosen)) return;
+  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen.c_str()));
   UpdateScrollRange();
   Redraw();
 }

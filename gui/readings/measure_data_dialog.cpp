@@ -279,16 +279,18 @@ void CMeasureData::OnEndOfFile() {
   Redraw();
 }
 
-void CMeasureData::OnFolderChange() {
-  std::string folder = SetPath();
-  core::SplitFileName(folder);
+std::string AskMeasureFolder(std::string path) {
+  core::SplitFileName(path);
   platform::prompt::FolderRequest request;
   request.title = "Please choose new folder to store measure data";
-  request.initial_folder = core::RemoveTrailingChar(folder, '\\');
-  const auto chosen = platform::prompt::PickFolder(request);
-  if (!chosen || chosen->empty()) return;
-  if (!database::ChangeMeasureSetFolder(*chosen)) return;
-  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen->c_str()));
+  request.initial_folder = core::RemoveTrailingChar(path, '\\');
+  return platform::prompt::PickFolder(request).value_or(std::string());
+}
+
+void CMeasureData::OnFolderChange() {
+  const std::string chosen = AskMeasureFolder(SetPath());
+  if (chosen.empty() || !database::ChangeMeasureSetFolder(chosen)) return;
+  SetWindowText(platform::text::Format("Measure Data in %s\\", chosen.c_str()));
   UpdateScrollRange();
   Redraw();
 }

@@ -33,6 +33,10 @@ inline constexpr int kMeasureRModeId = 1391, kMeasureWModeId = 1394;
 inline constexpr int kMeasureItemButtons[9] = {1007, 1008, 1009, 1011, 1012, 1026, 1027, 1028, 1029};
 inline constexpr int kMeasureItemBoxes[9] = {1382, 1383, 1384, 1385, 1386, 1387, 1388, 1392, 1389};
 
+// The folder a measured-data list is to move to, asked starting at the folder of the list's
+// file `path`; empty when the person cancels.
+std::string AskMeasureFolder(std::string path);
+
 class CMeasureData : public MeasuredListDialog {
  public:
   CMeasureData();
