@@ -181,6 +181,12 @@ TEST(IlluminantDomeTest, LightDotTakesTheLastPatchColourOrWhite) {
   ColourGrid grid;
   grid.c[119][29] = {0, 0, 200};
   const gfx::Rect client{0, 0, 400, 400};
+  // The dialog's first view, as it opens: the dome is drawn through the shared 3-D view.
+  core::View3DStateRecord& view = core::View3DState;
+  view = {};
+  view.viewerDistance = 1500, view.offsetX = view.offsetY = view.offsetZ = -150;
+  view.tiltAngle = 15, view.turnAngle = -45;
+  view.scaleX = view.scaleY = view.scaleZ = 1.0;
   double u = 0, v = 0;
   graphs::ViewProjection(core::View3DState).Project(0, 0, 1100, u, v);
   graphs::MapToPlotRect(client, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, v);

@@ -2,6 +2,8 @@
 
 #include "gui/instruments/cm3600d_settings_dialog.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -166,7 +168,8 @@ class SdkSettingsDialog : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(sdk_.installed());
     instruments::UnloadCmmiSdk();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "cm36dg_settings";
+    // One folder per process: ctest runs this fixture's tests side by side.
+    folder_ = std::filesystem::path(::testing::TempDir()) / ("cm36dg_settings_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_ / "Data");
     core::DataFolder = folder_.string() + "/";
