@@ -14,6 +14,7 @@
 #include "core/colour/geometry_angles.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/measurement_image_file.h"
+#include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/asc_measurement.h"
 #include "core/data/records/image_stores.h"
@@ -1135,8 +1136,15 @@ void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
   constexpr int kHolders[3] = {0, 3, 4};  // image holders 1, 4 and 5
   std::vector<double> curves(static_cast<std::size_t>(kRows) * 31);
   std::vector<core::ColourTriple> lab(kRows);
+  // Each angle's picture is painted from its cube, so the holders start empty at its size.
+  for (int a = 0; a < angles; ++a) {
+    holders_[kHolders[a]].Destroy();
+    holders_[kHolders[a]] = gfx::Image::Create(kColumns, kRows);
+    holders_[kHolders[a]].Fill(RGB(0, 0, 0));
+  }
   for (int a = 0; a < angles; ++a) {
     double strips[kStrips][31] = {};
+    gfx::Image& picture = holders_[kHolders[a]];
     CWaitDlg wait("LCTF Import", *this);
     const auto take = [&](int x, const core::LctfRecord& values) {
       if (x < kColumns) {
@@ -1149,8 +1157,13 @@ void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
           for (int b = 0; b < 31; ++b) strips[x / kStripWidth][b] += s[b];
         }
         core::SpectraToLab(curves.data(), 31, 31, kRows, lab.data(), core::kIlluminantCurrent, core::kObserverCurrent);
-        for (int y = 0; y < kRows; ++y)
+        for (int y = 0; y < kRows; ++y) {
           for (int c = 0; c < 3; ++c) core::MeasurementImageTable[a][x][y][c] = static_cast<float>(lab[y][c]);
+          int rgb[3] = {0, 0, 0};
+          core::SpectrumToDisplayRGBEx(&curves[static_cast<std::size_t>(y) * 31], rgb, core::kIlluminantCurrent,
+                                       core::kObserverCurrent);
+          picture.SetPixel(x, y, RGB(rgb[0], rgb[1], rgb[2]));
+        }
       }
       // The import streams: the window keeps painting, and closing the wait window stops it.
       if (x % 16 != 0) return true;
@@ -1182,6 +1195,7 @@ void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
               strips[l][b] / (kStripWidth * kRows);
       core::MeasurementBuffer.SlotFilled[0].store(1, std::memory_order_relaxed);
     }
+    AnalyseSampleImage(a);
     core::SampleImageState[kHolders[a]] = 2;
   }
   DrawImagePanel();

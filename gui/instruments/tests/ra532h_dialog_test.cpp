@@ -185,6 +185,58 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
   });
 }
 
+TEST_F(Ra532hDialogTest, PlotMouseTurnsZoomsAndPicksTheLayout) {
+  CZQMeasureDialogRA532H dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    ui::Rect plot = d.Control(kRa532hPlot).GetWindowRect();
+    dialog.ScreenToClient(&plot);
+    const int hw = plot.Width() / 2, hh = plot.Height() / 2;
+    const ui::Point centre{plot.left + hw, plot.top + hh};
+    auto at = [&](int x, int y) { return ui::Point{plot.left + x, plot.top + y}; };
+    auto& layout = core::Ra532hDialogState.plotLayout;
+
+    // Quadrants of the four-part view pick one picture; any double-click over it returns.
+    struct Case {
+      ui::Point pt;
+      int from, to;
+    } cases[] = {{at(hw / 2, hh / 2), 0, 1},      {at(3, 3), 1, 0},
+                 {at(hw / 2, hh + hh / 2), 0, 2}, {centre, 2, 0},
+                 {at(hw + hw / 2, hh / 2), 0, 3}, {at(2, plot.Height() - 3), 3, 0},
+                 {at(hw + 5, hh + 5), 0, 4},      {at(hw, hh / 2), 4, 0},
+                 {at(hw, hh / 2), 0, 0}};  // on the half line: stays
+    for (const Case& c : cases) {
+      ASSERT_EQ(layout, c.from);
+      d.DoubleClickAt(c.pt);
+      EXPECT_EQ(layout, c.to) << c.pt.x << "," << c.pt.y;
+    }
+    d.DoubleClickAt({plot.right + 5, plot.top + 5});  // beside the plot
+    EXPECT_EQ(layout, 0);
+
+    // A left drag turns by one bar step per ten pixels, a right drag zooms by one per three.
+    d.Click(kRa532hViewTri);
+    d.Drag(centre, {centre.x + 25, centre.y - 20});
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kRa532hAzimuthBar).GetScrollPos(), 362);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kRa532hElevationBar).GetScrollPos(), 373);
+    EXPECT_EQ(core::View3DState.turnAngle, -43);
+    EXPECT_EQ(core::View3DState.tiltAngle, 13);
+    EXPECT_FALSE(d.HasCapture());
+    d.Drag(centre, {centre.x, centre.y + 9}, 3, true);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kRa532hZoomBar).GetScrollPos(), 83);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.83);
+
+    // The wheel changes the perspective: scale and viewer distance together.
+    d.Wheel(centre, 120);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleY, std::pow(410.0 / 400, 0.3));
+    EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000 * std::pow(410.0 / 400, 410.0 / 120));
+    d.Wheel({plot.right + 5, plot.top + 5}, -120);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleY, std::pow(410.0 / 400, 0.3));
+    d.Wheel(centre, -120);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleZ, 1.0);
+    EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(Ra532hDialogTest, OfflineWindowStillRunsItsSequences) {
   core::CurrentSurfaceAnalyzer = 0;
   core::SettingsBlock.SurfaceAnalyzerPortSetting = 45;  // no such port

@@ -486,6 +486,7 @@ TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondF
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_FALSE(instruments::InstrumentReaderRunning());
     prompts.AnswerFile((folder_ / "cube.spi").string());
+    std::memset(core::MeasurementResult.Histograms, 0, sizeof core::MeasurementResult.Histograms);
     d.Click(kMeasureSlotButton1 + 3);  // no gate: any slot button imports
     EXPECT_EQ(prompts.Texts().back(), "Can not oepn Operation Information file.");
     const core::AngleSpectra& slot0 = core::MeasurementBuffer.Slots[0];
@@ -500,6 +501,20 @@ TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondF
     EXPECT_EQ(core::SampleImageState[3], 0);
     EXPECT_GT(core::MeasurementImageTable[0][45][300][0], 50.0f);  // L* of the ramp
     EXPECT_EQ(core::MeasurementImageTable[0][100][300][0], 0.0f);
+    // The first angle's picture is painted from the cube and analysed; the second has none.
+    const gfx::Image& picture = dlg.Holder(0);
+    ASSERT_FALSE(picture.IsNull());
+    EXPECT_EQ(picture.Width(), 720);
+    EXPECT_EQ(picture.Height(), 520);
+    const gfx::Color ramp = picture.GetPixel(45, 300);
+    EXPECT_GT(gfx::GetRValue(ramp) + gfx::GetGValue(ramp) + gfx::GetBValue(ramp), 300);
+    EXPECT_EQ(picture.GetPixel(100, 300), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(dlg.Holder(3).IsNull() || dlg.Holder(3).GetPixel(45, 300) == gfx::RGB(0, 0, 0));
+    long counted = 0;
+    for (const auto& plane : core::MeasurementResult.Histograms[0])
+      for (const auto& row : plane)
+        for (std::int16_t cell : row) counted += cell;
+    EXPECT_GT(counted, 0);
     d.Click(ui::IDOK);
   });
 }
