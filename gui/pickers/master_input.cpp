@@ -4,9 +4,9 @@
 
 #include "core/data/records/primary_data.h"
 #include "core/data/records/primary_rows.h"
-#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measurement/open.h"
 #include "gui/pickers/picker_list.h"
@@ -53,9 +53,12 @@ constexpr int kMeasuredRow = 1;
 
 void PutMeasurement(int category, int n) {
   core::PutPrimaryRow(category, kMeasuredRow, false);
-  core::ImageViewerArgs.colorant_kind = category;
-  core::ImageViewerArgs.image_number = 1;
-  core::ImageViewerArgs.colorant_number = n;
+  // The window names the sample by its argument words (the put cleared them): its picture
+  // files and its data export then belong to this colorant, not to colorant 1 of category 0.
+  std::int32_t* args = core::MeasurementResult.ViewerArgs;
+  args[2] = category;
+  args[3] = kMeasuredRow;
+  args[4] = n;
 }
 
 }  // namespace

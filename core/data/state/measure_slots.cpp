@@ -50,6 +50,12 @@ double SlotCurveDeviation(const Spectrum31& average, const Spectrum31& reading, 
   return 300.0 / 31.0 * sum;
 }
 
+int SlotGradeOfDeviation(double deviation) {
+  if (deviation >= 0.7 && deviation < 1.4) return kSlotDeviating;
+  if (deviation > 1.4) return kSlotFar;
+  return kSlotMeasured;
+}
+
 void UpdateMeasurementAverage(int geometries, int bands) {
   geometries = std::clamp(geometries, 0, 10);
   bands = std::clamp(bands, 0, 31);
@@ -78,11 +84,7 @@ void UpdateMeasurementAverage(int geometries, int bands) {
     for (int g = 0; g < geometries; ++g) {
       const double d = SlotCurveDeviation(result[g], MeasurementBuffer.Slots[j][g], bands);
       SlotDeviation[j][g] = d;
-      if (d >= 0.7 && d < 1.4) {
-        grade = std::max(grade, kSlotDeviating);
-      } else if (d > 1.4) {
-        grade = std::max(grade, kSlotFar);
-      }
+      grade = std::max(grade, SlotGradeOfDeviation(d));
       if (d > maximum) maximum = d, worst = j;
     }
     SetGrade(j, grade);

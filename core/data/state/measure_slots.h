@@ -67,6 +67,10 @@ void UpdateMeasurementAverage();
 // |cbrt(average) - cbrt(reading)| over the bands (the divisor stays 31 whatever the count).
 double SlotCurveDeviation(const Spectrum31& average, const Spectrum31& reading, int bands);
 
+// The grade one geometry's deviation asks for: kSlotDeviating from 0.7 to under 1.4,
+// kSlotFar above 1.4, else kSlotMeasured (exactly 1.4 asks for nothing more).
+int SlotGradeOfDeviation(double deviation);
+
 // The slot an instrument-triggered reading goes to next: the first unused slot; else the
 // first used slot graded 4, then 3, then 2; else the same among excluded slots; else the
 // seventh.

@@ -88,6 +88,17 @@ TEST_F(SlotAverage, GradesByDeviationAndMarksTheWorst) {
   EXPECT_EQ(Grade(6), kSlotWorst);
 }
 
+TEST_F(SlotAverage, GradeBoundaries) {
+  struct Case {
+    double deviation;
+    int grade;
+  };
+  for (const Case c :
+       {Case{0.0, kSlotMeasured}, Case{0.6999, kSlotMeasured}, Case{0.7, kSlotDeviating}, Case{1.3999, kSlotDeviating},
+        Case{1.4, kSlotMeasured}, Case{1.4001, kSlotFar}, Case{std::nan(""), kSlotMeasured}})
+    EXPECT_EQ(SlotGradeOfDeviation(c.deviation), c.grade) << c.deviation;
+}
+
 TEST_F(SlotAverage, TwoFarReadingsOnlyTheLargestIsWorst) {
   Fill(0, 0.25);
   Fill(1, 0.30);

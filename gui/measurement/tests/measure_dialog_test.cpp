@@ -908,8 +908,14 @@ TEST_F(MeasureWindowFiles, TriggerButtonsLightTheirLampAtOnce) {
 }
 
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
+  core::MeasurementResult.SurfaceValues[0] = 60.04f;
+  core::MeasurementResult.MemoryRecord = 7;  // an earlier window's memory record
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 60.0");
+    EXPECT_EQ(d.Text(kMeasureLoadNumber1), "0");
+    EXPECT_EQ(d.Text(kMeasureLoadNumber2), "0");
+    EXPECT_EQ(core::MeasurementResult.MemoryRecord, 0);
     struct Case {
       const char* typed;
       const char* shown;

@@ -118,6 +118,11 @@ TEST_F(MasterInput, ImageStatisticsAndEffectValuesTravelWithTheMeasurement) {
     answers_.Answer(measurement::kMeasureDialogId, [&] {
       auto& m = core::MeasurementResult;
       seen = true;
+      // The window names the colorant's level-1 row over white, as its picture files do.
+      EXPECT_EQ(m.ViewerArgs[0], 3);
+      EXPECT_EQ(m.ViewerArgs[2], c.kind);
+      EXPECT_EQ(m.ViewerArgs[3], 1);
+      EXPECT_EQ(m.ViewerArgs[4], 0);
       for (int v = 0; v < 3; ++v) {
         EXPECT_EQ(m.Histograms[v][1][2][3], 10 + v) << v;
         EXPECT_EQ(m.Rows[v][3][0], 20.0f + v) << v;
