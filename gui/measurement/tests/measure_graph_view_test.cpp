@@ -591,6 +591,21 @@ TEST_F(GraphView, VexaWindowPresetsFollowTheVexaView) {
     d.Click(kVexaViewSpImg);
     EXPECT_EQ(core::VexaView, 5);
     ExpectPreset(d, kLabPresets[0]);
+
+    // "L* 3D" starts its view from the oblique preset too.
+    d.Click(kMeasureViewTri + 1);
+    d.Click(kVexaViewL3d);
+    EXPECT_EQ(core::VexaView, 2);
+    ExpectPreset(d, vexa[0], 0.9);
+    // Its view lamp lights yellow, the lamp of the zoom level cyan, the others stay black.
+    const auto lamp = [&](int id) {
+      const ui::Rect r = d.Get<ui::Window>(id).GetClientRect();
+      return d.Pixel(id, r.Width() / 2, r.Height() / 2);
+    };
+    EXPECT_EQ(lamp(kVexaViewLamp + 2), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(lamp(kVexaViewLamp + 4), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(lamp(kVexaZoomLamp + core::VexaZoomLevel), gfx::RGB(0, 255, 255));
+    EXPECT_EQ(lamp(kVexaZoomLamp + (core::VexaZoomLevel + 1) % 6), gfx::RGB(0, 0, 0));
     d.Click(ui::IDCANCEL);
   });
 }
