@@ -324,6 +324,14 @@ TEST_F(GraphView, PresetsAndGraphModeButtonsSetTheViewAndTheBars) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::MeasureGraphMode, 0);
     ExpectPreset(d, kReflectancePresets[0]);
+    // The view buttons are the pop-up's picture buttons, at the pictures' size.
+    for (int id = kMeasureViewTri; id <= kMeasureViewTri + 3; ++id) {
+      const auto button = d.Get<ui::Button>(id);
+      EXPECT_EQ(button.GetButtonStyle() & 0xF, ui::BS_OWNERDRAW) << id;
+      const ui::Rect r = button.GetWindowRect();
+      EXPECT_EQ(r.Width(), 39) << id;
+      EXPECT_EQ(r.Height(), 38) << id;
+    }
     for (const Preset& p : kReflectancePresets) {
       core::View3DState.scaleX = 3;
       d.Click(kMeasureViewTri + p.button);
