@@ -106,10 +106,11 @@ constexpr ui::ControlTemplate kControls[] = {
     {kMeasureGraphLab, ControlKind::kButton, "L*a*b*", 156, 249, 38, 10, kTab},
     {kMeasureImagePane, ControlKind::kFrame, "", 208, 128, 200, 114, kPane},
     {kMeasureAnalysisPane, ControlKind::kFrame, "", 412, 128, 126, 114, kPane},
-    {kMeasureViewTri, ControlKind::kButton, "TRI", 542, 128, 56, 14, kTab},
-    {kMeasureViewTri + 1, ControlKind::kButton, "AB", 600, 128, 56, 14, kTab},
-    {kMeasureViewTri + 2, ControlKind::kButton, "LA", 542, 144, 56, 14, kTab},
-    {kMeasureViewTri + 3, ControlKind::kButton, "LB", 600, 144, 56, 14, kTab},
+    // The view buttons show the pop-up's pictures and take their size when the window opens.
+    {kMeasureViewTri, ControlKind::kOwnerDrawButton, "TRI", 542, 128, 26, 24, kTab},
+    {kMeasureViewTri + 1, ControlKind::kOwnerDrawButton, "AB", 571, 128, 26, 24, kTab},
+    {kMeasureViewTri + 2, ControlKind::kOwnerDrawButton, "LA", 600, 128, 26, 24, kTab},
+    {kMeasureViewTri + 3, ControlKind::kOwnerDrawButton, "LB", 629, 128, 26, 24, kTab},
     {kMeasureSlotButton1, ControlKind::kButton, "1", 4, 262, 22, 16, kTab},
     {kMeasureSlotButton1 + 1, ControlKind::kButton, "2", 28, 262, 22, 16, kTab},
     {kMeasureSlotButton1 + 2, ControlKind::kButton, "3", 52, 262, 22, 16, kTab},
@@ -422,6 +423,11 @@ bool CZQMeasureDlg::OnInitDialog() {
   if (!vexa_window_) ClearSpectra2Results();
   core::PictureWidth = core::PictureHeight = 0;
   InitGraphView();
+  // The pop-up made the pictures when it was created.
+  for (int id = kMeasureViewTri; id <= kMeasureViewTri + 3; ++id) {
+    auto button = GetDlgItem<ui::Button>(id);
+    if (button.AutoLoad()) button.SizeToContent();
+  }
 
   const int kind = core::MeasurementResult.ViewerArgs[0];
   const int part = core::MeasurementResult.ViewerArgs[2];

@@ -257,13 +257,14 @@ void CZQMeasureDlgMarrett::DrawVexaView() {
 }
 
 void CZQMeasureDlgMarrett::DrawVexaLamps() {
-  auto light = [&](int id, bool lit) {
+  // The view lamps light yellow, the zoom lamps cyan; with no match a group is all black.
+  auto light = [&](int id, bool lit, gfx::Color colour) {
     ui::Window lamp = GetDlgItem(id);
     ui::ClientDC dc(lamp);
-    dc.FillSolidRect(lamp.GetClientRect(), lit ? RGB(0, 255, 0) : RGB(0, 0, 0));
+    dc.FillSolidRect(lamp.GetClientRect(), lit ? colour : RGB(0, 0, 0));
   };
-  for (int v = 0; v < 8; ++v) light(ViewLamp(v), v == core::VexaView);
-  for (int z = 0; z < 6; ++z) light(kVexaZoomLamp + z, z == core::VexaZoomLevel);
+  for (int v = 0; v < 8; ++v) light(ViewLamp(v), v == core::VexaView, RGB(255, 255, 0));
+  for (int z = 0; z < 6; ++z) light(kVexaZoomLamp + z, z == core::VexaZoomLevel, RGB(0, 255, 255));
 }
 
 void CZQMeasureDlgMarrett::SetVexaZoom(int level) {
@@ -293,8 +294,8 @@ void CZQMeasureDlgMarrett::OnViewButton(int id) {
     if (kViewButtons[v] == id) core::VexaView = static_cast<std::int16_t>(v);
   DrawSelectorLamps();
   DrawVexaLamps();
-  // The sample images bring the view controls back to the measurement graph's oblique view.
-  if (core::VexaView == 5) ApplyViewPreset(0);
+  // The L* 3D view and the sample images (the measurement graph) start from their oblique view.
+  if (core::VexaView == 2 || core::VexaView == 5) ApplyViewPreset(0);
   DrawVexaView();
 }
 

@@ -686,6 +686,41 @@ TEST_F(MeasureWindow, ImageButtonsOnlyForTheAnglesTheMeasureTypeHas) {
   core::MeasureConditions.MeasureType = 0;
 }
 
+TEST_F(MeasureWindow, AnalysisPanelShowsTheSelectedAngleAndLightsItsLamp) {
+  const gfx::Color kSparkleE = gfx::RGB(0, 255, 0), kFrame = gfx::RGB(0, 255, 255);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto shows = [&](int id, gfx::Color colour) {
+      const ui::Rect r = d.Control(id).GetClientRect();
+      for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x)
+          if (d.Pixel(id, x, y) == colour) return true;
+      return false;
+    };
+    const auto lamp = [&](int id) {
+      const ui::Rect r = d.Control(id).GetClientRect();
+      return d.Pixel(id, r.Width() / 2, r.Height() / 2);
+    };
+    core::SampleImageState[0] = 1;
+    for (int k = 0; k < 7; ++k) core::MeasurementResult.Rows[2][3][k] = 25.0f;  // the E plane of angle 2
+    d.Click(kMeasureShowAngle1 + 2);
+    EXPECT_EQ(core::SelectedImageAngle, 2);
+    EXPECT_EQ(lamp(kMeasureLampRef + 4), kSparkleE);
+    EXPECT_EQ(lamp(kMeasureLampRef + 2), gfx::RGB(0, 0, 0));
+    EXPECT_TRUE(shows(kMeasureAnalysisPane, kSparkleE));
+    d.Click(kMeasureShowAngle1);
+    EXPECT_EQ(lamp(kMeasureLampRef + 2), kSparkleE);
+    EXPECT_EQ(lamp(kMeasureLampRef + 4), gfx::RGB(0, 0, 0));
+    EXPECT_FALSE(shows(kMeasureAnalysisPane, kSparkleE)) << "angle 0 has no sparkle figures";
+    EXPECT_TRUE(shows(kMeasureAnalysisPane, kFrame));
+    // Without the first picture the panel stays black.
+    core::SampleImageState[0] = -1;
+    d.Click(kMeasureShowAngle1 + 2);
+    EXPECT_FALSE(shows(kMeasureAnalysisPane, kFrame));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureWindow, PictureDialogOffersThePictureTypeLastChosen) {
   core::MeasureConditions.MeasureType = 1;
   prompts.Scripted().QueueFile("c:\\missing.png", 1);  // the user switches to PNG; the load fails

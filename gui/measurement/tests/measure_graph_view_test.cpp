@@ -324,6 +324,14 @@ TEST_F(GraphView, PresetsAndGraphModeButtonsSetTheViewAndTheBars) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::MeasureGraphMode, 0);
     ExpectPreset(d, kReflectancePresets[0]);
+    // The view buttons are the pop-up's picture buttons, at the pictures' size.
+    for (int id = kMeasureViewTri; id <= kMeasureViewTri + 3; ++id) {
+      const auto button = d.Get<ui::Button>(id);
+      EXPECT_EQ(button.GetButtonStyle() & 0xF, ui::BS_OWNERDRAW) << id;
+      const ui::Rect r = button.GetWindowRect();
+      EXPECT_EQ(r.Width(), 39) << id;
+      EXPECT_EQ(r.Height(), 38) << id;
+    }
     for (const Preset& p : kReflectancePresets) {
       core::View3DState.scaleX = 3;
       d.Click(kMeasureViewTri + p.button);
@@ -591,6 +599,21 @@ TEST_F(GraphView, VexaWindowPresetsFollowTheVexaView) {
     d.Click(kVexaViewSpImg);
     EXPECT_EQ(core::VexaView, 5);
     ExpectPreset(d, kLabPresets[0]);
+
+    // "L* 3D" starts its view from the oblique preset too.
+    d.Click(kMeasureViewTri + 1);
+    d.Click(kVexaViewL3d);
+    EXPECT_EQ(core::VexaView, 2);
+    ExpectPreset(d, vexa[0], 0.9);
+    // Its view lamp lights yellow, the lamp of the zoom level cyan, the others stay black.
+    const auto lamp = [&](int id) {
+      const ui::Rect r = d.Get<ui::Window>(id).GetClientRect();
+      return d.Pixel(id, r.Width() / 2, r.Height() / 2);
+    };
+    EXPECT_EQ(lamp(kVexaViewLamp + 2), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(lamp(kVexaViewLamp + 4), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(lamp(kVexaZoomLamp + core::VexaZoomLevel), gfx::RGB(0, 255, 255));
+    EXPECT_EQ(lamp(kVexaZoomLamp + (core::VexaZoomLevel + 1) % 6), gfx::RGB(0, 0, 0));
     d.Click(ui::IDCANCEL);
   });
 }
