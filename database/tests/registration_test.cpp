@@ -160,6 +160,69 @@ TEST_F(RegistrationTest, OnlyMeasuredTrialsBecomeStepsWithTheirImages) {
   EXPECT_FALSE(platform::fs::FileExists(core::DataFolder + "\\ImageData\\DataBase\\IDB00000000_H02T.bmp"));
 }
 
+// Each image variation copies its own views of the target and of each step; a view it does
+// not provide stays behind even when the work has the file.
+TEST_F(RegistrationTest, ImageVariationChoosesTheViewsCopied) {
+  ThreeTrialWork();
+  for (int view = 0; view <= 6; ++view) {
+    for (int kind : {0, 2}) {
+      const std::string path = core::BuildSampleImagePath(0, kind, 0, 0, 0, view);
+      std::filesystem::create_directories(Host(path).parent_path());
+      ASSERT_TRUE(platform::gfx::Image::Create(2 + view, 4).Save(Host(path)));
+    }
+  }
+  struct Case {
+    int variation;
+    const char* copied;  // views 0 .. 6: x copied
+  } cases[] = {{0, "......."}, {1, ".x....."}, {2, "x......"}, {3, ".xxxx.."}, {4, "x.xxx.."},
+               {5, "x....x."}, {6, "x....xx"}, {7, "x....x."}, {8, "x....xx"}};
+  int entry = 0;
+  for (const Case& c : cases) {
+    core::MeasureConditions.MeasureType = c.variation;
+    ASSERT_EQ(ManageDatabaseEntry(1, 0, 0), 0);
+    for (int view = 0; view <= 6; ++view) {
+      const bool copied = c.copied[view] == 'x';
+      EXPECT_EQ(platform::fs::FileExists(core::BuildSampleImagePath(1, 0, entry, 0, 0, view)), copied)
+          << "target, variation " << c.variation << " view " << view;
+      EXPECT_EQ(platform::fs::FileExists(core::BuildSampleImagePath(1, 1, entry, 0, 0, view)), copied)
+          << "step 0, variation " << c.variation << " view " << view;
+    }
+    ++entry;
+  }
+}
+
+// Without a current trial the single step is the target itself, with the target's picture;
+// a rewrite keeps the entry's number and ID and writes step 0 only.
+TEST_F(RegistrationTest, SingleStepWithoutCurrentTrialIsTheTarget) {
+  core::MeasureConditions.MeasureType = 3;  // only the base picture is copied whatever the variation
+  ThreeTrialWork();
+  core::CurrentHistoryStep = -1;
+  for (int view : {0, 1}) {
+    const std::string path = core::BuildSampleImagePath(0, 0, 0, 0, 0, view);
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(3 + view, 4).Save(Host(path)));
+  }
+  ASSERT_EQ(ManageDatabaseEntry(6, 0, 0), 0);
+  auto step = Bytes(StepFile(0));
+  ASSERT_EQ(step.size(), 20584u);
+  EXPECT_FLOAT_EQ(F32At(step, (31 * 2 + 7) * 4), static_cast<float>(core::WorkTable[0].TargetSpectra[2][7]));
+  platform::gfx::Image image;
+  ASSERT_TRUE(image.Load(Host(core::BuildSampleImagePath(1, 1, 0, 0, 0, 0))));
+  EXPECT_EQ(image.Width(), 3);
+  EXPECT_TRUE(platform::fs::FileExists(core::BuildSampleImagePath(1, 0, 0, 0, 0, 0)));
+  EXPECT_FALSE(platform::fs::FileExists(core::BuildSampleImagePath(1, 0, 0, 0, 0, 1)));
+
+  core::CurrentHistoryStep = 2;
+  ASSERT_EQ(ManageDatabaseEntry(7, 0, 0), 0);
+  step = Bytes(StepFile(0));
+  EXPECT_EQ(step.size(), 20584u);
+  EXPECT_FLOAT_EQ(F32At(step, (31 * 2 + 7) * 4), static_cast<float>(core::HistoryTable[2].TrialSpectra[2][7]));
+  const auto dbt = Bytes(SetFile("DBT.dat"));
+  EXPECT_EQ(dbt.size(), 240u);
+  EXPECT_EQ(I32At(dbt, 0), 0);
+  EXPECT_EQ(DBSearchIndex.current.count, 2);  // one row per registration
+}
+
 TEST_F(RegistrationTest, StepWithoutColorantIsNotUsedForSelfLearning) {
   ThreeTrialWork();
   core::HistoryRecord& h = core::HistoryTable[1];

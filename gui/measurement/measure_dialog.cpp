@@ -167,8 +167,6 @@ constexpr ui::DialogTemplate kTemplate{kMeasureDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
-constexpr double kSpectralScaleTable[16] = {0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300, 350, 400, 500};
-
 int Model() { return std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).load(std::memory_order_relaxed); }
 void SetModel(int model) {
   std::atomic_ref<std::int32_t>(core::CurrentInstrumentModel).store(model, std::memory_order_relaxed);
@@ -206,83 +204,6 @@ gfx::Size ClientSize(const ui::Window& w) {
   const gfx::Rect r = w.GetClientRect();
   return {r.Width(), r.Height()};
 }
-
-// The full scale (percent) of the spectral panel for the largest reflectance in percent.
-double SpectralFullScale(double largest) {
-  for (int i = 0; i < 15; ++i)
-    if (kSpectralScaleTable[i] < largest && largest <= kSpectralScaleTable[i + 1]) return kSpectralScaleTable[i + 1];
-  return kSpectralScaleTable[15];
-}
-
-void DrawCurves(gfx::Canvas& dc, const core::AngleSpectra& s, int geometries, double full_scale) {
-  auto y = [&](double r) { return static_cast<int>(r * 25000.0 / full_scale); };
-  for (int g = 0; g < geometries; ++g) {
-    for (int k = 0; k < 30; ++k) {
-      if (!std::isfinite(s[g][k]) || !std::isfinite(s[g][k + 1])) continue;
-      dc.MoveTo(15 * k, y(s[g][k]));
-      dc.LineTo(15 * (k + 1), y(s[g][k + 1]));
-    }
-  }
-}
-
-struct CalibrationLine {
-  int model;
-  double row;
-  const char* text;
-  int step;  // 1 or 2: coloured by the calibration flags of that step
-};
-// How a model's calibration steps are marked: whether its step lines take the colour of the
-// calibration flags, and where the frame around the current step stands (the CM-3600d shows
-// its first step on the row of the second).
-enum class StepFrame { kNone, kCurrent, kSecondStepLower };
-struct CalibrationView {
-  int model;
-  bool flags_colour_steps;
-  StepFrame frame;
-};
-constexpr CalibrationView kCalibrationViews[] = {
-    {4, false, StepFrame::kCurrent}, {9, true, StepFrame::kNone},      {25, false, StepFrame::kSecondStepLower},
-    {26, true, StepFrame::kNone},    {45, false, StepFrame::kCurrent},
-};
-constexpr CalibrationView kNoCalibrationView{-1, false, StepFrame::kNone};
-const CalibrationView& CalibrationViewOf(int model) {
-  for (const CalibrationView& view : kCalibrationViews)
-    if (view.model == model) return view;
-  return kNoCalibrationView;
-}
-constexpr CalibrationLine kCalibrationLines[] = {
-    {4, 0, "---CALIBRATION MODE---", 0},
-    {4, 1, "  1:WHITE CALIBRATION", 0},
-    {4, 2, "    (SET WHITE TILE)", 0},
-    {4, 4, "  2:BLACK CALIBRATION", 0},
-    {4, 5, "    (OPEN APARTURE)", 0},
-    {9, 0, "   ---CALIBRATION MODE---", 0},
-    {9, 1, "  [1]:WHITE CALIB.", 1},
-    {9, 1.7, "      (Plezse Set", 0},
-    {9, 2.2, "       White Calib. Plate.", 0},
-    {9, 3.2, "  [2]:ZERO CALIB.", 2},
-    {9, 3.9, "      (Please Set", 0},
-    {9, 4.4, "       Light Trap)", 0},
-    {9, 5.9, " If you Crick Calibration Button,", 0},
-    {9, 6.4, " System terminate Calib. Mode", 0},
-    {25, 0, "---CALIBRATION MODE---", 0},
-    {25, 1, "  1:ZERO CALIBRATION", 0},
-    {25, 2, "    (SET ZERO TRAP)", 0},
-    {25, 4, "  2:WHITE CALIBRATION", 0},
-    {25, 5, "    (SET WHITE TILE)", 0},
-    {26, 0, "   ---CALIBRATION MODE---", 0},
-    {26, 1, "  [1]:ZERO CALIB.", 1},
-    {26, 1.7, "  (Open Aparture)", 0},
-    {26, 3.2, "  [2]:WHITE CALIB.", 2},
-    {26, 3.9, "  (Plezse Set     ", 0},
-    {26, 4.4, "   White Plate.)  ", 0},
-    {26, 5.9, "If Crick Calibration Button,", 0},
-    {26, 6.4, "System terminate Calib. Mode", 0},
-    {45, 0, " ----CALIBRATION MODE----", 0},
-    {45, 1, "1:ZERO CALIB. (SET ZERO TRAP )", 0},
-    {45, 2, "2:WHITE CALIB.(SET WHITE TILE)", 0},
-    {45, 3, "3:GLOSS CALIB.(SET GLOSS TILE)", 3},  // reflectance only
-};
 
 // Holder, result path slot and image angle of each sample image kind 0..6.
 // The image holder (0..4) that shows an image kind and the slot (0..3) of the result's image
@@ -1426,44 +1347,9 @@ void CZQMeasureDlg::DrawInstrumentPicture() {
 void CZQMeasureDlg::DrawSpectralPanel() {
   ui::ClientDC dc(spectral_pane_);
   const gfx::Size size = ClientSize(spectral_pane_);
-  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  dc.SelectFont(GothicFont(12));
-  dc.SetMapMode(gfx::MM_ANISOTROPIC);
-  dc.SetWindowExt(500, 410);
-  dc.SetViewportExt(size.cx, -size.cy);
-  dc.SetViewportOrg(static_cast<int>(0.05 * size.cx), static_cast<int>(0.96 * size.cy));
-
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(50, 50, 200)});
-  for (int x = 30; x <= 420; x += 30) dc.MoveTo(x, 0), dc.LineTo(x, 250);
-  for (int y = 25; y <= 225; y += 25) dc.MoveTo(0, y), dc.LineTo(450, y);
-
-  const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
-  double largest = 0.0;
-  for (int j = 0; j < kSlots; ++j) {
-    if (Grade(j) == 0) continue;
-    for (int g = 0; g < geometries; ++g)
-      for (int b = 0; b < bands; ++b) largest = std::max(largest, core::MeasurementBuffer.Slots[j][g][b] * 100.0);
-  }
-  const double full_scale = SpectralFullScale(largest);
-
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(150, 150, 150)});
-  for (int j = 0; j < kSlots; ++j)
-    if (Grade(j) != 0) DrawCurves(dc, core::MeasurementBuffer.Slots[j], geometries, full_scale);
+  PaintSpectralPlot(dc, size);
+  const int geometries = core::SlotGeometryCount();
   const core::AngleSpectra& result = core::MeasurementResult.Spectra;
-  if (HasSpectra(result)) {
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
-    DrawCurves(dc, result, geometries, full_scale);
-  }
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(0, 255, 255)});
-  dc.MoveTo(0, 0);
-  dc.LineTo(0, 250);
-  dc.LineTo(450, 250);
-  dc.LineTo(450, 0);
-  dc.LineTo(0, 0);
-  dc.SetTextColor(RGB(255, 0, 255));
-  dc.SetBkColor(RGB(0, 0, 0));
-  dc.TextOut(0, -2, Format("SCALE:%4.1f", full_scale));
-  dc.SetMapMode(gfx::MM_TEXT);
 
   // The appearance strips of the result and of each measured slot.
   graphs::FlakeImageLayout layout;
@@ -1505,69 +1391,7 @@ void CZQMeasureDlg::DrawSpectralPanel() {
 
 void CZQMeasureDlg::DrawSlotPanel() {
   ui::ClientDC dc(slot_pane_);
-  const gfx::Size size = ClientSize(slot_pane_);
-  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  const double r = size.cy / 8.0;
-  const int operation = core::DeviceOperationCode.load();
-  const int model = Model();
-  const int current = std::clamp(core::CurrentSlot.load(), 0, kSlots - 1);
-  dc.SelectFont(GothicFont(static_cast<int>(0.5 * r)));
-  dc.SetBkColor(RGB(0, 0, 0));
-  auto frame = [&](double top, double bottom) {
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(220, 220, 0)});
-    dc.SelectBrush(gfx::Brush::Null());
-    dc.Rectangle(4, static_cast<int>(top * r), size.cx - 4, static_cast<int>(bottom * r));
-  };
-  if (operation == 0) {
-    dc.SetTextColor(RGB(0, 255, 0));
-    dc.TextOut(4, 3, "       max.   min.   ave.");
-    const int angles = std::clamp(core::MeasureConditions.MeasuredGeometryCount, 1, 10);
-    gfx::Color colour = RGB(0, 255, 0);
-    for (int i = 0; i < kSlots; ++i) {
-      const int grade = Grade(i);
-      if (grade == 0) colour = RGB(100, 100, 100);
-      if (grade == 1) colour = RGB(0, 255, 255);
-      if (grade == 2) colour = RGB(255, 255, 0);
-      if (grade == 3 || grade == 4) colour = RGB(255, 0, 0);
-      dc.SetTextColor(core::SlotUse[i] == 2 ? RGB(180, 140, 140) : colour);
-      dc.SetBkColor(RGB(0, 0, 0));  // a filled box of the row above leaves its colour behind
-      double maximum = core::SlotDeviation[i][0], minimum = core::SlotDeviation[i][0], sum = 0.0;
-      for (int k = 0; k < angles; ++k) {
-        maximum = std::max(maximum, core::SlotDeviation[i][k]);
-        minimum = std::min(minimum, core::SlotDeviation[i][k]);
-        sum += core::SlotDeviation[i][k];
-      }
-      dc.TextOut(4, static_cast<int>((i + 1) * r),
-                 Format("  %02d: %5.2f  %5.2f  %5.2f", i + 1, maximum, minimum, sum / angles));
-      const gfx::Rect box{static_cast<int>(0.94 * size.cx), static_cast<int>((i + 0.97) * r),
-                          static_cast<int>(0.98 * size.cx), static_cast<int>((i + 1.51) * r)};
-      const int use = core::SlotUse[i];
-      if (use == 0) dc.FillSolidRect(box, RGB(0, 0, 0));
-      if (use == 1 && grade >= 1 && grade <= 3) dc.FillSolidRect(box, RGB(0, 255, 0));
-      if (use == 1 && grade == 4) dc.FillSolidRect(box, RGB(255, 0, 0));
-      if (use == 2) dc.FillSolidRect(box, RGB(70, 70, 70));
-    }
-    frame(current + 0.92, current + 1.53);
-  } else if (operation == 1 && !(vexa_window_ && IsCm36dg(model))) {  // the Vexa window has no CM36-dG steps
-    const bool reflectance = core::Cm36dgMeasurementType == 0;
-    const CalibrationView& view = CalibrationViewOf(model);
-    for (const CalibrationLine& line : kCalibrationLines) {
-      if (line.model != model || (line.step == 3 && !reflectance)) continue;
-      gfx::Color colour = RGB(200, 200, 70);
-      if (view.flags_colour_steps && (line.step == 1 || line.step == 2)) {
-        const int done = core::CalibrationDone[line.step - 1].load();
-        if (done == 0) colour = RGB(250, 20, 20);
-        if (done == 1) colour = RGB(20, 250, 20);
-      }
-      dc.SetTextColor(colour);
-      dc.TextOut(4, static_cast<int>(line.row * r) + 3, line.text);
-    }
-    if (view.frame == StepFrame::kCurrent) frame(current + 0.92, current + 1.53);
-    if (view.frame == StepFrame::kSecondStepLower) {
-      const double c = current == 1 ? 3.0 : current;
-      frame(c + 0.92, c + 1.53);
-    }
-  }
+  PaintSlotPanel(dc, ClientSize(slot_pane_), Model(), vexa_window_);
 }
 
 void CZQMeasureDlg::DrawValuesPanel() {

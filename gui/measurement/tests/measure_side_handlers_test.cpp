@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -223,6 +224,177 @@ TEST_F(ValuesPanel, GeometryRowsShowAspecularAngleAndStoredLabWithoutSpectra) {
   const auto t = TextsOf(*dc);
   EXPECT_TRUE(ColourOf(t, 150, 16, " 15: 50.25  -3.50   4.00"));
   EXPECT_TRUE(ColourOf(t, 150, 30, "110:  0.00   0.00   0.00"));
+}
+
+// The slot panel and the spectral plot, drawn into a recording canvas 400 x 240 (a row of 30).
+class SlotAndSpectralPanels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetPanelState();
+    std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+    core::MeasureConditions.GeometryCount = 2;
+    core::MeasureConditions.InstrumentBandCount = 31;
+    core::MeasureConditions.MeasuredGeometryCount = 3;
+  }
+  void TearDown() override {
+    ResetPanelState();
+    std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+    core::MeasureConditions = conditions_;
+    core::DeviceOperationCode = 0;
+    core::CurrentSlot = 0;
+    for (auto& done : core::CalibrationDone) done = 0;
+    core::Cm36dgMeasurementType = 0;
+  }
+  static void Measure(int slot, int grade, int use, double reflectance) {
+    core::MeasurementBuffer.SlotFilled[slot].store(grade);
+    core::SlotUse[slot] = use;
+    for (int g = 0; g < 10; ++g) core::MeasurementBuffer.Slots[slot][g].fill(reflectance);
+  }
+  static std::vector<std::string> SlotCalls(int model, bool vexa = false) {
+    auto dc = gfx::Canvas::Recording({400, 240});
+    PaintSlotPanel(*dc, {400, 240}, model, vexa);
+    return dc->Calls();
+  }
+  static bool Has(const std::vector<std::string>& calls, const std::string& call) {
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+  }
+  static std::string UseBox(int slot, const char* colour) {
+    return "FillSolidRect(" + std::to_string(static_cast<int>(0.94 * 400)) + "," +
+           std::to_string(static_cast<int>((slot + 0.97) * 30)) + "," + std::to_string(static_cast<int>(0.98 * 400)) +
+           "," + std::to_string(static_cast<int>((slot + 1.51) * 30)) + "," + colour + ")";
+  }
+  core::MeasureConditionsRecord conditions_ = core::MeasureConditions;
+};
+
+TEST_F(SlotAndSpectralPanels, SlotRowsShowTheirDeviationsGradeAndUse) {
+  Measure(0, 1, 1, 0.3);
+  Measure(1, 4, 1, 0.3);  // the worst slot
+  Measure(2, 2, 2, 0.3);  // excluded with a click: its figures stay
+  Measure(4, 3, 1, 0.3);
+  const double deviations[3] = {0.2, 0.9, 0.4};
+  for (int k = 0; k < 3; ++k) core::SlotDeviation[0][k] = core::SlotDeviation[2][k] = deviations[k];
+  core::SlotDeviation[0][3] = 5.0;  // beyond the measuring angles
+  core::CurrentSlot = 2;
+  const auto calls = SlotCalls(0);
+  auto dc = gfx::Canvas::Recording({400, 240});
+  PaintSlotPanel(*dc, {400, 240}, 0, false);
+  const auto t = TextsOf(*dc);
+  EXPECT_EQ(ColourOf(t, 4, 3, "       max.   min.   ave."), "RGB(0,255,0)");
+  struct Row {
+    int slot;
+    const char* text;
+    const char* colour;
+    const char* box;  // nullptr: not filled
+  } rows[] = {
+      {0, "  01:  0.90   0.20   0.50", "RGB(0,255,255)", "RGB(0,255,0)"},
+      {1, "  02:  0.00   0.00   0.00", "RGB(255,0,0)", "RGB(255,0,0)"},
+      {2, "  03:  0.90   0.20   0.50", "RGB(180,140,140)", "RGB(70,70,70)"},
+      {3, "  04:  0.00   0.00   0.00", "RGB(100,100,100)", "RGB(0,0,0)"},
+      {4, "  05:  0.00   0.00   0.00", "RGB(255,0,0)", "RGB(0,255,0)"},
+      {6, "  07:  0.00   0.00   0.00", "RGB(100,100,100)", "RGB(0,0,0)"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(ColourOf(t, 4, (row.slot + 1) * 30, row.text), row.colour) << row.slot;
+    EXPECT_TRUE(Has(calls, UseBox(row.slot, row.box))) << row.slot;
+  }
+  // The frame surrounds the current slot's row.
+  EXPECT_TRUE(Has(calls, "Rectangle(4," + std::to_string(static_cast<int>(2.92 * 30)) + ",396," +
+                             std::to_string(static_cast<int>(3.53 * 30)) + ")"));
+}
+
+TEST_F(SlotAndSpectralPanels, CalibrationModeShowsTheInstrumentsSteps) {
+  core::DeviceOperationCode = 1;
+  auto texts = [](int model, bool vexa = false) {
+    auto dc = gfx::Canvas::Recording({400, 240});
+    PaintSlotPanel(*dc, {400, 240}, model, vexa);
+    return TextsOf(*dc);
+  };
+  // The CM36-dG: three numbered steps in reflectance, two in transmittance, its next step framed.
+  core::CurrentSlot = 1;
+  auto t = texts(45);
+  EXPECT_EQ(ColourOf(t, 4, 3, " ----CALIBRATION MODE----"), "RGB(200,200,70)");
+  EXPECT_TRUE(ColourOf(t, 4, 63, "2:WHITE CALIB.(SET WHITE TILE)"));
+  EXPECT_TRUE(ColourOf(t, 4, 93, "3:GLOSS CALIB.(SET GLOSS TILE)"));
+  EXPECT_TRUE(Has(SlotCalls(45), "Rectangle(4," + std::to_string(static_cast<int>(1.92 * 30)) + ",396," +
+                                     std::to_string(static_cast<int>(2.53 * 30)) + ")"));
+  core::Cm36dgMeasurementType = 1;
+  t = texts(45);
+  EXPECT_EQ(t.size(), 3u);
+  EXPECT_FALSE(AnyTextContains(t, "GLOSS"));
+  EXPECT_TRUE(texts(45, true).empty()) << "the Vexa window shows no CM36-dG steps";
+
+  // The CM-3600d after its first step frames the line of the second.
+  t = texts(25);
+  EXPECT_TRUE(ColourOf(t, 4, 123, "  2:WHITE CALIBRATION"));
+  EXPECT_TRUE(Has(SlotCalls(25), "Rectangle(4," + std::to_string(static_cast<int>(3.92 * 30)) + ",396," +
+                                     std::to_string(static_cast<int>(4.53 * 30)) + ")"));
+
+  // The i7 colours its two steps by their flags and draws no frame.
+  core::CalibrationDone[0] = 1;
+  core::CalibrationDone[1] = 0;
+  t = texts(9);
+  EXPECT_EQ(ColourOf(t, 4, 33, "  [1]:WHITE CALIB."), "RGB(20,250,20)");
+  EXPECT_EQ(ColourOf(t, 4, static_cast<int>(3.2 * 30) + 3, "  [2]:ZERO CALIB."), "RGB(250,20,20)");
+  EXPECT_EQ(ColourOf(t, 4, static_cast<int>(1.7 * 30) + 3, "      (Plezse Set"), "RGB(200,200,70)");
+  EXPECT_EQ(t.size(), 9u);
+  for (const std::string& c : SlotCalls(9)) EXPECT_NE(c.rfind("Rectangle(", 0), 0u) << c;
+
+  // An instrument without instructions, and any other operation code, leave the pane black.
+  EXPECT_TRUE(texts(0).empty());
+  core::DeviceOperationCode = 2;
+  EXPECT_TRUE(texts(45).empty());
+  for (const std::string& c : SlotCalls(45)) EXPECT_NE(c.rfind("Rectangle(", 0), 0u) << c;
+}
+
+TEST_F(SlotAndSpectralPanels, SpectralFullScaleIsTheFirstStepAtOrAboveTheLargestReflectance) {
+  struct Case {
+    double largest, full;
+  } cases[] = {{0, 500}, {0.001, 10}, {10, 10}, {50.5, 80}, {80, 80}, {80.01, 100}, {499, 500}, {500, 500}, {520, 500}};
+  for (const Case& c : cases) EXPECT_EQ(SpectralFullScale(c.largest), c.full) << c.largest;
+}
+
+TEST_F(SlotAndSpectralPanels, SpectralPlotScalesByTheMeasuredSlotsOnly) {
+  auto plot = [](double& full) {
+    auto dc = gfx::Canvas::Recording({500, 410});
+    full = PaintSpectralPlot(*dc, {500, 410});
+    return dc->Calls();
+  };
+  // Lines drawn with the pen of that colour.
+  auto lines = [](const std::vector<std::string>& calls, const std::string& colour) {
+    std::vector<std::string> out;
+    std::string pen;
+    for (const std::string& c : calls) {
+      if (c.rfind("SelectPen(", 0) == 0) pen = c;
+      if (c.rfind("LineTo(", 0) == 0 && pen.find(colour) != std::string::npos) out.push_back(c);
+    }
+    return out;
+  };
+  double full = 0;
+  auto calls = plot(full);  // nothing measured, no result
+  EXPECT_EQ(full, 500);
+  EXPECT_TRUE(Has(calls, "TextOut(0,-2,\"SCALE:500.0\")"));
+  EXPECT_TRUE(lines(calls, "RGB(150,150,150)").empty());
+  EXPECT_TRUE(lines(calls, "RGB(220,220,0)").empty());
+  EXPECT_EQ(lines(calls, "RGB(50,50,200)").size(), 14u + 9u);
+
+  Measure(0, 1, 1, 0.8);
+  Measure(3, 0, 0, 0.95);  // an empty slot counts for nothing
+  calls = plot(full);
+  EXPECT_EQ(full, 80);
+  EXPECT_TRUE(Has(calls, "TextOut(0,-2,\"SCALE:80.0\")"));
+  auto grey = lines(calls, "RGB(150,150,150)");
+  EXPECT_EQ(grey.size(), 2u * 30u);  // one slot, two geometries
+  EXPECT_EQ(grey.front(), "LineTo(15,250)");
+
+  // Above 500 percent: the last step, and the curves run on above the plot.
+  Measure(0, 2, 1, 5.2);
+  for (int b = 0; b < 31; ++b) core::MeasurementResult.Spectra[0][b] = 0.4;
+  calls = plot(full);
+  EXPECT_EQ(full, 500);
+  EXPECT_EQ(lines(calls, "RGB(150,150,150)").front(), "LineTo(15,260)");
+  const auto result = lines(calls, "RGB(220,220,0)");
+  ASSERT_EQ(result.size(), 2u * 30u);
+  EXPECT_EQ(result.front(), "LineTo(15,20)");
 }
 
 TEST(InstrumentPicture, TablePicksThePictureOfEachModel) {
