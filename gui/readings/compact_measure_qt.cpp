@@ -14,6 +14,7 @@
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/texture_values.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/open.h"
 #include "instruments/byk_micro_tri.h"
@@ -77,6 +78,25 @@ const char* const kFaces[] = {"C:\\Corvane\\TL_OSD\\VLD_MEASURE_E.bmp", "C:\\Cor
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_F.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_G.bmp",
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_S.bmp"};
 
+// What a drawn face names each command; the step area is the reading panel's header, which
+// paints over it, so it has no name of its own.
+const char* ActionLabel(int action) {
+  switch (action) {
+    case kLoadLast:
+      return "DATA LOAD";
+    case kLoadStored:
+      return "MEMORY";
+    case kOk:
+      return "OK";
+    case kReturn:
+      return "RETURN";
+    case kDeleteMemory:
+      return "DATA CLEAR";
+    default:
+      return nullptr;
+  }
+}
+
 int Language() { return core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? core::CurrentLanguage : 0; }
 
 }  // namespace
@@ -133,6 +153,12 @@ bool CZQMeasureDlgQt::OnInitDialog() {
   FillModelCombo(kCompactQtModelCombo, kModelChoices);
   std::fill(std::begin(core::MeasurementSlotSelected), std::end(core::MeasurementSlotSelected), 0);
   LoadFace(core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? kFaces[core::CurrentLanguage] : "");
+  // Without its picture (and in the languages that have none) the commands are drawn where
+  // they are clicked, so that the window can still be worked.
+  if (face().IsNull()) {
+    const gfx::Rect client = GrowToHold(kRegions);
+    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions, ActionLabel, kOk, kReturn));
+  }
   return true;
 }
 
@@ -259,7 +285,9 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
     instruments::MemoryLink& link = instruments::MemoryLinkOf(edition().family);
     const bool serial = SerialFamily();
     if (serial) instruments::OpenMeasurePort(link);
-    if (instruments::ReadStoredReadings(edition().family, core::MeasurementSlotSelected, core::QtReadingNumber) == 0) {
+    const bool read =
+        instruments::ReadStoredReadings(edition().family, core::MeasurementSlotSelected, core::QtReadingNumber) != 0;
+    if (!read) {
       // A failed read gives an empty row; what the opener asked for (its kind words) stays.
       std::int32_t args[5];
       std::memcpy(args, core::MeasurementResult.ViewerArgs, sizeof args);
@@ -272,7 +300,6 @@ void CZQMeasureDlgQt::LoadStoredReadings() {
     core::ReceivedTextureValues[i] = core::MeasurementResult.TextureValues;
     // A failed read leaves the lines empty rather than the previous reading's.
     const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
-    const bool read = core::MeasurementResult.Spectra[0][0] != 0.0;
     std::snprintf(core::ReceivedNames[i], sizeof core::ReceivedNames[i], "%.63s", read ? label.Label : "");
     std::snprintf(core::ReceivedDateTimes[i], sizeof core::ReceivedDateTimes[i], "%.63s %.63s", read ? label.Date : "",
                   read ? label.Time : "");
@@ -303,8 +330,9 @@ void CZQMeasureDlgQt::DeleteInstrumentMemory() {
   // delete anything).
   const int r = BykMacModel(model) ? instruments::BykMacClearMemory() : instruments::MeasureBykXml(-1, 0);
   if (r != 0) {
-    // A routine that could not reach the instrument (-1, -4) has said so itself.
-    if (r == -2) MessageBox(CompactQtText(QtText::kFailed, language));
+    // The clear routine answers a refused command with the same -1 as a failed open, and
+    // says nothing of it: every delete that did not happen is said so.
+    MessageBox(CompactQtText(QtText::kFailed, language));
     return;
   }
   MessageBox(CompactQtText(QtText::kDeleted, language));
@@ -368,14 +396,14 @@ void CZQMeasureDlgQt::DrawReadingList(gfx::Canvas& dc) {
     if (core::ReceivedSpectra[i][0][0] == 0.0) continue;
     graphs::FlakeImageLayout layout;
     layout.target = list.GetClientRect();
-    layout.logical_width = layout.target.Width();
-    layout.logical_height = layout.target.Height();
+    layout.logical_width = layout.logical_height = 1;
     layout.placement = 1;
+    layout.origin_x = layout.origin_y = 1.0f;
     layout.x_left = x;
     layout.x_right = x + 35;
     layout.y0 = y;
     layout.y1 = y + 35;
-    layout.band_count = 35;
+    layout.band_count = 500;
     core::ColourTriple xyz[10]{};
     graphs::PaintFlakeImage(list, layout,
                             std::span<const core::Spectrum31>(core::ReceivedSpectra[i].data(), geometries), xyz, 0, 0);
@@ -413,9 +441,10 @@ void CZQMeasureDlgQt::DrawCurrentReading(gfx::Canvas& dc) {
         gfx::Font::Create(28, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET, "MS Gothic"));
     dc.SetTextColor(gfx::RGB(180, 180, 180));
     char line[96];
-    std::snprintf(line, sizeof line, "Si15:%5.2f       Sa15:%5.2f", t[2], t[1]);
+    // Each figure by its meaning: the result holds them in the instrument's order.
+    std::snprintf(line, sizeof line, "Si15:%5.2f       Sa15:%5.2f", t[core::kTextureSi15], t[core::kTextureSa15]);
     dc.TextOut(210, 80, line);
-    std::snprintf(line, sizeof line, "Si45:%5.2f       Sa45:%5.2f", t[5], t[4]);
+    std::snprintf(line, sizeof line, "Si45:%5.2f       Sa45:%5.2f", t[core::kTextureSi45], t[core::kTextureSa45]);
     dc.TextOut(210, 40, line);
   }
   dc.RestoreDC(-1);

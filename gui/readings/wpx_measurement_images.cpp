@@ -10,6 +10,7 @@
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/measure_types.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -29,9 +30,15 @@ void SetImagePath(int entry, const std::string& path) {
   std::snprintf(core::MeasurementImagePath(entry), 128, "%s", path.c_str());
 }
 
+// The sample the window measures is the one its argument words name (target, trial,
+// substrate), not whatever the image viewer was last set to show.
 std::string SamplePath(int kind) {
+  const core::ImageViewerArgsRecord saved = core::ImageViewerArgs;
+  const std::int32_t* args = core::MeasurementResult.ViewerArgs;
+  core::ImageViewerArgs = {args[0], args[1], args[2], args[3], args[4]};
   std::string path;
   core::CurrentSampleImagePath(0, kind, path);
+  core::ImageViewerArgs = saved;
   return path;
 }
 

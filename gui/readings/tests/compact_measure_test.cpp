@@ -26,6 +26,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -34,8 +35,10 @@
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/readings/compact_measure_wpx.h"
 #include "gui/readings/measure_data_dialog.h"
+#include "instruments/byk_usb_link.h"
 #include "instruments/instrument_models.h"
 #include "instruments/memory_link.h"
+#include "instruments/sim/byk_devices.h"
 #include "instruments/sim/memory_simulator.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
@@ -189,6 +192,137 @@ TEST_F(CompactMeasureTest, ASerialInstrumentsMemoryIsNotReportedCleared) {
   EXPECT_EQ(prompts.Texts()[0], "Are you sure Data Clear?");
   EXPECT_NE(prompts.Texts()[1], "Data Delete Completed.");
   EXPECT_EQ(core::ReceivedSpectra[0][0][0], 0.5);  // the list stays
+}
+
+// A BYK 3-angle instrument (model 19) on the USB library's stand-in: `stored` readings in
+// its memory, reading n at 10 + n percent at every band, named "Panel n".
+class CompactQtBykMacTest : public CompactMeasureTest {
+ protected:
+  void SetUp() override {
+    CompactMeasureTest::SetUp();
+    instruments::BykLinkSettleMs = 0;
+    core::CurrentInstrumentModel = 19;
+    core::MeasureConditions.GeometryCount = 6;
+    device_.SetDeviceList("2\tBYK-multi\t", 1);
+  }
+  void TearDown() override {
+    instruments::BykLinkSettleMs = 500;
+    CompactMeasureTest::TearDown();
+  }
+  void Store(int stored) {
+    device_.SetAnswer("E8 03 00 00", std::to_string(stored));
+    for (int n = 1; n <= std::min(stored, 12); ++n) {
+      char hex[32];
+      for (int p = 0; p < 3; ++p) {
+        std::snprintf(hex, sizeof hex, "FF 23 %02X %02X 00", p, n + 1);
+        device_.SetAnswer(hex, instruments::sim::BykPercentList(10.0 + n));
+      }
+      std::snprintf(hex, sizeof hex, "E9 03 %02X 00", n);
+      device_.SetAnswer(hex, "\nPanel " + std::to_string(n));
+    }
+  }
+  instruments::sim::ScriptedBykUsb device_{BYKUSBCOM_STANDIN};
+};
+
+constexpr ui::Point kLoadStored{190, 282};
+
+TEST_F(CompactQtBykMacTest, TwentyFiveStoredReadingsFillTheTenRowsAndTheHeaderKeepsItsNumber) {
+  ASSERT_TRUE(device_.installed());
+  Store(25);
+  CZQMeasureDlgQt dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int k = 0; k < 3; ++k) d.LeftClickAt(kStepRegion);
+    ASSERT_EQ(core::QtReadingNumber, 3);
+    d.LeftClickAt(kLoadStored);
+    EXPECT_EQ(core::QtReadingNumber, 3);  // the header shows the number from before
+    for (int r = 1; r <= 10; ++r) {
+      EXPECT_NEAR(core::ReceivedSpectra[r - 1][1][0], (10.0 + r) / 100, 1e-9) << r;
+      EXPECT_EQ(std::string(core::ReceivedNames[r - 1]), "Panel " + std::to_string(r));
+    }
+    // The result is the last row read; nothing beyond the tenth was asked for.
+    EXPECT_NEAR(core::MeasurementResult.Spectra[1][0], 0.20, 1e-9);
+    for (const std::string& command : device_.Commands()) EXPECT_NE(command, "FF 23 00 0C 00");
+    d.LeftClickAt(kOkRegion);
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_NEAR(core::MeasurementResult.Spectra[1][0], 0.20, 1e-9);
+}
+
+TEST_F(CompactQtBykMacTest, DeleteClearsTheListOnlyWhenTheInstrumentClearedItsMemory) {
+  ASSERT_TRUE(device_.installed());
+  const struct {
+    const char* name;
+    int clear_status;
+    const char* message;
+    bool list_cleared;
+  } cases[] = {
+      {"cleared", 0, "Data Delete Completed.", true},
+      {"the clear command refused", 5, "Data Delete Failed.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    device_.SetAnswer("F3 03", "", c.clear_status);
+    device_.ClearCommands();
+    core::ReceivedSpectra[4][0].fill(0.5);
+    std::snprintf(core::ReceivedNames[4], sizeof core::ReceivedNames[4], "PANEL 5");
+    testkit::Prompts prompts;
+    prompts.Answer(ui::IDYES);
+    CZQMeasureDlgQt dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.LeftClickAt(kClearRegion);
+      d.Escape();
+    });
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Are you sure Data Clear?", c.message}));
+    EXPECT_EQ(device_.Commands(), (std::vector<std::string>{"EE 03", "F3 03"}));
+    EXPECT_EQ(core::ReceivedSpectra[4][0][0] == 0.0, c.list_cleared);
+    EXPECT_EQ(core::ReceivedNames[4][0] == '\0', c.list_cleared);
+  }
+}
+
+TEST_F(CompactMeasureTest, FiveLanguageEffectModelShowsEachSparkleFigureUnderItsOwnName) {
+  core::CurrentInstrumentModel = 41;
+  core::TextureValues& t = core::MeasurementResult.TextureValues;
+  t[core::kTextureSi15] = 1.25f;
+  t[core::kTextureSa15] = 7.5f;
+  t[core::kTextureSi45] = 2.5f;
+  t[core::kTextureSa45] = 8.75f;
+  CZQMeasureDlgQt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto dc = gfx::Canvas::Recording({1000, 700});
+    dlg.DrawCurrentReading(*dc);
+    const std::vector<std::string> calls = dc->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextOut(210,80,\"Si15: 1.25       Sa15: 7.50\")"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "TextOut(210,40,\"Si45: 2.50       Sa45: 8.75\")"), calls.end());
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+}
+
+TEST_F(CompactMeasureTest, FiveLanguageWithoutItsPictureDrawsItsCommandsWhereTheyAreClicked) {
+  // No face picture is installed here, and the command-file window's language 5 has none at
+  // all. Inside each command's corner lies its drawn fill; a click there acts as the command.
+  const struct {
+    int language;
+    ui::Point inside;
+    gfx::Color fill;
+    int result;
+  } cases[] = {{0, {248, 267}, gfx::RGB(60, 140, 80), ui::IDOK},
+               {5, {248, 267}, gfx::RGB(60, 140, 80), ui::IDOK},
+               {0, {341, 267}, gfx::RGB(150, 80, 70), ui::IDCANCEL}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    core::CurrentInstrumentModel = 1;
+    CZQMeasureDlgQt dlg;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const gfx::Rect client = d.dialog().GetClientRect();
+      EXPECT_GT(client.right, 873);
+      EXPECT_GT(client.bottom, 609);
+      EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), c.fill);
+      EXPECT_EQ(d.Pixel(567, 155), gfx::RGB(70, 110, 150)) << "DATA CLEAR is drawn";
+      d.LeftClickAt(c.inside);
+    });
+    EXPECT_EQ(result, c.result);
+  }
 }
 
 TEST(CompactGraphScale, TakesTheFirstStepThatHoldsTheLargestValue) {

@@ -44,6 +44,7 @@ class WpxImagesTest : public testing::DriveRootTest {
     core::BuildDataPaths();
     core::CurrentWork = 2;
     core::ImageViewerArgs = {};  // the target of the current work
+    std::fill(std::begin(core::MeasurementResult.ViewerArgs), std::end(core::MeasurementResult.ViewerArgs), 0);
     for (auto& s : core::SampleImageState) s = 0;
     for (int n = 1; n <= 5; ++n) core::MeasurementImagePath(n)[0] = '\0';
     platform::text::CopyToField("C:\\m\\Lot.mdat", core::SettingsBlock.MeasureDataSetPath);
@@ -183,6 +184,31 @@ TEST_F(WpxImagesTest, MteImagesArePaintedMirroredFromTheStoresOverTheBlankPictur
   // Panel x 30 + 300 shows image 1 at 150 + 300 = 450, i.e. column 189.
   EXPECT_EQ(panel.GetPixel(330, 50), colour(1, 189));
   EXPECT_EQ(panel.GetPixel(330, 150), colour(2, 600 - 189));
+}
+
+// The window measures what its argument words name: a trial's pictures go to the trial's
+// files, whatever sample the image viewer was last set to.
+TEST_F(WpxImagesTest, ATrialsImagesAreItsOwnWhateverTheViewerShowedLast) {
+  core::CurrentHistoryStep = 0;
+  core::ImageViewerArgs.source = 1;
+  const std::string trial = Sample(0);
+  core::ImageViewerArgs.source = 0;
+  const std::string target = Sample(0);
+  ASSERT_NE(trial, target);
+  Picture(trial, 17);
+  Picture(target, 12);
+  core::MeasurementResult.ViewerArgs[0] = 1;  // a trial
+  images.LoadInitial(2);
+  EXPECT_EQ(images.image(1).Width(), 17);
+  EXPECT_EQ(Path(1), trial);
+  images.image(1) = gfx::Image::Create(23, 3);
+  core::SampleImageState[0] = 2;
+  images.WriteOnAccept(2, 0);
+  EXPECT_EQ(Width(trial), 23);
+  EXPECT_EQ(Width(target), 12);  // the target's picture stays
+  EXPECT_EQ(core::ImageViewerArgs.source, 0);
+  core::MeasurementResult.ViewerArgs[0] = 0;
+  core::CurrentHistoryStep = -1;
 }
 
 // A trial measured while the work has no trial yet becomes its first trial: OK writes the
