@@ -45,9 +45,10 @@ namespace {
 
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kIterations = 20;
-constexpr int kEvaluateCandidate = 5;
+constexpr int kEvaluateDatabase = 1;   // database references only
+constexpr int kEvaluateCandidate = 5;  // database references, then the candidate at CurrentOutput
 // The paint line whose upper layer holds an additive of fixed amount.
-constexpr int kFixedUpperAdditiveLine = 4;  // database references, then the candidate at CurrentOutput
+constexpr int kFixedUpperAdditiveLine = 4;
 
 // A run of positions of one group read into one layer: positions first..last (0-based).
 struct Segment {
@@ -208,6 +209,22 @@ HitFormula SlotHitFormula(const core::SlotFormula& stored) {
     if (stored.Ids[k] != -1 && stored.Layers[k] <= 1 && stored.Classes[k] <= 3)
       ++f.counts[stored.Layers[k]][stored.Classes[k]];
   return f;
+}
+
+void AddDefaultFlopColorant(int coat_type, int default_flop, HitFormula& f) {
+  if (!core::IsSolid(coat_type) || default_flop < 0 || default_flop >= core::kColorantSlots) return;
+  if (f.grouped.Ids[core::kFlopSlot0] != -1) return;
+  f.grouped.Ids[core::kFlopSlot0] = default_flop;
+  f.grouped.Amounts[core::kFlopSlot0] = 0.0;
+  for (int k = 0; k < core::kSlotCount; ++k)
+    if (f.slots.Ids[k] == -1) {
+      f.slots.Ids[k] = static_cast<std::int16_t>(default_flop);
+      f.slots.Layers[k] = 0;
+      f.slots.Classes[k] = static_cast<std::uint8_t>(core::kFlopControl);
+      f.slots.Amounts[k] = 0.0;
+      break;
+    }
+  ++f.counts[0][core::kFlopControl];
 }
 
 void LayerSums(int coat_type, const HitFormula& f, double& first, double& second) {
@@ -373,6 +390,10 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
   const double automatic = effect >= 0 && effect < core::kColorantSlots
                                ? std::min(core::EmEbConc[effect][2] + core::EmEbConc[effect][3], 100.0)
                                : 0.0;
+  // A command-file search optimises every hit to its own stored lower total; its upper ratio
+  // is the work's (100 when unset), or the effect colorant's under the TCAM switches.
+  const double stored_ratio = core::LayerRatio(work);
+  const double command_upper = tcam ? automatic : (stored_ratio == 0.0 ? 100.0 : stored_ratio);
 
   // Set-up 2: the floored target and its colours.
   const int geometries = Geometries();
@@ -420,6 +441,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
     const bool slotted = core::IsSlotCoatType(mapped);
     HitFormula f = slotted ? SlotHitFormula(StoredSlots(r->slots))
                            : GroupedHitFormula(mapped, StoredGroups(r->step), hit_filter, work.SelectionStates);
+    if (command_rules) AddDefaultFlopColorant(mapped, core::StdTiO2Index, f);
     core::OutputRecord& out = core::OutputTable[k];
     for (int a = 0; a < core::kExtraMaterials; ++a) {
       const bool empty = r->comment.auxMaterialIds[a] == 0 && r->comment.auxMaterialAmounts[a] == 0.0f;
@@ -434,11 +456,13 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
     core::CurrentOutput = k;
     if (mapped != previous) {
       core::ReferenceCorrectionSwitch = 0;
-      if (database::EvaluateSlot(w, kEvaluateCandidate) != 0) core::ReferenceCorrectionSwitch = 1;
+      // The command file's row being worked on still holds a search hit: no reference.
+      if (database::EvaluateSlot(w, command_rules ? kEvaluateDatabase : kEvaluateCandidate) != 0)
+        core::ReferenceCorrectionSwitch = 1;
       if (stop.stop_requested()) return stopped();
     }
-    const double t1 = tcam ? automatic : s1;
-    const double t2 = tcam ? core::LayerRatio(work) : automatic;
+    const double t1 = command_rules ? s1 : tcam ? automatic : s1;
+    const double t2 = command_rules ? command_upper : tcam ? core::LayerRatio(work) : automatic;
     ShowFormula(f);
 
     core::AngleSpectra predicted{};

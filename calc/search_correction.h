@@ -41,6 +41,10 @@ HitFormula GroupedHitFormula(int coat_type, const core::GroupedFormula& stored, 
 // The 15 stored slots as they are, counting each colorant with layer 0 or 1 and class 0 to 3.
 HitFormula SlotHitFormula(const core::SlotFormula& stored);
 
+// A solid hit with no flop-control colorant takes `default_flop` (when there is one) in its
+// first flop-control place at amount 0, so that the optimiser may add it.
+void AddDefaultFlopColorant(int coat_type, int default_flop, HitFormula& f);
+
 // The first- and second-layer sums of a formula's amounts (non-empty ids) for `coat_type`.
 void LayerSums(int coat_type, const HitFormula& f, double& first, double& second);
 

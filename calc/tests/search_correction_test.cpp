@@ -20,7 +20,9 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/work_files.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/coat_type.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/optics/grouped_formula.h"
@@ -103,6 +105,31 @@ TEST(HitFormulaTest, AnEmptyIdEndsItsSegmentAndTheHitFilterLeavesAGap) {
   f = GroupedHitFormula(3, stored, false, nullptr);
   EXPECT_EQ(f.grouped.Ids[core::kMetallicSlot0], -1);
   EXPECT_EQ(f.counts[0][1], 0);
+}
+
+TEST(HitFormulaTest, OnlyASolidWithoutFlopControlTakesTheDefaultOne) {
+  const struct {
+    int coat, default_flop;
+    core::GroupedFormula stored;
+    int flop_id;
+  } cases[] = {
+      {3, 2, Stored({{0, 1}}), 2},                         // solid without flop control
+      {3, 2, Stored({{0, 1}, {core::kFlopSlot0, 0}}), 0},  // its own flop control stays
+      {3, -1, Stored({{0, 1}}), -1},                       // no default colorant
+      {0, 2, Stored({{0, 1}}), -1},                        // not a solid
+  };
+  for (const auto& c : cases) {
+    HitFormula f = GroupedHitFormula(c.coat, c.stored, false, nullptr);
+    const int before = f.counts[0][core::kFlopControl];
+    AddDefaultFlopColorant(c.coat, c.default_flop, f);
+    EXPECT_EQ(f.grouped.Ids[core::kFlopSlot0], c.flop_id) << c.coat << " " << c.default_flop;
+    if (c.flop_id == c.default_flop && c.flop_id != -1) {
+      EXPECT_EQ(f.grouped.Amounts[core::kFlopSlot0], 0.0);
+      EXPECT_EQ(f.counts[0][core::kFlopControl], before + 1) << "the optimiser gets it";
+      EXPECT_EQ(f.slots.Ids[1], c.default_flop) << "after the absorption in the slot form";
+      EXPECT_EQ(f.slots.Classes[1], core::kFlopControl);
+    }
+  }
 }
 
 TEST(HitFormulaTest, LayerSumsFollowTheCoatType) {
@@ -447,5 +474,58 @@ TEST_F(SearchAndCorrectTest, AStopEndsTheRunAsStoppedWithTheCoatTypeBack) {
   EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 }
 
+// The command file's re-evaluation against the main window's run: a solid hit without a
+// flop-control colorant takes the default one, a slot hit keeps its stored base total under
+// the TCAM switches, and the search row being worked on is no reference.
+TEST_F(SearchAndCorrectTest, ACommandFileReevaluationKeepsItsOwnTotalFlopAndReferences) {
+  const StepSpec solid = Step(1, {{0, 3, 40.0f}, {0, 5, 40.0f}}, "solid");
+  Put(0, solid);
+  Put(1, Step(200, {{0, 2, 40.0f, 0}, {1, 1, 30.0f, 1}}, "slots"));
+  ASSERT_EQ(database::ManageDatabaseEntry(4, 0, 0), 0);
+  const std::int32_t saved_flop = core::StdTiO2Index, saved_effect = core::StdMetallicIndex;
+  const double saved_ratio[2] = {core::EmEbConc[1][2], core::EmEbConc[1][3]};
+  core::StdTiO2Index = 0;
+  core::StdMetallicIndex = 1;
+  core::EmEbConc[1][2] = 30.0, core::EmEbConc[1][3] = 30.0;  // the effect colorant's total: 60
+  core::WorkTable[0].MinimumDeOptimize = 1;
+
+  struct Run {
+    HitRules rules;
+    int flop_id;
+    double base_total;
+  };
+  const Run runs[] = {{HitRules::kCommandFile, 0, 40.0}, {HitRules::kMainWindow, -1, 60.0}};
+  int references[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    const Run& run = runs[i];
+    SCOPED_TRACE(i);
+    core::ClearOutputData(0);
+    // The rows as a search leaves them: each holds the solid hit.
+    for (int r = 0; r < 2; ++r) {
+      core::OutputRecord& row = core::OutputTable[r];
+      row.PredictedSpectra = solid.spectra;
+      row.OutputMark1 = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(1));
+      row.OutputMark2 = 0;
+      row.Formula = Stored({{0, 3}, {1, 5}});
+    }
+    Hits({0, 1});
+    ASSERT_EQ(SearchAndCorrectThread(std::stop_token{}, 1, run.rules), 0);
+    const int solid_row = CommentOf(0) == "solid" ? 0 : 1;
+    EXPECT_EQ(core::OutputTable[solid_row].Formula.Ids[core::kFlopSlot0], run.flop_id);
+    const core::SlotFormula& slots = core::OutputTable[1 - solid_row].Slots;
+    double base = 0.0;
+    for (int s = 0; s < core::kSlotCount; ++s)
+      if (slots.Ids[s] != -1 && slots.Layers[s] == 0) base += slots.Amounts[s];
+    EXPECT_NEAR(base, run.base_total, 0.5);
+    references[i] = core::ReferenceFormulaSet.referenceCount;
+  }
+  EXPECT_EQ(references[0] + 1, references[1]) << "only the main window takes the row worked on as a reference";
+
+  core::WorkTable[0].MinimumDeOptimize = 0;
+  core::EmEbConc[1][2] = saved_ratio[0], core::EmEbConc[1][3] = saved_ratio[1];
+  core::StdTiO2Index = saved_flop;
+  core::StdMetallicIndex = saved_effect;
+  core::ClearOutputData(0);
+}
 }  // namespace
 }  // namespace calc::testing

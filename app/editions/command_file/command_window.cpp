@@ -351,10 +351,7 @@ bool COrbanthDlgTMB::PreTranslateMessage(ui::Msg& msg) {
   return Dialog::PreTranslateMessage(msg);
 }
 
-void COrbanthDlgTMB::OnOK() {
-  // The correction of the shown trial runs as a command in this edition; the hidden button
-  // does nothing by hand.
-}
+void COrbanthDlgTMB::OnOK() { OnCorrection(); }
 
 void COrbanthDlgTMB::ReloadCurrentWork() { core_.Work().Reload(); }
 

@@ -128,8 +128,12 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
-  // Control 1 ("Correction") is the dialog's default button: Enter must not end the window.
+  // Control 1 ("Correction") is the dialog's default button: Enter corrects the shown trial
+  // (OnCorrection) and never ends the window.
   void OnOK() override;
+  // The hidden "Correction": the correction weights, then the shown trial corrected into the
+  // step as CORRECTION corrects it, on this thread in both correction modes.
+  void OnCorrection();
 
   void LoadStartupData();
   void OnTimer(std::uintptr_t id);

@@ -122,4 +122,14 @@ int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   return WriteCorrectionResult() == 0 ? 0 : -1;
 }
 
+void COrbanthDlgTMB::OnCorrection() {
+  // While a command or a calculation owns the work nothing is corrected by hand.
+  if (!core_.MayAct() || core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) return;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    commandfile::RunCommandCorrection();
+  }
+  Paint();
+}
+
 }  // namespace app

@@ -219,6 +219,45 @@ TEST_F(CorrectionCommandTest, NoCorrectionStartsWhileACalculationRuns) {
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
 }
 
+// The hidden "Correction" by hand (Enter): the shown trial is corrected into its step, one
+// step on from a measured step 0, and nothing runs without a measured trial before it.
+TEST_F(CorrectionCommandTest, TheCorrectionButtonCorrectsTheShownTrial) {
+  const struct {
+    int trial_kind, shown, corrected_step;
+  } cases[] = {
+      {2, 1, 1},   // the trial before the shown step was measured
+      {2, 0, 1},   // step 0 shown and measured: the correction goes one step on
+      {1, 1, -1},  // step 0 only calculated: nothing runs
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    SetUpWork(c.trial_kind);
+    core::CurrentWork = kWork;
+    core::HistoryRecord& step = core::HistoryTable[1];
+    step = core::HistoryTable[0];  // as Next Trial prepares it
+    step.TrialKind = 0;
+    double trial_worst = 0.0;
+    for (int g = 1; g < 5; ++g)
+      trial_worst = std::max(trial_worst,
+                             core::DeltaEab(core::SpectrumToLab({step.TrialSpectra[g].data(), 31}),
+                                            core::SpectrumToLab({core::WorkTable[kWork].TargetSpectra[g].data(), 31})));
+    core::CurrentHistoryStep = c.shown;
+    RecordingWindow window;
+    window.OnOK();
+    EXPECT_TRUE(window.statuses.empty()) << "by hand nothing is answered";
+    if (c.corrected_step < 0) {
+      EXPECT_EQ(step.TrialKind, 0);
+      continue;
+    }
+    EXPECT_EQ(core::CurrentHistoryStep, c.corrected_step);
+    EXPECT_EQ(step.TrialKind, 1);
+    EXPECT_LT(WorstDelta(step), trial_worst) << "the correction moves towards the target";
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(kWork, 1, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "the corrected step is stored";
+  }
+}
+
 TEST(CorrectionRulesTest, FirstCorrectionBlendAndLayers) {
   using commandfile::FirstCorrectionKeep, commandfile::GroupedLayer;
   EXPECT_EQ(FirstCorrectionKeep(0, 0), 0.35);
