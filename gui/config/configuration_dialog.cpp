@@ -752,25 +752,26 @@ void CConfigration::OnOK() {
   EndDialog(ui::IDOK);
 }
 
-void CConfigration::FillLamp(int id, bool on) {
+void CConfigration::FillLamp(int id, int state) {
+  if (state != 0 && state != 1) return;
   ui::Window lamp = GetDlgItem(id);
   if (!lamp) return;
   auto dc = lamp.GetDC();
-  if (dc) dc->FillSolidRect(lamp.GetClientRect(), on ? kLampOn : kLampOff);
+  if (dc) dc->FillSolidRect(lamp.GetClientRect(), state == 1 ? kLampOn : kLampOff);
 }
 
 void CConfigration::PaintLamps() {
-  // A working value other than 0 or 1 lights neither lamp of its pair.
-  for (int i = 0; i < 5; ++i) FillLamp(kIntentLamp0 + i, rendering_intent_ == i);
-  FillLamp(kReadWithInfoLamp, reading_with_info_);
-  FillLamp(kDriveModeLamp, drive_mode_ == 1);
-  FillLamp(kMaterialMainLamp, material_name_ == 0);
-  FillLamp(kMaterialSubLamp, material_name_ == 1);
-  FillLamp(kTransparencyLamp, transparency_ == 1);
-  FillLamp(kPvcLamp, pvc_ == 1);
-  FillLamp(kPrimaryAuthorityLamp, authority_[0] == 1);
-  FillLamp(kDbAuthorityLamp, authority_[1] == 1);
-  FillLamp(kDbExportAuthorityLamp, authority_[2] == 1);
+  // A working value other than 0 or 1 paints no lamp: neither of its pair, nor a switch's.
+  for (int i = 0; i < 5; ++i) FillLamp(kIntentLamp0 + i, rendering_intent_ == i ? 1 : 0);
+  FillLamp(kReadWithInfoLamp, reading_with_info_ ? 1 : 0);
+  FillLamp(kDriveModeLamp, drive_mode_);
+  FillLamp(kMaterialMainLamp, material_name_ == 0 || material_name_ == 1 ? 1 - material_name_ : -1);
+  FillLamp(kMaterialSubLamp, material_name_);
+  FillLamp(kTransparencyLamp, transparency_);
+  FillLamp(kPvcLamp, pvc_);
+  FillLamp(kPrimaryAuthorityLamp, authority_[0]);
+  FillLamp(kDbAuthorityLamp, authority_[1]);
+  FillLamp(kDbExportAuthorityLamp, authority_[2]);
 }
 
 void CConfigration::OnPaint() {

@@ -144,7 +144,8 @@ class CConfigration : public platform::ui::Dialog {
 
  private:
   void PaintLamps();
-  void FillLamp(int id, bool on);
+  // Yellow for 1, black for 0; any other value leaves the lamp unpainted.
+  void FillLamp(int id, int state);
   void ShowCustomer();
   bool Ask(std::string_view question);
   void Inform(std::string_view text);

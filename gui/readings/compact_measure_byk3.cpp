@@ -129,13 +129,14 @@ void CZQMeasureDialogByk3::PickUpWorkReading() {
   char name[21] = {};
   if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
     std::strncpy(name, core::WorkTable[core::CurrentWork].Name, 20);
-  if (name[0] == '\0' || core::MeasurementResult.ViewerArgs[0] != 0) return;
   // The three-angle instruments keep their names blank-filled to 20 characters.
-  if (BykMacModel(model))
+  if (name[0] != '\0' && BykMacModel(model))
     for (std::size_t i = std::strlen(name); i < 20; ++i) name[i] = ' ';
+  // A target opening always asks the instrument, so a missing connection is said at once.
+  if (core::MeasurementResult.ViewerArgs[0] != 0) return;
   const int flags[4] = {1, 0, 0, 0};
   const int count = ReadList(core::RdInstrumentMemory, flags);
-  if (count <= 0) return;
+  if (name[0] == '\0' || count <= 0) return;
   for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
     if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 20) != 0) continue;
     if (!ReadIntoResult(e + 1)) return;
@@ -164,8 +165,14 @@ bool CZQMeasureDialogByk3::ReadIntoResult(int number) {
 
 void CZQMeasureDialogByk3::OnPaint() {
   ui::PaintDC dc(*this);
-  dc.FillSolidRect(FrameRect(kCompactByk3Face), gfx::RGB(0, 0, 0));
+  // The face picture belongs to its own frame beside the panel, from that frame's corner.
+  const gfx::Rect face = FrameRect(kCompactByk3Face);
+  dc.FillSolidRect(face, kBlack);
+  dc.SaveDC();
+  dc.IntersectClipRect(face);
+  dc.SetViewportOrg(face.left, face.top);
   DrawFace(dc);
+  dc.RestoreDC(-1);
   if (list_mode_)
     DrawReadingList(dc);
   else

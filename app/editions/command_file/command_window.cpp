@@ -8,6 +8,7 @@
 #include "app/editions/command_file/command_reinput.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
+#include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/measure_take.h"
@@ -335,6 +336,14 @@ void COrbanthDlgTMB::OnPaint() {
   }
   core::PanelFlag = 0;
   Dialog::OnPaint();
+}
+
+void COrbanthDlgTMB::DrawMainPanel() {
+  if (!IsWindow()) return;
+  if (const ui::Rect client = GetClientRect(); client.Width() <= 0 || client.Height() <= 0) return;
+  gui::panels::DrawCommandMainPanel(
+      GetDlgItem(tmb::kMainPanel), core::CurrentWork,
+      {.wait_panel_state = core::WaitPanelState, .solid_panel_mode = core::SolidPanelMode});
 }
 
 void COrbanthDlgTMB::RedrawAll() {
@@ -688,6 +697,13 @@ void COrbanthDlgTMB::OnMetallic() {
 
 // --- data folder and guarded dialogs
 
+void COrbanthDlgTMB::OnKillFocusDataFolder() {
+  UpdateData(true);
+  SwitchDataFolder(data_folder_.substr(0, 255));
+  OnInitDialog();
+  RedrawAll();
+}
+
 void COrbanthDlgTMB::OnType() {
   platform::prompt::FileRequest request;
   request.filter = "Data Folder Marker (*.pit)|*.pit||";
@@ -743,7 +759,12 @@ void COrbanthDlgTMB::OnHistory() {
 void COrbanthDlgTMB::OnLaunch(int id) {
   if (id == tmb::kIlluminant) return EditIlluminant();
   if (id == tmb::kColorDifference) {
+    // While the viewer is open the panel shows no waiting text of a run.
+    core::WaitPanelState = 3;
+    DrawMainPanel();
     gui::colordiff::RunColourDifferenceViewer();
+    core::WaitPanelState = 0;
+    DrawMainPanel();
     return;
   }
   if (id == tmb::kSetMode) {
@@ -891,6 +912,7 @@ const ui::MessageMap* COrbanthDlgTMB::GetMessageMap() const {
       {
           M::Timer(&COrbanthDlgTMB::OnTimer),
           M::Paint(&COrbanthDlgTMB::OnPaint),
+          M::Gated(M::KillFocus(tmb::kDataFolder, &COrbanthDlgTMB::OnKillFocusDataFolder)),
           M::Gated(M::KillFocus(tmb::kWorkName, &COrbanthDlgTMB::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(tmb::kTotalMaterial, &COrbanthDlgTMB::OnKillFocusTotalMaterial)),
           M::Gated(M::KillFocus(tmb::kBatchWeight, &COrbanthDlgTMB::OnKillFocusBatchWeight)),

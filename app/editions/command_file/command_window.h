@@ -143,6 +143,9 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void LoadSampleImage(int kind);
 
   // --- control handlers
+  // The data-folder edit (kept disabled): the typed folder becomes the data folder, one that
+  // holds no data is built on the user's word, and the window starts again on the folder in use.
+  void OnKillFocusDataFolder();
   void OnKillFocusWorkName();
   void OnKillFocusTotalMaterial();
   void OnKillFocusBatchWeight();
@@ -217,6 +220,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);
   void AfterWorkChange();
   void RedrawAll();
+  // The main panel alone, with the wait state it shows.
+  void DrawMainPanel();
   // One step of the command loop, and the step timer set for the next one it asks for.
   void RunCommandStep();
   void StoreShownTrial();

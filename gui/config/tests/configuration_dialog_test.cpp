@@ -261,14 +261,15 @@ TEST_F(ConfigurationDialogTest, RefButtonsAndPathEditsSaveAtOnce) {
 
 TEST_F(ConfigurationDialogTest, LampsShowTheWorkingValues) {
   core::SettingsBlock.RenderingIntentSetting = 2;
-  core::SettingsBlock.SolidTransparencySetting = 5;  // neither 0 nor 1: no lamp lights
+  core::SettingsBlock.SolidTransparencySetting = 5;  // neither 0 nor 1: the lamp is not painted
   const gfx::Color yellow = gfx::RGB(255, 255, 0), black = gfx::RGB(0, 0, 0);
   const int result = Run([&](testkit::Driver& d) {
     EXPECT_TRUE(d.Screenshot("configuration_dialog.png"));
     EXPECT_EQ(d.Pixel(kIntentLamp0 + 2, 3, 3), yellow);
     EXPECT_EQ(d.Pixel(kIntentLamp0, 3, 3), black);
     EXPECT_EQ(d.Pixel(kMaterialMainLamp, 3, 3), yellow);
-    EXPECT_EQ(d.Pixel(kTransparencyLamp, 3, 3), black);
+    EXPECT_NE(d.Pixel(kTransparencyLamp, 3, 3), black);
+    EXPECT_NE(d.Pixel(kTransparencyLamp, 3, 3), yellow);
     d.Click(kIntentButton0 + 4);
     EXPECT_EQ(d.Pixel(kIntentLamp0 + 4, 3, 3), yellow);
     EXPECT_EQ(d.Pixel(kIntentLamp0 + 2, 3, 3), black);

@@ -891,6 +891,96 @@ TEST_F(CompactMeasureTest, TabletFailedReadKeepsTheResultAndItsName) {
   core::MeasurementBuffer.Slots[0][0].fill(0.0);
 }
 
+// A three-angle instrument holding three readings: a target opening takes the one named like
+// the work, blank-filled to 20 characters (the unfilled "ABC" above it is not that name);
+// a row picked from the list is read next, and Cancel empties the result again.
+TEST_F(CompactMeasureTest, TabletTargetTakesTheWorksReadingAndARowPickedFromTheList) {
+  instruments::BykLinkSettleMs = 0;
+  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ASSERT_TRUE(device.installed());
+  device.SetDeviceList("2\tBYK-multi\t", 1);
+  device.SetAnswer("E8 03 00 00", "3");
+  const std::string padded = "ABC" + std::string(17, ' ');
+  device.SetAnswer("E9 03 01 00", "\n" + padded);
+  device.SetAnswer("E9 03 02 00", "\nXYZ");
+  device.SetAnswer("E9 03 03 00", "\nABC");
+  char hex[32];
+  for (int p = 0; p < 3; ++p) {
+    // Stored reading n answers its parts at n + 1: reading 1 holds 40 %, reading 2 holds 20 %.
+    std::snprintf(hex, sizeof hex, "FF 23 %02X 02 00", p);
+    device.SetAnswer(hex, instruments::sim::BykPercentList(40));
+    std::snprintf(hex, sizeof hex, "FF 23 %02X 03 00", p);
+    device.SetAnswer(hex, instruments::sim::BykPercentList(20));
+  }
+  core::CurrentInstrumentModel = 20;
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  std::snprintf(core::WorkTable[0].Name, sizeof core::WorkTable[0].Name, "ABC");
+  testkit::Prompts prompts;
+  CZQMeasureDialogByk3 dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::RdSelectedMemoryIndex, 0);
+    EXPECT_EQ(dlg.shown_reading_name(), padded);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[1][10], 0.4, 1e-9);
+    d.Click(kCompactByk3ListReadings);
+    EXPECT_TRUE(dlg.list_mode());
+    EXPECT_FALSE(d.Control(kCompactByk3ListReadings).IsWindowVisible());
+    EXPECT_TRUE(d.LeftClickAt({100, 110}));  // the second row from the top: entry 1
+    EXPECT_FALSE(dlg.list_mode());
+    EXPECT_EQ(dlg.shown_reading_name(), "XYZ");
+    EXPECT_NEAR(core::MeasurementResult.Spectra[1][10], 0.2, 1e-9);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::MeasurementResult.Spectra[1][10], 0.0);
+  EXPECT_TRUE(prompts.Texts().empty());
+  EXPECT_STREQ(core::WorkTable[0].Name, "ABC");
+  instruments::BykLinkSettleMs = 500;
+}
+
+// Only a target opening asks the instrument, also for a work without a name (which then takes
+// nothing); a trial opening reads nothing.
+TEST_F(CompactMeasureTest, TabletOpeningAsksTheInstrumentOnlyForATarget) {
+  instruments::BykLinkSettleMs = 0;
+  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  device.SetDeviceList("2\tBYK-multi\t", 1);
+  device.SetAnswer("E8 03 00 00", "1");
+  device.SetAnswer("E9 03 01 00", "\n");
+  core::CurrentInstrumentModel = 19;
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    device.ClearCommands();
+    core::MeasurementResult.ViewerArgs[0] = kind;
+    CZQMeasureDialogByk3 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) { d.Click(ui::IDOK); });
+    EXPECT_EQ(device.Commands().empty(), kind != 0);
+    EXPECT_EQ(core::RdSelectedMemoryIndex, -1);
+  }
+  instruments::BykLinkSettleMs = 500;
+}
+
+// The face picture is drawn into its own frame from the frame's corner; the frame is black
+// beyond it.
+TEST_F(CompactMeasureTest, TabletFacePictureFillsItsFrame) {
+  const gfx::Color green = gfx::RGB(20, 180, 40);
+  gfx::Image picture = gfx::Image::Create(24, 16);
+  picture.Fill(green);
+  const std::string path = "C:\\Corvane\\TL_STD\\MEASURE COLOR_CUSTOM.BMP";
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\TL_STD"));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  core::CurrentInstrumentModel = 21;
+  core::MeasurementResult.ViewerArgs[0] = 1;
+  CZQMeasureDialogByk3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(d.Pixel(kCompactByk3Face, 2, 2), green);
+    EXPECT_EQ(d.Pixel(kCompactByk3Face, 30, 30), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(kCompactByk3Panel, 2, 2), gfx::RGB(52, 52, 52));
+    d.Escape();
+  });
+  std::filesystem::remove(platform::fs::HostPath(path));
+}
+
 TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
   constexpr const char* kSet = "C:\\m\\Lot.mdat";
   platform::text::CopyToField(kSet, core::SettingsBlock.MeasureDataSetPath);

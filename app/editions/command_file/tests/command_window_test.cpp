@@ -681,6 +681,42 @@ TEST_F(CommandWindowTest, SolidAndMetallicActOnlyWhileACandidateIsShown) {
   });
 }
 
+// A folder left in the data-folder edit that holds no data: No keeps the settings' folder,
+// Yes builds the new one; either way the window starts again.
+TEST_F(CommandWindowTest, DataFolderEditBuildsANewFolderOnlyOnYes) {
+  {
+    // The system copy of the settings, which a change of folder writes.
+    platform::fs::RecordFile settings;
+    std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\RiVodi\\WorkData"));
+    ASSERT_TRUE(settings.Open("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", core::kSettingsBlockSize,
+                              platform::fs::RecordFile::Access::ReadWriteCreate));
+    ASSERT_TRUE(settings.SetLength(1));
+  }
+  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+    const std::string previous = FromField(core::SettingsBlock.DataFolderSetting);
+    const std::size_t starts = loads_.size();
+    prompts_.Clear();
+    prompts_.Answer(ui::IDNO);
+    dlg.SetDlgItemText(tmb::kDataFolder, "C:\\Fresh");
+    dlg.OnKillFocusDataFolder();
+    ASSERT_FALSE(prompts_.Texts().empty());
+    EXPECT_EQ(prompts_.Texts()[0], "Nothing Data Path. Do you want to create new Data File?");
+    EXPECT_FALSE(platform::fs::FolderExists("C:\\Fresh"));
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), previous);
+    EXPECT_EQ(loads_.size(), 2 * starts) << "the window is initialised again";
+
+    prompts_.Clear();
+    for (int answer : {ui::IDYES, ui::IDNO, ui::IDNO, ui::IDNO}) prompts_.Answer(answer);
+    dlg.SetDlgItemText(tmb::kDataFolder, "C:\\Fresh");
+    dlg.OnKillFocusDataFolder();
+    EXPECT_TRUE(platform::fs::FolderExists("C:\\Fresh\\ImageData\\PrimaryData\\FF"));
+    EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Fresh");
+    ASSERT_GE(prompts_.Texts().size(), 4u);
+    EXPECT_EQ(prompts_.Texts()[3], "Do you want to copy Data Base File?");
+    EXPECT_EQ(loads_.size(), 3 * starts);
+  });
+}
+
 TEST_F(CommandWindowTest, TypeTakesTheFolderOfTheChosenMarkerFile) {
   Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
     const std::size_t starts = loads_.size();
