@@ -413,6 +413,27 @@ TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTh
   }
 }
 
+// The instrument picture's frame lies over the memory delete and, for the effect instruments,
+// the work exchange commands; the drawn face shows them above the picture.
+TEST_F(CompactMeasureTest, EightLanguageCommandsUnderTheInstrumentPictureStayVisible) {
+  const struct {
+    int model;
+    ui::Point inside;  // a corner of the command's area, under the picture's frame
+  } cases[] = {{41, {628, 166}}, {41, {628, 196}}, {42, {674, 244}}, {1, {675, 255}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inside.y);
+    core::CurrentInstrumentModel = c.model;
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      gfx::Rect picture = d.dialog().GetDlgItem(kCompactRdPicture).GetWindowRect();
+      d.dialog().ScreenToClient(&picture);
+      ASSERT_TRUE(picture.Contains(c.inside));
+      EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), gfx::RGB(70, 110, 150));
+      d.Escape();
+    });
+  }
+}
+
 TEST(CompactRdFace, PictureByEditionModelAndLanguage) {
   const struct {
     int edition, model, language;
