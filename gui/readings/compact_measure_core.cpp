@@ -267,9 +267,27 @@ gfx::Rect CompactMeasureDialog::FrameRect(int id) const {
   return r;
 }
 
-void CompactMeasureDialog::LoadFace(const std::string& path) { face_.Load(path); }
+void CompactMeasureDialog::LoadFace(const std::string& path) {
+  face_.Load(path);
+  drawn_face_ = false;
+}
 
-void CompactMeasureDialog::SetDrawnFace(gfx::Image image) { face_.Set(std::move(image)); }
+void CompactMeasureDialog::SetDrawnFace(gfx::Image image) {
+  face_.Set(std::move(image));
+  drawn_face_ = true;
+}
+
+void CompactMeasureDialog::RedrawDrawnCommands(gfx::Canvas& dc, const gfx::Rect& covered,
+                                               std::span<const ClickArea> areas) const {
+  if (!drawn_face_) return;
+  for (const ClickArea& area : areas) {
+    const ClickRect& a = area.rect;
+    if (a.right < covered.left || a.left >= covered.right || a.bottom < covered.top || a.top >= covered.bottom)
+      continue;
+    if (area.guard && !area.guard()) continue;
+    face_.DrawStrip(dc, a.left, a.top, a.right - a.left + 1, a.bottom - a.top + 1);
+  }
+}
 
 gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas,
                             const char* (*label)(int action), int ok, int cancel) {

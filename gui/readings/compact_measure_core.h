@@ -140,6 +140,10 @@ class CompactMeasureDialog : public platform::ui::Dialog {
   platform::gfx::Rect GrowToHold(std::span<const ClickArea> areas);
   void DrawFace(platform::gfx::Canvas& dc);
   void RedrawFaceStrip(int x, int y, int width, int height);
+  // A drawn face's commands that a painter covered inside `covered` drawn again on top; a
+  // loaded picture is left as it is.
+  void RedrawDrawnCommands(platform::gfx::Canvas& dc, const platform::gfx::Rect& covered,
+                           std::span<const ClickArea> areas) const;
   const platform::gfx::Image& face() const { return face_.image(); }
   // The model names 0..choices-1 into the combo box `id`, the current model chosen.
   void FillModelCombo(int id, int choices);
@@ -157,6 +161,7 @@ class CompactMeasureDialog : public platform::ui::Dialog {
  private:
   Edition edition_;
   PictureFace face_;
+  bool drawn_face_ = false;
 };
 
 }  // namespace gui::readings

@@ -466,16 +466,25 @@ void CZQMeasureDlgRd::ImportWorkData() {
   }
 }
 
+// The picture's frame lies over the effect instruments' exchange and delete commands: a drawn
+// face keeps them visible above it.
 void CZQMeasureDlgRd::DrawInstrumentPicture(gfx::Canvas& dc) {
   CompactMeasureDialog::DrawInstrumentPicture(dc, kCompactRdPicture);
+  RedrawDrawnCommands(dc, FrameRect(kCompactRdPicture), kRegions);
 }
 
 void CZQMeasureDlgRd::DrawStatusPanel(gfx::Canvas& dc) {
   const gfx::Rect r = FrameRect(kCompactRdStatusPanel);
   const bool standard = StandardLayout();
-  if (standard) PaintSpectrumGraph(dc, r, kGraph);
   dc.SaveDC();
+  if (standard) {
+    dc.SelectFont(GothicFont(20));  // the scale's label
+    PaintSpectrumGraph(dc, r, kGraph);
+  }
+  // The status text shares the graph's origin, 5 % in from the panel's left edge.
   MapPanel(dc, r, 500, 320, 0.90);
+  dc.SetViewportOrg(r.left + static_cast<int>(r.Width() * kGraph.origin_x),
+                    r.top + static_cast<int>(r.Height() * kGraph.origin_y));
   dc.SelectFont(GothicFont(32));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(87, 87, 87));

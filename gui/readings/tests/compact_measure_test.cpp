@@ -547,6 +547,27 @@ TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTh
   }
 }
 
+// The instrument picture's frame lies over the memory delete and, for the effect instruments,
+// the work exchange commands; the drawn face shows them above the picture.
+TEST_F(CompactMeasureTest, EightLanguageCommandsUnderTheInstrumentPictureStayVisible) {
+  const struct {
+    int model;
+    ui::Point inside;  // a corner of the command's area, under the picture's frame
+  } cases[] = {{41, {628, 166}}, {41, {628, 196}}, {42, {674, 244}}, {1, {675, 255}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.inside.y);
+    core::CurrentInstrumentModel = c.model;
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      gfx::Rect picture = d.dialog().GetDlgItem(kCompactRdPicture).GetWindowRect();
+      d.dialog().ScreenToClient(&picture);
+      ASSERT_TRUE(picture.Contains(c.inside));
+      EXPECT_EQ(d.Pixel(c.inside.x, c.inside.y), gfx::RGB(70, 110, 150));
+      d.Escape();
+    });
+  }
+}
+
 TEST(CompactRdFace, PictureByEditionModelAndLanguage) {
   const struct {
     int edition, model, language;
@@ -604,6 +625,36 @@ TEST_F(CompactMeasureTest, EightLanguageReadingNumbersStopAtTheirBounds) {
       d.Escape();
     });
   }
+}
+
+// The three-angle instrument in its own geometries: DATALOAD takes the reading on its display,
+// the numbered DATALOAD with number 0 the newest stored one (found through the stored count).
+TEST_F(CompactMeasureTest, EightLanguageThreeAngleLastIsTheDisplayedReadingAndNumberZeroTheNewestStored) {
+  instruments::BykLinkSettleMs = 0;
+  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ASSERT_TRUE(device.installed());
+  device.SetDeviceList("2\tBYK-multi\t", 1);
+  const std::string display = instruments::sim::BykPercentList(10);
+  device.SetAnswer("EB 00", display + "\t" + display + "\t" + display);
+  device.SetAnswer("E8 03 00 00", "1");
+  for (const char* part : {"FF 23 00 02 00", "FF 23 01 02 00", "FF 23 02 02 00"})
+    device.SetAnswer(part, instruments::sim::BykPercentList(20));
+  testkit::Prompts prompts;
+  core::CurrentInstrumentModel = 20;
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({500, 350});  // DATALOAD
+    EXPECT_EQ(device.Commands(), std::vector<std::string>{"EB 00"});
+    device.ClearCommands();
+    d.LeftClickAt({500, 420});  // the numbered DATALOAD, number 0
+    const std::vector<std::string> sent = device.Commands();
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), "E8 03 00 00");
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), "EB 00"), 0);
+    d.Escape();
+  });
+  EXPECT_EQ(prompts.Count(), 0u);
+  instruments::BykLinkSettleMs = 500;
 }
 
 TEST_F(CompactMeasureTest, EightLanguageLoadAveragesTheCallersSlotAndClearsOnRequest) {

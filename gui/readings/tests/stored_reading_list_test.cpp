@@ -54,8 +54,9 @@ class StoredReadingList : public testing::DriveRootTest {
     std::fill(std::begin(core::WpxSlotSelected), std::end(core::WpxSlotSelected), 0);
     std::fill(std::begin(core::RdSlotSelected), std::end(core::RdSlotSelected), 0);
     ASSERT_TRUE(device.installed());
-    testing::ScriptThreeStoredReadings(device);
+    if (ScriptsThreeReadings()) testing::ScriptThreeStoredReadings(device);
   }
+  virtual bool ScriptsThreeReadings() const { return true; }
   void TearDown() override {
     instruments::UnloadBykCommunication();
     core::ClearMeasurementResult();
@@ -163,6 +164,51 @@ TEST_F(StoredReadingList, APickBeyondTheListOrNoPickerLeavesSlotZero) {
       EXPECT_EQ(prompts.Texts()[0], c.message);
     }
   }
+}
+
+// An instrument whose 3rd and 7th stored readings carry the same name.
+class NamedStoredReadings : public StoredReadingList {
+ protected:
+  bool ScriptsThreeReadings() const override { return false; }
+};
+
+// Opened for a target, the window takes the stored reading named as the work by itself; of
+// two such readings the later one (the highest entry) wins. A trial opening asks nothing.
+TEST_F(NamedStoredReadings, TheEightLanguageWindowOpensOnTheTargetsReadingNamedAsTheWork) {
+  device.SetAnswer("RetrieveMeasurementIdList",
+                   "<L><Guid Name=\"a\" Id=\"71\" /><Guid Name=\"b\" Id=\"72\" /><Guid Name=\"c\" Id=\"77\" />"
+                   "<Guid Name=\"d\" Id=\"74\" /><Guid Name=\"e\" Id=\"75\" /><Guid Name=\"f\" Id=\"76\" />"
+                   "<Guid Name=\"g\" Id=\"77\" /></L>");
+  std::string rows;
+  for (int k = 0; k < 3; ++k) {
+    rows += "<Spectrum>";
+    for (int b = 0; b < 31; ++b) rows += "<Float Value=\"45.0\" />";
+    rows += "</Spectrum>";
+  }
+  device.SetAnswer("Value=\"77\"",
+                   "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"g\" TimeStamp=\"2026-12-27T10:20:30\">" + rows +
+                       "</MeasureValue><String Value=\"OK\" /></D></A>");
+  std::snprintf(core::WorkTable[0].Name, sizeof core::WorkTable[0].Name, "%s", "77");
+  for (int kind : {0, 1}) {
+    SCOPED_TRACE(kind);
+    core::ClearMeasurementResult();
+    core::MeasurementResult.ViewerArgs[0] = kind;
+    const std::size_t sent = device.Commands().size();
+    CZQMeasureDlgRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      if (kind == 0) {
+        EXPECT_EQ(core::RdSelectedMemoryIndex, 6);
+        EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.45, 1e-6);
+        EXPECT_NEAR(core::MeasurementResult.Spectra[0][30], 0.45, 1e-6);
+      } else {
+        EXPECT_EQ(core::RdSelectedMemoryIndex, -1);
+        EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+        EXPECT_EQ(device.Commands().size(), sent);
+      }
+      d.Escape();
+    });
+  }
+  core::WorkTable[0].Name[0] = '\0';
 }
 
 void PutStoreValue(int column, int row, std::uint16_t v) {
