@@ -18,6 +18,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
 #include "gui/graphs/flake_painters.h"
@@ -557,16 +558,17 @@ void CZQMeasureDlgRd::DrawCurrentReading(gfx::Canvas& dc) {
     const bool solid = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
                        core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
     if (!solid && EffectModel(model)) {
+      // Each figure by its meaning: the result holds them in the instrument's order.
       const core::TextureValues& t = core::MeasurementResult.TextureValues;
       dc.TextOut(130, -70, "15 deg.");
-      std::snprintf(text, sizeof text, "   Si:%6.2f", t[2]);
+      std::snprintf(text, sizeof text, "   Si:%6.2f", t[core::kTextureSi15]);
       dc.TextOut(130, -85, text);
-      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[1]);
+      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[core::kTextureSa15]);
       dc.TextOut(130, -100, text);
       dc.TextOut(130, -115, "45 deg.");
-      std::snprintf(text, sizeof text, "   Si:%6.2f", t[5]);
+      std::snprintf(text, sizeof text, "   Si:%6.2f", t[core::kTextureSi45]);
       dc.TextOut(130, -130, text);
-      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[4]);
+      std::snprintf(text, sizeof text, "   Sa:%6.2f", t[core::kTextureSa45]);
       dc.TextOut(130, -145, text);
     }
   } else {

@@ -549,6 +549,27 @@ TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTh
 
 // The instrument picture's frame lies over the memory delete and, for the effect instruments,
 // the work exchange commands; the drawn face shows them above the picture.
+TEST_F(CompactMeasureTest, EightLanguageEffectModelShowsEachSparkleFigureUnderItsOwnName) {
+  core::CurrentInstrumentModel = 41;
+  core::WorkTable[0].CoatType = 0;  // not solid
+  core::TextureValues& t = core::MeasurementResult.TextureValues;
+  t[core::kTextureSi15] = 1.25f;
+  t[core::kTextureSa15] = 7.5f;
+  t[core::kTextureSi45] = 2.5f;
+  t[core::kTextureSa45] = 8.75f;
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto dc = gfx::Canvas::Recording({1000, 700});
+    dlg.DrawCurrentReading(*dc);
+    const std::vector<std::string> calls = dc->Calls();
+    for (const char* line : {"TextOut(130,-85,\"   Si:  1.25\")", "TextOut(130,-100,\"   Sa:  7.50\")",
+                             "TextOut(130,-130,\"   Si:  2.50\")", "TextOut(130,-145,\"   Sa:  8.75\")"}) {
+      EXPECT_NE(std::find(calls.begin(), calls.end(), line), calls.end()) << line;
+    }
+    d.dialog().EndDialog(ui::IDCANCEL);
+  });
+}
+
 TEST_F(CompactMeasureTest, EightLanguageCommandsUnderTheInstrumentPictureStayVisible) {
   const struct {
     int model;
