@@ -27,6 +27,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/simulation_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
@@ -783,6 +784,29 @@ TEST_F(SideHandlers, CopyTakesTheCounterpartAndMarksItsHoldersWithoutTheirFiles)
   core::CurrentHistoryStep = 0;
   core::CurrentWork = 0;
   core::CurrentOutput = 0;
+}
+
+// In the Vexa window the places of "Detail" and "CR" are its frequency and sample-image
+// views: neither opens the topography viewer nor the ASC import, whatever the variant.
+TEST_F(SideHandlers, VexaWindowsFrequencyAndSampleImageButtonsTakeTheirViews) {
+  core::DeltaEVariant = 15;
+  core::VexaView = 0;
+  CZQMeasureDlgMarrett dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(kVexaViewFreq), "Freq.");
+    EXPECT_EQ(d.Text(kVexaViewSpImg), "Sp. Img.");
+    EXPECT_EQ(d.Text(kMeasureFile), "Data File");
+    EXPECT_EQ(d.Text(kMeasureCopy), "Copy from Targ./Trial");
+    d.Click(kVexaViewFreq);
+    EXPECT_EQ(core::VexaView, 4);
+    d.Click(kVexaViewSpImg);
+    EXPECT_EQ(core::VexaView, 5);
+    d.Click(ui::IDCANCEL);
+  });
+  // An unexpected dialog or file question would have failed the test kit's run.
+  EXPECT_TRUE(prompts.Scripted().Records().empty());
+  core::DeltaEVariant = 0;
+  core::VexaView = 0;
 }
 
 }  // namespace
