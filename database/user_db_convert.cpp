@@ -294,10 +294,7 @@ int ConvertUserDatabaseText(int set, const std::uint8_t (&tolerance)[core::kTole
     const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
                             header.headerText5};
     const std::size_t widths[5] = {64, 32, 64, 32, 32};
-    for (int k = 0; k < 5; ++k) {
-      std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
-      std::memcpy(index.shortText[k], texts[k], std::min<std::size_t>(::strnlen(texts[k], widths[k]), 10));
-    }
+    for (int k = 0; k < 5; ++k) SetIndexShortText(index.shortText[k], std::string_view(texts[k], widths[k]));
     const int p = TagAngleShift(geometries);
     for (int a = 0; a < 3; ++a)
       for (int c = 0; c < 3; ++c)

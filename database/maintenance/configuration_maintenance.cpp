@@ -42,8 +42,9 @@ void RefreshShortCopy(int k) {
   const std::span<const char> text = HeaderTextField(core::DBHeaderRecordBuffer, k);
   char* shortText = reinterpret_cast<char*>(core::DBIndexRecordBuffer) + layout::kIndexShortText +
                     static_cast<std::size_t>(k - 1) * layout::kShortTextWidth;
+  const std::string_view kept = IndexShortText(std::string_view(text.data(), text.size()));
   std::memset(shortText, 0, layout::kShortTextWidth);
-  std::memcpy(shortText, text.data(), std::min<std::size_t>(text.size(), layout::kShortTextWidth - 1));
+  std::memcpy(shortText, kept.data(), kept.size());
 }
 
 // The header text k (1..5) of the header buffer, as stored: the whole field.

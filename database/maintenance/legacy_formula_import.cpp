@@ -254,10 +254,8 @@ void WriteEntry(int number, const Entry& e, const std::uint8_t* tolerance) {
   DBIndexRecord index{};
   UnpackIndexRecord(core::DBIndexRecordBuffer, index);
   index.entryId = number;
-  for (int k = 0; k < 5; ++k) {
-    std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
-    std::memcpy(index.shortText[k], texts[k], std::min<std::size_t>(std::strlen(texts[k]), 10));
-  }
+  for (int k = 0; k < 5; ++k)
+    SetIndexShortText(index.shortText[k], std::string_view(texts[k], layout::kHeaderTextWidth[k]));
   const int shift = TagAngleShift(core::MeasureConditions.GeometryCount);
   for (int a = 0; a < kDBTagAngles; ++a) {
     for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = ColourTagValue(header.targetLab[shift + 2 * a][c]);

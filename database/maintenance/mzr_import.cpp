@@ -440,7 +440,8 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
   index.entryId = entry;
   const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
                           header.headerText5};
-  for (int k = 0; k < 5; ++k) std::strncpy(index.shortText[k], texts[k], 10);
+  for (int k = 0; k < 5; ++k)
+    SetIndexShortText(index.shortText[k], std::string_view(texts[k], layout::kHeaderTextWidth[k]));
   for (int a = 0; a < 3; ++a)
     for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = ColourTagValue(step.trialLab[2 * a][c]);
   PackIndexRecord(index, core::DBIndexRecordBuffer);

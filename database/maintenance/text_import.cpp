@@ -596,10 +596,8 @@ void RegisterLine(ImportLine& line, int& q) {
   if (is_new) index.entryId = q;
   const char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4,
                           header.headerText5};
-  for (int k = 0; k < 5; ++k) {
-    std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
-    std::memcpy(index.shortText[k], texts[k], std::min<std::size_t>(::strnlen(texts[k], 64), 10));
-  }
+  for (int k = 0; k < 5; ++k)
+    SetIndexShortText(index.shortText[k], std::string_view(texts[k], layout::kHeaderTextWidth[k]));
   for (int a = 0; a < 3; ++a)
     for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = ColourTagValue(step.trialLab[1 + 2 * a][c]);
   PackIndexRecord(index, core::DBIndexRecordBuffer);

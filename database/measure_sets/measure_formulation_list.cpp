@@ -98,7 +98,7 @@ void FillIndexForEntry(int entry) {
   index.entryId = entry;
   const char* texts[3] = {header.headerText1, header.headerText2, header.headerText3};
   const std::size_t widths[3] = {sizeof header.headerText1, sizeof header.headerText2, sizeof header.headerText3};
-  for (int k = 0; k < 3; ++k) std::strncpy(index.shortText[k], texts[k], std::min<std::size_t>(10, widths[k]));
+  for (int k = 0; k < 3; ++k) SetIndexShortText(index.shortText[k], std::string_view(texts[k], widths[k]));
   PackIndexRecord(index, core::DBIndexRecordBuffer);
 }
 

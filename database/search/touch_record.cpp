@@ -75,7 +75,7 @@ int BuildDatabaseRecord(int entry, const TouchRecordFormula& f, int coat_type) {
     const std::string_view value(text, ::strnlen(text, width));
     header.Text(layout::kHeaderTextOffset[k - 1], layout::kHeaderTextWidth[k - 1], value);
     index.Text(layout::kIndexShortText + static_cast<std::size_t>(k - 1) * layout::kShortTextWidth,
-               layout::kShortTextWidth, value.substr(0, 10));
+               layout::kShortTextWidth, IndexShortText(value));
   }
   header.Raw(layout::kHeaderTolerance, DBSearchCriteria.tolerance);
   PackHeader3Record(DBSearchCriteria.header3, core::DBHeader3RecordBuffer);

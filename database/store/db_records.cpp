@@ -9,6 +9,7 @@
 #include "core/data/records/record_walk.h"
 #include "core/data/settings_block.h"
 #include "platform/bytes/bytes.h"
+#include "platform/text/text.h"
 
 namespace database {
 
@@ -260,6 +261,17 @@ std::span<const char> HeaderTextField(const std::uint8_t* header, int k) {
 std::int16_t LoadedStepStatus() { return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepStatus); }
 std::int16_t LoadedStepCoatCode() { return ByteReader(core::DBStepRecordBuffer).I16(layout::kStepCoatCode); }
 void SetLoadedStepStatus(std::int16_t status) { ByteWriter(core::DBStepRecordBuffer).I16(layout::kStepStatus, status); }
+
+std::string_view IndexShortText(std::string_view header_text) {
+  const std::string_view text = header_text.substr(0, header_text.find('\0'));
+  return text.substr(0, platform::text::FitOnBoundary(text, layout::kShortTextWidth - 1));
+}
+
+void SetIndexShortText(char (&field)[layout::kShortTextWidth], std::string_view header_text) {
+  const std::string_view kept = IndexShortText(header_text);
+  std::memset(field, 0, sizeof field);
+  std::memcpy(field, kept.data(), kept.size());
+}
 
 std::int16_t ColourTagValue(double value) {
   // The product of the stored float, kept a float: in double a* 0.04 would give 1.99999995

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "core/data/records/record_buffers.h"
 #include "core/data/state/database_set.h"
@@ -248,6 +249,12 @@ std::span<const char> HeaderTextField(const std::uint8_t* header, int k);
 std::int16_t LoadedStepStatus();
 std::int16_t LoadedStepCoatCode();
 void SetLoadedStepStatus(std::int16_t status);
+
+// What the index keeps of a header text (up to its first NUL): at most its first ten
+// bytes, cut back so as not to end inside a character.
+std::string_view IndexShortText(std::string_view header_text);
+// That part of a header text written into a short-text field, the rest zero.
+void SetIndexShortText(char (&field)[layout::kShortTextWidth], std::string_view header_text);
 
 // A colour tag value: the stored (float) L*, a* or b* times 50 in float, truncated toward zero.
 std::int16_t ColourTagValue(double value);

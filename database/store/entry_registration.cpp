@@ -184,10 +184,7 @@ void StartIndex(DBIndexRecord& index, const DBHeaderRecord& h, std::int32_t id) 
   UnpackIndexRecord(core::DBIndexRecordBuffer, index);
   const char* texts[5] = {h.headerText1, h.headerText2, h.headerText3, h.headerText4, h.headerText5};
   const std::size_t widths[5] = {64, 32, 64, 32, 32};
-  for (int k = 0; k < 5; ++k) {
-    std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
-    std::memcpy(index.shortText[k], texts[k], std::min<std::size_t>(::strnlen(texts[k], widths[k]), 10));
-  }
+  for (int k = 0; k < 5; ++k) SetIndexShortText(index.shortText[k], std::string_view(texts[k], widths[k]));
   index.entryId = id;
 }
 

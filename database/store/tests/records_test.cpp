@@ -1,6 +1,8 @@
 // The byte layout of the database records, checked against the offsets of the file format.
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "database/store/db_records.h"
 #include "database/store/tests/db_test_support.h"
@@ -135,6 +137,31 @@ TEST(DatabaseRecordLayout, ColourTagTruncatesTowardZero) {
   EXPECT_EQ(ColourTagValue(-0.019), 0);
   EXPECT_EQ(ColourTagValue(1e9), 32767);
   EXPECT_EQ(ColourTagValue(std::nan("")), 0);
+}
+
+// A name of many-byte characters keeps its whole characters in the index, never a broken
+// last one; other texts keep their first ten bytes.
+TEST(DatabaseRecordLayout, IndexShortTextEndsOnACharacter) {
+  const struct {
+    std::string header, kept;
+  } cases[] = {
+      {"METALLIC-BLUE", "METALLIC-B"},
+      {"\xE3\x83\x96\xE3\x83\xAB\xE3\x83\xBC\xE3\x83\xA1", "\xE3\x83\x96\xE3\x83\xAB\xE3\x83\xBC"},  // 3 of 4 kana
+      {"RED-PEARL\xC3\xA9", "RED-PEARL"},           // a two-byte letter across the tenth byte
+      {std::string("RED\0PEARL-GOLD", 14), "RED"},  // the text ends at its NUL
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    char field[11];
+    std::memset(field, 0x7F, sizeof field);
+    SetIndexShortText(field, c.header);
+    EXPECT_EQ(std::string(field), c.kept) << c.header;
+    for (std::size_t i = c.kept.size(); i < sizeof field; ++i) EXPECT_EQ(field[i], 0) << c.header << " " << i;
+  }
+  // A full field without its NUL: its first ten bytes.
+  const char full[32] = {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H', 'I', 'J', 'K', 'L', 'M', 'N', 'O', 'P',
+                         'Q', 'R', 'S', 'T', 'U', 'V', 'W', 'X', 'Y', 'Z', '0', '1', '2', '3', '4', '5'};
+  EXPECT_EQ(IndexShortText(std::string_view(full, sizeof full)), "ABCDEFGHIJ");
 }
 
 }  // namespace

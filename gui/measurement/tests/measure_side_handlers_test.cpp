@@ -1,7 +1,8 @@
 // The measurement window's instrument picture and values panel per model (drawn into a
 // recording canvas), the Micro Tri Effect pictures, and the side handlers driven headless: the
 // explanation zones of a right double click, the BYK-mac file list of a left double click,
-// the simulations' OK, the colour-difference inputs, the CG output and the VR file setting.
+// the simulations' OK, the colour-difference inputs, the CG output, the VR file setting, the
+// export's file names, "Detail" and the copy from the counterpart.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -27,9 +28,11 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/simulation_dialog.h"
 #include "gui/colordiff/colour_diff_dialog.h"
+#include "gui/images/topography_dialog.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/measure_value_panels.h"
 #include "gui/measurement/vexa_measure_dialog.h"
@@ -844,6 +847,138 @@ TEST_F(SideHandlers, VrFileSettingStoresThePickedPathForModel44Only) {
     });
   }
   EXPECT_EQ(prompts.Scripted().Records().size(), 2u);
+}
+
+// The export's file follows what the window measures: a target or trial by the work and
+// step, primary data by category, colorant and panel, the other kinds by their own names.
+TEST_F(SideHandlers, DataExportNamesItsFileByWhatTheWindowMeasures) {
+  core::DataFolder = "c:\\Data";
+  fs::create_directories(platform::fs::HostPath("c:\\Data\\Csv"));
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = 2;
+  platform::text::CopyToField("BLUE", core::WorkTable[0].Name);
+  struct Case {
+    int kind, part, sub, number;
+    const char* file;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 0, "CD01030_BLUE.csv"},  // the work and the step, each counted from 1
+      {3, 2, 0, 7, "B2008001_W.csv"},    // pearl colorant 7, its first panel
+      {4, 1, 2, 0, "B1001003_B.csv"},    // metallic colorant 0, its third panel on black
+      {6, 0, 0, 0, "BLUE.csv"},          // one side of a sample: the work's name
+      {7, 1, 0, 0, "MeasureMode.csv"},
+  };
+  for (const Case& c : cases) {
+    ResetPanelState();
+    std::int32_t* args = core::MeasurementResult.ViewerArgs;
+    args[0] = c.kind, args[2] = c.part, args[3] = c.sub, args[4] = c.number;
+    const fs::path file = platform::fs::HostPath(std::string("c:\\Data\\Csv\\") + c.file);
+    fs::remove(file);
+    prompts.Clear();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (int g = 0; g < 10; ++g) core::MeasurementResult.Spectra[g].fill(0.4);
+      d.Click(kMeasureDataExport);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_TRUE(fs::exists(file)) << c.file;
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Color Data Text Out Completed."}) << c.file;
+  }
+  std::memset(core::WorkTable[0].Name, 0, sizeof core::WorkTable[0].Name);
+  core::CurrentHistoryStep = 0;
+  core::DataFolder.clear();
+}
+
+// "Detail" opens the topography viewer with the ASC import's source code cleared, so the
+// measured-data list no longer offers that import's identifier.
+TEST_F(SideHandlers, DetailClearsTheAscSourceBeforeTheViewerOpens) {
+  int code_inside = -1;
+  testkit::ModalAnswers answers;
+  answers.Answer(images::topography::kTopographyDialogId, [&] {
+    code_inside = core::MeasurementResult.ViewerArgs[1];
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::MeasurementResult.ViewerArgs[1] = 15;
+    d.Click(kMeasureDetail);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(code_inside, 0);
+  EXPECT_EQ(core::MeasurementResult.ViewerArgs[1], 0);
+}
+
+// "Copy T/T" takes the counterpart of what is measured into slot 0: a target takes the
+// current trial, or the shown output when the trial is a calculation's; a trial takes the
+// work's target. Each of the image type's holders counts as new even without its file.
+TEST_F(SideHandlers, CopyTakesTheCounterpartAndMarksItsHoldersWithoutTheirFiles) {
+  core::CurrentWork = 1;
+  core::CurrentOutput = 2;
+  core::HistoryRecord& trial = core::HistoryTable[3];
+  core::OutputRecord& output = core::OutputTable[2];
+  core::WorkRecord& work = core::WorkTable[1];
+  for (auto& row : trial.TrialSpectra) row.fill(0.31);
+  for (auto& row : output.PredictedSpectra) row.fill(0.42);
+  for (auto& row : work.TargetSpectra) row.fill(0.53);
+  trial.TextureValues[core::kTextureG] = 1.5f, trial.ImageValues[0] = 41.0f;
+  output.TextureValues[core::kTextureG] = 2.5f, output.ImageValues[0] = 52.0f;
+  work.TextureValues[core::kTextureG] = 3.5f, work.ImageValues[0] = 63.0f;
+  struct Case {
+    int kind, current_trial;
+    double spectrum;
+    float texture_g, gloss;
+  };
+  const Case cases[] = {{0, 3, 0.31, 1.5f, 41.0f}, {0, -1, 0.42, 2.5f, 52.0f}, {1, 3, 0.53, 3.5f, 63.0f}};
+  for (const Case& c : cases) {
+    ResetPanelState();
+    core::MeasureConditions.MeasureType = 5;  // the base picture and the second angle's colour picture
+    core::MeasurementResult.ViewerArgs[0] = c.kind;
+    core::CurrentHistoryStep = c.current_trial;
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kMeasureCopy);
+      EXPECT_EQ(core::MeasurementResult.ViewerArgs[0], c.kind);  // turned round for the loads only
+      EXPECT_EQ(core::SlotUse[0], 1);
+      EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][1][7], c.spectrum) << c.kind << " " << c.current_trial;
+      EXPECT_FLOAT_EQ(core::SlotEffectValues[0][core::kTextureG], c.texture_g);
+      EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], c.gloss);
+      EXPECT_EQ(core::SampleImageState[0], 2);
+      EXPECT_EQ(core::SampleImageState[3], 2);
+      EXPECT_EQ(core::SampleImageState[1], 0);
+      EXPECT_TRUE(dlg.Holder(0).IsNull());
+      EXPECT_TRUE(dlg.Holder(3).IsNull());
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  trial = core::HistoryRecord{};
+  output = core::OutputRecord{};
+  work = core::WorkRecord{};
+  core::CurrentHistoryStep = 0;
+  core::CurrentWork = 0;
+  core::CurrentOutput = 0;
+}
+
+// In the Vexa window the places of "Detail" and "CR" are its frequency and sample-image
+// views: neither opens the topography viewer nor the ASC import, whatever the variant.
+TEST_F(SideHandlers, VexaWindowsFrequencyAndSampleImageButtonsTakeTheirViews) {
+  core::DeltaEVariant = 15;
+  core::VexaView = 0;
+  CZQMeasureDlgMarrett dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(kVexaViewFreq), "Freq.");
+    EXPECT_EQ(d.Text(kVexaViewSpImg), "Sp. Img.");
+    EXPECT_EQ(d.Text(kMeasureFile), "Data File");
+    EXPECT_EQ(d.Text(kMeasureCopy), "Copy from Targ./Trial");
+    d.Click(kVexaViewFreq);
+    EXPECT_EQ(core::VexaView, 4);
+    d.Click(kVexaViewSpImg);
+    EXPECT_EQ(core::VexaView, 5);
+    d.Click(ui::IDCANCEL);
+  });
+  // An unexpected dialog or file question would have failed the test kit's run.
+  EXPECT_TRUE(prompts.Scripted().Records().empty());
+  core::DeltaEVariant = 0;
+  core::VexaView = 0;
 }
 
 }  // namespace
