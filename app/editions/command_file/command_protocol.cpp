@@ -136,10 +136,10 @@ std::string StatusFileText(int code, int detail, const std::string& remembered) 
 }
 
 bool IsCommandFileName(std::string_view name) {
-  if (name.size() < 8 || name.size() > 10) return false;
-  if (Lower(name.substr(0, 3)) != "com" || Lower(name.substr(name.size() - 4)) != ".txt") return false;
-  const std::string_view digits = name.substr(3, name.size() - 7);
-  return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  // No file of the other program's system holds a path separator in its name; here one could,
+  // and it is never taken for a command.
+  if (name.find_first_of("\\/") != std::string_view::npos) return false;
+  return platform::fs::WildcardMatch("COM*.txt", name);
 }
 
 std::vector<CommandFolderAccess::Listed> CommandFolderAccess::List(const std::filesystem::path& folder) {
@@ -331,7 +331,8 @@ int CommandProtocol::PollCommandFile() {
     const std::string& name = candidate.name;
     if (unmovable_.count(name) != 0) continue;
     const int number = CommandNumberOfName(name);
-    if (number < 1 || number > core::kWorkCount) {
+    // A FIFO, a link or a device under a command's name will never be a command.
+    if (number < 1 || number > core::kWorkCount || !candidate.regular) {
       RejectFile(folder, name, number);
       continue;
     }
@@ -341,11 +342,9 @@ int CommandProtocol::PollCommandFile() {
       seen_.erase(name);
       continue;
     }
-    // Left in place, a file that cannot be read would be tried first at every poll.
-    if (opened.file == nullptr) {
-      RejectFile(folder, name, number);
-      continue;
-    }
+    // A file that cannot be opened yet stays where it is, unanswered, and is tried again at
+    // the next poll; the files behind it are served meanwhile.
+    if (opened.file == nullptr) continue;
     core::CommandNumber = number;
     core::CurrentWork = number - 1;
     ops_.ReloadCurrentWork();

@@ -113,14 +113,14 @@ class CommandFolderAccess {
   virtual platform::fs::FolderWatch Watch(const std::filesystem::path& folder);
 };
 
-// A command file's name: "COM", one to three digits and ".txt", the letters in either case
-// as the pattern matches them. Any other name the pattern finds is not a command and is
-// passed over.
+// A command file's name: whatever the pattern "COM*.txt" finds, the letters in either case;
+// its number is what CommandNumberOfName reads, so "COMX.txt" is a command of number 0 and is
+// refused. A name holding a path separator is passed over.
 bool IsCommandFileName(std::string_view name);
 
 // The suffixes a command file is renamed with when it is rejected (a number outside 1 to 200,
-// or a file that cannot be read), or when it cannot be deleted after it was read, so that the
-// pattern no longer finds it.
+// or no regular file), or when it cannot be deleted after it was read, so that the pattern no
+// longer finds it.
 inline constexpr const char* kRejectedSuffix = ".rejected";
 inline constexpr const char* kDoneSuffix = ".done";
 
@@ -164,8 +164,9 @@ class CommandProtocol {
   // closed after writing once it has stayed closed for the settle time; without such news (a
   // file there before, no watch), one whose size and last write stayed the same for the
   // settle time. A file known to be open for writing waits for its close. A number outside
-  // 1 to 200, or a file that cannot be read, is answered "5:ERROR" and "1:IDLE" and set
-  // aside, and the poll goes on with the next file.
+  // 1 to 200, or what is no regular file, is answered "5:ERROR" and "1:IDLE" and set aside;
+  // a regular file that cannot be opened is left for the next poll without an answer. Either
+  // way the poll goes on with the next file.
   int PollCommandFile();
   // 0 after a successful command, -1 after a rejected or failed one.
   int ExecuteCommand();

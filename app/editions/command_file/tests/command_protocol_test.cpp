@@ -223,30 +223,46 @@ TEST_F(ProtocolTest, OutOfRangeNumbersAreSetAsideAndTheFilesBehindThemServed) {
   EXPECT_EQ(platform::fs::FindFiles(CommandFolder() + "COM*.txt").size(), 0u);
 }
 
-// Names the pattern finds that are not "COM", digits and ".txt". On Linux a name may hold
+// Every name the pattern "COM*.txt" finds is a command file numbered by the three characters
+// after "COM", as the other program's own system lists them. On Linux a name may also hold
 // backslashes, which the drive mapping of system paths would take apart into a path outside
 // the folder: such a file is never read, deleted or renamed, nor is the file it would map to.
-TEST_F(ProtocolTest, OnlyComDigitsTxtIsACommandAndNoNameReachesOutsideTheFolder) {
+TEST_F(ProtocolTest, EveryNameThePatternFindsIsACommandAndNoNameReachesOutsideTheFolder) {
   const std::filesystem::path victim = Host("C:\\Corvane\\victim.txt");
   std::filesystem::create_directories(victim.parent_path());
   std::ofstream(victim, std::ios::binary) << "DELETE_ALL\r\n";
-  const char* const names[] = {"COM003\\..\\..\\..\\victim.txt",
-                               "COM000\\..\\..\\..\\victim.txt",
-                               "COM2\\..\\..\\..\\victim.txt",
-                               "COMX.txt",
-                               "COM.txt",
-                               "COM0071.txt",
-                               "COM 07.txt",
-                               "COM-05.txt",
-                               "COM007.txt.txt"};
-  for (const char* name : names) std::ofstream(CommandHost("") / name, std::ios::binary) << "SEARCH\r\n";
+  const char* const separators[] = {"COM003\\..\\..\\..\\victim.txt", "COM000\\..\\..\\..\\victim.txt",
+                                    "COM2\\..\\..\\..\\victim.txt"};
+  for (const char* name : separators) std::ofstream(CommandHost("") / name, std::ios::binary) << "SEARCH\r\n";
   Advance(kSettle);
   for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(protocol_->PollCommandFile(), -1);
   EXPECT_TRUE(ops_.log.empty());
-  for (const char* name : names) EXPECT_TRUE(std::filesystem::exists(CommandHost("") / name)) << name;
+  for (const char* name : separators) EXPECT_TRUE(std::filesystem::exists(CommandHost("") / name)) << name;
   EXPECT_EQ(std::filesystem::file_size(victim), 12u);
   EXPECT_FALSE(std::filesystem::exists(victim.string() + kRejectedSuffix));
-  for (int number : {0, 2, 3, 7}) EXPECT_EQ(Status(number), "<none>") << number;
+  for (int number : {0, 2, 3}) EXPECT_EQ(Status(number), "<none>") << number;
+
+  // A name without digits after "COM" is number 0 and refused like COM000.txt; the others
+  // are taken by the number their first three characters after "COM" give.
+  const std::pair<const char*, int> refused[] = {{"COMX.txt", 0}, {"COM.txt", 0}, {"COM-05.txt", -5}};
+  for (const auto& [name, number] : refused) {
+    Drop(name, "SEARCH\r\n");
+    EXPECT_EQ(protocol_->PollCommandFile(), -1) << name;
+    EXPECT_EQ(Status(number), "1:IDLE\r\n(5:ERROR)") << name;
+    EXPECT_TRUE(std::filesystem::exists(CommandHost(std::string(name) + kRejectedSuffix))) << name;
+    std::filesystem::remove(Host(StatusFilePath(number)));
+  }
+  const std::pair<const char*, int> taken[] = {
+      {"COM0071.txt", 7}, {"COM 07.txt", 7}, {"COM7a.txt", 7}, {"COM007.txt.txt", 7}, {"COM1000.txt", 100}};
+  for (const auto& [name, number] : taken) {
+    Drop(name, "CCM\r\n");
+    core::CommandNumber = 0;
+    EXPECT_EQ(protocol_->PollCommandFile(), 0) << name;
+    EXPECT_EQ(core::CommandNumber, number) << name;
+    EXPECT_STREQ(core::CommandTable[0], "CCM") << name;
+    EXPECT_FALSE(std::filesystem::exists(CommandHost(name))) << name;
+  }
+  EXPECT_EQ(std::filesystem::file_size(victim), 12u);
 
   // The letters' case is the pattern's: either.
   Drop("com008.TXT", "CCM\r\n");
@@ -255,25 +271,27 @@ TEST_F(ProtocolTest, OnlyComDigitsTxtIsACommandAndNoNameReachesOutsideTheFolder)
   EXPECT_FALSE(std::filesystem::exists(CommandHost("com008.TXT")));
 }
 
-TEST(IsCommandFileName, ComOneToThreeDigitsTxtInEitherCase) {
+TEST(IsCommandFileName, WhatThePatternFindsWithoutAPathSeparator) {
   const std::pair<const char*, bool> cases[] = {
-      {"COM007.txt", true},   {"COM7.txt", true},      {"com012.TXT", true},  {"COM200.txt", true},
-      {"COM000.txt", true},   {"COM999.txt", true},    {"COM.txt", false},    {"COMX.txt", false},
-      {"COM0071.txt", false}, {"COM-05.txt", false},   {"COM 07.txt", false}, {"COM007.txt ", false},
-      {"COM007.tx", false},   {"COM00\\7.txt", false}, {"XCOM07.txt", false}, {"COM007.txt.txt", false}};
+      {"COM007.txt", true},          {"COM7.txt", true},      {"com012.TXT", true},     {"COM200.txt", true},
+      {"COM000.txt", true},          {"COM.txt", true},       {"COMX.txt", true},       {"COM0071.txt", true},
+      {"COM-05.txt", true},          {"COM 07.txt", true},    {"COM007.txt.txt", true}, {"COM007.txt ", false},
+      {"COM007.tx", false},          {"COM00\\7.txt", false}, {"COM00/7.txt", false},   {"XCOM07.txt", false},
+      {"COM007.txt.rejected", false}};
   for (const auto& [name, command] : cases) EXPECT_EQ(IsCommandFileName(name), command) << name;
 }
 
-// Whatever cannot be read as a command file is answered as a failed command and set aside, so
-// that it blocks no file behind it and never hangs the loop: a FIFO (whose open would wait for
-// a writer), links (followed, they would read a file outside the folder) and a file the open
-// refuses.
+// What is no regular file is answered as a failed command and set aside, so that it blocks no
+// file behind it and never hangs the loop: a FIFO (whose open would wait for a writer) and
+// links (followed, they would read a file outside the folder). A regular file the open refuses
+// may still be in the other program's hands: it stays, unanswered, for the next poll.
 class RefusingFolder : public CommandFolderAccess {
  public:
   Opened Open(const std::filesystem::path& path) override {
-    if (path.filename() == "COM004.txt") return {};  // as for a file without read permission
+    if (refuse && path.filename() == "COM004.txt") return {};  // as for a file without read permission
     return CommandFolderAccess::Open(path);
   }
+  bool refuse = true;
 };
 
 TEST_F(ProtocolTest, WhatCannotBeReadIsSetAsideWithAnErrorAndTheNextServed) {
@@ -292,16 +310,26 @@ TEST_F(ProtocolTest, WhatCannotBeReadIsSetAsideWithAnErrorAndTheNextServed) {
   ASSERT_EQ(protocol.PollCommandFile(), 0);
   EXPECT_EQ(core::CommandNumber, 6);
   EXPECT_STREQ(core::CommandTable[0], "CCM");
-  for (int number = 1; number <= 4; ++number) {
+  for (int number = 1; number <= 3; ++number) {
     const std::string name = "COM00" + std::to_string(number) + ".txt";
     EXPECT_EQ(Status(number), "1:IDLE\r\n(5:ERROR)") << name;
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(CommandHost(name)))) << name;
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(CommandHost(name + kRejectedSuffix)))) << name;
   }
   EXPECT_EQ(std::filesystem::file_size(outside), 12u);
+  EXPECT_EQ(Status(4), "<none>");
+  EXPECT_TRUE(std::filesystem::exists(CommandHost("COM004.txt")));
   EXPECT_TRUE(std::filesystem::is_directory(CommandHost("COM005.txt")));
   EXPECT_EQ(Status(5), "<none>");
   EXPECT_EQ(std::count(ops_.log.begin(), ops_.log.end(), "Reload"), 1) << "only COM006 touched a work";
+  // Tried again at each poll, and taken once it can be opened.
+  ASSERT_EQ(protocol.ExecuteCommand(), 0);
+  EXPECT_EQ(protocol.PollCommandFile(), -1);
+  EXPECT_TRUE(std::filesystem::exists(CommandHost("COM004.txt")));
+  refusing.refuse = false;
+  ASSERT_EQ(protocol.PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 4);
+  EXPECT_STREQ(core::CommandTable[0], "SEARCH");
 
   // A file without read permission for real; root reads it all the same.
   if (::geteuid() != 0) {
@@ -311,8 +339,8 @@ TEST_F(ProtocolTest, WhatCannotBeReadIsSetAsideWithAnErrorAndTheNextServed) {
     ASSERT_EQ(protocol.ExecuteCommand(), 0);
     ASSERT_EQ(protocol.PollCommandFile(), 0);
     EXPECT_EQ(core::CommandNumber, 9);
-    EXPECT_EQ(Status(8), "1:IDLE\r\n(5:ERROR)");
-    EXPECT_TRUE(std::filesystem::exists(CommandHost(std::string("COM008.txt") + kRejectedSuffix)));
+    EXPECT_EQ(Status(8), "<none>");
+    EXPECT_TRUE(std::filesystem::exists(CommandHost("COM008.txt")));
   }
 }
 
