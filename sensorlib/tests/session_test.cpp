@@ -369,6 +369,9 @@ TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
   char four[5] = {'x', 'x', 'x', 'x', 'x'};
   EXPECT_EQ(instruments::SensorSendToCmd("CIS,12345678", four, 4), 0);
   EXPECT_EQ(std::string(four, 5), "OK00x");
+  char room[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(instruments::SensorSendToCmd("CIS,12345678", room, 5), 0);
+  EXPECT_EQ(std::string(room, 6), std::string("OK00\0x", 6));
   char five[5] = {'x', 'x', 'x', 'x', 'x'};
   EXPECT_EQ(instruments::SensorSendToCmd("CIR", five, 5), 0);
   EXPECT_EQ(std::string(five, 5), "OK00,");
