@@ -451,6 +451,7 @@ long Port::BytesAvailable() const {
 
 bool Port::SetDtr(bool on) { return IsOpen() && impl_->SetModemLine(TIOCM_DTR, on); }
 bool Port::SetRts(bool on) { return IsOpen() && impl_->SetModemLine(TIOCM_RTS, on); }
+bool Port::DsrUp() const { return IsOpen() && impl_->DsrUp(); }
 
 bool Port::WaitForByte(std::uint32_t timeout_ms) {
   if (!IsOpen() || impl_->interrupted.load()) return false;

@@ -79,6 +79,9 @@ class Port {
   // A device without modem-control lines (a pseudo-terminal) takes these as no-ops.
   bool SetDtr(bool on);
   bool SetRts(bool on);
+  // The device's DSR line (false when the port is closed); a device without modem-control
+  // lines counts as up.
+  bool DsrUp() const;
 
   // Waits for a received byte (true at once when one is waiting); false after timeout_ms,
   // or when closed or interrupted. kMaxTimeout waits without limit.

@@ -345,12 +345,9 @@ int HandleCommandSTR(std::string_view command, char* reply, int) {
 
 int HandleCommandCDR(std::string_view c, char* reply, int) {
   const char a = At(c, 4), b = At(c, 5);
-  if (a != '0' && a != '1' && a != '3') {
-    PutReply(reply, "ER00");
-    return kRefused;
-  }
   float work[314] = {};
   int r = 0;
+  // The table is read first: a missing tile table is reported whatever the selector says.
   if (a == '3') {
     r = ReadTransmittanceTile(work);
   } else {
@@ -361,6 +358,10 @@ int HandleCommandCDR(std::string_view c, char* reply, int) {
     }
   }
   if (r != 0) return FileFailure(r);
+  if (a != '0' && a != '1' && a != '3') {
+    PutReply(reply, "ER00");
+    return kRefused;
+  }
   const float* values = work + (a == '1' ? 275 : 236);
   PutReply(reply, "OK00," + JoinValues(values, kBands, "%6.2f"));
   return 0;

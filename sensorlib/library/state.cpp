@@ -7,6 +7,13 @@
 
 namespace sensorlib {
 
+bool PortDsrUp(int port_index) {
+  const LibraryState& s = State();
+  if (port_index < 0 || port_index >= static_cast<int>(s.ports.size())) return false;
+  const auto& port = s.ports[static_cast<std::size_t>(port_index)];
+  return port && port->DsrUp();
+}
+
 LibraryState& State() {
   static LibraryState state;
   return state;

@@ -58,6 +58,9 @@ struct Continuation {
   int uv_code = 0;
 };
 
+// The DSR line of an open port by index; false for a port that is not open.
+bool PortDsrUp(int port_index);
+
 struct LibraryState {
   int first_command = 1;
   int instrument_code = 0;
@@ -71,9 +74,9 @@ struct LibraryState {
   Continuation uks_params;
   SensorConditions mirror;
   DravikReporter reporter = nullptr;
-  // The instrument's line status by port index (true while it holds its line up). Without a
-  // query the line counts as up, as for a port without modem lines.
-  bool (*line_up)(int port_index) = nullptr;
+  // The instrument's line status by port index (true while it holds its line up): the
+  // port's DSR line, which a port without modem lines reports as up.
+  bool (*line_up)(int port_index) = &PortDsrUp;
   // Open ports by index (0..98); SendToCmd talks to port_index.
   std::array<std::unique_ptr<platform::serial::Port>, 99> ports;
 

@@ -247,6 +247,14 @@ TEST_F(DravikSession, OnlyTheLastLoggedErrorIsKept) {
   std::filesystem::remove(Data("00000001.cwl"));
   ASSERT_EQ(Send("CDR,00").result, -4);
   EXPECT_EQ(FileText(Data("dll3600s.log")), "File Open Error\nFilename : 00000001.cwl");
+  // The tile table is read before the selector is checked: a missing table is what is
+  // reported, and only a bad area is refused before any file is opened.
+  std::filesystem::remove(Data("dll3600s.log"));
+  EXPECT_EQ(Send("CDR,20").result, -4);
+  EXPECT_EQ(FileText(Data("dll3600s.log")), "File Open Error\nFilename : 00000001.cwl");
+  const Reply bad_area = Send("CDR,23");
+  EXPECT_EQ(bad_area.result, -2);
+  EXPECT_EQ(bad_area.text, "ER00");
 }
 
 TEST_F(DravikSession, UserCalibrationScalesMeasurementsOntoTheReference) {

@@ -126,6 +126,11 @@ TEST(InstrumentLink, LineDownSendsNothing) {
   InitLibraryInstance("/nowhere");
   State().port_index = 6;
   ASSERT_EQ(OpenInstrumentLink(6, 5), 0);
+  // The library asks the port's DSR line; a pseudo-terminal has none and counts as up, a
+  // port that is not open as down.
+  ASSERT_EQ(State().line_up, &PortDsrUp);
+  EXPECT_TRUE(State().line_up(6));
+  EXPECT_FALSE(State().line_up(7));
   State().line_up = [](int) { return false; };
   char answer[40] = {};
   EXPECT_EQ(SerialExchange("STR\r", answer, sizeof answer), kLineDown);
@@ -137,7 +142,7 @@ TEST(InstrumentLink, LineDownSendsNothing) {
   EXPECT_EQ(std::string(answer), "OK00,0,1");
   // The instrument saw the second command only.
   EXPECT_EQ(instrument.Commands(), std::vector<std::string>{"STR"});
-  State().line_up = nullptr;
+  State().line_up = &PortDsrUp;
   EXPECT_EQ(CloseInstrumentLink(6), 0);
   ::unsetenv("ORBANTH_COM7");
 }

@@ -110,6 +110,92 @@ TEST_F(DravikSession, ConditionsGiveTheirInstrumentCommands) {
   }
 }
 
+// The command table as the caller sees it: what each command sends to the instrument (the
+// stored-data commands send nothing) and the shape of its reply, the value lists in "%6.2f"
+// or "%8.4f" cells joined by commas without a trailing one.
+TEST_F(DravikSession, CommandTableSendsAndRepliesAsListed) {
+  std::string values;
+  for (int i = 0; i < 39; ++i) values += (i ? "," : "") + std::to_string(40 + i) + ".5";
+  struct Case {
+    std::string command;
+    std::vector<std::string> instrument;
+    std::string reply;  // the whole reply, or its fixed start when `cells` is non-zero
+    int cells;          // values after the start
+    int width;          // characters of each value cell
+    int decimals;
+  } cases[] = {
+      {"CPS,01,4,0,999,0", {"CPS,1,0"}, "OK00", 0, 0, 0},
+      {"CPR", {"CPR"}, "OK00,01,4,0,999,0", 0, 0, 0},
+      {"IDR", {"IDR"}, "OK00, 2,1.00K0000001,CM-3600d,000", 0, 0, 0},
+      {"STR", {"STR"}, "OK00,0,1", 0, 0, 0},
+      {"MES", {"MES,0"}, "OK00", 0, 0, 0},
+      {"MDR,00", {}, "OK00,", 39, 6, 2},
+      {"MDR,10", {}, "OK00,", 39, 6, 2},
+      {"CDR,00", {}, "OK00,", 39, 6, 2},
+      {"CDR,12", {}, "OK00,", 39, 6, 2},
+      {"CIS,00000001", {}, "OK00", 0, 0, 0},
+      {"CIR", {}, "OK00,00000001", 0, 0, 0},
+      {"UPS,0,0,1,100,1", {}, "OK00", 0, 0, 0},
+      {"UPR", {}, "OK00,0,  0.00,  1.00,100.00,  1.00", 0, 0, 0},
+      {"PDS," + values, {}, "OK00", 0, 0, 0},
+      {"PDR", {}, "OK00,", 39, 6, 2},
+      {"UCS,00," + values, {}, "OK00", 0, 0, 0},
+      {"UCR,00", {}, "OK00,", 39, 6, 2},
+      {"USS,0", {}, "OK00", 0, 0, 0},
+      {"USR", {}, "OK00,0", 0, 0, 0},
+      {"UKS,0,0,0,140," + values, {}, "&", 0, 0, 0},
+      {values, {}, "OK00", 0, 0, 0},
+      {"UKR,0,0,0,140", {}, "OK00,", 39, 8, 4},
+      {"&", {}, "OK00,", 39, 8, 4},
+      {"EMS,1", {}, "OK00", 0, 0, 0},
+      // Refused before anything is measured: no user calibration, no adjusted UV code.
+      {"USC", {}, "ER00", 0, 0, 0},
+      {"UVC", {}, "ER00", 0, 0, 0},
+  };
+  Calibrate();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.substr(0, 20));
+    const std::size_t before = sim_.Commands().size();
+    const Reply r = Send(c.command);
+    EXPECT_EQ(r.result, 0 - (r.text.compare(0, 2, "ER") == 0 ? 2 : 0));
+    const std::vector<std::string> sent = sim_.Commands();
+    EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()), c.instrument);
+    if (c.cells == 0) {
+      EXPECT_EQ(r.text, c.reply);
+      continue;
+    }
+    ASSERT_EQ(r.text.substr(0, c.reply.size()), c.reply);
+    std::vector<std::string> cells;
+    std::size_t at = c.reply.size();
+    for (;;) {
+      const std::size_t comma = r.text.find(',', at);
+      cells.push_back(r.text.substr(at, comma == std::string::npos ? std::string::npos : comma - at));
+      if (comma == std::string::npos) break;
+      at = comma + 1;
+    }
+    ASSERT_EQ(static_cast<int>(cells.size()), c.cells);
+    for (const std::string& cell : cells) {
+      EXPECT_EQ(static_cast<int>(cell.size()), c.width) << "'" << cell << "'";
+      const std::size_t point = cell.find('.');
+      ASSERT_NE(point, std::string::npos) << cell;
+      EXPECT_EQ(static_cast<int>(cell.size() - point - 1), c.decimals) << cell;
+    }
+  }
+  // The calibration commands measure three times; zero calibration reads the zero levels first.
+  sim_.SetCounts(Cm3600dSimulator::BlackTrap());
+  std::size_t before = sim_.Commands().size();
+  ASSERT_EQ(Send("UZC").text, "OK00");
+  std::vector<std::string> sent = sim_.Commands();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()),
+            (std::vector<std::string>{"ZCR", "MES,0", "MES,0", "MES,0"}));
+  sim_.SetCounts(Cm3600dSimulator::WhiteTile());
+  before = sim_.Commands().size();
+  ASSERT_EQ(Send("CAL").text, "OK00");
+  sent = sim_.Commands();
+  EXPECT_EQ(std::vector<std::string>(sent.begin() + static_cast<long>(before), sent.end()),
+            (std::vector<std::string>{"MES,0", "MES,0", "MES,0"}));
+}
+
 TEST_F(DravikSession, TheWhiteTileMeasuresAsItsCertifiedValues) {
   Calibrate();
   sim_.SetCounts(Cm3600dSimulator::WhiteTile());
@@ -283,6 +369,9 @@ TEST_F(DravikSession, ReplyCopyKeepsTheCallersLength) {
   char four[5] = {'x', 'x', 'x', 'x', 'x'};
   EXPECT_EQ(instruments::SensorSendToCmd("CIS,12345678", four, 4), 0);
   EXPECT_EQ(std::string(four, 5), "OK00x");
+  char room[6] = {'x', 'x', 'x', 'x', 'x', 'x'};
+  EXPECT_EQ(instruments::SensorSendToCmd("CIS,12345678", room, 5), 0);
+  EXPECT_EQ(std::string(room, 6), std::string("OK00\0x", 6));
   char five[5] = {'x', 'x', 'x', 'x', 'x'};
   EXPECT_EQ(instruments::SensorSendToCmd("CIR", five, 5), 0);
   EXPECT_EQ(std::string(five, 5), "OK00,");

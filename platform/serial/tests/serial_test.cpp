@@ -109,9 +109,11 @@ TEST_F(SerialPort, CommandAndReplyRoundTrip) {
   ASSERT_TRUE(port.Configure({}));
   ASSERT_TRUE(port.SetDtr(true));  // no modem lines on a pty: accepted as a no-op
   ASSERT_TRUE(port.SetRts(true));
+  EXPECT_TRUE(port.DsrUp());  // nor a DSR line: the line counts as up
 
   Port moved = std::move(port);  // the open line goes with the object
   EXPECT_FALSE(port.IsOpen());
+  EXPECT_FALSE(port.DsrUp());
   ASSERT_TRUE(moved.IsOpen());
   EXPECT_EQ(moved.path(), peer.slave_path());
 
