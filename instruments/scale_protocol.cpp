@@ -259,8 +259,10 @@ int ScaleCommand(int code, int command) {
     weight -= core::ScaleSoftwareTare.load();
   }
   // Weight and status go out together: a window never sees the status of one reply with the
-  // weight of another, or a cleared weight.
-  core::PublishScaleReading(reply.c_str(), weight, parse.status, parse.key, command != kScaleReadContinuous);
+  // weight of another, or a cleared weight. The continuous reading leaves the rest of the
+  // record, the display scale's last key among it.
+  const bool fresh = command != kScaleReadContinuous;
+  core::PublishScaleReading(reply.c_str(), weight, parse.status, fresh ? parse.key : current.Key, fresh);
   return 0;
 }
 

@@ -1,12 +1,19 @@
 #include "instruments/sim/ma98_device.h"
 
 #include <cstdio>
+#include <iterator>
 
-#include "instruments/ma98_protocol.h"
 #include "instruments/xrite_usb_link.h"
 
 namespace instruments::sim {
 namespace {
+
+// The instrument's own names of its 19 geometries, 45-degree illumination first. The
+// simulator keeps them itself, so a wrong name in the program finds no result.
+constexpr const char* kGeometryNames[] = {
+    "45as-15",     "45as15",        "45as25",         "45as45",          "45as75",          "45as110", "45as25az90",
+    "45as25az-90", "45as60az125.3", "45as60az-125.3", "15as-45",         "15as-15",         "15as15",  "15as45",
+    "15as80",      "15as38.3az43",  "15as38.3az-43",  "15as46.9az104.5", "15as46.9az-104.5"};
 
 // Counts the opens of the device it stands for.
 class CountingTransport : public platform::usb::LoopbackTransport {
@@ -85,11 +92,9 @@ std::vector<std::string> Ma98Device::Respond(std::string_view packet) {
     reply = both_ ? "OK 0 BOTH" : "OK 0 45";
   } else if (command.starts_with("GetResult Refl ")) {
     const std::string name = command.substr(15);
-    const char* const* names = nullptr;
-    const int count = Ma98GeometryNames(15, &names);
     int index = -1;
-    for (int i = 0; i < count; ++i)
-      if (name == names[i]) index = i;
+    for (int i = 0; i < static_cast<int>(std::size(kGeometryNames)); ++i)
+      if (name == kGeometryNames[i]) index = i;
     if (index < 0) return {XritePacket("ER 1")};
     reply = "OK 0";
     for (int b = 0; b < value_count_; ++b) {

@@ -168,6 +168,36 @@ TEST_F(Ma98Test, ProgramMeasurementByModel) {
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[4].load(), 0);  // the caller marks it
 }
 
+TEST_F(Ma98Test, ResultCommandsNameTheInstrumentsGeometriesInListOrder) {
+  // The instrument's own geometry names, in the order each model's reader asks for them.
+  const std::vector<std::string> full = {
+      "45as-15",     "45as15",        "45as25",         "45as45",          "45as75",          "45as110", "45as25az90",
+      "45as25az-90", "45as60az125.3", "45as60az-125.3", "15as-45",         "15as-15",         "15as15",  "15as45",
+      "15as80",      "15as38.3az43",  "15as38.3az-43",  "15as46.9az104.5", "15as46.9az-104.5"};
+  const struct {
+    int model;
+    bool both_lamps;
+    std::vector<std::string> names;
+  } cases[] = {
+      {15, true, full},
+      {16, true, full},
+      {15, false, std::vector<std::string>(full.begin(), full.begin() + 10)},
+      {17, true, {"45as-15", "45as15", "45as25", "45as45", "45as75", "45as110"}},
+      {18, true, {"45as15", "45as25", "45as45", "45as75", "45as110"}},
+  };
+  for (const auto& c : cases) {
+    core::CurrentInstrumentModel = c.model;
+    device.SetBothLamps(c.both_lamps);
+    const std::size_t before = device.Commands().size();
+    ASSERT_EQ(Ma98ReadLastResult(0), 0) << c.model;
+    const std::vector<std::string> all = device.Commands();
+    std::vector<std::string> expected = {"ParamGet MeasLampSelect"};
+    for (const std::string& name : c.names) expected.push_back("GetResult Refl " + name);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), expected)
+        << c.model;
+  }
+}
+
 TEST_F(Ma98Test, FailedMeasurementsLeaveTheSlot) {
   core::CurrentInstrumentModel = 17;
   core::MeasurementBuffer.Slots[1][0][0] = 0.9;

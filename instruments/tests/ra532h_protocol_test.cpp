@@ -38,7 +38,18 @@ TEST(Ra532hPackets, CommandBytes) {
   EXPECT_EQ(Ra532hPacket(10), (std::vector<std::uint8_t>{0x80, 0x0D, 0x00, 0x00, 0x01, 0x01}));
   EXPECT_EQ(Ra532hPacket(3), (std::vector<std::uint8_t>{0x80, 0xA4, 0x00, 0x00, 0x00}));
   EXPECT_EQ(Ra532hPacket(9), (std::vector<std::uint8_t>{0x80, 0x0A, 0x00, 0x00, 0x01, 0x00}));
+  // Every command: its code, and its one data byte where it has one (-1: none).
+  constexpr int kTable[21][2] = {{0x22, -1}, {0x1F, 0}, {0xA0, 0},  {0xA4, -1}, {0xA5, -1}, {0xA3, -1}, {0x0C, 1},
+                                 {0x0C, 0},  {0x0A, 1}, {0x0A, 0},  {0x0D, 1},  {0x0D, 0},  {0x0E, 1},  {0x0E, 0},
+                                 {0x0F, 1},  {0x0F, 0}, {0x27, -1}, {0x29, -1}, {0x2A, -1}, {0x20, -1}, {0xAB, -1}};
+  for (int c = 0; c < 21; ++c) {
+    std::vector<std::uint8_t> expected = {0x80, static_cast<std::uint8_t>(kTable[c][0]), 0x00, 0x00,
+                                          static_cast<std::uint8_t>(kTable[c][1] < 0 ? 0 : 1)};
+    if (kTable[c][1] >= 0) expected.push_back(static_cast<std::uint8_t>(kTable[c][1]));
+    EXPECT_EQ(Ra532hPacket(c), expected) << c;
+  }
   EXPECT_TRUE(Ra532hPacket(21).empty());
+  EXPECT_TRUE(Ra532hPacket(-1).empty());
   EXPECT_EQ(Ra532hCommand(2), 1);  // no port open
 }
 

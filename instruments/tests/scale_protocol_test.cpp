@@ -212,6 +212,28 @@ TEST_F(ScaleTest, DisplayScaleKeyPressNeedsNoLine) {
   EXPECT_EQ(device.Commands()[0], "P+1234.6\r\n");
 }
 
+TEST_F(ScaleTest, ContinuousReadingKeepsTheKeyAndTheDisplaySettings) {
+  sim::ScaleSimulator device(107);
+  Select(device, 107);
+  ASSERT_EQ(OpenScalePort(), 1);
+  device.SendUnasked("C\r\n");
+  ASSERT_EQ(ScaleCommand(107, kScaleListen), 0);
+  ASSERT_EQ(core::ReadScaleReading().Key, 'C');
+  core::SetScalePresetWeight(250.0);
+  // A reading overwrites reply, status and weight only.
+  device.SetReading(12.5, true);
+  ASSERT_EQ(ScaleCommand(107, kScaleReadContinuous), 0);
+  const core::ScaleReadingRecord r = core::ReadScaleReading();
+  EXPECT_EQ(r.Status, 1);
+  EXPECT_DOUBLE_EQ(r.Weight, 12.5);
+  EXPECT_EQ(r.Key, 'C');
+  EXPECT_DOUBLE_EQ(r.PresetWeight, 250.0);
+  // A fresh reading starts from a cleared record.
+  ASSERT_EQ(ScaleCommand(107, kScaleReadFresh), 0);
+  EXPECT_EQ(core::ReadScaleReading().Key, 0);
+  EXPECT_EQ(core::ReadScaleReading().PresetWeight, 0.0);
+}
+
 TEST_F(ScaleTest, Scale108TaresInSoftware) {
   sim::ScaleSimulator device(108);
   device.SetReading(5.0, true);
