@@ -49,7 +49,7 @@ ScriptedBykUsb::ScriptedBykUsb(const std::filesystem::path& standin) {
     library_.reset();
     return;
   }
-  hooks_ = {this, &Open, &Close, &Fmt, &Raw, &Info, &List, &Version, nullptr};
+  hooks_ = {this, &Open, &Close, &Fmt, &Raw, &Info, &List, &Version, &Settings};
   install(&hooks_);
   platform::dynlib::MapLibrary("bykusbcom.dll", standin);
 }
@@ -95,6 +95,10 @@ std::vector<int> ScriptedBykUsb::OpenedDevices() const {
 int ScriptedBykUsb::closes() const {
   std::lock_guard lock(mutex_);
   return closes_;
+}
+std::vector<std::string> ScriptedBykUsb::SettingsTexts() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
 }
 
 int ScriptedBykUsb::Open(void* self, int device, int* handle) {
@@ -151,6 +155,13 @@ int ScriptedBykUsb::Version(void* self, char* text, int capacity) {
   auto* d = static_cast<ScriptedBykUsb*>(self);
   std::lock_guard lock(d->mutex_);
   CopyText(d->version_, text, capacity, nullptr);
+  return 0;
+}
+
+int ScriptedBykUsb::Settings(void* self, const char* text) {
+  auto* d = static_cast<ScriptedBykUsb*>(self);
+  std::lock_guard lock(d->mutex_);
+  d->settings_.push_back(text ? text : "");
   return 0;
 }
 

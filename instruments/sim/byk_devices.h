@@ -48,6 +48,8 @@ class ScriptedBykUsb {
   void ClearCommands();
   std::vector<int> OpenedDevices() const;
   int closes() const;
+  // Every text given to the library's Settings call, in order.
+  std::vector<std::string> SettingsTexts() const;
 
  private:
   static int Open(void* self, int device, int* handle);
@@ -59,6 +61,7 @@ class ScriptedBykUsb {
   static int Info(void* self, int handle, char* text, int capacity, int* length);
   static int List(void* self, char* text, int capacity, int* count);
   static int Version(void* self, char* text, int capacity);
+  static int Settings(void* self, const char* text);
 
   struct Answer {
     std::string text;
@@ -76,6 +79,7 @@ class ScriptedBykUsb {
   std::vector<std::string> commands_;
   std::vector<int> capacities_;
   std::vector<int> opened_;
+  std::vector<std::string> settings_;
   int closes_ = 0;
 };
 
