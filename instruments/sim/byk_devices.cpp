@@ -172,7 +172,7 @@ ScriptedBykXml::ScriptedBykXml(const std::filesystem::path& standin) {
     library_.reset();
     return;
   }
-  hooks_ = {this, &Init, &InitConnection, &DeinitConnection, &Deinit, &SendReceive, &SendReceiveBin, nullptr};
+  hooks_ = {this, &Init, &InitConnection, &DeinitConnection, &Deinit, &SendReceive, &SendReceiveBin, &WaitForEvent};
   install(&hooks_);
   platform::dynlib::MapLibrary("BYKCommunication.dll", standin);
 }
@@ -199,10 +199,20 @@ int ScriptedBykXml::deinits() const {
   return deinits_;
 }
 
-int ScriptedBykXml::Init(void* self, const char*, const char*) {
+int ScriptedBykXml::Init(void* self, const char* units, const char*) {
   auto* d = static_cast<ScriptedBykXml*>(self);
   std::lock_guard lock(d->mutex_);
+  d->init_units_.push_back(units ? units : "");
   return d->init_status_;
+}
+std::vector<std::string> ScriptedBykXml::InitUnits() const {
+  std::lock_guard lock(mutex_);
+  return init_units_;
+}
+int ScriptedBykXml::WaitForEvent(void* self, const char*, int*, char*, int, int*) {
+  auto* d = static_cast<ScriptedBykXml*>(self);
+  std::lock_guard lock(d->mutex_);
+  return d->event_kind_;
 }
 int ScriptedBykXml::InitConnection(void* self, const char* name) {
   auto* d = static_cast<ScriptedBykXml*>(self);

@@ -213,6 +213,20 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   EXPECT_EQ(BykXmlConnection(0), 1);
   EXPECT_NE(BykXmlConnectionName(), first);
   EXPECT_EQ(first.rfind("TCPIP", 0), 0u);
+  EXPECT_EQ(device.InitUnits().back(), "BykGardnerInstrumentUnits");
+
+  // An instrument that announces itself on TCP/IP is greeted with two commands behind the
+  // padded declaration (one blank, eleven tabs, three blanks); their answers are not read.
+  EXPECT_EQ(BykXmlConnection(1), 1);
+  device.SetEventKind(1);
+  const std::size_t before = device.Commands().size();
+  EXPECT_EQ(BykXmlConnection(0), 1);
+  const std::string prefix = "<?xml version=\"1.0\" encoding=\"utf-8\"?> " + std::string(11, '\t') + "   ";
+  const std::vector<std::string> commands = device.Commands();
+  const std::vector<std::string> greeting(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end());
+  EXPECT_EQ(greeting, (std::vector<std::string>{prefix + "<Command Id=\"4\" Name=\"GetInstrumentInfo\" />",
+                                                prefix + "<Command Id=\"150\" Name=\"PerformMeasure\" />"}));
+  device.SetEventKind(0);
 
   char names[21][21] = {};
   EXPECT_EQ(BykXmlSendJobList(names, 21), -1);
