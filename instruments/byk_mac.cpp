@@ -108,7 +108,8 @@ int BykMacReadStoredRecord(int slot, int first, int second, int texture_flag) {
   if (tabs > 2) {
     // Only cells followed by a tab are searched.
     for (std::size_t c = 2; c < std::min<std::size_t>(cells.size(), tabs); ++c) {
-      if (cells[c].compare(1, 3, "Col") == 0) {
+      // An empty cell (two tabs in a row) is no header: compare() would throw on it.
+      if (cells[c].size() >= 4 && cells[c].compare(1, 3, "Col") == 0) {
         value_cell = c + 2;
         break;
       }

@@ -762,7 +762,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       RenderMteImages(holders_);
       DrawImagePanel();
     }
-  } else if (load == M::kSpectra2) {
+  } else if (load == M::kSpectra2 && !vexa_window_) {  // the Vexa window has no Spectra2 load
     DrawStatusMessage(0);
     if (IsGuide(model)) {
       instruments::MeasureWithSpectra2Guide("310");

@@ -49,7 +49,7 @@ ScriptedBykUsb::ScriptedBykUsb(const std::filesystem::path& standin) {
     library_.reset();
     return;
   }
-  hooks_ = {this, &Open, &Close, &Fmt, &Raw, &Info, &List, &Version, nullptr};
+  hooks_ = {this, &Open, &Close, &Fmt, &Raw, &Info, &List, &Version, &Settings};
   install(&hooks_);
   platform::dynlib::MapLibrary("bykusbcom.dll", standin);
 }
@@ -95,6 +95,10 @@ std::vector<int> ScriptedBykUsb::OpenedDevices() const {
 int ScriptedBykUsb::closes() const {
   std::lock_guard lock(mutex_);
   return closes_;
+}
+std::vector<std::string> ScriptedBykUsb::SettingsTexts() const {
+  std::lock_guard lock(mutex_);
+  return settings_;
 }
 
 int ScriptedBykUsb::Open(void* self, int device, int* handle) {
@@ -154,6 +158,13 @@ int ScriptedBykUsb::Version(void* self, char* text, int capacity) {
   return 0;
 }
 
+int ScriptedBykUsb::Settings(void* self, const char* text) {
+  auto* d = static_cast<ScriptedBykUsb*>(self);
+  std::lock_guard lock(d->mutex_);
+  d->settings_.push_back(text ? text : "");
+  return 0;
+}
+
 ScriptedBykXml::ScriptedBykXml(const std::filesystem::path& standin) {
   library_ = platform::dynlib::Library::Open(standin.string());
   auto* install = Resolve<BykCommunicationInstallFn>(library_, "BYKCommStandInInstall");
@@ -161,7 +172,7 @@ ScriptedBykXml::ScriptedBykXml(const std::filesystem::path& standin) {
     library_.reset();
     return;
   }
-  hooks_ = {this, &Init, &InitConnection, &DeinitConnection, &Deinit, &SendReceive, &SendReceiveBin, nullptr};
+  hooks_ = {this, &Init, &InitConnection, &DeinitConnection, &Deinit, &SendReceive, &SendReceiveBin, &WaitForEvent};
   install(&hooks_);
   platform::dynlib::MapLibrary("BYKCommunication.dll", standin);
 }
@@ -188,10 +199,20 @@ int ScriptedBykXml::deinits() const {
   return deinits_;
 }
 
-int ScriptedBykXml::Init(void* self, const char*, const char*) {
+int ScriptedBykXml::Init(void* self, const char* units, const char*) {
   auto* d = static_cast<ScriptedBykXml*>(self);
   std::lock_guard lock(d->mutex_);
+  d->init_units_.push_back(units ? units : "");
   return d->init_status_;
+}
+std::vector<std::string> ScriptedBykXml::InitUnits() const {
+  std::lock_guard lock(mutex_);
+  return init_units_;
+}
+int ScriptedBykXml::WaitForEvent(void* self, const char*, int*, char*, int, int*) {
+  auto* d = static_cast<ScriptedBykXml*>(self);
+  std::lock_guard lock(d->mutex_);
+  return d->event_kind_;
 }
 int ScriptedBykXml::InitConnection(void* self, const char* name) {
   auto* d = static_cast<ScriptedBykXml*>(self);

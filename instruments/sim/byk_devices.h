@@ -48,6 +48,8 @@ class ScriptedBykUsb {
   void ClearCommands();
   std::vector<int> OpenedDevices() const;
   int closes() const;
+  // Every text given to the library's Settings call, in order.
+  std::vector<std::string> SettingsTexts() const;
 
  private:
   static int Open(void* self, int device, int* handle);
@@ -59,6 +61,7 @@ class ScriptedBykUsb {
   static int Info(void* self, int handle, char* text, int capacity, int* length);
   static int List(void* self, char* text, int capacity, int* count);
   static int Version(void* self, char* text, int capacity);
+  static int Settings(void* self, const char* text);
 
   struct Answer {
     std::string text;
@@ -76,6 +79,7 @@ class ScriptedBykUsb {
   std::vector<std::string> commands_;
   std::vector<int> capacities_;
   std::vector<int> opened_;
+  std::vector<std::string> settings_;
   int closes_ = 0;
 };
 
@@ -95,9 +99,12 @@ class ScriptedBykXml {
   void SetAnswer(const std::string& needle, std::string answer, int status = 0);
   // The answer of every binary (image) request: `bytes`, or -1 when empty.
   void SetImage(std::vector<std::uint8_t> bytes) { image_ = std::move(bytes); }
+  // The event kind the TCP/IP wait reports (0: none).
+  void SetEventKind(int kind) { event_kind_ = kind; }
 
   std::vector<std::string> Commands() const;
   std::vector<std::string> ConnectionNames() const;  // of every initConnection
+  std::vector<std::string> InitUnits() const;        // the unit name of every init
   int deinits() const;
 
  private:
@@ -109,12 +116,15 @@ class ScriptedBykXml {
                          int* answer_length);
   static int SendReceiveBin(void* self, const char* name, const unsigned char* command, int length,
                             unsigned char* answer, int capacity, int* received);
+  static int WaitForEvent(void* self, const char* name, int* value, char* data, int capacity, int* length);
 
   mutable std::mutex mutex_;
   std::optional<platform::dynlib::Library> library_;
   BykCommunicationDevice hooks_{};
   int init_status_ = 0;
   int failed_connections_ = 0;
+  int event_kind_ = 0;
+  std::vector<std::string> init_units_;
   std::vector<std::pair<std::string, std::pair<std::string, int>>> answers_;
   std::vector<std::uint8_t> image_;
   std::vector<std::string> commands_;

@@ -134,6 +134,15 @@ TEST_F(BykMac, StoredRecordFindsTheValuesAfterTheHeader) {
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);  // left to the caller
   EXPECT_EQ(device.OpenedDevices(), std::vector<int>{3});
   EXPECT_EQ(device.closes(), 1);
+  // The set-up command, then the record command: 02 10 and the two positions, little-endian.
+  EXPECT_EQ(device.Commands(), (std::vector<std::string>{"00 00", "02 10 04 00 01 00"}));
+  EXPECT_EQ(device.AnswerCapacities(), (std::vector<int>{200, 8096}));
+
+  // Empty cells before the header (two tabs in a row) are passed over, not a failure.
+  device.SetAnswer("02 10 04 00 01 00",
+                   "Sample 12\t\t\t" + StoredRecord(true).substr(std::string("Sample 12\t").size()));
+  ASSERT_EQ(BykMacReadStoredRecord(2, 4, 1, 0), 0);
+  EXPECT_DOUBLE_EQ(slot[5][10], 0.51);
 
   // No header: the values start at cell 0; texture flag 0 clears the texture.
   device.SetAnswer("02 10 04 00 01 00", StoredRecord(false).substr(std::string("Sample 12\tx\t").size()));

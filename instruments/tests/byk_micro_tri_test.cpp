@@ -213,6 +213,20 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   EXPECT_EQ(BykXmlConnection(0), 1);
   EXPECT_NE(BykXmlConnectionName(), first);
   EXPECT_EQ(first.rfind("TCPIP", 0), 0u);
+  EXPECT_EQ(device.InitUnits().back(), "BykGardnerInstrumentUnits");
+
+  // An instrument that announces itself on TCP/IP is greeted with two commands behind the
+  // padded declaration (one blank, eleven tabs, three blanks); their answers are not read.
+  EXPECT_EQ(BykXmlConnection(1), 1);
+  device.SetEventKind(1);
+  const std::size_t before = device.Commands().size();
+  EXPECT_EQ(BykXmlConnection(0), 1);
+  const std::string prefix = "<?xml version=\"1.0\" encoding=\"utf-8\"?> " + std::string(11, '\t') + "   ";
+  const std::vector<std::string> commands = device.Commands();
+  const std::vector<std::string> greeting(commands.begin() + static_cast<std::ptrdiff_t>(before), commands.end());
+  EXPECT_EQ(greeting, (std::vector<std::string>{prefix + "<Command Id=\"4\" Name=\"GetInstrumentInfo\" />",
+                                                prefix + "<Command Id=\"150\" Name=\"PerformMeasure\" />"}));
+  device.SetEventKind(0);
 
   char names[21][21] = {};
   EXPECT_EQ(BykXmlSendJobList(names, 21), -1);
@@ -233,6 +247,56 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   const int flags[4] = {1, 1, 1, 1};
   EXPECT_EQ(BykXmlReadStoredMeasurements(list, flags), -1);
   EXPECT_EQ(prompter->Texts().back(), "No stored data in BYK Micro Tri");
+}
+
+TEST_F(MicroTri, CommandTextsAsTheInstrumentReadsThem) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+  // 25 stored readings, one with characters that need references inside an attribute.
+  std::string list = "<L>";
+  for (int i = 1; i <= 25; ++i) list += "<Guid Name=\"n\" Id=\"" + std::to_string(i) + "\" />";
+  list += "<Guid Name=\"x\" Id=\"7&lt;&amp;&quot;\" /></L>";
+  device.SetAnswer("RetrieveMeasurementIdList", list);
+  device.SetAnswer("Id=\"150\"", Answer(Spectrum(10) + Spectrum(20) + Spectrum(30)));
+  core::CurrentInstrumentModel = 33;
+  ASSERT_EQ(BykXmlMeasure(0, -1, 1), 0);
+  ASSERT_EQ(BykXmlMeasure(0, 0, 0), -5);  // the newest id has no answer scripted
+  EXPECT_EQ(BykXmlDeleteAllMeasurements(), 0);
+  const char names[2][21] = {"Job 1", " Job<2> "};
+  EXPECT_EQ(BykXmlSendJobList(names, 2), 0);
+  const std::vector<std::string> expected = {
+      head + "<Command Id=\"150\" Name=\"PerformMeasure\" />",
+      head + "<Command Id=\"143\" Name=\"RetrieveMeasurementIdList\" />",
+      head +
+          "<Command Id=\"42\"><Parameters><ParameterInt32 Name=\"JobListRecordId\" Value=\"7&lt;&amp;&quot;\" />"
+          "</Parameters></Command>",
+      head + "<Command Id=\"180\" />",
+      head +
+          "<Command Id=\"39\"><Data><DataValueCollection><String Value=\"Job 1\" /><String Value=\"Job&lt;2&gt;\" />"
+          "</DataValueCollection></Data></Command>",
+  };
+  EXPECT_EQ(device.Commands(), expected);
+
+  // The memory list: more than 20 stored readings are cut to 20 with a notice.
+  core::InstrumentMemoryList memory;
+  const int flags[4] = {1, 0, 0, 0};
+  EXPECT_EQ(BykXmlReadStoredMeasurements(memory, flags), 20);
+  EXPECT_EQ(prompter->Texts().back(), "Data number[26] stored in BYK Micro Tri > 20 only read first 20 data");
+  EXPECT_STREQ(memory.Entries[19].Texts[0], "20");
+
+  // Answers: "OK" with blanks around it counts; an effect answer with one FloatCollection does not.
+  BykXmlReading reading;
+  EXPECT_EQ(ParseMeasureAnswer("<A><D><MeasureValue>" + Spectrum(10) + Spectrum(20) + Spectrum(30) +
+                                   "</MeasureValue><String Value=\"  OK \" /></D></A>",
+                               reading),
+            1);
+  EXPECT_EQ(
+      ParseEffectMeasureAnswer(
+          Answer(Spectrum(10) + Spectrum(20) + Spectrum(30) +
+                 "<FloatCollection><ScaleValue Value=\"1\" /><ScaleValue Value=\"2\" /><ScaleValue Value=\"3\" />"
+                 "<ScaleValue Value=\"4\" /><ScaleValue Value=\"5\" /><ScaleValue Value=\"6\" /></FloatCollection>"),
+          reading),
+      0);
 }
 
 }  // namespace

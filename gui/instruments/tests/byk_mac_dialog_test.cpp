@@ -256,6 +256,7 @@ TEST_F(BykMacDialogTest, PicturePlanAndCommandsOfARun) {
     EXPECT_EQ(device.AnswerCapacities(), capacities);
     EXPECT_EQ(device.OpenedDevices(), std::vector<int>{4});
     EXPECT_EQ(device.closes(), 1);
+    EXPECT_EQ(device.SettingsTexts(), std::vector<std::string>{"CheckOnlyUsb 1\r\n"});
   }
 }
 

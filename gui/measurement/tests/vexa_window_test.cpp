@@ -259,6 +259,21 @@ TEST_F(VexaWindow, CalibrationAndDataLoadFollowTheVexaRules) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+TEST_F(VexaWindow, Spectra2MemoryLoadDoesNothingHere) {
+  // The settings may still name a Spectra2 model, which this window does not list: its
+  // companion program is not started from here.
+  for (int model : {43, 44}) {
+    SetModel(model);
+    CZQMeasureDlgMarrett dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kMeasureMemoryDataLoad);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(prompts.Count(), 0u) << model;
+    EXPECT_EQ(core::SlotUse[0], 0) << model;
+  }
+}
+
 TEST_F(VexaWindow, Cm36dgCalibrationStepsOnlyInTheMeasurementWindow) {
   core::Cm36dgMeasurementType = 0;
   const auto lit_pixels = [](testkit::Driver& d) {
