@@ -433,9 +433,11 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
       r.Slots.Classes[i] = m.slot_classes[i];
       r.Slots.Amounts[i] = m.slot_amounts[i];
     }
-    platform::text::CopyToField(m.headers[0], r.HeaderText1);
-    platform::text::CopyToField(m.headers[1], r.HeaderText2);
-    platform::text::CopyToField(m.headers[2], r.HeaderText3);
+    // The block names each text after the caption it is printed with: the first caption labels the
+    // third header text, as in the list's rows and the database lists' exports.
+    platform::text::CopyToField(m.headers[2], r.HeaderText1);
+    platform::text::CopyToField(m.headers[0], r.HeaderText2);
+    platform::text::CopyToField(m.headers[1], r.HeaderText3);
     platform::text::CopyToField(m.headers[3], r.HeaderText4);
     platform::text::CopyToField(m.headers[4], r.HeaderText5);
     platform::text::CopyToField(m.comment, r.Comment);

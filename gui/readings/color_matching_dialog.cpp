@@ -44,6 +44,9 @@ using measured_list::kButtonW;
 
 #define TERM(k) \
   { kMatchTermBoxes[k], ControlKind::kFrame, "", kPanelX + (k)*20, 420, 16, 12, 0, 0, ui::kPixels }
+// The item switches A to I keep their buttons, hidden in this list.
+#define ITEM(k, text) \
+  { kMeasureItemButtons[k], ControlKind::kButton, text, kPanelX + (k)*20, 440, 16, 16, 0, 0, ui::kPixels | ui::kHidden }
 
 constexpr auto kControls = JoinControls(
     measured_list::RowControls(kRowW), measured_list::PanelControls(kRowW, kPanelX),
@@ -71,9 +74,19 @@ constexpr auto kControls = JoinControls(
         TERM(9),
         TERM(10),
         TERM(11),
+        ITEM(0, "A"),
+        ITEM(1, "B"),
+        ITEM(2, "C"),
+        ITEM(3, "D"),
+        ITEM(4, "E"),
+        ITEM(5, "F"),
+        ITEM(6, "G"),
+        ITEM(7, "H"),
+        ITEM(8, "I"),
         measured_list::ReturnButton(kPanelX),
     }));
 #undef TERM
+#undef ITEM
 
 constexpr ui::DialogTemplate kTemplate =
     measured_list::Template(kColorMatchingDialogId, "Measure and Formulation File", 1010, kControls);
@@ -195,6 +208,13 @@ void CColorMatchingData::PaintMarks() {
     FillBox(kMatchTermBoxes[k], core::ExportTerms[k] == 0 ? gfx::RGB(0, 0, 0) : k < 10 ? kYellow : gfx::RGB(255, 0, 0));
 }
 
+// The lamps show the export terms, not these switches.
+void CColorMatchingData::OnItem(int id) {
+  for (int k = 0; k < 9; ++k)
+    if (kMeasureItemButtons[k] == id) core::MatchListItems[k] = core::MatchListItems[k] == 0 ? 1 : 0;
+  PaintMarks();
+}
+
 // After a search the two buttons step from hit to hit, as in the measured-data list.
 void CColorMatchingData::OnTopOfFile() {
   if (!database::PreviousHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) ShowScrollRange();
@@ -292,6 +312,7 @@ const ui::MessageMap* CColorMatchingData::GetMessageMap() const {
   static const ui::MessageMap map(MeasuredListDialog::GetThisMessageMap(),
                                   {
                                       M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorMatchingData::OnRButtonDblClk),
+                                      M::ClickedRange(1007, 1029, &CColorMatchingData::OnItem),
                                       M::Clicked(kMeasureTopOfFileId, &CColorMatchingData::OnTopOfFile),
                                       M::Clicked(kMeasureEndOfFileId, &CColorMatchingData::OnEndOfFile),
                                       M::Clicked(kMeasureSelectModeId, &CColorMatchingData::OnSelectMode),

@@ -33,6 +33,7 @@ class CColorMatchingData : public MeasuredListDialog {
   void PaintMarks() override;
 
  private:
+  void OnItem(int id);
   void OnTopOfFile();
   void OnEndOfFile();
   void OnSelectMode();

@@ -117,6 +117,29 @@ TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
   EXPECT_EQ(core::MeasureDataRecordCount, 2);
 }
 
+TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCaption) {
+  // The third header text is longer than the second's 32-byte field.
+  const std::string headers[5] = {"VOR-123", "MAKER-X", "PEARL RED METALLIC SPECIAL EDITION 2024", "BASE", "CAR"};
+  std::vector<std::uint8_t> bytes(41200, 0);
+  for (int n = 0; n < 5; ++n)
+    codec::PutText(headers[n], bytes, core::measure_data_layout::kHeaderTexts[n],
+                   core::measure_data_layout::kHeaderTextWidths[n]);
+  Put(kFile, bytes);
+  const char* captions[5] = {"Color Code", "Color Name", "Maker", "Kind", "Car"};
+  for (int n = 0; n < 5; ++n) platform::text::CopyToField(captions[n], core::SettingsBlock.TermCaptions[n]);
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  int terms[12] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
+  ASSERT_EQ(ExportMeasureFormulationText(terms), 1);
+  const std::string text = TextOf(core::DataFolder + "\\Csv\\EXPORT.txt");
+  // The captions pair with the header texts as the list's rows show them.
+  const int shown_with[5] = {2, 0, 1, 3, 4};
+  for (int n = 0; n < 5; ++n)
+    EXPECT_NE(text.find(std::string(captions[n]) + ":\t" + headers[shown_with[n]] + "\r\n"), std::string::npos)
+        << captions[n] << "\n"
+        << text;
+}
+
 TEST_F(MeasureFormulationTest, DeleteMovesBothSidesImagesAndSearchMatchesNames) {
   std::vector<std::uint8_t> bytes(4 * 41200, 0);
   for (int i = 0; i < 4; ++i)

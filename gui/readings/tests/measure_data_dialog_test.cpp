@@ -253,6 +253,27 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
   EXPECT_EQ(platform::fs::ReadWholeFile(file).value_or(std::vector<std::uint8_t>{}), bytes);
 }
 
+TEST_F(MeasureDataDialogTest, MeasureAndFormulationListKeepsItsHiddenItemSwitches) {
+  platform::text::CopyToField("C:\\m\\Pairs.mdat", core::SettingsBlock.MeasureDataFilePath);
+  ASSERT_TRUE(platform::fs::WriteFileAtomically("C:\\m\\Pairs.mdat", std::vector<std::uint8_t>(41200, 0)));
+  CColorMatchingData dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    std::int8_t opened[10];
+    std::copy(std::begin(core::MatchListItems), std::end(core::MatchListItems), opened);
+    const int buttons[9] = {1007, 1008, 1009, 1011, 1012, 1026, 1027, 1028, 1029};
+    for (int k = 0; k < 9; ++k) {
+      EXPECT_FALSE(d.Visible(buttons[k])) << buttons[k];
+      EXPECT_EQ(d.Control(buttons[k]).GetWindowText(), std::string(1, static_cast<char>('A' + k)));
+    }
+    // Switches 0 (A) and 8 (I) change; the others, and switch 9 without a button, stay.
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(buttons[0]));
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(buttons[8]));
+    for (int k = 0; k < 10; ++k)
+      EXPECT_EQ(core::MatchListItems[k], k == 0 || k == 8 ? (opened[k] == 0 ? 1 : 0) : opened[k]) << k;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureDataDialogTest, EndOfFileWithoutHitsMovesTheBarWithTheLastPage) {
   CMeasureData dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
