@@ -392,6 +392,9 @@ void CalcController::Dispatch(int mode, int job) {
       if (mode == kCalcModeCombinationSearch) StartCalculationThread(job);
       break;
     case PreparationOutcome::kComputed:
+      // A converted formula is shown as the stored work has it, as after a worker's run.
+      if (mode == kCalcModeConvert) hooks_.ReloadCurrentWork();
+      break;
     case PreparationOutcome::kNothing:
       break;
   }

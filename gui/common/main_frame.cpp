@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "gui/common/about_dlg.h"
+
 namespace gui {
 
 namespace ui = platform::ui;
@@ -114,12 +116,18 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnAppExit() { OnClose(); }
 
+void CMainFrame::OnAppAbout() {
+  CAboutDlg about;
+  about.DoModal();
+}
+
 const ui::MessageMap* CMainFrame::GetMessageMap() const {
   using M = ui::MessageMapOf<CMainFrame>;
   static const ui::MessageMap map(MdiFrameWnd::GetThisMessageMap(),
                                   {
                                       M::Close(&CMainFrame::OnClose),
                                       M::Clicked(ui::ID_APP_EXIT, &CMainFrame::OnAppExit),
+                                      M::Clicked(ui::ID_APP_ABOUT, &CMainFrame::OnAppAbout),
                                   });
   return &map;
 }

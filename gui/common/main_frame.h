@@ -36,6 +36,8 @@ class CMainFrame : public platform::ui::MdiFrameWnd {
   int OnCreate(const platform::ui::CreateStruct& cs) override;
   void OnClose();
   void OnAppExit();
+  // The Help menu's "&About Orbanth...": the about box, modal.
+  void OnAppAbout();
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   platform::ui::StatusBar status_bar;

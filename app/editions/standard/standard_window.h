@@ -20,6 +20,7 @@
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/work_context.h"
 #include "calc/startup_loader.h"
@@ -272,6 +273,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   Hooks hooks_;
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
+  // The manual-mode and convert-mode stages shown on the formula panel while they run.
+  StageListener stage_listener_;
 
   platform::gfx::Brush dialog_brush_ = platform::gfx::Brush::Null();
   platform::gfx::Brush control_brush_ = platform::gfx::Brush::Null();

@@ -265,6 +265,19 @@ TEST_F(CalcControllerTest, OneCombinationAndConvertModeStartNoWorker) {
   EXPECT_FALSE(gate_.Busy()) << "the in-window run ends with the preparation";
 }
 
+TEST_F(CalcControllerTest, AConvertedFormulaIsReloadedFromTheWorkAndAOneCombinationIsNot) {
+  CalcPreparations p = Preparations();
+  PreparationOutcome converted = PreparationOutcome::kNothing;  // a work not in convert mode
+  p.convert = [&](int) { return PreparationResult{converted, {}}; };
+  CalcController c(window_, gate_, p, Engine());
+  c.Dispatch(kCalcModeOneCombination, kJob);
+  c.Dispatch(kCalcModeConvert, kJob);
+  EXPECT_TRUE(window_.events.empty());
+  converted = PreparationOutcome::kComputed;
+  c.Dispatch(kCalcModeConvert, kJob);
+  EXPECT_EQ(window_.events, (std::vector<std::string>{"reload"}));
+}
+
 TEST_F(CalcControllerTest, FailedPreparationShowsItsMessage) {
   CalcPreparations p = Preparations();
   p.grouped = [](int, int) { return PreparationResult{PreparationOutcome::kFailed, "No colorant is selected."}; };

@@ -275,6 +275,34 @@ TEST_F(PrintFrameTest, TheChildFrameCannotBeClosedAndExitDoesNothingWithTheDocum
   EXPECT_EQ(frame_->ChildFrameCount(), 1);
 }
 
+// The Help menu's About item opens the about box, with and without the print document.
+TEST_F(PrintFrameTest, AboutOpensTheAboutBoxFromEitherHelpMenu) {
+  ShowPrintFrame();
+  testkit::Prompts prompts;
+  testkit::Driver d(*frame_);
+  std::vector<std::string> captions;
+  const auto close_about = [&](testkit::Driver& about) {
+    captions.push_back(about.dialog().GetWindowText());
+    about.Click(ui::IDOK);
+  };
+  testkit::OnNextModal(close_about);
+  prompts.AnswerMenu(ui::ID_APP_ABOUT);
+  ClickMenu(d, 2);
+  ASSERT_EQ(prompts.Menus().size(), 1u);
+  EXPECT_EQ(prompts.Menus()[0], (std::vector<std::string>{"&About Orbanth..."}));
+
+  CMainFrame bare;
+  ASSERT_TRUE(bare.LoadFrame(PrintFrameResources()));
+  bare.ShowWindow(ui::SW_SHOW);
+  testkit::OnNextModal(close_about);
+  prompts.AnswerMenu(ui::ID_APP_ABOUT);
+  testkit::Driver bare_driver(bare);
+  bare_driver.LeftClickAt(bare.MenuBarItemRects().at(1).CenterPoint());
+  EXPECT_EQ(captions, (std::vector<std::string>{"About Orbanth", "About Orbanth"}));
+  EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+  EXPECT_TRUE(ui::Window(*frame_).IsWindowVisible());
+}
+
 TEST_F(PrintFrameTest, ExitWithoutADocumentHidesTheFrame) {
   CMainFrame bare;
   ASSERT_TRUE(bare.LoadFrame(PrintFrameResources()));

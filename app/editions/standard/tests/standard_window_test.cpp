@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "appearance/cg/spectral_export.h"
 #include "calc/calc_worker.h"
@@ -569,6 +570,38 @@ TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+// A manual or convert preparation computes on the window's own thread: each stage it reports
+// is drawn on the formula panel at once, black, the title row, the formula's rows (an empty
+// place as its hyphens), the gap before the metallic rows and the process line.
+TEST_F(StandardWindowTest, ThePreparationStagesAreDrawnOnTheFormulaPanel) {
+  calc::WorkingFormula f;
+  f.PutOnly(0, 3, 10.0);
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    ASSERT_GT(dlg.GetDlgItem(id::kFormulaPanel).GetClientRect().bottom, 336 + 14);
+    // The colour of the first pixel of the panel rows [top, top + 14) that is not black.
+    const auto ink = [&](int top) {
+      for (int y = top; y < top + 14; ++y)
+        for (int x = 16; x < 200; ++x)
+          if (const platform::gfx::Color c = d.Pixel(id::kFormulaPanel, x, y); c != platform::gfx::RGB(0, 0, 0))
+            return c;
+      return platform::gfx::RGB(0, 0, 0);
+    };
+    for (const std::string_view stage :
+         {kManualInitialStage, kManualFinalStage, kConvertPrepareStage, kConvertInitialStage}) {
+      SCOPED_TRACE(stage);
+      dlg.Invalidate();
+      d.Pump();
+      ShowPreparationStage(stage, f);
+      EXPECT_EQ(d.Pixel(id::kFormulaPanel, 2, 2), platform::gfx::RGB(0, 0, 0));
+      EXPECT_EQ(ink(16), platform::gfx::RGB(255, 0, 0));
+      EXPECT_EQ(ink(16 * 3), platform::gfx::RGB(255, 255, 255));  // an empty absorption place
+      EXPECT_EQ(ink(16 * 8), platform::gfx::RGB(0, 0, 0));
+      EXPECT_EQ(ink(16 * 9), platform::gfx::RGB(200, 200, 200));
+      EXPECT_EQ(ink(336), platform::gfx::RGB(0, 230, 230));
+    }
+  });
 }
 
 // A correction through the formula, on a worker the test holds: the window's timer 1 follows
