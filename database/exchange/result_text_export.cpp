@@ -91,11 +91,17 @@ void AddGroup(const core::ResultExportBlock& r, std::vector<FormulationEntry>& o
   }
 }
 
-void AddLayeredSlots(const core::ResultExportBlock& r, std::vector<FormulationEntry>& out, int layer) {
+// With kInBoth the lower pass takes every slot not of the upper layer and the upper pass every
+// slot not of the lower one, so a slot of neither layer is listed in both.
+void AddLayeredSlots(const core::ResultExportBlock& r, std::vector<FormulationEntry>& out, int layer,
+                     UnlayeredSlots unlayered) {
   bool seen[core::kColorantCategories] = {};
+  const int other = layer == 0 ? 1 : 0;
   for (int i = 0; i < core::kSlotCount; ++i) {
     const int cls = r.Slots.Classes[i];
-    if (r.Slots.Layers[i] != layer || cls >= core::kColorantCategories || !IsColorantId(r.Slots.Ids[i])) continue;
+    const bool in_layer =
+        unlayered == UnlayeredSlots::kInBoth ? r.Slots.Layers[i] != other : r.Slots.Layers[i] == layer;
+    if (!in_layer || cls >= core::kColorantCategories || !IsColorantId(r.Slots.Ids[i])) continue;
     out.push_back({layer, cls, true, !seen[cls], NameOf(cls, r.Slots.Ids[i]), r.Slots.Amounts[i]});
     seen[cls] = true;
   }
@@ -118,7 +124,7 @@ std::string& Line(std::vector<std::string>& lines, int n) {
 // The formulation from line 0; the last line it used.
 int WriteFormulation(const core::ResultExportBlock& r, std::vector<std::string>& lines) {
   Line(lines, 0) += "NAME\tFORMULATION\t";
-  const std::vector<FormulationEntry> entries = FormulationEntries(r);
+  const std::vector<FormulationEntry> entries = FormulationEntries(r, UnlayeredSlots::kInBoth);
   const bool layered = r.CoatKind == 4 || r.CoatKind == 5;
   const bool two_layers = r.CoatKind >= 2;
   int line = 0;
@@ -278,7 +284,7 @@ void Report(const char* text) { platform::prompt::MessageBox(text, "", platform:
 
 }  // namespace
 
-std::vector<FormulationEntry> FormulationEntries(const core::ResultExportBlock& r) {
+std::vector<FormulationEntry> FormulationEntries(const core::ResultExportBlock& r, UnlayeredSlots unlayered) {
   std::vector<FormulationEntry> out;
   using core::kAbsorption, core::kMetallic, core::kPearl, core::kFlopControl;
   switch (r.CoatKind) {
@@ -316,9 +322,9 @@ std::vector<FormulationEntry> FormulationEntries(const core::ResultExportBlock& 
       break;
     case 4:
     case 5:
-      AddLayeredSlots(r, out, 0);
+      AddLayeredSlots(r, out, 0, unlayered);
       AddGroup(r, out, 0, kAdditiveCategory, 0, 4);
-      AddLayeredSlots(r, out, 1);
+      AddLayeredSlots(r, out, 1, unlayered);
       AddGroup(r, out, 1, kAdditiveCategory, 5, 9);
       break;
     default:

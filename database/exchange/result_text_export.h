@@ -55,8 +55,11 @@ struct FormulationEntry {
 };
 
 // The components of the record's formula for its coat kind, empty slots and ids outside
-// 0..99 left out. Layered slots of a layer other than 0 or 1, or of a class outside 0..3,
-// are left out too.
-std::vector<FormulationEntry> FormulationEntries(const core::ResultExportBlock& record);
+// 0..99 left out, and layered slots of a class outside 0..3. A layered slot of a layer other
+// than 0 and 1 is listed in both layers by the text layout (`UnlayeredSlots::kInBoth`) and left
+// out by the record sheet, which takes each layer's own slots only.
+enum class UnlayeredSlots { kLeftOut, kInBoth };
+std::vector<FormulationEntry> FormulationEntries(const core::ResultExportBlock& record,
+                                                 UnlayeredSlots unlayered = UnlayeredSlots::kLeftOut);
 
 }  // namespace database

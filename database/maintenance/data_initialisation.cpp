@@ -130,6 +130,8 @@ void StoreDefaultJobConditions() {
 
 bool InitialiseDatabase(const InitialiseProgress& progress) {
   bool ok = true;
+  // Zeroed whole, as the comment records of the emptied database are written.
+  std::memset(core::DBCommentRecordBuffer, 0, sizeof core::DBCommentRecordBuffer);
   const std::string folder = core::DataFolder + "\\DataBase";
   auto fail = [&](const char* what, const std::string& path) {
     core::WriteUserOperationLog("Data Base Initialise: cannot %s %s", what, path.c_str());

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -62,8 +63,12 @@ class ConfigMaintenanceTest : public DatabaseTest {
 TEST_F(ConfigMaintenanceTest, DataBaseInitialisationCreatesTheSixFiles) {
   Touch(SetFile("DB000000003.dat"));
   Touch(SetFile("notes.txt"));
+  // A comment left in memory by an earlier entry does not outlive the emptied database.
+  std::memset(core::DBCommentRecordBuffer, 'c', sizeof core::DBCommentRecordBuffer);
   std::vector<int> shown;
   ASSERT_TRUE(InitialiseDatabase([&](int p) { shown.push_back(p); }));
+  EXPECT_EQ(std::count(std::begin(core::DBCommentRecordBuffer), std::end(core::DBCommentRecordBuffer), 0),
+            static_cast<long>(sizeof core::DBCommentRecordBuffer));
   for (const char* f : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBSM.dat"})
     EXPECT_EQ(SizeOf(SetFile(f)), 0u) << f;
   EXPECT_EQ(SizeOf(SetFile("DBCM.dat")), 204800000u);

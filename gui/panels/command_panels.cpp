@@ -276,11 +276,11 @@ void IdentificationLines(gfx::Canvas& dc, const PanelLayout& panel, int work, in
                          const CommandPanelDisplay& display) {
   const core::WorkRecord& w = core::WorkTable[work];
   const core::OutputRecord& candidate = ShownCandidateRecord();
-  // The work's own texts while it has no candidates at all, and beside a candidate without any
-  // texts of its own (a calculation leaves its candidates' empty; a database hit brings its
-  // entry's).
-  const bool untitled = candidate.HeaderText3[0] == 0 && candidate.HeaderText2[0] == 0 &&
-                        candidate.HeaderText4[0] == 0 && candidate.Comment[0] == 0;
+  // The work's own texts while it has no candidates at all, and, where the window asks for it,
+  // beside a candidate without any texts of its own (a calculation leaves its candidates'
+  // empty; a database hit brings its entry's).
+  const bool untitled = display.work_texts_for_untitled && candidate.HeaderText3[0] == 0 &&
+                        candidate.HeaderText2[0] == 0 && candidate.HeaderText4[0] == 0 && candidate.Comment[0] == 0;
   const bool from_work = (step < 0 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) || untitled;
   std::string id, colour, maker, notes;
   if (from_work) {

@@ -36,6 +36,9 @@ struct CommandPanelDisplay {
   // code, CB code, notes, in `language`); otherwise the command-file window's (ID code, colour
   // code, car maker, notes, in English or Japanese).
   bool five_language_texts = false;
+  // Beside a candidate without texts of its own (a calculated one) the work's texts; otherwise
+  // the shown candidate's texts, empty or not, once the work has candidates.
+  bool work_texts_for_untitled = false;
 };
 
 // The five-language labels of the work texts (car maker, colour code, CB code, notes), by

@@ -305,7 +305,8 @@ void COrbanthDlgVLD::DrawFormulaPanel() {
   const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
                                                  .solid_panel_mode = core::FinishKind,
                                                  .language = core::CurrentLanguage,
-                                                 .five_language_texts = true};
+                                                 .five_language_texts = true,
+                                                 .work_texts_for_untitled = true};
   gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
 }
 

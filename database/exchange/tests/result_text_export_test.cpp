@@ -239,8 +239,8 @@ TEST_F(ResultTextExportTest, LayeredSlotsKeepTheirOrderAndTotalPerClassAndLayer)
     int id, layer, cls;
     double amount;
   };
-  // Slot 5 has a layer that is neither lower nor upper, slot 6 an unknown class and slot 7
-  // a colorant number outside the tables: each is left out.
+  // Slot 5 has a layer that is neither lower nor upper: it is listed in both layers. Slot 6
+  // has an unknown class and slot 7 a colorant number outside the tables: each is left out.
   const Slot slots[] = {{1, 0, 0, 1.0}, {2, 1, 1, 2.0}, {3, 0, 3, 3.0}, {4, 0, 0, 4.0},
                         {5, 1, 1, 5.0}, {6, 2, 0, 6.0}, {7, 0, 9, 7.0}, {300, 0, 0, 8.0}};
   for (std::size_t i = 0; i < std::size(slots); ++i) {
@@ -258,10 +258,12 @@ TEST_F(ResultTextExportTest, LayeredSlotsKeepTheirOrderAndTotalPerClassAndLayer)
   Name(core::kFlopControl, 8, "Top");
   Name(core::kFlopControl, 9, "Bot");
   EXPECT_THAT(FormulationLines(),
-              ElementsAre("L1:C0N1\t    1.000(%)\tCL. Cat Total:   5.000(%)\t",
+              ElementsAre("L1:C0N1\t    1.000(%)\tCL. Cat Total:  11.000(%)\t",
                           "L2:C3N3\t    3.000(%)\tFF. Cat Total:   3.000(%)\t", "L3:C0N4\t    4.000(%)\t",
-                          "L4:Bot\t   1.500(%)\t", "U1:C1N2\t    2.000(%)\tMT. Cat Total:   7.000(%)\t",
-                          "U2:C1N5\t    5.000(%)\t", "U3:Top\t   2.500(%)\tAX. Cat Total:   2.500(%)\t"));
+                          "L4:C0N6\t    6.000(%)\t", "L5:Bot\t   1.500(%)\t",
+                          "U1:C1N2\t    2.000(%)\tMT. Cat Total:   7.000(%)\t", "U2:C1N5\t    5.000(%)\t",
+                          "U3:C0N6\t    6.000(%)\tCL. Cat Total:   6.000(%)\t",
+                          "U4:Top\t   2.500(%)\tAX. Cat Total:   2.500(%)\t"));
 }
 
 TEST_F(ResultTextExportTest, ColorantNumbersOutsideTheTablesAreSkipped) {

@@ -224,6 +224,7 @@ TEST_F(CommandPanelTest, ACandidateWithoutTextsShowsTheWorksAndOneWithTextsItsOw
   platform::text::CopyToField("HONDA", Work().HeaderText3);
   Work().CoatType = 0;
   display_.five_language_texts = true;
+  display_.work_texts_for_untitled = true;
   core::OutputRecord& c = ComputedCandidate(0);
   const struct {
     int step;
@@ -238,6 +239,22 @@ TEST_F(CommandPanelTest, ACandidateWithoutTextsShowsTheWorksAndOneWithTextsItsOw
     core::CurrentHistoryStep = k.step;
     platform::text::CopyToField(k.own, c.HeaderText3);
     EXPECT_EQ(TextAt(Paint(), 10, 380), k.maker);
+  }
+}
+
+// The command-file window shows the candidate's own texts once the work has candidates, also
+// when a calculation left them empty, beside the candidate and beside a step alike.
+TEST_F(CommandPanelTest, TheCommandFileWindowShowsACalculatedCandidatesEmptyTexts) {
+  platform::text::CopyToField("work id", Work().HeaderText3);
+  platform::text::CopyToField("8R4", Work().HeaderText2);
+  Work().CoatType = 4;
+  ComputedCandidate(4);
+  for (int step : {-1, 0}) {
+    SCOPED_TRACE(step);
+    core::CurrentHistoryStep = step;
+    const auto calls = Paint();
+    EXPECT_EQ(TextAt(calls, 10, 388), "    ID CODE: ");
+    EXPECT_EQ(TextAt(calls, 10, 402), " COLOR CODE: ");
   }
 }
 
