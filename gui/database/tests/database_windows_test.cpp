@@ -988,6 +988,42 @@ TEST_F(TabletDialogTest, EditionFaces) {
   EXPECT_TRUE(prompts.Texts().empty());
 }
 
+// The owner-drawn buttons: the edition's face and a raised edge; a focused one also shows its
+// focus frame, and a sunken edge while it is pressed.
+TEST_F(TabletDialogTest, ButtonEdgesFollowFocusAndPress) {
+  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64), black = gfx::RGB(0, 0, 0);
+  const gfx::Color face = gfx::RGB(77, 124, 168);
+  struct Case {
+    unsigned state;
+    gfx::Color inner_top_left;
+    bool frame;
+  } cases[] = {{0, face, false},
+               {ui::ODS_SELECTED, face, false},
+               {ui::ODS_FOCUS, face, true},
+               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.state);
+      gfx::Image button = gfx::Image::Create(80, 24);
+      button.Fill(gfx::RGB(200, 200, 200));
+      {
+        gfx::Canvas dc(button);
+        ui::DrawItemStruct item;
+        item.itemState = c.state;
+        item.hDC = &dc;
+        item.rcItem = {0, 0, 80, 24};
+        dlg.OnDrawItem(userdb::kCancel, item);
+        dc.Flush();
+      }
+      EXPECT_EQ(button.GetPixel(0, 0), white);
+      EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
+      EXPECT_EQ(button.GetPixel(3, 12) == black, c.frame);
+    }
+    d.Click(userdb::kCancel);
+  });
+}
+
 TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
   std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
   for (int r = 0; r < 4; ++r) {
