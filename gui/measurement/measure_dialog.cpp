@@ -677,7 +677,8 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::LoadPickedStoredReading(int model) {
-  const int number = readings::PickStoredReading(instruments::GeometryRowCount(model));
+  const int number = readings::PickStoredReading(instruments::GeometryRowCount(model), false,
+                                                 readings::EmptyMemory::kOpensAnEmptyPicker);
   if (number <= 0) return;
   const int slot = core::CurrentSlot.load();
   // A failed read leaves the slot as it was: an earlier reading there is not this one.

@@ -61,8 +61,8 @@ int BuildStoredReadingList(int geometries) {
   return count;
 }
 
-int PickStoredReading(int geometries, bool byk_picker) {
-  if (BuildStoredReadingList(geometries) == -1) return 0;
+int PickStoredReading(int geometries, bool byk_picker, EmptyMemory empty) {
+  if (BuildStoredReadingList(geometries) == -1 && empty == EmptyMemory::kEndsThePick) return 0;
   core::MasterPickerArgs.Kind = core::kMasterPickMeasure;
   const int answer = byk_picker ? pickers::RunMasterPickerByk() : pickers::RunMasterPicker();
   if (answer != platform::ui::IDOK) return 0;

@@ -16,11 +16,15 @@ inline constexpr int kMasterPickerBykDialogId = 375;  // CZQMasterByk
 // empty as it does without a connection.
 int BuildStoredReadingList(int geometries);
 
+// What a pick does when the instrument holds no reading (it has said so): the compact windows
+// end the load there; the measurement window still opens its picker, empty.
+enum class EmptyMemory { kEndsThePick, kOpensAnEmptyPicker };
+
 // The list built, the picker kind set to "MEASURE" and the picker run (`byk_picker` the BYK
 // variant). The picked reading's number from 1; 0 when nothing was picked (cancelled, or the
-// instrument holds no reading); -1 after "Selected Item has not measuring data" for an entry
-// beyond the readings listed.
-int PickStoredReading(int geometries, bool byk_picker = false);
+// instrument holds no reading and `empty` ends the pick); -1 after "Selected Item has not
+// measuring data" for an entry beyond the readings listed.
+int PickStoredReading(int geometries, bool byk_picker = false, EmptyMemory empty = EmptyMemory::kEndsThePick);
 
 inline constexpr const char* kNoMeasuringDataText = "Selected Item has not measuring data";
 

@@ -172,17 +172,32 @@ TEST_F(StoredReadingLoad, NoUsablePickChangesNothing) {
   }
 }
 
-TEST_F(StoredReadingLoad, AnInstrumentWithoutStoredReadingsOpensNoPicker) {
-  device.SetAnswer("RetrieveMeasurementIdList", "<L></L>");
-  const auto picker = testing::PlayPicker(ui::IDOK, 0);
-  CZQMeasureDlg dlg;
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    d.Click(kMeasureDataLoad);
-    d.Click(ui::IDCANCEL);
-  });
-  EXPECT_EQ(picker->runs, 0);
-  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"No stored data in BYK Micro Tri"});
+// An empty memory still opens the picker, empty: cancelling it or picking its nothing leaves
+// the slot as it was.
+TEST_F(StoredReadingLoad, AnInstrumentWithoutStoredReadingsOpensAnEmptyPicker) {
+  struct Case {
+    int answer;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {
+      {ui::IDCANCEL, {"No stored data in BYK Micro Tri"}},
+      {ui::IDOK, {"No stored data in BYK Micro Tri", readings::kNoMeasuringDataText}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    prompts.Clear();
+    device.SetAnswer("RetrieveMeasurementIdList", "<L></L>");
+    const auto picker = testing::PlayPicker(c.answer, 0);
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(kMeasureDataLoad);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(picker->runs, 1);
+    EXPECT_EQ(core::MeasureMemoryList.Count, 0);
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+    EXPECT_EQ(prompts.Texts(), c.messages);
+  }
 }
 
 }  // namespace
