@@ -279,13 +279,18 @@ TEST_F(CompactQtBykMacTest, DeleteClearsTheListOnlyWhenTheInstrumentClearedItsMe
   }
 }
 
-TEST_F(CompactMeasureTest, FiveLanguageEffectModelShowsEachSparkleFigureUnderItsOwnName) {
-  core::CurrentInstrumentModel = 41;
+// Si and Sa of both angles all different, so that a swapped pair shows.
+void SetDistinctSparkleFigures() {
   core::TextureValues& t = core::MeasurementResult.TextureValues;
   t[core::kTextureSi15] = 1.25f;
   t[core::kTextureSa15] = 7.5f;
   t[core::kTextureSi45] = 2.5f;
   t[core::kTextureSa45] = 8.75f;
+}
+
+TEST_F(CompactMeasureTest, FiveLanguageEffectModelShowsEachSparkleFigureUnderItsOwnName) {
+  core::CurrentInstrumentModel = 41;
+  SetDistinctSparkleFigures();
   CZQMeasureDlgQt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     auto dc = gfx::Canvas::Recording({1000, 700});
@@ -547,16 +552,10 @@ TEST_F(CompactMeasureTest, EightLanguageWithoutItsPictureDrawsOkAndReturnWhereTh
   }
 }
 
-// The instrument picture's frame lies over the memory delete and, for the effect instruments,
-// the work exchange commands; the drawn face shows them above the picture.
 TEST_F(CompactMeasureTest, EightLanguageEffectModelShowsEachSparkleFigureUnderItsOwnName) {
   core::CurrentInstrumentModel = 41;
   core::WorkTable[0].CoatType = 0;  // not solid
-  core::TextureValues& t = core::MeasurementResult.TextureValues;
-  t[core::kTextureSi15] = 1.25f;
-  t[core::kTextureSa15] = 7.5f;
-  t[core::kTextureSi45] = 2.5f;
-  t[core::kTextureSa45] = 8.75f;
+  SetDistinctSparkleFigures();
   CZQMeasureDlgRd dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     auto dc = gfx::Canvas::Recording({1000, 700});
@@ -570,6 +569,8 @@ TEST_F(CompactMeasureTest, EightLanguageEffectModelShowsEachSparkleFigureUnderIt
   });
 }
 
+// The instrument picture's frame lies over the memory delete and, for the effect instruments,
+// the work exchange commands; the drawn face shows them above the picture.
 TEST_F(CompactMeasureTest, EightLanguageCommandsUnderTheInstrumentPictureStayVisible) {
   const struct {
     int model;
