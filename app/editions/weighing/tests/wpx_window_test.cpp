@@ -232,6 +232,20 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   }
   static constexpr int kLayeredCoat = 4;
 
+  // Candidate 0 of the layered coat type shown with no colorant yet, the scale the simulated
+  // one; the caller gives it its slots.
+  static core::OutputRecord& ShowEmptyLayeredCandidate() {
+    core::CurrentScaleModel = 100;
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    o.PredictedSpectra[0][0] = 0.3;
+    database::OutputCoatType(o) = kLayeredCoat;  // the candidate is weighed by its own coat type
+    for (int& id : o.Formula.Ids) id = -1;
+    for (auto& id : o.ExtraIds) id = -1;
+    return o;
+  }
+
   std::function<int()> weigh_;  // the scale dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
@@ -1253,16 +1267,8 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLa
     return platform::ui::IDCANCEL;
   };
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
-    core::CurrentScaleModel = 100;
-    core::CurrentHistoryStep = -1;
-    core::CurrentOutput = 0;
-    core::OutputRecord& o = core::OutputTable[0];
-    o.PredictedSpectra[0][0] = 0.3;
-    database::OutputCoatType(o) = kLayeredCoat;  // the candidate is weighed by its own coat type
-    for (int& id : o.Formula.Ids) id = -1;
-    for (auto& id : o.ExtraIds) id = -1;
+    core::OutputRecord& o = ShowEmptyLayeredCandidate();
     o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
-    database::OutputCoatType(o) = kLayeredCoat;  // the candidate's own, which the weighing takes
     d.LeftClickAt(kWeighAreas[3]);
   });
   weigh_ = nullptr;
@@ -1336,14 +1342,7 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
       return ok ? platform::ui::IDOK : platform::ui::IDCANCEL;
     };
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
-      core::CurrentScaleModel = 100;
-      core::CurrentHistoryStep = -1;
-      core::CurrentOutput = 0;
-      core::OutputRecord& o = core::OutputTable[0];
-      o.PredictedSpectra[0][0] = 0.3;
-      database::OutputCoatType(o) = kLayeredCoat;
-      for (int& id : o.Formula.Ids) id = -1;
-      for (auto& id : o.ExtraIds) id = -1;
+      core::OutputRecord& o = ShowEmptyLayeredCandidate();
       o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 100.0;  // first coat
       o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;  // second coat
       d.LeftClickAt(kWeighAreas[0]);
