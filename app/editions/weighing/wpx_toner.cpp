@@ -147,6 +147,9 @@ WpxTonerPrepared WpxPrepareToner(int work, const std::function<bool(int)>& prepa
     std::fill_n(engine::SlotAdditions(h), core::kSlotCount, 0.0);
     std::fill_n(engine::AdditiveAdditions(h), core::kExtraMaterials, 0.0f);
   }
+  // The toner is added to the shown step's formula: the worker starts an APPEND correction
+  // from the first batch unless the work is in batch correction, the flag it reads.
+  w.JobMode = 1;
   return WpxTonerPrepared::kReady;
 }
 

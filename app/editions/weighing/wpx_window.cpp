@@ -486,6 +486,15 @@ void COrbanthDlgWPX::DrawProgress() {
 void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
 void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
 
+// The window weighs colour or texture only (no image bands): the correction takes what its
+// weighting conditions chose, a solid formulation from the picture texture when the target's
+// sparkle was measured.
+int COrbanthDlgWPX::TextureKindOf(int job, int /*trial*/) {
+  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].TargetSpectra[0][0] == 0.0) return -1;
+  if (solid_formulation_) return core::WorkTable[job].TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  return core::TextureKind;
+}
+
 int COrbanthDlgWPX::ChooseFormulationMode(int job) {
   // Only a solid work is formulated here; any other formulation request does nothing.
   if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
@@ -674,6 +683,13 @@ void COrbanthDlgWPX::OnCorrection() {
     }
     // The first batch is weighed, not corrected: nothing happens there.
     if (core::CurrentHistoryStep == 0) return;
+    // The weighting conditions are loaded afresh before every correction, so that the same
+    // trial is corrected the same way whatever ran before it.
+    CompleteSparkleGrades(core::CurrentWork);
+    WpxSelectCoatParameters(core::CurrentWork, 0);
+    // The append type the colourist chose stays: set back to Append with Limit here, Up to
+    // Limit and Scale Up could never run.
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
     solid_formulation_ = CandidateShown();
     core::ProgressPanelMode = kWpxProgressCorrection;
     core::CalcActivityState = 1;

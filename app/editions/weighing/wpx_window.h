@@ -254,6 +254,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
+  int TextureKindOf(int job, int trial) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
   void CalculationEnded(int status, int job) override;
