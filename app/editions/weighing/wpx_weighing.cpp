@@ -193,8 +193,8 @@ bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   }
   if (t == 0 && kind <= kWpxWeighSecond && core::HistoryTable[0].TrialKind == 2 && !ask(kOverwrite)) return false;
   if (candidate_view) {
-    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    if (core::OutputTable[c].PredictedSpectra[0][0] == 0.0) return refuse(kBeforeCalculation);
+    // No calculation result yet: the first output row is empty, whichever candidate is shown.
+    if (core::OutputTable[0].PredictedSpectra[0][0] == 0.0) return refuse(kBeforeCalculation);
   }
   if (((kind == kWpxWeighFirst && first_state == 1) || (kind == kWpxWeighSecond && second_state == 1)) &&
       !ask(kOverwrite))

@@ -8,6 +8,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -123,6 +124,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
   // The work becomes the candidate's before its references are gathered.
   if (first_before && policy.candidate_coat_type && candidate_coat != -1) coat = w.CoatType = candidate_coat;
+  if (policy.texture_kind_from_target) core::TextureKind = w.TextureValues[0] != 0.0f ? 3 : 0;
   core::ReferenceCorrectionSwitch.store(0);
   const bool measured_first = core::HistoryTable[0].TrialKind == 2;
   const bool trials = policy.trial_references_need_measured_first ? t > 0 && measured_first : t > 0 || measured_first;

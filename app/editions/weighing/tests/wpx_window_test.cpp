@@ -1368,13 +1368,17 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
     SCOPED_TRACE(ok);
     CorrectedLayeredWork();
     core::WorkTable[0].CoatType = 0;
+    // The weighing weighs texture when the target has texture values, whatever ran before.
+    core::WorkTable[0].TextureValues[0] = ok ? 2.5f : 0.0f;
+    core::TextureKind = ok ? 0 : 3;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     core::ClearHistoryData(0);
     ClearStoredHistory();
-    int coat = -1;
+    int coat = -1, texture_kind = -1;
     std::vector<int> slots;
     double batch = -1.0;
     weigh_ = [&] {
+      texture_kind = core::TextureKind;
       coat = core::WeighingJob.coat_type;
       batch = core::WeighingJob.batch_quantity;
       for (const core::WeighingComponent& line : core::WeighingJob.components)
@@ -1389,6 +1393,7 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
       d.LeftClickAt(kWeighAreas[0]);
     });
     EXPECT_EQ(coat, kLayeredCoat);
+    EXPECT_EQ(texture_kind, ok ? 3 : 0);
     EXPECT_EQ(slots, std::vector<int>{0}) << "the first coat of the layered candidate";
     EXPECT_DOUBLE_EQ(batch, 400.0) << "the work's first-coat quantity";
     core::WorkTable[0].CoatType = -5;
