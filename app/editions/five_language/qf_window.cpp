@@ -31,6 +31,7 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
@@ -93,6 +94,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kDeLimit, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kLayerValue, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kWorkNumber, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCaption1, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCaption2, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kIdList2, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
+    {id::kIdList4, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
     // The command buttons, hidden: the picture's hot spots run them.
     {id::kCalculation, ControlKind::kDefButton, "Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kExit, ControlKind::kButton, "Exit", 0, 0, 10, 10, 0, 0, kHide},
@@ -229,6 +234,7 @@ void COrbanthDlgQF::RunStartup() {
   solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
   folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   data_folder_ = core::DataFolder;
+  core::PrimaryDataCheckActive.store(0);
   main_window_mode_ = 0;
   LoadPictures();
   ReadDatabaseUpdateText();
@@ -344,6 +350,7 @@ void COrbanthDlgQF::DrawFormulationSummary() {
   UpdateData(false);
 }
 
+// The painters of the four hidden frames draw nothing, so the redraw leaves them out.
 void COrbanthDlgQF::RedrawAll() {
   DrawFormulaPanel();
   DrawFormulationSummary();
