@@ -654,8 +654,10 @@ void COrbanthDlgRD::DrawJudgement() {
   dc->TextOut(8, 8, kWords[judgement]);
 }
 
+int COrbanthDlgRD::CcmSelection() const { return core::WorkTable[Work()].CcmSelection; }
+
 void COrbanthDlgRD::DrawCoatSelectionFrames() {
-  const int flag = ccm_selection_;
+  const int flag = core::WorkTable[Work()].CcmSelection;
   for (int i = 0; i < 5; ++i) {
     ui::Window lamp = GetDlgItem(id::kFirstLamp + i);
     const std::unique_ptr<ui::ClientDC> dc = lamp.GetDC();
@@ -995,7 +997,7 @@ void COrbanthDlgRD::OnSearch() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
-  ccm_selection_ = 2;
+  core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
@@ -1018,7 +1020,7 @@ void COrbanthDlgRD::StartDatabaseSearch() {
     MessageBox("Please input Target Volume before Search.");
     return;
   }
-  ccm_selection_ = 2;
+  core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   LaunchSearch();
@@ -1080,7 +1082,7 @@ void COrbanthDlgRD::OnSearchCor() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
-  ccm_selection_ = 1;
+  core::WorkTable[Work()].CcmSelection = 1;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   std::string message;
@@ -1094,12 +1096,12 @@ void COrbanthDlgRD::OnSearchCor() {
 }
 
 void COrbanthDlgRD::OnTwoCoatCcm() {
-  ccm_selection_ = 3;
+  core::WorkTable[Work()].CcmSelection = 3;
   DrawCoatSelectionFrames();
 }
 
 void COrbanthDlgRD::OnThreeCoatCcm() {
-  ccm_selection_ = 4;
+  core::WorkTable[Work()].CcmSelection = 4;
   DrawCoatSelectionFrames();
 }
 
@@ -1114,7 +1116,7 @@ void COrbanthDlgRD::OnSolidCcm() {
     return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  ccm_selection_ = 5;
+  core::WorkTable[Work()].CcmSelection = 5;
   DrawCoatSelectionFrames();
   w.CoatType = 3;
   static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};

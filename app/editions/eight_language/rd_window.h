@@ -238,7 +238,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
   int Paints() const { return paints_; }
   bool Searching() const { return search_active_; }
-  int CcmSelection() const { return ccm_selection_; }
+  int CcmSelection() const;  // the shown work's
   int MakerIndex() const { return maker_index_; }
   int DifferenceFieldRenders() const { return field_cache_.renders; }
   int CodeIndex() const { return code_index_; }
@@ -291,7 +291,6 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   gui::graphs::RdFormulaModel formula_model_;
   rd::LayerBlocks blocks_;
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
-  int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
   int difference_view_ = 0;
   gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;

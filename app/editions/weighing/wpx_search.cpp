@@ -313,6 +313,8 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   out.OutputMark2 = entry;
   out.OutputMark3 = static_cast<std::int16_t>(step);
   out.OutputMark4 = static_cast<std::int16_t>(set);
+  // 1 as for every hit the candidate panels show: they read it as "from the database" and name
+  // the hit's set; 0 would show a radar formula as calculated.
   out.OutputMark5 = 1;
   if (set == database::kPrivateSet && instruments::IsTriEffect(core::CurrentInstrumentModel))
     for (int kind : {1, 3}) CopyImage(kind, entry, step, core::CurrentWork, row);
@@ -455,6 +457,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   if (car_maker && best.OutputMark4 == database::kGeneralSet) {
     const int radar = WpxRadarFormula(best.OutputMark4, best.OutputMark2, best.OutputMark3);
     if (radar == -1) {
+      // Said, not silent: the search would otherwise end with cleared outputs and no word why.
       Say(window, kReadError, kReadErrorJapanese);
       return stop(WpxSearchEnd::kReadFailed);
     }

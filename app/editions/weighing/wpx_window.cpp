@@ -958,6 +958,7 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
     end = WpxPrepareSearchAndCorrection(work, SearchWindow(), hits);
   }
   if (end == WpxSacEnd::kRadar) {
+    // The uncorrected outputs were written: shown at once, not under a finished progress panel.
     RefreshPanels();
     return;
   }
