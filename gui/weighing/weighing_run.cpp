@@ -344,8 +344,9 @@ std::string WeighingRun::BannerText(const std::string& name) const {
 
 WeighingRun::TableLine WeighingRun::Line(int i) const {
   if (i < 0 || i >= kSteps) return {};
-  if (phase_ == kCorrectionPass) return {correction_target_[i], correction_weighed_[i]};
-  return {step_target_[i], step_weighed_[i]};
+  if (phase_ == kCorrectionPass)
+    return {correction_target_[i], correction_weighed_[i], correction_weighed_[i] - correction_target_[i]};
+  return {step_target_[i], step_weighed_[i], step_weighed_[i] - step_target_[i]};
 }
 
 WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
@@ -354,6 +355,7 @@ WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
     const TableLine line = Line(i);
     total.target += line.target;
     total.weighed += line.weighed;
+    total.deviation += std::fabs(line.deviation);
   }
   return total;
 }
