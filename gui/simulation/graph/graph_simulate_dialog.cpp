@@ -371,17 +371,9 @@ void CZQSimulate2::PaintIndicators() {
 
 // --- Edits and bars.
 
-bool CZQSimulate2::TakeTyped(std::size_t box) {
-  const std::string shown = texts_[box];
-  UpdateData(true);
-  if (texts_[box] == shown || ui::TakeTypedNumber(texts_[box], shown)) return true;
-  UpdateData(false);
-  return false;
-}
-
 void CZQSimulate2::OnKillFocusAmount(int id) {
   const int slot = id - kFirstAmountEdit;
-  if (!TakeTyped(static_cast<std::size_t>(slot))) return;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(slot)])) return;
   model_.EnterAmount(slot, texts_[static_cast<std::size_t>(slot)]);
   Refresh(false);
 }
@@ -390,20 +382,20 @@ void CZQSimulate2::OnKillFocusClass(int id) {
   for (int c = 0; c < 4; ++c) {
     if (id != kClassEdit[c]) continue;
     const auto box = static_cast<std::size_t>(kGraphClassBar0 + c);
-    if (!TakeTyped(box)) return;
+    if (!TakeTypedBox(texts_[box])) return;
     model_.EnterClassSum(c, texts_[box]);
   }
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusTotal() {
-  if (!TakeTyped(kGraphTotalBar)) return;
+  if (!TakeTypedBox(texts_[kGraphTotalBar])) return;
   model_.EnterLayerTotal(texts_[kGraphTotalBar]);
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusThickness() {
-  if (!TakeTyped(kGraphThicknessBar)) return;
+  if (!TakeTypedBox(texts_[kGraphThicknessBar])) return;
   model_.EnterThickness(texts_[kGraphThicknessBar]);
   Refresh(false);
 }

@@ -43,9 +43,6 @@ class CZQSimulate2 : public GraphViewDialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void OnPaint();
-  // The typed text of amount box `box` by the rule of typed numbers: false once refused, the
-  // box showing its amount again.
-  bool TakeTyped(std::size_t box);
   void OnKillFocusAmount(int id);
   void OnKillFocusClass(int id);
   void OnKillFocusTotal();
