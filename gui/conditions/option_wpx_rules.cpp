@@ -1,6 +1,8 @@
 #include "gui/conditions/option_wpx_rules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "core/data/records/cost_files.h"
@@ -104,14 +106,18 @@ std::string CostText(int entry) {
 }
 
 std::string TakeWpxCost(int entry, const std::string& text) {
-  const auto typed = static_cast<float>(platform::text::LeadingDouble(text));
+  const auto typed = static_cast<float>(platform::text::ParseNumber(text).value_or(0.0));
   const std::string shown = platform::text::Format("%9.0f", typed);
   int c = 0, id = 0;
   if (EntryColorant(entry, c, id)) core::ColorantCost[c][id] = static_cast<float>(platform::text::LeadingDouble(shown));
   return shown;
 }
 
-int TakeQuantity(const std::string& text) { return platform::text::LeadingInt(text); }
+int TakeQuantity(const std::string& text) {
+  // Whole units, cut as the quantity has always been read.
+  const double v = platform::text::ParseNumber(text).value_or(0.0);
+  return static_cast<int>(std::clamp(std::trunc(v), double{INT_MIN}, double{INT_MAX}));
+}
 
 void CommitWpxOptionDraft(const PaintFolders& folders) {
   const core::OptionDraftRecord& d = Draft();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -745,7 +746,9 @@ void COrbanthDlgVLD::OnKillFocusColorMaterial() {
   const std::string before = colour_material_;
   UpdateData(true);
   if (colour_material_ == before) return;
-  engine::JobRatioPercent(Work()) = TakeOneDecimal(colour_material_);
+  const std::optional<double> v = TakeOneDecimal(colour_material_, before);
+  if (!v) return UpdateData(false), void();
+  engine::JobRatioPercent(Work()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -754,7 +757,9 @@ void COrbanthDlgVLD::OnKillFocusBatchWeight() {
   const std::string before = batch_weight_;
   UpdateData(true);
   if (batch_weight_ == before) return;
-  const double v = TakeOneDecimal(batch_weight_);
+  const std::optional<double> typed = TakeOneDecimal(batch_weight_, before);
+  if (!typed) return UpdateData(false), void();
+  const double v = *typed;
   engine::BatchSize(Work()) = v;
   const int step = core::CurrentHistoryStep;
   if (step >= 0 && step < core::kHistorySteps) {  // the shown step weighs the new batch
@@ -771,7 +776,9 @@ void COrbanthDlgVLD::OnKillFocusHidingPower() {
   const std::string before = hiding_power_;
   UpdateData(true);
   if (hiding_power_ == before) return;
-  Work().HidingPowerValue = TakeOneDecimal(hiding_power_);
+  const std::optional<double> v = TakeOneDecimal(hiding_power_, before);
+  if (!v) return UpdateData(false), void();
+  Work().HidingPowerValue = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -780,7 +787,9 @@ void COrbanthDlgVLD::OnKillFocusThickness() {
   const std::string before = thickness_;
   UpdateData(true);
   if (thickness_ == before) return;
-  Work().JobFloats5240[0] = static_cast<float>(TakeOneDecimal(thickness_));
+  const std::optional<double> v = TakeOneDecimal(thickness_, before);
+  if (!v) return UpdateData(false), void();
+  Work().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/mainwindow/navigation_buttons.h"
@@ -828,7 +829,9 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   const std::string before = target_volume_;
   UpdateData(true);
   if (target_volume_ == before) return;
-  const double v = TakeOneDecimal(target_volume_);
+  const std::optional<double> typed = TakeOneDecimal(target_volume_, before);
+  if (!typed) return UpdateData(false), void();
+  const double v = *typed;
   engine::BatchSize(CurrentJobRecord()) = v;
   core::AccessTargetData(Work(), core::kTargetWrite);
   if (StepShown()) {
@@ -844,7 +847,9 @@ void COrbanthDlgQF::CommitNumber(std::string& text, const std::function<void(dou
   const std::string before = text;
   UpdateData(true);
   if (text == before) return;
-  store(TakeOneDecimal(text));
+  const std::optional<double> v = TakeOneDecimal(text, before);
+  if (!v) return UpdateData(false), void();
+  store(*v);
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
 }

@@ -68,6 +68,7 @@
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -634,10 +635,17 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
+  const std::string before = batch_amount_;
   UpdateData(true);
+  std::string typed = batch_amount_.substr(0, 15);
+  // A text that is no number is refused and the batch stays.
+  if (batch_amount_ != before && !ui::TakeTypedNumber(typed, before)) {
+    batch_amount_ = before;
+    return UpdateData(false), void();
+  }
   // The kept value has the decimals the amount is shown with.
   batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
-                                         platform::text::LeadingDouble(batch_amount_.substr(0, 15)));
+                                         platform::text::ParseNumber(typed).value_or(0.0));
   const double v = platform::text::LeadingDouble(batch_amount_);
   engine::BatchSize(engine::CurrentJob()) = v;
   const int step = core::CurrentHistoryStep;

@@ -9,6 +9,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app {
 
@@ -47,8 +48,10 @@ void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double t
 
 }  // namespace
 
-double WpxRoundedQuantity(std::string& text) {
-  text = platform::text::Format("%6.1f", platform::text::LeadingDouble(text));
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before) {
+  const std::optional<double> v = platform::ui::TakeTypedNumber(text, before);
+  if (!v) return std::nullopt;
+  text = platform::text::Format("%6.1f", *v);
   return platform::text::LeadingDouble(text);
 }
 

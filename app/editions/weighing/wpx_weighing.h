@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -59,9 +60,10 @@ struct WpxWeighingPrompts {
 // ends with false.
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts);
 
-// A typed batch quantity as the window keeps it: read as a number (0 when it is none), then
-// rounded through "%6.1f"; `text` becomes the rounded text.
-double WpxRoundedQuantity(std::string& text);
+// A typed batch quantity as the window keeps it: read by the rule of typed numbers, then
+// rounded through "%6.1f"; `text` becomes the rounded text. A text that is no number is
+// refused (the message shown, `before` back in `text`) and gives nullopt.
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before);
 
 // A typed quantity `x` of the first (`second` false) or the second batch quantity field of
 // `work`, by the coat group of the shown formula: the work's quantity of that coat and, while

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1149,7 +1150,9 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
     return;
   }
   if (text == before) return;
-  WpxCommitQuantity(Work(), second, WpxRoundedQuantity(text));
+  const std::optional<double> v = WpxRoundedQuantity(text, before);
+  if (!v) return UpdateData(false), void();
+  WpxCommitQuantity(Work(), second, *v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
   DrawFormulaPanel(Work());
@@ -1159,7 +1162,9 @@ void COrbanthDlgWPX::OnKillFocusColorantTotal() {
   const std::string before = hidden_value1_;
   UpdateData(true);
   if (hidden_value1_ == before) return;
-  engine::JobRatioPercent(engine::CurrentJob()) = WpxRoundedQuantity(hidden_value1_);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before);
+  if (!v) return UpdateData(false), void();
+  engine::JobRatioPercent(engine::CurrentJob()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -1168,7 +1173,9 @@ void COrbanthDlgWPX::OnKillFocusThickness() {
   const std::string before = hidden_value2_;
   UpdateData(true);
   if (hidden_value2_ == before) return;
-  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(WpxRoundedQuantity(hidden_value2_));
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before);
+  if (!v) return UpdateData(false), void();
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }

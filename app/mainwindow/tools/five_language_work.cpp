@@ -39,6 +39,7 @@
 #include "gui/simulation/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -556,8 +557,14 @@ int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which) {
   return answer;
 }
 
-double TakeOneDecimal(std::string& text) {
-  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before) {
+  std::string typed = text.substr(0, 15);
+  const std::optional<double> v = platform::ui::TakeTypedNumber(typed, before);
+  if (!v) {
+    text = before;
+    return std::nullopt;
+  }
+  text = Format("%6.1f", *v);
   return platform::text::LeadingDouble(text);
 }
 

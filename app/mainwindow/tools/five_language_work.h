@@ -8,6 +8,7 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -106,9 +107,9 @@ void TakeFirstBatch(int job);
 // and stored; a measured trial becomes a formula-set one. The dialog's answer.
 int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which);
 
-// A numeric field's value to one decimal, as the field then shows it ("%6.1f"); a text without
-// a number is 0.
-double TakeOneDecimal(std::string& text);
+// A numeric field's value to one decimal, as the field then shows it ("%6.1f"). By the rule of typed numbers: a text
+// that is no number is refused (the message shown, `before` back in `text`) and gives nullopt.
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before);
 
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered
