@@ -1464,8 +1464,10 @@ void FocusQtWidget(Node& n) {
   w->setFocus(reason);
   --G().moving_qt_focus;
   FocusMoved(w, reason);
-  // In a window that scrolls its client, the focused control is scrolled into view.
-  if (auto* host = dynamic_cast<ScrollHost*>(w->window())) host->ensureWidgetVisible(w);
+  // In a window that scrolls its client, the focused control is scrolled into view; not one
+  // focused by a press, which would slide from under the pointer before the release.
+  if (auto* host = dynamic_cast<ScrollHost*>(w->window()); host && QGuiApplication::mouseButtons() == Qt::NoButton)
+    host->ensureWidgetVisible(w);
 }
 
 void ShowDialogWidget(DialogState& s, bool show) {
