@@ -269,17 +269,24 @@ void HRWDialog01::PaintInfoPanel() {
     dc->SetTextColor(gfx::RGB(50, 50, 50));
   }
   if (core::SettingsBlock.WorkScreenChoices[1] == 0) {
-    dc->TextOut(30, 240, Text3{"WORK COUNT", "調色件数", "Dem"}.Current());
-    dc->TextOut(120, 240,
-                Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(),
-                       year, month));
-    dc->TextOut(250, 240, Format(": %d", counts_.month));
-    dc->TextOut(
-        120, 260,
-        Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year));
-    dc->TextOut(250, 260, Format(": %d", counts_.year));
-    dc->TextOut(120, 280, Text3{"TOTAL", "全累計", "TOAN BO"}.Current());
-    dc->TextOut(250, 280, Format(": %d", counts_.total));
+    // The columns start where the layout puts them, or a space after the widest text before
+    // them where this font draws it wider than the layout allowed.
+    const std::string caption(Text3{"WORK COUNT", "調色件数", "Dem"}.Current());
+    const std::string rows[3] = {
+        Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(), year,
+               month),
+        Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year),
+        std::string(Text3{"TOTAL", "全累計", "TOAN BO"}.Current())};
+    const int counts[3] = {counts_.month, counts_.year, counts_.total};
+    const int space = dc->GetTextExtent(" ").cx;
+    const int label_x = std::max(120, 30 + dc->GetTextExtent(caption).cx + space);
+    int count_x = 250;
+    for (const std::string& row : rows) count_x = std::max(count_x, label_x + dc->GetTextExtent(row).cx + space);
+    dc->TextOut(30, 240, caption);
+    for (int r = 0; r < 3; ++r) {
+      dc->TextOut(label_x, 240 + 20 * r, rows[r]);
+      dc->TextOut(count_x, 240 + 20 * r, Format(": %d", counts[r]));
+    }
   }
   dc->TextOut(30, 320, InstrumentCaption(core::CurrentInstrumentModel));
   dc->TextOut(30, 360, ScaleLine(core::SettingsBlock.ScaleConnectedSetting, core::SettingsBlock.ScaleModelSetting));
