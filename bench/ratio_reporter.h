@@ -78,4 +78,16 @@ inline void PrintTimeGoal(const RatioReporter& reporter, const std::string& name
   PrintGoal(what, t, best > 0 ? 1.0 / best : t, "s", "<", goal);
 }
 
+// The goal line of how many times faster benchmark `fast` runs than `slow` in this run (the
+// ratio of their median times, and of their best repetitions beside it); nothing when either
+// did not run.
+inline void PrintSpeedUpGoal(const RatioReporter& reporter, const std::string& slow, const std::string& fast,
+                             const char* what, double goal) {
+  const double t_slow = reporter.TimeOf(slow), t_fast = reporter.TimeOf(fast);
+  if (t_slow <= 0 || t_fast <= 0) return;
+  const double best_slow = reporter.BestRate(slow), best_fast = reporter.BestRate(fast);
+  const double best = best_slow > 0 && best_fast > 0 ? best_fast / best_slow : t_slow / t_fast;
+  PrintGoal(what, t_slow / t_fast, best, "x", ">=", goal);
+}
+
 }  // namespace bench

@@ -91,10 +91,10 @@ void Report(const std::string& name, Job job) {
   all_same = all_same && same;
   all_shown = all_shown && shown;
   all_close = all_close && worst <= 1e-9;
-  std::printf("%-44s %016llx shown %016llx (reference %016llx)", name.c_str(),
-              static_cast<unsigned long long>(with_reuse.value),
-              static_cast<unsigned long long>(with_reuse.ShownDigest()),
-              static_cast<unsigned long long>(reference.ShownDigest()));
+  std::printf("%-44s %016llx", name.c_str(), static_cast<unsigned long long>(with_reuse.value));
+  if (!with_reuse.shown.empty())
+    std::printf(" shown %016llx (reference %016llx)", static_cast<unsigned long long>(with_reuse.ShownDigest()),
+                static_cast<unsigned long long>(reference.ShownDigest()));
   if (!with_reuse.predicted.empty()) std::printf("  predictions within %.1e", worst);
   std::printf("%s%s\n", same ? "" : "  DIFFERENT without reuse",
               shown ? "" : "  SHOWN VALUES DIFFER from the reference");

@@ -296,27 +296,42 @@ ORBANTH_INLINE void KubelkaTerms(double y, double gw, double* inv, double* y_gw,
   *k_factor = (1.0 - y) * (1.0 - y) * (0.5 * i);
 }
 
-// One lane's S·X and K·X of the film with R-infinity y (its terms) and density d over gw: the
-// logarithm of the ratio of the readings' terms in one division, S and K by factors. Returns
-// not 0 where an argument is one the lanes leave to the C library.
-ORBANTH_INLINE double KubelkaLane(double y, double inv, double y_gw, double inv_gw, double span_inv, double k_factor,
-                                  double d, double gw, double* sx, double* kx, double* ok) {
-  const double arg = d * kLogTenth;
-  const double t = ExpLane(arg);
-  const double rw = (1.0 - t) * y + t * gw;
-  const double denominator = (y - rw) * inv_gw;
-  const double numerator = y_gw * (inv - rw);
-  // Within [2^-500, 2^500] (else the staged form computes the block) the product's sign is
-  // the quotient's, and the quotient a normal number.
-  const double an = std::fabs(numerator), ad = std::fabs(denominator);
-  const bool solved = numerator * denominator > 0.0;
-  const double n = solved ? an : 1.0, m = solved ? ad : 1.0;
-  const double s = LogQuotientLane(n, m) * span_inv;
-  *ok = solved ? 1.0 : 0.0;
-  *sx = solved ? s : 0.0;
-  *kx = solved ? s * k_factor : 0.0;
-  return ExpOutsideLane(arg) + (an >= 0x1p-500 ? 0.0 : 1.0) + (an <= 0x1p500 ? 0.0 : 1.0) +
-         (ad >= 0x1p-500 ? 0.0 : 1.0) + (ad <= 0x1p500 ? 0.0 : 1.0);
+// S·X and K·X of the films with R-infinity y (its terms) and density d over gw: the logarithm
+// of the ratio of the readings' terms in one division, S and K by factors. Staged in short
+// passes, each lane's values in registers within a pass, so that the passes stay within the
+// vector registers. `check` is not 0 where a lane's argument is one the lanes leave to the C
+// library.
+ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __restrict inv,
+                                  const double* __restrict y_gw, const double* __restrict inv_gw,
+                                  const double* __restrict span_inv, const double* __restrict k_factor,
+                                  const double* __restrict d, const double* __restrict gw, double* __restrict sx,
+                                  double* __restrict kx, double* __restrict ok, double* __restrict check, int count) {
+  alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = d[i] * kLogTenth;
+    t[i] = ExpLane(arg);
+    check[i] = ExpOutsideLane(arg);
+  }
+  for (int i = 0; i < count; ++i) {
+    const double rw = (1.0 - t[i]) * y[i] + t[i] * gw[i];
+    const double denominator = (y[i] - rw) * inv_gw[i];
+    const double numerator = y_gw[i] * (inv[i] - rw);
+    // Within [2^-500, 2^500] (else the lane takes the C library) the product's sign is the
+    // quotient's, and the quotient a normal number.
+    const double an = std::fabs(numerator), ad = std::fabs(denominator);
+    const bool solved = numerator * denominator > 0.0;
+    n[i] = solved ? an : 1.0;
+    m[i] = solved ? ad : 1.0;
+    ok[i] = solved ? 1.0 : 0.0;
+    check[i] += (an >= 0x1p-500 ? 0.0 : 1.0) + (an <= 0x1p500 ? 0.0 : 1.0) + (ad >= 0x1p-500 ? 0.0 : 1.0) +
+                (ad <= 0x1p500 ? 0.0 : 1.0);
+  }
+  for (int i = 0; i < count; ++i) lk[i] = LogQuotientLane(n[i], m[i]);
+  for (int i = 0; i < count; ++i) {
+    const double s = lk[i] * span_inv[i];
+    sx[i] = ok[i] != 0.0 ? s : 0.0;
+    kx[i] = ok[i] != 0.0 ? s * k_factor[i] : 0.0;
+  }
 }
 
 // One lane's Kubelka step by the scalar formula with the C library's exp and ln, for the lanes
@@ -338,12 +353,10 @@ inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, doub
 ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
                                              double* __restrict ok, int count) {
+  alignas(64) double inv[kSetLanes], y_gw[kSetLanes], inv_gw[kSetLanes], span_inv[kSetLanes], k_factor[kSetLanes];
   alignas(64) double check[kSetLanes];
-  for (int i = 0; i < count; ++i) {
-    double inv, y_gw, inv_gw, span_inv, k_factor;
-    KubelkaTerms(r[i], gw[i], &inv, &y_gw, &inv_gw, &span_inv, &k_factor);
-    check[i] = KubelkaLane(r[i], inv, y_gw, inv_gw, span_inv, k_factor, d[i], gw[i], &sx[i], &kx[i], &ok[i]);
-  }
+  for (int i = 0; i < count; ++i) KubelkaTerms(r[i], gw[i], &inv[i], &y_gw[i], &inv_gw[i], &span_inv[i], &k_factor[i]);
+  KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, check, count);
   if (!AnyFlag(check, count)) return;
   for (int i = 0; i < count; ++i)
     if (check[i] != 0.0) KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
@@ -356,9 +369,7 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
                                          const double* __restrict d, const double* __restrict gw, double* __restrict sx,
                                          double* __restrict kx, double* __restrict ok, int count) {
   alignas(64) double check[kSetLanes];
-  for (int i = 0; i < count; ++i)
-    check[i] =
-        KubelkaLane(y[i], y_inv[i], y_gw[i], y_inv_gw[i], y_span_inv[i], y_k[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+  KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, check, count);
   if (!AnyFlag(check, count)) return;
   for (int i = 0; i < count; ++i)
     if (check[i] != 0.0) KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
