@@ -564,23 +564,27 @@ ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restri
 }
 
 // One lane's film of S and K (K / S and its root formed) with the amount raised to 0.6 over
-// rg. In terms of E = e^-u (u = S x^0.6 (1/r - r) for R-infinity r, so E never overflows)
-// the film over white and over black are r1 = (r + E) / (1 + rE) and r0 = r (1 - E) /
-// (1 - r²E), both from one division; the hiding split over those two backgrounds leaves
-// r0 + (r1 - r0) rg. 1/r - r is formed as the scalar formula forms it (mathematically twice
-// the root), which a large K/S makes ill-conditioned, so that the film keeps its value.
+// rg. With e = exp(u), u = S x^0.6 (1/r - r) for R-infinity r, the film over white and over
+// black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both from one division;
+// from u = 300 on they equal r to the double's precision (the film hides completely). The
+// hiding split over those two backgrounds is f rc + (1 - f) rg with f = h, rc = (r1 - (1 -
+// h)) / h, formed without the division. Each term that a thin or a nearly white film makes
+// ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar formula forms it,
+// so that the film keeps the scalar formula's value.
 ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root) {
   const double ri = 1.0 + ks - root;
   double u = s * x_power * (1.0 / ri - ri);
   u = u > 700.0 ? 700.0 : u;
-  const double e = ExpLane(-u);
-  const double re = ri * e;
-  const double over_white = 1.0 + re, over_black = 1.0 - ri * re;
+  const double e = ExpLane(u);
+  const bool thick = u > 300.0;
+  const double ee = thick ? 1.0 : e;  // keeps the products below finite
+  const double over_white = ri + ee, over_black = ee - ri * ri;
   const double q = 1.0 / (over_white * over_black);
-  const double r1 = (ri + e) * over_black * q;
-  const double r0 = ri * (1.0 - e) * over_white * q;
+  const double r1 = thick ? ri : (1.0 + ri * ee) * over_black * q;
+  const double r0 = thick ? ri : ri * (ee - 1.0) * over_white * q;
   const double h = 1.0 - (r1 - r0);
-  double v = h > 0.0 ? r0 + (r1 - r0) * rg : (1.0 - h) * rg;
+  const double shown = 1.0 - h;
+  double v = h > 0.0 ? (r1 - shown) + shown * rg : shown * rg;
   v = r0 > r1 ? r0 : v;
   // No film where the constants or the amount are not positive.
   v = s <= 0.0 ? rg : v;
@@ -589,8 +593,8 @@ ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, do
   return ri <= 0.0 ? rg : v;
 }
 
-// LayerOverBackgroundPowered lane by lane. The exponent -u lies in [-700, 0] wherever a film
-// is formed, so every lane stays in the lanes' exp.
+// LayerOverBackgroundPowered lane by lane. The exponent lies in [0, 700] wherever a film is
+// formed, so every lane stays in the lanes' exp.
 ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
                           const double* __restrict rg, double* __restrict out, int count) {
   alignas(64) double ks[kSetLanes], root[kSetLanes];

@@ -47,11 +47,13 @@ TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
   Worst film{1e-300}, by_amount{1e-300};
   for (int round = 0; round < 400; ++round) {
     for (int i = 0; i < kSetLanes; ++i) {
-      // K/S from 1e-4 to 1e3, the range of paints' films; amounts to thick opaque films.
+      // K/S from 1e-4 to 1e3, the range of paints' films; amounts from films so thin that
+      // their terms cancel to thick opaque films; black backgrounds, where a thin film's
+      // reflectance is all there is.
       s[i] = std::exp(10.0 * u(rng) - 5.0);
       k[i] = s[i] * std::exp(16.0 * u(rng) - 9.2);
-      x[i] = round % 3 == 0 ? 1e-4 * u(rng) : 30.0 * u(rng);
-      rg[i] = u(rng);
+      x[i] = round % 3 == 0 ? std::exp(-20.0 * u(rng)) * 1e-3 : 30.0 * u(rng);
+      rg[i] = i % 4 == 0 ? 0.0 : u(rng);
     }
     // The guards and the edges: no film, amount 0, a subnormal amount, an opaque film.
     s[0] = 0.0, k[1] = -0.1, x[2] = 0.0, x[3] = 1e-310, s[4] = 50.0, k[4] = 40.0, x[4] = 100.0;
