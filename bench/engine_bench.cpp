@@ -396,7 +396,7 @@ int main(int argc, char** argv) {
     const std::string name = kCoatJobs[job].name;
     bench::PrintSpeedUpGoal(reporter, "BM_FormulationPoolReference/" + name, "BM_FormulationPool/" + name,
                             (name + " formulation, pool x reference").c_str(), 2.0);
-    const std::string arg = "/" + std::to_string(job) + "/iterations:1";
+    const std::string arg = "/" + std::to_string(job);
     bench::PrintSpeedUpGoal(reporter, "BM_FormulationByCoatTypeReference" + arg, "BM_FormulationByCoatType" + arg,
                             (name + " formulation, 1 thread x reference").c_str(), 1.0);
   }

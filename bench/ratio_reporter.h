@@ -23,12 +23,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       auto it = r.counters.find("items_per_second");
       if (it == r.counters.end()) continue;
-      const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-      if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
-      for (const std::string& c : counter_names_)
-        if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+      // Kept by the function's name, and (for benchmarks with arguments) by the name with its
+      // arguments, "BM_Name/0".
+      std::vector<std::string> names = {r.run_name.function_name};
+      if (!r.run_name.args.empty()) names.push_back(r.run_name.function_name + "/" + r.run_name.args);
+      for (const std::string& name : names) {
+        if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
+        if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+        if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
+        for (const std::string& c : counter_names_)
+          if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
