@@ -23,6 +23,7 @@
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "gui/splash/open.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -206,21 +207,11 @@ void CSprush::TakeImageVariation() {
       core::MeasureConditions.MeasureType = 3;
       break;
     case SplashEdition::ImageVariation::kByInstrument:
-      switch (core::CurrentInstrumentModel) {
-        case 12:  // the multi-angle instrument with sparkle images
-        case 41:  // the three-angle effect instruments
-        case 42:
-          core::MeasureConditions.MeasureType = 3;
-          break;
-        case 19:  // the three-angle and the micro tricolor instruments
-        case 20:
-        case 21:
-        case 33:
-        case 34:
-          core::MeasureConditions.MeasureType = 0;
-          break;
-        default:
-          break;
+      // The instruments with sparkle images measure with images, the three-angle ones without.
+      if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) {
+        core::MeasureConditions.MeasureType = 3;
+      } else if (instruments::IsThreeAngleModel(core::CurrentInstrumentModel)) {
+        core::MeasureConditions.MeasureType = 0;
       }
       break;
   }

@@ -75,9 +75,9 @@ bool UpdateOverdue(const std::string& info) {
   return std::difftime(std::time(nullptr), std::mktime(&then)) > 30.0 * 86400.0;
 }
 
-std::string_view ScaleLine(int in_use, int model) {
+std::string_view ScaleLine(int in_use, int scale_code) {
   if (in_use == 0) return Text3{"SCALE  Nonexistence", "使用天秤 なし", "khong bi"}.Current();
-  switch (model) {
+  switch (scale_code) {
     case 100:
       return Text3{"SCALE  A and D", "使用天秤 エーアンドディー", "A and D"}.Current();
     case 101:
