@@ -5,6 +5,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 
@@ -21,7 +22,7 @@ int CoatTypeDisplayName(std::string& text) {
                                        {"C Solid", "Cソリッド"}};
   const int group = CoatLayoutOf(WorkTable[CurrentWork].CoatType).display_group;
   if (group < 0) return -1;
-  text = CurrentLanguage == 5 ? kGroups[group].japanese : kGroups[group].english;
+  text = CurrentLanguage == core::kLanguageJapanese ? kGroups[group].japanese : kGroups[group].english;
   return group;
 }
 

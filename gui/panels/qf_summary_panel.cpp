@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/match_grades.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
@@ -122,12 +123,12 @@ gfx::Color QfPercentEndColour(double p, bool valid) {
 }
 
 std::string QfSummaryTitle(int work, int language) {
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   return Format(kTitles[language], work + 1);
 }
 
 std::string QfCoatKindText(int solid_flag, int language) {
-  if (language < 0 || language > 4 || (solid_flag != 0 && solid_flag != 1)) return {};
+  if (!core::IsFiveLanguageCode(language) || (solid_flag != 0 && solid_flag != 1)) return {};
   return solid_flag == 1 ? kSolid[language] : kEffect[language];
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/colour/delta_e.h"
 #include "core/colour/flop_match_score.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -154,8 +155,9 @@ double PaintTabletDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Table
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
-  if (in.language == 0) dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
-  if (in.language == 5) dc.TextOut(0, 435, Format("\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f", s));
+  if (in.language == core::kLanguageEnglish) dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
+  if (in.language == core::kLanguageJapanese)
+    dc.TextOut(0, 435, Format("\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f", s));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.TextOut(330, 435, "DH*");
   dc.TextOut(440, 435, "DL*");

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/colour/texture_difference.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -161,7 +162,7 @@ double PaintWpxColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Wp
   Line(dc, 420, kCentre, 580, kCentre);
   Line(dc, 610, kCentre, 660, kCentre);
 
-  const bool japanese = in.language == 5;
+  const bool japanese = in.language == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));

@@ -3,8 +3,8 @@
 // any chain of their code (tests are held to the tiers only), no file of gui/ holds a
 // service slot (inside gui a dialog calls another directly), and Qt stays inside platform/:
 // no file outside it includes a Qt header, directly or through a platform header, and no code
-// compares an edition code, a coat type or an instrument model with a bare number
-// outside the tables that say what those numbers mean (a `case N:` of a switch on one
+// compares an edition code, a coat type, an instrument model or a language code with a bare
+// number outside the tables that say what those numbers mean (a `case N:` of a switch on one
 // counts as a comparison, and so does a constant `k...Model = N` outside instruments/), beyond
 // what the allow-list (tools/layer_check/bare_numbers.txt) still grants a file. The busy gate is
 // asked by the message-map dispatch of platform/ui alone: a call of RefusesGatedCommands()
@@ -116,7 +116,7 @@ bool BringsQt(const fs::path& root, const std::string& file, std::map<std::strin
   return qt;
 }
 
-// The three axes of variation, and how a comparison of each with a number is spelled: one of
+// The four axes of variation, and how a comparison of each with a number is spelled: one of
 // `names` (after a word boundary where `whole_word`), a comparison operator, a number.
 struct Axis {
   const char* kind;
@@ -145,6 +145,13 @@ const std::vector<Axis>& Axes() {
        false,
        false,
        "odel"},
+      {"language",
+       "a language code",
+       "core/data/tables/language_table.h",
+       {"CurrentLanguage", "LanguageCode", "language"},
+       true,
+       true,
+       "anguage"},
   };
   return axes;
 }
@@ -398,7 +405,7 @@ int main(int argc, char** argv) {
   Graph areas;  // gui area -> gui area through walls (every include of another area but its door)
   std::map<std::string, int> brings_qt;
   int failures = 0;
-  const auto granted = ReadAllowList(root, "bare_numbers.txt", "edition|coat|model", failures);
+  const auto granted = ReadAllowList(root, "bare_numbers.txt", "edition|coat|model|language", failures);
   const auto gate_grants = ReadAllowList(root, "gate_calls.txt", "gate", failures);
   std::map<std::pair<std::string, std::string>, int> found, gate_calls;
   int files = 0;

@@ -44,6 +44,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_exchange.h"
@@ -293,19 +294,19 @@ int RdJudgement(bool measured, bool solid, double worst) {
 
 std::string_view RdLanguageCode(int language) {
   switch (language) {
-    case 4:
+    case core::kLanguageSpanish:
       return "SPA";
-    case 5:
+    case core::kLanguageJapanese:
       return "JPN";
-    case 6:
+    case core::kLanguageKorean:
       return "KOR";
-    case 7:
+    case core::kLanguageRussian:
       return "RUS";
-    case 8:
+    case core::kLanguageTurkish:
       return "TUR";
-    case 9:
+    case core::kLanguageChinese:
       return "CHI";
-    case 10:
+    case core::kLanguageAlbanian:
       return "ALB";
     default:
       return "ENG";
@@ -386,9 +387,10 @@ bool COrbanthDlgRD::OnInitDialog() {
 void COrbanthDlgRD::LoadBitmaps() {
   const int language = core::CurrentLanguage;
   const std::string code(RdLanguageCode(language));
-  const std::string page = Policy().plant_face
-                               ? std::string(kFolder) + (language == 6 ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
-                               : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
+  const std::string page =
+      Policy().plant_face
+          ? std::string(kFolder) + (language == core::kLanguageKorean ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
+          : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
   auto load = [](gfx::Image& image, const std::string& path) {
     if (!image.Load(platform::fs::HostPath(path))) image = gfx::Image{};
   };

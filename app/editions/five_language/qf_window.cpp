@@ -37,6 +37,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -167,7 +168,7 @@ std::optional<int> PickWork(int (*run_picker)()) {
 }  // namespace
 
 std::string_view QfBanner(int mode, int language) {
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   if (mode == 1) return kSearchBanners[language];
   if (mode == 2) return kCorrectionBanners[language];
   return {};

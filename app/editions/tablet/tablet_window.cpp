@@ -40,6 +40,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
@@ -564,7 +565,7 @@ void COrbanthDlgKVRS::OnCalculation() {
 
 // The pagers refresh the button states also where they stop.
 std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
     case core::kCalcRunning:
       return japanese ? "修正計算実行中..." : "Correction Progressing...";
@@ -586,7 +587,7 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
   if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
   if (core::CurrentHistoryStep != t) return true;
-  MessageBox(core::CurrentLanguage == 5
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese
                  ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
                  : "Your histry position already measured. Please move to right history position.");
   return false;
@@ -856,8 +857,9 @@ void COrbanthDlgKVRS::OnSetComponents() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
-                     if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
-                     if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
+                     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
+                     if (core::CurrentLanguage == core::kLanguageJapanese)
+                       MessageBox("ターゲット情報が設定されていません.");
                    });
 }
 

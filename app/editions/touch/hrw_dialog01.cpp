@@ -16,6 +16,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/touch_history.h"
@@ -48,10 +49,12 @@ const ui::DialogTemplate kTemplate{
     kControls,        true};
 
 gfx::Font LargeFont() {
-  return core::CurrentLanguage == 5 ? TouchFont("MS Gothic", 20, 8, 400) : TouchFont("MS Gothic", 20, 9, 700);
+  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("MS Gothic", 20, 8, 400)
+                                                          : TouchFont("MS Gothic", 20, 9, 700);
 }
 gfx::Font SmallFont() {
-  return core::CurrentLanguage == 5 ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
+  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("Meiryo UI", 18, 0, 500)
+                                                          : TouchFont("Meiryo UI", 18, 6, 700);
 }
 
 int Today(std::tm* out = nullptr) {
@@ -103,7 +106,7 @@ std::string_view CoatCaption(int coat_type) {
 
 int CoatCaptionX(int k) {
   const int language = TouchLanguage(core::CurrentLanguage);
-  return k * 179 + (language == 5 ? 390 : language == 12 ? 400 : 410);
+  return k * 179 + (language == core::kLanguageJapanese ? 390 : language == core::kLanguageVietnamese ? 400 : 410);
 }
 
 bool HoldsFormula(const core::GroupedFormula& f, const core::SlotFormula& s) {
@@ -236,7 +239,7 @@ void HRWDialog01::PaintScreenLabels() {
     dc->TextOut(k * 179 + 384, 576, Text3{"DATA CLEAR", "データクリア", "XOA DU LIEU"}.Current());
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(50, 50, 50));
-  dc->TextOut(core::CurrentLanguage == 5 ? 240 : 180, 80,
+  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 240 : 180, 80,
               Text3{"WORK DATA SELECT", "ワーク選択", "CHON CONG VIEC"}.Current());
 }
 
@@ -248,7 +251,7 @@ void HRWDialog01::PaintInfoPanel() {
   std::tm now{};
   Today(&now);
   const int year = now.tm_year + 1900, month = now.tm_mon + 1;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   dc->TextOut(japanese ? 195 : 233, 103,
               Format(japanese ? "%4d年%2d月%2d日" : "%4d/%2d/%2d", year, month, now.tm_mday));
   if (core::PaintType >= 0 && core::PaintType < core::kPaintLines)
@@ -328,7 +331,7 @@ void HRWDialog01::PaintWorkCards() {
     dc->SetTextColor(gfx::RGB(220, 220, 220));
     for (int j = 0; j < 4; ++j) {
       const int tx = x0 + 10 + (143 * j) / 4;
-      if (core::CurrentLanguage == 5) {
+      if (core::CurrentLanguage == core::kLanguageJapanese) {
         if (j == 0) dc->TextOut(tx, 270, "初回");
         if (j > 0) {
           dc->TextOut(tx, 270, "修正");
@@ -365,7 +368,7 @@ void HRWDialog01::PaintWorkCards() {
     int x = CoatCaptionX(k);
     if (!card->searched) {
       caption = Text3{"NOT SEARCHED", "未検索", "CHUA TIM KIEM"}.Current();
-      x = k * 179 + (core::CurrentLanguage == 5 ? 407 : 371);
+      x = k * 179 + (core::CurrentLanguage == core::kLanguageJapanese ? 407 : 371);
     } else {
       caption = CoatCaption(card->coat_type);
     }
@@ -461,7 +464,8 @@ void HRWDialog01::ClearWork(int k) {
   access_.LoadCurrentWork();
   if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
   PaintWorkCards();
-  if (core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12)
+  if (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+      core::CurrentLanguage == core::kLanguageVietnamese)
     TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
                  platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   if (core::WorkNameInTitle == 1) access_.WorkChanged();

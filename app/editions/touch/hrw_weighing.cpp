@@ -14,6 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -54,7 +55,10 @@ const ui::DialogTemplate kTemplate{kWeighingDialogId,
 
 bool Japanese() { return TouchLanguage(core::CurrentLanguage) == 5; }
 // The touch languages; other codes draw no language text.
-bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+bool TouchCode() {
+  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+         core::CurrentLanguage == core::kLanguageVietnamese;
+}
 gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
 bool SimulationOff() { return core::SettingsBlock.IndicatorSetting == 1; }
 

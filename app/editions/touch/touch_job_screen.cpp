@@ -32,6 +32,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
@@ -496,7 +497,9 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
-  if (language != 0 && language != 5 && language != 12) return;
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
+      language != core::kLanguageVietnamese)
+    return;
   if (TouchMessage(Text3{"Please confirm change of the amount of components?", "変更された配合値を保存しますか？",
                          "Luu su thay doi cua so tien?"}
                        .For(language),
@@ -1400,7 +1403,8 @@ void TouchJobScreen::OnCalculationButton() {
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
-  const bool worded = !work_screen || language == 0 || language == 5 || language == 12;
+  const bool worded = !work_screen || language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                      language == core::kLanguageVietnamese;
   switch (PrepareStepCalculation(calculation)) {
     case CalculationStart::kNotExecuted:
       if (worded)
@@ -1794,7 +1798,7 @@ JobPrint TouchJobScreen::CollectPrint() const {
     rows.push_back(std::move(out));
   }
   // The candidate's texts in the language: the Japanese colour name, the comments of each can.
-  const bool japanese = Language() == 5;
+  const bool japanese = Language() == core::kLanguageJapanese;
   const std::string(&candidate)[17] = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   JobPrint print;
   print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
@@ -1819,7 +1823,7 @@ JobPrint TouchJobScreen::CollectPrint() const {
 gui::reports::SheetTexts TouchJobScreen::CollectSheetTexts(const gui::reports::JobPrintTexts& job) const {
   gui::reports::SheetTexts texts;
   texts.job = job;
-  const bool japanese = Language() == 5;
+  const bool japanese = Language() == core::kLanguageJapanese;
   texts.model = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][japanese ? 8 : 9];
   core::CoatTypeDisplayName(texts.coat_type);
   texts.japanese_face = japanese;

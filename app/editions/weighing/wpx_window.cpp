@@ -50,6 +50,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
@@ -186,12 +187,14 @@ std::string_view WpxStatusText(int activity, int language) {
   static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
   static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
   if (activity < 0 || activity > 3) return {};
-  if (language == 0) return kEnglish[activity];
-  if (language == 5) return kJapanese[activity];
+  if (language == core::kLanguageEnglish) return kEnglish[activity];
+  if (language == core::kLanguageJapanese) return kJapanese[activity];
   return {};
 }
 
-const char* WpxMainPicturePath(int language) { return language == 5 ? kWpxMainPicture : kWpxMainPictureEnglish; }
+const char* WpxMainPicturePath(int language) {
+  return language == core::kLanguageJapanese ? kWpxMainPicture : kWpxMainPictureEnglish;
+}
 
 void COrbanthDlgWPX::Hooks::RunWpxSplash() { gui::splash::RunWeighingSplash(); }
 
@@ -476,9 +479,9 @@ void COrbanthDlgWPX::DrawProgress() {
     text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
                                                                    : WpxStageText(stage, language);
   else if (status == core::kCalcDone)
-    text = language == 5 ? "計算完了....." : "Calculate Completed";
+    text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
   else
-    text = language == 5 ? "計算中断!!" : "Terminate Calculation!!";
+    text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
   DrawProgressPanel(text);
   if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
 }
@@ -768,8 +771,8 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 
 void COrbanthDlgWPX::OnNumber() {
   if (core::UserDbEditMode == 1) {
-    const char* question =
-        core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
+    const char* question = core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。(Y/N)"
+                                                                            : "User DB Edit Mode Completed.(Y/N)";
     if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
     EndUserDbEditMode(Work());
   }
@@ -798,7 +801,8 @@ void COrbanthDlgWPX::OnType() {
 
 void COrbanthDlgWPX::LeaveEditedWork() {
   if (core::UserDbEditMode != 1) return;
-  MessageBox(core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。" : "User DB Edit Mode Completed.");
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。"
+                                                              : "User DB Edit Mode Completed.");
   EndUserDbEditMode(Work());
 }
 
@@ -865,8 +869,8 @@ void COrbanthDlgWPX::OnSolid() {
 }
 
 void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
-  if (core::CurrentLanguage == 0) MessageBox(english);
-  if (core::CurrentLanguage == 5) MessageBox(japanese);
+  if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(english);
+  if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox(japanese);
 }
 
 int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
@@ -1020,8 +1024,9 @@ void COrbanthDlgWPX::OnOption() {
 
 void COrbanthDlgWPX::OnDataClear() {
   // Other languages are asked in English: nothing is emptied without a question.
-  const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
-                                                    : "Warning - Data Delete !! Are you Sure ?";
+  const char* question = core::CurrentLanguage == core::kLanguageJapanese
+                             ? "警告！　データを消去します。よろしいですか？"
+                             : "Warning - Data Delete !! Are you Sure ?";
   if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
   ClearStoredWork(work, 1000.0);
@@ -1194,8 +1199,8 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const int area = gui::HitArea(kWpxClickAreas, pt);
   if (area == 0) return;
   if (core::UserDbEditMode == 1 && (area == 12 || area == 13)) {
-    MessageBox(core::CurrentLanguage == 5 ? "編集モード中は、履歴操作はできません。"
-                                          : "Can't operate during Edit Mode.");
+    MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "編集モード中は、履歴操作はできません。"
+                                                                : "Can't operate during Edit Mode.");
     return;
   }
   RunArea(area);

@@ -23,6 +23,7 @@
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/trial_marks.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -487,7 +488,7 @@ std::string_view DunmarkWaitText(int language) {
       "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
       "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
       "Esperar, Envio de Datos a Dunmark..."};
-  return kWaits[language >= 0 && language <= 4 ? language : 0];
+  return kWaits[core::IsFiveLanguageCode(language) ? language : 0];
 }
 
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {

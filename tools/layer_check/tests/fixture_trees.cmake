@@ -71,6 +71,17 @@ function(write_fixture_tree name dest)
     file(WRITE "${dest}/platform/ui/message_map.cpp" "int Dispatch() {\n  if (d.RefusesGatedCommands()) return 0;\n}\n")
     file(WRITE "${dest}/tools/layer_check/gate_calls.txt"
          "# gate path count reason\ngate app/granted.cpp 1 the fixture's granted call\ngate app/gone.cpp 1 gone\n")
+  elseif(name STREQUAL "language_numbers")
+    # Refused: a language code compared with a number, in order and as a case label. Let through:
+    # the named codes, names that only look alike, and the language table itself.
+    file(WRITE "${dest}/gui/area/texts.cpp"
+         "namespace gui::area {\nconst char* Pick(int language) { return language == 5 ? \"ja\" : \"en\"; }\n"
+         "bool Five() { return !(core::CurrentLanguage < 0 || core::CurrentLanguage > 4); }\n"
+         "int Row() {\n  switch (core::CurrentLanguage) {\n    case 5:\n      return 1;\n"
+         "    case core::kLanguageKorean:\n      return 2;\n  }\n  return 0;\n}\n"
+         "bool Named(int language) { return language == core::kLanguageJapanese || touch_language == 12; }\n}\n")
+    file(WRITE "${dest}/core/data/tables/language_table.h"
+             "#pragma once\nconstexpr bool IsFiveLanguageCode(int language) { return language >= 0 && language <= 4; }\n")
   elseif(name STREQUAL "global_in_gui")
     # Refused: a plain and an inline variable, one split over two lines, two names in one line.
     # Let through: constants, functions, class members, linkage blocks, tests and code below gui.
