@@ -7,7 +7,7 @@
 #include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -214,4 +214,4 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

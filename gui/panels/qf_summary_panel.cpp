@@ -9,7 +9,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -45,9 +45,9 @@ void Half(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra* spectra, 
     dc.Polygon(corners);
     return;
   }
-  const FlakeImageLayout layout =
-      FlakeStripLayout({0, 0, client.cx, client.cy}, 800, 800, 0.0f, 1.0f, x0, x1, 300, 720, 600);
-  PaintFlakeBands(dc, layout, *spectra, {}, 0, 0);
+  const graphs::FlakeImageLayout layout =
+      graphs::FlakeStripLayout({0, 0, client.cx, client.cy}, 800, 800, 0.0f, 1.0f, x0, x1, 300, 720, 600);
+  graphs::PaintFlakeBands(dc, layout, *spectra, {}, 0, 0);
 }
 
 core::ColourTriple Lab(const core::AngleSpectra* s, int g) {
@@ -183,4 +183,4 @@ void PaintQfSummaryPanel(gfx::Canvas& dc, gfx::Size client, const QfSummaryView&
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

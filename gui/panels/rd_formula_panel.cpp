@@ -8,7 +8,7 @@
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -321,4 +321,4 @@ void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canv
   }
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -12,7 +12,7 @@
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -38,7 +38,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
-int Plot(double v, double s) { return graph_paint::Plot(v, s, kCentre, kCentre); }
+int Plot(double v, double s) { return graphs::graph_paint::Plot(v, s, kCentre, kCentre); }
 
 bool Shown(int g, bool solid) { return solid ? g == 3 : g != 0 && g != 2 && g != 4; }
 
@@ -63,7 +63,8 @@ double TabletDifferenceScale(const TabletDifferences& d, int geometry_count) {
     if (g == 0 || g == 2 || g == 4) continue;
     for (int c = 0; c < 3; ++c) m = std::max(m, std::fabs(d.d[g][c]));
   }
-  const int i = SteppedScaleIndex(kTabletDifferenceScales, m, static_cast<int>(std::size(kTabletDifferenceScales)) - 1);
+  const int i =
+      graphs::SteppedScaleIndex(kTabletDifferenceScales, m, static_cast<int>(std::size(kTabletDifferenceScales)) - 1);
   return m == 0.0 ? 200.0 : kTabletDifferenceScales[i];
 }
 
@@ -78,10 +79,10 @@ const gfx::Image& TabletDifferenceField::For(gfx::Size client) {
   for (int i = 0; i < 200; ++i)
     for (int j = 0; j < 200; ++j) {
       const core::ColourTriple lab{50.0, (2.0 * i - 200) / 5, (2.0 * j - 200) / 5};
-      dc.FillSolidRect(gfx::Rect{2 * i, 2 * j, 2 * i + 2, 2 * j + 2}, graph_paint::LabDisplayColour(lab));
+      dc.FillSolidRect(gfx::Rect{2 * i, 2 * j, 2 * i + 2, 2 * j + 2}, graphs::graph_paint::LabDisplayColour(lab));
     }
   for (int i = 0; i < 400; ++i)
-    dc.FillSolidRect(gfx::Rect{420, i, 580, i + 1}, graph_paint::LabDisplayColour({i / 6.0, 0.0, 0.0}));
+    dc.FillSolidRect(gfx::Rect{420, i, 580, i + 1}, graphs::graph_paint::LabDisplayColour({i / 6.0, 0.0, 0.0}));
   return image_;
 }
 
@@ -166,4 +167,4 @@ double PaintTabletDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Table
   return s;
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

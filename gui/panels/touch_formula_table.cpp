@@ -4,7 +4,7 @@
 
 #include "core/data/tables/language_table.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -125,4 +125,4 @@ void PaintThicknessCaption(gfx::Canvas& dc, int language) {
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

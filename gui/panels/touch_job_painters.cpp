@@ -10,7 +10,7 @@
 #include "core/data/tables/language_table.h"
 #include "engine/recipe/touch_correction.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -209,4 +209,4 @@ void PaintSparkleCharts(gfx::Canvas& dc, const SparkleChartsLayout& l, const cor
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

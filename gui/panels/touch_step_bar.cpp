@@ -4,7 +4,7 @@
 
 #include "core/data/tables/language_table.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -177,4 +177,4 @@ void PaintStepBar(gfx::Canvas& dc, const StepBarLayout& layout, const StepBarSta
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

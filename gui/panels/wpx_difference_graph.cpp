@@ -10,7 +10,7 @@
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -28,7 +28,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
-int Plot(double v, double s) { return graph_paint::Plot(v, s, kCentre, kCentre); }
+int Plot(double v, double s) { return graphs::graph_paint::Plot(v, s, kCentre, kCentre); }
 
 // The polar and square grid of the plot, the strip's ticks from strip_left to strip_right, and
 // the black axes.
@@ -69,7 +69,7 @@ void Bar(gfx::Canvas& dc, int x0, int x1, int y, gfx::Color c) {
 void GreyStrip(gfx::Canvas& dc, int left, int right, int rows, int height, double lightness_per_row) {
   for (int t = 0; t < rows; ++t)
     dc.FillSolidRect(gfx::Rect{left, t * height, right, t * height + height},
-                     graph_paint::LabDisplayColour({t * lightness_per_row, 0.0, 0.0}));
+                     graphs::graph_paint::LabDisplayColour({t * lightness_per_row, 0.0, 0.0}));
 }
 
 constexpr const char* kJapaneseScale = "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99:%4.1f";  // ｽｹｰﾙ
@@ -79,7 +79,7 @@ constexpr const char* kJapaneseScale = "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF
 double WpxScaleTop(std::span<const double> table, double m) {
   const int last = static_cast<int>(table.size()) - 1;
   if (last < 0) return 0.0;
-  return table[static_cast<std::size_t>(SteppedScaleIndex(table, m, last))];
+  return table[static_cast<std::size_t>(graphs::SteppedScaleIndex(table, m, last))];
 }
 
 TabletDifferences ComputeWpxColourDifferences(const WpxColourInput& in) {
@@ -244,4 +244,4 @@ double PaintWpxTextureDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const W
   return s;
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -682,7 +682,7 @@ int COrbanthDlgVLD::Correct() {
   PrepareCalculation();
   core::TextureKind = std::max(0, FiveLanguageTargetDataKind(work));
   if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
-  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+  return app::CorrectTrial(work) ? 0 : -1;
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {

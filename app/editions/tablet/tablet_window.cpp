@@ -374,7 +374,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     core::XYZToLab(xyz, out, 2, 1);
     return out;
   };
-  gui::graphs::TabletTrialView v;
+  gui::panels::TabletTrialView v;
   v.indicator = core::CurrentIndicator;
   v.current_trial = core::CurrentHistoryStep;
   v.solid = core::IsSolid(ShownCoatType(w));
@@ -392,7 +392,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   {
     const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
     if (!dc) return;
-    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+    gui::panels::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
   }
   // Under each step the target and the step's trial as flake strips in the graph's mapping;
   // steps without a trial are painted too.
@@ -448,7 +448,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   const core::AngleSpectra& sample =
       trial ? core::HistoryTable[step].TrialSpectra
             : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
-  gui::graphs::TabletDifferenceInput in;
+  gui::panels::TabletDifferenceInput in;
   in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < in.geometry_count; ++g) {
     in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
@@ -460,7 +460,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   ui::Window panel = GetDlgItem(id::kGraphPanel1);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
+  if (dc) gui::panels::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
 }
 
 // --- EditionHooks

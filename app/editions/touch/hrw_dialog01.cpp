@@ -148,9 +148,9 @@ WorkCard ReadWorkCard(int w) {
   card.trial_texture = step_textures[static_cast<std::size_t>(card.last_step)];
   if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
     const int type = core::MeasureConditions.MeasureType;
-    gui::graphs::LoadSamplePictures(card.pictures[0], gui::graphs::PictureSource::kTarget, w, 0, type);
+    gui::panels::LoadSamplePictures(card.pictures[0], gui::panels::PictureSource::kTarget, w, 0, type);
     for (int s = 0; s < 4; ++s)
-      gui::graphs::LoadSamplePictures(card.pictures[static_cast<std::size_t>(s) + 1], gui::graphs::PictureSource::kStep,
+      gui::panels::LoadSamplePictures(card.pictures[static_cast<std::size_t>(s) + 1], gui::panels::PictureSource::kStep,
                                       w, s, type);
   }
   if (!TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) card.target_texture = card.trial_texture;
@@ -346,7 +346,7 @@ void HRWDialog01::PaintWorkCards() {
                                        triples, 0, textures, 0, 0);
       // Under the flakes, the centres of the first and third pictures: target left, step right.
       if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        const gui::graphs::SamplePictures* sides[2] = {&card->pictures[0],
+        const gui::panels::SamplePictures* sides[2] = {&card->pictures[0],
                                                        &card->pictures[static_cast<std::size_t>(j) + 1]};
         for (int side = 0; side < 2; ++side)
           for (int slot : {0, 2}) {

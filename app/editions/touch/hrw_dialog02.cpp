@@ -242,8 +242,8 @@ void HRWDialog02::PaintWorkHeader() {
 }
 
 void HRWDialog02::LoadTargetPictures() {
-  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0,
-                                  core::MeasureConditions.MeasureType, gui::graphs::kColourManagementPictureViews);
+  gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0,
+                                  core::MeasureConditions.MeasureType, gui::panels::kColourManagementPictureViews);
 }
 
 void HRWDialog02::ReadTarget() {

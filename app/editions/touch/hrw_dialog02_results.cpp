@@ -187,8 +187,8 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-    gui::graphs::SamplePictures result;
-    gui::graphs::LoadSamplePictures(result, gui::graphs::PictureSource::kCandidate, core::CurrentWork, r,
+    gui::panels::SamplePictures result;
+    gui::panels::LoadSamplePictures(result, gui::panels::PictureSource::kCandidate, core::CurrentWork, r,
                                     core::MeasureConditions.MeasureType);
     QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {

@@ -344,18 +344,18 @@ void HRWDialog04::ReadCompare() {
 void HRWDialog04::LoadSampleImages(int side) {
   if (!ImageSensor() || (side != 0 && side != 1)) return;
   const int type = core::MeasureConditions.MeasureType;
-  const auto& views = gui::graphs::kColourManagementPictureViews;
+  const auto& views = gui::panels::kColourManagementPictureViews;
   if (side == 0) {
-    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type,
+    gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type,
                                     views);
     return;
   }
   const int step = core::CurrentHistoryStep;
   if (step >= 0)
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type,
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type,
                                     views);
   else
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork, Chosen(),
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork, Chosen(),
                                     type, views);
 }
 

@@ -616,11 +616,11 @@ void HRWDialog05::LoadSampleImages(int kind) {
   const int type = core::MeasureConditions.MeasureType;
   const int step = core::CurrentHistoryStep;
   if (kind == 0)
-    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+    gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   else if (step >= 0)
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type);
   else
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork,
                                     std::max(core::CurrentOutput, 0), type);
 }
 

@@ -363,7 +363,7 @@ void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // quadrant shows the middle of its picture, or black without one.
   const int type = core::MeasureConditions.MeasureType;
   // The history shows the "_M" picture for type 1, as the colour-management screen does.
-  const auto& views = gui::graphs::kColourManagementPictureViews;
+  const auto& views = gui::panels::kColourManagementPictureViews;
   const bool known = type >= 0 && type < static_cast<int>(views.size());
   const int view_of[2] = {known ? views[static_cast<std::size_t>(type)][0] : -1,
                           known ? views[static_cast<std::size_t>(type)][2] : -1};

@@ -556,10 +556,10 @@ void HRWWeighing::PaintPrimaryTable() {
 void HRWWeighing::PaintColourDifferencePanels() {
   if (SimulationOff()) return;
   auto dc = Canvas();
-  const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(planned_, weighed_);
+  const gui::panels::TouchDifferences d = gui::panels::ComputeTouchDifferences(planned_, weighed_);
   if (!ScreenImage().IsNull()) dc->BitBlt(800, 400, 450, 130, ScreenImage(), 800, 400, gfx::SRCCOPY);
-  constexpr gui::graphs::DifferenceChartsLayout kCharts{{867, 1016, 1165}, 465, -65, 56, -58, 61, 55};
-  gui::graphs::PaintDifferenceCharts(*dc, kCharts, d, engine::DifferenceScale(d.largest),
+  constexpr gui::panels::DifferenceChartsLayout kCharts{{867, 1016, 1165}, 465, -65, 56, -58, 61, 55};
+  gui::panels::PaintDifferenceCharts(*dc, kCharts, d, engine::DifferenceScale(d.largest),
                                      TouchLanguage(core::CurrentLanguage));
 }
 
@@ -567,7 +567,7 @@ void HRWWeighing::PaintAppearancePanel() {
   if (SimulationOff()) return;
   const int mode = core::AppearanceRenderMode;
   if (mode < 0 || mode > 2) return;
-  const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(planned_, weighed_);
+  const gui::panels::TouchDifferences d = gui::panels::ComputeTouchDifferences(planned_, weighed_);
   const int horizontal[2] = {802, 1082}, vertical[2] = {124, 380};
   const core::AngleSpectra pair[2] = {planned_, weighed_};
   core::ColourTriple triples[2][10] = {};

@@ -386,12 +386,12 @@ void COrbanthDlgWPX::LoadTrialPictures() {
   d_picture_.Destroy();
   const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
   d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
-  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   if (CandidateShown())
-    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kCandidate, core::CurrentWork,
                                     std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
   else
-    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kStep, core::CurrentWork,
+    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kStep, core::CurrentWork,
                                     core::CurrentHistoryStep, type);
 }
 
@@ -405,7 +405,7 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
   const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   const core::HistoryRecord* step = trial ? &core::HistoryTable[core::CurrentHistoryStep] : nullptr;
   if (core::DifferenceViewMode == 0) {
-    gui::graphs::WpxColourInput in;
+    gui::panels::WpxColourInput in;
     in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
     in.language = core::CurrentLanguage;
     const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
@@ -413,13 +413,13 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
       in.target[g] = LabOf(w.TargetSpectra[g]);
       in.sample[g] = LabOf(sample[g]);
     }
-    gui::graphs::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
+    gui::panels::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
   } else if (core::DifferenceViewMode == 1) {
-    gui::graphs::WpxTextureInput in;
+    gui::panels::WpxTextureInput in;
     std::copy_n(w.TextureValues, 10, in.target.begin());
     std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
     // The work's texture tolerance has no place in the target record yet: no contours.
-    gui::graphs::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
+    gui::panels::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
   }
 }
 
