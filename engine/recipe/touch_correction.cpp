@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 
 namespace engine {
 
@@ -58,8 +59,8 @@ const char* CorrectionMessage(CorrectionStatus status, int language) {
     case CorrectionStatus::kDone:
       return "";
     case CorrectionStatus::kWeightSettingWrong:
-      if (language == 5) return "目標量を増やしてから、計算してください。";
-      if (language == 12) return "Tang so tien muc tieu va tinh toan.";
+      if (language == core::kLanguageJapanese) return "目標量を増やしてから、計算してください。";
+      if (language == core::kLanguageVietnamese) return "Tang so tien muc tieu va tinh toan.";
       return "Weight Setting is Wrong!";
     case CorrectionStatus::kWeightSettingWrongEnglish:
       return "Weight Setting is Wrong!";

@@ -39,6 +39,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -173,7 +174,7 @@ std::optional<int> PickWork(int (*run_picker)()) {
 }  // namespace
 
 std::string_view QfBanner(int mode, int language) {
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   if (mode == 1) return kSearchBanners[language];
   if (mode == 2) return kCorrectionBanners[language];
   return {};
@@ -333,17 +334,17 @@ void COrbanthDlgQF::DrawFormulaPanel() {
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
   const gfx::Rect r = panel.GetClientRect();
-  gui::graphs::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top}, QfFormulaViewOfShown(reference_));
+  gui::panels::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top}, QfFormulaViewOfShown(reference_));
 }
 
 void COrbanthDlgQF::DrawFormulationSummary() {
   ui::Window panel = GetDlgItem(id::kSummaryPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc) {
-    gui::graphs::QfSummaryView v = QfSummaryViewOfShown(solid_work_flag_);
+    gui::panels::QfSummaryView v = QfSummaryViewOfShown(solid_work_flag_);
     for (std::size_t i = 0; i < pictures_.size(); ++i) v.pictures[i] = &pictures_[i];
     const gfx::Rect r = panel.GetClientRect();
-    gui::graphs::PaintQfSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
+    gui::panels::PaintQfSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
   }
   work_number_ = Format("%03d", Work() + 1);
   work_name_ = FromField(CurrentJobRecord().Name);
@@ -601,7 +602,7 @@ void COrbanthDlgQF::OnReInput() {
 }
 
 void COrbanthDlgQF::OnPrint() {
-  const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
+  const gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference_);
   const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   FormulationSheetInput in;
   in.coat_type = v.coat_type, in.language = v.language, in.shown_step = v.shown_step, in.candidate = v.candidate;
@@ -639,7 +640,7 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
     auto run_correction = [this, work] {
       if (core::WorkTable[work].CorrectionAutoMode == 0)
         return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
-      return commandfile::CorrectTrial(work);
+      return CorrectTrial(work);
     };
     found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
                     : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);

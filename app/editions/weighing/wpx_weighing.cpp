@@ -7,6 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -17,7 +18,7 @@ namespace {
 
 struct Texts {
   std::string_view english, japanese;
-  std::string_view In(int language) const { return language == 5 ? japanese : english; }
+  std::string_view In(int language) const { return language == core::kLanguageJapanese ? japanese : english; }
 };
 
 constexpr Texts kOverwrite{"Already weighing completed. Next weighing result will overwrite.",

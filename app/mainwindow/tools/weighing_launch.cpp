@@ -11,6 +11,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
@@ -92,7 +93,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
                     const WeighingPreparation& prepare) {
   if (layer != 0 && layer != 1) return false;
   if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
-    const bool japanese = core::CurrentLanguage == 5 && !policy.no_scale_message_japanese.empty();
+    const bool japanese = core::CurrentLanguage == core::kLanguageJapanese && !policy.no_scale_message_japanese.empty();
     window.message(japanese ? policy.no_scale_message_japanese : policy.no_scale_message);
     return false;
   }

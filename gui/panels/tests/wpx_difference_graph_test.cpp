@@ -6,7 +6,7 @@
 
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -68,4 +68,4 @@ TEST(WpxDifferenceGraph, PaintsOnItsScaleAndRendersTheHueFieldOncePerSize) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

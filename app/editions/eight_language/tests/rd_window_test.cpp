@@ -100,7 +100,7 @@ TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
 }
 
 TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
-  namespace g = gui::graphs;
+  namespace g = gui::panels;
   EXPECT_EQ(g::RdCostText(12.5, 9), "    12.50 CNY/Kg");
   EXPECT_EQ(g::RdCostText(12.5, 3), "    12.50 USD/Kg");
   g::RdFormulaInput in;

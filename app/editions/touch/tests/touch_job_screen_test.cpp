@@ -174,7 +174,7 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
       EXPECT_EQ(page.Tables().kind == engine::JobScreen::kWorkScreen, c.coat == 4);
       // The header counts works from 1.
       auto dc = platform::gfx::Canvas::Recording({1280, 768});
-      gui::graphs::PaintStepBar(*dc, *page.Tables().step_bar, {}, page.Header(), 0, nullptr);
+      gui::panels::PaintStepBar(*dc, *page.Tables().step_bar, {}, page.Header(), 0, nullptr);
       const std::string work_line = platform::text::Format("TextOut(30,80,\"Work No.%d:", kJob + 1);
       const auto calls = dc->Calls();
       EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](const std::string& call) {
@@ -696,7 +696,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 0.0);
     // The table shows what remained in the base can only.
-    gui::graphs::FormulaTableState table = page.TableState();
+    gui::panels::FormulaTableState table = page.TableState();
     EXPECT_TRUE(table.remain_shown[0]);
     EXPECT_DOUBLE_EQ(table.remain[0], 420.0);
     EXPECT_FALSE(table.remain_shown[1]);
