@@ -1682,10 +1682,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.recipePercent[i] = lines[i].percent;
   }
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
+  // The can's weight goes with the step, so a later weighing of the same can need not ask again.
+  record.containerWeight = h.CupGrams[can];
   if (RunTouchWeighing(*this) != ui::IDOK) {
     undo_takeover();
     return;
   }
+  if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
   if (what == WeighStep::kLeftOver) {
     // The paint left in the can is what the next correction starts from.
@@ -1765,6 +1768,7 @@ void TouchJobScreen::WeighLeftOver(int can) {
     ++line;
   }
   record.mode = core::kWeighLeftOver;
+  record.containerWeight = h.CupGrams[can];  // the remains are weighed in the can weighed before
   if (RunTouchWeighing(*this) != ui::IDOK) {
     Invalidate(false);
     return;
