@@ -674,8 +674,12 @@ void TouchJobScreen::SendGuidanceStep() {
 }
 
 void TouchJobScreen::PredictDisplayedFormulation() {
+  PredictStep(state_.PredictionFormula(), predicted_);
+  PredictDisplayedTexture();
+}
+
+void TouchJobScreen::PredictDisplayedTexture() {
   const engine::StepFormula f = state_.PredictionFormula();
-  PredictStep(f, predicted_);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   texture_ = {};
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
@@ -1002,6 +1006,8 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
         state_.ResetThickness();
       }
       LoadStepIntoScreen();
+      // The appearance values are those of the formula on the table, whatever the step stored.
+      PredictDisplayedTexture();
       Invalidate(false);
       return;
     }

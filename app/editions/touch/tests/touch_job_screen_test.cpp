@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
@@ -1199,6 +1200,29 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
     page.OnLButtonUp(0, {598, 615});
     EXPECT_EQ(page.State().thickness(), 7);
     EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
+  });
+}
+
+// Back from the job history the appearance values are those of the formula on the table, not
+// what the step once stored; its colour stays the stored one.
+TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredicted) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 100;
+  h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  h0.TrialSpectra[1][10] += 0.05;  // a measured colour
+  std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
+    const ResultPanelData shown = page.PanelData();
+    EXPECT_EQ((*shown.sample)[1][10], h0.TrialSpectra[1][10]);
+    EXPECT_NE(shown.sample_texture[core::kTextureSg15], 99.0f);
   });
 }
 
