@@ -903,7 +903,7 @@ gui::panels::StepBarHeader TouchJobScreen::Header() const {
   if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
   header.title = FieldText(w.Name, sizeof w.Name);
   header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2 ? 2 : 1;
+  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)];  // another value names no mode
   header.toner_offered = toner_offered_;
   return header;
 }
