@@ -481,6 +481,14 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
     for (int i = 0; i < core::kExtraMaterials; ++i)
       loaded.additives[i] = loaded.additive_ids[i] != -1 ? from.additives[i] : 0.0f;
   }
+  // The optics' base data when they changed, and the job's reference data evaluated again for
+  // every correction: the step before, or the candidate at the first step.
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::ReferenceCorrectionSwitch.store(0);
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step >= 1 ? 0 : 5) != 0 ? 1 : 0);
   // An unset colorant ratio becomes the loaded formula's base total and stays so.
   if (engine::JobRatioPercent(w) == 0)
     engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);

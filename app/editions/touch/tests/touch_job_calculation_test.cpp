@@ -12,6 +12,7 @@
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -117,9 +118,13 @@ TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsSt
     core::CurrentHistoryStep = -1;
     Work().CorrectionType = mode;
     shown_.clear();
+    core::ReferenceCorrectionSwitch.store(7);
+    if (mode == 1) core::BaseDataReady.store(0);  // the optics changed since
     ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
     ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
     EXPECT_EQ(shown_, (std::vector<int>{0, 9, 1})) << "the add-on is off: no try is shown";
+    EXPECT_NE(core::ReferenceCorrectionSwitch.load(), 7) << "the reference data are evaluated again";
+    EXPECT_EQ(core::BaseDataReady.load(), 1);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord kept = core::HistoryTable[0];
     EXPECT_EQ(kept.TrialKind, 1);
