@@ -3,7 +3,6 @@
 // state; the widgets are views kept in step by SyncWidget.
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -409,13 +408,7 @@ class ComboBox : public QComboBox {
       n->dropped = true;
       NotifyParent(*n, Notify::kDropDown);
     }
-    if (!Live(node)) return;
-    // The list is at least as wide as its longest item, so that no item is cut.
-    if (QAbstractItemView* list = view()) {
-      const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
-      list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + bar);
-    }
-    QComboBox::showPopup();
+    if (Live(node)) QComboBox::showPopup();
   }
   void hidePopup() override {
     QComboBox::hidePopup();
