@@ -8,7 +8,6 @@
 #include <ostream>
 #include <string>
 
-#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
 
@@ -100,18 +99,7 @@ TEST_P(AmountRecoveryTest, RecoversTheKnownAmounts) {
 
 // The program's band kernels find the amounts that the reference kernels find, as shown.
 TEST_P(AmountRecoveryTest, FindsTheReferenceKernelsAmountsToTheHundredth) {
-  const RecoveryCase& c = GetParam();
-  Formula reference;
-  {
-    const detail::reference::ScopedBandKernels use_reference;
-    reference = Recover(c);
-  }
-  const Formula f = Recover(c);
-  for (int cls = 0; cls < 4; ++cls)
-    for (int k = 0; k < f.counts[cls]; ++k)
-      EXPECT_EQ(std::llround(f.amounts[cls][k] * 100.0), std::llround(reference.amounts[cls][k] * 100.0))
-          << "class " << cls << " slot " << k << ": " << f.amounts[cls][k] << ", reference "
-          << reference.amounts[cls][k];
+  ExpectTheReferenceKernelsAmounts([&] { return Recover(GetParam()).Amounts(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, AmountRecoveryTest, ::testing::ValuesIn(Cases()),

@@ -10,7 +10,6 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "engine/optics/models/slot_models.h"
-#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
@@ -190,17 +189,7 @@ TEST_P(LayeredRecoveryTest, RecoversTheKnownAmounts) {
 
 // The program's band kernels find the amounts that the reference kernels find, as shown.
 TEST_P(LayeredRecoveryTest, FindsTheReferenceKernelsAmountsToTheHundredth) {
-  const LayeredCase& c = GetParam();
-  Recovered reference;
-  {
-    const detail::reference::ScopedBandKernels use_reference;
-    reference = Recover(c);
-  }
-  const Recovered r = Recover(c);
-  ASSERT_EQ(r.amounts.size(), reference.amounts.size());
-  for (std::size_t i = 0; i < r.amounts.size(); ++i)
-    EXPECT_EQ(std::llround(r.amounts[i] * 100.0), std::llround(reference.amounts[i] * 100.0))
-        << "amount " << i << ": " << r.amounts[i] << ", reference " << reference.amounts[i];
+  ExpectTheReferenceKernelsAmounts([&] { return Recover(GetParam()).amounts; });
 }
 
 void PrintTo(const LayeredCase& c, std::ostream* os) { *os << c.name; }
