@@ -262,12 +262,12 @@ gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_
 }
 
 std::string TabletCaption(int coat_type) {
-  const char* coat = coat_type == -1                    ? "Coat Free"
-                     : coat_type >= 0 && coat_type <= 2 ? "2-Coat"
-                     : coat_type == 3                   ? "Solid Coat"
-                     : coat_type == 4 || coat_type == 5 ? "3-Coat"
-                     : coat_type == 6 || coat_type == 7 ? "Candy"
-                                                        : "";
+  const char* coat = core::IsCoatFree(coat_type)    ? "Coat Free"
+                     : core::IsTwoCoat(coat_type)   ? "2-Coat"
+                     : core::IsSolid(coat_type)     ? "Solid Coat"
+                     : core::IsThreeCoat(coat_type) ? "3-Coat"
+                     : core::IsCandy(coat_type)     ? "Candy"
+                                                    : "";
   return *coat ? std::string(kTabletVersionCaption) + "   " + coat : std::string(kTabletVersionCaption);
 }
 
