@@ -765,9 +765,17 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
     dlg.SetDlgItemText(wpx_ids::kHiddenValue1, " 46.27");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
+    // A text that is no number is refused with the message: the field shows what it held.
+    const std::string before = d.Text(wpx_ids::kHiddenValue2);
+    const std::size_t said = prompts_.Count();
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
-    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), before);
+    ASSERT_EQ(prompts_.Count(), said + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "Enter a number.");
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue1, "46,34");  // a decimal comma reads as a point
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
   });
