@@ -129,6 +129,7 @@ TEST_F(ForkDialogTest, ThicknessDialogBoxesTakeADecimalCommaAndRefuseTextThatIsN
       EXPECT_EQ(d.Text(c.edit), c.refused ? before : std::string(c.shown));
       EXPECT_NEAR(c.value(), c.refused ? value : c.stored, 1e-6);
     }
+    EXPECT_TRUE(d.Screenshot("thickness_simulation_typed.png"));
     d.Click(ui::IDCANCEL);
   });
 }
