@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <optional>
 #include <thread>
@@ -578,6 +579,9 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   well_formed = well_formed && PlainName(tokens[2]);
   if (!well_formed) {
     MessageBox("KVRUpdate input parameter is wrong!", kAppName, MB_OK | MB_ICONWARNING);
+    // The box names no argument; started by hand, the terminal says what is needed.
+    std::fprintf(stderr, "kvrupdate: needs four arguments without blanks, the third a plain name; got \"%s\"\n%s",
+                 text.c_str(), kUsage);
     return kRefused;
   }
   const stdfs::path target = platform::fs::HostPath(tokens[3]);

@@ -40,6 +40,12 @@ int ChooseUpdateMode(const std::string& token);
 int UpdateFromFtpServer(Context& context, const std::string& mode_token, const std::string& program_server_folder,
                         const std::string& data_server_folder);
 
+// What the program takes, for the person at a terminal.
+inline constexpr const char* kUsage =
+    "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"
+    "       kvrupdate --store-credentials <server code>   (user name and password on standard input)\n"
+    "       kvrupdate --help | --version\n";
+
 // Exit codes of the program.
 enum RunResult : int { kUpdated = 0, kNotUpdated = 1, kRefused = 2, kAlreadyRunning = 3 };
 

@@ -26,18 +26,9 @@
 #include "updater/test_build.h"
 #endif
 
-namespace {
-
-constexpr const char* kUsage =
-    "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"
-    "       kvrupdate --store-credentials <server code>   (user name and password on standard input)\n"
-    "       kvrupdate --help | --version\n";
-
-}  // namespace
-
 int main(int argc, char** argv) {
   // Before the lock and the settings: asking for help changes nothing.
-  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "kvrupdate", kUsage)) {
+  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "kvrupdate", updater::kUsage)) {
     return *answered;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);
@@ -46,7 +37,7 @@ int main(int argc, char** argv) {
   if (!args.empty() && args[0] != "--store-credentials") {
     for (const std::string& a : args) {
       if (a.starts_with("-")) {
-        std::fprintf(stderr, "kvrupdate: unknown option \"%s\"\n%s", a.c_str(), kUsage);
+        std::fprintf(stderr, "kvrupdate: unknown option \"%s\"\n%s", a.c_str(), updater::kUsage);
         return updater::kRefused;
       }
     }

@@ -59,6 +59,15 @@ std::string ShellWord(const std::string& text) {
   return quoted + "'";
 }
 
+int NoData(const std::filesystem::path& root, const std::string& why) {
+  return Fail(kExitNoData, "Orbanth finds no data under " + root.string() + " (" + why +
+                               "). Make a demo data folder there with the demo-data tool installed beside the program: "
+                               "orbanth-demo-data " +
+                               ShellWord(root.string()) +
+                               " (in a build tree: tools/demo_data/orbanth-demo-data). Or start Orbanth with --root of "
+                               "a data folder: orbanth --root DIR --edition 0");
+}
+
 }  // namespace
 
 std::string InstanceName(std::string_view program_path) {
@@ -70,12 +79,11 @@ int RunStartup(const StartupOptions& options) {
   InstallServices();
 
   const std::filesystem::path root = platform::fs::DriveRoot();
-  // A folder that cannot be made is no second copy: say what the system refused.
-  std::error_code made;
-  std::filesystem::create_directories(root, made);
-  if (made)
-    return Fail(kExitStartupFailed,
-                "Orbanth cannot make the data folder " + root.string() + ": " + made.message() + ".");
+  // A mistyped --root must not turn into a folder: nothing is made where there is no data.
+  // The data itself is looked for under the lock, as reading it may complete a write that
+  // a running copy has in hand; the lock file goes with this copy.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(root, ec)) return NoData(root, "there is no such folder");
 
   // Held until start-up returns, which is when the process ends; the operating system drops
   // it with the process however that ends.
@@ -93,13 +101,7 @@ int RunStartup(const StartupOptions& options) {
   // On a folder without this system's data every reader would say so for its own file, one
   // message box after another; say it once, with what to do.
   if (!core::SystemSettingsFileFound())
-    return Fail(kExitNoData, "Orbanth finds no data under " + root.string() +
-                                 " (the operation settings C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat are "
-                                 "missing). Make a demo data folder there with the demo-data tool installed beside "
-                                 "the program: orbanth-demo-data " +
-                                 ShellWord(root.string()) +
-                                 " (in a build tree: tools/demo_data/orbanth-demo-data). Or start Orbanth with --root "
-                                 "of a data folder: orbanth --root DIR --edition 0");
+    return NoData(root, "the operation settings C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat are missing");
 
   core::ReportType = core::kFormulaReport;
 

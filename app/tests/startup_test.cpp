@@ -10,7 +10,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -126,20 +125,29 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
 }
 
 // On a drive root without this system's data no reader runs: one message says what is
-// missing and how to start, and the program ends with its own status.
-TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
+// missing and how to start, and the program ends with its own status. A mistyped folder is
+// not made, and nothing is left in a folder that exists.
+TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEndsAndLeavesNothing) {
   RegisterAll({0, 17});
   std::filesystem::remove_all(root_ / "C");
+  std::ofstream(root_ / "file") << "x";
   struct Case {
     std::filesystem::path root;
     int edition;
     std::string command;  // the way to make data there, as it can be pasted into a shell
+    std::string why;
   };
   const std::string quoted = "'" + root_.string() + "/it'\\''s data'";
+  const std::string no_settings = "the operation settings C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat are missing";
   const Case cases[] = {
-      {root_, 0, "orbanth-demo-data " + root_.string() + " "},
-      {root_, 17, "orbanth-demo-data " + root_.string() + " "},
-      {root_ / "it's data", 0, "orbanth-demo-data " + quoted + " "},
+      {root_, 0, "orbanth-demo-data " + root_.string() + " ", no_settings},
+      {root_, 17, "orbanth-demo-data " + root_.string() + " ", no_settings},
+      {root_ / "it's data", 0, "orbanth-demo-data " + quoted + " ", "there is no such folder"},
+      {root_ / "mistyped" / "data", 0, "orbanth-demo-data " + (root_ / "mistyped" / "data").string() + " ",
+       "there is no such folder"},
+      // Under a file, where no folder can be.
+      {root_ / "file" / "data", 0, "orbanth-demo-data " + (root_ / "file" / "data").string() + " ",
+       "there is no such folder"},
   };
   for (const Case& c : cases) {
     prompts_.Clear();
@@ -150,8 +158,11 @@ TEST_F(StartupTest, AFolderWithoutDataSaysSoOnceAndEnds) {
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(prompts_.Count(), 1u);
     EXPECT_NE(prompts_.Texts()[0].find("--root"), std::string::npos) << prompts_.Texts()[0];
-    EXPECT_NE(err.find("finds no data under"), std::string::npos) << err;
+    EXPECT_NE(err.find("finds no data under " + c.root.string() + " (" + c.why + ")"), std::string::npos) << err;
     EXPECT_NE(err.find(c.command), std::string::npos) << err;
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root_)) left.push_back(e.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{(root_ / "file").string()}) << c.root;
   }
   EXPECT_TRUE(ran_.empty());
 }
@@ -212,43 +223,26 @@ TEST_F(StartupTest, ASecondCopyEndsAndSaysWhyWhileTheFirstRuns) {
   EXPECT_EQ(ran_, (std::vector<int>{17, 17}));
 }
 
-// A data folder that cannot be made or locked is no second copy: the message gives the
-// system's reason and the status is not the one a peer reads as "already running".
-TEST_F(StartupTest, AFolderThatCannotBeMadeOrLockedSaysWhyAndIsNoSecondCopy) {
+// A data folder that cannot be locked is no second copy: the message gives the system's
+// reason and the status is not the one a peer reads as "already running".
+TEST_F(StartupTest, AFolderThatCannotBeLockedSaysWhyAndIsNoSecondCopy) {
   RegisterAll({17});
-  std::ofstream(root_ / "file") << "x";
-  struct Case {
-    std::filesystem::path root;
-    std::function<void()> prepare;
-    std::string says;
-  };
+  const std::filesystem::path lock_file = root_ / (options_.instance_name + ".lock");
+  std::filesystem::create_directory(lock_file);
   // The system's reason, in the language the process reads its messages in.
-  const auto reason = [](int code) { return std::generic_category().message(code); };
-  const Case cases[] = {
-      // A file where a folder should be refuses even root, who may write anywhere.
-      {root_ / "file" / "data", [] {},
-       "Orbanth cannot make the data folder " + (root_ / "file" / "data").string() + ": " + reason(ENOTDIR) + "."},
-      {root_, [this] { std::filesystem::create_directory(root_ / (options_.instance_name + ".lock")); },
-       "Orbanth cannot lock the data folder " + root_.string() + " (" +
-           (root_ / (options_.instance_name + ".lock")).string() + ": " + reason(EISDIR) + ")."},
-  };
-  for (const Case& c : cases) {
-    prompts_.Clear();
-    c.prepare();
-    platform::fs::SetDriveRoot(c.root);
-    ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunStartup(options_), kExitStartupFailed) << c.says;
-    const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{c.says});
-    EXPECT_NE(err.find(c.says), std::string::npos) << err;
-  }
+  const std::string says = "Orbanth cannot lock the data folder " + root_.string() + " (" + lock_file.string() + ": " +
+                           std::generic_category().message(EISDIR) + ").";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunStartup(options_), kExitStartupFailed) << says;
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{says});
+  EXPECT_NE(err.find(says), std::string::npos) << err;
   EXPECT_TRUE(ran_.empty());
 }
 
-// The program as a person starts it: the status and the message tell a folder that cannot be
-// made from a copy that already runs there.
-TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
-  std::ofstream(root_ / "file") << "x";
+// The program as a person starts it: the status and the message tell a mistyped folder, which
+// is not made, from a copy that already runs there.
+TEST_F(StartupTest, TheProgramTellsAMistypedFolderFromASecondCopy) {
   const platform::process::InstanceLock running(root_ / "orbanth.lock");
   ASSERT_TRUE(running.Held());
   struct Case {
@@ -257,9 +251,8 @@ TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
     std::string says;
   };
   const Case cases[] = {
-      // The reason follows in the program's own language.
-      {root_ / "file" / "data", kExitStartupFailed,
-       "cannot make the data folder " + (root_ / "file" / "data").string() + ": "},
+      {root_ / "mistyped" / "data", kExitNoData,
+       "finds no data under " + (root_ / "mistyped" / "data").string() + " (there is no such folder)"},
       {root_, kExitAlreadyRunning, "Orbanth is already running on the data folder " + root_.string()},
   };
   for (const Case& c : cases) {
@@ -273,6 +266,7 @@ TEST_F(StartupTest, TheProgramTellsAnUnusableFolderFromASecondCopy) {
     EXPECT_EQ(status, c.status) << text;
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
   }
+  EXPECT_FALSE(std::filesystem::exists(root_ / "mistyped"));
 }
 
 TEST_F(StartupTest, TheWordsOfTheProgramAreSetBeforeTheMainWindowRuns) {

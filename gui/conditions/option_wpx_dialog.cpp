@@ -6,6 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
+#include "core/data/tables/language_table.h"
 #include "gui/conditions/open.h"
 #include "gui/conditions/option_wpx_rules.h"
 #include "gui/config/open.h"
@@ -96,9 +97,9 @@ bool CZQOptionWpx::OnInitDialog() {
   const core::OptionDraftRecord& d = core::OptionDraft;
   const int language = core::CurrentLanguage;
   Fill(GetDlgItem<ui::ComboBox>(kLanguage), wpx::LanguageCaptions(language),
-       language == 5   ? 0
-       : language == 0 ? 1
-                       : -1);
+       language == core::kLanguageJapanese  ? 0
+       : language == core::kLanguageEnglish ? 1
+                                            : -1);
   Fill(GetDlgItem<ui::ComboBox>(kSensor), {"BYK Tri", "micro TRI color", "micro TRI effect"},
        wpx::SensorEntry(d.instrumentModel));
   Fill(GetDlgItem<ui::ComboBox>(kSensorPort), Ports(20), d.instrumentPort);

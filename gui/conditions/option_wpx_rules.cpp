@@ -12,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
@@ -26,7 +27,7 @@ constexpr int kCostEntries = 400;
 std::vector<std::string> Captions(int language, std::initializer_list<std::pair<const char*, const char*>> rows) {
   std::vector<std::string> out;
   for (const auto& [japanese, english] : rows)
-    out.push_back(language == 5 ? std::string(japanese) + " " + english : std::string(english));
+    out.push_back(language == core::kLanguageJapanese ? std::string(japanese) + " " + english : std::string(english));
   return out;
 }
 
@@ -74,7 +75,8 @@ std::vector<std::string> DecimalCaptions(int language) {
   return Captions(language, {{"小数点１桁", "ONE DECIMAL"}, {"小数点２桁", "TWO DECIMAL"}});
 }
 std::string OptionPicturePath(int language) {
-  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp" : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
+  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
 }
 
 std::vector<std::string> LoadWpxOptionDraft() {
@@ -158,7 +160,7 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
   core::AccessSettingsFile(core::kSettingsWriteData);
   if (d.language != language_before) {
     // The colorant names follow this flag.
-    b.MaterialNameSetting = d.language == 5 ? 0 : 1;
+    b.MaterialNameSetting = d.language == core::kLanguageJapanese ? 0 : 1;
     core::LoadAllPrimaryData();
   }
 }

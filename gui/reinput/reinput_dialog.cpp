@@ -20,11 +20,11 @@
 #include "core/data/state/reinput_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/open.h"
-#include "gui/common/language_suffix.h"
 #include "gui/common/script_font.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/open.h"
@@ -675,11 +675,12 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
 std::string EditionThreeCoatPicture(int edition, int language) {
   const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
   if (!face || !HasPictureIn(*face, language)) return {};
-  return std::string("C:\\Corvane\\TL_RDM\\") + face->three_coat_picture + EditionLanguageSuffix(language) + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\") + face->three_coat_picture + core::LanguagePictureSuffix(language) +
+         ".BMP";
 }
 
 std::string EditionSlotPicture(int, int language) {
-  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + EditionLanguageSuffix(language) + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + core::LanguagePictureSuffix(language) + ".BMP";
 }
 
 int SlotFaceRow(int y) {
@@ -691,7 +692,8 @@ int SlotFaceRow(int y) {
 std::string EditionReinputPicture(int edition, int language) {
   const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
   if (!face) return {};
-  const char* suffix = HasPictureIn(*face, language) ? EditionLanguageSuffix(language) : EditionLanguageSuffix(0);
+  const char* suffix = HasPictureIn(*face, language) ? core::LanguagePictureSuffix(language)
+                                                     : core::LanguagePictureSuffix(core::kLanguageEnglish);
   return std::string("C:\\Corvane\\TL_RDM\\") + face->picture + suffix + ".BMP";
 }
 

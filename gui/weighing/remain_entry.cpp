@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
@@ -114,12 +115,13 @@ void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job) {
 }
 
 std::string RemainPicture(int language) {
-  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
+  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
 }
 
 std::string RemainRefusal(int language) {
-  return language == 5 ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                       : "Cup or Total Remain weight is Invalid. Please check it.";
+  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                                             : "Cup or Total Remain weight is Invalid. Please check it.";
 }
 
 RemainWpx::RemainWpx(ui::Window parent) : Dialog(Template(), parent) {}

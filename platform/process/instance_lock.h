@@ -1,7 +1,8 @@
 #pragma once
 // One running copy of a program: an exclusive lock on a file, held for the life of the
 // object. A second holder in this or another process is refused at once; the lock goes
-// with the process however it ends, so a crashed copy never blocks the next one.
+// with the process however it ends, so a crashed copy never blocks the next one. The holder
+// removes the file when it lets go, so an ended program leaves nothing behind.
 
 #include <filesystem>
 #include <system_error>
@@ -24,6 +25,7 @@ class InstanceLock {
   std::error_code Error() const { return error_; }
 
  private:
+  std::filesystem::path file_;
   int fd_ = -1;
   std::error_code error_;
 };

@@ -95,18 +95,28 @@ TEST_F(EndToEndTest, UpdatesStopsAndRestartsTheMainProgram) {
   EXPECT_THAT(stub_->Log(), HasSubstr("start pid=" + std::to_string(StartedPids(stub_->Log())[1]) +
                                       " env_root=" + root_.path().string() + " args=--root " + root_.path().string() +
                                       " --edition 5"));
-  // No cabinet, staging or download folder is left behind.
+  // No cabinet, staging or download folder is left behind, nor the updater's lock.
   EXPECT_THAT(Tree(root_.path() / "tmp"), IsEmpty());
+  EXPECT_THAT(Tree(root_.path() / "run"), IsEmpty());
   for (const auto& [path, content] : Tree(data_)) EXPECT_THAT(path, Not(HasSubstr(".kvrupdate"))) << content;
 }
 
-TEST_F(EndToEndTest, BlanksInTheArgumentsAreRefusedWithoutTouchingAnything) {
+// The box the starter's user sees, and for a person at a terminal what the program needs; no
+// lock file is left in the runtime folder.
+TEST_F(EndToEndTest, WrongArgumentsAreRefusedSayWhatIsNeededAndTouchNothing) {
   stub_ = std::make_unique<StubMain>(root_.path());
   ASSERT_TRUE(stub_->started());
   const auto before = Tree(data_);
-  EXPECT_EQ(Run({"FQN R  P " + data_.string()}), 2);
-  EXPECT_EQ(Run({"FQN", "R", "P", data_.string() + " x"}), 2);
-  EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"), HasSubstr("KVRUpdate input parameter is wrong!"));
+  for (const std::vector<std::string>& line :
+       {std::vector<std::string>{}, {"FQN R  P " + data_.string()}, {"FQN", "R", "P", data_.string() + " x"}}) {
+    stdfs::remove(root_.path() / "prompts.txt");
+    EXPECT_EQ(Run(line), 2) << line.size();
+    const std::string out = ReadAll(root_.path() / "kvrupdate.out");
+    EXPECT_THAT(out, HasSubstr("needs four arguments"));
+    EXPECT_THAT(out, HasSubstr("usage: kvrupdate <server code> <mode>"));
+    EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"), HasSubstr("KVRUpdate input parameter is wrong!"));
+    EXPECT_TRUE(stdfs::is_empty(root_.path() / "run")) << (*stdfs::directory_iterator(root_.path() / "run")).path();
+  }
   EXPECT_EQ(Tree(data_), before);
   EXPECT_TRUE(http_.Requests().empty());
   EXPECT_TRUE(stub_->Running());

@@ -51,6 +51,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -244,7 +245,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   LoadCurrentWork();
   FillCombos(0);
   FinishKindOfWork(Work().CoatType);
-  if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
+  if (!core::IsFiveLanguageCode(core::CurrentLanguage)) core::CurrentLanguage = core::kLanguageEnglish;
   core::PanelMessageMode = 0;
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   LoadMainPicture();
@@ -530,8 +531,7 @@ void COrbanthDlgVLD::OnSendToDunmark() {
 
 void COrbanthDlgVLD::LoadMainPicture() {
   face_.Set(gfx::Image{});
-  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::CurrentLanguage >= 0 &&
-      core::CurrentLanguage <= 4)
+  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::IsFiveLanguageCode(core::CurrentLanguage))
     face_.Load(QfBackgroundPath(core::PaintLineSelector, core::CurrentLanguage));
 }
 
@@ -683,7 +683,7 @@ int COrbanthDlgVLD::Correct() {
   PrepareCalculation();
   core::TextureKind = std::max(0, FiveLanguageTargetDataKind(work));
   if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
-  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+  return app::CorrectTrial(work) ? 0 : -1;
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {

@@ -40,6 +40,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
@@ -374,7 +375,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     core::XYZToLab(xyz, out, 2, 1);
     return out;
   };
-  gui::graphs::TabletTrialView v;
+  gui::panels::TabletTrialView v;
   v.indicator = core::CurrentIndicator;
   v.current_trial = core::CurrentHistoryStep;
   v.solid = core::IsSolid(ShownCoatType(w));
@@ -392,7 +393,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   {
     const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
     if (!dc) return;
-    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+    gui::panels::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
   }
   // Under each step the target and the step's trial as flake strips in the graph's mapping;
   // steps without a trial are painted too.
@@ -448,7 +449,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   const core::AngleSpectra& sample =
       trial ? core::HistoryTable[step].TrialSpectra
             : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
-  gui::graphs::TabletDifferenceInput in;
+  gui::panels::TabletDifferenceInput in;
   in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < in.geometry_count; ++g) {
     in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
@@ -460,7 +461,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   ui::Window panel = GetDlgItem(id::kGraphPanel1);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
+  if (dc) gui::panels::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
 }
 
 // --- EditionHooks
@@ -565,7 +566,7 @@ void COrbanthDlgKVRS::OnCalculation() {
 
 // The pagers refresh the button states also where they stop.
 std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
     case core::kCalcRunning:
       return japanese ? "修正計算実行中..." : "Correction Progressing...";
@@ -587,7 +588,7 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
   if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
   if (core::CurrentHistoryStep != t) return true;
-  MessageBox(core::CurrentLanguage == 5
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese
                  ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
                  : "Your histry position already measured. Please move to right history position.");
   return false;
@@ -864,8 +865,9 @@ void COrbanthDlgKVRS::OnSetComponents() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
-                     if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
-                     if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
+                     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
+                     if (core::CurrentLanguage == core::kLanguageJapanese)
+                       MessageBox("ターゲット情報が設定されていません.");
                    });
 }
 

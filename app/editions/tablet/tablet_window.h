@@ -302,7 +302,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool loader_started_ = false;
   int phase_ = 0;  // the start-up wave
   int corrected_trial_ = -1;
-  gui::graphs::TabletDifferenceField difference_field_;
+  gui::panels::TabletDifferenceField difference_field_;
   platform::gfx::Image customer_picture_;  // shown in the picture panel
   bool show_texture_values_ =
       false;  // the tablet defaults' texture option  // the step a launched correction fills, -1 a formulation

@@ -38,7 +38,8 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .trial_references_need_measured_first = true,
                                              .candidate_coat_type = true,
                                              .least_line = 0.005,
-                                             .slot_lines_written_back = true};
+                                             .slot_lines_written_back = true,
+                                             .texture_kind_from_target = true};
 
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.

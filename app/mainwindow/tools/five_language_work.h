@@ -29,8 +29,8 @@ void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool 
 
 // The shown candidate or step as the panels take it; `reference` is the candidate's database
 // formula (the candidate's previous formula).
-gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
-gui::graphs::QfSummaryView QfSummaryViewOfShown(int solid_flag);
+gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
+gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag);
 
 // The grouped amounts of the database formula that candidate `candidate` came from; all zero
 // when the candidate names no database entry and step (a computed candidate) or the entry

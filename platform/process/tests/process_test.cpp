@@ -7,11 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
+
+#include "platform/process/instance_lock.h"
 
 namespace platform::process {
 namespace {
@@ -280,6 +284,45 @@ TEST_F(ProcessTest, FindsAndStopsProgramsByName) {
   // This process is never among the ones found.
   const auto self = FindByName(CurrentExecutable().filename().string());
   EXPECT_EQ(std::count(self.begin(), self.end(), ::getpid()), 0);
+}
+
+// One holder at a time, and an ended holder leaves no file behind, also when others try to
+// take the lock at the moment it lets go.
+TEST_F(ProcessTest, AnInstanceLockHasOneHolderAndLeavesNoFile) {
+  const fs::path file = dir / "run" / "program.lock";
+  {
+    const InstanceLock first(file);
+    ASSERT_TRUE(first.Held()) << first.Error().message();
+    EXPECT_TRUE(fs::exists(file));
+    const InstanceLock second(file);
+    EXPECT_FALSE(second.Held());
+    EXPECT_TRUE(second.HeldElsewhere());
+  }
+  EXPECT_FALSE(fs::exists(file));
+  EXPECT_TRUE(InstanceLock(file).Held());
+
+  std::atomic<int> holders{0}, most{0}, taken{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 6; ++t) {
+    threads.emplace_back([&] {
+      for (int i = 0; i < 2000; ++i) {
+        const InstanceLock lock(file);
+        if (!lock.Held()) continue;
+        const int now = ++holders;
+        int seen = most.load();
+        while (now > seen && !most.compare_exchange_weak(seen, now)) {
+        }
+        // Held a moment, so that the others' attempts meet this holder's ending.
+        std::this_thread::sleep_for(20us);
+        ++taken;
+        --holders;
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(most.load(), 1);
+  EXPECT_GT(taken.load(), 0);
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(CurrentExecutable, IsThisTestProgram) {

@@ -101,7 +101,7 @@ TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
 }
 
 TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
-  namespace g = gui::graphs;
+  namespace g = gui::panels;
   EXPECT_EQ(g::RdCostText(12.5, 9), "    12.50 CNY/Kg");
   EXPECT_EQ(g::RdCostText(12.5, 3), "    12.50 USD/Kg");
   g::RdFormulaInput in;
@@ -959,6 +959,25 @@ struct PredictingSet {
     calc::testing::SyntheticSetLoaded() = false;
   }
 };
+
+// The CCM choice belongs to the work: each work shows its own lamp.
+TEST_F(RdWindowTest, TheCcmChoiceIsKeptPerWork) {
+  core::WorkTable[0].CcmSelection = 0;
+  core::WorkTable[1].CcmSelection = 0;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    using namespace rd_ids;
+    SendCommand(dlg, kTwoCoatCcm);
+    EXPECT_EQ(dlg.CcmSelection(), 3);
+    SendCommand(dlg, kNextWork);
+    ASSERT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(dlg.CcmSelection(), 0) << "the next work has chosen nothing yet";
+    SendCommand(dlg, kThreeCoatCcm);
+    SendCommand(dlg, kPrevWork);
+    ASSERT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(dlg.CcmSelection(), 3);
+    EXPECT_EQ(core::WorkTable[1].CcmSelection, 4);
+  });
+}
 
 // The buttons no click region reaches open their dialogs from their command messages; the
 // candidate list opens in its list mode whatever History left.
