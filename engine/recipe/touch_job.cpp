@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data/tables/language_table.h"
+#include "platform/text/text.h"
 
 namespace engine {
 
@@ -31,12 +32,9 @@ constexpr GuidanceRow kTwoLayerAppend[] = {
     {{X, 1, 1, 1, 1, 0, 0, 0}, 6},  {{X, 1, 1, 1, 0, 1, 0, 0}, 5}, {{X, 1, 1, 1, 1, 1, 0, 0}, 7},
     {{X, X, X, X, X, X, 1, 0}, 10}, {{X, X, X, X, X, X, 0, 1}, 9}};
 
-std::string Trimmed(std::string_view text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n");
-  return std::string(text.substr(first, last - first + 1));
-}
+// A typed amount, a decimal comma read as a point; 0 for a text that is no number (the screens
+// refuse one before it comes here).
+double TypedValue(std::string_view text) { return platform::text::ParseNumber(text).value_or(0.0); }
 
 }  // namespace
 
@@ -145,8 +143,7 @@ int ThicknessThumbPosition(const JobLayout& l, int thumb, int position) {
 }
 
 std::optional<double> TypedRowAmount(std::string_view text, double old_value, double f, bool candidate_chosen) {
-  const std::string t = Trimmed(text);
-  double v = t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
+  double v = TypedValue(text);
   if (!(v >= 0)) v = 0;  // negative, or not a number
   if (candidate_chosen) v = std::min(v, f);
   if (std::abs(old_value - v) <= 0.06) return std::nullopt;
@@ -156,8 +153,7 @@ std::optional<double> TypedRowAmount(std::string_view text, double old_value, do
 std::optional<double> TypedCanTotal(std::string_view text, double current, AmountView view, bool locked, double min,
                                     double max) {
   if (locked || view == AmountView::kPerMille || current == 0) return std::nullopt;
-  const std::string t = Trimmed(text);
-  const double v = t.empty() ? 0.0 : std::strtod(t.c_str(), nullptr);
+  const double v = TypedValue(text);
   if (std::abs(current - v) <= 0.06) return std::nullopt;
   return std::clamp(v, min, std::max(min, max));
 }

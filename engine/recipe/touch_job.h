@@ -94,6 +94,7 @@ double SliderValueAt(const SliderTrack& track, double v, double f, int x, double
 int ThicknessPositionAt(const JobLayout& layout, int thumb, int x);
 int ThicknessThumbPosition(const JobLayout& layout, int thumb, int position);
 
+// The typed texts read a decimal comma as a point.
 // A typed row amount: empty or negative is 0; capped at f when a candidate was chosen. nullopt
 // when it differs from the old value by 0.06 or less (the row keeps its value).
 std::optional<double> TypedRowAmount(std::string_view text, double old_value, double f, bool candidate_chosen);

@@ -530,7 +530,14 @@ void CZQSimulate3::ApplyParameterEdit(int kind, int index) {
   core::AppearanceSimulationState& s = S();
   const int n = N();
   const int layer = DisplayRow();
-  UpdateData(true);
+  std::string* const typed = kind == 5                ? &colour_text_[index == 9 ? model::kPlaneA : index]
+                             : kind == 6 || kind == 7 ? &(kind == 6 ? sa_text_ : si_text_)[index]
+                             : kind == 8              ? &g_text_
+                             : kind == 9              ? &transparence_text_[index]
+                                                      : nullptr;
+  // A text that is no number is refused and the value stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  if (!typed) UpdateData(true);
   if (kind == 5) {
     const int plane = index == 9 ? model::kPlaneA : index;
     double typed = 0;

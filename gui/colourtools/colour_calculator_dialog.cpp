@@ -159,7 +159,7 @@ bool ColorCalculator::NegativeRgb() const {
 }
 
 void ColorCalculator::KillFocusNumber(int k) {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, text_[k])) return;  // no number: refused, the value stays
   const bool was_negative = NegativeRgb();
   core::CalculatorInput[k] = RoundTwo(platform::text::LeadingDouble(text_[k]), &text_[k]);
   UpdateData(false);

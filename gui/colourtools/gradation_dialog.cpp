@@ -262,7 +262,7 @@ void CGradation::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CGradation::ApplyEditedValue(int index) {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, text_[index])) return;  // no number: refused, the value stays
   core::SettingsRecord& b = core::SettingsBlock;
   if (index < kGradationRows) {
     // No limit: a typed 3.5 stays 3.50, while the bar stops at its end.

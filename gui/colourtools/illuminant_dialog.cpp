@@ -303,7 +303,7 @@ void CIlluminant::OnEditRecord() {
 void CIlluminant::OnKillFocusSpd(int id) {
   const int band = SpdBandOfEdit(id);
   if (band < 0) return;
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, spd_text_[band])) return;  // no number: refused, the value stays
   IlluminantState.WorkingSpd[band] = RoundTrip(spd_text_[band], "%10.2f", spd_text_[band]);
   UpdateData(false);
   RedrawPanels(false, true, false);
@@ -348,9 +348,20 @@ void CIlluminant::OnEditComplete() {
 }
 
 void CIlluminant::OnKillFocusTemperature(int id) {
-  UpdateData(true);
-  IlluminantDialogState& s = IlluminantState;
   std::string& text = id == kBlackBodyTemperature ? black_body_text_ : daylight_text_;
+  const std::string before = text;
+  UpdateData(true);
+  // The edit shows its unit: a number with or without the "K" is taken, any other text refused.
+  std::string number = text;
+  if (const auto last = number.find_last_not_of(" \t"); last != std::string::npos && number[last] == 'K')
+    number.erase(last);
+  if (text != before && !ui::TakeTypedText(number, before)) {
+    text = before;
+    UpdateData(false);
+    return;
+  }
+  if (text != before) text = number;
+  IlluminantDialogState& s = IlluminantState;
   const double t = RoundTrip(text, "%5.0f K", text);
   (id == kBlackBodyTemperature ? s.BlackBodyTemperature : s.DaylightTemperature) = t;
   UpdateData(false);

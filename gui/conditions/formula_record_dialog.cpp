@@ -142,7 +142,7 @@ void CZQOptionMrt::OnKillFocusThickness(int id) {
   const int k =
       static_cast<int>(std::find(std::begin(kThicknessIds), std::end(kThicknessIds), id) - std::begin(kThicknessIds));
   if (k >= 4) return;
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, thickness_[k])) return;  // no number: refused, the thickness stays
   auto& sheet = core::ColourDesignSheet;
   sheet.filmThickness[k] = static_cast<float>(platform::text::LeadingDouble(thickness_[k]));
   thickness_[k] = Format("%4.1f", sheet.filmThickness[k]);

@@ -153,8 +153,8 @@ void CZqParameter::DoDataExchange(ui::DataExchange& dx) {
 void CZqParameter::ExchangeCoefficientCell(int row, int column, int direction) {
   float& value = core::ParameterTable.CalcParameters[row][column];
   if (direction == 0) {
-    UpdateData(true);
-    // The value as typed, not as shown.
+    // The value as typed, not as shown; a text that is no number is refused and the value stays.
+    if (!ui::UpdateTypedMember(*this, cells_[row][column])) return;
     value = static_cast<float>(platform::text::LeadingDouble(cells_[row][column]));
   } else {
     cells_[row][column] = Format("%6.3f", value);
@@ -163,7 +163,7 @@ void CZqParameter::ExchangeCoefficientCell(int row, int column, int direction) {
 }
 
 void CZqParameter::StoreFactorEntry(int row) {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, rows_[row])) return;  // no number: refused, the factor stays
   auto& s = State();
   const int entry = s.FirstVisibleEntry + row;
   const double value = engine::RoundedThrough(rows_[row], "%6.4f", &rows_[row]);

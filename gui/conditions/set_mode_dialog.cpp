@@ -570,9 +570,28 @@ void CSetMode::OnDumperReset() {
   UpdateData(false);
 }
 
+std::string* CSetMode::NumberText(int id) {
+  if (id == kKeepRatioEdit) return &keep_ratio_text_;
+  if (id >= kMaxEdit0 && id < kMaxEdit0 + 4) return &max_texts_[id - kMaxEdit0];
+  if (id >= kMinEdit0 && id < kMinEdit0 + 4) return &min_texts_[id - kMinEdit0];
+  if (id == kHidingPowerEdit) return &hiding_text_;
+  if (id == kDumperEdit) return &dumper_text_;
+  if (id >= kAngleEdit0 && id < kAngleEdit0 + 5) return &angle_texts_[id - kAngleEdit0];
+  for (int i = 0; i < 10; ++i)
+    if (id == PriorityEditId(i)) return &priority_texts_[i];
+  return nullptr;
+}
+
 void CSetMode::OnKillFocusEdit(int id) {
   JobCondition& jc = Jc();
+  std::string* const typed = NumberText(id);
+  const std::string before = typed ? *typed : std::string();
   UpdateData(true);
+  // A text that is no number is refused and the value stays.
+  if (typed && !ui::TakeTypedText(*typed, before)) {
+    UpdateData(false);
+    return;
+  }
   if (id == kKeepRatioEdit) {
     jc.tcamKeepRatio = engine::RoundedThrough(keep_ratio_text_, "%7.3f", &keep_ratio_text_);
   } else if (id >= kMaxEdit0 && id < kMaxEdit0 + 4) {

@@ -88,6 +88,8 @@ class CSetMode : public platform::ui::Dialog {
   void OnDumperReset();
   void OnEffective();
   void OnSchedule();
+  // The member text of numeric edit `id`; null for any other control.
+  std::string* NumberText(int id);
   void OnKillFocusEdit(int id);
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);

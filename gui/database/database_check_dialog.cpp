@@ -284,7 +284,7 @@ void CDBCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CDBCheck::OnKillFocusLimit() {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, limit_text_)) return;  // no number: refused, the limit stays
   std::string shown;
   database::EntryCheck().error_limit = ReadCheckLimit(limit_text_, shown);
   limit_text_ = shown;

@@ -603,8 +603,26 @@ void CDBctlDialogSub::OnClearMaterials() {
   RedrawColorantList();
 }
 
+std::string* CDBctlDialogSub::NumberText(int id) {
+  for (int i = 0; i < 19; ++i)
+    if (kLimitEdits[i] == id) return &limit_text_[i];
+  for (int i = 0; i < 9; ++i)
+    if (kTextureEdits[i] == id) return &texture_text_[i];
+  if (id == kDupontFlop) return &dupont_text_;
+  if (id == kColourFlop) return &colour_flop_text_;
+  if (id == kGraininess) return &graininess_text_;
+  return nullptr;
+}
+
 void CDBctlDialogSub::OnCommit(int id) {
+  std::string* const typed = NumberText(id);
+  const std::string before = typed ? *typed : std::string();
   UpdateData(true);
+  // A text that is no number is refused and the condition stays.
+  if (typed && !ui::TakeTypedText(*typed, before)) {
+    UpdateData(false);
+    return;
+  }
   auto& s = core::DetailConditionSet;
   const int g = std::clamp(core::DetailGeometryIndex, 0, 9);
   for (int i = 0; i < 19; ++i)

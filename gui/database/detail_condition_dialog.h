@@ -50,6 +50,8 @@ class CDBctlDialogSub : public platform::ui::Dialog {
 
  private:
   void OnPaint();
+  // The member text of numeric edit `id`; null for any other control.
+  std::string* NumberText(int id);
   void OnCommit(int id);
   void OnNextGeometry();
   void OnPrevGeometry();

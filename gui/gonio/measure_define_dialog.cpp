@@ -591,7 +591,7 @@ void CZQMesdef::OnCellKillFocus(int id) {
       if (md::CellId(c, r) == id) column = c, row = r;
   const int i = page_top_ + row;
   if (column < 0 || i >= core::kEditorRows) return;
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, cells_[column][row])) return;  // no number: refused, the angle stays
   auto& e = Editor();
   // Through a 32-bit float and "%7.2f": 12.355 becomes 12.35.
   const float typed = static_cast<float>(platform::text::LeadingDouble(cells_[column][row]));
@@ -619,7 +619,10 @@ void CZQMesdef::OnCellKillFocus(int id) {
 }
 
 void CZQMesdef::OnRangeKillFocus(int id) {
-  UpdateData(true);
+  const int edit = static_cast<int>(std::find(std::begin(kRangeIds), std::end(kRangeIds), id) - std::begin(kRangeIds));
+  // A text that is no number is refused and the range stays.
+  if (edit < 6 && !ui::UpdateTypedMember(*this, ranges_[edit])) return;
+  if (edit >= 6) UpdateData(true);
   for (int k = 0; k < 6; ++k)
     if (kRangeIds[k] == id) {
       Editor().Ranges[k] = platform::text::LeadingInt(ranges_[k]);

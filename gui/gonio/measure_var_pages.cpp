@@ -339,7 +339,14 @@ void CMeasureVarC1::OnAxisBar(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CMeasureVarC1::OnAxisEdit(int id) {
-  UpdateData(true);
+  std::string* typed = nullptr;
+  for (int a = 0; a < 3; ++a) {
+    if (id == c1::kStartEdit[a]) typed = &axis_texts_[a][0];
+    if (id == c1::kDeltaEdit[a]) typed = &axis_texts_[a][1];
+  }
+  // A text that is no number is refused and the scale stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  if (!typed) UpdateData(true);
   const int area = core::AppearanceGraphPane & 3;
   auto& s = core::AreaScaleSettings;
   for (int a = 0; a < 3; ++a) {
@@ -1623,7 +1630,11 @@ void CMeasureVarC5::OnPaint() {
 }
 
 void CMeasureVarC5::OnTargetKillFocus(int id) {
-  UpdateData(true);
+  const int edit =
+      static_cast<int>(std::find(std::begin(kTargetIds), std::end(kTargetIds), id) - std::begin(kTargetIds));
+  // A text that is no number is refused and the target stays.
+  if (edit < 6 && !ui::UpdateTypedMember(*this, target_text_[edit])) return;
+  if (edit >= 6) UpdateData(true);
   for (int i = 0; i < 6; ++i) {
     if (kTargetIds[i] != id) continue;
     std::string shown;
@@ -1639,7 +1650,13 @@ void CMeasureVarC5::OnTargetKillFocus(int id) {
 }
 
 void CMeasureVarC5::OnShiftKillFocus(int id) {
-  UpdateData(true);
+  std::string* typed = nullptr;
+  for (int r = 0; r < 5; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (c5::kShift[r][c] == id) typed = &shift_text_[r][c];
+  // A text that is no number is refused and the shift stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  if (!typed) UpdateData(true);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c) {
       if (c5::kShift[r][c] != id) continue;
@@ -1658,7 +1675,7 @@ void CMeasureVarC5::OnShiftKillFocus(int id) {
 void CMeasureVarC5::OnChannelKillFocus(int id) {
   const int k = id - c5::kChannelEdit;
   if (k < 0 || k >= core::kLedChannels) return;
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, channel_text_[k])) return;  // no number: refused, the intensity stays
   std::string shown;
   core::LedMixerState.Intensity[k] = Rounded(channel_text_[k], "%6.2f", shown);
   channel_text_[k] = shown;
@@ -1667,7 +1684,7 @@ void CMeasureVarC5::OnChannelKillFocus(int id) {
 }
 
 void CMeasureVarC5::OnLightKillFocus() {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, light_text_)) return;  // no number: refused, the light stays
   std::string shown;
   core::LedMixerState.Light = Rounded(light_text_, "%6.2f", shown);
   light_text_ = shown;

@@ -285,15 +285,33 @@ void CGCMSParam::OnTableChange() {
 }
 
 void CGCMSParam::OnCoefficientKillFocus(int id) {
-  UpdateData(true);
+  int edit = 0;
+  while (edit < 35 && rp::CoefficientEdit(edit) != id) ++edit;
+  // A text that is no number is refused and the coefficient stays.
+  if (edit < 35 && !ui::UpdateTypedMember(*this, coefficient_[edit])) return;
+  if (edit >= 35) UpdateData(true);
   for (int a = 0; a < 35; ++a)
     if (rp::CoefficientEdit(a) == id) coefficient_[a] = Format("%8.6f", platform::text::LeadingDouble(coefficient_[a]));
   UpdateData(false);
   PaintCoefficientChart();
 }
 
+std::string* CGCMSParam::NumberText(int id) {
+  if (id == rp::kTiltOffset) return &unit_[1];
+  if (id == rp::kTiltHome) return &home_[0];
+  if (id == rp::kRotateHome) return &home_[1];
+  if (id == rp::kHoldingTime) return &home_[2];
+  if (id >= rp::kTiltCompensation && id < rp::kTiltCompensation + 15) return &tilt_[id - rp::kTiltCompensation];
+  for (int i = 0; i < 3; ++i)
+    if (rp::kLimits[i] == id) return &limit_[i];
+  return nullptr;
+}
+
 void CGCMSParam::OnEditKillFocus(int id) {
-  UpdateData(true);
+  std::string* const typed = NumberText(id);
+  // A text that is no number is refused and the parameter stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  if (!typed) UpdateData(true);
   auto& p = core::RuduMachineParams;
   if (id == rp::kTiltOffset) {
     p.UnitOffset[2] = platform::text::LeadingInt(unit_[1]);

@@ -47,6 +47,8 @@ class CGCMSParam : public platform::ui::Dialog {
 
   void OnTableChange();
   void OnCoefficientKillFocus(int id);
+  // The member text of numeric edit `id` of OnEditKillFocus; null for any other control.
+  std::string* NumberText(int id);
   void OnEditKillFocus(int id);
   void OnNdRead();
   void OnReadFileData();

@@ -6,6 +6,7 @@
 #include "core/data/state/byk_dialog_state.h"
 #include "gui/instruments/open.h"
 #include "instruments/byk_multi.h"
+#include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::devices {
@@ -63,8 +64,8 @@ bool BYK3_Dialog::OnInitDialog() {
 void BYK3_Dialog::OnAveragesChange() { core::Byk3Averages = AveragesList.GetCurSel() + 1; }
 
 void BYK3_Dialog::OnMaximumKillFocus() {
-  UpdateData(true);
-  const int value = std::atoi(MaximumText.c_str());
+  if (!ui::UpdateTypedMember(*this, MaximumText)) return;  // no number: refused, the maximum stays
+  const int value = platform::text::LeadingInt(MaximumText);
   core::Byk3MaximumReadings = value > 100 ? 100 : value <= 0 ? 1 : value;
   MaximumText = std::to_string(core::Byk3MaximumReadings);
   UpdateData(false);

@@ -1140,8 +1140,8 @@ void CZQMeasureDlg::SetTrigger(int mode, int link) {
 }
 
 void CZQMeasureDlg::LoadNumberChanged(int which) {
-  UpdateData(true);
   std::string& text = which == 0 ? loadNumberText1 : loadNumberText2;
+  if (!ui::UpdateTypedMember(*this, text)) return;  // no number: refused, the record number stays
   const int value = platform::text::LeadingInt(text);
   if (value < 0 || value > 1000) {
     text = "0";
@@ -1154,11 +1154,8 @@ void CZQMeasureDlg::LoadNumberChanged(int which) {
 }
 
 void CZQMeasureDlg::OnGlossChanged() {
-  const std::string before = glossText;
-  UpdateData(true);
-  // A text that is no number is refused and the gloss stays.
-  if (glossText != before && !ui::TakeTypedNumber(glossText, before)) return UpdateData(false), void();
-  glossText = Format("%5.1f", platform::text::ParseNumber(glossText).value_or(0.0));
+  if (!ui::UpdateTypedMember(*this, glossText)) return;  // no number: refused, the gloss stays
+  glossText = Format("%5.1f", platform::text::LeadingDouble(glossText));
   core::MeasurementResult.SurfaceValues[0] = static_cast<float>(platform::text::LeadingDouble(glossText));
   UpdateData(false);
 }

@@ -480,8 +480,12 @@ void CZQBasedataDlg::OnPalette() { colourtools::RunColourPalette(0); }
 void CZQBasedataDlg::OnKillFocusField(int id) {
   const RecordField* field = FindRecordField(id);
   if (!field) return;
-  UpdateData(true);
   std::string& text = texts_[id];
+  // A number field's text that is no number is refused and the record keeps its value.
+  const bool number =
+      field->type == FieldType::kDouble || field->type == FieldType::kFloat || field->type == FieldType::kInt16;
+  if (number && !ui::UpdateTypedMember(*this, text)) return;
+  if (!number) UpdateData(true);
   text = CommitField(*field, core::PrimaryEditor.Kind, text);
   UpdateData(false);
   if (!field->keeps_status) ShowStatus(kStatusBlank);

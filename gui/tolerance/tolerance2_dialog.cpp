@@ -358,7 +358,7 @@ void CTolerance2::ResetChartControls(bool opening) {
 }
 
 void CTolerance2::ApplyChartEdit(int k) {
-  UpdateData(true);
+  if (!ui::UpdateTypedMember(*this, chart_texts_[k])) return;  // no number: refused, the value stays
   const CommittedChartValue c = CommitChartText(k, chart_texts_[k], core::ToleranceChartPlane);
   *ChartValue(k) = c.value;
   chart_texts_[k] = c.text;
@@ -424,10 +424,14 @@ void CTolerance2::OnOK() {
 void CTolerance2::ApplyToleranceEdit(int id) {
   for (int k = 0; k < kChartParameterCount; ++k)
     if (kChartParameters[k].edit == id) return ApplyChartEdit(k);
-  UpdateData(true);
-  const int g = core::ToleranceChartGeometry;
   std::string* text = TextOf(id);
-  if (!text) return;
+  if (!text) {
+    UpdateData(true);
+    return;
+  }
+  // A text that is no number is refused and the tolerance stays.
+  if (!ui::UpdateTypedMember(*this, *text)) return;
+  const int g = core::ToleranceChartGeometry;
   for (int i = 0; i < kTolerance2CellCount; ++i)
     if (kTolerance2Cells[i].id == id)
       *text = CommitCell(draft_, kTolerance2Cells[i].row, SlotOf(kTolerance2Cells[i], g), *text);

@@ -196,10 +196,12 @@ void CTolerance::OnOK() {
 }
 
 void CTolerance::CommitCell(int row, int slot) {
-  UpdateData(true);
-  if (std::string* text =
-          ToleranceCellId(row, slot) ? TextOf(cell_texts_, factor_texts_, extra_texts_, row, slot) : nullptr)
-    *text = gui::tolerance::CommitCell(draft_, row, slot, *text);
+  std::string* const text =
+      ToleranceCellId(row, slot) ? TextOf(cell_texts_, factor_texts_, extra_texts_, row, slot) : nullptr;
+  // A text that is no number is refused and the tolerance stays.
+  if (text && !ui::UpdateTypedMember(*this, *text)) return;
+  if (!text) UpdateData(true);
+  if (text) *text = gui::tolerance::CommitCell(draft_, row, slot, *text);
   DrawCharts();
   UpdateData(false);
 }

@@ -370,4 +370,31 @@ std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, 
   return v;
 }
 
+bool TakeTypedText(std::string& text, const std::string& before, const NumberRange& range) {
+  if (text == before) return true;
+  const std::optional<double> v = TakeTypedNumber(text, before, range);
+  if (v) text = text::Format("%.15g", *v);
+  return v.has_value();
+}
+
+bool UpdateTypedMember(Dialog& dialog, std::string& member, const NumberRange& range) {
+  const std::string before = member;
+  dialog.UpdateData(true);
+  if (TakeTypedText(member, before, range)) return true;
+  dialog.UpdateData(false);
+  return false;
+}
+
+std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const char* format,
+                                           std::size_t max_chars) {
+  std::string typed = text.substr(0, max_chars);
+  const std::optional<double> v = text == before ? text::LeadingDouble(typed) : TakeTypedNumber(typed, before);
+  if (!v) {
+    text = before;
+    return std::nullopt;
+  }
+  text = text::Format(format, *v);
+  return text::LeadingDouble(text);
+}
+
 }  // namespace platform::ui

@@ -109,4 +109,22 @@ inline constexpr NumberRange kPercentRange{0.0, 100.0};
 std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range = {});
 std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range = {});
 
+// The same for a handler that reads a member text `before` it took the dialog's texts and then
+// reads the member as C reads a number: true when the member may be read, a text left as
+// `before` or a typed number (then the member holds it in the C form, so that "1,5" reads
+// 1.5); false once refused, `before` back in `text`.
+bool TakeTypedText(std::string& text, const std::string& before, const NumberRange& range = {});
+
+// A kill-focus step: takes the dialog's texts (UpdateData(true)), then TakeTypedText of
+// `member` against what it held before. Once refused the dialog shows its members again
+// (UpdateData(false)) and the answer is false.
+bool UpdateTypedMember(Dialog& dialog, std::string& member, const NumberRange& range = {});
+
+// The same for an edit whose member text is kept through a display format ("%6.2f"): a text
+// left as `before` keeps the number it shows; any other is read by the rule (its first
+// `max_chars` characters). Once taken, `text` becomes the formatted number and the result is
+// that number as shown; nullopt when refused, `before` back in `text`.
+std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const char* format,
+                                           std::size_t max_chars = std::string::npos);
+
 }  // namespace platform::ui

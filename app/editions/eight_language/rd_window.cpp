@@ -1458,16 +1458,20 @@ void COrbanthDlgRD::ToggleDifferenceView() {
   RedrawAllPanels();
 }
 
-double COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
-  text = Format("%6.2f", platform::text::LeadingDouble(text.substr(0, 15)));
-  return platform::text::LeadingDouble(text);
+std::optional<double> COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
+  const std::string before = text;
+  UpdateData(true);
+  const std::optional<double> v = ui::TakeTypedNumberShown(text, before, "%6.2f", 15);
+  if (!v) UpdateData(false);
+  return v;
 }
 
 void COrbanthDlgRD::OnKillFocusBatchQuantity() {
-  UpdateData(true);
+  const std::optional<double> typed = TakeTwoDecimals(batch_quantity_);
+  if (!typed) return;
+  const double value = *typed;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  const double value = TakeTwoDecimals(batch_quantity_);
   engine::BatchSize(w) = value;
   const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
   if (Policy().batch_weighs_step && kind != 3) {
@@ -1493,34 +1497,39 @@ void COrbanthDlgRD::OnKillFocusWorkName() {
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterial() {
-  UpdateData(true);
-  engine::JobRatioPercent(core::WorkTable[Work()]) = TakeTwoDecimals(colorant_total_);
+  const std::optional<double> v = TakeTwoDecimals(colorant_total_);
+  if (!v) return;
+  engine::JobRatioPercent(core::WorkTable[Work()]) = *v;
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
 }
 
 void COrbanthDlgRD::OnKillFocusHidingPower() {
-  UpdateData(true);
-  core::WorkTable[Work()].HidingPowerValue = TakeTwoDecimals(hiding_power_);
+  const std::optional<double> v = TakeTwoDecimals(hiding_power_);
+  if (!v) return;
+  core::WorkTable[Work()].HidingPowerValue = *v;
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
 }
 
 void COrbanthDlgRD::OnKillFocusThickness() {
-  UpdateData(true);
-  core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(TakeTwoDecimals(thickness_));
+  const std::optional<double> v = TakeTwoDecimals(thickness_);
+  if (!v) return;
+  core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
-  UpdateData(true);
   if (PaintLine().no_binder) {
+    UpdateData(true);
     binder_.clear();
     UpdateData(false);
     return;
   }
-  engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - TakeTwoDecimals(binder_);
+  const std::optional<double> v = TakeTwoDecimals(binder_);
+  if (!v) return;
+  engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - *v;
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
   DrawFormulaPanel();

@@ -204,12 +204,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
 
-// The number an edit shows, as "%6.2f" and back: 12.345 becomes 12.35.
-double TwoDecimals(double typed, std::string& shown) {
-  shown = Format("%6.2f", typed);
-  return platform::text::LeadingDouble(shown);
-}
-
 bool TargetMeasured(const core::WorkRecord& w) { return w.TargetSpectra[0][0] != 0.0; }
 
 // The work's five identification texts, as the formula list shows them.
@@ -760,19 +754,14 @@ void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
 void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std::function<void(double)>& store) {
   const std::string before = member;
   UpdateData(true);
-  std::string typed = member.substr(0, 15);
-  // A text that is no number is refused; one left as it was is the number it shows.
-  const std::optional<double> v =
-      member == before ? platform::text::LeadingDouble(typed) : ui::TakeTypedNumber(typed, before);
+  // The number as shown, two decimals: 12.345 becomes 12.35. A text that is no number is refused.
+  const std::optional<double> v = ui::TakeTypedNumberShown(member, before, "%6.2f", 15);
   if (!v) {
-    member = before;
     UpdateData(false);
     return;
   }
-  std::string shown;
-  store(TwoDecimals(*v, shown));
-  member = shown;
-  SetDlgItemText(control, shown);
+  store(*v);
+  SetDlgItemText(control, member);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }

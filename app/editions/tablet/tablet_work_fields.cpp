@@ -24,6 +24,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app {
 
@@ -240,35 +241,27 @@ void COrbanthDlgKVRS::OnKillFocusWorkName() {
   DrawPicturePanel();
 }
 
-namespace {
-
-// The value of a value edit kept with two decimals, and its text.
-double TwoDecimals(std::string& text) {
-  text = Format("%6.2f", platform::text::LeadingDouble(text));
-  return platform::text::LeadingDouble(text);
+void COrbanthDlgKVRS::CommitValue(int k, const std::function<void(double)>& store) {
+  const std::string before = value_texts_[k];
+  UpdateData(true);
+  // Kept with two decimals; a text that is no number is refused and the value stays.
+  if (const std::optional<double> v = ui::TakeTypedNumberShown(value_texts_[k], before, "%6.2f")) {
+    store(*v);
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  }
+  UpdateData(false);
 }
 
-}  // namespace
-
 void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
-  UpdateData(true);
-  database::WorkLayerTotal1(engine::CurrentJob()) = TwoDecimals(value_texts_[0]);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
+  CommitValue(0, [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
 }
 
 void COrbanthDlgKVRS::OnKillFocusHidingPower() {
-  UpdateData(true);
-  engine::CurrentJob().HidingPowerValue = TwoDecimals(value_texts_[1]);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
+  CommitValue(1, [](double v) { engine::CurrentJob().HidingPowerValue = v; });
 }
 
 void COrbanthDlgKVRS::OnKillFocusThickness() {
-  UpdateData(true);
-  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(TwoDecimals(value_texts_[2]));
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
+  CommitValue(2, [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
 }
 
 void COrbanthDlgKVRS::OnNextHistory() {

@@ -60,6 +60,7 @@
 #include "platform/fs/fs.h"
 #include "platform/print/print_job.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app::touch {
 
@@ -68,6 +69,13 @@ namespace gfx = platform::gfx;
 using platform::text::Format;
 
 namespace {
+
+// The rule of typed numbers for an edit about to be taken: a text left as `shown` stands; any
+// other text that is no number is refused with the message (false).
+bool TypedNumberTaken(const std::string& text, const std::string& shown) {
+  std::string typed = text;
+  return ui::TakeTypedText(typed, shown);
+}
 
 // The pause after a correction, before the add-on decision.
 constexpr int kCorrectionPauseMs = 300;
@@ -1135,6 +1143,14 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     open = h.TrialKind != 2 && WeighState(h, 0) == 0 && WeighState(h, 1) == 0;
   }
+  // A text that is no number is refused; the row shows its amount again.
+  const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
+  const bool takes = r.colorant != -1 && open && state_.Editable() &&
+                     (state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition);
+  if (takes && !TypedNumberTaken(GetDlgItemText(id), Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
+    RefreshAmountTexts();
+    return;
+  }
   // A typed amount is held to the can's maximum only once the first step came from a candidate.
   const bool from_candidate = core::CurrentHistoryStep >= 0 && core::HistoryTable[0].StepValue != -1;
   if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), from_candidate)) {
@@ -1151,8 +1167,13 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const bool two = page.Tables().layout->cans == 2;
   double& stored = two && can == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+  const std::string shown = Format("%.1f", engine::ShownTargetVolume(stored));
+  if (!TypedNumberTaken(text, shown)) {
+    page.SetDlgItemText(edit, shown);
+    return;
+  }
   engine::TargetVolumeEdit e;
-  e.typed = std::atof(text.c_str());
+  e.typed = platform::text::ParseNumber(text).value_or(0.0);
   e.stored = stored;
   e.append_mode = w.CorrectionType != 0;
   e.step = core::CurrentHistoryStep;
@@ -1225,7 +1246,14 @@ void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
 
 void TouchJobScreen::KillFocusTotal(int can) {
   if (!shown_ || tables_.total_edits[can] == 0) return;
-  if (state_.TypeCanTotal(can, GetDlgItemText(tables_.total_edits[can]), !StepOpen())) AfterEdit();
+  const std::string typed = GetDlgItemText(tables_.total_edits[can]);
+  // A text that is no number is refused where a total is taken.
+  if (StepOpen() && state_.view() != engine::AmountView::kPerMille && state_.CanTotal(can) != 0 &&
+      !TypedNumberTaken(typed, Format("%.1f", state_.CanTotal(can)))) {
+    RefreshAmountTexts();
+    return;
+  }
+  if (state_.TypeCanTotal(can, typed, !StepOpen())) AfterEdit();
   // A locked step's or a refused total returns to the kept one.
   RefreshAmountTexts();
 }

@@ -50,10 +50,7 @@ void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double t
 }  // namespace
 
 std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before) {
-  const std::optional<double> v = platform::ui::TakeTypedNumber(text, before);
-  if (!v) return std::nullopt;
-  text = platform::text::Format("%6.1f", *v);
-  return platform::text::LeadingDouble(text);
+  return platform::ui::TakeTypedNumberShown(text, before, "%6.1f");
 }
 
 void WpxCommitQuantity(int work, bool second, double x) {

@@ -559,14 +559,7 @@ int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which) {
 }
 
 std::optional<double> TakeOneDecimal(std::string& text, const std::string& before) {
-  std::string typed = text.substr(0, 15);
-  const std::optional<double> v = platform::ui::TakeTypedNumber(typed, before);
-  if (!v) {
-    text = before;
-    return std::nullopt;
-  }
-  text = Format("%6.1f", *v);
-  return platform::text::LeadingDouble(text);
+  return platform::ui::TakeTypedNumberShown(text, before, "%6.1f", 15);
 }
 
 AccuracySummary ComputeAccuracySummary() {

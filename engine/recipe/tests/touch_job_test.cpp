@@ -99,6 +99,7 @@ TEST(TouchSliders, TypedAmountsAndRescaling) {
   EXPECT_EQ(TypedRowAmount("12.4", 12.30, 100, false), 12.4);
   EXPECT_EQ(TypedRowAmount("900", 1, 500, true), 500.0);
   EXPECT_EQ(TypedRowAmount("900", 1, 500, false), 900.0);
+  EXPECT_EQ(TypedRowAmount(" 12,5 ", 3, 100, false), 12.5);  // a decimal comma reads as a point
 
   double can[3] = {10, 30, 60};
   RescaleCan(can, 50);
@@ -188,6 +189,7 @@ namespace {
 TEST(TouchEditing, TypedTotalsAndTargetVolumes) {
   EXPECT_EQ(TypedCanTotal("50", 500, AmountView::kActual, false, 100, 1000), 100.0);
   EXPECT_EQ(TypedCanTotal("1500", 500, AmountView::kActual, false, 100, 1000), 1000.0);
+  EXPECT_EQ(TypedCanTotal("750,5", 500, AmountView::kActual, false, 100, 1000), 750.5);
   EXPECT_EQ(TypedCanTotal("500.05", 500, AmountView::kActual, false, 100, 1000), std::nullopt);
   EXPECT_EQ(TypedCanTotal("700", 500, AmountView::kPerMille, false, 0, 1000), std::nullopt);
   EXPECT_EQ(TypedCanTotal("700", 500, AmountView::kActual, true, 100, 1000), std::nullopt);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "appearance/layer_simulation.h"
 #include "core/colour/cielab.h"
@@ -190,11 +191,24 @@ TEST_F(SimulationDialogTest, EditsUndoAndRedo) {
     EXPECT_EQ(S().SimHistoryCursor, 4);
     dlg.OnRedo();
     EXPECT_EQ(S().SimHistoryCursor, 4);
-    // A text without a number reads 0.
-    d.Type(kSaEdits[0], "x");
+    // A decimal comma reads as a point; a text that is no number is refused with the message,
+    // the edit and the value as they were.
+    d.Type(kSaEdits[0], "0,25");
     d.Leave(kSaEdits[0]);
-    EXPECT_EQ(d.Text(kSaEdits[0]), "  0.00");
-    EXPECT_EQ(S().SimSa[0][0], 0.0f);
+    EXPECT_EQ(d.Text(kSaEdits[0]), "  0.25");
+    EXPECT_EQ(S().SimSa[0][0], 0.25f);
+    {
+      testkit::Prompts prompts;
+      for (const int edit : {kSaEdits[0], kColourEdits[0], kTransparenceEdits[3]}) {
+        SCOPED_TRACE(edit);
+        const std::string before = d.Text(edit);
+        d.Type(edit, "x");
+        d.Leave(edit);
+        EXPECT_EQ(d.Text(edit), before);
+      }
+      EXPECT_EQ(S().SimSa[0][0], 0.25f);
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "Enter a number."));
+    }
     // Reset: the standard again, transparences "%6.1f" and gains 1.00.
     d.Click(kReset);
     EXPECT_NEAR(S().SimLabMean[0][0], mean, 1e-3);

@@ -85,6 +85,17 @@ TEST_F(ColourCalculatorDialogTest, MunsellHueTextsAreParsedOrRefused) {
     d.Type(kValue2, "6.126");
     d.Leave(kValue2);
     EXPECT_DOUBLE_EQ(core::CalculatorInput[1], 6.13);
+    // A decimal comma reads as a point; a text that is no number is refused with the message.
+    d.Type(kValue2, "6,5");
+    d.Leave(kValue2);
+    EXPECT_DOUBLE_EQ(core::CalculatorInput[1], 6.5);
+    const std::string shown = d.Text(kValue2);
+    prompts.Clear();
+    d.Type(kValue2, "six");
+    d.Leave(kValue2);
+    EXPECT_DOUBLE_EQ(core::CalculatorInput[1], 6.5);
+    EXPECT_EQ(d.Text(kValue2), shown);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
     d.Click(ui::IDCANCEL);
   });
 }

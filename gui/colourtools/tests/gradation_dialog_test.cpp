@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
@@ -111,9 +112,19 @@ TEST_F(GradationDialogTest, TypedValuesRoundAndLimitAsEachFieldDoes) {
     EXPECT_FLOAT_EQ(Factor(5), 2.75f);
     EXPECT_EQ(d.Text(GradationRowEdit(5)), "2.75");
     EXPECT_GE(Bar(d, GradationRowBar(5)), 196);
-    d.Type(GradationRowEdit(6), "abc");
+    // A decimal comma reads as a point; a text that is no number is refused, the factor kept.
+    d.Type(GradationRowEdit(6), "1,35");
     d.Leave(GradationRowEdit(6));
-    EXPECT_EQ(Factor(6), 0.0f);
+    EXPECT_FLOAT_EQ(Factor(6), 1.35f);
+    for (const char* typed : {"abc", "1.3x", "-"}) {
+      SCOPED_TRACE(typed);
+      testkit::Prompts prompts;
+      d.Type(GradationRowEdit(6), typed);
+      d.Leave(GradationRowEdit(6));
+      EXPECT_FLOAT_EQ(Factor(6), 1.35f);
+      EXPECT_EQ(d.Text(GradationRowEdit(6)), "1.35");
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
+    }
     // The angle is held at 45 while its edit shows what was typed.
     d.Type(kAngleEdit, "60");
     d.Leave(kAngleEdit);

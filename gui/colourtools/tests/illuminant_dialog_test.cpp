@@ -128,16 +128,23 @@ TEST_F(IlluminantDialogTest, EditsRoundValuesAndGenerateProfiles) {
     EXPECT_TRUE(d.Enabled(SpdEditId(0)));
     EXPECT_FALSE(d.Enabled(ui::IDOK));
 
+    // A decimal comma reads as a point; a text that is no number is refused, the value kept.
     struct Typed {
       const char* text;
       const char* shown;
       double stored;
-    } typed[] = {{"12.346", "     12.35", 12.35}, {"abc", "      0.00", 0.0}, {"7x", "      7.00", 7.0}};
+      bool refused;
+    } typed[] = {{"12.346", "     12.35", 12.35, false},
+                 {"abc", "     12.35", 12.35, true},
+                 {"7x", "     12.35", 12.35, true},
+                 {"7,5", "      7.50", 7.5, false}};
     for (const auto& t : typed) {
+      testkit::Prompts prompts;
       d.Type(SpdEditId(10), t.text);
       d.Leave(SpdEditId(10));
       EXPECT_EQ(d.Text(SpdEditId(10)), t.shown) << t.text;
       EXPECT_DOUBLE_EQ(IlluminantState.WorkingSpd[10], t.stored) << t.text;
+      EXPECT_EQ(prompts.Texts().size(), t.refused ? 1u : 0u) << t.text;
     }
 
     // CIE daylight: 100 at 560 nm inside 4000..25000 K, nothing outside.
@@ -152,6 +159,17 @@ TEST_F(IlluminantDialogTest, EditsRoundValuesAndGenerateProfiles) {
       d.Leave(kDaylightTemperature);
       d.Click(kDaylightApply);
       for (double v : IlluminantState.WorkingSpd) EXPECT_EQ(v, 0.0) << outside;
+    }
+    {
+      // The temperature's unit may stay in the edit; other text is refused.
+      testkit::Prompts prompts;
+      d.Type(kBlackBodyTemperature, "2856,4 K");
+      d.Leave(kBlackBodyTemperature);
+      EXPECT_EQ(d.Text(kBlackBodyTemperature), " 2856 K");
+      d.Type(kBlackBodyTemperature, "warm");
+      d.Leave(kBlackBodyTemperature);
+      EXPECT_EQ(d.Text(kBlackBodyTemperature), " 2856 K");
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
     }
     d.Type(kBlackBodyTemperature, "2856");
     d.Leave(kBlackBodyTemperature);
@@ -230,17 +248,22 @@ TEST_F(IlluminantDialogTest, NoneAssignedSelectsTheFirstRecordAndNeverRecordMinu
   EXPECT_EQ(size, static_cast<std::uintmax_t>(core::kUserIlluminantCount * core::kIlluminantRecordSize));
 }
 
-TEST_F(IlluminantDialogTest, EditCompleteRefusesAValueThatIsNotFinite) {
+// A value that is not finite would spoil every colour under this light: typed, it is refused
+// at once and the value before stays.
+TEST_F(IlluminantDialogTest, AValueThatIsNotFiniteIsRefused) {
   core::SettingsBlock.IlluminantIndexSetting = 4;
   testkit::Prompts prompts;
   CIlluminant dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Click(kEdit);
-    d.Type(SpdEditId(20), "inf");
-    d.Leave(SpdEditId(20));
-    d.Click(kEditComplete);
-    EXPECT_EQ(prompts.Count(), 1u);
-    EXPECT_TRUE(dlg.editing());  // still editing, so the value can be put right
+    const std::string before = d.Text(SpdEditId(20));
+    for (const char* typed : {"inf", "nan", "1e999"}) {
+      d.Type(SpdEditId(20), typed);
+      d.Leave(SpdEditId(20));
+      EXPECT_EQ(d.Text(SpdEditId(20)), before) << typed;
+    }
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "Enter a number."));
+    EXPECT_TRUE(dlg.editing());
     d.Type(SpdEditId(20), "3");
     d.Leave(SpdEditId(20));
     d.Click(kEditComplete);

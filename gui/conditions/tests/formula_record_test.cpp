@@ -240,6 +240,15 @@ TEST_F(FormulaRecordTest, TheDialogKeepsItsTextsAndThicknessesAndPrintsOnePage) 
     EXPECT_STREQ(core::ColourDesignSheet.colourCode, "M-501");
     EXPECT_EQ(d.dialog().GetDlgItemText(kThicknessBc2First), "23.5");
     EXPECT_FLOAT_EQ(static_cast<float>(core::HistoryTable[1].SideDoubles2[0]), 23.456f);  // as typed
+    // A decimal comma reads as a point; a text that is no number is refused with the message.
+    d.Type(kThicknessBc2First, "21,5");
+    d.Focus(kColourName);
+    EXPECT_EQ(d.dialog().GetDlgItemText(kThicknessBc2First), "21.5");
+    d.Type(kThicknessBc2First, "thick");
+    d.Focus(kColourName);
+    EXPECT_EQ(d.dialog().GetDlgItemText(kThicknessBc2First), "21.5");
+    EXPECT_FLOAT_EQ(static_cast<float>(core::HistoryTable[1].SideDoubles2[0]), 21.5f);
+    EXPECT_EQ(prompts_.Texts().back(), "Enter a number.");
     d.Choose(kTypeCombo, 3);
     EXPECT_STREQ(core::ColourDesignSheet.typeText, "CANDY");
     EXPECT_TRUE(d.Screenshot("formula_record.png"));

@@ -80,14 +80,21 @@ TEST_F(ParameterDialogTest, GridCellsTakeTheTypedValueAndListRowsFourDecimals) {
     auto& dlg = d.dialog();
     EXPECT_EQ(core::ParameterEditorState.CurrentClass, 0);
     EXPECT_EQ(dlg.GetDlgItemText(CoefficientCellId(0, 0)), " 2.000");
+    const std::string kept = dlg.GetDlgItemText(CoefficientCellId(4, 1));
+    const float kept_value = core::ParameterTable.CalcParameters[4][1];
     d.Type(CoefficientCellId(3, 2), "1.23456");
     d.Type(CoefficientCellId(4, 1), "x7");
     d.Type(FactorRowId(0), "1.23456");
     d.Focus(CoefficientCellId(0, 0));
     EXPECT_EQ(core::ParameterTable.CalcParameters[3][2], 1.23456f);
     EXPECT_EQ(dlg.GetDlgItemText(CoefficientCellId(3, 2)), " 1.235");
-    EXPECT_EQ(core::ParameterTable.CalcParameters[4][1], 0.0f);
-    EXPECT_EQ(dlg.GetDlgItemText(CoefficientCellId(4, 1)), " 0.000");
+    // A text that is no number is refused with the message; the cell keeps its value.
+    EXPECT_EQ(core::ParameterTable.CalcParameters[4][1], kept_value);
+    EXPECT_EQ(dlg.GetDlgItemText(CoefficientCellId(4, 1)), kept);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Enter a number."});
+    d.Type(CoefficientCellId(4, 1), "0,5");  // a decimal comma reads as a point
+    d.Focus(CoefficientCellId(0, 0));
+    EXPECT_EQ(core::ParameterTable.CalcParameters[4][1], 0.5f);
     EXPECT_EQ(dlg.GetDlgItemText(FactorRowId(0)), "1.2346");
     EXPECT_EQ(core::ParameterEditorState.FactorWorkingCopy[0][0], 1.2346f);
     EXPECT_TRUE(d.Screenshot("parameter_dialog.png"));

@@ -173,7 +173,8 @@ TEST_F(SetModeDialogTest, EditsAreRoundedThroughTheirFormatsAndWeightsKeptInRang
     d.Focus(kMinEdit0);
     EXPECT_EQ(dlg.GetDlgItemText(kKeepRatioEdit), " 12.346");
     EXPECT_DOUBLE_EQ(dlg.Condition().tcamKeepRatio, 12.346);
-    EXPECT_EQ(dlg.GetDlgItemText(kMaxEdit0 + 1), "  0.000");
+    EXPECT_EQ(dlg.GetDlgItemText(kMaxEdit0 + 1), "  0.000");  // refused: the old value stays
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Enter a number."});
     EXPECT_EQ(dlg.Condition().priorityWeights[3], 100);
     EXPECT_EQ(dlg.GetDlgItemText(PriorityEditId(3)), "100  ");
     EXPECT_EQ(d.Get<ui::ScrollBar>(kPriorityBar0 + 3).GetScrollPos(), 100);
@@ -185,6 +186,10 @@ TEST_F(SetModeDialogTest, EditsAreRoundedThroughTheirFormatsAndWeightsKeptInRang
     EXPECT_EQ(dlg.GetDlgItemText(PriorityEditId(0)), "100  ");
     d.Click(kDumperReset);
     EXPECT_EQ(dlg.GetDlgItemText(kDumperEdit), "50");
+    d.Type(kKeepRatioEdit, "11,5");  // a decimal comma reads as a point
+    d.Leave(kKeepRatioEdit);
+    EXPECT_DOUBLE_EQ(dlg.Condition().tcamKeepRatio, 11.5);
+    EXPECT_EQ(dlg.GetDlgItemText(kKeepRatioEdit), " 11.500");
     d.Click(ui::IDOK);
   });
   platform::bytes::ByteReader r(core::TargetRecordBuffer);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
@@ -309,7 +311,7 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
   Entries({Pass(), Fail(), Pass(), Pass()});
   testkit::Prompts prompts;
   CDBCheck dialog;
-  const int answer = testkit::RunModal(dialog, [](testkit::Driver& d) {
+  const int answer = testkit::RunModal(dialog, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(check_id::kLimit), "80.0");
     d.Click(check_id::kStart);  // step mode: as Next
     EXPECT_EQ(EntryCheck().current_entry, 1);
@@ -317,9 +319,16 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
     EXPECT_EQ(CheckView().quantity[11], 1);
     d.Scroll(check_id::kImageBar, ui::SB_LINERIGHT);
     EXPECT_EQ(CheckView().image_index, 0) << "no image angles to scroll";
-    d.Type(check_id::kLimit, "7");
+    // A decimal comma reads as a point; a text that is no number is refused with the message.
+    d.Type(check_id::kLimit, "7,04");
     d.Leave(check_id::kLimit);
     EXPECT_EQ(d.Text(check_id::kLimit), " 7.0");
+    d.Type(check_id::kLimit, "seven");
+    d.Leave(check_id::kLimit);
+    EXPECT_EQ(d.Text(check_id::kLimit), " 7.0");
+    EXPECT_DOUBLE_EQ(database::EntryCheck().error_limit, 7.0);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
+    prompts.Clear();
     d.Click(check_id::kAutoWithStop);
     d.Click(check_id::kStart);
     EXPECT_EQ(EntryCheck().current_entry, 1) << "a fail stops the run";

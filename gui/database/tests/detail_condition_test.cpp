@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
@@ -91,6 +93,42 @@ TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
     d.Click(kPrev);  // at the first geometry: nothing
     EXPECT_EQ(core::DetailGeometryIndex, 0);
     EXPECT_TRUE(d.Screenshot("detail_condition_single.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The condition edits follow the rule of typed numbers: a decimal comma reads as a point; a
+// text that is no number is refused with the message, the edit and the condition as they were.
+TEST_F(DetailConditionTest, TypedConditionsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* shown;  // nullptr: refused, the text before stays
+    float stored;
+  };
+  const auto& s = core::DetailConditionSet;
+  const Case cases[] = {
+      {kLimitEdits[0], "1,25", "  1.25", 1.25f}, {kLimitEdits[0], "abc", nullptr, 1.25f},
+      {kLimitEdits[0], "-", nullptr, 1.25f},      {kDupontFlop, "0,5", "  0.50", 0.5f},
+      {kDupontFlop, "0.5.1", nullptr, 0.5f},     {kGraininess, "3,6", "  3.60", 3.0f},
+      {kGraininess, "3 4", nullptr, 3.0f},
+  };
+  testkit::Prompts prompts;
+  CDBctlDialogSub dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      prompts.Clear();
+      const std::string before = d.Text(c.edit);
+      d.Type(c.edit, c.typed);
+      d.Leave(c.edit);
+      EXPECT_EQ(d.Text(c.edit), c.shown ? c.shown : before);
+      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{"Enter a number."});
+      const float stored = c.edit == kGraininess   ? s.graininess
+                           : c.edit == kDupontFlop ? s.dupont_flop
+                                                   : s.per_geometry[core::kDetailDEab][0];
+      EXPECT_FLOAT_EQ(stored, c.stored);
+    }
     d.Click(ui::IDCANCEL);
   });
 }

@@ -220,6 +220,28 @@ TEST_F(EntryEditorTest, ListDataEditSavesFlagsAndCutTextEndToEnd) {
   EXPECT_EQ(std::string(Stored(1).header.headerText1), "P-101");
 }
 
+// The thickness, amount and total edits follow the rule of typed numbers: a decimal comma
+// reads as a point; a text that is no number is refused with the message and the edit shows its
+// value again.
+TEST_F(EntryEditorTest, TypedNumbersTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+  testkit::OnNextModal([](testkit::Driver& d) {
+    d.Type(edit_id::kLowerThickness, "18,26");
+    d.Leave(edit_id::kLowerThickness);
+    EXPECT_EQ(d.Text(edit_id::kLowerThickness), "18.3");
+    for (const int edit : {edit_id::kLowerThickness, edit_id::kRowEdits[0], edit_id::kBaseTotal}) {
+      SCOPED_TRACE(edit);
+      const std::string before = d.Text(edit);
+      d.Type(edit, "1 0");
+      d.Leave(edit);
+      EXPECT_EQ(d.Text(edit), before);
+    }
+    d.Click(ui::IDOK);
+  });
+  EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>(3, "Enter a number."));
+  EXPECT_FLOAT_EQ(Stored(1).comment.filmThickness[0], 18.3f);
+}
+
 TEST_F(EntryEditorTest, DataDeleteSavesNineWhateverTheOtherFlags) {
   testkit::OnNextModal([](testkit::Driver& d) {
     d.Click(edit_id::kFinalyPass);

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/data/measure_geometry.h"
 #include "core/data/records/settings_file.h"
@@ -63,11 +65,22 @@ TEST_F(MeasureDefineTest, TypedAnglesRoundThroughTheCellFormatAndConvertAtOnce) 
     const auto& e = core::MeasureDefineEditor;
     EXPECT_EQ(e.NormTable[2][1], 60.0f);
     const float rudu_before = e.RuduTable[1][0];
-    for (const char* typed : {"12.345", "12.355"}) {
+    for (const char* typed : {"12.345", "12,355"}) {  // a decimal comma reads as a point
       d.Type(md::CellId(2, 0), typed);
       d.Leave(md::CellId(2, 0));
       EXPECT_EQ(e.NormTable[2][0], 12.35f) << typed;
       EXPECT_EQ(d.Text(md::CellId(2, 0)), "  12.35");
+    }
+    {
+      // A text that is no number is refused with the message; the angle stays.
+      testkit::Prompts prompts;
+      for (const char* typed : {"deg", "12..3"}) {
+        d.Type(md::CellId(2, 0), typed);
+        d.Leave(md::CellId(2, 0));
+        EXPECT_EQ(e.NormTable[2][0], 12.35f) << typed;
+        EXPECT_EQ(d.Text(md::CellId(2, 0)), "  12.35") << typed;
+      }
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "Enter a number."));
     }
     EXPECT_NE(e.RuduTable[1][0], rudu_before);  // the goniometer row follows the typed angle
     // Row 1 is measured and Base, row 2 measured only: each flag in its column's colour.

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -27,6 +30,21 @@ TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
     d.Leave(rp::kLimits[0]);
     EXPECT_EQ(core::RuduMachineParams.GonioAngleLimits[0], 12.34f);
     EXPECT_EQ(d.Text(rp::kLimits[0]), " 12.3");
+    // A decimal comma reads as a point; a text that is no number is refused with the message.
+    d.Type(rp::kTiltCompensation + 4, "-1,26");
+    d.Leave(rp::kTiltCompensation + 4);
+    EXPECT_EQ(core::RuduMachineParams.TiltCompensation[4], -1.3f);
+    for (const int edit : {rp::kTiltCompensation + 4, rp::kLimits[0], rp::CoefficientEdit(12)}) {
+      SCOPED_TRACE(edit);
+      const std::string before = d.Text(edit);
+      d.Type(edit, "n/a");
+      d.Leave(edit);
+      EXPECT_EQ(d.Text(edit), before);
+    }
+    EXPECT_EQ(core::RuduMachineParams.TiltCompensation[4], -1.3f);
+    EXPECT_EQ(core::RuduMachineParams.GonioAngleLimits[0], 12.34f);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "Enter a number."));
+    prompts.Clear();
     d.Choose(rp::kCoefficientTable, 1);
     EXPECT_EQ(d.Text(rp::CoefficientEdit(0)), "1.530340");
     prompts.Answer(ui::IDNO);

@@ -40,7 +40,7 @@ TEST_F(Byk3DialogTest, MaximumIsBoundedAndTheSettingsGoOut) {
     struct Case {
       const char* typed;
       const char* shown;
-    } cases[] = {{"250", "100"}, {"0", "1"}, {"abc", "1"}, {"42", "42"}};
+    } cases[] = {{"250", "100"}, {"0", "1"}, {"abc", "1"}, {"42", "42"}, {"4x", "42"}};  // letters: refused
     for (const Case& c : cases) {
       d.Type(kByk3MaximumEdit, c.typed);
       d.Leave(kByk3MaximumEdit);
@@ -52,7 +52,8 @@ TEST_F(Byk3DialogTest, MaximumIsBoundedAndTheSettingsGoOut) {
     d.Click(kByk3Return);
   });
   EXPECT_EQ(device.Commands(), (std::vector<std::string>{"04 00 0A 00", "06 00 2A 00"}));
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Send Completed!", "Send Completed!"}));
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter a number.", "Enter a number.", "Send Completed!",
+                                                       "Send Completed!"}));
 }
 
 TEST_F(Byk3DialogTest, WithoutAnInstrumentBothMessagesShow) {

@@ -945,6 +945,7 @@ TEST_F(MeasureWindowFiles, TriggerButtonsLightTheirLampAtOnce) {
 TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
   core::MeasurementResult.SurfaceValues[0] = 60.04f;
   core::MeasurementResult.MemoryRecord = 7;  // an earlier window's memory record
+  testkit::Prompts prompts;
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(kMeasureGlossEdit), " 60.0");
@@ -956,18 +957,30 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
       const char* shown;
       int stored;
     };
-    const Case cases[] = {
-        {"12", "12", 12}, {"1001", "0", 12}, {"-5", "0", 12}, {"abc", "0", 0}, {"1000", "1000", 1000}};
+    // A text that is no number is refused with the message: the number before stays.
+    const Case cases[] = {{"12", "12", 12},     {"1001", "0", 12}, {"-5", "0", 12},
+                          {"40", "40", 40},     {"abc", "40", 40}, {"4O", "40", 40},
+                          {"1000", "1000", 1000}};
     for (const Case& c : cases) {
       d.Type(kMeasureLoadNumber1, c.typed);
       d.Leave(kMeasureLoadNumber1);
       EXPECT_EQ(d.Text(kMeasureLoadNumber1), c.shown) << c.typed;
       EXPECT_EQ(core::MeasurementResult.MemoryRecord, c.stored) << c.typed;
     }
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "Enter a number."));
     d.Type(kMeasureGlossEdit, "12.34");
     d.Leave(kMeasureGlossEdit);
     EXPECT_EQ(d.Text(kMeasureGlossEdit), " 12.3");
     EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 12.3f);
+    d.Type(kMeasureGlossEdit, "85,46");  // a decimal comma reads as a point
+    d.Leave(kMeasureGlossEdit);
+    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 85.5");
+    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 85.5f);
+    d.Type(kMeasureGlossEdit, "high");
+    d.Leave(kMeasureGlossEdit);
+    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 85.5");
+    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 85.5f);
+    EXPECT_EQ(prompts.Texts().size(), 3u);
     d.Click(ui::IDOK);
   });
 }

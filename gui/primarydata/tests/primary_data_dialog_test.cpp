@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/data/records/path_helpers.h"
 #include "core/data/records/primary_buffers.h"
@@ -86,6 +88,19 @@ TEST_F(PrimaryDataDialogTest, FieldsCommitOnLeavingAndEnterSavesWhatWasTyped) {
     d.Leave(1148);
     EXPECT_EQ(d.Text(1148), "  1.500");
     EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.5);
+    // A decimal comma reads as a point; a text that is no number is refused with the message,
+    // the field and the record as they were.
+    d.Type(1148, "1,25");
+    d.Leave(1148);
+    EXPECT_EQ(d.Text(1148), "  1.250");
+    EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.25);
+    for (const char* typed : {"abc", "1.2.5"}) {
+      d.Type(1148, typed);
+      d.Leave(1148);
+      EXPECT_EQ(d.Text(1148), "  1.250") << typed;
+      EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.25) << typed;
+    }
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "Enter a number."));
     d.Type(1151, "2.25");
     d.Enter();  // Save with the field still focused
     EXPECT_EQ(dlg.StatusShown(), "SAVE COMPLETED");
@@ -99,7 +114,7 @@ TEST_F(PrimaryDataDialogTest, FieldsCommitOnLeavingAndEnterSavesWhatWasTyped) {
   });
   EXPECT_EQ(result, ui::IDCANCEL);
   ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 0, 0), 0);
-  EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.5);
+  EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.25);
   EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19920), 2.25) << "the value being typed was saved";
 }
 

@@ -188,7 +188,14 @@ void CompactSimulationDialog::OnKillFocusAmount(int id) {
   int slot = SlotOf(kEdit, id);
   if (slot < 0) slot = SlotOf(kHiddenEdit, id);
   if (slot < 0) return;
+  const std::string shown = texts_[slot];
   UpdateData(true);
+  // A text that is no number is refused; the box shows its amount again.
+  if (core_.tables().SlotColorant[slot] != -1 && !CompactSimulationCore::CorrectionRunning() && texts_[slot] != shown &&
+      !ui::TakeTypedNumber(texts_[slot], shown)) {
+    RefreshAmountTexts();
+    return;
+  }
   const CompactEdit edit = core_.EnterAmount(slot, texts_[slot]);
   if (edit == CompactEdit::kChanged) {
     GetDlgItem<ui::ScrollBar>(kBar[slot]).SetScrollPos(core_.bar(slot));

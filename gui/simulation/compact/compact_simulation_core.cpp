@@ -37,6 +37,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "instruments/model_traits.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace gui::simulation {
 
@@ -271,11 +272,9 @@ bool IsAdditiveColorant(int number) {
   return type == 3 || type == 5;
 }
 
-double Parse(const std::string& text) {
-  const std::string buffer = text.substr(0, 63);
-  const double v = std::atof(buffer.c_str());
-  return std::isfinite(v) ? v : 0.0;
-}
+// The typed text as the 64-character work buffer holds it (the dialogs refuse a text that is
+// no number before it comes here; 0 for none).
+double Parse(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
 
 // A layer without any amount gives its slots 0 %.
 double Ratio(double amount, double total) { return total != 0.0 ? amount * 100.0 / total : 0.0; }

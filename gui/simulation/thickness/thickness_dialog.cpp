@@ -384,13 +384,19 @@ void CZQSimulateMrt::OnAmountEdited(int id) {
   const std::string shown = texts_[row];
   UpdateData(true);
   if (texts_[row] == shown) return;
+  // A text that is no number is refused; the box shows its amount again.
+  if (core_.HasAmountRows() && !ui::TakeTypedNumber(texts_[row], shown)) {
+    UpdateData(false);
+    return;
+  }
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 
 void CZQSimulateMrt::OnThicknessVariantEdited(int id) {
   const int v = IndexOf(kVariantEdit, id);
   if (v < 0) return;
-  UpdateData(true);
+  // A text that is no number is refused and the edit shows its value again.
+  if (!ui::UpdateTypedMember(*this, variant_texts_[v])) return;
   core::ManualSimulationState& s = core_.state();
   const OneDecimal d = ReadOneDecimal(variant_texts_[v]);
   variant_texts_[v] = d.text;
@@ -406,7 +412,7 @@ void CZQSimulateMrt::OnAngleDeltaLimitEdited(int id) {
   for (int a = 0; a < 3; ++a)
     for (int k = 0; k < 4; ++k) {
       if (kLimitEdit[a][k] != id) continue;
-      UpdateData(true);
+      if (!ui::UpdateTypedMember(*this, limit_texts_[a][k])) return;
       const OneDecimal d = ReadOneDecimal(limit_texts_[a][k]);
       limit_texts_[a][k] = d.text;
       core_.state().AngleDeltaLimits[a][k] = d.value;

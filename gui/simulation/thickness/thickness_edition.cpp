@@ -88,9 +88,7 @@ void StoreWorkSubstrate(const core::ManualSimulationState& s) {
 }
 
 OneDecimal ReadOneDecimal(const std::string& typed) {
-  const std::string buffer = typed.substr(0, 255);
-  double x = std::atof(buffer.c_str());
-  if (!std::isfinite(x)) x = 0.0;
+  const double x = platform::text::ParseNumber(typed.substr(0, 255)).value_or(0.0);
   char text[64];
   std::snprintf(text, sizeof text, "%4.1f", x);
   return {text, std::atof(text)};

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tolerance_editor_state.h"
@@ -76,6 +78,33 @@ TEST_F(ToleranceDialogTest, EnterStoresTheValueBeingTyped) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(record_.DeltaE00[3], 2.35f);
   EXPECT_EQ(record_.DeltaEab[1], 1.2f);
+}
+
+// A typed tolerance follows the rule of typed numbers: a decimal comma reads as a point; a
+// text that is no number is refused with the message, the cell and the copy as they were.
+TEST_F(ToleranceDialogTest, TypedCellsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+  const int cell = ToleranceCellId(kRowDeltaE2000, 3);
+  struct Case {
+    const char* typed;
+    const char* shown;  // nullptr: refused
+    float stored;
+  };
+  const Case cases[] = {
+      {"2,345", "  2.35", 2.35f}, {"two", nullptr, 2.35f}, {"2.3e", nullptr, 2.35f}, {"-1,5", " -1.50", -1.5f}};
+  testkit::Prompts prompts;
+  Run([&](testkit::Driver& d, CTolerance& dlg) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      prompts.Clear();
+      const std::string before = d.Text(cell);
+      d.Type(cell, c.typed);
+      d.Focus(cell + 1);
+      EXPECT_EQ(d.Text(cell), c.shown ? c.shown : before);
+      EXPECT_FLOAT_EQ(dlg.Draft().DeltaE00[3], c.stored);
+      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{"Enter a number."});
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(ToleranceDialogTest, LampsShowTheDisplayedTypeWithoutChangingTheRecord) {

@@ -499,6 +499,42 @@ TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
   });
 }
 
+// A member text read after the dialog's texts were taken: left as it was it stands, whatever
+// it holds; a typed number goes on in the C form, or through the edit's display format.
+TEST(DataExchange, TypedMemberTextsStandOrAreRefused) {
+  struct Case {
+    const char* before;
+    const char* typed;
+    bool taken;
+    const char* text;   // the member's text afterwards
+    const char* shown;  // the same through "%6.2f"
+    double value;       // the number shown
+  };
+  const Case cases[] = {
+      {"  1.50", "11,5", true, "11.5", " 11.50", 11.5},
+      {"  1.50", "2.345", true, "2.345", "  2.35", 2.35},
+      {"  1.50", "-0,25e1", true, "-2.5", " -2.50", -2.5},
+      {"  1.50", "abc", false, "  1.50", "  1.50", 0},
+      {"  1.50", "1,5,0", false, "  1.50", "  1.50", 0},
+      {"", "", true, "", "  0.00", 0.0},  // an empty edit left empty is no refusal
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    testkit::Prompts prompts;
+    std::string text = c.typed;
+    EXPECT_EQ(ui::TakeTypedText(text, c.before), c.taken);
+    EXPECT_EQ(text, c.text);
+    std::string shown = c.typed;
+    const std::optional<double> v = ui::TakeTypedNumberShown(shown, c.before, "%6.2f");
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(v.has_value(), c.taken);
+    if (v) {
+      EXPECT_DOUBLE_EQ(*v, c.value);
+    }
+    EXPECT_EQ(prompts.Texts().size(), c.taken ? 0u : 2u);
+  }
+}
+
 // --- modeless, child dialogs, messages
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -568,21 +569,26 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kCarMaker).GetCurSel(), 1);
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 2);
+    // A decimal comma reads as a point; a text that is no number is refused, the batch kept.
     struct Case {
       const char* typed;
       const char* shown;
       double stored;
+      bool refused;
     };
-    for (const Case c : {Case{"12.346", " 12.35", 12.35}, Case{"7.5", "  7.50", 7.5}, Case{"x", "  0.00", 0.0}}) {
+    for (const Case c : {Case{"12.346", " 12.35", 12.35, false}, Case{"7,5", "  7.50", 7.5, false},
+                         Case{"x", "  7.50", 7.5, true}, Case{"7.5kg", "  7.50", 7.5, true}}) {
+      SCOPED_TRACE(c.typed);
+      prompts_.Clear();
       d.Type(rd_ids::kBatchQuantity, c.typed);
       d.Leave(rd_ids::kBatchQuantity);
       EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
       EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
-      // The shown step weighs it too (the panel shows an empty step as 100 g).
-      if (c.stored != 0.0) {
-        EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
-      }
+      // The shown step weighs it too.
+      EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
+      EXPECT_EQ(prompts_.Texts(), c.refused ? std::vector<std::string>{"Enter a number."} : std::vector<std::string>{});
     }
+    prompts_.Clear();
     d.Type(rd_ids::kBinder, "35");
     d.Leave(rd_ids::kBinder);
     EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 65.0);
@@ -598,7 +604,7 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
     EXPECT_STREQ(core::WorkTable[0].HeaderText2, "");
   });
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
-  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 0.0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 7.5);
   EXPECT_STREQ(core::WorkTable[0].HeaderText4, "");
 
   // Edition 5's third paint line has no binder share: the edit empties itself.

@@ -180,7 +180,11 @@ TEST_F(StandardWindowTest, NumericEditsKeepTwoDecimalsAndWriteTheTarget) {
     d.Leave(id::kThickness2);
     EXPECT_EQ(core::WorkTable[0].JobFloats5240[1], 0.0f);
     EXPECT_EQ(d.Text(id::kThickness2), "  0.00");
-    d.Type(id::kHidingPower, "7.004e1xyz");
+    d.Type(id::kHidingPower, "7.004e1xyz");  // no number: refused, the old value stays
+    d.Leave(id::kHidingPower);
+    EXPECT_EQ(core::WorkTable[0].HidingPowerValue, 0.0);
+    EXPECT_EQ(d.Text(id::kHidingPower), "  0.00");
+    d.Type(id::kHidingPower, "7,004e1");  // a decimal comma reads as a point
     d.Leave(id::kHidingPower);
     EXPECT_DOUBLE_EQ(core::WorkTable[0].HidingPowerValue, 70.04);
     d.Type(id::kWorkName, "Red metallic");

@@ -292,14 +292,24 @@ TEST_F(TabletWorkFieldsTest, HiddenValueEditsStoreTwoDecimals) {
     dlg.OnKillFocusTotalColorMaterial();
     dlg.SetDlgItemText(id::kHidingPower, "7.891");
     dlg.OnKillFocusHidingPower();
-    dlg.SetDlgItemText(id::kThickness, "abc");
+    dlg.SetDlgItemText(id::kThickness, "18,5");  // a decimal comma reads as a point
     dlg.OnKillFocusThickness();
     EXPECT_EQ(d.Text(id::kTotalColorMaterial), " 12.35");
     const core::WorkRecord& w = Stored(0);
     EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 12.35);
     EXPECT_DOUBLE_EQ(w.HidingPowerValue, 7.89);
-    EXPECT_EQ(w.JobFloats5240[0], 0.0f) << "text without a number gives 0";
-    EXPECT_EQ(d.Text(id::kThickness), "  0.00");
+    EXPECT_FLOAT_EQ(w.JobFloats5240[0], 18.5f);
+    EXPECT_EQ(d.Text(id::kThickness), " 18.50");
+    // A text that is no number is refused: the message, and the value and the edit as they were.
+    prompts_.Clear();
+    for (const char* typed : {"abc", "7.8.9", ""}) {
+      SCOPED_TRACE(typed);
+      dlg.SetDlgItemText(id::kHidingPower, typed);
+      dlg.OnKillFocusHidingPower();
+      EXPECT_EQ(d.Text(id::kHidingPower), "  7.89");
+      EXPECT_DOUBLE_EQ(Stored(0).HidingPowerValue, 7.89);
+    }
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>(3, "Enter a number."));
   });
 }
 

@@ -400,6 +400,55 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
   });
 }
 
+// The amount, target and total fields follow the rule of typed numbers: a decimal comma reads
+// as a point; a text that is no number is refused with the message, the field showing its value
+// again and the value kept.
+TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 1;
+  engine::FinalWeight(h0) = 1000;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
+    const int total = page.Tables().total_edits[0];
+    auto amount = [&] { return page.State().rows().rows()[0].actual; };
+    auto batch = [&] { return engine::BatchSize(Work()); };
+    auto can = [&] { return page.State().CanTotal(0); };
+    struct Case {
+      int edit;
+      const char* typed;
+      const char* shown;  // nullptr: refused, the text before stays
+      std::function<double()> value;
+      double stored;  // for a refusal the value before
+    };
+    const Case cases[] = {
+        {row, "700,5", "700.5", amount, 700.5},     {row, "abc", nullptr, amount, 700.5},
+        {row, "", nullptr, amount, 700.5},          {target, "1500,0", "1500.0", batch, 1500.0},
+        {target, "1.5 kg", nullptr, batch, 1500.0}, {total, "x", nullptr, can, 0.0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::string before = page.GetDlgItemText(c.edit);
+      const double value = c.value();
+      const std::size_t said = Shown().size();
+      page.SetDlgItemText(c.edit, c.typed);
+      if (c.edit == row) page.OnKillFocusRow(row);
+      if (c.edit == target) page.OnKillFocusTarget();
+      if (c.edit == total) page.OnKillFocusBaseTotal();
+      EXPECT_EQ(page.GetDlgItemText(c.edit), c.shown ? c.shown : before);
+      EXPECT_DOUBLE_EQ(c.value(), c.shown ? c.stored : value);
+      ASSERT_EQ(Shown().size(), said + (c.shown ? 0 : 1));
+      if (!c.shown) {
+        EXPECT_EQ(Shown().back(), "Enter a number.");
+      }
+    }
+  });
+}
+
 TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescalesTheRows) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 3.0, 3, 0.001);

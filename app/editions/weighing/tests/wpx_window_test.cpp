@@ -806,15 +806,21 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
     dlg.SetDlgItemText(wpx_ids::kHiddenValue1, " 46.27");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue1, "47,04");  // a decimal comma reads as a point
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  47.0");
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "  18.0");
+    const std::size_t said = prompts_.Count();
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "  18.0") << "a text that is no number is refused, the value kept";
+    ASSERT_EQ(prompts_.Count(), said + 1);
+    EXPECT_EQ(prompts_.Texts().back(), "Enter a number.");
   });
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
-  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 46.3);
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 47.0);
   EXPECT_FLOAT_EQ(core::WorkTable[0].JobFloats5240[0], 18.0f);
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "calc/calc_worker.h"
 #include "core/data/edition.h"
@@ -492,6 +494,24 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       d.Type(2289, "120");
       d.Leave(2289);
       EXPECT_EQ(t_.SlotAmount[0], 120.0);
+      // A decimal comma reads as a point; a text that is no number is refused with the message
+      // and the box shows the amount again.
+      d.Type(2289, "112,5");
+      d.Leave(2289);
+      EXPECT_EQ(t_.SlotAmount[0], 112.5);
+      const std::size_t said = prompts_->Texts().size();
+      for (const char* typed : {"abc", "11 2", "-"}) {
+        SCOPED_TRACE(typed);
+        const std::string shown = d.Text(2289);
+        d.Type(2289, typed);
+        d.Leave(2289);
+        EXPECT_EQ(t_.SlotAmount[0], 112.5);
+        EXPECT_EQ(d.Text(2289), shown);
+      }
+      const std::vector<std::string> texts = prompts_->Texts();
+      ASSERT_EQ(texts.size(), said + 3);
+      EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(said), texts.end()),
+                std::vector<std::string>(3, "Enter a number."));
       // The mode panel is green in SIMULATION; a click in area 1 outside edition 12 does nothing.
       d.LeftClickAt({680, 70});
       EXPECT_EQ(core::SimulationEditMode, 0);

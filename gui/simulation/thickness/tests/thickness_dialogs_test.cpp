@@ -84,6 +84,56 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
   EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[1][0], 18.3f);
 }
 
+// The thickness simulation's boxes follow the rule of typed numbers: a decimal comma reads as
+// a point; a text that is no number is refused with the message and the box and the value keep
+// what they had.
+TEST_F(ForkDialogTest, ThicknessDialogBoxesTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.JobFloats5240[0] = w.JobFloats5240[1] = 20.0f;
+  w.AngleDeltaLimits[1][3] = 2.0f;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 3.0;
+  testkit::Prompts prompts;
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto variant = [] { return static_cast<double>(core::SimulationState.ThicknessVariants[0][0]); };
+    auto limit = [] { return core::SimulationState.AngleDeltaLimits[1][3]; };
+    auto amount = [] { return core::SimulationState.SlotPercent[0]; };
+    struct Case {
+      int edit;
+      const char* typed;
+      bool refused;
+      const char* shown;  // after the edit; "" the text it showed before
+      double (*value)();
+      double stored;  // 0 the value it had before
+    };
+    const Case cases[] = {
+        {mrt::kVariantEdit[0], "18,26", false, "18.3", +variant, 18.3},
+        {mrt::kVariantEdit[0], "abc", true, "", +variant, 0},
+        {mrt::kVariantEdit[0], "17x", true, "", +variant, 0},
+        {mrt::kLimitEdit[1][3], "1,26", false, " 1.3", +limit, 1.3},
+        {mrt::kLimitEdit[1][3], "-", true, "", +limit, 0},
+        {mrt::kLimitEdit[1][3], "1.2.3", true, "", +limit, 0},
+        {1001, "4,5", false, "  4.500", +amount, 4.5},
+        {1001, "four", true, "", +amount, 0},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::string before = d.Text(c.edit);
+      const double value = c.value();
+      prompts.Clear();
+      d.Type(c.edit, c.typed);
+      d.Leave(c.edit);
+      EXPECT_EQ(prompts.Texts(), c.refused ? std::vector<std::string>{"Enter a number."} : std::vector<std::string>{});
+      EXPECT_EQ(d.Text(c.edit), c.refused ? before : std::string(c.shown));
+      EXPECT_NEAR(c.value(), c.refused ? value : c.stored, 1e-6);
+    }
+    EXPECT_TRUE(d.Screenshot("thickness_simulation_typed.png"));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // "Sub." opens the measurement on the substrate chosen from the library: a cancelled
 // measurement leaves the work's own substrate, an accepted one goes into the work at once.
 TEST_F(ForkDialogTest, SubstrateButtonKeepsTheWorkUntilAMeasurementIsAccepted) {

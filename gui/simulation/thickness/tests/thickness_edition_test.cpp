@@ -555,11 +555,9 @@ TEST_F(ForkTest, OneDecimalEntries) {
     const char* typed;
     const char* shown;
     double value;
-  } cases[] = {{"18.26", "18.3", 18.3},
-               {"1.26", " 1.3", 1.3},
-               {"", " 0.0", 0.0},
-               {"abc", " 0.0", 0.0},
-               {"-4.04x", "-4.0", -4.0}};
+  } cases[] = {{"18.26", "18.3", 18.3}, {"1.26", " 1.3", 1.3},
+               {"", " 0.0", 0.0},       {"abc", " 0.0", 0.0},      // the dialog refuses a text that is no number first
+               {"-4.04x", " 0.0", 0.0}, {"-4,04", "-4.0", -4.0}};  // a decimal comma reads as a point
   for (const Case& c : cases) {
     const OneDecimal d = ReadOneDecimal(c.typed);
     EXPECT_EQ(d.text, c.shown) << c.typed;
