@@ -14,6 +14,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
+#include "instruments/model_traits.h"
 #include "platform/bytes/bytes.h"
 
 namespace appearance {
@@ -611,7 +612,7 @@ bool HandFinalLayerBack(SimState& s, int n, int bands, int instrument_model) {
   const core::TextureValues effects = SparkleSet(s, kLayerFinal);
   core::MeasurementResult.TextureValues = effects;
   std::copy(effects.begin(), effects.end(), core::SlotEffectValues[0]);
-  if (instrument_model == kSurfaceProfilerModel && s.SimActive == 1)
+  if (instruments::DeliversSurfaceMaps(instrument_model) && s.SimActive == 1)
     ScaleSurfaceGrids(s.SimSurfaceGain[0] / 1000.0f, s.SimSurfaceGain[1] / 1000.0f);
   return true;
 }

@@ -21,8 +21,6 @@ inline constexpr int kPlaneL = 0, kPlaneA = 1, kPlaneB = 2, kPlaneC = 3, kPlaneH
 inline constexpr int kLayerFinal = 0, kLayerBase = 1, kLayerTop = 2;
 // The angle indexes the layer models address (the six-angle order).
 inline constexpr int kModelAngles = 6;
-// The instrument whose surface grids the simulation scales.
-inline constexpr int kSurfaceProfilerModel = 44;
 inline constexpr double kSimPi = 3.1415926;
 
 // The models' transparences in percent at -15, 15, 25, 45, 75, 110 degrees.

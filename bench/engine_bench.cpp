@@ -16,6 +16,9 @@
 //   one per formula, two flop controls one per formula; 56 absorption combinations, 30
 //   metallic and 60 flop-control screenings, 40 final matches) on the synthetic colorant
 //   set with eight colorants per category, on one thread and on the evaluation pool;
+// - the two-coat prediction and optimisation and every coat type's formulation (on one
+//   thread and on the pool) again with the reference band kernels in place of the
+//   program's, each goal a ratio of the two in the same run;
 // - one two-coat correction of a trial of that job mixed with one colorant 10 % short
 //   (add-only, nine tries and their final re-optimisation), on one thread and on the pool.
 
@@ -47,6 +50,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/optimizer_entry.h"
@@ -118,7 +122,13 @@ void BM_ImageBandsAndTexture(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+using engine::detail::reference::ScopedBandKernels;
+
+// Argument of the benchmarks run both ways: 1 with the reference band kernels.
+bool Reference(const benchmark::State& state) { return state.range(0) == 1; }
+
 void BM_TwoCoatReflectance(benchmark::State& state) {
+  const ScopedBandKernels kernels(Reference(state));
   engine::testing::BuildKnownState();
   engine::testing::Formula f;
   const int ids[3] = {engine::testing::kBlue, engine::testing::kRed, engine::testing::kBlack};
@@ -190,6 +200,7 @@ void BM_RowSpectrum(benchmark::State& state) {
 }
 
 void BM_TwoCoatOptimisation(benchmark::State& state) {
+  const ScopedBandKernels kernels(Reference(state));
   RunOptimisation(state, 0, TwoCoatFormula(3.0, 1.5, 0.4, 6.0), TwoCoatFormula(2.2, 2.0, 0.6, 6.1));
 }
 
@@ -204,11 +215,11 @@ void BM_SolidSearchOptimisation(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ImageBandsAndTexture);
-BENCHMARK(BM_TwoCoatReflectance);
+BENCHMARK(BM_TwoCoatReflectance)->Arg(0)->Arg(1);
 BENCHMARK(BM_ImageAnalysis)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ImageToLabPlanes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RowSpectrum)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TwoCoatOptimisation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TwoCoatOptimisation)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidOptimisation)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SolidSearchOptimisation)->Unit(benchmark::kMicrosecond);
 
@@ -246,8 +257,10 @@ void BM_TwoCoatCorrectionPool(benchmark::State& state) { RunTwoCoatCorrection(st
 BENCHMARK(BM_TwoCoatCorrection)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoCoatCorrectionPool)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// job: the index in kCoatJobs; threads: the evaluation threads (1 one, 0 the machine).
-void RunFormulation(benchmark::State& state, int job_index, int threads) {
+// job: the index in kCoatJobs; threads: the evaluation threads (1 one, 0 the machine);
+// reference: with the reference band kernels.
+void RunFormulation(benchmark::State& state, int job_index, int threads, bool reference) {
+  const ScopedBandKernels kernels(reference);
   const CoatJob& job = kCoatJobs[job_index];
   state.SetLabel(job.name);
   SetUpCoatJob(job);
@@ -265,8 +278,14 @@ void RunFormulation(benchmark::State& state, int job_index, int threads) {
 
 // Argument: the coat job (index of kCoatJobs), on one thread; the pool's runs are registered
 // by name in main, one name per job, so that the goal lines find each.
-void BM_FormulationByCoatType(benchmark::State& state) { RunFormulation(state, static_cast<int>(state.range(0)), 1); }
+void BM_FormulationByCoatType(benchmark::State& state) {
+  RunFormulation(state, static_cast<int>(state.range(0)), 1, false);
+}
+void BM_FormulationByCoatTypeReference(benchmark::State& state) {
+  RunFormulation(state, static_cast<int>(state.range(0)), 1, true);
+}
 BENCHMARK(BM_FormulationByCoatType)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormulationByCoatTypeReference)->DenseRange(0, 6)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The base-data calculation of a synthetic set of 100 colorants per category on `threads`
 // (0 the machine), in wall time. It replaces the primary data of the other benchmarks, so it
@@ -318,11 +337,15 @@ void RunFormulationGrowth(benchmark::State& state, int colorants) {
 
 int main(int argc, char** argv) {
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
-    benchmark::RegisterBenchmark((std::string("BM_FormulationPool/") + kCoatJobs[job].name).c_str(), RunFormulation,
-                                 job, 0)
-        ->Iterations(1)
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+    for (bool reference : {false, true}) {
+      benchmark::RegisterBenchmark(
+          (std::string(reference ? "BM_FormulationPoolReference/" : "BM_FormulationPool/") + kCoatJobs[job].name)
+              .c_str(),
+          RunFormulation, job, 0, reference)
+          ->Iterations(1)
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
   }
   // The base data of 100 colorants replaces the others' primary data: registered last.
   benchmark::RegisterBenchmark("BM_BaseData100OneThread", BM_BaseData100OneThread)
@@ -344,7 +367,7 @@ int main(int argc, char** argv) {
   bench::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
-  const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance");
+  const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance/0");
   const double analyse = time_of("BM_ImageAnalysis"), planes = time_of("BM_ImageToLabPlanes");
   if (predict > 0.0 && reflect > 0.0)
     std::printf("\nimage bands + texture, two-coat metallic and pearl: %.2f us, %.2f x one two-coat reflectance\n",
@@ -356,13 +379,27 @@ int main(int argc, char** argv) {
   if (spectrum > 0.0 && planes > 0.0)
     std::printf("row spectrum of a 512 x 384 image (1,152 transforms of 512): %.1f ms, %.2f x the L*a*b* planes\n",
                 spectrum * 1e3, spectrum / planes);
-  const double two_coat = time_of("BM_TwoCoatOptimisation");
+  const double two_coat = time_of("BM_TwoCoatOptimisation/0");
   if (two_coat > 0.0 && reflect > 0.0)
     std::printf("two-coat amount optimisation: %.3f ms, %.0f x one two-coat reflectance\n", two_coat * 1e3,
                 two_coat / reflect);
   const double correction = time_of("BM_TwoCoatCorrection");
   if (correction > 0.0) std::printf("two-coat correction, one thread: %.1f ms (goal under 200 ms)\n", correction * 1e3);
-  bench::PrintTimeGoal(reporter, "BM_TwoCoatOptimisation", "two-coat optimisation", 1.5e-3);
+  bench::PrintTimeGoal(reporter, "BM_TwoCoatOptimisation/0", "two-coat optimisation", 1.5e-3);
+  // The program's kernels against the reference kernels, in the same run.
+  bench::PrintSpeedUpGoal(reporter, "BM_TwoCoatReflectance/1", "BM_TwoCoatReflectance/0",
+                          "two-coat prediction x reference", 2.5);
+  bench::PrintSpeedUpGoal(reporter, "BM_TwoCoatOptimisation/1", "BM_TwoCoatOptimisation/0",
+                          "two-coat optimisation x reference", 2.0);
+  for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
+    if (core::IsSolid(kCoatJobs[job].coat_type)) continue;  // the solid job is no goal of these kernels
+    const std::string name = kCoatJobs[job].name;
+    bench::PrintSpeedUpGoal(reporter, "BM_FormulationPoolReference/" + name, "BM_FormulationPool/" + name,
+                            (name + " formulation, pool x reference").c_str(), 2.0);
+    const std::string arg = "/" + std::to_string(job);
+    bench::PrintSpeedUpGoal(reporter, "BM_FormulationByCoatTypeReference" + arg, "BM_FormulationByCoatType" + arg,
+                            (name + " formulation, 1 thread x reference").c_str(), 1.0);
+  }
   bench::PrintTimeGoal(reporter, "BM_SolidOptimisation", "solid optimisation (Newton)", 0.25e-3);
   bench::PrintTimeGoal(reporter, "BM_TwoCoatCorrectionPool", "two-coat correction with the pool", 15e-3);
   // Formulations by coat type with the pool: a third of the times measured before the

@@ -2,21 +2,27 @@
 // the optics tests with a five-angle instrument and 31 bands: a solid colour of four
 // colorants, a two-coat formula of three absorption colorants and one metallic, and a full
 // fifteen-colorant two-coat formula. Each is also given per geometry·band·colorant, and
-// against one Kubelka-Munk film per geometry·band computed in the same run.
+// against one Kubelka-Munk film per geometry·band computed in the same run. And the band
+// kernels alone (a film over five geometries' lanes, a colorant's Kubelka step from prepared
+// lanes and without), the program's against the reference kernels.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdio>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/synthetic_colorants.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 
 namespace {
@@ -131,7 +137,75 @@ void BM_BaseData100(benchmark::State& state) {
   engine::testing::BuildKnownState();
 }
 
+// Lanes of five geometries with values of paints' films; argument 1: the reference kernels.
+struct KernelLanes {
+  static constexpr int kBlocks = 5, kCount = kBlocks * engine::detail::kLanes;
+  alignas(64) double s[kCount], k[kCount], amount[kCount], rg[kCount], out[kCount], out2[kCount];
+  engine::detail::KubelkaLaneSet set;
+  engine::detail::LevelSet levels = engine::detail::MakeLevelSet(2.0, 5.0, 10.0);
+  KernelLanes() {
+    std::mt19937_64 rng(5);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    for (int i = 0; i < kCount; ++i) {
+      s[i] = std::exp(4.0 * u(rng) - 2.0), k[i] = s[i] * std::exp(8.0 * u(rng) - 4.0);
+      amount[i] = 0.1 + 2.0 * u(rng), rg[i] = u(rng);
+      set.r0[i] = 0.05 + 0.9 * u(rng), set.r1[i] = 0.05 + 0.9 * u(rng), set.r2[i] = 0.05 + 0.9 * u(rng);
+      set.d0[i] = 0.05 + u(rng), set.d1[i] = set.d0[i] + u(rng), set.d2[i] = set.d1[i] + u(rng);
+      set.gw[i] = 0.8 + 0.15 * u(rng);
+    }
+  }
+};
+const engine::detail::BandKernelSet& KernelsOf(const benchmark::State& state) {
+  return state.range(0) == 1 ? engine::detail::reference::ReferenceBandKernels() : engine::detail::FastBandKernels();
+}
+
+void BM_FilmLanes(benchmark::State& state) {
+  static KernelLanes lanes;
+  const engine::detail::BandKernelSet& kernels = KernelsOf(state);
+  for (auto _ : state) {
+    kernels.film_by_amount(lanes.s, lanes.k, lanes.amount, lanes.rg, lanes.out, KernelLanes::kCount);
+    benchmark::DoNotOptimize(lanes.out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// A colorant of three levels at a concentration between the upper two, and above the top.
+void BM_KubelkaPreparedLanes(benchmark::State& state) {
+  static KernelLanes lanes;
+  const engine::detail::BandKernelSet& kernels = KernelsOf(state);
+  const engine::detail::LogPosition top = engine::detail::MakeLogPosition(lanes.levels, 10.0);
+  kernels.prepare_kubelka(lanes.levels, 0, top, lanes.set, KernelLanes::kBlocks);
+  const engine::detail::LogPosition at = engine::detail::MakeLogPosition(lanes.levels, 7.0);
+  const engine::detail::LogPosition above = engine::detail::MakeLogPosition(lanes.levels, 14.0);
+  for (auto _ : state) {
+    kernels.prepared_kubelka(lanes.levels, 0, at, top, lanes.set, 0, KernelLanes::kBlocks, lanes.out, lanes.out2);
+    kernels.prepared_kubelka(lanes.levels, 0, above, top, lanes.set, 0, KernelLanes::kBlocks, lanes.out, lanes.out2);
+    benchmark::DoNotOptimize(lanes.out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_KubelkaLanes(benchmark::State& state) {
+  static KernelLanes lanes;
+  const engine::detail::BandKernelSet& kernels = KernelsOf(state);
+  const engine::detail::LogPosition top = engine::detail::MakeLogPosition(lanes.levels, 10.0);
+  const engine::detail::LogPosition at = engine::detail::MakeLogPosition(lanes.levels, 7.0);
+  const engine::detail::KubelkaLaneSet& p = lanes.set;
+  for (auto _ : state) {
+    for (int b = 0; b < KernelLanes::kBlocks; ++b) {
+      const int o = b * engine::detail::kLanes;
+      kernels.kubelka_curve(lanes.levels, 0, at, top, p.r0 + o, p.r1 + o, p.r2 + o, p.d0 + o, p.d1 + o, p.d2 + o,
+                            p.gw + o, lanes.out + o, lanes.out2 + o);
+    }
+    benchmark::DoNotOptimize(lanes.out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 BENCHMARK(BM_KubelkaMunkFilms);
+BENCHMARK(BM_FilmLanes)->Arg(0)->Arg(1);
+BENCHMARK(BM_KubelkaPreparedLanes)->Arg(0)->Arg(1);
+BENCHMARK(BM_KubelkaLanes)->Arg(0)->Arg(1);
 BENCHMARK(BM_Solid4);
 BENCHMARK(BM_TwoCoat3Absorption1Metallic);
 BENCHMARK(BM_TwoCoat15);
@@ -177,6 +251,12 @@ int main(int argc, char** argv) {
     const double per = kGeometries * kBands * 4;
     bench::PrintGoal("two-coat kernel, 3 absorption + 1 metallic", 1e9 / two_coat / per,
                      1e9 / reporter.BestRate("BM_TwoCoat3Absorption1Metallic") / per, "ns", "<=", 35.0);
+  }
+  for (const char* kernel : {"BM_FilmLanes", "BM_KubelkaPreparedLanes", "BM_KubelkaLanes"}) {
+    const double fast = rate((std::string(kernel) + "/0").c_str()), ref = rate((std::string(kernel) + "/1").c_str());
+    if (fast > 0.0 && ref > 0.0)
+      std::printf("%-24s %8.1f ns, reference kernels %8.1f ns: %.2f x\n", kernel + 3, 1e9 / fast, 1e9 / ref,
+                  fast / ref);
   }
   if (base_data > 0.0)
     bench::PrintGoal("base data, 100 colorants per category", 1.0 / base_data,

@@ -29,8 +29,8 @@ core::AngleSpectra Metallic(double lift) {
   return s;
 }
 
-gui::graphs::QfFormulaView FullFormula() {
-  gui::graphs::QfFormulaView v;
+gui::panels::QfFormulaView FullFormula() {
+  gui::panels::QfFormulaView v;
   v.ids.fill(-1);
   for (int s = 0; s < 15; ++s) {
     v.ids[s] = s + 1;
@@ -62,17 +62,17 @@ void BM_QfRedraw(benchmark::State& state) {
   gfx::Image formula = gfx::Image::Create(kFormula.cx, kFormula.cy),
              summary = gfx::Image::Create(kSummary.cx, kSummary.cy);
   gfx::Canvas f(formula), s(summary);
-  const gui::graphs::QfFormulaView view = FullFormula();
+  const gui::panels::QfFormulaView view = FullFormula();
   const core::AngleSpectra target = Metallic(1.0), sample = Metallic(1.04);
-  gui::graphs::QfSummaryView sv;
+  gui::panels::QfSummaryView sv;
   sv.geometry_count = 5;
   sv.target = &target;
   sv.sample = &sample;
-  sv.indicator_mode = gui::graphs::kQfPercentage;
+  sv.indicator_mode = gui::panels::kQfPercentage;
   sv.de[0] = 0.8, sv.de[2] = 0.5, sv.de[4] = 0.9;
   for (auto _ : state) {
-    gui::graphs::PaintQfFormulaPanel(f, kFormula, view);
-    gui::graphs::PaintQfSummaryPanel(s, kSummary, sv);
+    gui::panels::PaintQfFormulaPanel(f, kFormula, view);
+    gui::panels::PaintQfSummaryPanel(s, kSummary, sv);
     f.Flush();
     s.Flush();
   }

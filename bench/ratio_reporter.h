@@ -23,12 +23,17 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       auto it = r.counters.find("items_per_second");
       if (it == r.counters.end()) continue;
-      const std::string name = r.run_name.function_name;
-      if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
-      if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
-      if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
-      for (const std::string& c : counter_names_)
-        if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+      // Kept by the function's name, and (for benchmarks with arguments) by the name with its
+      // arguments, "BM_Name/0".
+      std::vector<std::string> names = {r.run_name.function_name};
+      if (!r.run_name.args.empty()) names.push_back(r.run_name.function_name + "/" + r.run_name.args);
+      for (const std::string& name : names) {
+        if (r.run_type == Run::RT_Aggregate || !seen_aggregate_[name]) rates_[name] = it->second.value;
+        if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
+        if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
+        for (const std::string& c : counter_names_)
+          if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -76,6 +81,18 @@ inline void PrintTimeGoal(const RatioReporter& reporter, const std::string& name
   if (t <= 0) return;
   const double best = reporter.BestRate(name);
   PrintGoal(what, t, best > 0 ? 1.0 / best : t, "s", "<", goal);
+}
+
+// The goal line of how many times faster benchmark `fast` runs than `slow` in this run (the
+// ratio of their median times, and of their best repetitions beside it); nothing when either
+// did not run.
+inline void PrintSpeedUpGoal(const RatioReporter& reporter, const std::string& slow, const std::string& fast,
+                             const char* what, double goal) {
+  const double t_slow = reporter.TimeOf(slow), t_fast = reporter.TimeOf(fast);
+  if (t_slow <= 0 || t_fast <= 0) return;
+  const double best_slow = reporter.BestRate(slow), best_fast = reporter.BestRate(fast);
+  const double best = best_slow > 0 && best_fast > 0 ? best_fast / best_slow : t_slow / t_fast;
+  PrintGoal(what, t_slow / t_fast, best, "x", ">=", goal);
 }
 
 }  // namespace bench

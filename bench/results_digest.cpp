@@ -1,10 +1,15 @@
-// Digests of the engine's results, one line per job, so that two builds (before and after a
-// change to the prediction code) can be compared bit for bit: predictions of random formulas
-// of every coat type (outside and inside a reuse scope), the amount optimisations of the
-// benchmarks, every coat type's formulation candidates on one and four threads, and the
-// two-coat correction's. Every job also runs without reuse; a line says whether both ways
-// gave the same bits, and the program fails when one did not.
+// Digests of the engine's results, one line per job: predictions of random formulas of every
+// coat type (outside and inside a reuse scope), the amount optimisations of the benchmarks,
+// every coat type's formulation candidates on one and four threads, and the two-coat
+// correction's. Every job runs with reuse, without, and with the reference band kernels in
+// place of the program's. A line gives the digest of the bits, which reuse must not change,
+// and the digest of what is shown and stored (amounts to 0.01 %, colour differences to 0.01),
+// which the reference kernels must not change; its predictions stay within 1e-9 relative of
+// the reference's. The program fails where one of these does not hold, and prints both sides
+// of a shown value that differs.
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -19,11 +24,14 @@
 #include "calc/two_coat_correction_thread.h"
 #include "core/data/state/calc_progress.h"
 #include "engine/optics/prediction_reuse.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 
 namespace {
 
 struct Digest {
   std::uint64_t value = 1469598103934665603ULL;  // FNV-1a
+  std::vector<double> predicted;                 // every predicted value, for the comparison
+  std::vector<long long> shown;                  // every value as shown, in hundredths
   void Add(const void* data, std::size_t size) {
     const auto* p = static_cast<const unsigned char*>(data);
     for (std::size_t i = 0; i < size; ++i) value = (value ^ p[i]) * 1099511628211ULL;
@@ -32,11 +40,37 @@ struct Digest {
   void Add(const T& v) {
     Add(&v, sizeof v);
   }
+  void AddPrediction(const core::AngleSpectra& a) {
+    Add(a);
+    for (const auto& row : a) predicted.insert(predicted.end(), row.begin(), row.end());
+  }
+  // An amount or a colour difference as shown: to 0.01.
+  void AddShown(double v) { shown.push_back(std::llround(v * 100.0)); }
+  std::uint64_t ShownDigest() const {
+    Digest d;
+    d.Add(shown.data(), shown.size() * sizeof(long long));
+    return d.value;
+  }
 };
 
-bool all_same = true;
+bool all_same = true, all_shown = true, all_close = true;
 
-// Runs `job` with reuse and without, prints the digest with reuse and whether both agree.
+// The largest difference of two runs' predictions relative to the reference's; values below
+// 1e-12 are compared as 1e-12 in size.
+double WorstRelative(const Digest& fast, const Digest& reference) {
+  double worst = fast.predicted.size() == reference.predicted.size() ? 0.0 : HUGE_VAL;
+  const std::size_t n = std::min(fast.predicted.size(), reference.predicted.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    const double a = fast.predicted[i], b = reference.predicted[i];
+    if (a == b) continue;
+    worst = std::max(worst, std::fabs(a - b) / std::max(std::fabs(b), 1e-12));
+  }
+  return worst;
+}
+
+// Runs `job` with reuse and without, then with the reference kernels; prints the digests of
+// the bits and of the shown values, whether reuse kept the bits, and the predictions' largest
+// relative difference from the reference's.
 template <typename Job>
 void Report(const std::string& name, Job job) {
   engine::SetPredictionReuse(true);
@@ -46,10 +80,32 @@ void Report(const std::string& name, Job job) {
   Digest full;
   job(full);
   engine::SetPredictionReuse(true);
+  Digest reference;
+  {
+    const engine::detail::reference::ScopedBandKernels use_reference;
+    job(reference);
+  }
   const bool same = with_reuse.value == full.value;
+  const bool shown = with_reuse.shown == reference.shown;
+  const double worst = WorstRelative(with_reuse, reference);
   all_same = all_same && same;
-  std::printf("%-44s %016llx %s\n", name.c_str(), static_cast<unsigned long long>(with_reuse.value),
-              same ? "" : "DIFFERENT without reuse");
+  all_shown = all_shown && shown;
+  all_close = all_close && worst <= 1e-9;
+  std::printf("%-44s %016llx", name.c_str(), static_cast<unsigned long long>(with_reuse.value));
+  if (!with_reuse.shown.empty())
+    std::printf(" shown %016llx (reference %016llx)", static_cast<unsigned long long>(with_reuse.ShownDigest()),
+                static_cast<unsigned long long>(reference.ShownDigest()));
+  if (!with_reuse.predicted.empty()) std::printf("  predictions within %.1e", worst);
+  std::printf("%s%s\n", same ? "" : "  DIFFERENT without reuse",
+              shown ? "" : "  SHOWN VALUES DIFFER from the reference");
+  if (!shown) {
+    const std::size_t n = std::min(with_reuse.shown.size(), reference.shown.size());
+    for (std::size_t i = 0, listed = 0; i < n && listed < 8; ++i) {
+      if (with_reuse.shown[i] == reference.shown[i]) continue;
+      std::printf("    value %zu: %.2f, reference %.2f\n", i, with_reuse.shown[i] / 100.0, reference.shown[i] / 100.0);
+      ++listed;
+    }
+  }
 }
 
 // Random formulas on the optics tests' colorant set, amounts from nothing to well above the
@@ -82,7 +138,7 @@ void Predictions(int coat_type, Digest& d) {
   auto predict = [&](std::size_t i) {
     core::AngleSpectra out{};
     engine::SimulateFormulaReflectance(formulas[i].Groups(), out, i % 2 ? substrate : core::AngleSpectra{});
-    d.Add(out);
+    d.AddPrediction(out);
   };
   for (std::size_t i = 0; i < formulas.size(); ++i) predict(i);
   const engine::PredictionReuseScope reuse;
@@ -113,7 +169,7 @@ void SlotPredictions(bool three_coat, Digest& d) {
       engine::SimulateSlotsReflectanceThreeCoat(ids, amounts, layers, classes, out, core::AngleSpectra{});
     else
       engine::SimulateSlotsReflectance(ids, amounts, layers, classes, out, core::AngleSpectra{});
-    d.Add(out);
+    d.AddPrediction(out);
   }
 }
 
@@ -122,14 +178,31 @@ void Optimisation(int coat_type, const engine::testing::Formula& known, const en
   bench::PrepareOptimisation(coat_type, known);
   const engine::testing::Formula f = bench::OptimiseOnce(start);
   d.Add(f);
+  for (double a : f.abs_amounts) d.AddShown(a);
+  for (double a : f.met_amounts) d.AddShown(a);
+  for (double a : f.prl_amounts) d.AddShown(a);
+  for (double a : f.flop_amounts) d.AddShown(a);
 }
 
+// Every candidate: its prediction, colour values and formula; shown, its ids with amounts
+// and each geometry's colour difference.
 void AddOutputs(Digest& d) {
   for (int o = 0; o < core::kOutputCount; ++o) {
     const core::OutputRecord& r = core::OutputTable[o];
-    d.Add(r.PredictedSpectra);
+    d.AddPrediction(r.PredictedSpectra);
     d.Add(r.ColourValues);
     d.Add(r.Formula);
+    d.Add(r.Slots.Ids);
+    d.Add(r.Slots.Amounts);
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      d.shown.push_back(r.Formula.Ids[i]);
+      d.AddShown(r.Formula.Amounts[i]);
+    }
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      d.shown.push_back(r.Slots.Ids[i]);
+      d.AddShown(r.Slots.Amounts[i]);
+    }
+    for (const auto& g : r.ColourValues) d.AddShown(g[3]);
   }
 }
 
@@ -191,5 +264,9 @@ int main() {
     Report("correction, two-coat, " + std::to_string(threads) + " thread" + (threads == 1 ? "" : "s"),
            [&](Digest& d) { Correction(threads, d); });
   std::printf("%s\n", all_same ? "every job: the same bits with reuse and without" : "SOME JOB DIFFERS WITHOUT REUSE");
-  return all_same ? 0 : 1;
+  std::printf("%s\n", all_shown ? "every job: the shown values of the reference kernels"
+                                : "SOME JOB SHOWS OTHER VALUES THAN THE REFERENCE KERNELS");
+  std::printf("%s\n", all_close ? "every job: predictions within 1e-9 relative of the reference kernels"
+                                : "SOME PREDICTION LEAVES 1e-9 RELATIVE OF THE REFERENCE KERNELS");
+  return all_same && all_shown && all_close ? 0 : 1;
 }

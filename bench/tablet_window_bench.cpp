@@ -79,8 +79,8 @@ void BM_PartialSortReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-gui::graphs::TabletDifferenceInput Pair() {
-  gui::graphs::TabletDifferenceInput in;
+gui::panels::TabletDifferenceInput Pair() {
+  gui::panels::TabletDifferenceInput in;
   in.geometry_count = 6;
   for (int g = 0; g < 6; ++g) {
     in.target[g] = {50.0 - 4 * g, 3.0, -2.0};
@@ -90,12 +90,12 @@ gui::graphs::TabletDifferenceInput Pair() {
 }
 
 void BM_DifferenceRepaint(benchmark::State& state) {
-  gui::graphs::TabletDifferenceField field;
+  gui::panels::TabletDifferenceField field;
   platform::gfx::Image panel = platform::gfx::Image::Create(330, 330);
   platform::gfx::Canvas dc(panel);
   const auto in = Pair();
   for (auto _ : state) {
-    gui::graphs::PaintTabletDifferenceGraph(dc, {330, 330}, in, field);
+    gui::panels::PaintTabletDifferenceGraph(dc, {330, 330}, in, field);
     dc.Flush();
   }
   state.SetItemsProcessed(state.iterations());
@@ -107,8 +107,8 @@ void BM_DifferenceRepaintUncached(benchmark::State& state) {
   platform::gfx::Canvas dc(panel);
   const auto in = Pair();
   for (auto _ : state) {
-    gui::graphs::TabletDifferenceField field;
-    gui::graphs::PaintTabletDifferenceGraph(dc, {330, 330}, in, field);
+    gui::panels::TabletDifferenceField field;
+    gui::panels::PaintTabletDifferenceGraph(dc, {330, 330}, in, field);
     dc.Flush();
   }
   state.SetItemsProcessed(state.iterations());

@@ -80,8 +80,8 @@ void BM_PartialSortReference(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
-gui::graphs::WpxColourInput Pair() {
-  gui::graphs::WpxColourInput in;
+gui::panels::WpxColourInput Pair() {
+  gui::panels::WpxColourInput in;
   in.geometry_count = 6;
   for (int g = 0; g < 6; ++g) {
     in.target[g] = {50.0 - 4 * g, 3.0, -2.0};
@@ -94,12 +94,12 @@ gui::graphs::WpxColourInput Pair() {
 constexpr int kWidth = 362, kHeight = 238;
 
 void BM_DifferenceRepaint(benchmark::State& state) {
-  gui::graphs::TabletDifferenceField field;
+  gui::panels::TabletDifferenceField field;
   platform::gfx::Image panel = platform::gfx::Image::Create(kWidth, kHeight);
   platform::gfx::Canvas dc(panel);
   const auto in = Pair();
   for (auto _ : state) {
-    gui::graphs::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
+    gui::panels::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
     dc.Flush();
   }
   state.counters["field_renders"] = field.renders();
@@ -112,8 +112,8 @@ void BM_DifferenceRepaintUncached(benchmark::State& state) {
   platform::gfx::Canvas dc(panel);
   const auto in = Pair();
   for (auto _ : state) {
-    gui::graphs::TabletDifferenceField field;
-    gui::graphs::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
+    gui::panels::TabletDifferenceField field;
+    gui::panels::PaintWpxColourDifferenceGraph(dc, {kWidth, kHeight}, in, field);
     dc.Flush();
   }
   state.SetItemsProcessed(state.iterations());

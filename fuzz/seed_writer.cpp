@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/colour/illuminant_file.h"
+#include "core/colour/measurement_image_file.h"
 #include "core/colour/munsell_tables.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/delimited_text.h"
@@ -354,6 +355,54 @@ void CommandFiles() {
   Seed("command_file", "overflow", overflow);
 }
 
+// Requests of the standard window's communication folder: 72 rows, five geometries a sample.
+void CommunicationRequests() {
+  const auto request = [](int kind, int samples, const std::string& formula) {
+    std::string text;
+    for (int row = 0; row < 72; ++row) {
+      text += platform::text::Format("ROW%02d", row);
+      if (row == 2) text += platform::text::Format(",%d", kind);
+      if (row == 3 || row == 4) text += ",1";
+      if (row == 5) text += ",";
+      if (row == 9) text += ",2MP";
+      if (row >= 16 && row < 47)
+        for (int v = 0; v < samples * 5; ++v) text += platform::text::Format(",%.2f", 20.0 + v + 0.5 * (row - 16));
+      if (row == 54) text += formula;
+      text += "\r\n";
+    }
+    return text;
+  };
+  Seed("communication_request", "store", request(0, 1, ""));
+  Seed("communication_request", "calculate_trial", request(4, 2, ",,,,,,123,40"));
+  Seed("communication_request", "correct_next", request(3, 3, ",,,,,,123,40,,,,,123,38"));
+}
+
+// Request lines of the five-language command folder, one per command word.
+void CommandFolderRequests() {
+  for (const char* line : {"1,L,7,T\r\n", "1,A,7\r\n", "1,R3,7,2\r\n", "2\r\n", "3,7,M,MAKER,CODE\r\n", "4,7,C1,1\r\n",
+                           "4,7,A\r\n", "5,7\r\n", "6,2,2,192,168,0,10\r\n"})
+    Seed("command_folder", platform::text::Format("word_%c_%zu", line[0], std::string_view(line).size()), line);
+  Seed("command_folder", "too_long", std::string_view("1,2,3,4,5,6,7,8,9,10,11\r\n"));
+}
+
+// A measurement-image file as its writer leaves it, cut after a few rows: the rest reads as
+// zero pixels. The first byte picks the measure type of three images.
+void MeasureImages() {
+  const std::string path = core::DataFolder + "\\Measure\\seed.img";
+  stdfs::create_directories(platform::fs::HostPath(path).parent_path());
+  core::MeasureConditions.MeasureType = 6;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j)
+      for (int x = 0; x < core::kMeasureImageColumns; ++x) {
+        core::MeasurementImageTable[i][j][x][0] = 50.0f + i;
+        core::MeasurementImageTable[i][j][x][1] = 0.01f * x;
+        core::MeasurementImageTable[i][j][x][2] = -0.02f * j;
+      }
+  if (core::AccessMeasureImageFile(path, 1) != 0) Fail(__LINE__);
+  fuzz::ResetDataFolderSettings();
+  Seed("measure_image", "rows", WithSelector(1, path, 4 * core::kMeasureImageRowSize));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s <seed folder>\n", argv[0]);
@@ -381,5 +430,8 @@ int main(int argc, char** argv) {
   ImportText();
   LaneValues();
   CommandFiles();
+  CommunicationRequests();
+  CommandFolderRequests();
+  MeasureImages();
   return 0;
 }

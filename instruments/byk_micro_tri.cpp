@@ -10,6 +10,7 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/byk_xml_answers.h"
 #include "instruments/model_traits.h"
@@ -100,7 +101,7 @@ void DeinitConnection(const std::string& name) {
 void Show(const std::string& text) {
   if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
 }
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 // One XML exchange: the answer text, or nullopt when the library reports a failure.
 std::optional<std::string> Exchange(const std::string& command) {

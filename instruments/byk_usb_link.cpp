@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 
@@ -84,22 +85,22 @@ void ShowBykConnectionMessage(int error_number, bool open_failed_japanese) {
   if (core::CurrentEdition().silent_instrument_errors) return;
   std::string text;
   switch (core::CurrentLanguage) {
-    case 0:
+    case core::kLanguageEnglish:
       text = "Please check Spectrophotometer connection ! (Error " + std::to_string(error_number) + ")";
       break;
-    case 1:
+    case core::kLanguageItalian:
       text = "Per favore controllare la connessione dello spettrofotometro !";
       break;
-    case 2:
+    case core::kLanguageFrench:
       text = "Controlez la connexion du spectrophotometre !";
       break;
-    case 3:
+    case core::kLanguageGerman:
       text = "Bitte die Spektrophotometerverbindung uberprufen !";
       break;
-    case 4:
+    case core::kLanguageSpanish:
       text = "Controlar la conexion del espectrofotometro !";
       break;
-    case 5:
+    case core::kLanguageJapanese:
       text = open_failed_japanese ? "コンピュータとの接続を確認してください。" : "分光光度計の接続を確認してください。";
       break;
     default:

@@ -10,6 +10,7 @@
 #include "core/data/state/device_ports.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/language_table.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 
@@ -103,8 +104,9 @@ void ShowConnectionMessage() {
       "分光光度計の接続を確認してください。",
   };
   const int language = std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed);
-  platform::prompt::MessageBox(language >= 0 && language <= 5 ? kTexts[language]
-                                                              : "Please check Spectrophotometer connection !");
+  platform::prompt::MessageBox(core::IsFiveLanguageCode(language) || language == core::kLanguageJapanese
+                                   ? kTexts[language]
+                                   : "Please check Spectrophotometer connection !");
 }
 
 // The (set, geometry) of each slot geometry; set -1 leaves it zero.

@@ -9,6 +9,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_buffer.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "instruments/byk_mac.h"
 #include "instruments/byk_micro_tri.h"
@@ -66,7 +67,7 @@ bool StoreBlock(const std::string& block, int slot, MemoryFamily family) {
 // The failure of a library read as the editions other than the five-language one report it.
 void ReportLibraryFailure(MemoryFamily family, int result) {
   if (family == MemoryFamily::kQt) return;
-  const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == 5;
+  const bool japanese = family == MemoryFamily::kWpx && core::CurrentLanguage == core::kLanguageJapanese;
   if (result == -1)
     ShowDeviceMessage(japanese ? "ポート異常です。" : "Open Port Failer!!", platform::prompt::MB_OK, true);
   if (result == -2)
@@ -254,7 +255,9 @@ int ReadTouchSensor(std::int32_t* slot_flags, int selected) {
     static constexpr const char* kTexts[2][3] = {
         {"Open Port Failer!!", "Khong mo duoc cong!!", "ポート異常です。"},
         {"Reading Failer!!", "Doc khong thanh cong!!", "読み込みに失敗しました。"}};
-    const int language = core::CurrentLanguage == 5 ? 2 : core::CurrentLanguage == 12 ? 1 : 0;
+    const int language = core::CurrentLanguage == core::kLanguageJapanese     ? 2
+                         : core::CurrentLanguage == core::kLanguageVietnamese ? 1
+                                                                              : 0;
     ShowDeviceMessage(kTexts[r == -1 ? 0 : 1][language], platform::prompt::MB_OK, true);
   }
   return 0;

@@ -168,12 +168,14 @@ constexpr int kMinusFifteenModels[] = {12, 15, 16, 17};
 constexpr int kColourViewShiftedModels[] = {12, 15, 16, 17, 19};
 constexpr int kFarthestOfFourModels[] = {10};
 constexpr int kSparkleModels[] = {12, 41, 42};
+constexpr int kCharacteristicShiftedModels[] = {12, 15, 16, 17, 33, 35, 36, 41};
 
 bool Listed(std::span<const int> models, int model) { return std::ranges::find(models, model) != models.end(); }
 }  // namespace
 
 bool LeadsWithMinus15Geometry(int model) { return Listed(kMinusFifteenModels, model); }
 int ColourViewFirstGeometry(int model) { return Listed(kColourViewShiftedModels, model) ? 1 : 0; }
+int CharacteristicGeometryShift(int model) { return Listed(kCharacteristicShiftedModels, model) ? 1 : 0; }
 bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, model); }
 
 bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }

@@ -199,6 +199,11 @@ inline int FirstStandardGeometry(int model) { return LeadsWithMinus15Geometry(mo
 // -15 degree instruments and for model 19 too, from geometry 0 for every other model.
 int ColourViewFirstGeometry(int model);
 
+// The characteristic chart reads its values one geometry on for the instruments whose list
+// starts with a geometry before the standard ones (12, 15, 16, 17, 33, 35, 36, 41): 1 for those,
+// 0 for every other model.
+int CharacteristicGeometryShift(int model);
+
 // The MA-61NSJP (10): of exactly four readings the one farthest from the others is left out
 // of the mean.
 bool RejectsFarthestOfFour(int model);

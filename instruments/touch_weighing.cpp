@@ -6,6 +6,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/device_ports.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_reply.h"
@@ -28,11 +29,11 @@ constexpr const char* kCompleteTitle = "Tavrin";
 // The three languages of the touch edition; -1 for any other.
 int Language() {
   switch (core::CurrentLanguage) {
-    case 0:
+    case core::kLanguageEnglish:
       return 0;
-    case 12:
+    case core::kLanguageVietnamese:
       return 1;
-    case 5:
+    case core::kLanguageJapanese:
       return 2;
     default:
       return -1;

@@ -20,6 +20,9 @@
 namespace appearance {
 namespace {
 
+// The Spectra2 Profiler, the instrument whose surface grids the simulation scales.
+constexpr int kSurfaceProfilerModel = 44;
+
 using core::ColourTriple;
 
 // A six-angle effect colour: a bluish metallic that darkens from the specular side on.

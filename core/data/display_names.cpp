@@ -4,6 +4,8 @@
 
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 
@@ -18,42 +20,9 @@ int CoatTypeDisplayName(std::string& text) {
   static constexpr Group kGroups[7] = {{"2 Coat", "２コート"},  {"Solid", "ソリッド"},     {"3 Coat", "３コート"},
                                        {"Candy", "キャンディ"}, {"Multi Layer", "マルチ"}, {"3 Coat", "３コート"},
                                        {"C Solid", "Cソリッド"}};
-  int group;
-  switch (WorkTable[CurrentWork].CoatType) {
-    case 0:
-    case 1:
-    case 2:
-    case 200:
-      group = 0;
-      break;
-    case 3:
-    case 201:
-      group = 1;
-      break;
-    case 4:
-    case 5:
-    case 202:
-      group = 2;
-      break;
-    case 6:
-    case 7:
-    case 203:
-      group = 3;
-      break;
-    case 108:
-    case 204:
-      group = 4;
-      break;
-    case 109:
-      group = 5;
-      break;
-    case 205:
-      group = 6;
-      break;
-    default:
-      return -1;
-  }
-  text = CurrentLanguage == 5 ? kGroups[group].japanese : kGroups[group].english;
+  const int group = CoatLayoutOf(WorkTable[CurrentWork].CoatType).display_group;
+  if (group < 0) return -1;
+  text = CurrentLanguage == core::kLanguageJapanese ? kGroups[group].japanese : kGroups[group].english;
   return group;
 }
 

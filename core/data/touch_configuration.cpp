@@ -9,6 +9,7 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "platform/prompt/prompt.h"
 
 namespace core {
@@ -16,7 +17,9 @@ namespace core {
 namespace {
 
 const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return CurrentLanguage == 5 ? japanese : CurrentLanguage == 12 ? vietnamese : english;
+  return CurrentLanguage == core::kLanguageJapanese     ? japanese
+         : CurrentLanguage == core::kLanguageVietnamese ? vietnamese
+                                                        : english;
 }
 
 void Inform(const char* text) { platform::prompt::MessageBox(text, "Tavrin", platform::prompt::MB_ICONINFORMATION); }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
@@ -117,26 +118,10 @@ GaugeBand BarBand(double weight, double target, double lower, double tolerance) 
 }
 
 const char* ExportCoatTypeCode(std::int32_t coat_type) {
-  switch (coat_type) {
-    case 0:
-    case 1:
-    case 2:
-      return "0";
-    case 3:
-      return "1";
-    case 4:
-    case 5:
-      return "2";
-    case 6:
-    case 7:
-      return "3";
-    case 108:
-      return "4";
-    case 109:
-      return "5";
-    default:
-      return "Unknown";
-  }
+  // The work's own structures by their display group; the imported slot types have no code.
+  static constexpr const char* kGroupCodes[] = {"0", "1", "2", "3", "4", "5"};
+  if (!IsGroupedCoatType(coat_type) && !IsWorkSlotCoatType(coat_type)) return "Unknown";
+  return kGroupCodes[CoatLayoutOf(coat_type).display_group];
 }
 
 namespace {

@@ -139,6 +139,10 @@ struct WorkRecord {
   // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
   // thickness simulation edits; held in memory only like the substrate name.
   float AngleDeltaLimits[3][4];
+  // The eight-language window's CCM choice for the work, the lamp it lights: 1 SEARCH COR,
+  // 2 SEARCH, 3 2 Coat CCM, 4 3 Coat CCM, 5 SOLID CCM, 0 none. Its place in the target record
+  // is not settled, so it is held in memory only.
+  std::int16_t CcmSelection;
 };
 
 struct OutputRecord {

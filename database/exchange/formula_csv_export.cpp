@@ -11,6 +11,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
 #include "engine/recipe/job_fields.h"
@@ -53,7 +54,7 @@ Headings LayerHeadings() {
                                               {"# VORLACK", "# DECKLACK"},
                                               {"# PRIMERA CAPA", "# SEGUNDA CAPA"}};
   const int language = core::CurrentLanguage;
-  return kByLanguage[language >= 0 && language < 5 ? language : 0];
+  return kByLanguage[core::IsFiveLanguageCode(language) ? language : 0];
 }
 
 // Writes the formula lines of one layout and keeps the percent sum of the current block.

@@ -14,6 +14,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "database/formula_key_collection.h"
 #include "database/maintenance/maintenance_utilities.h"
 #include "database/store/db_records.h"
@@ -31,7 +32,9 @@ constexpr std::size_t kHaigoFields = 91;
 constexpr std::size_t kKihonFields = 12;
 
 const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return core::CurrentLanguage == 5 ? japanese : core::CurrentLanguage == 12 ? vietnamese : english;
+  return core::CurrentLanguage == core::kLanguageJapanese     ? japanese
+         : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese
+                                                              : english;
 }
 
 std::string Trim(std::string_view s) {

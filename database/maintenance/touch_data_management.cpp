@@ -14,6 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/language_table.h"
 #include "database/formula_key_collection.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"
@@ -35,7 +36,9 @@ constexpr int kMaxSteps = 10;
 
 // English, Vietnamese or Japanese by CurrentLanguage.
 const char* Tr(const char* english, const char* vietnamese, const char* japanese) {
-  return core::CurrentLanguage == 5 ? japanese : core::CurrentLanguage == 12 ? vietnamese : english;
+  return core::CurrentLanguage == core::kLanguageJapanese     ? japanese
+         : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese
+                                                              : english;
 }
 
 std::string Format(const char* pattern, const std::string& a, const std::string& b = {}) {

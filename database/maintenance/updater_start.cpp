@@ -11,6 +11,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/language_table.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -32,7 +33,7 @@ std::string WeighingEditionProductName = "Orbanth WPX";
 
 namespace {
 
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });

@@ -247,7 +247,9 @@ bool LoadMeasureFormulationRecords() {
   const int room = source == 0 ? core::kOutputCount : source == 1 ? core::kHistorySteps : core::kMeasuredListCapacity;
   int j = 0, stored = 0;
   bool cut = false;
-  // The outputs not loaded here are written back as they are.
+  // The outputs not loaded here are written back as they are; each is loaded through the
+  // current output, and the window goes on with the candidate the person chose.
+  const int shown_output = core::CurrentOutput;
   if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
   for (int k = first; k < Addressable(); ++k) {
     if (Marks()[k] == 0) continue;
@@ -285,7 +287,10 @@ bool LoadMeasureFormulationRecords() {
     ++j;
     ++stored;
   }
-  if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
+  if (source == 0) {
+    core::AccessOutputData(work, core::kOutputReadAll, 0);
+    core::CurrentOutput = shown_output;
+  }
   if (cut)
     MessageBox(source == 0 ? "Only the first 100 marked records were loaded."
                            : "Only the first 10 marked records were loaded.");
@@ -312,6 +317,9 @@ int SaveMeasureFormulationRecords() {
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
   // Creating a missing companion counts it: the list's count is the main file's.
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
+  // The picks are read through the current output or step; the window goes on with the one
+  // the person chose.
+  const int shown_output = core::CurrentOutput, shown_step = core::CurrentHistoryStep;
   int n = 0;
   for (int k = 0; k < core::kMatchListPickCount && core::MatchListPicks[k] != -1; ++k) {
     if (p + n >= core::kMeasuredListCapacity) {
@@ -342,6 +350,8 @@ int SaveMeasureFormulationRecords() {
     }
     ++n;
   }
+  core::CurrentOutput = shown_output;
+  core::CurrentHistoryStep = shown_step;
   if (p + n > Count()) Count() = p + n;
   if (n > 0) {
     Marks()[p] = 0;

@@ -9,6 +9,7 @@
 
 #include "engine/optics/band_kernels.h"
 
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +79,9 @@ ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int c
     if (!(x[i] >= -708.0 && x[i] <= 709.0)) y[i] = std::exp(x[i]);
   }
 }
+
+// 1 where exp's argument is one the lanes leave to the C library (ExpN's test).
+ORBANTH_INLINE std::uint64_t ExpOutside(double x) { return (x >= -708.0 && x <= 709.0) ? 0 : 1; }
 
 // ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
 // classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
@@ -237,99 +241,138 @@ ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const dou
   for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
-// S·X, K·X and `ok` (1 where the band has a solution) of the film with R-infinity r and
-// density d over the white substrate gw.
-ORBANTH_INLINE void KubelkaFromConstantsN(const double* __restrict r, const double* __restrict d,
-                                          const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                          double* __restrict ok, int count) {
-  alignas(64) double arg[kSetLanes], t[kSetLanes], lk[kSetLanes];
-  for (int i = 0; i < count; ++i) arg[i] = d[i] * kLogTenth;
-  ExpN(arg, t, count);
+// ln(n / d) of positive normal n and d with one division: each split into 2^e m with m in
+// [sqrt(2)/2, sqrt(2)), the quotient of the m brought into that range by a factor 2, and
+// ln q = 2 atanh(s), s = (q - 1) / (q + 1), from the same minimax polynomial as LogLane.
+constexpr double kSqrtTwo = 1.41421356237309504880, kHalfSqrtTwo = 0.70710678118654752440;
+ORBANTH_INLINE double LogQuotientLane(double n, double d) {
+  const std::uint64_t bn = std::bit_cast<std::uint64_t>(n), bd = std::bit_cast<std::uint64_t>(d);
+  const std::int64_t en = static_cast<std::int64_t>(bn - 0x3fe6a09e667f3bcdULL) >> 52;
+  const std::int64_t ed = static_cast<std::int64_t>(bd - 0x3fe6a09e667f3bcdULL) >> 52;
+  const double mn0 = std::bit_cast<double>(bn - (static_cast<std::uint64_t>(en) << 52));
+  const double md = std::bit_cast<double>(bd - (static_cast<std::uint64_t>(ed) << 52));
+  // The factor 2 as arithmetic on 0 and 1, which stays in the lanes where selects would not.
+  const double high = mn0 > kSqrtTwo * md ? 1.0 : 0.0, low = mn0 < kHalfSqrtTwo * md ? 1.0 : 0.0;
+  const double mn = mn0 * (1.0 - 0.5 * high + low);
+  const double dk =
+      (std::bit_cast<double>(static_cast<std::uint64_t>(en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) +
+      (high - low);
+  const double sq = (mn - md) / (mn + md);
+  const double z = sq * sq;
+  const double w = z * z;
+  const double t1 = w * (kLg2 + w * (kLg4 + w * kLg6));
+  const double t2 = z * (kLg1 + w * (kLg3 + w * (kLg5 + w * kLg7)));
+  return dk * kLn2Hi + (2.0 * sq + (sq * (t1 + t2) + dk * kLn2Lo));
+}
+
+// Not 0 where n / d is not a quotient LogQuotientLane takes: either not normal, or so far
+// apart that the quotient itself would leave the normal numbers. The tests are on doubles, so
+// that the lane loops around them stay vector code.
+ORBANTH_INLINE double QuotientOutside(double n, double d) {
+  constexpr double kMin = 0x1p-1022, kMax = 0x1.fffffffffffffp1023;
+  return (n >= kMin ? 0.0 : 1.0) + (n <= kMax ? 0.0 : 1.0) + (d >= kMin ? 0.0 : 1.0) + (d <= kMax ? 0.0 : 1.0) +
+         (n <= d * 0x1p1000 ? 0.0 : 1.0) + (d <= n * 0x1p1000 ? 0.0 : 1.0);
+}
+
+// Not 0 where exp's argument is one the lanes leave to the C library, as a double.
+ORBANTH_INLINE double ExpOutsideLane(double x) { return (x >= -708.0 ? 0.0 : 1.0) + (x <= 709.0 ? 0.0 : 1.0); }
+
+// Whether some lane's flag is not 0.
+ORBANTH_INLINE bool AnyFlag(const double* __restrict flags, int count) {
+  std::uint64_t any = 0;
+  for (int i = 0; i < count; ++i) any |= flags[i] != 0.0 ? 1 : 0;
+  return any != 0;
+}
+
+// The Kubelka terms of R-infinity y over gw: 1/y, y - gw, 1/y - gw, 1 / (1/y - y) and
+// (1 - y)² / 2y. Prepared lanes hold them, formed by the same operations.
+ORBANTH_INLINE void KubelkaTerms(double y, double gw, double* inv, double* y_gw, double* inv_gw, double* span_inv,
+                                 double* k_factor) {
+  const double i = 1.0 / y;
+  *inv = i;
+  *y_gw = y - gw;
+  *inv_gw = i - gw;
+  *span_inv = 1.0 / (i - y);
+  *k_factor = (1.0 - y) * (1.0 - y) * (0.5 * i);
+}
+
+// S·X and K·X of the films with R-infinity y (its terms) and density d over gw: the logarithm
+// of the ratio of the readings' terms in one division, S and K by factors. Staged in short
+// passes, each lane's values in registers within a pass, so that the passes stay within the
+// vector registers. `check` is not 0 where a lane's argument is one the lanes leave to the C
+// library.
+ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __restrict inv,
+                                  const double* __restrict y_gw, const double* __restrict inv_gw,
+                                  const double* __restrict span_inv, const double* __restrict k_factor,
+                                  const double* __restrict d, const double* __restrict gw, double* __restrict sx,
+                                  double* __restrict kx, double* __restrict ok, double* __restrict check, int count) {
+  alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
   for (int i = 0; i < count; ++i) {
-    const double rw = (1.0 - t[i]) * r[i] + t[i] * gw[i];
-    const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
-    const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
-    const bool solved = denominator != 0.0 && ratio > 0.0;
-    ok[i] = solved ? 1.0 : 0.0;
-    arg[i] = solved ? ratio : 1.0;
+    const double arg = d[i] * kLogTenth;
+    t[i] = ExpLane(arg);
+    check[i] = ExpOutsideLane(arg);
   }
-  LogN(arg, lk, count);
   for (int i = 0; i < count; ++i) {
-    const double s = lk[i] / (1.0 / r[i] - r[i]);
-    const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
+    const double rw = (1.0 - t[i]) * y[i] + t[i] * gw[i];
+    const double denominator = (y[i] - rw) * inv_gw[i];
+    const double numerator = y_gw[i] * (inv[i] - rw);
+    // Within [2^-500, 2^500] (else the lane takes the C library) the product's sign is the
+    // quotient's, and the quotient a normal number.
+    const double an = std::fabs(numerator), ad = std::fabs(denominator);
+    const bool solved = numerator * denominator > 0.0;
+    n[i] = solved ? an : 1.0;
+    m[i] = solved ? ad : 1.0;
+    ok[i] = solved ? 1.0 : 0.0;
+    check[i] += (an >= 0x1p-500 ? 0.0 : 1.0) + (an <= 0x1p500 ? 0.0 : 1.0) + (ad >= 0x1p-500 ? 0.0 : 1.0) +
+                (ad <= 0x1p500 ? 0.0 : 1.0);
+  }
+  for (int i = 0; i < count; ++i) lk[i] = LogQuotientLane(n[i], m[i]);
+  for (int i = 0; i < count; ++i) {
+    const double s = lk[i] * span_inv[i];
     sx[i] = ok[i] != 0.0 ? s : 0.0;
-    kx[i] = ok[i] != 0.0 ? k : 0.0;
+    kx[i] = ok[i] != 0.0 ? s * k_factor[i] : 0.0;
   }
 }
 
-// Whether a lane's exp argument or ln argument is one the lanes leave to the C library.
-ORBANTH_INLINE bool LeftToTheLibrary(const double* __restrict exp_arg, const double* __restrict log_arg, int count) {
-  std::int64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const std::int64_t low = exp_arg[i] >= -708.0 ? 0 : 1;
-    const std::int64_t high = exp_arg[i] <= 709.0 ? 0 : 1;
-    outside |= low | high;
-  }
+// One lane's Kubelka step by the scalar formula with the C library's exp and ln, for the lanes
+// whose arguments the lanes leave to it: lane by lane, so that a lane's value does not depend
+// on the lanes computed with it.
+inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, double* kx, double* ok) {
+  const double t = std::exp(d * kLogTenth);
+  const double rw = (1.0 - t) * r + t * gw;
+  const double denominator = (r - rw) * (1.0 / r - gw);
+  const double ratio = (r - gw) * (1.0 / r - rw) / denominator;
+  const bool solved = denominator != 0.0 && ratio > 0.0;
+  const double s = solved ? std::log(ratio) / (1.0 / r - r) : 0.0;
+  *ok = solved ? 1.0 : 0.0;
+  *sx = s;
+  *kx = solved ? s * (1.0 - r) * (1.0 - r) / (2.0 * r) : 0.0;
+}
+
+// The lanes' Kubelka step from R-infinity r and density d, its terms formed lane by lane.
+ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
+                                             const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                             double* __restrict ok, int count) {
+  alignas(64) double inv[kSetLanes], y_gw[kSetLanes], inv_gw[kSetLanes], span_inv[kSetLanes], k_factor[kSetLanes];
+  alignas(64) double check[kSetLanes];
+  for (int i = 0; i < count; ++i) KubelkaTerms(r[i], gw[i], &inv[i], &y_gw[i], &inv_gw[i], &span_inv[i], &k_factor[i]);
+  KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, check, count);
+  if (!AnyFlag(check, count)) return;
   for (int i = 0; i < count; ++i)
-    outside |= (std::bit_cast<std::uint64_t>(log_arg[i]) - kNormal >= kNormalSpan) ? 1 : 0;
-  return outside != 0;
+    if (check[i] != 0.0) KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
 }
 
-// KubelkaFromConstantsN with each lane's exp and ln in registers, one pass over the lanes:
-// the same operations on the same values. Where a lane's exp or ln argument is one the
-// lanes leave to the C library, the staged form computes the whole block instead.
-ORBANTH_INLINE void KubelkaFromConstantsFused(const double* __restrict r, const double* __restrict d,
-                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                              double* __restrict ok, int count) {
-  alignas(64) double exp_arg[kSetLanes], log_arg[kSetLanes];
-  for (int i = 0; i < count; ++i) {
-    const double arg = d[i] * kLogTenth;
-    const double t = ExpLane(arg);
-    const double rw = (1.0 - t) * r[i] + t * gw[i];
-    const double denominator = (r[i] - rw) * (1.0 / r[i] - gw[i]);
-    const double ratio = (r[i] - gw[i]) * (1.0 / r[i] - rw) / denominator;
-    const bool solved = denominator != 0.0 && ratio > 0.0;
-    const double solved_ratio = solved ? ratio : 1.0;
-    const double lk = LogLane(solved_ratio);
-    const double s = lk / (1.0 / r[i] - r[i]);
-    const double k = s * (1.0 - r[i]) * (1.0 - r[i]) / (2.0 * r[i]);
-    exp_arg[i] = arg;
-    log_arg[i] = solved_ratio;
-    ok[i] = solved ? 1.0 : 0.0;
-    sx[i] = solved ? s : 0.0;
-    kx[i] = solved ? k : 0.0;
-  }
-  if (LeftToTheLibrary(exp_arg, log_arg, count)) KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
-}
-
-// KubelkaFromConstantsFused where R-infinity is the row y whatever the concentration, from
-// y's terms formed once (1/y, y - gw, 1/y - gw, 1/y - y, 1 - y, 2y): the same operations on
-// the same values.
-ORBANTH_INLINE void KubelkaFromTermsFused(const double* __restrict y, const double* __restrict y_inv,
-                                          const double* __restrict y_gw, const double* __restrict y_inv_gw,
-                                          const double* __restrict y_span, const double* __restrict y_one,
-                                          const double* __restrict y_two, const double* __restrict d,
-                                          const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                          double* __restrict ok, int count) {
-  alignas(64) double exp_arg[kSetLanes], log_arg[kSetLanes];
-  for (int i = 0; i < count; ++i) {
-    const double arg = d[i] * kLogTenth;
-    const double t = ExpLane(arg);
-    const double rw = (1.0 - t) * y[i] + t * gw[i];
-    const double denominator = (y[i] - rw) * y_inv_gw[i];
-    const double ratio = y_gw[i] * (y_inv[i] - rw) / denominator;
-    const bool solved = denominator != 0.0 && ratio > 0.0;
-    const double solved_ratio = solved ? ratio : 1.0;
-    const double lk = LogLane(solved_ratio);
-    const double s = lk / y_span[i];
-    const double k = s * y_one[i] * y_one[i] / y_two[i];
-    exp_arg[i] = arg;
-    log_arg[i] = solved_ratio;
-    ok[i] = solved ? 1.0 : 0.0;
-    sx[i] = solved ? s : 0.0;
-    kx[i] = solved ? k : 0.0;
-  }
-  if (LeftToTheLibrary(exp_arg, log_arg, count)) KubelkaFromConstantsN(y, d, gw, sx, kx, ok, count);
+// The same where R-infinity is the row y whatever the concentration, from y's prepared terms.
+ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const double* __restrict y_inv,
+                                         const double* __restrict y_gw, const double* __restrict y_inv_gw,
+                                         const double* __restrict y_span_inv, const double* __restrict y_k,
+                                         const double* __restrict d, const double* __restrict gw, double* __restrict sx,
+                                         double* __restrict kx, double* __restrict ok, int count) {
+  alignas(64) double check[kSetLanes];
+  KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, check, count);
+  if (!AnyFlag(check, count)) return;
+  for (int i = 0; i < count; ++i)
+    if (check[i] != 0.0) KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
 }
 
 // The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
@@ -340,7 +383,7 @@ ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPositio
   alignas(64) double r[kSetLanes], d[kSetLanes];
   RInfinityN(levels, selector, at.c, r0, r1, r2, r, count);
   DensityN(levels, at, d0, d1, d2, d, count);
-  KubelkaFromConstantsN(r, d, gw, sx, kx, ok, count);
+  KubelkaFromConstantsFast(r, d, gw, sx, kx, ok, count);
 }
 
 // The rows of a KubelkaLaneSet from its block `first` on.
@@ -348,7 +391,7 @@ struct PreparedRows {
   const double *r0, *r1, *r2, *d0, *d1, *d2, *gw;
   const double *ri_low, *ri_low_span, *ri_high;
   const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
-  const double *y_inv, *y_gw, *y_inv_gw, *y_span, *y_one, *y_two;
+  const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
   const double *top_s, *top_k, *top_ok;
   int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
@@ -358,8 +401,8 @@ struct PreparedRows {
     slope = set.slope + o, a = set.a + o, b = set.b + o, lr_a = set.lr_a + o;
     lr_01 = set.lr_01 + o, p_01 = set.p_01 + o, lr_12 = set.lr_12 + o, p_12 = set.p_12 + o;
     line_01 = set.line_01 + o, line_12 = set.line_12 + o;
-    y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span = set.y_span + o;
-    y_one = set.y_one + o, y_two = set.y_two + o;
+    y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span_inv = set.y_span_inv + o;
+    y_k = set.y_k + o;
     top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o;
     side_01 = set.side_01, side_12 = set.side_12;
   }
@@ -483,63 +526,33 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
   for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
-// Values above the top level grow with the 0.4th power of their ratio to the top level's.
-ORBANTH_INLINE void CompressN(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
-                              int count) {
-  alignas(64) double q[kSetLanes], lq[kSetLanes], arg[kSetLanes], e[kSetLanes];
+// Values above the top level grow with the 0.4th power of their ratio to the top level's:
+// each lane's logarithm of the ratio in one division (LogQuotientLane), its exp in registers; a lane whose quotient is
+// one the lanes leave to the C library takes the library's ln and exp.
+ORBANTH_INLINE void CompressFast(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
+                                 int count) {
+  alignas(64) double kept[kSetLanes], outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
-    const double ratio = v[i] / top[i];
-    q[i] = ratio > 0.0 ? ratio : 1.0;
+    const bool positive = (v[i] > 0.0 && top[i] > 0.0) || (v[i] < 0.0 && top[i] < 0.0);
+    const double n = positive ? std::fabs(v[i]) : 1.0, d = positive ? std::fabs(top[i]) : 1.0;
+    const double e = ExpLane(0.4 * LogQuotientLane(n, d));
+    outside[i] = QuotientOutside(n, d);
+    kept[i] = v[i];
+    v[i] = (ok_top[i] != 0.0 && positive) ? top[i] * e : 0.0;
   }
-  LogN(q, lq, count);
-  for (int i = 0; i < count; ++i) arg[i] = 0.4 * lq[i];
-  ExpN(arg, e, count);
+  if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
-    const double ratio = v[i] / top[i];
-    v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * e[i] : 0.0;
+    if (outside[i] == 0.0) continue;
+    const double ratio = kept[i] / top[i];
+    v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * std::exp(0.4 * std::log(ratio)) : 0.0;
   }
 }
-
-// CompressN with each lane's ratio formed once and its ln and exp in registers. A lane whose
-// ratio is positive and normal has an exp argument inside the lanes' range (|0.4 ln q| < 284);
-// where some lane's is not, the staged form computes the block from the ratios.
-ORBANTH_INLINE void CompressFused(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
-                                  int count) {
-  alignas(64) double ratio[kSetLanes];
-  std::uint64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const double r = v[i] / top[i];
-    const double q = r > 0.0 ? r : 1.0;
-    const double e = ExpLane(0.4 * LogLane(q));
-    ratio[i] = r;
-    outside |= (std::bit_cast<std::uint64_t>(q) - kNormal >= kNormalSpan) ? 1 : 0;
-    v[i] = (ok_top[i] != 0.0 && r > 0.0) ? top[i] * e : 0.0;
-  }
-  if (outside == 0) return;
-  alignas(64) double q[kSetLanes], lq[kSetLanes], arg[kSetLanes], e[kSetLanes];
-  for (int i = 0; i < count; ++i) q[i] = ratio[i] > 0.0 ? ratio[i] : 1.0;
-  LogN(q, lq, count);
-  for (int i = 0; i < count; ++i) arg[i] = 0.4 * lq[i];
-  ExpN(arg, e, count);
-  for (int i = 0; i < count; ++i) v[i] = (ok_top[i] != 0.0 && ratio[i] > 0.0) ? top[i] * e[i] : 0.0;
-}
-
-// 1 where exp's argument is one the lanes leave to the C library (ExpN's test).
-ORBANTH_INLINE std::uint64_t ExpOutside(double x) { return (x >= -708.0 && x <= 709.0) ? 0 : 1; }
 
 // The film's K / S and the square root's argument.
 ORBANTH_INLINE double FilmRatio(double s, double k, double* root_arg) {
   const double ks = k / s;
   *root_arg = ks * ks + 2.0 * ks;
   return ks;
-}
-
-// The film's exponent from K / S and the root, with its R-infinity ri and 1 / ri.
-ORBANTH_INLINE double FilmExponent(double s, double x_power, double ks, double root, double* ri, double* inv_r) {
-  *ri = 1.0 + ks - root;
-  *inv_r = 1.0 / *ri;
-  const double v = s * x_power * (*inv_r - *ri);
-  return v > 700.0 ? 700.0 : v;
 }
 
 // The square roots in a pass of their own: the library's sqrt sets errno, which keeps a loop
@@ -550,27 +563,29 @@ ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restri
   for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
 }
 
-// The film over rg from e, the exp of its exponent.
-ORBANTH_INLINE double FilmFromExp(double s, double k, double x_power, double rg, double ri, double inv_r, double e) {
-  const double r = ri;
-  const double a1 = e * (inv_r - 1.0);
-  const double e_over_r = e / r;
-  const double full1 = ((r - 1.0) / r - a1 * r) / (r - 1.0 - a1);
-  const double full0 = (1.0 - e) / (r - e_over_r);
-  // Hyperbolic terms that overflow belong to a film that hides completely.
-  const double finite = (a1 - a1) + (e_over_r - e_over_r);  // 0 when both are finite
-  const double r1 = finite == 0.0 ? full1 : r;
-  const double r0 = finite == 0.0 ? full0 : r;
-  // The hiding split over the ideal white and black backgrounds.
-  const double h = 1.0 - (r1 - r0) / (1.0 - 0.0);
-  const double rc_inside = (r1 - (1.0 - h) * 1.0) / h;
-  double f = h == 1.0 ? 1.0 : h;
-  double rc = h == 1.0 ? r1 : 0.0;
-  rc = h < 1.0 ? rc_inside : rc;
-  rc = h > 0.0 ? rc : 0.0;
-  f = r0 > r1 ? 1.0 : f;
-  rc = r0 > r1 ? r0 : rc;
-  double v = f * rc + (1.0 - f) * rg;
+// One lane's film of S and K (K / S and its root formed) with the amount raised to 0.6 over
+// rg. With e = exp(u), u = S x^0.6 (1/r - r) for R-infinity r, the film over white and over
+// black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both from one division;
+// from u = 300 on they equal r to the double's precision (the film hides completely). The
+// hiding split over those two backgrounds is f rc + (1 - f) rg with f = h, rc = (r1 - (1 -
+// h)) / h, formed without the division. Each term that a thin or a nearly white film makes
+// ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar formula forms it,
+// so that the film keeps the scalar formula's value.
+ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root) {
+  const double ri = 1.0 + ks - root;
+  double u = s * x_power * (1.0 / ri - ri);
+  u = u > 700.0 ? 700.0 : u;
+  const double e = ExpLane(u);
+  const bool thick = u > 300.0;
+  const double ee = thick ? 1.0 : e;  // keeps the products below finite
+  const double over_white = ri + ee, over_black = ee - ri * ri;
+  const double q = 1.0 / (over_white * over_black);
+  const double r1 = thick ? ri : (1.0 + ri * ee) * over_black * q;
+  const double r0 = thick ? ri : ri * (ee - 1.0) * over_white * q;
+  const double h = 1.0 - (r1 - r0);
+  const double shown = 1.0 - h;
+  double v = h > 0.0 ? (r1 - shown) + shown * rg : shown * rg;
+  v = r0 > r1 ? r0 : v;
   // No film where the constants or the amount are not positive.
   v = s <= 0.0 ? rg : v;
   v = k <= 0.0 ? rg : v;
@@ -578,33 +593,13 @@ ORBANTH_INLINE double FilmFromExp(double s, double k, double x_power, double rg,
   return ri <= 0.0 ? rg : v;
 }
 
-// LayerOverBackgroundPowered lane by lane, the exp in its own pass (ExpN).
-ORBANTH_INLINE void FilmStagedN(const double* __restrict s, const double* __restrict k,
-                                const double* __restrict x_power, const double* __restrict rg, double* __restrict out,
-                                int count) {
-  alignas(64) double ks[kSetLanes], root[kSetLanes], ri[kSetLanes], inv_r[kSetLanes], u[kSetLanes], e[kSetLanes];
-  FilmRoots(s, k, ks, root, count);
-  for (int i = 0; i < count; ++i) u[i] = FilmExponent(s[i], x_power[i], ks[i], root[i], &ri[i], &inv_r[i]);
-  ExpN(u, e, count);
-  for (int i = 0; i < count; ++i) out[i] = FilmFromExp(s[i], k[i], x_power[i], rg[i], ri[i], inv_r[i], e[i]);
-}
-
-// The same with each lane's exp in registers, one pass over the lanes after the roots; where
-// a lane's exp argument is one the lanes leave to the C library, the staged form computes the
-// block.
+// LayerOverBackgroundPowered lane by lane. The exponent lies in [0, 700] wherever a film is
+// formed, so every lane stays in the lanes' exp.
 ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
                           const double* __restrict rg, double* __restrict out, int count) {
-  alignas(64) double ks[kSetLanes], root[kSetLanes], arg[kSetLanes];
+  alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
-  for (int i = 0; i < count; ++i) {
-    double ri, inv_r;
-    const double u = FilmExponent(s[i], x_power[i], ks[i], root[i], &ri, &inv_r);
-    arg[i] = u;
-    out[i] = FilmFromExp(s[i], k[i], x_power[i], rg[i], ri, inv_r, ExpLane(u));
-  }
-  std::uint64_t outside = 0;
-  for (int i = 0; i < count; ++i) outside |= ExpOutside(arg[i]);
-  if (outside != 0) FilmStagedN(s, k, x_power, rg, out, count);
+  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i]);
 }
 
 // 1 where every exponent is not negative, -1 where none is, 0 otherwise (the selection
@@ -635,8 +630,8 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
   if (at.c > top.c) {
     alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes];
     StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, count);
-    CompressN(sx, st, ok_top, count);
-    CompressN(kx, kt, ok_top, count);
+    CompressFast(sx, st, ok_top, count);
+    CompressFast(kx, kt, ok_top, count);
   }
 }
 
@@ -667,10 +662,8 @@ ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int select
   if (levels.constant_levels == 1 || levels.constant_levels == 3) {
     const double* y = levels.constant_levels == 1 ? p.r0 : p.r2;
     for (int i = 0; i < count; ++i) {
-      p.y_inv[i] = 1.0 / y[i];
-      p.y_gw[i] = y[i] - p.gw[i];
-      p.y_inv_gw[i] = 1.0 / y[i] - p.gw[i];
-      p.y_span[i] = 1.0 / y[i] - y[i];
+      KubelkaTerms(y[i], p.gw[i], &p.y_inv[i], &p.y_gw[i], &p.y_inv_gw[i], &p.y_span_inv[i], &p.y_k[i]);
+      p.y_span[i] = p.y_inv[i] - y[i];
       p.y_one[i] = 1.0 - y[i];
       p.y_two[i] = 2.0 * y[i];
     }
@@ -714,14 +707,14 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
   PreparedDensityN(levels, at, p, d, count);
   if (const double* y = ConstantRInfinityRow(levels, at.c, p)) {
-    KubelkaFromTermsFused(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span, p.y_one, p.y_two, d, p.gw, sx, kx, ok, count);
+    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, sx, kx, ok, count);
   } else {
     PreparedRInfinityN(levels, selector, at.c, p, r, count);
-    KubelkaFromConstantsFused(r, d, p.gw, sx, kx, ok, count);
+    KubelkaFromConstantsFast(r, d, p.gw, sx, kx, ok, count);
   }
   if (at.c > top.c) {
-    CompressFused(sx, p.top_s, p.top_ok, count);
-    CompressFused(kx, p.top_k, p.top_ok, count);
+    CompressFast(sx, p.top_s, p.top_ok, count);
+    CompressFast(kx, p.top_k, p.top_ok, count);
   }
 }
 
@@ -733,30 +726,27 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
   // The amount's 0.6th power (as AmountPowerKernel forms it) and the film, each lane in
-  // registers; where a lane's ln or exp argument is one the lanes leave to the C library, the
-  // staged forms compute the whole block instead.
-  alignas(64) double ks[kSetLanes], root[kSetLanes], power_arg[kSetLanes], film_arg[kSetLanes];
+  // registers; a lane whose amount is not a positive normal number takes the C library's
+  // power, lane by lane.
+  alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
+  alignas(64) double outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
     const double arg = 0.6 * LogLane(amount[i]);
-    const double x_power = ExpLane(arg);
-    double ri, inv_r;
-    const double u = FilmExponent(s[i], x_power, ks[i], root[i], &ri, &inv_r);
-    power_arg[i] = arg;
-    film_arg[i] = u;
-    out[i] = FilmFromExp(s[i], k[i], x_power, rg[i], ri, inv_r, ExpLane(u));
+    out[i] = FilmLane(s[i], k[i], ExpLane(arg), rg[i], ks[i], root[i]);
+    outside[i] = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
   }
-  std::uint64_t outside = 0;
+  if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
-    outside |= (std::bit_cast<std::uint64_t>(amount[i]) - kNormal >= kNormalSpan) ? 1 : 0;
-    outside |= ExpOutside(power_arg[i]) | ExpOutside(film_arg[i]);
+    const double arg = 0.6 * LogLane(amount[i]);
+    if (outside[i] != 0.0 || ExpOutside(arg) != 0) {
+      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], x_power[1];
+      LogN(x, lx, 1);
+      power_arg[0] = 0.6 * lx[0];
+      ExpN(power_arg, x_power, 1);
+      out[i] = FilmLane(s[i], k[i], x_power[0], rg[i], ks[i], root[i]);
+    }
   }
-  if (outside == 0) return;
-  alignas(64) double lx[kSetLanes], x_power[kSetLanes];
-  LogN(amount, lx, count);
-  for (int i = 0; i < count; ++i) power_arg[i] = 0.6 * lx[i];
-  ExpN(power_arg, x_power, count);
-  FilmStagedN(s, k, x_power, rg, out, count);
 }
 
 ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
@@ -768,35 +758,61 @@ ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int cou
 
 }  // namespace clones
 
-void ExpLanes(const double* x, double* y, int count) { clones::ExpKernel(x, y, count); }
+const BandKernelSet& FastBandKernels() {
+  static const BandKernelSet set{clones::ExpKernel,
+                                 clones::LogKernel,
+                                 clones::KubelkaCurveKernel,
+                                 clones::PrepareKubelkaKernel,
+                                 clones::PreparedKubelkaKernel,
+                                 clones::FilmKernel,
+                                 clones::FilmByAmountKernel,
+                                 clones::AmountPowerKernel};
+  return set;
+}
 
-void LogLanes(const double* x, double* y, int count) { clones::LogKernel(x, y, count); }
+namespace {
+std::atomic<const BandKernelSet*> g_kernels{nullptr};
+// The set in place; relaxed, since it changes only while no prediction runs.
+inline const BandKernelSet& Kernels() {
+  const BandKernelSet* set = g_kernels.load(std::memory_order_relaxed);
+  return set != nullptr ? *set : FastBandKernels();
+}
+}  // namespace
+
+const BandKernelSet* UseBandKernels(const BandKernelSet* set) {
+  const BandKernelSet* previous = g_kernels.exchange(set, std::memory_order_relaxed);
+  return previous != nullptr ? previous : &FastBandKernels();
+}
+
+void ExpLanes(const double* x, double* y, int count) { Kernels().exp(x, y, count); }
+
+void LogLanes(const double* x, double* y, int count) { Kernels().log(x, y, count); }
 
 void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
                        const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
                        const double* d2, const double* gw, double* sx, double* kx) {
-  clones::KubelkaCurveKernel(levels, selector, at, top, r0, r1, r2, d0, d1, d2, gw, sx, kx);
+  Kernels().kubelka_curve(levels, selector, at, top, r0, r1, r2, d0, d1, d2, gw, sx, kx);
 }
 
 void PrepareKubelkaLaneSet(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& set,
                            int blocks) {
-  clones::PrepareKubelkaKernel(levels, selector, top, set, blocks);
+  Kernels().prepare_kubelka(levels, selector, top, set, blocks);
 }
 
 void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
                                  const KubelkaLaneSet& set, int first, int blocks, double* sx, double* kx) {
-  clones::PreparedKubelkaKernel(levels, selector, at, top, set, first, blocks, sx, kx);
+  Kernels().prepared_kubelka(levels, selector, at, top, set, first, blocks, sx, kx);
 }
 
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
-  clones::FilmKernel(s, k, x_power, rg, out, count);
+  Kernels().film(s, k, x_power, rg, out, count);
 }
 
-void AmountPowerLanes(const double* x, double* out, int count) { clones::AmountPowerKernel(x, out, count); }
+void AmountPowerLanes(const double* x, double* out, int count) { Kernels().amount_power(x, out, count); }
 
 void FilmByAmountLanes(const double* s, const double* k, const double* amount, const double* rg, double* out,
                        int count) {
-  clones::FilmByAmountKernel(s, k, amount, rg, out, count);
+  Kernels().film_by_amount(s, k, amount, rg, out, count);
 }
 
 namespace {
@@ -832,6 +848,17 @@ void LogBands(const double* x, double* out, int bands, int curves) {
   alignas(64) double a[kSetLanes], y[kSetLanes];
   Load(x, bands, 1.0, a, curves);
   LogLanes(a, y, curves * kLanes);
+  Store(y, bands, out, curves);
+}
+
+void Log10Bands(const double* x, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  constexpr double kLog10e = 0.43429448190325182765;
+  alignas(64) double a[kSetLanes], y[kSetLanes];
+  Load(x, bands, 1.0, a, curves);
+  const int count = curves * kLanes;
+  LogLanes(a, y, count);
+  for (int i = 0; i < count; ++i) y[i] *= kLog10e;
   Store(y, bands, out, curves);
 }
 

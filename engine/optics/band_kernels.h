@@ -1,9 +1,10 @@
 #pragma once
 // The hot band loops of the reflectance models, computed over all bands of a geometry (or of
 // every geometry) at once: 31 bands padded to 32 lanes, so that the loops run as vector code
-// (with AVX2 or AVX-512 where the processor has it). Each kernel computes what its scalar
-// formula gives; only exp and log are the lanes' own, within one unit in the last place of
-// the C library's.
+// (with AVX2 or AVX-512 where the processor has it). Each kernel computes its scalar formula
+// within a few units in the last place (exp and ln are the lanes' own, and the divisions
+// that bind the lanes are rearranged into fewer where the algebra allows), the same bits at
+// every lane width and whether a colorant's lanes were prepared or not.
 
 #include "engine/optics/level_schemes.h"
 
@@ -48,6 +49,8 @@ struct KubelkaLaneSet {
   // level, r2 of three levels above L2), y: 1/y, y - gw, 1/y - gw, 1/y - y, 1 - y and 2y.
   alignas(64) double y_inv[kSetLanes], y_gw[kSetLanes], y_inv_gw[kSetLanes], y_span[kSetLanes], y_one[kSetLanes],
       y_two[kSetLanes];
+  // The same as factors: 1 / (1/y - y) and (1 - y)² / 2y.
+  alignas(64) double y_span_inv[kSetLanes], y_k[kSetLanes];
   alignas(64) double top_s[kSetLanes], top_k[kSetLanes], top_ok[kSetLanes];
   // The side of the three-level density's segments below L1 and from L1 on that the
   // prepared lanes take: 1 every lane the power law (its exponent not negative), -1 every
@@ -73,10 +76,35 @@ void FilmByAmountLanes(const double* s, const double* k, const double* amount, c
 // The amount raised to 0.6, lane by lane (0 stays 0).
 void AmountPowerLanes(const double* x, double* out, int count = kLanes);
 
+// The kernels behind the functions above, as one set: the program's own, or (in the tests and
+// the benchmarks) the reference set they are compared with.
+struct BandKernelSet {
+  void (*exp)(const double* x, double* y, int count);
+  void (*log)(const double* x, double* y, int count);
+  void (*kubelka_curve)(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                        const double* r0, const double* r1, const double* r2, const double* d0, const double* d1,
+                        const double* d2, const double* gw, double* sx, double* kx);
+  void (*prepare_kubelka)(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& set,
+                          int blocks);
+  void (*prepared_kubelka)(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                           const KubelkaLaneSet& set, int first, int blocks, double* sx, double* kx);
+  void (*film)(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count);
+  void (*film_by_amount)(const double* s, const double* k, const double* amount, const double* rg, double* out,
+                         int count);
+  void (*amount_power)(const double* x, double* out, int count);
+};
+const BandKernelSet& FastBandKernels();
+// Puts `set` in place (nullptr: the program's own) and returns the set it replaces. Only while
+// no prediction runs on any thread.
+const BandKernelSet* UseBandKernels(const BandKernelSet* set);
+
 // Band-by-band forms over the first `bands` entries of 31-band curves; `curves` curves
 // kCurveStride apart (the geometries of a curve array) go through the lanes at once.
 void ExpBands(const double* x, double* out, int bands, int curves = 1);
 void LogBands(const double* x, double* out, int bands, int curves = 1);
+// log10 x as ln x / ln 10, the one decimal logarithm of the searches' band terms, so that a
+// target's and a prediction's terms of equal reflectance cancel.
+void Log10Bands(const double* x, double* out, int bands, int curves = 1);
 // 10^-d.
 void TenToMinusBands(const double* d, double* out, int bands, int curves = 1);
 // x^exponent as exp(exponent ln x).

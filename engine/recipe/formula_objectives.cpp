@@ -10,6 +10,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/band_kernels.h"
 #include "instruments/model_traits.h"
 
 namespace engine {
@@ -134,7 +135,13 @@ double MultiAngleXyzError(const core::ColourTriple a[10], const core::ColourTrip
 
 namespace {
 
-inline double LogTerm(double v) { return std::log10(std::max(v, kLogFloor) / 350.0); }
+// The band terms log10(max(v, floor) / 350) of the first m bands of n geometries, in lanes.
+void LogTerms(const core::AngleSpectra& v, int n, int m, core::AngleSpectra& out) {
+  core::AngleSpectra x;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) x[i][j] = std::max(v[i][j], kLogFloor) / 350.0;
+  detail::Log10Bands(x[0].data(), out[0].data(), m, n);
+}
 
 template <class TargetLog>
 double ObjectiveWith(double differences[10], const core::AngleSpectra& target, const core::AngleSpectra& prediction,
@@ -150,12 +157,15 @@ double ObjectiveWith(double differences[10], const core::AngleSpectra& target, c
   for (int i = 0; i < n; ++i) base += differences[i] * w[i];
   if (target[0][0] == 0.0) return base;
   double s = 0.0, l = 0.0;
+  const core::AngleSpectra& target_logs = target_log();
+  core::AngleSpectra prediction_log;
+  LogTerms(prediction, n, m, prediction_log);
   for (int i = 0; i < n; ++i) {
     double sq = 0.0, lq = 0.0;
     for (int j = 0; j < m; ++j) {
       const double t = target[i][j], p = prediction[i][j];
       sq += (t - p) * (t - p);
-      const double d = target_log(i, j) - LogTerm(p);
+      const double d = target_logs[i][j] - prediction_log[i][j];
       lq += d * d;
     }
     s += std::sqrt(sq) * w[i];
@@ -168,19 +178,24 @@ double ObjectiveWith(double differences[10], const core::AngleSpectra& target, c
 
 double FormulaObjective(double differences[10], const core::AngleSpectra& target,
                         const core::AngleSpectra& prediction) {
-  return ObjectiveWith(differences, target, prediction, [&](int i, int j) { return LogTerm(target[i][j]); });
+  core::AngleSpectra terms;
+  return ObjectiveWith(differences, target, prediction, [&]() -> const core::AngleSpectra& {
+    LogTerms(target, GeometryCount(), CcmBands(), terms);
+    return terms;
+  });
 }
 
 void PrepareFormulaObjectiveTarget(const core::AngleSpectra& target, FormulaObjectiveTarget& prepared) {
+  core::AngleSpectra terms;
+  LogTerms(target, static_cast<int>(target.size()), static_cast<int>(target[0].size()), terms);
   for (std::size_t i = 0; i < target.size(); ++i)
-    for (std::size_t j = 0; j < target[i].size(); ++j) prepared.log_terms[i][j] = LogTerm(target[i][j]);
+    for (std::size_t j = 0; j < target[i].size(); ++j) prepared.log_terms[i][j] = terms[i][j];
 }
 
 double FormulaObjective(double differences[10], const core::AngleSpectra& target,
                         const FormulaObjectiveTarget& prepared, const core::AngleSpectra& prediction) {
-  return ObjectiveWith(differences, target, prediction, [&](int i, int j) {
-    return prepared.log_terms[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-  });
+  return ObjectiveWith(differences, target, prediction,
+                       [&]() -> const core::AngleSpectra& { return prepared.log_terms; });
 }
 
 double ImageBandDifference(const float (&measured_rows)[kImageAngleCount][4][8], const ImageBandValues& predicted) {

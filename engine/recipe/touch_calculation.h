@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/layer_plan.h"
 #include "engine/recipe/touch_correction.h"
@@ -16,7 +17,11 @@ struct MessageTexts {
   const char* japanese = "";
   const char* vietnamese = "";
   // 5 Japanese, 12 Vietnamese, any other language English.
-  const char* In(int language) const { return language == 5 ? japanese : language == 12 ? vietnamese : english; }
+  const char* In(int language) const {
+    return language == core::kLanguageJapanese     ? japanese
+           : language == core::kLanguageVietnamese ? vietnamese
+                                                   : english;
+  }
 };
 
 struct TrialState {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 
 namespace engine {
 
@@ -58,8 +59,8 @@ const char* CorrectionMessage(CorrectionStatus status, int language) {
     case CorrectionStatus::kDone:
       return "";
     case CorrectionStatus::kWeightSettingWrong:
-      if (language == 5) return "目標量を増やしてから、計算してください。";
-      if (language == 12) return "Tang so tien muc tieu va tinh toan.";
+      if (language == core::kLanguageJapanese) return "目標量を増やしてから、計算してください。";
+      if (language == core::kLanguageVietnamese) return "Tang so tien muc tieu va tinh toan.";
       return "Weight Setting is Wrong!";
     case CorrectionStatus::kWeightSettingWrongEnglish:
       return "Weight Setting is Wrong!";
@@ -167,6 +168,7 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
             return r.append_kind == 0 ? CorrectionStatus::kWeightSettingWrong
                                       : CorrectionStatus::kWeightSettingWrongEnglish;
           NormaliseAdditives(plan, f);
+          if (r.initial_charge_check && hooks.initial_charge) hooks.initial_charge(f);
           break;
         case AppendKind::kWithoutLimit:
           if (!hooks.optimise) return CorrectionStatus::kNoSearch;
@@ -196,6 +198,8 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
       }
       if (!hooks.under_tint) return CorrectionStatus::kNoSearch;
       hooks.under_tint(f);
+      break;
+    case CorrectionMode::kNone:
       break;
   }
   if (r.mode == CorrectionMode::kAppend) {

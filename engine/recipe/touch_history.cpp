@@ -6,6 +6,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -276,17 +277,17 @@ std::string StepDeletionQuestion(const StepDeletionPlan& plan, int language) {
   const char* measured = "";
   const char* weighed = "";
   switch (language) {
-    case 0:
+    case core::kLanguageEnglish:
       text = Format("No.%d data will be delete. Are you OK(Y/N)?\n", plan.number);
       measured = "Please note that the actual color has ALREADY been measured!";
       weighed = "Please note that it has ALREADY been weighted!";
       break;
-    case 12:
+    case core::kLanguageVietnamese:
       text = Format("Ban co xoa %d khong?", plan.number);
       measured = "Mau thuc te da duoc dang ky!";
       weighed = "Da co trong luong!";
       break;
-    case 5:
+    case core::kLanguageJapanese:
       text = Format("No.%d のデータは削除されます。よろしいですか(Y/N)?\n", plan.number);
       measured = "実績色が既に登録されています！";
       weighed = "既に計量されています！";

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/data/tables/language_table.h"
+
 namespace engine {
 
 namespace {
@@ -72,14 +74,14 @@ bool IsFormulationEditable(bool append_mode, AmountView view, int step, int furt
 }
 
 const char* RowDeletionRefusal(int language) {
-  if (language == 5) return "既存の原色は削除できない";
-  if (language == 12) return "Khong the xoa son hien co!";
+  if (language == core::kLanguageJapanese) return "既存の原色は削除できない";
+  if (language == core::kLanguageVietnamese) return "Khong the xoa son hien co!";
   return "Cannot delete the existed primary color!";
 }
 
 const char* RowDeletionQuestion(int language) {
-  if (language == 5) return "%sを削除しますか？";
-  if (language == 12) return "Ban co xoa %s khong?";
+  if (language == core::kLanguageJapanese) return "%sを削除しますか？";
+  if (language == core::kLanguageVietnamese) return "Ban co xoa %s khong?";
   return "Do you want to delete %s?";
 }
 
@@ -172,17 +174,18 @@ TargetVolumeCheck CheckTargetVolume(const TargetVolumeEdit& e) {
 const char* TargetVolumeMessage(TargetVolumeCheck check, int can, int language) {
   switch (check) {
     case TargetVolumeCheck::kBelowFirstQuantity:
-      if (language == 5) return "目標量は初回作成量より大きい値を入力してください。";
-      if (language == 12) return "Vui long chon muc tieu lon hon so luong dau tien.";
+      if (language == core::kLanguageJapanese) return "目標量は初回作成量より大きい値を入力してください。";
+      if (language == core::kLanguageVietnamese) return "Vui long chon muc tieu lon hon so luong dau tien.";
       return can == 0 ? "Please select target quantity should not be smaller than first quantity."
                       : "Please set target quantity should not be smaller than first quantity.";
     case TargetVolumeCheck::kBelowPreviousQuantity:
-      if (language == 5) return "目標量は残塗料量より大きい値を入力してください。";
-      if (language == 12) return "Vui long chon muc tieu lon hon muc tieu con lai.";
+      if (language == core::kLanguageJapanese) return "目標量は残塗料量より大きい値を入力してください。";
+      if (language == core::kLanguageVietnamese) return "Vui long chon muc tieu lon hon muc tieu con lai.";
       return "Please set target quantity should not be smaller than previous quantity.";
     case TargetVolumeCheck::kNotPositive:
-      if (language == 5) return "目標量が設定されていません。設定してください。";
-      if (language == 12) return "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu.";
+      if (language == core::kLanguageJapanese) return "目標量が設定されていません。設定してください。";
+      if (language == core::kLanguageVietnamese)
+        return "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu.";
       return "Target Volume is Zero. Please set Target Volume.";
     default:
       return "";

@@ -1,5 +1,7 @@
 #include "engine/recipe/touch_rows.h"
 
+#include "core/data/tables/language_table.h"
+
 namespace engine {
 
 namespace {
@@ -238,13 +240,13 @@ const char* BasePaintCheckMessage(BasePaintCheck check, int language) {
     case BasePaintCheck::kAccepted:
       return "";
     case BasePaintCheck::kDuplicate:
-      return language == 12  ? "Mau chinh da duoc su dung."
-             : language == 5 ? "原色は既に使われています。"
-                             : "Same Base Paint has alread been used.";
+      return language == core::kLanguageVietnamese ? "Mau chinh da duoc su dung."
+             : language == core::kLanguageJapanese ? "原色は既に使われています。"
+                                                   : "Same Base Paint has alread been used.";
     case BasePaintCheck::kTooMany:
-      return language == 12  ? "So son da het."
-             : language == 5 ? "登録原色の数が規定を超えています"
-                             : "Total Number of Base Paint is more than the prescribed.";
+      return language == core::kLanguageVietnamese ? "So son da het."
+             : language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
+                                                   : "Total Number of Base Paint is more than the prescribed.";
   }
   return "";
 }

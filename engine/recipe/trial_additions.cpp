@@ -247,8 +247,8 @@ int ComputeTrialAdditions(int trial, int coat) {
   if (t <= 0 || t >= core::kHistorySteps) return 0;
   core::HistoryRecord& prev = core::HistoryTable[t - 1];
   core::HistoryRecord& cur = core::HistoryTable[t];
-  const bool slot_form = coat < 0 || coat > 99;
-  const bool two_layer = core::IsLayeredGrouped(coat) || (coat > 99 && HasTopSlot(cur));
+  const bool slot_form = coat < 0 || !core::HoldsGroupedFormula(coat);
+  const bool two_layer = core::IsLayeredGrouped(coat) || (!core::HoldsGroupedFormula(coat) && HasTopSlot(cur));
   BaseFinalWeight(cur) = FinalWeight(cur) = 0.0;
   BaseOtherMaterialsWeight(cur) = OtherMaterialsWeight(cur) = 0.0;
 
@@ -303,7 +303,7 @@ double TrialPigmentTotal(int trial) {
   const core::HistoryRecord& h = core::HistoryTable[trial];
   const int coat = CurrentJob().CoatType;
   double s = 0.0;
-  if (coat >= 100) {
+  if (!core::HoldsGroupedFormula(coat)) {
     for (int i = 0; i < 15; ++i)
       if (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 0) s += h.Slots.Amounts[i];
   } else if (core::IsGroupedCoatType(coat)) {

@@ -4,6 +4,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/candidates/command_file_panels.h"
 #include "gui/candidates/open.h"
@@ -55,15 +56,15 @@ constexpr ui::DialogTemplate kTemplate{kCandidateCommandFileDialogId,
 
 const char* BackgroundFile(int language) {
   switch (language) {
-    case 0:
+    case core::kLanguageEnglish:
       return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_E.bmp";
-    case 1:
+    case core::kLanguageItalian:
       return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_I.bmp";
-    case 2:
+    case core::kLanguageFrench:
       return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_F.bmp";
-    case 3:
+    case core::kLanguageGerman:
       return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_G.bmp";
-    case 4:
+    case core::kLanguageSpanish:
       return "C:\\Corvane\\TL_OSD\\VLD_CANDIDATE_S.bmp";
     default:
       return nullptr;

@@ -12,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/formula_cost.h"
@@ -98,19 +99,19 @@ const char* BackgroundFile() {
 
 const char* PriceFormat() {
   switch (core::CurrentLanguage) {
-    case 4:
+    case core::kLanguageSpanish:
       return "%9.2f EUR/Kg";
-    case 5:
+    case core::kLanguageJapanese:
       return "%9.2f YEN/Kg";
-    case 6:
+    case core::kLanguageKorean:
       return "%9.2f KRW/Kg";
-    case 7:
+    case core::kLanguageRussian:
       return "%9.2f RUB/Kg";
-    case 8:
+    case core::kLanguageTurkish:
       return "%9.2f TLY/Kg";
-    case 9:
+    case core::kLanguageChinese:
       return "%9.2f CNY/Kg";
-    case 10:
+    case core::kLanguageAlbanian:
       return "%9.2f AED/KG";
     default:
       return "%9.2f USD/Kg";

@@ -9,6 +9,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
@@ -52,7 +53,7 @@ EntryFormula FormulaOf(bool history, int e) {
 
 int Language() {
   const int l = core::CurrentLanguage;
-  return l == 5 || l == 9 ? l : 0;
+  return l == core::kLanguageJapanese || l == core::kLanguageChinese ? l : core::kLanguageEnglish;
 }
 
 std::string WeightText(const char* name, double grams) {
@@ -67,7 +68,7 @@ std::string WeightText(const char* name, double grams) {
 }
 
 std::string TotalText(double grams) {
-  const bool english = Language() == 0;
+  const bool english = Language() == core::kLanguageEnglish;
   switch (core::CurrentWeightDecimals) {
     case 1:
       return Format(english ? "    Total %7.2fg" : "    合計  %7.2fg", grams);

@@ -12,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
@@ -79,7 +80,7 @@ constexpr ui::DialogTemplate kTemplate{kCandidateWeighingDialogId,
                                        true};
 
 const char* BackgroundFile() {
-  const bool japanese = core::CurrentLanguage == 5, edit = database::UserDbEditMode == 1;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese, edit = database::UserDbEditMode == 1;
   if (core::CurrentEdition().tablet_dialogs) return "C:\\Corvane\\TL_STD\\CANDIDATE_ENG.bmp";
   if (!CurrentCandidateRules().weighing_face) return nullptr;
   if (!edit)
@@ -113,7 +114,7 @@ struct PanelCost {
 
 void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, double basis, bool history, int pitch,
            int& row, gfx::Color colour, PanelCost& cost) {
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   double total = 0;
   for (const Item& it : items) {
     if (!ValidColorant(it.category, it.id)) continue;
@@ -150,7 +151,7 @@ bool DeleteListedStep(int h) {
   core::OutputRecord& row = core::OutputTable[h];
   const int entry = row.OutputMark2, step = row.OutputMark3;
   if (entry == -1) return false;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
                                    platform::prompt::MB_YESNO) != platform::prompt::IDYES)
     return false;
@@ -185,7 +186,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const int coat = history ? work.CoatType : core::OutputTable[e].OutputMark1;
   const PanelLayout layout = LayoutForCoatType(coat);
   if (layout == PanelLayout::kNone || (layout == PanelLayout::kSlots && !core::IsWorkSlotCoatType(coat))) return out;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   std::string title;
   if (!history)
     title = Format(japanese ? "配合 : %d/%d" : "FORMULATION : %d/%d", e + 1, core::CandidateCount);
@@ -351,8 +352,13 @@ bool CZQCandidateWpx::OnInitDialog() {
 }
 
 bool CZQCandidateWpx::PreTranslateMessage(ui::Msg& msg) {
-  // Enter and Esc press no button here: only the face's places act.
-  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return false;
+  // Enter presses no button here: only the face's places act. Esc is the Return place's
+  // command, so the keyboard alone can leave the list.
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) {
+    OnCancel();
+    return true;
+  }
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) return false;
   return Dialog::PreTranslateMessage(msg);
 }
 

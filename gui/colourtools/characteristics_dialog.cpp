@@ -21,6 +21,7 @@
 #include "gui/colourtools/open.h"
 #include "gui/colourtools/tool_support.h"
 #include "gui/graphs/flop_gradient.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -87,21 +88,7 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-int GeometryShift() {
-  switch (core::CurrentInstrumentModel) {
-    case 12:
-    case 15:
-    case 16:
-    case 17:
-    case 33:
-    case 35:
-    case 36:
-    case 41:
-      return 1;
-    default:
-      return 0;
-  }
-}
+int GeometryShift() { return instruments::CharacteristicGeometryShift(core::CurrentInstrumentModel); }
 
 struct GraphAxes {
   double K, V, c;

@@ -166,10 +166,10 @@ bool CIlluminant::OnInitDialog() {
     platform::text::CopyToField(core::IlluminantRecordName().substr(0, 63), s.NameTable[n]);
     double spd[core::kSpdPoints];
     core::IlluminantRecordSpd(spd);
-    if (n == s.DefaultRecord) {
-      CopySpd(s.WorkingSpd, spd);
-      CopySpd(s.DefaultSpd, spd);
-    }
+    // The selected record's SPD is shown: the default's, or the first record's when no
+    // default is assigned (its list row is highlighted, so its values must be the ones shown).
+    if (n == s.SelectedRecord) CopySpd(s.WorkingSpd, spd);
+    if (n == s.DefaultRecord) CopySpd(s.DefaultSpd, spd);
     if (n == s.MiRecord1) CopySpd(s.MiSpd1, spd);
     if (n == s.MiRecord2) CopySpd(s.MiSpd2, spd);
   }

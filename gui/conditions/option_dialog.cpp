@@ -239,10 +239,14 @@ void CZQOption::OnSelChange(int id) {
 }
 
 void CZQOption::OnKillFocus(int id) {
+  const bool cost = id >= kCostEdit0 && id < kCostEdit0 + 4;
+  const std::string before = cost ? cost_texts_[id - kCostEdit0] : std::string();
   UpdateData(true);
-  if (id >= kCostEdit0 && id < kCostEdit0 + 4) {
+  if (cost) {
     const int k = id - kCostEdit0;
-    TakeColorantCost(k, cost_texts_[k], &cost_texts_[k]);
+    // A text that is no number is refused and the cost stays.
+    if (cost_texts_[k] == before || ui::TakeTypedNumber(cost_texts_[k], before))
+      TakeColorantCost(k, cost_texts_[k], &cost_texts_[k]);
   } else if (id >= kAddress0 && id < kAddress0 + 4) {
     const int i = id - kAddress0;
     if (!TakeAddressOctet(i, address_texts_[i])) address_texts_[i].clear();

@@ -57,7 +57,7 @@ bool TakeAddressOctet(int index, const std::string& text) {
 }
 
 float TakeColorantCost(int category, const std::string& text, std::string* shown) {
-  const float typed = static_cast<float>(platform::text::LeadingDouble(text));
+  const float typed = static_cast<float>(platform::text::ParseNumber(text).value_or(0.0));
   const std::string formatted = platform::text::Format("%9.2f", typed);
   if (shown) *shown = formatted;
   const auto cost = static_cast<float>(platform::text::LeadingDouble(formatted));

@@ -6,6 +6,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
+#include "core/data/tables/language_table.h"
 #include "gui/conditions/open.h"
 #include "gui/conditions/option_wpx_rules.h"
 #include "gui/config/open.h"
@@ -96,9 +97,9 @@ bool CZQOptionWpx::OnInitDialog() {
   const core::OptionDraftRecord& d = core::OptionDraft;
   const int language = core::CurrentLanguage;
   Fill(GetDlgItem<ui::ComboBox>(kLanguage), wpx::LanguageCaptions(language),
-       language == 5   ? 0
-       : language == 0 ? 1
-                       : -1);
+       language == core::kLanguageJapanese  ? 0
+       : language == core::kLanguageEnglish ? 1
+                                            : -1);
   Fill(GetDlgItem<ui::ComboBox>(kSensor), {"BYK Tri", "micro TRI color", "micro TRI effect"},
        wpx::SensorEntry(d.instrumentModel));
   Fill(GetDlgItem<ui::ComboBox>(kSensorPort), Ports(20), d.instrumentPort);
@@ -171,15 +172,21 @@ void CZQOptionWpx::OnSelChange(int id) {
 }
 
 void CZQOptionWpx::OnKillFocus(int id) {
+  const bool quantity = id == kQuantity1 || id == kQuantity2;
+  std::string* const member = id == kCost ? &cost_text_
+                              : quantity  ? &quantity_texts_[id == kQuantity1 ? 0 : 1]
+                                          : nullptr;
+  const std::string before = member ? *member : std::string();
   UpdateData(true);
+  // A text that is no number is refused and the value stays.
+  if (member && *member != before && !ui::TakeTypedNumber(*member, before)) return UpdateData(false), void();
   core::OptionDraftRecord& d = core::OptionDraft;
   if (id == kCost) {
     cost_text_ = wpx::TakeWpxCost(GetDlgItem<ui::ComboBox>(kCostList).GetCurSel(), cost_text_);
-  } else if (id == kQuantity1 || id == kQuantity2) {
+  } else if (quantity) {
     int& q = id == kQuantity1 ? d.quantity1 : d.quantity2;
-    std::string& text = quantity_texts_[id == kQuantity1 ? 0 : 1];
-    q = wpx::TakeQuantity(text);
-    text = Format("%d", q);
+    q = wpx::TakeQuantity(*member);
+    *member = Format("%d", q);
   }
   UpdateData(false);
 }

@@ -1,6 +1,8 @@
 #include "gui/conditions/option_wpx_rules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstring>
 
 #include "core/data/records/cost_files.h"
@@ -10,6 +12,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/option_draft.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
@@ -24,7 +27,7 @@ constexpr int kCostEntries = 400;
 std::vector<std::string> Captions(int language, std::initializer_list<std::pair<const char*, const char*>> rows) {
   std::vector<std::string> out;
   for (const auto& [japanese, english] : rows)
-    out.push_back(language == 5 ? std::string(japanese) + " " + english : std::string(english));
+    out.push_back(language == core::kLanguageJapanese ? std::string(japanese) + " " + english : std::string(english));
   return out;
 }
 
@@ -72,7 +75,8 @@ std::vector<std::string> DecimalCaptions(int language) {
   return Captions(language, {{"小数点１桁", "ONE DECIMAL"}, {"小数点２桁", "TWO DECIMAL"}});
 }
 std::string OptionPicturePath(int language) {
-  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp" : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
+  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_OPTION.bmp"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_OPTION_ENG.bmp";
 }
 
 std::vector<std::string> LoadWpxOptionDraft() {
@@ -104,14 +108,18 @@ std::string CostText(int entry) {
 }
 
 std::string TakeWpxCost(int entry, const std::string& text) {
-  const auto typed = static_cast<float>(platform::text::LeadingDouble(text));
+  const auto typed = static_cast<float>(platform::text::ParseNumber(text).value_or(0.0));
   const std::string shown = platform::text::Format("%9.0f", typed);
   int c = 0, id = 0;
   if (EntryColorant(entry, c, id)) core::ColorantCost[c][id] = static_cast<float>(platform::text::LeadingDouble(shown));
   return shown;
 }
 
-int TakeQuantity(const std::string& text) { return platform::text::LeadingInt(text); }
+int TakeQuantity(const std::string& text) {
+  // Whole units, cut as the quantity has always been read.
+  const double v = platform::text::ParseNumber(text).value_or(0.0);
+  return static_cast<int>(std::clamp(std::trunc(v), double{INT_MIN}, double{INT_MAX}));
+}
 
 void CommitWpxOptionDraft(const PaintFolders& folders) {
   const core::OptionDraftRecord& d = Draft();
@@ -152,7 +160,7 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
   core::AccessSettingsFile(core::kSettingsWriteData);
   if (d.language != language_before) {
     // The colorant names follow this flag.
-    b.MaterialNameSetting = d.language == 5 ? 0 : 1;
+    b.MaterialNameSetting = d.language == core::kLanguageJapanese ? 0 : 1;
     core::LoadAllPrimaryData();
   }
 }

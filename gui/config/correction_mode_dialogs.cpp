@@ -4,6 +4,7 @@
 #include <span>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/config/open.h"
 #include "platform/fs/fs.h"
@@ -105,32 +106,32 @@ bool ValidWork() { return core::CurrentWork >= 0 && core::CurrentWork < core::kW
 std::string CorrectionModePicturePath(int dialog, int language) {
   const char* suffix = "ENG";
   switch (language) {
-    case 4:
+    case core::kLanguageSpanish:
       suffix = "SPA";
       break;
-    case 5:
+    case core::kLanguageJapanese:
       suffix = "JPN";
       break;
-    case 6:
+    case core::kLanguageKorean:
       suffix = "KOR";
       break;
-    case 7:
+    case core::kLanguageRussian:
       suffix = "RUS";
       break;
-    case 8:
+    case core::kLanguageTurkish:
       suffix = "TUR";
       break;
-    case 9:
+    case core::kLanguageChinese:
       suffix = "CHI";
       break;
-    case 10:
+    case core::kLanguageAlbanian:
       suffix = "ALB";
       break;
     default:
       break;
   }
   // The second dialog's picture exists in English and Korean only.
-  if (dialog == 2 && language != 6) suffix = "ENG";
+  if (dialog == 2 && language != core::kLanguageKorean) suffix = "ENG";
   return std::string("C:\\Corvane\\TL_RDM\\CORRECTION MODE") + (dialog == 2 ? "2_" : "_") + suffix + ".BMP";
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/tables/language_table.h"
 #include "database/maintenance/updater_start.h"
 #include "gui/config/open.h"
 #include "platform/prompt/prompt.h"
@@ -43,7 +44,7 @@ constexpr ui::DialogTemplate kTemplate{kNetworkDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 void Wipe(std::string& s) {
   std::fill(s.begin(), s.end(), '\0');
@@ -104,7 +105,7 @@ void Update::OnKillFocusPassword() {
   if (typed.size() == kNetworkPasswordLength) {
     Wipe(password_);
     password_ = typed;
-  } else if (core::CurrentLanguage == 0) {
+  } else if (core::CurrentLanguage == core::kLanguageEnglish) {
     MessageBox("Total string length is not 30.", "", platform::prompt::MB_OK);
   } else if (Japanese()) {
     MessageBox("文字数が30ではありません。", "", platform::prompt::MB_OK);

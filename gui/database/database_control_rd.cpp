@@ -9,6 +9,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -90,12 +91,10 @@ void MarkHits(int count, int set) {
 std::string DatabaseControlPicturePath(int edition, int language) {
   const core::EightLanguageLayout layout = core::ProfileFor(edition).eight_language_layout;
   if (layout == core::EightLanguageLayout::kPlant)
-    return language == 6 ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
-                         : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
+    return language == core::kLanguageKorean ? "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP"
+                                             : "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP";
   if (layout != core::EightLanguageLayout::kStandard) return {};
-  static const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN", "KOR", "RUS", "TUR", "CHI", "ALB"};
-  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
-  return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + suffix + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + core::LanguagePictureSuffix(language) + ".BMP";
 }
 
 int DatabaseControlRegion(ui::Point pt) {

@@ -14,6 +14,7 @@
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/side_images.h"
+#include "core/data/tables/language_table.h"
 #include "database/hit_list.h"
 #include "database/hit_list_exports.h"
 #include "database/hit_loading.h"
@@ -297,7 +298,7 @@ void DatabaseList::ApplyEditionFaces() {
   for (int id : kBitmapButtons) hide(id);
   for (int id : kTermIndicators) hide(id);
   for (int id : kBitmapIndicators) hide(id);
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   SetWindowText(jp ? "ユーザーデータの検索結果" : "User Data Search Result");
   caption(kDeleteAll, jp ? "複数削除" : "Multi Delete");
   if (!variant_.full) caption(kChangeActivationAll, jp ? "選択項目の反転" : "Inversion");
@@ -520,7 +521,7 @@ void DatabaseList::OnDelete() {
   if (!DatabaseRight()) return;
   const int h = CurrentHit();
   if (h < 0) return;
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   if (Say(jp ? "黄色で選択された配合を削除します。よろしいですか？"
              : "Are you Sure Delte Data(Yellow Indicator Selected)?",
           prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
@@ -533,7 +534,7 @@ void DatabaseList::OnDelete() {
 
 void DatabaseList::OnDeleteAll() {
   if (!DatabaseRight()) return;
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   const std::vector<int> marked = database::MarkedHits();
   if (marked.empty()) {
     Say(jp ? "青色で配合を選択してください。" : "Total Selected Count is Zero.", prompt::MB_OK | prompt::MB_ICONSTOP);

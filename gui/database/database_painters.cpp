@@ -12,6 +12,7 @@
 #include "core/data/state/busy_animation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
@@ -261,16 +262,19 @@ void DrawEditionGraph(platform::ui::Window area, const core::AngleSpectra& targe
 // --- the tablet formula panel
 
 std::string FormulaPanelHeader(int step, int language) {
-  if (language == 0) return step < 0 ? "CANDIDATE" : step == 0 ? "HISTORY    :F" : Format("HISTORY    :C%d", step);
-  if (language == 5) return step < 0 ? "検索候補" : step == 0 ? "配合履歴 初回" : Format("配合履歴 補正%d", step);
-  if (language == 9) return step < 0 ? "捜索候補" : step == 0 ? "配方履歴 初回" : Format("配方履歴 補正%d", step);
+  if (language == core::kLanguageEnglish)
+    return step < 0 ? "CANDIDATE" : step == 0 ? "HISTORY    :F" : Format("HISTORY    :C%d", step);
+  if (language == core::kLanguageJapanese)
+    return step < 0 ? "検索候補" : step == 0 ? "配合履歴 初回" : Format("配合履歴 補正%d", step);
+  if (language == core::kLanguageChinese)
+    return step < 0 ? "捜索候補" : step == 0 ? "配方履歴 初回" : Format("配方履歴 補正%d", step);
   return {};
 }
 
 void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyle& style) {
   const int saved = dc.SaveDC();
   graphs::graph_paint::Begin(dc, client);
-  const int language = style.weighing && core::CurrentLanguage == 9 ? -1 : core::CurrentLanguage;
+  const int language = style.weighing && core::CurrentLanguage == core::kLanguageChinese ? -1 : core::CurrentLanguage;
   const int step = core::CurrentHistoryStep;
   const bool candidate = step < 0 || step >= core::kHistorySteps;
   const int out = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
@@ -362,7 +366,7 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     // The slot layout's second total only follows a listed line.
     if (slot_layout && &layer == &layers.back() && number == 1) break;
     dc.SetTextColor(RGB(55, 210, 55));
-    const bool cjk = language == 5 || language == 9;
+    const bool cjk = language == core::kLanguageJapanese || language == core::kLanguageChinese;
     dc.TextOut(left + 29, row * 24,
                Format(cjk ? "                   合計   %6.1fg" : "                   Total  %6.1fg", total * 10));
     ++row;
@@ -373,8 +377,8 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
     const int record = database::DBHitTable.entry[out] + 1;
     const int series = database::DBHitTable.step[out] + 1;
     const char* formats[2] = {"DB Record Number:%d", "DB Series Number:%d"};
-    if (language == 5) formats[0] = "DBﾚｺｰﾄﾞﾅﾝﾊﾞｰ:%d", formats[1] = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d";
-    if (language == 9) formats[0] = "数据記録番号:%d", formats[1] = "数据連続番号:%d";
+    if (language == core::kLanguageJapanese) formats[0] = "DBﾚｺｰﾄﾞﾅﾝﾊﾞｰ:%d", formats[1] = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d";
+    if (language == core::kLanguageChinese) formats[0] = "数据記録番号:%d", formats[1] = "数据連続番号:%d";
     dc.TextOut(left + 50, 360, Format(formats[0], record));
     dc.TextOut(left + 50, 384, Format(formats[1], series));
   }

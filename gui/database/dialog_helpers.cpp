@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/language_table.h"
 #include "database/store/db_records.h"
 #include "database/store/search_types.h"
 #include "platform/text/text.h"
@@ -50,7 +51,10 @@ bool EndWhileCalculating(platform::ui::Dialog& dialog) {
 
 bool Say(platform::ui::Dialog& dialog, const char* english, const char* japanese, const char* chinese) {
   const int language = core::CurrentLanguage;
-  const char* text = language == 0 ? english : language == 5 ? japanese : language == 9 ? chinese : nullptr;
+  const char* text = language == core::kLanguageEnglish    ? english
+                     : language == core::kLanguageJapanese ? japanese
+                     : language == core::kLanguageChinese  ? chinese
+                                                           : nullptr;
   if (text != nullptr) dialog.MessageBox(text);
   return text != nullptr;
 }

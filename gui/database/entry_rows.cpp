@@ -15,6 +15,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/db_records.h"
@@ -39,7 +40,7 @@ namespace {
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
 
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }

@@ -20,6 +20,7 @@
 #include "core/data/state/record_wpx_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -148,8 +149,9 @@ bool CDBctlDialogWpxD::OnInitDialog() {
   FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker));
   SetPattern(4, CarMakerText(database::MakerListSelection));
   picture_.Destroy();
-  picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
-                                                                  : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+  picture_.Load(platform::fs::HostPath(core::CurrentLanguage == core::kLanguageJapanese
+                                           ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
+                                           : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
   // Without the picture its labels and command areas are missing: the template's own stand in,
   // the search button named for what it does.
   if (picture_.IsNull()) {

@@ -15,6 +15,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/hit_ranking.h"
@@ -174,8 +175,8 @@ bool CDBctlDialogByk::OnInitDialog() {
         {kLabels[2], "ＩＤナンバー", "ＩＤ代符"},
         {kLabels[3], "コメント", "注釈"},
     };
-    if (language == 5 || language == 9)
-      for (const Caption& c : kCaptions) SetDlgItemText(c.id, language == 5 ? c.jp : c.cn);
+    if (language == core::kLanguageJapanese || language == core::kLanguageChinese)
+      for (const Caption& c : kCaptions) SetDlgItemText(c.id, language == core::kLanguageJapanese ? c.jp : c.cn);
   } else if (edition.user_database_convert) {
     GetDlgItem(kConvert).ShowWindow(core::EditionVariant == 1 ? ui::SW_SHOW : ui::SW_HIDE);
   } else if (edition.database_picture_face) {
@@ -186,8 +187,9 @@ bool CDBctlDialogByk::OnInitDialog() {
   }
   picture_.Destroy();
   if (edition.database_picture_face)
-    picture_.Load(platform::fs::HostPath(core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
-                                                                    : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
+    picture_.Load(platform::fs::HostPath(core::CurrentLanguage == core::kLanguageJapanese
+                                             ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_DATABASE_ENG.BMP"));
   GetDlgItem(kSaveInDb).ShowWindow(edition.user_database_convert && core::EditionVariant == 1 ? ui::SW_SHOW
                                                                                               : ui::SW_HIDE);
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_weighing_job.h"
 
 namespace gui::graphs {
@@ -61,7 +62,7 @@ gfx::Color ValueColour(const WeighingGaugeInput& in) {
 
 bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const WeighingGaugeInput& in,
                         WeighingGaugeBars& bars) {
-  const int language = in.language == 5 ? 2 : in.language == 12 ? 1 : 0;
+  const int language = in.language == core::kLanguageJapanese ? 2 : in.language == core::kLanguageVietnamese ? 1 : 0;
   const gfx::Font small =
       gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font large =
@@ -128,7 +129,7 @@ bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const Wei
   static constexpr const char* kActual[3] = {"ACTUAL %6.1fg", "CAN  %6.1fg", " 計量  %6.1fg"};
   dc.TextOut(l.textX, l.actualY, Printf(kActual[language], in.weight));
   if (in.gaugeMode == 2) {
-    const bool japanese = language == 2;
+    const bool japanese = language == core::kLanguageFrench;
     if (in.step >= 1) {
       const double d = in.weight - in.target;
       const char* f =
@@ -162,7 +163,10 @@ std::pair<std::string, std::string> WeighingStatusLines(int status, const std::s
        {"Can con sot lai", "sau khi can xong an nut CAN XONG."},
        {"残塗料の計量です。", "計量後は「計量完了」ボタンを押して下さい。"}},
   };
-  const int l = language == 0 ? 0 : language == 12 ? 1 : language == 5 ? 2 : -1;
+  const int l = language == core::kLanguageEnglish      ? 0
+                : language == core::kLanguageVietnamese ? 1
+                : language == core::kLanguageJapanese   ? 2
+                                                        : -1;
   if (status < 1 || status > 6 || l < 0) return {};
   const Lines& lines = kLines[status - 1][l];
   auto fill = [&](const char* pattern) {
@@ -175,14 +179,16 @@ std::pair<std::string, std::string> WeighingStatusLines(int status, const std::s
 
 void PaintWeighingStatus(gfx::Canvas& dc, const WeighingStatusLayout& l, int status, const std::string& item,
                          int language) {
-  if (language != 0 && language != 5 && language != 12) return;
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
+      language != core::kLanguageVietnamese)
+    return;
   const gfx::Font font =
       gfx::Font::Create(24, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
   const gfx::Font old_font = dc.SelectFont(font);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBack);
   dc.SetTextColor(kText);
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   // English and Vietnamese blank the first line only (eighteen full-width spaces).
   std::string blank;
   if (japanese) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 
 namespace gui::graphs {
 
@@ -14,8 +15,8 @@ std::string PriceRowText(const core::PriceListEntry* e, int language) {
   const char* name = core::ColorantName[e->category][e->index];
   const std::string text(name, ::strnlen(name, 64));
   char row[160];
-  std::snprintf(row, sizeof row, language == 5 ? "● %-27s    %6.0f/Kg" : "● %-27s    %6.1f/Kg", text.c_str(),
-                static_cast<double>(core::ColorantCost[e->category][e->index]));
+  std::snprintf(row, sizeof row, language == core::kLanguageJapanese ? "● %-27s    %6.0f/Kg" : "● %-27s    %6.1f/Kg",
+                text.c_str(), static_cast<double>(core::ColorantCost[e->category][e->index]));
   return row;
 }
 
@@ -29,9 +30,9 @@ void PaintPriceList(gfx::Canvas& dc, const PriceListLayout& l, const PriceListVi
   const gfx::Color normal = gfx::RGB(220, 220, 220);
   dc.SetTextColor(normal);
   dc.TextOut(l.headerX, l.headerY,
-             v.language == 5    ? "使用原色/価格登録"
-             : v.language == 12 ? "   SON/GIA BAN   "
-                                : " BASEPAINT/PRICE ");
+             v.language == core::kLanguageJapanese     ? "使用原色/価格登録"
+             : v.language == core::kLanguageVietnamese ? "   SON/GIA BAN   "
+                                                       : " BASEPAINT/PRICE ");
   dc.SelectFont(rows);
   for (int i = 0; i < core::kPriceRows; ++i) {
     const int n = v.page * core::kPriceRows + i;

@@ -16,6 +16,7 @@
 #include "instruments/cm3600d_driver.h"
 #include "instruments/cm36dg_driver.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/model_traits.h"
 #include "instruments/sensor_library.h"
 #include "platform/fs/fs.h"
 #include "platform/ui/data_exchange.h"
@@ -33,7 +34,6 @@ using instruments::SensorSendToCmd;
 namespace ui = platform::ui;
 using ui::ControlKind;
 
-constexpr int kCm36dgModel = 45;
 constexpr std::size_t kFileBytes = 300;
 
 constexpr std::uint32_t kCombo = ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP;
@@ -128,7 +128,9 @@ std::filesystem::path Cm3600dWhiteCalibrationFolder() { return Anchor() / "White
 
 CM3600d_Dialog::CM3600d_Dialog(ui::Window parent) : Dialog(kTemplate, parent) {}
 
-bool CM3600d_Dialog::Cm36dg() const { return core::CurrentInstrumentModel == kCm36dgModel; }
+bool CM3600d_Dialog::Cm36dg() const {
+  return instruments::TraitsOf(core::CurrentInstrumentModel).family == instruments::ModelFamily::kCm36dg;
+}
 
 void CM3600d_Dialog::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, kCm3600dLog, Log);

@@ -1154,8 +1154,11 @@ void CZQMeasureDlg::LoadNumberChanged(int which) {
 }
 
 void CZQMeasureDlg::OnGlossChanged() {
+  const std::string before = glossText;
   UpdateData(true);
-  glossText = Format("%5.1f", platform::text::LeadingDouble(glossText));
+  // A text that is no number is refused and the gloss stays.
+  if (glossText != before && !ui::TakeTypedNumber(glossText, before)) return UpdateData(false), void();
+  glossText = Format("%5.1f", platform::text::ParseNumber(glossText).value_or(0.0));
   core::MeasurementResult.SurfaceValues[0] = static_cast<float>(platform::text::LeadingDouble(glossText));
   UpdateData(false);
 }

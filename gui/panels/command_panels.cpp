@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -34,9 +35,8 @@ constexpr gfx::Color kLineColour = RGB(120, 210, 210);
 constexpr gfx::Color kCoatLabelColour = RGB(170, 170, 170);
 constexpr gfx::Color kTotalColour = RGB(240, 240, 240);
 constexpr gfx::Color kFooterColour = RGB(200, 250, 250);
-constexpr int kJapanese = 5;
 
-bool Japanese() { return core::CurrentLanguage == kJapanese; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 int Charset() { return Japanese() ? gfx::SHIFTJIS_CHARSET : gfx::ANSI_CHARSET; }
 gfx::Font GothicFont(int height, int width) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, Charset(), "MS Gothic");
@@ -360,7 +360,7 @@ const WorkTextLabels& FiveLanguageWorkTextLabels(int language) {
       {"CONSTR.AUT.: %s", " CODE COUL.: %s", "    CB COD.: %s", "      NOTES: %s"},
       {" PKW-HERST.: %s", "   FARBCODE: %s", "    CB COD.: %s", "    ANMERK.: %s"},
       {"FABRIC.AUT.: %s", "CODIGO COL.: %s", "    CB COD.: %s", "      NOTES: %s"}};
-  return kLabels[language >= 1 && language <= 4 ? language : 0];
+  return kLabels[core::IsFiveLanguageCode(language) ? language : 0];
 }
 
 int CommandPanelCoatType(int work) {
@@ -388,7 +388,7 @@ std::string CommandWaitMessage(int wait_panel_state, int language) {
       {"Attendez, s' il vous plait, recherche en cours...", "Attendez, s' il vous plait, correction en cours..."},
       {"Bitte warten, laufende Suche...", "Bitte warten, laufende Korrektur..."},
       {"Esperar por favor, busqueda en curso...", "Esperar por favor, correccion en curso..."}};
-  const int row = language >= 1 && language <= 4 ? language : 0;
+  const int row = core::IsFiveLanguageCode(language) ? language : 0;
   return kMessages[row][wait_panel_state - 1];
 }
 
@@ -485,7 +485,7 @@ const SummaryLabels& SummaryLabelsOf(int language) {
       {" KANDIDAT:%02d", "     EFFEKT     ", "  UNI-FARBTON   "},
       {"FORMULACION:%02d", "     EFECTO     ", "   COLOR LISO   "},
   };
-  return kLabels[language >= 0 && language <= 4 ? language : 0];
+  return kLabels[core::IsFiveLanguageCode(language) ? language : 0];
 }
 
 SummaryTexts PaintFormulationSummary(gfx::Canvas& dc, gfx::Size client, int work, const CommandPanelDisplay& display) {

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -76,7 +77,7 @@ constexpr Texts kTexts[] = {
 };
 
 // The splash keeps the language within 0..4; anything else reads in English.
-const Texts& TextsOf(int language) { return kTexts[language >= 0 && language <= 4 ? language : 0]; }
+const Texts& TextsOf(int language) { return kTexts[core::IsFiveLanguageCode(language) ? language : 0]; }
 
 gfx::Font Gothic(int height, int width) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS Gothic");
@@ -213,4 +214,4 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

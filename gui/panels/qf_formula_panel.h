@@ -11,7 +11,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // Slots of a view: 0..14 the grouped colorant slots (absorption 6, metallic 3, pearl 3, flop
 // control 3), 15..24 the additives.
@@ -65,4 +65,4 @@ std::string QfFormulaRowText(int number, const std::string& name, double grams, 
 
 void PaintQfFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const QfFormulaView& view);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "core/colour/tristimulus.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/match_grades.h"
 #include "gui/graphs/flake_painters.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -44,9 +45,9 @@ void Half(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra* spectra, 
     dc.Polygon(corners);
     return;
   }
-  const FlakeImageLayout layout =
-      FlakeStripLayout({0, 0, client.cx, client.cy}, 800, 800, 0.0f, 1.0f, x0, x1, 300, 720, 600);
-  PaintFlakeBands(dc, layout, *spectra, {}, 0, 0);
+  const graphs::FlakeImageLayout layout =
+      graphs::FlakeStripLayout({0, 0, client.cx, client.cy}, 800, 800, 0.0f, 1.0f, x0, x1, 300, 720, 600);
+  graphs::PaintFlakeBands(dc, layout, *spectra, {}, 0, 0);
 }
 
 core::ColourTriple Lab(const core::AngleSpectra* s, int g) {
@@ -122,12 +123,12 @@ gfx::Color QfPercentEndColour(double p, bool valid) {
 }
 
 std::string QfSummaryTitle(int work, int language) {
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   return Format(kTitles[language], work + 1);
 }
 
 std::string QfCoatKindText(int solid_flag, int language) {
-  if (language < 0 || language > 4 || (solid_flag != 0 && solid_flag != 1)) return {};
+  if (!core::IsFiveLanguageCode(language) || (solid_flag != 0 && solid_flag != 1)) return {};
   return solid_flag == 1 ? kSolid[language] : kEffect[language];
 }
 
@@ -182,4 +183,4 @@ void PaintQfSummaryPanel(gfx::Canvas& dc, gfx::Size client, const QfSummaryView&
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -12,7 +12,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // IndicatorMode.
 inline constexpr int kQfTrafficLight = 0, kQfPercentage = 1, kQfNumbers = 2;
@@ -49,4 +49,4 @@ std::string QfCoatKindText(int solid_flag, int language);
 
 void PaintQfSummaryPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const QfSummaryView& view);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

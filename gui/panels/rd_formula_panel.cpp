@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -236,25 +237,25 @@ void Append(const RdFormulaInput& in, RdFormulaModel& m) {
 std::string RdCostText(double cost, int language) {
   const char* currency = "USD";
   switch (language) {
-    case 4:
+    case core::kLanguageSpanish:
       currency = "EUR";
       break;
-    case 5:
+    case core::kLanguageJapanese:
       currency = "YEN";
       break;
-    case 6:
+    case core::kLanguageKorean:
       currency = "KRW";
       break;
-    case 7:
+    case core::kLanguageRussian:
       currency = "RUB";
       break;
-    case 8:
+    case core::kLanguageTurkish:
       currency = "TLY";
       break;
-    case 9:
+    case core::kLanguageChinese:
       currency = "CNY";
       break;
-    case 10:
+    case core::kLanguageAlbanian:
       currency = "AED";
       break;
     default:
@@ -320,4 +321,4 @@ void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canv
   }
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -13,7 +13,7 @@
 #include "core/data/formula_types.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // Panel kinds (the work's coat kind under edition 5; edition 13 always draws 2C).
 inline constexpr int kRdTwoCoat = 0;
@@ -81,4 +81,4 @@ void PaintRdFormulaPanel(platform::gfx::Canvas& formula, platform::gfx::Size for
                          platform::gfx::Canvas& totals, platform::gfx::Size totals_size, platform::gfx::Canvas& names,
                          platform::gfx::Size names_size, const RdFormulaModel& model, int geometries, bool solid);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -11,7 +11,7 @@
 #include "core/data/texture_values.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -278,4 +278,4 @@ void PaintRdTrendGraph(gfx::Canvas& dc, gfx::Size client, const RdTrendView& v, 
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

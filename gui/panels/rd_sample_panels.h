@@ -12,7 +12,7 @@
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // What the panels compare.
 struct RdSampleView {
@@ -89,4 +89,4 @@ RdTrend BuildRdTrend(const RdTrendView& view);
 void PaintRdTrendGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdTrendView& view,
                        const RdTrend& trend);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -6,12 +6,13 @@
 
 #include "core/colour/delta_e.h"
 #include "core/colour/flop_match_score.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -37,7 +38,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
-int Plot(double v, double s) { return graph_paint::Plot(v, s, kCentre, kCentre); }
+int Plot(double v, double s) { return graphs::graph_paint::Plot(v, s, kCentre, kCentre); }
 
 bool Shown(int g, bool solid) { return solid ? g == 3 : g != 0 && g != 2 && g != 4; }
 
@@ -62,7 +63,8 @@ double TabletDifferenceScale(const TabletDifferences& d, int geometry_count) {
     if (g == 0 || g == 2 || g == 4) continue;
     for (int c = 0; c < 3; ++c) m = std::max(m, std::fabs(d.d[g][c]));
   }
-  const int i = SteppedScaleIndex(kTabletDifferenceScales, m, static_cast<int>(std::size(kTabletDifferenceScales)) - 1);
+  const int i =
+      graphs::SteppedScaleIndex(kTabletDifferenceScales, m, static_cast<int>(std::size(kTabletDifferenceScales)) - 1);
   return m == 0.0 ? 200.0 : kTabletDifferenceScales[i];
 }
 
@@ -77,10 +79,10 @@ const gfx::Image& TabletDifferenceField::For(gfx::Size client) {
   for (int i = 0; i < 200; ++i)
     for (int j = 0; j < 200; ++j) {
       const core::ColourTriple lab{50.0, (2.0 * i - 200) / 5, (2.0 * j - 200) / 5};
-      dc.FillSolidRect(gfx::Rect{2 * i, 2 * j, 2 * i + 2, 2 * j + 2}, graph_paint::LabDisplayColour(lab));
+      dc.FillSolidRect(gfx::Rect{2 * i, 2 * j, 2 * i + 2, 2 * j + 2}, graphs::graph_paint::LabDisplayColour(lab));
     }
   for (int i = 0; i < 400; ++i)
-    dc.FillSolidRect(gfx::Rect{420, i, 580, i + 1}, graph_paint::LabDisplayColour({i / 6.0, 0.0, 0.0}));
+    dc.FillSolidRect(gfx::Rect{420, i, 580, i + 1}, graphs::graph_paint::LabDisplayColour({i / 6.0, 0.0, 0.0}));
   return image_;
 }
 
@@ -154,8 +156,9 @@ double PaintTabletDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Table
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
-  if (in.language == 0) dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
-  if (in.language == 5) dc.TextOut(0, 435, Format("\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f", s));
+  if (in.language == core::kLanguageEnglish) dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
+  if (in.language == core::kLanguageJapanese)
+    dc.TextOut(0, 435, Format("\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99 :%4.1f", s));
   dc.SetTextColor(RGB(255, 255, 0));
   dc.TextOut(330, 435, "DH*");
   dc.TextOut(440, 435, "DL*");
@@ -164,4 +167,4 @@ double PaintTabletDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Table
   return s;
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -12,7 +12,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 inline constexpr double kTabletDifferenceScales[] = {0,  1,  2,  3,  4,  5,  8,   10,  12, 15,
                                                      20, 25, 30, 40, 50, 80, 100, 150, 200};
@@ -53,4 +53,4 @@ class TabletDifferenceField {
 double PaintTabletDifferenceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client,
                                   const TabletDifferenceInput& in, TabletDifferenceField& field);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

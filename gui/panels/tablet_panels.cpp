@@ -6,6 +6,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/totals_box.h"
 #include "platform/text/text.h"
@@ -241,7 +242,7 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
 
 std::string_view TabletBusyText(int kind, int language) {
   if (kind < 0 || kind > 4) return kBusyEnglish[0];
-  return language == 5 ? kBusyJapanese[kind] : kBusyEnglish[kind];
+  return language == core::kLanguageJapanese ? kBusyJapanese[kind] : kBusyEnglish[kind];
 }
 
 void PaintTabletBusyText(gfx::Canvas& dc, int kind, int language) {
@@ -275,7 +276,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   const bool three = core::IsThreeCoat(v.coat_type), candy = core::IsCandy(v.coat_type);
   const bool multi = core::IsWorkSlotCoatType(v.coat_type);
   if (!one_coat && !three && !candy && !multi) return false;
-  const Texts& t = v.language == 5 ? kJapanese : kEnglish;
+  const Texts& t = v.language == core::kLanguageJapanese ? kJapanese : kEnglish;
   const int l = one_coat ? 20 : 18;
   const int x = one_coat ? 57 : 58;
 

@@ -5,6 +5,7 @@
 #include "core/colour/flop_match_score.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/panels/tablet_panels.h"
 #include "platform/text/text.h"
@@ -66,14 +67,14 @@ gfx::Color TabletDifferenceColour(double de) {
 
 std::string TabletCoatTag(int coat_type, int language) {
   for (const Tag& t : kTags)
-    if (t.coat == coat_type) return language == 5 ? t.japanese : t.english;
+    if (t.coat == coat_type) return language == core::kLanguageJapanese ? t.japanese : t.english;
   return {};
 }
 
 void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSummaryView& v) {
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   const int saved = dc.SaveDC();
-  const bool japanese = v.language == 5;
+  const bool japanese = v.language == core::kLanguageJapanese;
   const bool solid = core::IsSolid(v.shown_coat_type);
   const gfx::Font a = TabletPanelFont(24, 36), c = TabletPanelFont(32, 20);
   gfx::Font b = TabletPanelFont(48);

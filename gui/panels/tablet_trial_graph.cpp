@@ -8,7 +8,7 @@
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -58,7 +58,7 @@ void Caption(gfx::Canvas& dc, const std::string& text) {
 
 double TabletTrialScale(double m) {
   if (m == 0.0) return 4.0;
-  const int i = SteppedScaleIndex(kTabletTrialScales, m, static_cast<int>(std::size(kTabletTrialScales)) - 1);
+  const int i = graphs::SteppedScaleIndex(kTabletTrialScales, m, static_cast<int>(std::size(kTabletTrialScales)) - 1);
   return kTabletTrialScales[i];
 }
 
@@ -141,4 +141,4 @@ void PaintTabletTrialGraph(gfx::Canvas& dc, gfx::Size client, const TabletTrialV
   dc.RestoreDC(saved);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -10,7 +10,7 @@
 #include "core/colour/colour_types.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 inline constexpr double kTabletTrialScales[] = {0, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100};
 
@@ -37,4 +37,4 @@ double TabletTrialScale(double m);
 
 void PaintTabletTrialGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const TabletTrialView& view);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

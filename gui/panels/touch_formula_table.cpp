@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-namespace gui::graphs {
+#include "core/data/tables/language_table.h"
+
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -16,7 +18,9 @@ constexpr gfx::Color kFlatSwatch = gfx::RGB(55, 52, 52);
 // English, Vietnamese, Japanese.
 using Texts = const char* const[3];
 
-int Column(int language) { return language == 5 ? 2 : language == 12 ? 1 : 0; }
+int Column(int language) {
+  return language == core::kLanguageJapanese ? 2 : language == core::kLanguageVietnamese ? 1 : 0;
+}
 
 gfx::Font Font(int height, int width, int weight) {
   gfx::Font f;
@@ -121,4 +125,4 @@ void PaintThicknessCaption(gfx::Canvas& dc, int language) {
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -10,7 +10,7 @@
 
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 struct FormulaTableRow {
   int colorant = -1;  // -1 an empty row: nothing drawn
@@ -43,4 +43,4 @@ void PaintFormulaTable(platform::gfx::Canvas& dc, const FormulaTableState& state
 // The caption of the work screen's over-coat thickness slider.
 void PaintThicknessCaption(platform::gfx::Canvas& dc, int language);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -7,9 +7,10 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/touch_correction.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -44,7 +45,9 @@ const char* GeometryName(int k, int language) {
   static const char* const kEnglish[3] = {"HILITE", "45 Deg.", "SHADE"};
   static const char* const kVietnamese[3] = {"HILITE", "45°", "SHADE"};
   static const char* const kJapanese[3] = {"ﾊｲﾗｲﾄ", "45°", "ｼｪｰﾄﾞ"};
-  return (language == 5 ? kJapanese : language == 12 ? kVietnamese : kEnglish)[k];
+  return (language == core::kLanguageJapanese     ? kJapanese
+          : language == core::kLanguageVietnamese ? kVietnamese
+                                                  : kEnglish)[k];
 }
 
 }  // namespace
@@ -93,21 +96,21 @@ void PaintDifferenceCharts(gfx::Canvas& dc, const DifferenceChartsLayout& l, con
 
 ProgressTitle ProgressPanelTitle(int kind, int language, ProgressTexts texts) {
   const bool work = texts == ProgressTexts::kWorkScreen;
-  if (language == 0) {
+  if (language == core::kLanguageEnglish) {
     static const ProgressTitle kEnglish[4] = {{"     CALCULATING    "},
                                               {"      COMPLETE      "},
                                               {"  S.L.DATA READING  "},
                                               {"  AUTOMATIC ADD-ON  ", "    CALCULATING     "}};
     return kind >= 0 && kind < 4 ? kEnglish[kind] : ProgressTitle{};
   }
-  if (language == 5) {
+  if (language == core::kLanguageJapanese) {
     static const ProgressTitle kJapanese[4] = {{"      計 算 中      "},
                                                {"      計算終了      "},
                                                {"   学習データ読込   "},
                                                {"オートカラーチャージ", "      計 算 中      "}};
     return kind >= 0 && kind < 4 ? kJapanese[kind] : ProgressTitle{};
   }
-  if (language == 12) {
+  if (language == core::kLanguageVietnamese) {
     switch (kind) {
       case 0:
         return {"     TINH TOAN    "};
@@ -192,7 +195,7 @@ void PaintSparkleCharts(gfx::Canvas& dc, const SparkleChartsLayout& l, const cor
   dc.SelectFont(Gothic(14));
   dc.SetTextColor(kNearWhite);
   const std::string lines[7] = {Format("Scale = %4.1f", scale),
-                                language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE",
+                                language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE",
                                 Format(" ⊿Sa:%5.1f", d_sa[0]),
                                 Format(" ⊿Si:%5.1f", d_si[0]),
                                 "45°",
@@ -206,4 +209,4 @@ void PaintSparkleCharts(gfx::Canvas& dc, const SparkleChartsLayout& l, const cor
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -11,7 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // Sample minus standard at the highlight, 45 degree and shade geometries (slots 1, 3, 5).
 struct TouchDifferences {
@@ -77,4 +77,4 @@ void PaintSparkleCharts(platform::gfx::Canvas& dc, const SparkleChartsLayout& la
                         const core::TextureValues& standard, const core::TextureValues& sample, int language,
                         const platform::gfx::Image* chart_back);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

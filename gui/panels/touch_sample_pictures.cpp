@@ -4,7 +4,7 @@
 #include "core/data/records/sample_images.h"
 #include "platform/fs/fs.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 void LoadSamplePictures(SamplePictures& pictures, PictureSource source, int work, int index, int measure_type,
                         const PictureViewTable& views) {
@@ -20,4 +20,4 @@ void LoadSamplePictures(SamplePictures& pictures, PictureSource source, int work
   }
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -8,7 +8,7 @@
 
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 // Per MeasureType 0..8 the view of images 1 to 4 (-1 none).
 using PictureViewTable = std::array<std::array<int, 4>, 9>;
@@ -48,4 +48,4 @@ struct SamplePictures {
 void LoadSamplePictures(SamplePictures& pictures, PictureSource source, int work, int index, int measure_type,
                         const PictureViewTable& views = kTouchJobPictureViews);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

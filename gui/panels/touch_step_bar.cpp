@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-namespace gui::graphs {
+#include "core/data/tables/language_table.h"
+
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 
@@ -79,7 +81,9 @@ constexpr StepBarLine kTwoCanTargets[] = {{"", 40, 155}, {"", 40, 180}};
 constexpr const char* kTwoCanTargetTexts[] = {"Target Vol.(Base)", "Muc tieu(BASE)", "目標量(ﾍﾞｰｽ)",
                                               "Target Vol.(Top)",  "Muc tieu(TOP)",  "目標量(ﾄｯﾌﾟ)"};
 
-int LanguageColumn(int language) { return language == 5 ? 2 : language == 12 ? 1 : 0; }
+int LanguageColumn(int language) {
+  return language == core::kLanguageJapanese ? 2 : language == core::kLanguageVietnamese ? 1 : 0;
+}
 
 gfx::Font Font(const char* face, int height, int width, int weight) {
   gfx::Font f;
@@ -173,4 +177,4 @@ void PaintStepBar(gfx::Canvas& dc, const StepBarLayout& layout, const StepBarSta
   dc.SelectFont(old_font);
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -11,7 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 struct StepBarState {
   bool formula = false;  // edited, or the trial has a formula (TrialKind >= 1)
@@ -59,4 +59,4 @@ struct StepBarHeader {
 void PaintStepBar(platform::gfx::Canvas& dc, const StepBarLayout& layout, const StepBarState& state,
                   const StepBarHeader& header, int language, const platform::gfx::Image* screen);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -5,6 +5,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/totals_box.h"
@@ -178,7 +179,7 @@ void Text(gfx::Canvas& dc, int x, int y, gfx::Color colour, std::string_view tex
 
 WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client,
                                                const WeighingFormulaLayout& layout, const WeighingFormulaView& v) {
-  const Texts& t = v.language == 5 ? kJapanese : kEnglish;
+  const Texts& t = v.language == core::kLanguageJapanese ? kJapanese : kEnglish;
   const std::vector<SlotEntry> sorted = SortedSlots(v.slots);
   const bool layer0 = std::any_of(sorted.begin(), sorted.end(), [](const SlotEntry& e) { return e.layer == 0; });
   const bool layer1 = std::any_of(sorted.begin(), sorted.end(), [](const SlotEntry& e) { return e.layer == 1; });
@@ -289,7 +290,7 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
 
 void PaintWeighingCcmLabels(gfx::Canvas& dc, int selector, int language) {
   if (selector != 0 && selector != 2) return;
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   struct Label {
     int x0, width;
     const char *english, *japanese;

@@ -7,6 +7,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/stepped_scale.h"
@@ -119,7 +120,7 @@ gfx::Color WeighingGaugeColour(double score) {
 WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size client,
                                                  const WeighingColourSummaryView& v) {
   WeighingColourSummary out;
-  const bool japanese = v.language == 5;
+  const bool japanese = v.language == core::kLanguageJapanese;
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(32, 20);
@@ -195,7 +196,7 @@ WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size clie
 }
 
 void PaintWeighingTextureSummary(gfx::Canvas& dc, gfx::Size client, const WeighingTextureSummaryView& v) {
-  const bool japanese = v.language == 5;
+  const bool japanese = v.language == core::kLanguageJapanese;
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(40), font_d = TabletPanelFont(14);
@@ -283,7 +284,7 @@ double WeighingHistoryScale(double largest) {
 }
 
 double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const WeighingHistoryView& v) {
-  const bool japanese = v.language == 5;
+  const bool japanese = v.language == core::kLanguageJapanese;
   const bool candidate_view = v.shown_step < 0;
   const int n = std::clamp(v.geometry_count, 0, 10);
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
@@ -400,7 +401,7 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
 
 void PaintWeighingVersionPanel(gfx::Canvas& dc, int amount_mode, int language) {
   const int saved = dc.SaveDC();
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   static constexpr const char* kEnglish[] = {"  Total  ", " 1000g ", "Append"};
   static constexpr const char* kJapanese[] = {" 現在量 ", " 1000g ", " 追加量 "};
   if (amount_mode >= 0 && amount_mode <= 2) {

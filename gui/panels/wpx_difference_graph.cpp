@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "core/colour/texture_difference.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/stepped_scale.h"
 #include "platform/text/text.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -27,7 +28,7 @@ void Line(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
   dc.LineTo(x1, y1);
 }
 
-int Plot(double v, double s) { return graph_paint::Plot(v, s, kCentre, kCentre); }
+int Plot(double v, double s) { return graphs::graph_paint::Plot(v, s, kCentre, kCentre); }
 
 // The polar and square grid of the plot, the strip's ticks from strip_left to strip_right, and
 // the black axes.
@@ -68,7 +69,7 @@ void Bar(gfx::Canvas& dc, int x0, int x1, int y, gfx::Color c) {
 void GreyStrip(gfx::Canvas& dc, int left, int right, int rows, int height, double lightness_per_row) {
   for (int t = 0; t < rows; ++t)
     dc.FillSolidRect(gfx::Rect{left, t * height, right, t * height + height},
-                     graph_paint::LabDisplayColour({t * lightness_per_row, 0.0, 0.0}));
+                     graphs::graph_paint::LabDisplayColour({t * lightness_per_row, 0.0, 0.0}));
 }
 
 constexpr const char* kJapaneseScale = "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF\xBE\x99:%4.1f";  // ｽｹｰﾙ
@@ -78,7 +79,7 @@ constexpr const char* kJapaneseScale = "\xEF\xBD\xBD\xEF\xBD\xB9\xEF\xBD\xB0\xEF
 double WpxScaleTop(std::span<const double> table, double m) {
   const int last = static_cast<int>(table.size()) - 1;
   if (last < 0) return 0.0;
-  return table[static_cast<std::size_t>(SteppedScaleIndex(table, m, last))];
+  return table[static_cast<std::size_t>(graphs::SteppedScaleIndex(table, m, last))];
 }
 
 TabletDifferences ComputeWpxColourDifferences(const WpxColourInput& in) {
@@ -161,7 +162,7 @@ double PaintWpxColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Wp
   Line(dc, 420, kCentre, 580, kCentre);
   Line(dc, 610, kCentre, 660, kCentre);
 
-  const bool japanese = in.language == 5;
+  const bool japanese = in.language == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));
   dc.SetTextColor(RGB(255, 0, 0));
@@ -243,4 +244,4 @@ double PaintWpxTextureDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const W
   return s;
 }
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -13,7 +13,7 @@
 #include "gui/panels/tablet_difference_graph.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 
 inline constexpr double kWpxColourScales[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80, 100, 150, 200};
 inline constexpr double kWpxTextureScales[] = {0, 5, 8, 10, 12, 15, 20, 25, 30, 40, 50, 80};
@@ -49,4 +49,4 @@ double PaintWpxColourDifferenceGraph(platform::gfx::Canvas& dc, platform::gfx::S
                                      TabletDifferenceField& field);
 double PaintWpxTextureDifferenceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const WpxTextureInput& in);
 
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -11,6 +11,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
@@ -233,8 +234,8 @@ CZQMasterWpx::CZQMasterWpx(const CategoryFace& face, ui::Window parent)
 // The row of the text tables: 0 English, 1 Japanese, -1 none.
 int CZQMasterWpx::TextColumn() const {
   const int language = core::CurrentLanguage;
-  if (language == 5) return 1;
-  return language == 0 || category_face_.english_for_other_languages ? 0 : -1;
+  if (language == core::kLanguageJapanese) return 1;
+  return language == core::kLanguageEnglish || category_face_.english_for_other_languages ? 0 : -1;
 }
 
 const CategoryEdition& CZQMasterWpx::EditionRules() const {
@@ -250,8 +251,9 @@ bool CZQMasterWpx::OnInitDialog() {
   const int column = TextColumn();
   if (column >= 0 && kind >= 0 && kind <= kCategoryAll) SetWindowText(category_face_.titles[column][kind]);
   OpenCategoryList(list_);
-  face_picture_.Load(ShowsPicture() ? (core::CurrentLanguage == 5 ? "C:\\Corvane\\TL_WPX\\WPX_MASTER.bmp"
-                                                                  : "C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp")
+  face_picture_.Load(ShowsPicture() ? (core::CurrentLanguage == core::kLanguageJapanese
+                                           ? "C:\\Corvane\\TL_WPX\\WPX_MASTER.bmp"
+                                           : "C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp")
                                     : std::string());
   FillAllBaseTable(kind);
   rows_.clear();
@@ -277,8 +279,8 @@ bool CZQMasterWpx::OnInitDialog() {
 void CZQMasterWpx::OnOK() {
   if (list_.HighlightEntry == -1) {
     // Only English and Japanese say so, also where the other languages get English titles.
-    if (core::CurrentLanguage == 0) MessageBox("No Item Selected.");
-    if (core::CurrentLanguage == 5) MessageBox("対象が選択されていません。");
+    if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("No Item Selected.");
+    if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox("対象が選択されていません。");
     return;
   }
   if (CommitPick(CategoryPick(Kind(), list_.HighlightEntry))) EndDialog(ui::IDOK);

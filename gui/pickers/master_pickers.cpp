@@ -8,6 +8,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/picker_marks_state.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/colourtools/open.h"
 #include "gui/common/edition_colours.h"
@@ -534,7 +535,7 @@ constexpr PictureList kQdList{{53, 100, 103, 602}, 121, 516, 100, 602};
 
 std::string QdPicturePath(int language) {
   static constexpr char kSuffix[5] = {'E', 'I', 'F', 'G', 'S'};
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   return std::string("C:\\Corvane\\TL_OSD\\VLD_TARGET_") + kSuffix[language] + ".bmp";
 }
 
@@ -658,9 +659,7 @@ constexpr PictureList kRdList{{1, 42, 50, 698}, 60, 491, 42, 698};
 }  // namespace
 
 std::string RdPicturePath(int edition, int model, int language) {
-  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
-  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
+  const char* suffix = core::LanguagePictureSuffix(language);
   const core::EditionProfile& profile = core::ProfileFor(edition);
   if (profile.eight_language_layout != core::EightLanguageLayout::kNone)
     return std::string("C:\\Corvane\\TL_RDM\\") + (IsMicroTri(model) ? "LISTM_" : "LIST_") + suffix + ".bmp";

@@ -14,6 +14,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/common/edition_colours.h"
 #include "gui/graphs/flake_painters.h"
@@ -61,7 +62,9 @@ const gfx::Color kText = gfx::RGB(200, 250, 200);
 const gfx::Color kBlack = gfx::RGB(0, 0, 0);
 
 // 0 English, 1 Japanese, 2 Chinese (language 9); every other code reads English.
-int TextColumn() { return core::CurrentLanguage == 5 ? 1 : core::CurrentLanguage == 9 ? 2 : 0; }
+int TextColumn() {
+  return core::CurrentLanguage == core::kLanguageJapanese ? 1 : core::CurrentLanguage == core::kLanguageChinese ? 2 : 0;
+}
 
 gfx::Font Gothic(int height, int width = 0) {
   return gfx::Font::Create(height, width, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET,
@@ -99,7 +102,7 @@ bool CZQMeasureDialogByk3::OnInitDialog() {
   };
   const int ids[5] = {kCompactByk3LastReading, kCompactByk3DeleteAll, kCompactByk3ListReadings, ui::IDOK, ui::IDCANCEL};
   const int language = core::CurrentLanguage;
-  if (language == 0 || language == 5 || language == 9)
+  if (language == core::kLanguageEnglish || language == core::kLanguageJapanese || language == core::kLanguageChinese)
     for (int b = 0; b < 5; ++b) SetDlgItemText(ids[b], kButtons[b][TextColumn()]);
   SetWindowText(CompactRdCaption(core::MeasurementResult.ViewerArgs[0]));
   std::memset(core::RdDeviationTable, 0, sizeof core::RdDeviationTable);

@@ -14,6 +14,7 @@
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/open.h"
@@ -97,7 +98,7 @@ const char* ActionLabel(int action) {
   }
 }
 
-int Language() { return core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? core::CurrentLanguage : 0; }
+int Language() { return core::IsFiveLanguageCode(core::CurrentLanguage) ? core::CurrentLanguage : 0; }
 
 }  // namespace
 
@@ -120,7 +121,7 @@ const char* CompactQtText(QtText text, int language) {
        "Fallado en eliminar."},
       {"Data Delete Completed.", "Dati cancellati.", "Donnees supprimees.", "Geloschte Daten.", "Datos eliminados."},
   };
-  if (language < 0 || language > 4) language = 0;
+  if (!core::IsFiveLanguageCode(language)) language = 0;
   return kTexts[static_cast<int>(text)][language];
 }
 
@@ -152,7 +153,7 @@ bool CZQMeasureDlgQt::OnInitDialog() {
   core::QtReadingNumber = 0;
   FillModelCombo(kCompactQtModelCombo, kModelChoices);
   std::fill(std::begin(core::MeasurementSlotSelected), std::end(core::MeasurementSlotSelected), 0);
-  LoadFace(core::CurrentLanguage >= 0 && core::CurrentLanguage <= 4 ? kFaces[core::CurrentLanguage] : "");
+  LoadFace(core::IsFiveLanguageCode(core::CurrentLanguage) ? kFaces[core::CurrentLanguage] : "");
   // Without its picture (and in the languages that have none) the commands are drawn where
   // they are clicked, so that the window can still be worked.
   if (face().IsNull()) {

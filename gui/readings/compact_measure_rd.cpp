@@ -18,6 +18,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
@@ -197,14 +198,13 @@ std::string CompactRdCaption(int measure_kind) {
 std::string CompactRdFacePath(int edition, int model, int language) {
   const core::EditionProfile& profile = core::ProfileFor(edition);
   if (profile.eight_language_layout == core::EightLanguageLayout::kStandard) {
-    static const std::array<const char*, 11> kSuffixes = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                                          "KOR", "RUS", "TUR", "CHI", "ALB"};
-    const char* suffix = language >= 0 && language < 11 ? kSuffixes[language] : "ENG";
+    const char* suffix = core::LanguagePictureSuffix(language);
     return std::string("C:\\Corvane\\TL_RDM\\") + RdModelRules(model).face_stem + suffix + ".BMP";
   }
   if (profile.tablet_dialogs) return RdModelRules(model).tablet_face;
   if (profile.eight_language_layout == core::EightLanguageLayout::kPlant)
-    return language == 6 ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP" : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
+    return language == core::kLanguageKorean ? "C:\\Corvane\\TL_RDM\\TARGET COLOR2_KOR.BMP"
+                                             : "C:\\Corvane\\TL_RDM\\TARGET COLOR2_ENG.BMP";
   return {};
 }
 
@@ -415,13 +415,13 @@ void CZQMeasureDlgRd::DeleteInstrumentMemory() {
 
 void CZQMeasureDlgRd::ExchangeMessage(const char* text) {
   switch (core::CurrentLanguage) {
-    case 0:
-    case 4:
-    case 5:
-    case 6:
-    case 8:
-    case 9:
-    case 10:
+    case core::kLanguageEnglish:
+    case core::kLanguageSpanish:
+    case core::kLanguageJapanese:
+    case core::kLanguageKorean:
+    case core::kLanguageTurkish:
+    case core::kLanguageChinese:
+    case core::kLanguageAlbanian:
       MessageBox(text);
       break;
     default:

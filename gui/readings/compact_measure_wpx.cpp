@@ -12,6 +12,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
@@ -98,7 +99,7 @@ const char* ActionLabel(int action) {
   }
 }
 
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 bool TakesImageStores(int model) {
   return instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores;
@@ -116,7 +117,7 @@ std::string CompactWpxFacePath(int model, int language) {
                      : BykXmlModel(model)                             ? "WPX_MEASURE3"
                                                                       : nullptr;
   if (!stem) return {};
-  return std::string("C:\\Corvane\\TL_WPX\\") + stem + (language == 5 ? ".BMP" : "_ENG.BMP");
+  return std::string("C:\\Corvane\\TL_WPX\\") + stem + (language == core::kLanguageJapanese ? ".BMP" : "_ENG.BMP");
 }
 
 CZQMeasureDlgWpx::CZQMeasureDlgWpx(ui::Window parent)
@@ -409,7 +410,8 @@ void CZQMeasureDlgWpx::OnOK() {
   const bool over_target = kind == 0 && work && core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
   const bool over_trial =
       kind == 1 && step >= 0 && step < core::kHistorySteps && core::HistoryTable[step].TrialKind == 2;
-  if ((over_target || over_trial) && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5)) {
+  if ((over_target || over_trial) &&
+      (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese)) {
     const char* ask =
         Japanese() ? "既存のデータは上書きされます。よろしいですか?" : "Existing data will be overwrite. Is it OK?";
     if (MessageBox(ask, {}, platform::prompt::MB_YESNO) != ui::IDYES) return;

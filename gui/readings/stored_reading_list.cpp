@@ -30,7 +30,7 @@ int BuildStoredReadingList(int geometries) {
   readings = core::InstrumentMemoryList{};
   static constexpr int kAll[4] = {1, 1, 1, 1};
   const int found = instruments::BykXmlReadStoredMeasurements(readings, kAll);
-  if (found == -1) return -1;
+  if (found == -1 || found == kNoConnection) return found;
   const int count = std::clamp(found, 0, core::kMemoryListEntries);
   const int rows = std::clamp(geometries, 0, kReadingRows);
   // One batch for every curve of the list: the illuminant and the white point resolve once.
@@ -62,7 +62,13 @@ int BuildStoredReadingList(int geometries) {
 }
 
 int PickStoredReading(int geometries, bool byk_picker, EmptyMemory empty) {
-  if (BuildStoredReadingList(geometries) == -1 && empty == EmptyMemory::kEndsThePick) return 0;
+  const int listed = BuildStoredReadingList(geometries);
+  // Without a connection there is no memory to list: an empty list would pass for one.
+  if (listed == kNoConnection) {
+    platform::prompt::MessageBox(kConnectionErrorText);
+    return 0;
+  }
+  if (listed == -1 && empty == EmptyMemory::kEndsThePick) return 0;
   core::MasterPickerArgs.Kind = core::kMasterPickMeasure;
   const int answer = byk_picker ? pickers::RunMasterPickerByk() : pickers::RunMasterPicker();
   if (answer != platform::ui::IDOK) return 0;

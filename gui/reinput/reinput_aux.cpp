@@ -1,6 +1,7 @@
 #include "gui/reinput/reinput_aux.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "core/data/state/master_picker.h"
@@ -9,9 +10,11 @@
 #include "gui/common/script_font.h"
 #include "gui/pickers/open.h"
 #include "gui/reinput/open.h"
+#include "gui/reinput/reinput_rules.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::reinput {
 
@@ -32,7 +35,6 @@ constexpr const char* kCaptions[7] = {"   2COAT/SOLID   ", "   3COAT   BASE  ", 
                                       "   CANDY   BASE  ", "   CANDY    TOP  ", " DBL.CMPLX. BASE ",
                                       " DBL.CMPLX.  TOP "};
 
-double Parse(const std::string& t) { return platform::text::LeadingDouble(t); }
 std::string Text(double v) { return Format("%7.2f", v); }
 
 }  // namespace
@@ -73,8 +75,10 @@ double AuxRules::Quantity(int m, double value) const {
   return trial_ >= 1 ? previous_[m] * before_ / 100.0 + value : value;
 }
 
-void AuxRules::CommitRow(int row, const std::string& text) {
-  values_[row] = Parse(text);
+double AuxRules::RowLimit() const { return mode_ == 0 ? 100.0 : kMaxQuantity; }
+
+void AuxRules::CommitRow(int row, double value) {
+  values_[row] = value;
   other_ = LayerSum();
   if (append_ && trial_ >= 1) {
     double q = 0.0;
@@ -85,8 +89,8 @@ void AuxRules::CommitRow(int row, const std::string& text) {
   }
 }
 
-void AuxRules::CommitOtherTotal(const std::string& text) {
-  other_ = Parse(text);
+void AuxRules::CommitOtherTotal(double value) {
+  other_ = value;
   final_ = colour_ + other_;
 }
 
@@ -283,13 +287,18 @@ void ReinputAux::DrawList() {
 void ReinputAux::OnKillFocusRow(int id) {
   const int m = static_cast<int>(std::find(std::begin(kRowEdits), std::end(kRowEdits), id) - std::begin(kRowEdits));
   if (m >= 10) return;
-  rules_.CommitRow(m, GetDlgItemText(id));
+  const std::optional<double> v = ui::TakeTypedNumber(GetDlgItem(id), Text(rules_.Value(m)), {0.0, rules_.RowLimit()});
+  if (!v) return;
+  rules_.CommitRow(m, *v);
   PushTexts();
   DrawList();
 }
 
 void ReinputAux::OnKillFocusOther() {
-  rules_.CommitOtherTotal(GetDlgItemText(kOtherTotal));
+  const std::optional<double> v =
+      ui::TakeTypedNumber(GetDlgItem(kOtherTotal), Text(rules_.OtherTotal()), {0.0, kMaxQuantity});
+  if (!v) return;
+  rules_.CommitOtherTotal(*v);
   PushTexts();
   DrawList();
 }

@@ -22,8 +22,10 @@ class AuxRules {
   void Commit(core::ReinputExchangeRecord& x) const;
   void DataClear(core::ReinputExchangeRecord& x) const;
 
-  void CommitRow(int row, const std::string& text);
-  void CommitOtherTotal(const std::string& text);
+  void CommitRow(int row, double value);
+  void CommitOtherTotal(double value);
+  // The largest value a row edit takes: 100 in percent entry, else a quantity's.
+  double RowLimit() const;
   void DeleteRow(int row);
   void PickMaterial(int row, std::int32_t id) { ids_[row] = id; }
 

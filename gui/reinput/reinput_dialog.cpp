@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,11 @@
 #include "core/data/state/reinput_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/convert_rule.h"
 #include "gui/colourtools/open.h"
-#include "gui/common/language_suffix.h"
 #include "gui/common/script_font.h"
 #include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/open.h"
@@ -37,6 +38,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::reinput {
 
@@ -673,11 +675,12 @@ ReinputDialog::ReinputDialog(const ReinputVariant& variant, ui::Window parent)
 std::string EditionThreeCoatPicture(int edition, int language) {
   const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
   if (!face || !HasPictureIn(*face, language)) return {};
-  return std::string("C:\\Corvane\\TL_RDM\\") + face->three_coat_picture + EditionLanguageSuffix(language) + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\") + face->three_coat_picture + core::LanguagePictureSuffix(language) +
+         ".BMP";
 }
 
 std::string EditionSlotPicture(int, int language) {
-  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + EditionLanguageSuffix(language) + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\RE-INPUT_DE_") + core::LanguagePictureSuffix(language) + ".BMP";
 }
 
 int SlotFaceRow(int y) {
@@ -689,7 +692,8 @@ int SlotFaceRow(int y) {
 std::string EditionReinputPicture(int edition, int language) {
   const ReinputEditionFace* face = ReinputEditionFaceOf(edition);
   if (!face) return {};
-  const char* suffix = HasPictureIn(*face, language) ? EditionLanguageSuffix(language) : EditionLanguageSuffix(0);
+  const char* suffix = HasPictureIn(*face, language) ? core::LanguagePictureSuffix(language)
+                                                     : core::LanguagePictureSuffix(core::kLanguageEnglish);
   return std::string("C:\\Corvane\\TL_RDM\\") + face->picture + suffix + ".BMP";
 }
 
@@ -1097,12 +1101,18 @@ void ReinputDialog::DrawIndicators() {
 void ReinputDialog::OnKillFocusRow(int id) {
   const int r = RowOfEdit(id);
   if (r < 0) return;
-  const std::string text = GetDlgItemText(id);
+  const std::string shown = rules_.Text(rules_.Row(r).value);
   // A face's command commits the focused edit first; an edit left as shown changes nothing.
-  if (variant_.face && text == rules_.Text(rules_.Row(r).value)) return;
-  rules_.CommitRow(r, text);
+  if (variant_.face && GetDlgItemText(id) == shown) return;
+  const std::optional<double> v = Typed(id, shown, rules_.RowLimit());
+  if (!v) return;
+  rules_.CommitRow(r, *v);
   PushTexts();
   DrawSheet();
+}
+
+std::optional<double> ReinputDialog::Typed(int id, const std::string& shown, double limit) {
+  return ui::TakeTypedNumber(GetDlgItem(id), shown, {0.0, limit});
 }
 
 void ReinputDialog::OnKillFocusLimit(int id) {
@@ -1113,7 +1123,10 @@ void ReinputDialog::OnKillFocusLimit(int id) {
     return;
   }
   const int k = id - ids::kMinMax0;
-  rules_.CommitLimit(k / 2, k % 2 == 1, GetDlgItemText(id));
+  const ReinputRow& row = rules_.Row(k / 2);
+  const std::optional<double> v = Typed(id, rules_.Text(k % 2 == 1 ? row.max : row.min), rules_.RowLimit());
+  if (!v) return;
+  rules_.CommitLimit(k / 2, k % 2 == 1, *v);
   PushTexts();
   DrawSheet();
 }
@@ -1123,14 +1136,17 @@ void ReinputDialog::OnKillFocusWeight(int id) {
     SetDlgItemText(id, "");  // this paint system has no other materials
     return;
   }
-  const std::string text = GetDlgItemText(id);
   if (id == ids::kLaboSize) {
-    rules_.CommitLaboSize(text);
+    const std::optional<double> v = Typed(id, rules_.Text(rules_.LaboSize()), kMaxQuantity);
+    if (!v) return;
+    rules_.CommitLaboSize(*v);
   } else {
     const bool base = id >= BaseWeight(0) && id <= BaseWeight(2);
-    const int field = id - (base ? BaseWeight(0) : ids::kTopWeights[0]);
+    const auto field = static_cast<WeightField>(id - (base ? BaseWeight(0) : ids::kTopWeights[0]));
     const int layer = base ? 0 : rules_.Layers() == 2 ? 1 : 0;
-    rules_.CommitWeight(layer, static_cast<WeightField>(field), text);
+    const std::optional<double> v = Typed(id, rules_.Text(rules_.Weight(layer, field)), kMaxQuantity);
+    if (!v) return;
+    rules_.CommitWeight(layer, field, *v);
   }
   PushTexts();
   DrawSheet();
@@ -1194,7 +1210,8 @@ void ReinputDialog::OnFixControl(int id) {
 
 void ReinputDialog::OnLayerToggle(int id) {
   const int r = id - ids::kLayerToggle0;
-  rules_.CommitRow(r, GetDlgItemText(ids::kRowEdit[r]));
+  // The row's edit was committed when the click took the focus; what it shows stands.
+  rules_.CommitRow(r, platform::text::ParseNumber(GetDlgItemText(ids::kRowEdit[r])).value_or(rules_.Row(r).value));
   rules_.MoveRowToOtherLayer(r);
   PushTexts();
   Invalidate();

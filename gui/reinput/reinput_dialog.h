@@ -7,6 +7,7 @@
 // under a convert rule). Each row has its picker, value, "Del", "Fix", "Min."/"Max." and
 // "Exception"; the sheet panels show names, percents and quantities per group.
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -161,6 +162,8 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnKillFocusRow(int id);
   void OnKillFocusLimit(int id);
   void OnKillFocusWeight(int id);
+  // The typed number of edit `id` in 0..limit; nullopt once refused, the edit back at `shown`.
+  std::optional<double> Typed(int id, const std::string& shown, double limit);
   void OnPick(int id);
   void OnDelete(int id);
   void OnFix(int id);

@@ -17,8 +17,6 @@ int GroupOfSlot(int k) {
   return 3;
 }
 
-double Parse(const std::string& text) { return platform::text::LeadingDouble(text); }
-
 }  // namespace
 
 void ReinputRules::LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others) {
@@ -180,9 +178,9 @@ double ReinputRules::ComputeFinalWeight(int layer) const {
   return RowSum(layer, true, false) + others + w[kOtherMaterials] + (job_.append ? w[kBeforeAdding] : 0.0);
 }
 
-void ReinputRules::CommitRow(int row, const std::string& text) {
+void ReinputRules::CommitRow(int row, double value) {
   ReinputRow& r = rows_[row];
-  r.value = Parse(text);
+  r.value = value;
   ResumLayers(r.layer);
   if (!policy_.convert) Commit();
 }
@@ -199,16 +197,16 @@ void ReinputRules::KeepLimits(ReinputRow& r) const {
   if (!policy_.no_limits) r.stored_min = r.min, r.stored_max = r.max;
 }
 
-void ReinputRules::CommitLimit(int row, bool maximum, const std::string& text) {
-  (maximum ? rows_[row].max : rows_[row].min) = Parse(text);
+void ReinputRules::CommitLimit(int row, bool maximum, double value) {
+  (maximum ? rows_[row].max : rows_[row].min) = value;
   if (!policy_.convert) Commit();
 }
 
-void ReinputRules::CommitLaboSize(const std::string& text) { labo_size_ = Parse(text); }
+void ReinputRules::CommitLaboSize(double value) { labo_size_ = value; }
 
-void ReinputRules::CommitWeight(int layer, WeightField field, const std::string& text) {
+void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
   double* w = layers_[layer].weights;
-  w[field] = Parse(text);
+  w[field] = value;
   if (field != kFinalWeight) {
     w[kFinalWeight] = ComputeFinalWeight(layer);
   } else {

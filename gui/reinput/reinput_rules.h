@@ -107,6 +107,9 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .no_limits = true,
                                                   .plain_quantity_commit = true};
 
+// The largest quantity or weight an edit takes, in grams; percents go up to 100.
+inline constexpr double kMaxQuantity = 99999.0;
+
 // The three weights of a layer as the dialogs label them.
 enum WeightField { kBeforeAdding = 0, kOtherMaterials = 1, kFinalWeight = 2 };
 
@@ -169,11 +172,14 @@ class ReinputRules {
                  const float* previous_others);
   void StoreSlots(core::ReinputSlotExchangeRecord& x) const;
 
-  // --- edits; each commits the entered text and recomputes what depends on it
-  void CommitRow(int row, const std::string& text);
-  void CommitLimit(int row, bool maximum, const std::string& text);
-  void CommitWeight(int layer, WeightField field, const std::string& text);
-  void CommitLaboSize(const std::string& text);
+  // --- edits; each commits the entered value and recomputes what depends on it
+  void CommitRow(int row, double value);
+  void CommitLimit(int row, bool maximum, double value);
+  void CommitWeight(int layer, WeightField field, double value);
+  void CommitLaboSize(double value);
+  // The largest value a row or limit edit takes (0 the least): 100 in percent entry, else
+  // kMaxQuantity. Weights take up to kMaxQuantity in either entry.
+  double RowLimit() const { return entry_mode_ == 0 ? 100.0 : kMaxQuantity; }
   double ComputeFinalWeight(int layer) const;
 
   // The entered state into the rows' percents, appends, limits and the layer totals, by the

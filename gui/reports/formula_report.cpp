@@ -65,6 +65,11 @@ std::string Name26(const std::string& name) {
 // The batch totals of one block: before, after and the addition between them.
 struct Totals {
   double b0 = 0, b1 = 0, a = 0;
+  // What a slot's percent weighs against: in the addition layout the batch already mixed; in
+  // the plain layout the batch made whole, the one Others, C.A.M and Total print. A remake
+  // step keeps no weight before adding (its before and after are the same batch), so its
+  // before-total is 0 and would weigh every colorant at nothing.
+  double Basis(bool addition) const { return addition ? b0 : b1; }
 };
 Totals BlockTotals(const core::WorkRecord& w, int t, bool base_set) {
   Totals s;
@@ -124,7 +129,7 @@ class BlockWriter {
       const int id = s_.formula->Ids[slot];
       const double p = s_.formula->Amounts[slot];
       const double q = previous != nullptr ? previous->Amounts[slot] : p;
-      const double weight = (addition_ ? q : p) * totals.b0 / 100.0;
+      const double weight = (addition_ ? q : p) * totals.Basis(addition_) / 100.0;
       const double d = addition_ ? engine::GroupedAdditions(core::HistoryTable[t_])[slot] : 0.0;
       const std::string name = ColorantLabel(g.category, id);
       out.lines.push_back({row, SlotLine(i + 1, id == -1 ? nullptr : &name, p, weight, d, addition_, wide)});
@@ -192,7 +197,8 @@ FormulaBlock TwoCoatBlock(const core::WorkRecord& w, const ReportSample& s) {
       const double q = prev_trial != nullptr ? prev_trial->ExtraAmounts[n] : p;
       const double d = b.addition_ ? engine::AdditiveAdditions(core::HistoryTable[s.trial])[n] : 0.0;
       const std::string name = ColorantLabel(core::kFlopControl, s.extra_ids[n]);
-      b.out.lines.push_back({30 + n, SlotLine(n + 1, &name, p, q * totals.b0 / 100, d, b.addition_, true)});
+      b.out.lines.push_back(
+          {30 + n, SlotLine(n + 1, &name, p, q * totals.Basis(b.addition_) / 100, d, b.addition_, true)});
       ++n;
     }
     r = 30 + n;
@@ -254,7 +260,7 @@ FormulaBlock MultiLayerBlock(const core::WorkRecord& w, const ReportSample& s) {
       if (f.Ids[k] == -1 || f.Layers[k] != layer) continue;
       const double p = f.Amounts[k];
       const double q = previous != nullptr ? previous->Amounts[k] : p;
-      const double weight = (b.addition_ ? q : p) * totals.b0 / 100.0;
+      const double weight = (b.addition_ ? q : p) * totals.Basis(b.addition_) / 100.0;
       const double d = b.addition_ ? engine::SlotAdditions(core::HistoryTable[s.trial])[k] : 0.0;
       const int category = f.Classes[k] < core::kColorantCategories ? f.Classes[k] : -1;
       const std::string name = ColorantLabel(category, f.Ids[k]);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/data/tables/language_table.h"
 #include "gui/reports/touch_print_run.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -88,9 +89,11 @@ double ColourSheetScale(double m) {
 }
 
 void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourSheetInput& in, int dpi) {
-  const SheetTexts& tx = kTexts[in.language == 5 ? 2 : in.language == 12 ? 1 : 0];
+  const SheetTexts& tx = kTexts[in.language == core::kLanguageJapanese     ? 2
+                                : in.language == core::kLanguageVietnamese ? 1
+                                                                           : 0];
   dc.SetMapMode(gfx::MM_LOMETRIC);
-  const std::string face = in.language == 5 ? "MS Gothic" : "Arial";
+  const std::string face = in.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
   auto font = [&](int points, int weight) {
     // Rounded like a multiply-divide, not cut.
     const int height = static_cast<int>(std::lround(points * dpi / 72.0));

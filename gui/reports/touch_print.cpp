@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "core/data/records/delimited_text.h"
+#include "core/data/tables/language_table.h"
 #include "gui/reports/touch_print_run.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/fs/fs.h"
@@ -105,7 +106,9 @@ const char* const kSheetCaptions[11][3] = {{"Maker Name", "Ten nha San xuat", "�
                                            {"Quantity", "So luong pha tron", "配合量"},
                                            {"Person", "Cong nhan", "担当"}};
 const char* SheetCaption(int number, int language) {
-  return kSheetCaptions[number - 1][language == 5 ? 2 : language == 12 ? 1 : 0];
+  return kSheetCaptions[number - 1][language == core::kLanguageJapanese     ? 2
+                                    : language == core::kLanguageVietnamese ? 1
+                                                                            : 0];
 }
 
 constexpr const char* kTitle = "Tavrin";
@@ -253,12 +256,12 @@ void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts
   DrawScaled(dc, bitmaps.left_logo, M, l.B - p, l.c(14));
   DrawScaled(dc, bitmaps.right_logo, 39 * M - l.c(18), l.B - p, l.c(18));
 
-  const std::string face = fonts.language == 5 ? "MS Gothic" : "Arial";
+  const std::string face = fonts.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
   gfx::Font f1, f2, f3, f4;
   f1.face = f2.face = f3.face = f4.face = face;
   f1.height = f2.height = FontHeight(9, fonts.dpi);
   if (texts.person.size() > 16) f2.width = static_cast<int>(0.27 * std::abs(f2.height));
-  f3.height = FontHeight(fonts.language == 5 ? 21 : 8, fonts.dpi);
+  f3.height = FontHeight(fonts.language == core::kLanguageJapanese ? 21 : 8, fonts.dpi);
   f4.height = FontHeight(6, fonts.dpi);
   const gfx::Font old_font = dc.CurrentFont();
   dc.SetBkMode(gfx::TRANSPARENT);
@@ -493,7 +496,7 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
     Text(dc, font, label, left, top, right, bottom, kCentred);
   };
   const auto caption_row = [&](int number, int left, int right, int r, const gfx::Font& font) {
-    const bool own_code_caption = number == 8 && language == 12 && texts.one_can;
+    const bool own_code_caption = number == 8 && language == core::kLanguageVietnamese && texts.one_can;
     caption(font, own_code_caption ? "Son so" : SheetCaption(number, language), left, right, s.RowTop(r),
             s.RowTop(r + 1) + p);
   };

@@ -374,12 +374,10 @@ void CZQSimulate::PaintPanel(int id) {
     in.predicted_gloss = s.PredictedGloss[0];
     graphs::PaintImageBandPanel(*dc, size, in);
   } else if (id == kFormulaFrame) {
-    // The grouped layouts show the loaded formula and change only in a full repaint.
-    const bool slot_form = core::IsWorkSlotCoatType(work.CoatType);
-    if (slot_form || s.FullRedrawFlag == 1) {
-      graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
-      PaintSimulationFormulaStrips(*dc, s, work.CoatType);
-    }
+    // Every change repaints the panel: its coat rows (thickness, orientation, dump, the shown
+    // coat's totals) follow the working state, beside the starting formula's amounts.
+    graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
+    PaintSimulationFormulaStrips(*dc, s, work.CoatType);
   } else if (id == kImageFrame && s.ImageGraphOn == 0) {
     graphs::PaintBatchGauge(*dc, size, GaugeValues(s));
   } else if (id == kImageFrame && s.ImageGraphOn == 1) {
@@ -398,7 +396,12 @@ void CZQSimulate::OnPaint() {
 void CZQSimulate::OnKillFocusAmount(int id) {
   const int row = RowOfEdit(id);
   if (row < 0) return;
+  const std::string shown = texts_[row];
   UpdateData(true);
+  // A text that is no number is refused; the box shows its amount again (a coat type without
+  // amount rows takes nothing from its boxes).
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown))
+    return UpdateData(false), void();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

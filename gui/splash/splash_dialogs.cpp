@@ -20,9 +20,11 @@
 #include "core/data/state/reference_colour_list.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/master_start.h"
 #include "gui/splash/open.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -63,24 +65,25 @@ constexpr auto& kWpxFolders = core::edition_detail::kWeighingFolders;
 constexpr auto& kOsdFolders = core::edition_detail::kFiveLanguageFolders;
 
 std::string_view WpxBitmap(int language) {
-  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp" : "C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp";
+  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_SPLUSH.bmp"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_SPLUSH_ENG.bmp";
 }
 
 std::string_view RdmBitmap(int language) {
   switch (language) {
-    case 4:
+    case core::kLanguageSpanish:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_SPA.BMP";
-    case 5:
+    case core::kLanguageJapanese:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_JPN.BMP";
-    case 6:
+    case core::kLanguageKorean:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_KOR.BMP";
-    case 7:
+    case core::kLanguageRussian:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_RUS.BMP";
-    case 8:
+    case core::kLanguageTurkish:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_TUR.BMP";
-    case 9:
+    case core::kLanguageChinese:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_CHI.BMP";
-    case 10:
+    case core::kLanguageAlbanian:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_ALB.BMP";
     default:
       return "C:\\Corvane\\TL_RDM\\SPLASH IMAGE_ENG.BMP";
@@ -93,7 +96,7 @@ std::string_view OsdBitmap(int language) {
       "C:\\Corvane\\TL_OSD\\VLD_SPLUSH_E.bmp", "C:\\Corvane\\TL_OSD\\VLD_SPLUSH_I.bmp",
       "C:\\Corvane\\TL_OSD\\VLD_SPLUSH_F.bmp", "C:\\Corvane\\TL_OSD\\VLD_SPLUSH_G.bmp",
       "C:\\Corvane\\TL_OSD\\VLD_SPLUSH_S.bmp"};
-  return language >= 0 && language <= 4 ? kBitmaps[language] : kBitmaps[0];
+  return core::IsFiveLanguageCode(language) ? kBitmaps[language] : kBitmaps[0];
 }
 
 const SplashEdition kWpx = [] {
@@ -206,21 +209,11 @@ void CSprush::TakeImageVariation() {
       core::MeasureConditions.MeasureType = 3;
       break;
     case SplashEdition::ImageVariation::kByInstrument:
-      switch (core::CurrentInstrumentModel) {
-        case 12:  // the multi-angle instrument with sparkle images
-        case 41:  // the three-angle effect instruments
-        case 42:
-          core::MeasureConditions.MeasureType = 3;
-          break;
-        case 19:  // the three-angle and the micro tricolor instruments
-        case 20:
-        case 21:
-        case 33:
-        case 34:
-          core::MeasureConditions.MeasureType = 0;
-          break;
-        default:
-          break;
+      // The instruments with sparkle images measure with images, the three-angle ones without.
+      if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) {
+        core::MeasureConditions.MeasureType = 3;
+      } else if (instruments::IsThreeAngleModel(core::CurrentInstrumentModel)) {
+        core::MeasureConditions.MeasureType = 0;
       }
       break;
   }
@@ -249,8 +242,8 @@ bool CSprush::OnInitDialog() {
       .before_step =
           [this](core::StartupStep step) {
             if (step == core::StartupStep::kDataCopy && edition_.languages_zero_to_four &&
-                (core::CurrentLanguage < 0 || core::CurrentLanguage > 4))
-              core::CurrentLanguage = 0;
+                !core::IsFiveLanguageCode(core::CurrentLanguage))
+              core::CurrentLanguage = core::kLanguageEnglish;
           },
   });
 
@@ -302,7 +295,8 @@ void CSprush::RunStartup() {
     return work && work(stop);
   };
   loads.primary_data = [this, primary = loads_.primary_data](std::stop_token stop) {
-    if (edition_.colorant_name_choice) core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == 5 ? 0 : 1;
+    if (edition_.colorant_name_choice)
+      core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
     return primary && primary(stop);
   };
   loads.gamut = [gamut = loads_.gamut](std::stop_token stop) {
@@ -322,7 +316,7 @@ void CSprush::RunStartup() {
   core::AccessDbMasterFile(core::kDbMasterRead);
   switch (edition_.after_master) {
     case SplashEdition::AfterMaster::kDisplayTextsAndReferences:
-      if (core::CurrentLanguage != 5)
+      if (core::CurrentLanguage != core::kLanguageJapanese)
         for (auto& entry : core::DbMasterTable)
           if (entry[65] != 0) ShortenMasterDisplayText(std::span<std::uint8_t, 60>(entry + 65, 60));
       BuildReferenceColourList(core::DataFolder + "\\Measure\\" + std::string(edition_.reference_colours) + "\\" +

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/data/tables/language_table.h"
 #include "gui/weighing/weighing_session.h"
 #include "platform/text/text.h"
 
@@ -68,8 +69,8 @@ const GaugeLayout& StandardGaugeLayout(int language) {
                                         505,
                                         540,
                                         400};
-  if (language == 5) return kJapanese;
-  if (language == 9) return kChinese;
+  if (language == core::kLanguageJapanese) return kJapanese;
+  if (language == core::kLanguageChinese) return kChinese;
   return kStandardGauge;
 }
 

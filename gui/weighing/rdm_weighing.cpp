@@ -13,8 +13,8 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
-#include "gui/common/language_suffix.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/weighing/open.h"
 #include "instruments/scale_protocol.h"
@@ -88,7 +88,7 @@ gfx::Image DrawnWeighingFace(int width, int height) {
 }  // namespace
 
 std::string EditionWeighingPicture(int language) {
-  return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + EditionLanguageSuffix(language) + ".bmp";
+  return std::string("C:\\Corvane\\TL_RDM\\SCALE_") + core::LanguagePictureSuffix(language) + ".bmp";
 }
 
 RDMWeighing::RDMWeighing(ui::Window parent) : Dialog(Template(), parent), run_(kEightLanguageWeighing) {}

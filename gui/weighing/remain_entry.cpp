@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::weighing {
 
@@ -92,7 +94,7 @@ RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job) {
 std::string RemainText(float v) { return platform::text::Format("%6.1f", static_cast<double>(v)); }
 
 float RemainValue(const std::string& text) {
-  const double typed = platform::text::LeadingDouble(text.substr(0, 255));
+  const double typed = platform::text::ParseNumber(text.substr(0, 255)).value_or(0.0);
   return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%6.1f", typed)));
 }
 
@@ -113,12 +115,13 @@ void WriteRemainEntry(const RemainEntry& e, core::WeighingJobRecord& job) {
 }
 
 std::string RemainPicture(int language) {
-  return language == 5 ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp" : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
+  return language == core::kLanguageJapanese ? "C:\\Corvane\\TL_WPX\\WPX_REMAIN.bmp"
+                                             : "C:\\Corvane\\TL_WPX\\WPX_REMAIN_eng.bmp";
 }
 
 std::string RemainRefusal(int language) {
-  return language == 5 ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                       : "Cup or Total Remain weight is Invalid. Please check it.";
+  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                                             : "Cup or Total Remain weight is Invalid. Please check it.";
 }
 
 RemainWpx::RemainWpx(ui::Window parent) : Dialog(Template(), parent) {}
@@ -153,7 +156,9 @@ void RemainWpx::OnKillFocusEntry(int id) {
   const bool second = i >= 2;
   if (!second || entry_.two_layers) {
     float& v = i % 2 == 0 ? entry_.cup[second ? 1 : 0] : entry_.total[second ? 1 : 0];
-    v = RemainValue(GetDlgItemText(id));
+    const std::string shown = RemainText(v);
+    // A text that is no number is refused and the weight stays.
+    if (GetDlgItemText(id) == shown || ui::TakeTypedNumber(GetDlgItem(id), shown)) v = RemainValue(GetDlgItemText(id));
   }
   PushTexts();
 }

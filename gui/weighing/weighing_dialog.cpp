@@ -12,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -83,8 +84,8 @@ struct Captions {
   const char *correction, *next, *tare, *ok, *cancel, *cup;
 };
 Captions CaptionsOf(int language) {
-  if (language == 5) return {"修正計量", "次へ", "ゼロリセット", "ＯＫ", "戻る", "ｶｯﾌﾟ"};
-  if (language == 9) return {"修正称重", "下一頁", "零点重置", "ＯＫ", "返回", "容器"};
+  if (language == core::kLanguageJapanese) return {"修正計量", "次へ", "ゼロリセット", "ＯＫ", "戻る", "ｶｯﾌﾟ"};
+  if (language == core::kLanguageChinese) return {"修正称重", "下一頁", "零点重置", "ＯＫ", "返回", "容器"};
   return {"Correction", "Next", "Tare", "OK", "Cancel", "CUP"};
 }
 
@@ -92,8 +93,9 @@ struct TableHeader {
   const char *item, *target, *measure, *delta, *total, *remain, *cup;
 };
 TableHeader TableHeaderOf(int language) {
-  if (language == 5) return {"アイテム", " 目標値", " 計量値", "  差 ", "合計", "残塗料", "カップ"};
-  if (language == 9) return {"項目", " 目標量", " 称重値", "  差 ", "合計", "残油漆", "容器"};
+  if (language == core::kLanguageJapanese)
+    return {"アイテム", " 目標値", " 計量値", "  差 ", "合計", "残塗料", "カップ"};
+  if (language == core::kLanguageChinese) return {"項目", " 目標量", " 称重値", "  差 ", "合計", "残油漆", "容器"};
   return {"ITEM", " TARGET", " MEASURE", " DELTA", "TOTAL", "REMAIN", "CUP"};
 }
 
@@ -185,11 +187,14 @@ std::string CWeighingDlg::ComponentName(int c) const {
   if (run_.RemainingBases() > 0) {
     const bool second = run_.Step() == 2;
     const int language = core::CurrentLanguage;
-    if (language == 5) return second ? "残塗料（第２ベース）" : "残塗料（第１ベース）";
-    if (language == 9) return second ? "残油漆（第２層）" : "残油漆（第１層）";
+    if (language == core::kLanguageJapanese) return second ? "残塗料（第２ベース）" : "残塗料（第１ベース）";
+    if (language == core::kLanguageChinese) return second ? "残油漆（第２層）" : "残油漆（第１層）";
     return second ? "Remain (Second Base)" : "Remain (First Base)";
   }
-  if (c < 0) return core::CurrentLanguage == 5 ? "ｶｯﾌﾟ" : core::CurrentLanguage == 9 ? "容器" : "CUP";
+  if (c < 0)
+    return core::CurrentLanguage == core::kLanguageJapanese  ? "ｶｯﾌﾟ"
+           : core::CurrentLanguage == core::kLanguageChinese ? "容器"
+                                                             : "CUP";
   const core::WeighingComponent& k = run_.Component(c);
   const int category = std::clamp(k.kind, 0, 4) == 4 ? 3 : k.kind;
   if (k.colorant < 0 || k.colorant >= core::kColorantSlots) return "";
@@ -317,20 +322,20 @@ void CWeighingDlg::OnCorrection() {
   if (check == CorrectionCheck::kNotNow) return;
   const int language = core::CurrentLanguage;
   if (check == CorrectionCheck::kNoCup) {
-    MessageBox(language == 5   ? "カップ重量が計測されていません."
-               : language == 9 ? "未測量容器称重"
-                               : "No Measured Cup Weight Data.",
+    MessageBox(language == core::kLanguageJapanese  ? "カップ重量が計測されていません."
+               : language == core::kLanguageChinese ? "未測量容器称重"
+                                                    : "No Measured Cup Weight Data.",
                "", platform::prompt::MB_OK);
     return;
   }
   if (check == CorrectionCheck::kAsk) {
     const double limit = run_.Edition().correction_limit;
     const std::string text =
-        language == 5 ? Format(
-                            "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
-                            "もし、修正計量を続行したい場合、[Yes]ボタンをクリックしてください.",
-                            m, limit)
-        : language == 9
+        language == core::kLanguageJapanese ? Format(
+                                                  "修正倍率が %3.1fで %3.1f 倍以上の値です.\r\n "
+                                                  "もし、修正計量を続行したい場合、[Yes]ボタンをクリックしてください.",
+                                                  m, limit)
+        : language == core::kLanguageChinese
             ? Format("修正倍数 %3.1f（限制是%3.1f倍数）\r\n 要継続修正称重，[Yes]", m, limit)
             : Format(
                   "Correction Multiple is %3.1f and more than %3.1f Times.\r\n If you want to carry out weighing, "
@@ -455,7 +460,7 @@ void CWeighingDlg::PaintRemainTable() {
 void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
   dc.SelectFont(GothicFont(18));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const bool japanese = language == 5, chinese = language == 9;
+  const bool japanese = language == core::kLanguageJapanese, chinese = language == core::kLanguageChinese;
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(66, 8, japanese ? "アイテム" : chinese ? "項目" : "ITEM");
   dc.TextOut(260, 8, japanese ? " 計量値" : chinese ? " 称重値" : " MEASURE");
@@ -516,7 +521,7 @@ void CWeighingDlg::PaintColourCheck() {
   static constexpr const char* kLines[3][3] = {{"H.L. :%5.1f", "FACE :%5.1f", "SHADE:%5.1f"},
                                                {"ﾊｲﾗｲﾄ:%5.1f", "ﾌｪｰｽ :%5.1f", "ｼｪｰﾄﾞ:%5.1f"},
                                                {" 15°:%5.1f", " 45°:%5.1f", "105°:%5.1f"}};
-  const auto& lines = kLines[language == 5 ? 1 : language == 9 ? 2 : 0];
+  const auto& lines = kLines[language == core::kLanguageJapanese ? 1 : language == core::kLanguageChinese ? 2 : 0];
   dc.SelectFont(GothicFont(18));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(180, 180, 180));

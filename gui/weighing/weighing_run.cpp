@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 
 namespace gui::weighing {
@@ -344,8 +345,9 @@ std::string WeighingRun::BannerText(const std::string& name) const {
 
 WeighingRun::TableLine WeighingRun::Line(int i) const {
   if (i < 0 || i >= kSteps) return {};
-  if (phase_ == kCorrectionPass) return {correction_target_[i], correction_weighed_[i]};
-  return {step_target_[i], step_weighed_[i]};
+  if (phase_ == kCorrectionPass)
+    return {correction_target_[i], correction_weighed_[i], correction_weighed_[i] - correction_target_[i]};
+  return {step_target_[i], step_weighed_[i], step_weighed_[i] - step_target_[i]};
 }
 
 WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
@@ -354,6 +356,7 @@ WeighingRun::TableLine WeighingRun::TotalLine(int rows) const {
     const TableLine line = Line(i);
     total.target += line.target;
     total.weighed += line.weighed;
+    total.deviation += std::fabs(line.deviation);
   }
   return total;
 }
@@ -369,7 +372,8 @@ std::string StepDisplayText(const WeighingRun& run, const std::string& name, int
                             double* preset) {
   *preset = 0.0;
   if (run.Step() > run.ComponentCount()) {
-    if (language == 5) return Row("ｹｲﾘｮｳｶﾞｼｭｳﾘｮｳｼﾏｼﾀ   ") + Row("PCｶﾞﾒﾝｦｶｸﾆﾝｼﾃｸﾀﾞｻｲ  ") + Row("") + Row("");
+    if (language == core::kLanguageJapanese)
+      return Row("ｹｲﾘｮｳｶﾞｼｭｳﾘｮｳｼﾏｼﾀ   ") + Row("PCｶﾞﾒﾝｦｶｸﾆﾝｼﾃｸﾀﾞｻｲ  ") + Row("") + Row("");
     return Row("WEIGHING COMPLETED  ") + Row("PLS. CHECK PC SCREEN") + Row("") + Row("");
   }
   const int i = run.Step() - 1;
@@ -381,7 +385,7 @@ std::string StepDisplayText(const WeighingRun& run, const std::string& name, int
 }
 
 std::string TareDisplayText(const WeighingRun& run, int language) {
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   if (run.RemainingBases() > 0) {
     // The base the step weighs (the cup button the first, button "1" the second), in both
     // languages: asking for the other one would have the colourist weigh a base twice.

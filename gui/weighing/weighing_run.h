@@ -153,11 +153,13 @@ class WeighingRun {
   const core::WeighingComponent& Component(int c) const { return job_.components[c]; }
   int CoatType() const { return job_.coat_type; }
   // The weighing table: step i + 1's planned and weighed grams in the pass on show, and the
-  // TOTAL line of its first `rows` steps, whose delta is what was weighed minus what was planned
-  // (items short by 3 g and 2 g give -5 g, not +5 g).
+  // TOTAL line of its first `rows` steps.
   struct TableLine {
     double target = 0.0, weighed = 0.0;
-    double Delta() const { return weighed - target; }
+    // Of a component: weighed minus planned. Of the total: the sum of the components' absolute
+    // differences, how accurately the batch was weighed.
+    double deviation = 0.0;
+    double Delta() const { return deviation; }
   };
   TableLine Line(int i) const;
   TableLine TotalLine(int rows) const;

@@ -320,6 +320,7 @@ TEST(ModelTraits, RulesOfSingleModels) {
   const std::vector<Rule> rules{
       {"FirstStandardGeometry", FirstStandardGeometry, {12, 15, 16, 17}},
       {"ColourViewFirstGeometry", ColourViewFirstGeometry, {12, 15, 16, 17, 19}},
+      {"CharacteristicGeometryShift", CharacteristicGeometryShift, {12, 15, 16, 17, 33, 35, 36, 41}},
       {"RejectsFarthestOfFour", [](int m) { return RejectsFarthestOfFour(m) ? 1 : 0; }, {10}},
   };
   for (const Rule& rule : rules)

@@ -655,19 +655,30 @@ DeleteTreeResult DeleteTree(std::string_view path) {
   return result;
 }
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path) {
-  const int fd = ::open(HostPath(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit) {
+  const stdfs::path host = HostPath(path);
+  // Looked at before the open, which would block on a FIFO without a writer.
   struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {  // a folder is no file to read
+  if (::stat(host.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  // Swapped since the look: only what is still a regular file is read.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > limit) {
     ::close(fd);
     return std::nullopt;
   }
-  // Read in blocks up to the end, whatever the size said: the file may grow or shrink.
-  std::vector<std::uint8_t> bytes(S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) + 1 : 65536);
+  // Read in blocks up to the end, whatever the size said: the file may grow or shrink, but
+  // never past the limit.
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size) + 1);
   std::size_t done = 0;
   for (;;) {
-    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    if (done == bytes.size()) {
+      if (bytes.size() > limit) {
+        ::close(fd);
+        return std::nullopt;
+      }
+      bytes.resize(std::min(bytes.size() * 2, limit + 1));
+    }
     const ssize_t r = ::read(fd, bytes.data() + done, bytes.size() - done);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {

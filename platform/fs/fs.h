@@ -68,7 +68,10 @@ struct DeleteTreeResult {
 // never entered or deleted.
 DeleteTreeResult DeleteTree(std::string_view path);
 
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path);
+// A regular file (after links) whole. Nothing for a folder, a FIFO or a device, which is
+// never opened so that it could block or never end, nor for a file larger than `limit`.
+inline constexpr std::size_t kReadWholeFileLimit = std::size_t{1} << 30;
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(std::string_view path, std::size_t limit = kReadWholeFileLimit);
 // Writes a temporary file beside the target, flushes it to disk and renames it over the
 // target: readers see the old or the new file, never a mix. A kill leaves at most a hidden
 // temporary file (".<name>.tmp...") beside the target.

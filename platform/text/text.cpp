@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -137,6 +138,41 @@ int LeadingInt(std::string_view s) {
   const std::string z(s.substr(0, s.find('\0')));
   const long long v = strtoll_l(z.c_str(), nullptr, 10, CLocale());
   return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+std::optional<double> ParseNumber(std::string_view s) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; };
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  std::string z(s);
+  std::size_t i = 0;
+  if (i < z.size() && (z[i] == '+' || z[i] == '-')) ++i;
+  int digits = 0;
+  bool point = false;
+  for (; i < z.size(); ++i) {
+    const char c = z[i];
+    if (c >= '0' && c <= '9') {
+      ++digits;
+    } else if ((c == '.' || c == ',') && !point) {
+      point = true;
+      z[i] = '.';
+    } else {
+      break;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  if (i < z.size() && (z[i] == 'e' || z[i] == 'E')) {
+    std::size_t k = i + 1;
+    if (k < z.size() && (z[k] == '+' || z[k] == '-')) ++k;
+    const std::size_t first = k;
+    while (k < z.size() && z[k] >= '0' && z[k] <= '9') ++k;
+    if (k == first) return std::nullopt;
+    i = k;
+  }
+  if (i != z.size()) return std::nullopt;
+  const double v = strtod_l(z.c_str(), nullptr, CLocale());
+  if (!std::isfinite(v)) return std::nullopt;
+  return v;
 }
 
 }  // namespace platform::text

@@ -47,4 +47,10 @@ std::string FormatV(const char* fmt, va_list args);
 double LeadingDouble(std::string_view s);
 int LeadingInt(std::string_view s);
 
+// A number as a person types it into an edit: white space around it, an optional sign, digits
+// with one decimal point or one decimal comma (read as a point), an optional exponent, and
+// nothing else. Any other text (empty, letters, "12abc", "1,2.3", inf, nan, hex, a value past
+// the double range) gives nullopt. Locale-free.
+std::optional<double> ParseNumber(std::string_view s);
+
 }  // namespace platform::text

@@ -1,8 +1,8 @@
 #include "platform/ui/data_exchange.h"
 
 #include <cerrno>
-#include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/text/text.h"
@@ -79,20 +79,16 @@ bool ParseLong(std::string_view text, bool is_unsigned, long long& out) {
   return true;
 }
 
-// The same for floating point, independent of the process locale.
+// Floating point by the one rule of typed numbers, independent of the process locale.
 bool ParseDouble(std::string_view text, double& out) {
-  std::string_view t = Trimmed(text, nullptr);
-  if (t.empty()) return false;
-  const char first = t[0];
-  std::string_view body = t;
-  if (!body.empty() && body[0] == '+') body.remove_prefix(1);
-  double v = 0;
-  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), v);
-  if (ec != std::errc() && ec != std::errc::result_out_of_range) return false;
-  if (v == 0.0 && first != '0') return false;
-  if (!RestIsBlank(std::string_view(ptr, static_cast<std::size_t>(body.data() + body.size() - ptr)))) return false;
-  out = v;
+  const std::optional<double> v = text::ParseNumber(text);
+  if (!v) return false;
+  out = *v;
   return true;
+}
+
+std::string RangeMessage(bool integer, const std::string& lo, const std::string& hi) {
+  return std::string(integer ? "Enter an integer between " : "Enter a number between ") + lo + " and " + hi + ".";
 }
 
 template <class T>
@@ -299,11 +295,11 @@ void RangeCheck(DataExchange& dx, T value, T min, T max, const char* fmt) {
     if constexpr (std::is_floating_point_v<T>) {
       lo = text::Format(fmt, static_cast<double>(min));
       hi = text::Format(fmt, static_cast<double>(max));
-      FailWith(dx, "Enter a number between " + lo + " and " + hi + ".");
+      FailWith(dx, RangeMessage(false, lo, hi));
     } else {
       lo = text::Format(fmt, static_cast<long long>(min));
       hi = text::Format(fmt, static_cast<long long>(max));
-      FailWith(dx, "Enter an integer between " + lo + " and " + hi + ".");
+      FailWith(dx, RangeMessage(true, lo, hi));
     }
   }
 }
@@ -336,6 +332,42 @@ void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars) {
     Edit(w).LimitText(max_chars);
   else if (w.Kind() == ControlKind::kComboBox)
     ComboBox(w).LimitText(max_chars);
+}
+
+namespace {
+// The refusal of a typed number: the message, then the old text back.
+void RefuseTyped(std::string& text, const std::string& old_text, std::string message) {
+  AppMessageBox(message, prompt::MB_OK | prompt::MB_ICONEXCLAMATION);
+  text = old_text;
+}
+
+bool Bounded(double v) { return v != std::numeric_limits<double>::max() && v != -std::numeric_limits<double>::max(); }
+}  // namespace
+
+std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range) {
+  const std::optional<double> v = text::ParseNumber(text);
+  if (!v) {
+    RefuseTyped(text, old_text, "Enter a number.");
+    return std::nullopt;
+  }
+  if (*v < range.min || *v > range.max) {
+    if (Bounded(range.min) && Bounded(range.max))
+      RefuseTyped(text, old_text,
+                  RangeMessage(false, text::Format("%.15g", range.min), text::Format("%.15g", range.max)));
+    else if (Bounded(range.min))
+      RefuseTyped(text, old_text, "Enter a number of at least " + text::Format("%.15g", range.min) + ".");
+    else
+      RefuseTyped(text, old_text, "Enter a number of at most " + text::Format("%.15g", range.max) + ".");
+    return std::nullopt;
+  }
+  return v;
+}
+
+std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range) {
+  std::string text = edit.GetWindowText();
+  const std::optional<double> v = TakeTypedNumber(text, old_text, range);
+  if (!v) edit.SetWindowText(text);
+  return v;
 }
 
 }  // namespace platform::ui

@@ -14,6 +14,8 @@
 // Loading sets a control's text only when it differs, so an unchanged edit sends no kChange.
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 
@@ -90,5 +92,21 @@ void DDV_MinMaxDouble(DataExchange& dx, double value, double min, double max);
 void DDV_MinMaxFloat(DataExchange& dx, float value, float min, float max);
 // Counts characters (UTF-8 sequences), and limits the edit's text when loading.
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars);
+
+// What a typed number may be, bounds included.
+struct NumberRange {
+  double min = -std::numeric_limits<double>::max();
+  double max = std::numeric_limits<double>::max();
+};
+inline constexpr NumberRange kPercentRange{0.0, 100.0};
+
+// The one rule for a number typed into an edit whose handler reads the text itself (kill
+// focus, a command): text::ParseNumber (a decimal comma reads as a point), then the range. A
+// text that is no number, or one outside the range, is refused: "Enter a number." (or "Enter
+// a number between a and b.") through platform::prompt, `old_text` back in `text` (or in the
+// edit), and nullopt, so that the caller keeps its old value. DDX_Text of a double or float
+// reads by the same rule.
+std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range = {});
+std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range = {});
 
 }  // namespace platform::ui

@@ -244,6 +244,9 @@ Rect DialogScreenRect(const DialogState& state);
 // What the screen shows of a top-level dialog: its outer rectangle and the part of its
 // client in view (client pixels).
 Rect ShownDialogFrame(const DialogState& state, Rect* view, bool* in_sight);
+// Scrolls the view of a window whose client the screen cannot hold by a wheel's turn; false
+// when the window shows its client whole.
+bool ScrollShownClient(const DialogState& state, unsigned flags, short delta);
 // The focus ring shown in a dialog, in its client pixels.
 std::optional<Rect> FocusRingIn(const DialogState& state);
 Size WidgetClientSize(const DialogState& state);

@@ -877,7 +877,9 @@ void DialogWheel(DialogState& s, unsigned flags, short delta, Point pt) {
   e.flags = flags;
   e.delta = delta;
   e.pt = pt;
-  Dispatch(*s.self, e);
+  // A turn the window leaves unused scrolls it where the screen shows only part of it.
+  std::weak_ptr<Node> keep = s.root;
+  if (Dispatch(*s.self, e) == 0 && !keep.expired()) ScrollShownClient(s, flags, delta);
 }
 
 void DialogCloseBox(DialogState& s) {

@@ -722,6 +722,8 @@ DialogWidget* WidgetOf(const DialogState& s) { return s.root ? static_cast<Dialo
 // The window that shows a top-level dialog whose client the screen cannot hold: the client
 // keeps its size (its painting and hit areas are in its pixels) and scrolls inside. It takes
 // over the dialog's frame, title, icon, modality and close box.
+bool FitOnScreen(const DialogState& s, DialogWidget* w, std::optional<Point> at);
+
 class ScrollHost : public QScrollArea {
  public:
   ScrollHost(DialogWidget* dialog, QWidget* owner, Qt::WindowFlags flags) : QScrollArea(owner), dialog_(dialog) {
@@ -739,9 +741,28 @@ class ScrollHost : public QScrollArea {
     if (dialog_)
       if (DialogState* s = dialog_->Live()) DialogCloseBox(*s);
   }
+  bool event(QEvent* e) override {
+    const bool done = QScrollArea::event(e);
+    if (e->type() == QEvent::Move || e->type() == QEvent::Resize) Refit();
+    return done;
+  }
 
  private:
+  // The window was fitted with a guess at its frame; once the window manager has framed it,
+  // it is fitted again so that its frame and both its bars lie on the screen.
+  void Refit() {
+    const QSize margins = frameGeometry().size() - geometry().size();
+    if (margins == framed_ || margins.isNull() || !isVisible() || !dialog_) return;
+    framed_ = margins;
+    DialogState* s = dialog_->Live();
+    if (s == nullptr || s->out_of_sight) return;
+    const QPoint at = frameGeometry().topLeft();
+    FitOnScreen(*s, dialog_, Point{at.x(), at.y()});
+    s->root->rect = DialogScreenRect(*s);
+  }
+
   QPointer<DialogWidget> dialog_;
+  QSize framed_;
 };
 
 // The scroll host of a top-level dialog's widget; none while the screen holds it whole.
@@ -1443,8 +1464,10 @@ void FocusQtWidget(Node& n) {
   w->setFocus(reason);
   --G().moving_qt_focus;
   FocusMoved(w, reason);
-  // In a window that scrolls its client, the focused control is scrolled into view.
-  if (auto* host = dynamic_cast<ScrollHost*>(w->window())) host->ensureWidgetVisible(w);
+  // In a window that scrolls its client, the focused control is scrolled into view; not one
+  // focused by a press, which would slide from under the pointer before the release.
+  if (auto* host = dynamic_cast<ScrollHost*>(w->window()); host && QGuiApplication::mouseButtons() == Qt::NoButton)
+    host->ensureWidgetVisible(w);
 }
 
 void ShowDialogWidget(DialogState& s, bool show) {
@@ -1545,6 +1568,19 @@ Rect ShownDialogFrame(const DialogState& s, Rect* view, bool* in_sight) {
     *view = {o.x(), o.y(), o.x() + port->width(), o.y() + port->height()};
   }
   return R(top->frameGeometry());
+}
+
+bool ScrollShownClient(const DialogState& s, unsigned flags, short delta) {
+  DialogWidget* w = WidgetOf(s);
+  auto* host = w != nullptr ? dynamic_cast<ScrollHost*>(w->window()) : nullptr;
+  if (host == nullptr || delta == 0) return false;
+  QScrollBar* bar = host->verticalScrollBar();
+  // Shift turns the wheel sideways, as does a client that is only too wide.
+  if ((flags & MK_SHIFT) || bar->maximum() <= bar->minimum()) bar = host->horizontalScrollBar();
+  if (bar->maximum() <= bar->minimum()) return false;
+  const int lines = std::max(1, QApplication::wheelScrollLines());
+  bar->setValue(bar->value() - delta * lines * bar->singleStep() / WHEEL_DELTA);
+  return true;
 }
 
 Size WidgetClientSize(const DialogState& s) {

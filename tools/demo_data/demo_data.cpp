@@ -11,6 +11,7 @@
 #include "app/editions/weighing/wpx_click_areas.h"
 #include "core/colour/colour_rendering.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/munsell_tables.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/data_folder_tree.h"
@@ -50,6 +51,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
+#include "tools/munsell_pages/munsell_pages.h"
 
 namespace demo_data {
 
@@ -537,7 +539,9 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
-  return WriteDemoWorks(error) && WriteReferenceColours(error) && WriteGonioCalibration(error);
+  if (!WriteDemoWorks(error) || !WriteReferenceColours(error) || !WriteGonioCalibration(error)) return false;
+  // The renotation pages the Munsell viewer and the colour conversions read.
+  return tools::WritePublishedMunsellPages(core::kMunsellFolder, &error);
 }
 
 namespace {

@@ -3,9 +3,12 @@
 // any chain of their code (tests are held to the tiers only), no file of gui/ holds a
 // service slot (inside gui a dialog calls another directly), and Qt stays inside platform/:
 // no file outside it includes a Qt header, directly or through a platform header, and no code
-// compares an edition code, a coat type or an instrument model with a bare number outside the
-// tables that say what those numbers mean, beyond what the allow-list
-// (tools/layer_check/bare_numbers.txt) still grants a file. Inside gui, the areas
+// compares an edition code, a coat type, an instrument model or a language code with a bare
+// number outside the tables that say what those numbers mean (a `case N:` of a switch on one
+// counts as a comparison, and so does a constant `k...Model = N` outside instruments/), beyond
+// what the allow-list (tools/layer_check/bare_numbers.txt) still grants a file. The busy gate is
+// asked by the message-map dispatch of platform/ui alone: a call of RefusesGatedCommands()
+// elsewhere is an offence beyond what tools/layer_check/gate_calls.txt grants. Inside gui, the areas
 // (gui/<area>/) form no cycle once their doors (gui/<area>/open.h, the entry points another
 // area opens a dialog by) are set aside: a dialog may open one that opens it again, but the
 // pieces an area builds on must not lean back on it. Prints every offence and exits 1 when
@@ -113,7 +116,7 @@ bool BringsQt(const fs::path& root, const std::string& file, std::map<std::strin
   return qt;
 }
 
-// The three axes of variation, and how a comparison of each with a number is spelled: one of
+// The four axes of variation, and how a comparison of each with a number is spelled: one of
 // `names` (after a word boundary where `whole_word`), a comparison operator, a number.
 struct Axis {
   const char* kind;
@@ -142,6 +145,13 @@ const std::vector<Axis>& Axes() {
        false,
        false,
        "odel"},
+      {"language",
+       "a language code",
+       "core/data/tables/language_table.h",
+       {"CurrentLanguage", "LanguageCode", "language"},
+       true,
+       true,
+       "anguage"},
   };
   return axes;
 }
@@ -187,26 +197,119 @@ int CountComparisons(const std::string& line, const Axis& axis) {
   return count;
 }
 
+// Whether a switch's expression names the axis: one of its names, after a word boundary where
+// the axis asks for one, and never followed by more of a word.
+bool NamesAxis(const std::string& expression, const Axis& axis) {
+  if (expression.find(axis.hint) == std::string::npos) return false;
+  for (const std::string& name : axis.names)
+    for (std::size_t at = expression.find(name); at != std::string::npos; at = expression.find(name, at + 1)) {
+      const std::size_t end = at + name.size();
+      if (axis.whole_word && at > 0 && IsWordChar(expression[at - 1])) continue;
+      if (end < expression.size() && IsWordChar(expression[end])) continue;
+      return true;
+    }
+  return false;
+}
+
+// The code of a line: string and character literals emptied and a line comment cut, so that
+// the braces and names inside them are not taken for code.
+std::string CodeOf(const std::string& line) {
+  std::string code;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '/' && i + 1 < line.size() && line[i + 1] == '/') break;
+    code += c;
+    if (c != '"' && c != '\'') continue;
+    // A digit separator (1'000) opens no literal.
+    if (c == '\'' && i > 0 && std::isxdigit(static_cast<unsigned char>(line[i - 1]))) continue;
+    for (++i; i < line.size() && line[i] != c; ++i)
+      if (line[i] == '\\') ++i;
+    code += c;
+  }
+  return code;
+}
+
+// The switches open at a point of a file, innermost last: the brace depth their statement
+// stands at and the axis their expression names (none when it names none).
+struct OpenSwitch {
+  int depth;
+  const Axis* axis;
+};
+
+// Follows the switches and braces of a file line by line; gives the axis and the number of the
+// `case N:` labels of the line that belong to a switch on an axis.
+class SwitchTracker {
+ public:
+  std::pair<const Axis*, int> Line(const std::string& code) {
+    static const std::regex opening(R"re(\bswitch\s*\((.*)$)re");
+    static const std::regex label(R"re(\bcase\s+-?[0-9]+\s*:)re");
+    std::smatch m;
+    if (code.find("switch") != std::string::npos && std::regex_search(code, m, opening)) {
+      const Axis* named = nullptr;
+      for (const Axis& axis : Axes())
+        if (!named && NamesAxis(m[1].str(), axis)) named = &axis;
+      open_.push_back({depth_, named});
+    }
+    int labels = 0;
+    if (!open_.empty() && open_.back().axis && code.find("case") != std::string::npos)
+      labels = static_cast<int>(
+          std::distance(std::sregex_iterator(code.begin(), code.end(), label), std::sregex_iterator()));
+    const Axis* axis = open_.empty() ? nullptr : open_.back().axis;
+    for (const char c : code) {
+      if (c == '{') ++depth_;
+      if (c != '}') continue;
+      --depth_;
+      if (!open_.empty() && depth_ <= open_.back().depth) open_.pop_back();
+    }
+    return {axis, labels};
+  }
+
+ private:
+  int depth_ = 0;
+  std::vector<OpenSwitch> open_;
+};
+
+// How many constants outside instruments/ name an instrument model by its code
+// (`constexpr int kCm36dgModel = 45`): the models are known by their traits. Only values in the
+// models' range count (below the scales' codes from 100; control ids are far above).
+int CountModelConstants(const std::string& code) {
+  static const std::regex constant(R"re(\bk[A-Za-z0-9_]+Model\s*=\s*([0-9]+)\b)re");
+  if (code.find("constexpr") == std::string::npos || code.find("Model") == std::string::npos) return 0;
+  int count = 0;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), constant); it != std::sregex_iterator(); ++it)
+    if ((*it)[1].length() <= 2) ++count;
+  return count;
+}
+
+// Whether the code of a line calls RefusesGatedCommands() (its declarations and overrides are
+// followed by `const`).
+bool CallsGate(const std::string& code) {
+  static const std::regex call(R"re(\bRefusesGatedCommands\s*\(\s*\)(?!\s*const\b))re");
+  return code.find("RefusesGatedCommands") != std::string::npos && std::regex_search(code, call);
+}
+
 // The files that are the tables themselves: there the numbers are the rows.
 bool IsTableFile(const std::string& file) {
   return file.starts_with("core/data/tables/") || file == "instruments/model_traits.cpp" ||
          file == "instruments/instrument_models.cpp";
 }
 
-// What the allow-list grants: per kind and file, how many comparisons may stay. Each line is
-// "KIND PATH COUNT REASON"; '#' starts a comment line. A line without a reason is an offence.
-std::map<std::pair<std::string, std::string>, int> ReadAllowList(const fs::path& list, int& failures) {
+// What an allow-list of tools/layer_check grants: per kind and file, how many offences of the
+// kind may stay. Each line is "KIND PATH COUNT REASON" with one of `kinds` (a pattern of
+// alternatives); '#' starts a comment line. A line without a reason is an offence.
+std::map<std::pair<std::string, std::string>, int> ReadAllowList(const fs::path& root, const std::string& name,
+                                                                 const std::string& kinds, int& failures) {
   std::map<std::pair<std::string, std::string>, int> granted;
-  std::ifstream in(list);
+  std::ifstream in(root / "tools/layer_check" / name);
   std::string line;
   int number = 0;
-  static const std::regex entry(R"re(^\s*(edition|coat|model)\s+(\S+)\s+([0-9]+)\s+(\S.*)$)re");
+  const std::regex entry(R"re(^\s*()re" + kinds + R"re()\s+(\S+)\s+([0-9]+)\s+(\S.*)$)re");
   while (std::getline(in, line)) {
     ++number;
     if (line.find_first_not_of(" \t") == std::string::npos || line[line.find_first_not_of(" \t")] == '#') continue;
     std::smatch m;
     if (!std::regex_match(line, m, entry)) {
-      std::printf("tools/layer_check/bare_numbers.txt:%d: not \"KIND PATH COUNT REASON\"\n", number);
+      std::printf("tools/layer_check/%s:%d: not \"KIND PATH COUNT REASON\"\n", name.c_str(), number);
       ++failures;
       continue;
     }
@@ -302,8 +405,9 @@ int main(int argc, char** argv) {
   Graph areas;  // gui area -> gui area through walls (every include of another area but its door)
   std::map<std::string, int> brings_qt;
   int failures = 0;
-  const auto granted = ReadAllowList(root / "tools/layer_check/bare_numbers.txt", failures);
-  std::map<std::pair<std::string, std::string>, int> found;
+  const auto granted = ReadAllowList(root, "bare_numbers.txt", "edition|coat|model|language", failures);
+  const auto gate_grants = ReadAllowList(root, "gate_calls.txt", "gate", failures);
+  std::map<std::pair<std::string, std::string>, int> found, gate_calls;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
     const std::string name = it->path().filename().string();
@@ -323,10 +427,20 @@ int main(int argc, char** argv) {
     const bool counts_numbers = file.find("/tests/") == std::string::npos && !IsTableFile(file);
     if (in_gui && ext == ".h" && file.find("/tests/") == std::string::npos)
       failures += ReportGuiGlobals(it->path(), file);
+    const bool in_platform_ui = file.starts_with("platform/ui/");
+    const bool names_models = counts_numbers && !file.starts_with("instruments/");
+    SwitchTracker switches;
     while (std::getline(in, line)) {
-      if (counts_numbers)
+      const std::string code = CodeOf(line);
+      const auto [switch_axis, labels] = switches.Line(code);
+      if (counts_numbers) {
         for (const Axis& axis : Axes())
           if (const int n = CountComparisons(line, axis); n > 0) found[{axis.kind, file}] += n;
+        if (labels > 0) found[{switch_axis->kind, file}] += labels;
+      }
+      if (names_models)
+        if (const int n = CountModelConstants(code); n > 0) found[{"model", file}] += n;
+      if (!in_platform_ui && file.find("/tests/") == std::string::npos && CallsGate(code)) ++gate_calls[{"gate", file}];
       if (in_gui && line.find("ServiceSlot<") != std::string::npos) {
         std::printf("%s holds a service slot: inside gui a dialog calls another directly\n", file.c_str());
         ++failures;
@@ -391,6 +505,27 @@ int main(int argc, char** argv) {
     if (count < allowed) {
       std::printf("tools/layer_check/bare_numbers.txt grants %s %d %s comparisons, it has %d: lower the grant\n",
                   key.second.c_str(), allowed, key.first.c_str(), count);
+      ++failures;
+    }
+  }
+  // Calls of the busy gate outside the dispatch, beyond their grants, and grants left unused.
+  for (const auto& [key, count] : gate_calls) {
+    const auto it = gate_grants.find(key);
+    const int allowed = it == gate_grants.end() ? 0 : it->second;
+    if (count > allowed) {
+      std::printf(
+          "%s calls RefusesGatedCommands() (%d, allowed %d): the busy gate is a flag of the command's message-map "
+          "entry, which the dispatch of platform/ui checks\n",
+          key.second.c_str(), count, allowed);
+      ++failures;
+    }
+  }
+  for (const auto& [key, allowed] : gate_grants) {
+    const auto it = gate_calls.find(key);
+    const int count = it == gate_calls.end() ? 0 : it->second;
+    if (count < allowed) {
+      std::printf("tools/layer_check/gate_calls.txt grants %s %d calls, it has %d: lower the grant\n",
+                  key.second.c_str(), allowed, count);
       ++failures;
     }
   }

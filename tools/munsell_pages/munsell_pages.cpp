@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/colour/colour_matching_tables.h"
+#include "core/colour/pccs.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -245,7 +246,11 @@ std::optional<std::vector<RenotationSample>> ReadRenotationData(std::string_view
     if (error) *error = "cannot read " + std::string(path);
     return std::nullopt;
   }
-  std::istringstream in(std::string(bytes->begin(), bytes->end()));
+  return ParseRenotationData(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+}
+
+std::optional<std::vector<RenotationSample>> ParseRenotationData(std::string_view text, std::string* error) {
+  std::istringstream in{std::string(text)};
   std::string line;
   std::vector<RenotationSample> samples;
   int number = 0;
@@ -277,10 +282,35 @@ std::optional<std::vector<RenotationSample>> ReadRenotationData(std::string_view
     samples.push_back(s);
   }
   if (samples.empty()) {
-    if (error) *error = "no samples in " + std::string(path);
+    if (error) *error = "no samples";
     return std::nullopt;
   }
   return samples;
+}
+
+std::string PccsColoursText(const std::vector<RenotationSample>& samples) {
+  std::string text;
+  for (const RenotationSample& sample : samples) {
+    core::ColourTriple hvc{sample.H, static_cast<double>(sample.V), static_cast<double>(sample.C)};
+    core::PccsColour pccs;
+    core::MunsellToPCCS(hvc, pccs, 0, 0, core::kMunsellToPccs);
+    text += platform::text::Format("%.4f,%.4f,%.4f,%.4f\n", pccs.h, pccs.V, pccs.s, pccs.l);
+  }
+  return text;
+}
+
+bool WritePublishedMunsellPages(std::string_view folder, std::string* error) {
+  const auto samples = ParseRenotationData(EmbeddedRenotationTable(), error);
+  if (!samples) return false;
+  const MunsellPageSet c_pages = BuildIlluminantCPages(*samples);
+  const std::string pccs_path =
+      std::string(folder) + (folder.find('\\') != std::string_view::npos ? "\\" : "/") + "PCCS_colors.csv";
+  if (!WriteMunsellPages(folder, c_pages, AdaptPagesToD65(c_pages)) ||
+      !platform::fs::WriteFileAtomically(pccs_path, PccsColoursText(*samples))) {
+    if (error) *error = "cannot write the Munsell pages into " + platform::fs::HostPath(folder).string();
+    return false;
+  }
+  return true;
 }
 
 MunsellPageSet BuildIlluminantCPages(const std::vector<RenotationSample>& samples) {

@@ -60,6 +60,17 @@ struct RenotationSample {
 // The samples of a real.dat file; nullopt with a message in `error` for a file that cannot
 // be read or a line that is not a sample.
 std::optional<std::vector<RenotationSample>> ReadRenotationData(std::string_view path, std::string* error);
+// The same from the text of such a file.
+std::optional<std::vector<RenotationSample>> ParseRenotationData(std::string_view text, std::string* error);
+// The text of the published table, compiled into the program.
+std::string_view EmbeddedRenotationTable();
+// PCCS_colors.csv: the PCCS colour (hue h, value V, saturation s, tone lightness l) of every
+// sample, one line each, in the order of the table.
+std::string PccsColoursText(const std::vector<RenotationSample>& samples);
+
+// The pages of the published table and PCCS_colors.csv written into `folder` (see
+// WriteMunsellPages).
+bool WritePublishedMunsellPages(std::string_view folder, std::string* error);
 
 // Chromaticity and luminance factor of one hue column of a page row.
 struct PagePoint {

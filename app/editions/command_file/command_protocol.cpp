@@ -52,12 +52,6 @@ bool AnswersInResultFile(const std::string& name) {
   return name == "SEARCH" || name == "CCM" || name == "READ_HISTORY" || name == "CORRECTION";
 }
 
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-  return out;
-}
-
 bool IsStatusFileName(std::string_view name) {
   return name.size() == 13 && name.starts_with("STATUS") && name.ends_with(".txt") &&
          std::all_of(name.begin() + 6, name.begin() + 9, [](char c) { return c >= '0' && c <= '9'; });
@@ -136,45 +130,17 @@ std::string StatusFileText(int code, int detail, const std::string& remembered) 
 }
 
 bool IsCommandFileName(std::string_view name) {
-  // No file of the other program's system holds a path separator in its name; here one could,
-  // and it is never taken for a command.
-  if (name.find_first_of("\\/") != std::string_view::npos) return false;
-  return platform::fs::WildcardMatch("COM*.txt", name);
+  return platform::fs::IsPeerName(name) && platform::fs::WildcardMatch("COM*.txt", name);
 }
 
 std::vector<CommandFolderAccess::Listed> CommandFolderAccess::List(const std::filesystem::path& folder) {
-  std::vector<Listed> files;
-  if (folder.empty()) return files;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    Listed f{.name = it->path().filename().string()};
-    if (!platform::fs::WildcardMatch("COM*.txt", f.name)) continue;
-    std::error_code e;
-    const auto type = it->symlink_status(e).type();
-    if (e || type == std::filesystem::file_type::directory) continue;
-    f.regular = type == std::filesystem::file_type::regular;
-    if (f.regular) {
-      f.size = it->file_size(e);
-      f.modified = it->last_write_time(e);
-    }
-    files.push_back(std::move(f));
-  }
-  std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) { return Lower(a.name) < Lower(b.name); });
-  return files;
+  return platform::fs::ListPeerFolder(folder, "COM*.txt");
 }
 
 CommandFolderAccess::Opened CommandFolderAccess::Open(const std::filesystem::path& path) {
-  struct stat before {};
-  if (::lstat(path.c_str(), &before) != 0) return {.gone = errno == ENOENT};
-  if (!S_ISREG(before.st_mode)) return {};
-  // Non-blocking, so that a FIFO put in its place since the look cannot hang the window.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return {.gone = errno == ENOENT};
-  struct stat opened {};
-  if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
-    ::close(fd);
-    return {};
-  }
+  int fd = -1;
+  const platform::fs::PeerOpen result = platform::fs::OpenPeerFile(path, fd);
+  if (result != platform::fs::PeerOpen::kOpened) return {.gone = result == platform::fs::PeerOpen::kGone};
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) ::close(fd);
   return {.file = file};
@@ -200,13 +166,13 @@ CommandProtocol::CommandProtocol(CommandOperations& operations, CommandFolderAcc
 }
 
 void CommandProtocol::WatchFolder(const std::filesystem::path& folder) {
-  watch_ = folder.empty() ? platform::fs::FolderWatch() : folder_.Watch(folder);
-  if (news_) watch_.NotifyOnNews(news_);
+  intake_.Watch(folder.empty() ? platform::fs::FolderWatch() : folder_.Watch(folder));
+  if (news_) intake_.watch().NotifyOnNews(news_);
 }
 
 void CommandProtocol::NotifyOnNews(std::function<void()> news) {
   news_ = std::move(news);
-  watch_.NotifyOnNews(news_);
+  intake_.watch().NotifyOnNews(news_);
 }
 
 bool CommandProtocol::Start() {
@@ -214,7 +180,7 @@ bool CommandProtocol::Start() {
   // Watched afresh: the folder may have been made just now. What was written before is taken
   // once it has stayed the same for the settle time.
   WatchFolder(HostCommandFolder());
-  seen_.clear();
+  intake_.Reset();
   // A command cut off while it ran stays "2:PROGRESS" for ever; the other program waiting on
   // it learns from the failed command's last status that it is lost.
   const std::string progress = StatusLine(kStatusProgress, 0);
@@ -224,8 +190,11 @@ bool CommandProtocol::Start() {
   for (const auto& found : platform::fs::FindFiles((output / "STATUS*.txt").string())) {
     if (found.is_folder || !IsStatusFileName(found.name)) continue;
     const std::filesystem::path path = output / found.name;
-    const auto bytes = platform::fs::ReadWholeFile(path.string());
-    if (bytes && std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()).starts_with(progress))
+    // The other program can write here too: a FIFO or a link in a status file's place is
+    // never opened, and no more is read than the line to look for.
+    const platform::fs::PeerRead read = platform::fs::ReadPeerFile(path, progress.size());
+    if (read.result == platform::fs::PeerOpen::kOpened &&
+        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()) == progress)
       platform::fs::WriteFileAtomically(path.string(), lost);
   }
   return made;
@@ -253,75 +222,27 @@ std::optional<std::chrono::milliseconds> CommandProtocol::OnTimer() {
   } else {
     return std::nullopt;
   }
-  if (!next_settled_) return std::nullopt;
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next_settled_ - now_());
+  if (!intake_.next_complete()) return std::nullopt;
+  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*intake_.next_complete() - now_());
   return std::max(wait, std::chrono::milliseconds(0));
 }
 
 std::vector<CommandFolderAccess::Listed> CommandProtocol::ListComplete(const std::filesystem::path& folder) {
-  const Clock::time_point now = now_();
-  // What the watch told no longer counts: such files settle from now on, as files without news.
-  const auto forget_completion = [&] {
-    for (auto& [name, seen] : seen_)
-      if (seen.completion != Completion::kUnknown) seen.completion = Completion::kUnknown, seen.since = now;
-  };
-  for (const auto& event : watch_.Take()) {
-    using Change = platform::fs::FolderWatch::Change;
-    switch (event.change) {
-      case Change::kLost:
-        forget_completion();
-        break;
-      case Change::kGone:
-        seen_.erase(event.name);
-        break;
-      case Change::kWritten:
-        seen_[event.name].completion = Completion::kWriting;
-        break;
-      case Change::kClosed:
-        seen_[event.name].completion = Completion::kClosed;
-        seen_[event.name].since = now;
-        break;
-      case Change::kMovedIn:
-        seen_[event.name].completion = Completion::kMovedIn;
-        break;
-    }
-  }
+  intake_.TakeNews();
   // A watch that ended (the folder went), or one of another paint line's folder, is made
   // again; the files it has no news of are judged by staying the same.
-  if (!folder.empty() && (!watch_.Watching() || watch_.folder() != folder.string())) {
+  if (!folder.empty() && (!intake_.watch().Watching() || intake_.watch().folder() != folder.string())) {
     WatchFolder(folder);
-    forget_completion();
+    intake_.ForgetNews();
   }
   std::vector<CommandFolderAccess::Listed> listed = folder_.List(folder);
   std::erase_if(listed, [](const CommandFolderAccess::Listed& f) { return !IsCommandFileName(f.name); });
-  // Names no longer listed are forgotten, so a new file of that name starts afresh (and one
-  // set aside is served again).
-  const auto is_listed = [&](const std::string& n) {
-    return std::any_of(listed.begin(), listed.end(), [&](const CommandFolderAccess::Listed& f) { return f.name == n; });
-  };
-  std::erase_if(unmovable_, [&](const std::string& n) { return !is_listed(n); });
-  std::erase_if(seen_, [&](const auto& entry) { return !is_listed(entry.first); });
-  next_settled_.reset();
-  std::vector<CommandFolderAccess::Listed> complete;
-  for (auto& file : listed) {
-    SeenFile& seen = seen_[file.name];
-    const bool same = seen.listed && seen.size == file.size && seen.modified == file.modified;
-    if (!same && seen.completion == Completion::kUnknown) seen.since = now;
-    seen.listed = true, seen.size = file.size, seen.modified = file.modified;
-    // An out-of-range number is refused by its name alone, however far it was written, and
-    // what is no regular file by its kind: it will never be a command.
+  // An out-of-range number is refused by its name alone, however far it was written, and
+  // what is no regular file by its kind: it will never be a command.
+  return intake_.Complete(std::move(listed), [](const CommandFolderAccess::Listed& file) {
     const int number = CommandNumberOfName(file.name);
-    const bool refused = number < 1 || number > core::kWorkCount || !file.regular;
-    const bool settles = seen.completion == Completion::kClosed || seen.completion == Completion::kUnknown;
-    const bool settled = settles && now - seen.since >= settle_;
-    if (refused || seen.completion == Completion::kMovedIn || settled) {
-      complete.push_back(std::move(file));
-    } else if (settles && unmovable_.count(file.name) == 0) {
-      const Clock::time_point at = seen.since + settle_;
-      if (!next_settled_ || at < *next_settled_) next_settled_ = at;
-    }
-  }
-  return complete;
+    return number < 1 || number > core::kWorkCount || !file.regular;
+  });
 }
 
 int CommandProtocol::PollCommandFile() {
@@ -329,7 +250,6 @@ int CommandProtocol::PollCommandFile() {
   const std::filesystem::path folder = HostCommandFolder();
   for (const auto& candidate : ListComplete(folder)) {
     const std::string& name = candidate.name;
-    if (unmovable_.count(name) != 0) continue;
     const int number = CommandNumberOfName(name);
     // A FIFO, a link or a device under a command's name will never be a command.
     if (number < 1 || number > core::kWorkCount || !candidate.regular) {
@@ -339,7 +259,7 @@ int CommandProtocol::PollCommandFile() {
     const std::filesystem::path path = folder / name;
     const CommandFolderAccess::Opened opened = folder_.Open(path);
     if (opened.gone) {
-      seen_.erase(name);
+      intake_.Forget(name);
       continue;
     }
     // A file that cannot be opened yet stays where it is, unanswered, and is tried again at
@@ -351,9 +271,9 @@ int CommandProtocol::PollCommandFile() {
     ops_.Paint();
     ReadCommandRows(opened.file);
     std::fclose(opened.file);
-    seen_.erase(name);
+    intake_.Forget(name);
     // A file that stays would be read and run again at every other step.
-    if (!folder_.Remove(path) && !folder_.Rename(path, folder / (name + kDoneSuffix))) unmovable_.insert(name);
+    if (!folder_.Remove(path) && !folder_.Rename(path, folder / (name + kDoneSuffix))) intake_.PassOver(name);
     core::CommandState = core::kCommandReadDone;
     return 0;
   }
@@ -365,12 +285,12 @@ void CommandProtocol::RejectFile(const std::filesystem::path& folder, const std:
   core::CommandNumber = number;
   WriteStatus(kStatusError, 0);
   WriteStatus(kStatusIdle, 0);
-  seen_.erase(name);
+  intake_.Forget(name);
   // Left in place, the file would be taken first at every poll and block the files behind it.
   const std::filesystem::path path = folder / name;
   if (folder_.Rename(path, folder / (name + kRejectedSuffix))) return;
   if (folder_.Remove(path)) return;
-  unmovable_.insert(name);
+  intake_.PassOver(name);
 }
 
 int CommandProtocol::Refuse() {

@@ -19,6 +19,7 @@
 
 #include "platform/fs/folder_watch.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 
 namespace app::commandfile {
 
@@ -91,14 +92,9 @@ class CommandOperations {
 class CommandFolderAccess {
  public:
   virtual ~CommandFolderAccess() = default;
-  struct Listed {
-    std::string name;
-    bool regular = true;  // false: a FIFO, a link, a socket or a device, never read
-    std::uint64_t size = 0;
-    std::filesystem::file_time_type modified{};  // the last write
-  };
-  // What the pattern "COM*.txt" finds in the folder (a host path) beside sub-folders, sorted
-  // by name ignoring case. Links are not followed.
+  using Listed = platform::fs::PeerEntry;
+  // What the pattern "COM*.txt" finds in the folder (a host path) beside sub-folders and names
+  // with a path separator, sorted by name ignoring case. Links are not followed.
   virtual std::vector<Listed> List(const std::filesystem::path& folder);
   struct Opened {
     std::FILE* file = nullptr;  // for reading as bytes
@@ -126,7 +122,7 @@ inline constexpr const char* kDoneSuffix = ".done";
 
 // How long a file written in place must stay closed and unchanged before it is taken, and a
 // file without news unchanged: a writer that closes between pieces is not read half done.
-inline constexpr std::uint32_t kDefaultSettleMs = 250;
+inline constexpr std::uint32_t kDefaultSettleMs = platform::fs::kDefaultPeerSettleMs;
 // The pause after each status other than idle: the other program may look at the status file
 // only that often, and must see every state before the next one replaces it.
 inline constexpr std::uint32_t kDefaultStatusPauseMs = 300;
@@ -163,7 +159,8 @@ class CommandProtocol {
   // complete file is taken: one moved into the folder since the watch began at once; one
   // closed after writing once it has stayed closed for the settle time; without such news (a
   // file there before, no watch), one whose size and last write stayed the same for the
-  // settle time. A file known to be open for writing waits for its close. A number outside
+  // settle time. A file known to be written to waits for its close, or until it stayed the
+  // same for the writing mark's expiry (a file made by link(2) is never closed). A number outside
   // 1 to 200, or what is no regular file, is answered "5:ERROR" and "1:IDLE" and set aside;
   // a regular file that cannot be opened is left for the next poll without an answer. Either
   // way the poll goes on with the next file.
@@ -179,10 +176,14 @@ class CommandProtocol {
   void ClearRememberedStatus() { remembered_.clear(); }
 
   void set_status_pause_ms(std::uint32_t ms) { status_pause_ms_ = ms; }
-  void set_settle_ms(std::uint32_t ms) { settle_ = std::chrono::milliseconds(ms); }
+  void set_settle_ms(std::uint32_t ms) { intake_.set_settle(std::chrono::milliseconds(ms)); }
+  void set_writing_expiry_ms(std::uint32_t ms) { intake_.set_writing_expiry(std::chrono::milliseconds(ms)); }
   void set_step_ms(std::uint32_t ms) { step_ = std::chrono::milliseconds(ms); }
   // The clock of the settle time and of the tick; tests step it by hand.
-  void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+  void set_clock(std::function<Clock::time_point()> now) {
+    now_ = std::move(now);
+    intake_.set_clock(now_);
+  }
 
  private:
   int Fail();     // "5:ERROR" then "1:IDLE"
@@ -203,26 +204,11 @@ class CommandProtocol {
   CommandFolderAccess& folder_;
   std::string remembered_;
   std::uint32_t status_pause_ms_ = kDefaultStatusPauseMs;
-  std::chrono::milliseconds settle_{kDefaultSettleMs};
   std::chrono::milliseconds step_{kDefaultStepMs};
   std::optional<Clock::time_point> next_step_;  // no poll or run before this
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   std::function<void()> news_;
-  std::set<std::string> unmovable_;  // files that could be neither renamed nor deleted: passed over
-
-  // What is known of each listed command file: whether it is complete, from the watch, and its
-  // size and last write when last listed.
-  enum class Completion { kUnknown, kWriting, kClosed, kMovedIn };
-  struct SeenFile {
-    Completion completion = Completion::kUnknown;
-    bool listed = false;  // seen by a previous poll: the size and time below are its
-    std::uint64_t size = 0;
-    std::filesystem::file_time_type modified{};
-    Clock::time_point since{};  // closed (kClosed), or first listed with this size and time (kUnknown)
-  };
-  std::map<std::string, SeenFile> seen_;
-  std::optional<Clock::time_point> next_settled_;  // when the first waiting file will have settled
-  platform::fs::FolderWatch watch_;
+  platform::fs::PeerIntake intake_;  // the command folder's watch and what it told
 };
 
 }  // namespace app::commandfile

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "app/editions/command_file/command_reinput.h"
 #include "app/mainwindow/navigation_buttons.h"
@@ -60,6 +61,7 @@
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app {
 
@@ -467,8 +469,11 @@ void COrbanthDlgTMB::OnKillFocusWorkName() {
 }
 
 void COrbanthDlgTMB::OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store) {
+  const std::string before = member;
   if (!EditChanged(id, member)) return;
-  const std::string shown = Format("%6.1f", std::strtod(member.c_str(), nullptr));
+  const std::optional<double> v = ui::TakeTypedNumber(member, before);
+  if (!v) return UpdateData(false), void();
+  const std::string shown = Format("%6.1f", *v);
   store(std::strtod(shown.c_str(), nullptr));
   member = shown;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);

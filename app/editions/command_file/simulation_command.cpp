@@ -144,15 +144,15 @@ void COrbanthDlgTMB::OnSimulation() {
     const bool texture = w.TextureValues[0] != 0.0f;
     if (candidate) {
       core::OutputRecord& o = core::OutputTable[c];
-      commandfile::PredictStoredFormula(w.CoatType, o.Formula, o.Slots, w, o.PredictedSpectra, o.ColourValues,
-                                        texture ? o.TextureValues : nullptr, true);
+      PredictStoredFormula(w.CoatType, o.Formula, o.Slots, w, o.PredictedSpectra, o.ColourValues,
+                           texture ? o.TextureValues : nullptr, true);
       const core::ScopedMeasureType first_image(1);
       core::AccessOutputData(work, core::kOutputWriteAll, 0);
     } else {
       core::HistoryRecord& h = core::HistoryTable[t];
       database::WorkBatchQuantity(w) = engine::FinalWeight(h);
-      commandfile::PredictStoredFormula(w.CoatType, h.Formula, h.Slots, w, h.TrialSpectra, h.ColourValues,
-                                        texture ? h.TextureValues : nullptr);
+      PredictStoredFormula(w.CoatType, h.Formula, h.Slots, w, h.TrialSpectra, h.ColourValues,
+                           texture ? h.TextureValues : nullptr);
       if (h.TrialKind == 2) h.TrialKind = 1;
       core::AccessHistoryData(work, t, core::kHistoryWrite);
       core::AccessTargetData(work, core::kTargetWrite);

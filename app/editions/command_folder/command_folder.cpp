@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 
 #include "app/editions/command_folder/answer_files.h"
@@ -21,6 +22,7 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 #include "platform/text/text.h"
 
 namespace app::vld {
@@ -141,23 +143,27 @@ void CommandLoop::OnTimer() {
 int CommandLoop::ReadCommandFile() {
   state_ = kLoopReading;
   fields_ = {};
-  const std::string request = folder_ + kRequestName;
-  const auto first = platform::fs::ReadWholeFile(request);
-  // Missing, empty, or a line still being written: looked at again on the next tick.
-  if (!first || first->empty() || !CompleteFirstLine(*first)) {
+  // The folder is the other program's: only a regular file is read, never through a link and
+  // never more than the line the request can be; a FIFO or a device in its place is left.
+  const std::filesystem::path folder = platform::fs::HostPath(folder_);
+  const platform::fs::PeerRead first = platform::fs::ReadPeerFile(folder / kRequestName, kLineMax);
+  // Missing, empty, no file, or a line still being written: looked at again on the next tick.
+  if (first.result != platform::fs::PeerOpen::kOpened || first.bytes.empty() || !CompleteFirstLine(first.bytes)) {
     state_ = kLoopPoll;
     return -1;
   }
   // Renamed away before it is read: what is read is the request as the other program left
   // it, and its next request can never be deleted unread.
-  const std::string taken = folder_ + kTakenName;
-  if (!platform::fs::ReplaceFile(request, taken)) {
+  const std::filesystem::path taken = folder / kTakenName;
+  std::error_code ec;
+  std::filesystem::rename(folder / kRequestName, taken, ec);
+  if (ec) {
     state_ = kLoopPoll;
     return -1;
   }
-  const auto bytes = platform::fs::ReadWholeFile(taken);
-  platform::fs::DeleteFile(taken);  // one left behind is replaced by the next request
-  const std::optional<std::string> line = bytes ? CompleteFirstLine(*bytes) : std::nullopt;
+  const platform::fs::PeerRead read = platform::fs::ReadPeerFile(taken, kLineMax);
+  std::filesystem::remove(taken, ec);  // one left behind is replaced by the next request
+  const std::optional<std::string> line = CompleteFirstLine(read.bytes);
   fields_ = SplitRequestLine(line.value_or(std::string()));
   state_ = kLoopExecute;
   return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -243,7 +245,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   LoadCurrentWork();
   FillCombos(0);
   FinishKindOfWork(Work().CoatType);
-  if (core::CurrentLanguage < 0 || core::CurrentLanguage > 4) core::CurrentLanguage = 0;
+  if (!core::IsFiveLanguageCode(core::CurrentLanguage)) core::CurrentLanguage = core::kLanguageEnglish;
   core::PanelMessageMode = 0;
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   LoadMainPicture();
@@ -529,8 +531,7 @@ void COrbanthDlgVLD::OnSendToDunmark() {
 
 void COrbanthDlgVLD::LoadMainPicture() {
   face_.Set(gfx::Image{});
-  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::CurrentLanguage >= 0 &&
-      core::CurrentLanguage <= 4)
+  if (core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 && core::IsFiveLanguageCode(core::CurrentLanguage))
     face_.Load(QfBackgroundPath(core::PaintLineSelector, core::CurrentLanguage));
 }
 
@@ -682,7 +683,7 @@ int COrbanthDlgVLD::Correct() {
   PrepareCalculation();
   core::TextureKind = std::max(0, FiveLanguageTargetDataKind(work));
   if (Work().CorrectionAutoMode == 0) return CorrectByWeight(work) ? 0 : -1;
-  return app::commandfile::CorrectTrial(work) ? 0 : -1;
+  return app::CorrectTrial(work) ? 0 : -1;
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
@@ -745,7 +746,9 @@ void COrbanthDlgVLD::OnKillFocusColorMaterial() {
   const std::string before = colour_material_;
   UpdateData(true);
   if (colour_material_ == before) return;
-  engine::JobRatioPercent(Work()) = TakeOneDecimal(colour_material_);
+  const std::optional<double> v = TakeOneDecimal(colour_material_, before);
+  if (!v) return UpdateData(false), void();
+  engine::JobRatioPercent(Work()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -754,7 +757,9 @@ void COrbanthDlgVLD::OnKillFocusBatchWeight() {
   const std::string before = batch_weight_;
   UpdateData(true);
   if (batch_weight_ == before) return;
-  const double v = TakeOneDecimal(batch_weight_);
+  const std::optional<double> typed = TakeOneDecimal(batch_weight_, before);
+  if (!typed) return UpdateData(false), void();
+  const double v = *typed;
   engine::BatchSize(Work()) = v;
   const int step = core::CurrentHistoryStep;
   if (step >= 0 && step < core::kHistorySteps) {  // the shown step weighs the new batch
@@ -771,7 +776,9 @@ void COrbanthDlgVLD::OnKillFocusHidingPower() {
   const std::string before = hiding_power_;
   UpdateData(true);
   if (hiding_power_ == before) return;
-  Work().HidingPowerValue = TakeOneDecimal(hiding_power_);
+  const std::optional<double> v = TakeOneDecimal(hiding_power_, before);
+  if (!v) return UpdateData(false), void();
+  Work().HidingPowerValue = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -780,7 +787,9 @@ void COrbanthDlgVLD::OnKillFocusThickness() {
   const std::string before = thickness_;
   UpdateData(true);
   if (thickness_ == before) return;
-  Work().JobFloats5240[0] = static_cast<float>(TakeOneDecimal(thickness_));
+  const std::optional<double> v = TakeOneDecimal(thickness_, before);
+  if (!v) return UpdateData(false), void();
+  Work().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 
 namespace app::rd {
@@ -30,8 +31,10 @@ std::string StandardCaption(const core::WorkRecord&, int language) {
 std::string PlantCaption(const core::WorkRecord& w, int language) {
   const char* first = w.CorrectionType == 0 ? "REMAKE" : w.CorrectionType == 1 ? "APPEND" : "";
   const char* second = w.JobMode == 0 ? "for Labo." : w.JobMode == 1 ? "for Batch Produce" : "";
-  if (language == 0) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE %s %s", first, second);
-  if (language == 6) return Format("RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE %s %s", first, second);
+  if (language == core::kLanguageEnglish)
+    return Format("RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE %s %s", first, second);
+  if (language == core::kLanguageKorean)
+    return Format("RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE %s %s", first, second);
   return Format("RDM Velmora PRODUCT Ver 1.7.0.11 %s %s", first, second);
 }
 

@@ -116,6 +116,7 @@ std::string SearchCorrectionCandidates(int work) {
   std::string failure;
   for (; made < n; ++made)
     if (calc::WriteHitCandidate(made, made, target_lab) == -2) {
+      // Said once the candidates read so far are kept: the list would otherwise look complete.
       failure = "Can not read Database Data.";
       break;
     }

@@ -44,6 +44,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/formula_exchange.h"
@@ -101,15 +102,22 @@ constexpr ui::ControlTemplate Hidden(int ctl, std::string_view text) {
   return {ctl, ControlKind::kButton, text, 0, 0, 10, 10, 0, 0, kHide};
 }
 
+// The formula panel holds its rows of ten-pixel characters, the last at 323 down: it
+// reaches the client's right edge and the totals and names panels sit below its rows. The
+// scale icons stay beside the weighing regions.
+constexpr int kFormulaPanelWidth = 334, kFormulaPanelHeight = 342, kFormulaPanelX = X(635) - kFormulaPanelWidth;
+constexpr int kScaleIconX = X(467) - 14;
+
 constexpr ui::ControlTemplate kControls[] = {
     C(id::kPageFrame, ControlKind::kFrame, "", 0, 0, 4, 1, 0, kPx),
-    C(id::kFormulaPanel, ControlKind::kFrame, "", 467, 45, 168, 161, 0, kPx),
+    {id::kFormulaPanel, ControlKind::kFrame, "", kFormulaPanelX, Y(45), kFormulaPanelWidth, kFormulaPanelHeight, 0, 0,
+     kPx},
     C(id::kDifferencePanel, ControlKind::kFrame, "", 4, 77, 202, 153, 0, kPx),
     C(id::kSpectralGraph, ControlKind::kFrame, "", 328, 205, 100, 84, 0, kPx),
     C(id::kTrendGraph, ControlKind::kFrame, "", 218, 78, 218, 123, 0, kPx),
     C(id::kJudgement, ControlKind::kFrame, "", 237, 212, 88, 77, 0, kPx),
-    C(id::kTotalsPanel, ControlKind::kFrame, "", 580, 206, 55, 35, 0, kPx),
-    C(id::kNamesPanel, ControlKind::kFrame, "", 541, 248, 91, 51, 0, kPx),
+    {id::kTotalsPanel, ControlKind::kFrame, "", X(580), Y(45) + kFormulaPanelHeight, X(55), Y(35), 0, 0, kPx},
+    {id::kNamesPanel, ControlKind::kFrame, "", X(541), Y(248) + kFormulaPanelHeight - Y(161), X(91), Y(51), 0, 0, kPx},
     C(id::kDifferenceGraph, ControlKind::kFrame, "", 197, 9, 9, 9, 0, kHide),
     C(id::kFirstLamp, ControlKind::kFrame, "", 488, 311, 4, 22, 0, kHide),
     C(id::kFirstLamp + 1, ControlKind::kFrame, "", 495, 311, 4, 22, 0, kHide),
@@ -293,19 +301,19 @@ int RdJudgement(bool measured, bool solid, double worst) {
 
 std::string_view RdLanguageCode(int language) {
   switch (language) {
-    case 4:
+    case core::kLanguageSpanish:
       return "SPA";
-    case 5:
+    case core::kLanguageJapanese:
       return "JPN";
-    case 6:
+    case core::kLanguageKorean:
       return "KOR";
-    case 7:
+    case core::kLanguageRussian:
       return "RUS";
-    case 8:
+    case core::kLanguageTurkish:
       return "TUR";
-    case 9:
+    case core::kLanguageChinese:
       return "CHI";
-    case 10:
+    case core::kLanguageAlbanian:
       return "ALB";
     default:
       return "ENG";
@@ -386,9 +394,10 @@ bool COrbanthDlgRD::OnInitDialog() {
 void COrbanthDlgRD::LoadBitmaps() {
   const int language = core::CurrentLanguage;
   const std::string code(RdLanguageCode(language));
-  const std::string page = Policy().plant_face
-                               ? std::string(kFolder) + (language == 6 ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
-                               : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
+  const std::string page =
+      Policy().plant_face
+          ? std::string(kFolder) + (language == core::kLanguageKorean ? "MAIN PAGE2_KOR.BMP" : "MAIN PAGE2_ENG.BMP")
+          : std::string(kFolder) + "MAIN PAGE_" + code + "_COLOR.BMP";
   auto load = [](gfx::Image& image, const std::string& path) {
     if (!image.Load(platform::fs::HostPath(path))) image = gfx::Image{};
   };
@@ -487,8 +496,8 @@ void COrbanthDlgRD::RedrawAllPanels() {
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
     const std::unique_ptr<ui::ClientDC> dc = trend.GetDC();
-    const gui::graphs::RdTrendView view = TrendView();
-    if (dc) gui::graphs::PaintRdTrendGraph(*dc, size(trend), view, gui::graphs::BuildRdTrend(view));
+    const gui::panels::RdTrendView view = TrendView();
+    if (dc) gui::panels::PaintRdTrendGraph(*dc, size(trend), view, gui::panels::BuildRdTrend(view));
   }
   DrawJudgement();
   DrawCoatSelectionFrames();
@@ -497,7 +506,7 @@ void COrbanthDlgRD::RedrawAllPanels() {
 void COrbanthDlgRD::DrawFormulaPanel() {
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  gui::graphs::RdFormulaInput in;
+  gui::panels::RdFormulaInput in;
   in.edition = core::EditionCode;
   in.kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
   in.step = HistoryView() ? core::CurrentHistoryStep : -1;
@@ -515,7 +524,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     std::copy_n(h.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
     std::copy_n(engine::GroupedAdditions(h), core::kGroupedSlots, in.additions.begin());
     in.first_additive_addition = engine::AdditiveAdditions(h)[0];
-    if (engine::FinalWeight(h) == 0.0 && in.kind == gui::graphs::kRdTwoCoat) engine::FinalWeight(h) = 100.0;
+    if (engine::FinalWeight(h) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::FinalWeight(h) = 100.0;
     in.basis = engine::FinalWeight(h);
     in.quantity_before = engine::WeightBeforeAdding(h);
     in.aux_quantity = engine::OtherMaterialsWeight(h);
@@ -524,7 +533,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     in.slots = out.Slots;
     std::copy_n(out.ExtraIds, core::kExtraMaterials, in.additive_ids.begin());
     std::copy_n(out.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
-    if (engine::BatchSize(w) == 0.0 && in.kind == gui::graphs::kRdTwoCoat) engine::BatchSize(w) = 100.0;
+    if (engine::BatchSize(w) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::BatchSize(w) = 100.0;
     in.basis = engine::BatchSize(w);
   }
   in.work_quantity = engine::BatchSize(w);
@@ -538,12 +547,12 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       core::OutputTable[std::clamp(StepSourceCandidate(core::HistoryTable[0]), 0, core::kOutputCount - 1)];
   in.r_text = Text(in.step < 0 ? out.HeaderText5 : source.HeaderText5);
   in.r_value = in.step < 0 ? engine::BatchSize(w) : engine::BaseWeightBeforeAdding(core::HistoryTable[in.step]);
-  in.cost = in.kind == gui::graphs::kRdLayer
+  in.cost = in.kind == gui::panels::kRdLayer
                 ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
                                           in.additive_ids.data(), in.additive_amounts.data())
                 : engine::FormulaCost(engine::GroupsOf(in.formula), in.additive_ids.data(), in.additive_amounts.data(),
-                                      in.kind == gui::graphs::kRdThreeCoat ? 4u : 0u);
-  gui::graphs::RdFormulaModel model = gui::graphs::BuildRdFormulaPanel(in);
+                                      in.kind == gui::panels::kRdThreeCoat ? 4u : 0u);
+  gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
   formula_model_ = std::move(model);
   // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
@@ -555,15 +564,17 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     const gfx::Rect r = wnd.GetClientRect();
     return gfx::Size{r.right - r.left, r.bottom - r.top};
   };
-  gui::graphs::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
+  gui::panels::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
                                    core::IsSolid(w.CoatType));
   if (!images_[10].IsNull())
     for (int top : formula_model_.icon_tops)
-      if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
+      if (top != 0)
+        fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
+                   gfx::SRCCOPY);
 }
 
-gui::graphs::RdTrendView COrbanthDlgRD::TrendView() const {
-  gui::graphs::RdTrendView v;
+gui::panels::RdTrendView COrbanthDlgRD::TrendView() const {
+  gui::panels::RdTrendView v;
   v.work = SampleView();
   for (int s = 0; s < static_cast<int>(v.steps.size()); ++s) {
     const core::HistoryRecord& h = core::HistoryTable[s];
@@ -574,9 +585,9 @@ gui::graphs::RdTrendView COrbanthDlgRD::TrendView() const {
   return v;
 }
 
-gui::graphs::RdSampleView COrbanthDlgRD::SampleView() const {
+gui::panels::RdSampleView COrbanthDlgRD::SampleView() const {
   const core::WorkRecord& w = core::WorkTable[Work()];
-  gui::graphs::RdSampleView v;
+  gui::panels::RdSampleView v;
   v.target = &w.TargetSpectra;
   v.sample = &ShownSpectra();
   v.target_texture = w.TextureValues;
@@ -612,8 +623,8 @@ void COrbanthDlgRD::DrawColourDifferencePanel() {
   }
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc)
-    gui::graphs::PaintRdDifferencePanel(*dc, {r.right - r.left, r.bottom - r.top}, core::CurrentWork + 1,
-                                        gui::graphs::BuildRdDifferencePanel(SampleView()));
+    gui::panels::PaintRdDifferencePanel(*dc, {r.right - r.left, r.bottom - r.top}, core::CurrentWork + 1,
+                                        gui::panels::BuildRdDifferencePanel(SampleView()));
 }
 
 void COrbanthDlgRD::DrawSpectralGraph() {
@@ -621,7 +632,7 @@ void COrbanthDlgRD::DrawSpectralGraph() {
   const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
   if (!dc) return;
   const gfx::Rect r = graph.GetClientRect();
-  gui::graphs::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+  gui::panels::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
 }
 
 void COrbanthDlgRD::DrawJudgement() {
@@ -636,7 +647,7 @@ void COrbanthDlgRD::DrawJudgement() {
     const core::AngleSpectra& s = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
     for (int g = 0; g < std::min(5, GeometryCount()); ++g)
       if ((core::IsSolid(w.CoatType) ? g == 2 : geometry_shown_[static_cast<std::size_t>(g)] == 1))
-        worst = std::max(worst, gui::graphs::RdColourDifference(s[g], w.TargetSpectra[g], g));
+        worst = std::max(worst, gui::panels::RdColourDifference(s[g], w.TargetSpectra[g], g));
   }
   const int judgement = RdJudgement(measured, core::IsSolid(w.CoatType), worst);
   const gfx::Image& image = images_[static_cast<std::size_t>(4 + judgement)];
@@ -654,8 +665,10 @@ void COrbanthDlgRD::DrawJudgement() {
   dc->TextOut(8, 8, kWords[judgement]);
 }
 
+int COrbanthDlgRD::CcmSelection() const { return core::WorkTable[Work()].CcmSelection; }
+
 void COrbanthDlgRD::DrawCoatSelectionFrames() {
-  const int flag = ccm_selection_;
+  const int flag = core::WorkTable[Work()].CcmSelection;
   for (int i = 0; i < 5; ++i) {
     ui::Window lamp = GetDlgItem(id::kFirstLamp + i);
     const std::unique_ptr<ui::ClientDC> dc = lamp.GetDC();
@@ -995,7 +1008,7 @@ void COrbanthDlgRD::OnSearch() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
-  ccm_selection_ = 2;
+  core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
@@ -1018,7 +1031,7 @@ void COrbanthDlgRD::StartDatabaseSearch() {
     MessageBox("Please input Target Volume before Search.");
     return;
   }
-  ccm_selection_ = 2;
+  core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   LaunchSearch();
@@ -1080,7 +1093,7 @@ void COrbanthDlgRD::OnSearchCor() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
-  ccm_selection_ = 1;
+  core::WorkTable[Work()].CcmSelection = 1;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();
   std::string message;
@@ -1094,12 +1107,12 @@ void COrbanthDlgRD::OnSearchCor() {
 }
 
 void COrbanthDlgRD::OnTwoCoatCcm() {
-  ccm_selection_ = 3;
+  core::WorkTable[Work()].CcmSelection = 3;
   DrawCoatSelectionFrames();
 }
 
 void COrbanthDlgRD::OnThreeCoatCcm() {
-  ccm_selection_ = 4;
+  core::WorkTable[Work()].CcmSelection = 4;
   DrawCoatSelectionFrames();
 }
 
@@ -1114,7 +1127,7 @@ void COrbanthDlgRD::OnSolidCcm() {
     return;
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  ccm_selection_ = 5;
+  core::WorkTable[Work()].CcmSelection = 5;
   DrawCoatSelectionFrames();
   w.CoatType = 3;
   static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};

@@ -238,11 +238,11 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
   int Paints() const { return paints_; }
   bool Searching() const { return search_active_; }
-  int CcmSelection() const { return ccm_selection_; }
+  int CcmSelection() const;  // the shown work's
   int MakerIndex() const { return maker_index_; }
   int DifferenceFieldRenders() const { return field_cache_.renders; }
   int CodeIndex() const { return code_index_; }
-  const gui::graphs::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
+  const gui::panels::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
   const std::string& LastProgressTitle() const { return progress_title_; }
 
  private:
@@ -260,8 +260,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
   int TextureKindOf(int job, int trial) override;
 
-  gui::graphs::RdSampleView SampleView() const;
-  gui::graphs::RdTrendView TrendView() const;
+  gui::panels::RdSampleView SampleView() const;
+  gui::panels::RdTrendView TrendView() const;
   void RunRegion(int region);
   // The database search worker: started with its checks (remake works), followed on the poll
   // timer, and stopped by the calculation press; the gate is shut while it runs.
@@ -288,10 +288,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::array<platform::gfx::Image, 11> images_;
   std::array<int, 10> geometry_shown_{};
-  gui::graphs::RdFormulaModel formula_model_;
+  gui::panels::RdFormulaModel formula_model_;
   rd::LayerBlocks blocks_;
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
-  int ccm_selection_ = 0;     // the lit CCM lamp: 1 SEARCH COR .. 5 SOLID CCM, 0 none
   int difference_view_ = 0;
   gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;

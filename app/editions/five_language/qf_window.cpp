@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/mainwindow/navigation_buttons.h"
@@ -31,12 +32,14 @@
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/report_type.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -93,6 +96,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kDeLimit, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kLayerValue, ControlKind::kEdit, "", 0, 0, 10, 10, 0, 0, kHide},
     {id::kWorkNumber, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCaption1, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kCaption2, ControlKind::kStatic, "", 0, 0, 10, 10, 0, 0, kHide},
+    {id::kIdList2, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
+    {id::kIdList4, ControlKind::kComboBox, "", 0, 0, 10, 60, ui::CBS_DROPDOWNLIST, 0, kHide},
     // The command buttons, hidden: the picture's hot spots run them.
     {id::kCalculation, ControlKind::kDefButton, "Correction", 0, 0, 10, 10, 0, 0, kHide},
     {id::kExit, ControlKind::kButton, "Exit", 0, 0, 10, 10, 0, 0, kHide},
@@ -167,7 +174,7 @@ std::optional<int> PickWork(int (*run_picker)()) {
 }  // namespace
 
 std::string_view QfBanner(int mode, int language) {
-  if (language < 0 || language > 4) return {};
+  if (!core::IsFiveLanguageCode(language)) return {};
   if (mode == 1) return kSearchBanners[language];
   if (mode == 2) return kCorrectionBanners[language];
   return {};
@@ -229,6 +236,7 @@ void COrbanthDlgQF::RunStartup() {
   solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
   folder_name_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   data_folder_ = core::DataFolder;
+  core::PrimaryDataCheckActive.store(0);
   main_window_mode_ = 0;
   LoadPictures();
   ReadDatabaseUpdateText();
@@ -326,17 +334,17 @@ void COrbanthDlgQF::DrawFormulaPanel() {
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
   const gfx::Rect r = panel.GetClientRect();
-  gui::graphs::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top}, QfFormulaViewOfShown(reference_));
+  gui::panels::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top}, QfFormulaViewOfShown(reference_));
 }
 
 void COrbanthDlgQF::DrawFormulationSummary() {
   ui::Window panel = GetDlgItem(id::kSummaryPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (dc) {
-    gui::graphs::QfSummaryView v = QfSummaryViewOfShown(solid_work_flag_);
+    gui::panels::QfSummaryView v = QfSummaryViewOfShown(solid_work_flag_);
     for (std::size_t i = 0; i < pictures_.size(); ++i) v.pictures[i] = &pictures_[i];
     const gfx::Rect r = panel.GetClientRect();
-    gui::graphs::PaintQfSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
+    gui::panels::PaintQfSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
   }
   work_number_ = Format("%03d", Work() + 1);
   work_name_ = FromField(CurrentJobRecord().Name);
@@ -344,6 +352,7 @@ void COrbanthDlgQF::DrawFormulationSummary() {
   UpdateData(false);
 }
 
+// The painters of the four hidden frames draw nothing, so the redraw leaves them out.
 void COrbanthDlgQF::RedrawAll() {
   DrawFormulaPanel();
   DrawFormulationSummary();
@@ -593,7 +602,7 @@ void COrbanthDlgQF::OnReInput() {
 }
 
 void COrbanthDlgQF::OnPrint() {
-  const gui::graphs::QfFormulaView v = QfFormulaViewOfShown(reference_);
+  const gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference_);
   const core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   FormulationSheetInput in;
   in.coat_type = v.coat_type, in.language = v.language, in.shown_step = v.shown_step, in.candidate = v.candidate;
@@ -631,7 +640,7 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
     auto run_correction = [this, work] {
       if (core::WorkTable[work].CorrectionAutoMode == 0)
         return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
-      return commandfile::CorrectTrial(work);
+      return CorrectTrial(work);
     };
     found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
                     : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);
@@ -821,7 +830,9 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   const std::string before = target_volume_;
   UpdateData(true);
   if (target_volume_ == before) return;
-  const double v = TakeOneDecimal(target_volume_);
+  const std::optional<double> typed = TakeOneDecimal(target_volume_, before);
+  if (!typed) return UpdateData(false), void();
+  const double v = *typed;
   engine::BatchSize(CurrentJobRecord()) = v;
   core::AccessTargetData(Work(), core::kTargetWrite);
   if (StepShown()) {
@@ -837,7 +848,9 @@ void COrbanthDlgQF::CommitNumber(std::string& text, const std::function<void(dou
   const std::string before = text;
   UpdateData(true);
   if (text == before) return;
-  store(TakeOneDecimal(text));
+  const std::optional<double> v = TakeOneDecimal(text, before);
+  if (!v) return UpdateData(false), void();
+  store(*v);
   core::AccessTargetData(Work(), core::kTargetWrite);
   UpdateData(false);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "app/mainwindow/calc_controller.h"
@@ -25,6 +26,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 
@@ -499,6 +501,20 @@ void WriteAnswer(const std::string& path, DelimitedTable& rows, std::string_view
   core::WriteDelimitedFile(path, rows, ',');
 }
 
+// A file that is no request ("2", without its rows) moved out of the pattern's way, so that
+// it is not taken first at every tick ahead of the requests behind it.
+void SetAside(platform::fs::PeerIntake& intake, const std::filesystem::path& folder, const std::string& name,
+              const std::string& answer_path) {
+  DelimitedTable none;
+  WriteAnswer(answer_path, none, comm::kRejected);
+  intake.Forget(name);
+  std::error_code ec;
+  std::filesystem::rename(folder / name, folder / (name + comm::kRejectedSuffix), ec);
+  if (!ec) return;
+  if (std::filesystem::remove(folder / name, ec) && !ec) return;
+  intake.PassOver(name);
+}
+
 // Runs what the request asks for; the result code.
 std::string_view RunRequest(StandardWindowAccess& window, int kind) {
   switch (kind) {
@@ -578,40 +594,84 @@ void RunCommunicationFolderTick(StandardWindowAccess& window) {
   ProcessCommunicationFolder(window);
 }
 
+core::DelimitedTable SplitRequestText(std::string_view text) {
+  DelimitedTable rows;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    core::FieldList fields;
+    core::SplitDelimitedLine(line, ',', fields, false);
+    rows.push_back(std::move(fields));
+  }
+  return rows;
+}
+
+platform::fs::PeerIntake& CommunicationIntake() {
+  static platform::fs::PeerIntake intake;
+  return intake;
+}
+
 void ProcessCommunicationFolder(StandardWindowAccess& window) {
   // A request waits while the window is busy; it is taken on a later tick.
   if (window.Gate().Busy()) return;
-  const std::string input = window.CommunicationInputFolder();
-  std::string name;
-  for (const platform::fs::FoundFile& f : platform::fs::FindFiles(input + "\\*.csv"))
-    if (!f.is_folder) {
-      name = f.name;
-      break;
-    }
-  if (name.empty()) return;
-  const std::string request_path = input + "\\" + name;
-  const std::string answer_path = window.CommunicationOutputFolder() + "\\" + name;
-  DelimitedTable rows;
-  const int read = core::ReadDelimitedFile(request_path, rows, ',');
-  platform::fs::DeleteFile(request_path);
-  if (read == 0) return;
-
-  Request request;
-  std::string error;
-  if (!ParseRequest(rows, request, error)) {
-    WriteAnswer(answer_path, rows, comm::kRejected);
-    return;
+  // The names are the other program's: joined to the mapped folders as they stand.
+  const std::filesystem::path input = platform::fs::HostPath(window.CommunicationInputFolder());
+  const std::filesystem::path output = platform::fs::HostPath(window.CommunicationOutputFolder());
+  platform::fs::PeerIntake& intake = CommunicationIntake();
+  intake.TakeNews();
+  if (!intake.watch().Watching() || intake.watch().folder() != input.string()) {
+    intake.Watch(platform::fs::FolderWatch(input.string()));
+    intake.ForgetNews();
   }
-  // The request runs to its end inside this tick; no other handler runs meanwhile.
-  ImportRequest(window, request);
-  if (request.kind == comm::kStoreOnly) {
+  for (const platform::fs::PeerEntry& file : intake.Complete(
+           platform::fs::ListPeerFolder(input, "*.csv"), [](const platform::fs::PeerEntry& f) { return !f.regular; })) {
+    const std::string answer_path = (output / file.name).string();
+    if (!file.regular) {
+      SetAside(intake, input, file.name, answer_path);
+      continue;
+    }
+    const platform::fs::PeerRead read = platform::fs::ReadPeerFile(input / file.name, comm::kRequestBytesMax);
+    if (read.result == platform::fs::PeerOpen::kGone) {
+      intake.Forget(file.name);
+      continue;
+    }
+    // Still in the other program's hands (its rights): tried again at a later tick, unanswered.
+    if (read.result == platform::fs::PeerOpen::kUnreadable) continue;
+    if (read.result == platform::fs::PeerOpen::kNotRegular || read.more) {
+      SetAside(intake, input, file.name, answer_path);
+      continue;
+    }
+    intake.Forget(file.name);
+    std::error_code ec;
+    if (!std::filesystem::remove(input / file.name, ec) || ec) {
+      // Left in place, it would be carried out again at every tick.
+      std::filesystem::rename(input / file.name, input / (file.name + ".done"), ec);
+      if (ec) intake.PassOver(file.name);
+    }
+    DelimitedTable rows =
+        SplitRequestText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
+    if (rows.empty()) return;
+
+    Request request;
+    std::string error;
+    if (!ParseRequest(rows, request, error)) {
+      WriteAnswer(answer_path, rows, comm::kRejected);
+      return;
+    }
+    // The request runs to its end inside this tick; no other handler runs meanwhile.
+    ImportRequest(window, request);
+    if (request.kind == comm::kStoreOnly) {
+      window.Repaint();
+      return;
+    }
+    const std::string_view code = RunRequest(window, request.kind);
+    if (code == comm::kDone) AppendResults(rows, request.kind);
+    WriteAnswer(answer_path, rows, code);
     window.Repaint();
     return;
   }
-  const std::string_view code = RunRequest(window, request.kind);
-  if (code == comm::kDone) AppendResults(rows, request.kind);
-  WriteAnswer(answer_path, rows, code);
-  window.Repaint();
 }
 
 void ClearCurrentWork(StandardWindowAccess& window) {

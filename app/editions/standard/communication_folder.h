@@ -9,13 +9,22 @@
 // the slots of each trial and the header texts are bounded by the tables they go into. The
 // result code follows how the calculation ended: "1" only when what was asked for ran and
 // ended well, "0" when it did not end in time, "2" otherwise.
+//
+// The input folder is the other program's: a request is taken as the peer-folder intake
+// takes a file (platform/fs/peer_folder.h). Names holding a path separator and folders are
+// passed over; a request is read only once it is complete (moved in, or closed and
+// unchanged for the settle time); what is no regular file (a FIFO, a link) or is larger than
+// any request is answered "2" and set aside; a file that cannot be opened yet waits,
+// unanswered, while the requests behind it are served.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/editions/standard/standard_window_access.h"
 #include "core/data/records/delimited_text.h"
+#include "platform/fs/peer_folder.h"
 
 namespace app {
 
@@ -59,7 +68,21 @@ inline constexpr std::string_view kRejected = "2";
 
 inline constexpr int kWaitMs = 600000;
 inline constexpr int kMaxResults = 20;
+
+// More than any request holds (72 rows of at most 1 + 11 samples x 10 geometries fields,
+// each a number or a short code or text): a larger file is refused, never read whole.
+inline constexpr std::size_t kRequestBytesMax = 1 << 20;
+// The suffix of a file set aside (no regular file, or too large), so "*.csv" no longer finds it.
+inline constexpr const char* kRejectedSuffix = ".rejected";
 }  // namespace comm
+
+// A request's text as its rows: LF ends a line, and a CR before it is not part of the line.
+// Fields are split at the comma as they stand.
+core::DelimitedTable SplitRequestText(std::string_view text);
+
+// The intake of the input folder: its watch and what it told, kept between ticks. Tests set
+// its settle time and clock.
+platform::fs::PeerIntake& CommunicationIntake();
 
 // The normalised colorant code of a request: trimmed, a four-character code starting with
 // '3' loses it, and a three-character code gets one leading space.

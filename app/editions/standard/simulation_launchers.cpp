@@ -228,6 +228,8 @@ void CandidateFromMainWindow(StandardWindowAccess& window) {
   if (!window.StartupLoaded()) return;
   core::CandidateDialogMode = 0;
   RunCandidate();
+  // The list may have made another candidate the shown one.
+  window.UpdateNavigationButtons();
   for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
   window.Repaint();
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -203,8 +205,8 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
 bool Yes(int answer) { return answer == prompt::IDYES; }
 
 // The number an edit shows, as "%6.2f" and back: 12.345 becomes 12.35.
-double TwoDecimals(const std::string& text, std::string& shown) {
-  shown = Format("%6.2f", platform::text::LeadingDouble(text.substr(0, 15)));
+double TwoDecimals(double typed, std::string& shown) {
+  shown = Format("%6.2f", typed);
   return platform::text::LeadingDouble(shown);
 }
 
@@ -756,9 +758,19 @@ void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
 }
 
 void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std::function<void(double)>& store) {
+  const std::string before = member;
   UpdateData(true);
+  std::string typed = member.substr(0, 15);
+  // A text that is no number is refused; one left as it was is the number it shows.
+  const std::optional<double> v =
+      member == before ? platform::text::LeadingDouble(typed) : ui::TakeTypedNumber(typed, before);
+  if (!v) {
+    member = before;
+    UpdateData(false);
+    return;
+  }
   std::string shown;
-  store(TwoDecimals(member, shown));
+  store(TwoDecimals(*v, shown));
   member = shown;
   SetDlgItemText(control, shown);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);

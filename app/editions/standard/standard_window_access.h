@@ -95,7 +95,7 @@ WorkerWait WaitForCalcWorker(int timeout_ms);
 // Timer 2 (400 ms): when the communication folder is enabled and its input folder holds a
 // request, handles one request (ProcessCommunicationFolder).
 void RunCommunicationFolderTick(StandardWindowAccess& window);
-// Handles the first "*.csv" request of the input folder, if any, to its end.
+// Handles the first complete "*.csv" request of the input folder, if any, to its end.
 void ProcessCommunicationFolder(StandardWindowAccess& window);
 // The current work becomes a copy of the default target, with its candidates, history and
 // sample images removed from memory and from its files ("Data Delete" and every request).

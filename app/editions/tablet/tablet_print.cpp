@@ -7,6 +7,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -90,7 +91,7 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
   core::OutputRecord& out = core::OutputTable[candidate];
 
   Sheet s;
-  s.japanese = core::CurrentLanguage == 5;
+  s.japanese = core::CurrentLanguage == core::kLanguageJapanese;
   s.weight_format = core::CurrentWeightDecimals == 1 ? "%8.2f" : core::CurrentWeightDecimals == 2 ? "%8.3f" : "%8.1f";
   const auto title = [&](int row, const std::string& text) { s.lines.push_back({row, kLabelX, 0, text}); };
   title(2, s.japanese ? "配合情報" : "FORMULATION");

@@ -40,6 +40,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
@@ -68,6 +69,7 @@
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -259,9 +261,19 @@ gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_
   return background_;
 }
 
+std::string TabletCaption(int coat_type) {
+  const char* coat = coat_type == -1                    ? "Coat Free"
+                     : coat_type >= 0 && coat_type <= 2 ? "2-Coat"
+                     : coat_type == 3                   ? "Solid Coat"
+                     : coat_type == 4 || coat_type == 5 ? "3-Coat"
+                     : coat_type == 6 || coat_type == 7 ? "Candy"
+                                                        : "";
+  return *coat ? std::string(kTabletVersionCaption) + "   " + coat : std::string(kTabletVersionCaption);
+}
+
 void COrbanthDlgKVRS::OnPaint() {
   ui::PaintDC paint(*this);
-  SetWindowText(kTabletVersionCaption);
+  SetWindowText(TabletCaption(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType));
   if (core_.Calc().Active())
     DrawProgress();
   else
@@ -373,7 +385,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     core::XYZToLab(xyz, out, 2, 1);
     return out;
   };
-  gui::graphs::TabletTrialView v;
+  gui::panels::TabletTrialView v;
   v.indicator = core::CurrentIndicator;
   v.current_trial = core::CurrentHistoryStep;
   v.solid = core::IsSolid(ShownCoatType(w));
@@ -391,7 +403,7 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   {
     const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
     if (!dc) return;
-    gui::graphs::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
+    gui::panels::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
   }
   // Under each step the target and the step's trial as flake strips in the graph's mapping;
   // steps without a trial are painted too.
@@ -447,7 +459,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   const core::AngleSpectra& sample =
       trial ? core::HistoryTable[step].TrialSpectra
             : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
-  gui::graphs::TabletDifferenceInput in;
+  gui::panels::TabletDifferenceInput in;
   in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   for (int g = 0; g < in.geometry_count; ++g) {
     in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
@@ -459,7 +471,7 @@ void COrbanthDlgKVRS::DrawDifferenceGraph() {
   ui::Window panel = GetDlgItem(id::kGraphPanel1);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::graphs::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
+  if (dc) gui::panels::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
 }
 
 // --- EditionHooks
@@ -564,7 +576,7 @@ void COrbanthDlgKVRS::OnCalculation() {
 
 // The pagers refresh the button states also where they stop.
 std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
     case core::kCalcRunning:
       return japanese ? "修正計算実行中..." : "Correction Progressing...";
@@ -586,7 +598,7 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
   if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
   if (core::CurrentHistoryStep != t) return true;
-  MessageBox(core::CurrentLanguage == 5
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese
                  ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
                  : "Your histry position already measured. Please move to right history position.");
   return false;
@@ -634,10 +646,17 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
 }
 
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
+  const std::string before = batch_amount_;
   UpdateData(true);
+  std::string typed = batch_amount_.substr(0, 15);
+  // A text that is no number is refused and the batch stays.
+  if (batch_amount_ != before && !ui::TakeTypedNumber(typed, before)) {
+    batch_amount_ = before;
+    return UpdateData(false), void();
+  }
   // The kept value has the decimals the amount is shown with.
   batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
-                                         platform::text::LeadingDouble(batch_amount_.substr(0, 15)));
+                                         platform::text::ParseNumber(typed).value_or(0.0));
   const double v = platform::text::LeadingDouble(batch_amount_);
   engine::BatchSize(engine::CurrentJob()) = v;
   const int step = core::CurrentHistoryStep;
@@ -856,8 +875,9 @@ void COrbanthDlgKVRS::OnSetComponents() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
-                     if (core::CurrentLanguage == 0) MessageBox("Nothing Target Information.");
-                     if (core::CurrentLanguage == 5) MessageBox("ターゲット情報が設定されていません.");
+                     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
+                     if (core::CurrentLanguage == core::kLanguageJapanese)
+                       MessageBox("ターゲット情報が設定されていません.");
                    });
 }
 

@@ -14,6 +14,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
@@ -63,7 +64,7 @@ void SetTerm(core::WorkRecord& w, int term, std::string_view text) {
   std::copy_n(text.begin(), std::min(text.size(), field.empty() ? 0 : field.size() - 1), field.begin());
 }
 
-const char* FreeEntry() { return core::CurrentLanguage == 5 ? "フリー" : "=FREE="; }
+const char* FreeEntry() { return core::CurrentLanguage == core::kLanguageJapanese ? "フリー" : "=FREE="; }
 
 bool Yes(int answer) { return answer == platform::prompt::IDYES; }
 
@@ -323,7 +324,7 @@ void COrbanthDlgKVRS::DeleteLastTrial(int k) {
   static constexpr const char* kNames[4] = {"F", "C1", "C2", "C3"};
   static constexpr const char* kJapaneseNames[4] = {"Ｆ", "Ｃ１", "Ｃ２", "Ｃ３"};
   if (k < 0 || k > 3) return;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   const std::string question = japanese ? Format("履歴%sを消去しますか？ (y/n)", kJapaneseNames[k])
                                         : Format("Are you sure delete %s? (y/n)", kNames[k]);
   if (!Yes(MessageBox(question, "", platform::prompt::MB_YESNO))) return;

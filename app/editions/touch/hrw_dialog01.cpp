@@ -16,6 +16,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/touch_history.h"
@@ -48,10 +49,12 @@ const ui::DialogTemplate kTemplate{
     kControls,        true};
 
 gfx::Font LargeFont() {
-  return core::CurrentLanguage == 5 ? TouchFont("MS Gothic", 20, 8, 400) : TouchFont("MS Gothic", 20, 9, 700);
+  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("MS Gothic", 20, 8, 400)
+                                                          : TouchFont("MS Gothic", 20, 9, 700);
 }
 gfx::Font SmallFont() {
-  return core::CurrentLanguage == 5 ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
+  return core::CurrentLanguage == core::kLanguageJapanese ? TouchFont("Meiryo UI", 18, 0, 500)
+                                                          : TouchFont("Meiryo UI", 18, 6, 700);
 }
 
 int Today(std::tm* out = nullptr) {
@@ -75,9 +78,9 @@ bool UpdateOverdue(const std::string& info) {
   return std::difftime(std::time(nullptr), std::mktime(&then)) > 30.0 * 86400.0;
 }
 
-std::string_view ScaleLine(int in_use, int model) {
+std::string_view ScaleLine(int in_use, int scale_code) {
   if (in_use == 0) return Text3{"SCALE  Nonexistence", "使用天秤 なし", "khong bi"}.Current();
-  switch (model) {
+  switch (scale_code) {
     case 100:
       return Text3{"SCALE  A and D", "使用天秤 エーアンドディー", "A and D"}.Current();
     case 101:
@@ -103,7 +106,7 @@ std::string_view CoatCaption(int coat_type) {
 
 int CoatCaptionX(int k) {
   const int language = TouchLanguage(core::CurrentLanguage);
-  return k * 179 + (language == 5 ? 390 : language == 12 ? 400 : 410);
+  return k * 179 + (language == core::kLanguageJapanese ? 390 : language == core::kLanguageVietnamese ? 400 : 410);
 }
 
 bool HoldsFormula(const core::GroupedFormula& f, const core::SlotFormula& s) {
@@ -145,9 +148,9 @@ WorkCard ReadWorkCard(int w) {
   card.trial_texture = step_textures[static_cast<std::size_t>(card.last_step)];
   if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
     const int type = core::MeasureConditions.MeasureType;
-    gui::graphs::LoadSamplePictures(card.pictures[0], gui::graphs::PictureSource::kTarget, w, 0, type);
+    gui::panels::LoadSamplePictures(card.pictures[0], gui::panels::PictureSource::kTarget, w, 0, type);
     for (int s = 0; s < 4; ++s)
-      gui::graphs::LoadSamplePictures(card.pictures[static_cast<std::size_t>(s) + 1], gui::graphs::PictureSource::kStep,
+      gui::panels::LoadSamplePictures(card.pictures[static_cast<std::size_t>(s) + 1], gui::panels::PictureSource::kStep,
                                       w, s, type);
   }
   if (!TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture) card.target_texture = card.trial_texture;
@@ -236,7 +239,7 @@ void HRWDialog01::PaintScreenLabels() {
     dc->TextOut(k * 179 + 384, 576, Text3{"DATA CLEAR", "データクリア", "XOA DU LIEU"}.Current());
   dc->SelectFont(SmallFont());
   dc->SetTextColor(gfx::RGB(50, 50, 50));
-  dc->TextOut(core::CurrentLanguage == 5 ? 240 : 180, 80,
+  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 240 : 180, 80,
               Text3{"WORK DATA SELECT", "ワーク選択", "CHON CONG VIEC"}.Current());
 }
 
@@ -248,7 +251,7 @@ void HRWDialog01::PaintInfoPanel() {
   std::tm now{};
   Today(&now);
   const int year = now.tm_year + 1900, month = now.tm_mon + 1;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   dc->TextOut(japanese ? 195 : 233, 103,
               Format(japanese ? "%4d年%2d月%2d日" : "%4d/%2d/%2d", year, month, now.tm_mday));
   if (core::PaintType >= 0 && core::PaintType < core::kPaintLines)
@@ -269,17 +272,24 @@ void HRWDialog01::PaintInfoPanel() {
     dc->SetTextColor(gfx::RGB(50, 50, 50));
   }
   if (core::SettingsBlock.WorkScreenChoices[1] == 0) {
-    dc->TextOut(30, 240, Text3{"WORK COUNT", "調色件数", "Dem"}.Current());
-    dc->TextOut(120, 240,
-                Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(),
-                       year, month));
-    dc->TextOut(250, 240, Format(": %d", counts_.month));
-    dc->TextOut(
-        120, 260,
-        Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year));
-    dc->TextOut(250, 260, Format(": %d", counts_.year));
-    dc->TextOut(120, 280, Text3{"TOTAL", "全累計", "TOAN BO"}.Current());
-    dc->TextOut(250, 280, Format(": %d", counts_.total));
+    // The columns start where the layout puts them, or a space after the widest text before
+    // them where this font draws it wider than the layout allowed.
+    const std::string caption(Text3{"WORK COUNT", "調色件数", "Dem"}.Current());
+    const std::string rows[3] = {
+        Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(), year,
+               month),
+        Format(std::string(Text3{"YEAR %4d TOTAL", "%4d年 累計    ", "%4d TOAN BO   "}.Current()).c_str(), year),
+        std::string(Text3{"TOTAL", "全累計", "TOAN BO"}.Current())};
+    const int counts[3] = {counts_.month, counts_.year, counts_.total};
+    const int space = dc->GetTextExtent(" ").cx;
+    const int label_x = std::max(120, 30 + dc->GetTextExtent(caption).cx + space);
+    int count_x = 250;
+    for (const std::string& row : rows) count_x = std::max(count_x, label_x + dc->GetTextExtent(row).cx + space);
+    dc->TextOut(30, 240, caption);
+    for (int r = 0; r < 3; ++r) {
+      dc->TextOut(label_x, 240 + 20 * r, rows[r]);
+      dc->TextOut(count_x, 240 + 20 * r, Format(": %d", counts[r]));
+    }
   }
   dc->TextOut(30, 320, InstrumentCaption(core::CurrentInstrumentModel));
   dc->TextOut(30, 360, ScaleLine(core::SettingsBlock.ScaleConnectedSetting, core::SettingsBlock.ScaleModelSetting));
@@ -328,7 +338,7 @@ void HRWDialog01::PaintWorkCards() {
     dc->SetTextColor(gfx::RGB(220, 220, 220));
     for (int j = 0; j < 4; ++j) {
       const int tx = x0 + 10 + (143 * j) / 4;
-      if (core::CurrentLanguage == 5) {
+      if (core::CurrentLanguage == core::kLanguageJapanese) {
         if (j == 0) dc->TextOut(tx, 270, "初回");
         if (j > 0) {
           dc->TextOut(tx, 270, "修正");
@@ -343,7 +353,7 @@ void HRWDialog01::PaintWorkCards() {
                                        triples, 0, textures, 0, 0);
       // Under the flakes, the centres of the first and third pictures: target left, step right.
       if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        const gui::graphs::SamplePictures* sides[2] = {&card->pictures[0],
+        const gui::panels::SamplePictures* sides[2] = {&card->pictures[0],
                                                        &card->pictures[static_cast<std::size_t>(j) + 1]};
         for (int side = 0; side < 2; ++side)
           for (int slot : {0, 2}) {
@@ -365,7 +375,7 @@ void HRWDialog01::PaintWorkCards() {
     int x = CoatCaptionX(k);
     if (!card->searched) {
       caption = Text3{"NOT SEARCHED", "未検索", "CHUA TIM KIEM"}.Current();
-      x = k * 179 + (core::CurrentLanguage == 5 ? 407 : 371);
+      x = k * 179 + (core::CurrentLanguage == core::kLanguageJapanese ? 407 : 371);
     } else {
       caption = CoatCaption(card->coat_type);
     }
@@ -461,7 +471,8 @@ void HRWDialog01::ClearWork(int k) {
   access_.LoadCurrentWork();
   if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
   PaintWorkCards();
-  if (core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12)
+  if (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+      core::CurrentLanguage == core::kLanguageVietnamese)
     TouchMessage(Text3{"Data Delete Completed.", "データ消去完了しました。", "Da xoa du lieu."}.Current(),
                  platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
   if (core::WorkNameInTitle == 1) access_.WorkChanged();

@@ -36,7 +36,7 @@ struct WorkCard {
   int last_step = 0;
   core::TextureValues target_texture{}, trial_texture{};
   // The tri-effect instruments' pictures: the target's, then those of steps 0 to 3.
-  std::array<gui::graphs::SamplePictures, 5> pictures{};
+  std::array<gui::panels::SamplePictures, 5> pictures{};
   // The card as last painted, and what it was painted for (current or not, render mode,
   // language); -1 before the first paint.
   platform::gfx::Image face;

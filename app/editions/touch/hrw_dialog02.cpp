@@ -20,6 +20,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/field_validators.h"
@@ -84,10 +85,12 @@ const ui::DialogTemplate kTemplate{
     kControls,        true};
 
 gfx::Font LabelFont() {
-  return TouchFont("Meiryo UI", 18, core::CurrentLanguage == 5 ? 0 : 5, core::CurrentLanguage == 5 ? 500 : 700);
+  return TouchFont("Meiryo UI", 18, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 5,
+                   core::CurrentLanguage == core::kLanguageJapanese ? 500 : 700);
 }
 gfx::Font CaptionFont() {
-  return TouchFont("MS Gothic", 20, core::CurrentLanguage == 5 ? 12 : 9, core::CurrentLanguage == 5 ? 400 : 700);
+  return TouchFont("MS Gothic", 20, core::CurrentLanguage == core::kLanguageJapanese ? 12 : 9,
+                   core::CurrentLanguage == core::kLanguageJapanese ? 400 : 700);
 }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
@@ -175,7 +178,7 @@ void HRWDialog02::OnPaint() {
     dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 60, 60));
     dc->SelectFont(CaptionFont());
     dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-    dc->TextOut(core::CurrentLanguage == 5 ? 80 : 95, 245,
+    dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
                 Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
     dc->SelectFont(LabelFont());
   }
@@ -204,8 +207,8 @@ void HRWDialog02::PaintWorkHeader() {
   const int w = core::CurrentWork;
   const core::WorkRecord& work = core::WorkTable[w];
   auto dc = Canvas();
-  dc->SelectFont(
-      TouchFont("Meiryo UI", 18, core::CurrentLanguage == 5 ? 0 : 6, core::CurrentLanguage == 5 ? 500 : 700));
+  dc->SelectFont(TouchFont("Meiryo UI", 18, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6,
+                           core::CurrentLanguage == core::kLanguageJapanese ? 500 : 700));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(217, 161, 31));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
@@ -225,7 +228,7 @@ void HRWDialog02::PaintWorkHeader() {
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (pictures) {
-    dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == 5 ? 0 : 6, 400));
+    dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6, 400));
     // A picture not loaded leaves its half as it was.
     const int half = (kTargetPanel.bottom - kTargetPanel.top) / 2;
     for (int k = 0; k < 2; ++k) {
@@ -239,8 +242,8 @@ void HRWDialog02::PaintWorkHeader() {
 }
 
 void HRWDialog02::LoadTargetPictures() {
-  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0,
-                                  core::MeasureConditions.MeasureType, gui::graphs::kColourManagementPictureViews);
+  gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0,
+                                  core::MeasureConditions.MeasureType, gui::panels::kColourManagementPictureViews);
 }
 
 void HRWDialog02::ReadTarget() {

@@ -150,7 +150,7 @@ class HRWDialog02 : public TouchPage {
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
   int target_panel_mode_ = 0, result_panel_mode_ = 0;  // 1 the measured pictures
   double lab_scale_ = 10.0;
-  gui::graphs::SamplePictures target_pictures_;
+  gui::panels::SamplePictures target_pictures_;
   std::array<int, 100> line_scroll_{};
   int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged
   std::uintptr_t press_timer_ = 0;

@@ -19,6 +19,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
@@ -186,8 +187,8 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
     gui::graphs::PaintAppearancePair(*this, gfx::Rect{0, 768, 1280, 0}, 1, 1, 1, 1.0f, 1.0f, horizontal, vertical, 500,
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-    gui::graphs::SamplePictures result;
-    gui::graphs::LoadSamplePictures(result, gui::graphs::PictureSource::kCandidate, core::CurrentWork, r,
+    gui::panels::SamplePictures result;
+    gui::panels::LoadSamplePictures(result, gui::panels::PictureSource::kCandidate, core::CurrentWork, r,
                                     core::MeasureConditions.MeasureType);
     QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {
@@ -202,7 +203,7 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kListBack);
   dc.SetTextColor(kListText);
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   if (!solid && sparkle) {
     const auto difference = [&](int k) {
       return o.TextureValues[k] == 0.0f ? 0.0 : double{o.TextureValues[k]} - double{work.TextureValues[k]};
@@ -248,7 +249,7 @@ void HRWDialog02::PaintResultList() {
   const double top_factor = engine::BatchSize(const_cast<core::WorkRecord&>(work)) != 0
                                 ? engine::BatchSize(const_cast<core::WorkRecord&>(work)) / 100.0
                                 : 10.0;
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SelectFont(ListFont());
   for (int j = 0; j < screen2::kResultColumns; ++j) {
     const int r = first_column_ + j;

@@ -20,6 +20,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_device_state.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -64,7 +65,10 @@ const ui::DialogTemplate kTemplate{
     kScreen4DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
-bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+bool TouchCode() {
+  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+         core::CurrentLanguage == core::kLanguageVietnamese;
+}
 
 std::string Field(const char* text, std::size_t width) { return std::string(text, ::strnlen(text, width)); }
 void SetField(char* field, std::size_t width, std::string_view text) {
@@ -83,7 +87,9 @@ const core::StringList& CarMakerCodeList() {
   return core::CarMakerRegion == -1 ? core::CarMakerCodes : core::RegionLocalCodes;
 }
 
-std::string& CandidateComment() { return core::HitDisplayRows[Chosen()][core::CurrentLanguage == 5 ? 13 : 14]; }
+std::string& CandidateComment() {
+  return core::HitDisplayRows[Chosen()][core::CurrentLanguage == core::kLanguageJapanese ? 13 : 14];
+}
 
 void Today(int& year, int& month, int& day) {
   std::time_t now = std::time(nullptr);
@@ -98,15 +104,15 @@ bool ImageSensor() { return instruments::DeliversSparkle(core::CurrentInstrument
 
 // The L*a*b* table of both views; only the Vietnamese 45 degree lead differs between them.
 void PaintLabTable(gfx::Canvas& dc, const ColourManagementValues& v, const char* vietnamese_45) {
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(55, 52, 52));
   dc.SetTextColor(gfx::RGB(220, 220, 220));
   dc.TextOut(345, 88, jp ? "               基準   比較   色差" : "               STD.   CMP.   DLT.");
   const char* first[3] = {jp ? "ハイライト " : "HILITE     ",
-                          jp                            ? "45°       "
-                          : core::CurrentLanguage == 12 ? vietnamese_45
-                                                        : "45 deg.    ",
+                          jp                                                   ? "45°       "
+                          : core::CurrentLanguage == core::kLanguageVietnamese ? vietnamese_45
+                                                                               : "45 deg.    ",
                           jp ? "シェード   " : "SHADE      "};
   static const char* kAxes[3] = {"L*", "a*", "b*"};
   for (int k = 0; k < 3; ++k) {
@@ -174,14 +180,15 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
     combo.InsertString(-1, "");
     if (core::CarMakerRegion == -1) {
       const core::StringList& names =
-          core::CurrentLanguage == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
+          core::CurrentLanguage == core::kLanguageJapanese ? core::CarMakerNamesJapanese : core::CarMakerNamesOther;
       for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
         combo.InsertString(-1, i < names.size() ? names[i] : std::string());
     } else {
-      const core::StringList& names = core::CurrentLanguage == 0 || core::CurrentLanguage == 12
-                                          ? core::RegionNamesEnglish
-                                      : core::CurrentLanguage == 5 ? core::RegionNamesJapanese
-                                                                   : core::RegionNamesOther;
+      const core::StringList& names =
+          core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageVietnamese
+              ? core::RegionNamesEnglish
+          : core::CurrentLanguage == core::kLanguageJapanese ? core::RegionNamesJapanese
+                                                             : core::RegionNamesOther;
       for (std::size_t i = 0; i < core::RegionLocalCodes.size(); ++i)
         combo.InsertString(-1, i < names.size() ? names[i] : std::string());
     }
@@ -337,18 +344,18 @@ void HRWDialog04::ReadCompare() {
 void HRWDialog04::LoadSampleImages(int side) {
   if (!ImageSensor() || (side != 0 && side != 1)) return;
   const int type = core::MeasureConditions.MeasureType;
-  const auto& views = gui::graphs::kColourManagementPictureViews;
+  const auto& views = gui::panels::kColourManagementPictureViews;
   if (side == 0) {
-    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type,
+    gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type,
                                     views);
     return;
   }
   const int step = core::CurrentHistoryStep;
   if (step >= 0)
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type,
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type,
                                     views);
   else
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork, Chosen(),
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork, Chosen(),
                                     type, views);
 }
 
@@ -407,7 +414,7 @@ void HRWDialog04::PaintHeader() {
   auto dc = Canvas();
   DrawScreen(*dc);
   if (!TouchCode()) return;
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(TouchFont("MS Gothic", 20, 12, jp ? 400 : 700));
   dc->SetTextColor(gfx::RGB(200, 200, 200));
@@ -526,7 +533,7 @@ void HRWDialog04::PaintSparkleView() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(55, 52, 52));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   constexpr int kCentres[2][2] = {{714, 215}, {463, 484}};
   constexpr int kEntries[2][2] = {{1, 2}, {4, 5}};
   for (int k = 0; k < 2; ++k) {
@@ -548,9 +555,9 @@ void HRWDialog04::PaintSparkleView() {
   const int rows[4][2] = {{400, 1}, {420, 2}, {460, 4}, {480, 5}};
   for (const auto& r : rows) {
     const char* lead = r[1] == 1   ? (jp ? "ハイライト Sa" : "HILITE     Sa")
-                       : r[1] == 4 ? (jp                            ? "45°       Sa"
-                                      : core::CurrentLanguage == 12 ? "45°    Sa"
-                                                                    : "45 deg.    Sa")
+                       : r[1] == 4 ? (jp                                                   ? "45°       Sa"
+                                      : core::CurrentLanguage == core::kLanguageVietnamese ? "45°    Sa"
+                                                                                           : "45 deg.    Sa")
                                    : "           Si";
     dc->TextOut(600, r[0],
                 Format("%s %5.1f %5.1f %5.1f", lead, static_cast<double>(standard[r[1]]),

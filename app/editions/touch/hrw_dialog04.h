@@ -64,7 +64,7 @@ class HRWDialog04 : public TouchPage {
   // The sample pictures of the standard (side 0: the target) or the compare (1: the history
   // step, else the chosen candidate) for the picture-giving sensors, by MeasureType.
   void LoadSampleImages(int side);
-  const gui::graphs::SamplePictures& Pictures(int side) const { return pictures_[side == 0 ? 0 : 1]; }
+  const gui::panels::SamplePictures& Pictures(int side) const { return pictures_[side == 0 ? 0 : 1]; }
 
   int ViewMode() const { return view_mode_; }
   const ColourManagementValues& Values() const { return values_; }
@@ -78,7 +78,7 @@ class HRWDialog04 : public TouchPage {
   int view_mode_ = 0;
   ColourManagementValues values_;
   platform::gfx::Image sparkle_chart_;
-  gui::graphs::SamplePictures pictures_[2];
+  gui::panels::SamplePictures pictures_[2];
 };
 
 }  // namespace app::touch

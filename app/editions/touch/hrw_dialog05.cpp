@@ -21,6 +21,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
@@ -190,7 +191,8 @@ RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped,
   const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
   const bool slot_form = core::IsWorkSlotCoatType(coat_type);
   if (layout.form == core::CoatForm::kNone && !slot_form) return out;
-  const bool known = language == 0 || language == 5 || language == 12;
+  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                     language == core::kLanguageVietnamese;
   const bool two_coat = CoatItemOf(coat_type) == kTwoCoatItem;
   const bool three_coat = core::IsLayeredGrouped(coat_type) && CoatItemOf(coat_type) == kThreeCoatItem;
   int p = 0, k = 0;
@@ -370,7 +372,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     ExchangeJobFields(1);
     // CAR MODEL and COMMENT live in the record's display texts; the next showing reads them back.
     const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    const bool japanese = core::CurrentLanguage == 5;
+    const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
     core::HitDisplayRows[c][japanese ? 8 : 9] = Entry(kCarModel);
     core::HitDisplayRows[c][japanese ? 13 : 14] = Entry(kComment);
     return;
@@ -402,8 +404,10 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
       SaveWork();
     }
   }
-  SetDlgItemText(kCarModel, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 8 : 9]);
-  SetDlgItemText(kComment, core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == 5 ? 13 : 14]);
+  SetDlgItemText(kCarModel,
+                 core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == core::kLanguageJapanese ? 8 : 9]);
+  SetDlgItemText(kComment,
+                 core::HitDisplayRows[core::CurrentOutput][core::CurrentLanguage == core::kLanguageJapanese ? 13 : 14]);
   ExchangeJobFields(0);
   menu_state_ = JobTargetSource(w) == 0 && JobOpenMode(work) == 0 ? 1 : 0;
   if ((JobOpenMode(work) == 1 || JobOpenMode(work) == 2) && JobTargetSource(w) == 2)
@@ -427,7 +431,7 @@ void HRWDialog05::ExchangeJobFields(int to_work) {
   const std::string name = core::TrimText(FromField(w.Name));
   const bool name_is_code = !name.empty() && core::WorkNameInTitle == 1;
   // In Japanese the COLOR NAME is the shown record's Japanese colour name.
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   std::string& japanese_name = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][6];
   if (to_work == 1) {
     std::memset(JobColorName(w), 0, sizeof JobColorName(w));
@@ -612,11 +616,11 @@ void HRWDialog05::LoadSampleImages(int kind) {
   const int type = core::MeasureConditions.MeasureType;
   const int step = core::CurrentHistoryStep;
   if (kind == 0)
-    gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+    gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   else if (step >= 0)
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type);
   else
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork,
                                     std::max(core::CurrentOutput, 0), type);
 }
 
@@ -728,14 +732,15 @@ void HRWDialog05::PaintScreen() {
   DrawScreen(*dc);
   if (ScreenImage().IsNull()) dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(64, 60, 60));
   const int language = core::CurrentLanguage;
-  const bool known = language == 0 || language == 5 || language == 12;
-  const bool japanese = language == 5;
+  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                     language == core::kLanguageVietnamese;
+  const bool japanese = language == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   // An unknown language draws the English captions in the context's own font.
   if (known)
-    dc->SelectFont(japanese         ? TouchFont("MS Gothic", 20, 12, 400)
-                   : language == 12 ? TouchFont("MS Gothic", 20, 8, 500)
-                                    : TouchFont("MS Gothic", 20, 10, 700));
+    dc->SelectFont(japanese                                ? TouchFont("MS Gothic", 20, 12, 400)
+                   : language == core::kLanguageVietnamese ? TouchFont("MS Gothic", 20, 8, 500)
+                                                           : TouchFont("MS Gothic", 20, 10, 700));
   const int work = core::CurrentWork;
   const int state = ScreenButtonState(JobTargetSource(core::WorkTable[work]), JobOpenMode(work));
   static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
@@ -793,7 +798,7 @@ void HRWDialog05::PaintRecordDetail() {
     dc->FillSolidRect(gfx::Rect{323, 233, 721, 598}, gfx::RGB(40, 38, 38));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const int language = core::CurrentLanguage;
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   // The record: the work's current step, else the current candidate.
   const int step = core::CurrentHistoryStep;
   const bool from_step = step >= 0 && step < core::kHistorySteps;
@@ -937,7 +942,7 @@ void HRWDialog05::PaintResultRows() {
   else
     dc->FillSolidRect(gfx::Rect{876, 77, 1226, 584}, gfx::RGB(40, 38, 38));
   const int language = core::CurrentLanguage;
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
   const gfx::Font big = japanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];

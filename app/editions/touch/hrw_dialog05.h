@@ -201,7 +201,7 @@ class HRWDialog05 : public TouchPage {
   // The sample pictures of the target (kind 0) and of the record (kind 1), for the instruments
   // that take them.
   void LoadSampleImages(int kind);
-  const gui::graphs::SamplePictures& Pictures(int kind) const { return pictures_[kind]; }
+  const gui::panels::SamplePictures& Pictures(int kind) const { return pictures_[kind]; }
 
   // Painters.
   void PaintScreen();
@@ -238,7 +238,7 @@ class HRWDialog05 : public TouchPage {
   int list_top_ = 0;
   int menu_state_ = 0;
   int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures
-  gui::graphs::SamplePictures pictures_[2];
+  gui::panels::SamplePictures pictures_[2];
   int drag_ = -1;
   int click_y_ = 0;
   bool active_ = false;

@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/touch_history.h"
@@ -57,7 +58,7 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& slots) {
 RecordLabel BuildRecordLabel(int work, int step, int candidate) {
   core::WorkRecord& w = core::WorkTable[work];
   RecordLabel label;
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   const int c = std::clamp(candidate, 0, core::kOutputCount - 1);
   label.texts.paint_line = reports::PaintLineText(core::DataFolder);
   const std::string maker = FromField(JobCarMakerCode(w));

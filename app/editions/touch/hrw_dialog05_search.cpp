@@ -19,6 +19,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "database/hit_ranking.h"
 #include "database/hit_texts.h"
 #include "database/search/database_search.h"
@@ -292,7 +293,7 @@ void HRWDialog05::SearchRecords() {
   CopyToField(FromField(best.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(FromField(best.HeaderText5).substr(0, 29), JobCarMakerCode(w));
-  const int lang = core::CurrentLanguage == 5 ? 1 : 0;
+  const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
   SetDlgItemText(kCarModel, core::HitDisplayRows[0][9 - lang]);
   const std::string comment = core::TrimText(core::HitDisplayRows[0][14 - lang]);
   SetDlgItemText(kComment, comment);
@@ -337,7 +338,7 @@ void HRWDialog05::SelectResultRow(int row) {
   CopyToField(FromField(out.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(FromField(out.HeaderText5).substr(0, 29), JobCarMakerCode(w));
-  const int lang = core::CurrentLanguage == 5 ? 1 : 0;
+  const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
   SetDlgItemText(kCarModel, core::HitDisplayRows[c][9 - lang]);
   const std::string comment = core::TrimText(core::HitDisplayRows[c][14 - lang]);
   SetDlgItemText(kComment, comment);
@@ -397,7 +398,9 @@ void HRWDialog05::RegisterRecord() {
     return s.Ids[0] != -1 && s.Amounts[0] != 0.0;
   };
   const auto english = [](const Text3& t) {
-    return core::CurrentLanguage == 5 || core::CurrentLanguage == 12 ? t.Current() : t.english;
+    return core::CurrentLanguage == core::kLanguageJapanese || core::CurrentLanguage == core::kLanguageVietnamese
+               ? t.Current()
+               : t.english;
   };
   if (!colour) {
     const bool formula =

@@ -9,6 +9,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/settings_passwords.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "database/maintenance/mzr_import.h"
 #include "database/maintenance/touch_data_management.h"
@@ -162,9 +163,12 @@ void HRWDialog06::PaintScreen() {
   auto dc = Canvas();
   DrawScreen(*dc);
   const int language = core::CurrentLanguage;
-  const bool known = language == 0 || language == 5 || language == 12;
-  const gfx::Font caption = language == 5 ? TouchFont("MS Gothic", 24, 0, 400) : TouchFont("MS Gothic", 24, 0, 700);
-  const gfx::Font text = language == 5 ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
+  const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                     language == core::kLanguageVietnamese;
+  const gfx::Font caption =
+      language == core::kLanguageJapanese ? TouchFont("MS Gothic", 24, 0, 400) : TouchFont("MS Gothic", 24, 0, 700);
+  const gfx::Font text =
+      language == core::kLanguageJapanese ? TouchFont("Meiryo UI", 18, 0, 500) : TouchFont("Meiryo UI", 18, 6, 700);
   dc->SetBkMode(gfx::TRANSPARENT);
   const gfx::Color orange = gfx::RGB(217, 162, 39), light = gfx::RGB(220, 220, 220), dark = gfx::RGB(50, 50, 50);
   const unsigned one_line = gfx::DT_SINGLELINE | gfx::DT_VCENTER;

@@ -7,6 +7,7 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/batch_amounts.h"
 #include "instruments/model_traits.h"
@@ -102,7 +103,7 @@ constexpr Text3 kNonexistence{"Nonexistence", "なし", "Khong ton tai"};
 const gfx::Color kCaptionGrey = gfx::RGB(55, 55, 55);
 const gfx::Color kLight = gfx::RGB(220, 220, 220);
 
-bool Japanese() { return core::CurrentLanguage == 5; }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
 std::string PriceText(float price) { return Format(Japanese() ? "%6.0f" : "%6.1f", static_cast<double>(price)); }
 
@@ -358,7 +359,8 @@ void HRWDialog07::CommitDefaultQuantity(bool top) {
   const int id = top ? screen7::kDefaultTop : screen7::kDefaultBase;
   bool raised = false;
   const float value = core::TypedDefaultQuantity(GetDlgItemText(id), raised);
-  if (raised && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12))
+  if (raised && (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+                 core::CurrentLanguage == core::kLanguageVietnamese))
     TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
                  prompt::MB_OK | prompt::MB_ICONINFORMATION);
   (top ? w_.default_top : w_.default_base) = value;
@@ -422,7 +424,7 @@ void HRWDialog07::PaintScreen() {
 void HRWDialog07::PaintLabels() {
   auto dc = Canvas();
   const int language = TouchLanguage(core::CurrentLanguage);
-  const bool jp = language == 5;
+  const bool jp = language == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(TouchFont("MS Gothic", 20, 12, 400));
   dc->SetTextColor(kLight);
@@ -463,7 +465,7 @@ void HRWDialog07::PaintLabels() {
   };
   dc->TextOut(70, 318, Text3{"SCALE", "天秤", "CAI CAN"}.Current());
   dc->TextOut(70, 375, Text3{"COST DISPLAY", "価格表示", "GIA"}.Current());
-  if (language == 12)
+  if (language == core::kLanguageVietnamese)
     dc->TextOut(70, 431, "SO LUONG MAU SAC");
   else
     two({"THE NUMBER OF", "", ""}, {"COLOR MATCHING", "", ""}, {"", "調色件数表示", ""}, 70, 423, 439, 431);
@@ -484,7 +486,7 @@ void HRWDialog07::PaintLabels() {
   dc->TextOut(800, 318, "g");
   dc->TextOut(430, 431, Text3{"Max Work Num", "最大ワーク件数", "SO CONG VIEC"}.Current());
   dc->TextOut(430, 488, Text3{"Auto Add-On", "オートチャージ", "ACC"}.Current());
-  if (language == 12)
+  if (language == core::kLanguageVietnamese)
     dc->TextOut(430, 545, "Nguoi lam viec");
   else
     two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545);
@@ -601,7 +603,9 @@ void HRWDialog07::OnSelColorimeter() {
   w_.instrument_row = combo.GetCurSel();
   skip_background_ = true;
   if (core::TouchGeneration == 1 && w_.instrument_row == 1) {
-    const bool asked = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+    const bool asked = core::CurrentLanguage == core::kLanguageEnglish ||
+                       core::CurrentLanguage == core::kLanguageJapanese ||
+                       core::CurrentLanguage == core::kLanguageVietnamese;
     if (asked &&
         TouchMessage(Text3{"When changing to Micro Tri Color, granularity information is not be applied. Is it OK?",
                            "Micro Tri Colorに変更すると、粒子感情報が反映されなくなりますが、変更しますか？",
@@ -730,7 +734,9 @@ void HRWDialog07::StartWorkerRegistration() {
                  prompt::MB_OK | prompt::MB_ICONINFORMATION);
     return;
   }
-  const int language = core::CurrentLanguage == 5 ? 0 : core::CurrentLanguage == 12 ? 2 : 1;
+  const int language = core::CurrentLanguage == core::kLanguageJapanese     ? 0
+                       : core::CurrentLanguage == core::kLanguageVietnamese ? 2
+                                                                            : 1;
   platform::process::Process::Start(platform::fs::HostPath(program),
                                     {std::string(PaintLineBareName(core::PaintType)), std::to_string(language)});
 }

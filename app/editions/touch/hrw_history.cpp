@@ -19,6 +19,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -190,7 +191,7 @@ void HRWHistory::PaintHeader() {
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
   else
     dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(48, 46, 46));
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(TouchFont("MS Gothic", 28, 12, japanese ? 400 : 700));
   dc->SetTextColor(gfx::RGB(220, 220, 220));
@@ -362,7 +363,7 @@ void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // quadrant shows the middle of its picture, or black without one.
   const int type = core::MeasureConditions.MeasureType;
   // The history shows the "_M" picture for type 1, as the colour-management screen does.
-  const auto& views = gui::graphs::kColourManagementPictureViews;
+  const auto& views = gui::panels::kColourManagementPictureViews;
   const bool known = type >= 0 && type < static_cast<int>(views.size());
   const int view_of[2] = {known ? views[static_cast<std::size_t>(type)][0] : -1,
                           known ? views[static_cast<std::size_t>(type)][2] : -1};
@@ -454,7 +455,9 @@ HistoryPanelValues HistoryColourPanelValues(const core::AngleSpectra& target,
 
 void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
   const int language = TouchLanguage(core::CurrentLanguage);
-  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  const bool known = core::CurrentLanguage == core::kLanguageEnglish ||
+                     core::CurrentLanguage == core::kLanguageJapanese ||
+                     core::CurrentLanguage == core::kLanguageVietnamese;
   std::array<const core::AngleSpectra*, 3> columns{};
   for (int c = 0; c < 3; ++c) columns[c] = StepSpectra(first_shown_ + c);
   const HistoryPanelValues v = HistoryColourPanelValues(core::WorkTable[core::CurrentWork].TargetSpectra, columns);
@@ -465,7 +468,7 @@ void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
   dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
   static constexpr const char* kNames[3][3] = {
       {"HILITE", "ﾊｲﾗｲﾄ", "HILITE"}, {"45 Deg.", "45°", "45°"}, {"SHADE", "ｼｪｰﾄﾞ", "SHADE"}};
-  const int li = language == 5 ? 1 : language == 12 ? 2 : 0;
+  const int li = language == core::kLanguageJapanese ? 1 : language == core::kLanguageVietnamese ? 2 : 0;
   for (int c = 0; c < 3; ++c) {
     const int o = static_cast<int>(c * 216.0);
     RestorePanel(dc, background_, o);
@@ -484,7 +487,9 @@ void HRWHistory::PaintColourDifferencePanel(gfx::Canvas& dc) const {
 
 void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
   const int language = TouchLanguage(core::CurrentLanguage);
-  const bool known = core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12;
+  const bool known = core::CurrentLanguage == core::kLanguageEnglish ||
+                     core::CurrentLanguage == core::kLanguageJapanese ||
+                     core::CurrentLanguage == core::kLanguageVietnamese;
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   // The differences of entries 0..5, step minus target; columns without data keep 0.
   double d[3][6] = {};
@@ -525,7 +530,9 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
     for (int r = 0; r < 2; ++r) {
       const int y = kPanelRows[r];
       if (known)
-        dc.TextOut(x - 45, y - 69, r == 0 ? (language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE") : (language == 5 ? "45°" : "45 Deg."));
+        dc.TextOut(x - 45, y - 69,
+                   r == 0 ? (language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE")
+                          : (language == core::kLanguageJapanese ? "45°" : "45 Deg."));
       if (!present[c]) continue;
       const int cx = x + 9, cy = y - 5;
       const int px = cx + static_cast<int>(d[c][kArea[r]] * 42 / scale);
@@ -538,7 +545,7 @@ void HRWHistory::PaintSparklePanel(gfx::Canvas& dc) const {
     }
     dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
     if (known) {
-      dc.TextOut(x - 40, 598, language == 5 ? "ﾊｲﾗｲﾄ" : "HILITE");
+      dc.TextOut(x - 40, 598, language == core::kLanguageJapanese ? "ﾊｲﾗｲﾄ" : "HILITE");
       dc.TextOut(x - 40, 658, "45°");
     }
     dc.TextOut(x - 40, 618, Format(" ⊿Sa:%5.1f", d[c][kArea[0]]));
@@ -665,7 +672,9 @@ void HRWHistory::PaintStepTrendChart() {
 
 void HRWHistory::PaintLayeredFormulationTable() {
   const int language = core::CurrentLanguage;
-  if (language != 0 && language != 5 && language != 12) return;
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
+      language != core::kLanguageVietnamese)
+    return;
   auto dc = Canvas();
   const gfx::Color back = kTableBack;
   const TableFonts fonts;

@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/flop_swatch.h"
 #include "gui/pickers/category_list.h"
@@ -73,7 +74,10 @@ const KindTexts kKindTexts[6] = {
      {"  WORK LIST  ", "ワークリスト", "  DANH SACH CONG VIEC  "}},
     {{"ALL MATERIAL", "全ベース一覧", "TAT CA CO SO"}, {"  ALL BASE   ", "全ベース一覧", "  TAT CA CO SO   "}},
 };
-bool KnownLanguage() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+bool KnownLanguage() {
+  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+         core::CurrentLanguage == core::kLanguageVietnamese;
+}
 
 // Hit areas, client pixels, bounds included.
 constexpr gui::ClickRect kSortAreas[3] = {{131, 104, 185, 123}, {193, 104, 452, 123}, {456, 104, 684, 123}};

@@ -23,6 +23,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
@@ -75,7 +76,10 @@ const ui::DialogTemplate kTemplate{kMeasureDialogId,
                                    kControls,
                                    true};
 
-bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+bool TouchCode() {
+  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+         core::CurrentLanguage == core::kLanguageVietnamese;
+}
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
@@ -412,7 +416,7 @@ void HRWMeasure::PaintMeasureScreen() {
   auto dc = Canvas();
   if (!ScreenImage().IsNull())
     dc->BitBlt(0, 0, ScreenImage().Width(), ScreenImage().Height(), ScreenImage(), 0, 0, gfx::SRCCOPY);
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   if (TouchCode()) {
     dc->SetBkMode(gfx::TRANSPARENT);
     dc->SelectFont(TouchFont("MS Gothic", 20, jp ? 11 : 9, jp ? 400 : 700));
@@ -461,7 +465,7 @@ void HRWMeasure::PaintReadingList() {
   dc->SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   if (TouchCode()) {
     dc->TextOut(jp ? 333 : 335, 130, Text3{"NUMBER", "測定No", "CON SO"}.Current());
     dc->TextOut(jp ? 440 : 435, 130, Text3{"DATE/TIME", "  日時   ", "NGAY GIO"}.Current());
@@ -492,7 +496,7 @@ void HRWMeasure::PaintReadingList() {
 
 void HRWMeasure::PaintValuePanel() {
   auto dc = Canvas();
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SelectFont(TouchFont("MS Gothic", 18, 6, 700));
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(118, 117, 118));

@@ -14,6 +14,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -54,7 +55,10 @@ const ui::DialogTemplate kTemplate{kWeighingDialogId,
 
 bool Japanese() { return TouchLanguage(core::CurrentLanguage) == 5; }
 // The touch languages; other codes draw no language text.
-bool TouchCode() { return core::CurrentLanguage == 0 || core::CurrentLanguage == 5 || core::CurrentLanguage == 12; }
+bool TouchCode() {
+  return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
+         core::CurrentLanguage == core::kLanguageVietnamese;
+}
 gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
 bool SimulationOff() { return core::SettingsBlock.IndicatorSetting == 1; }
 
@@ -552,10 +556,10 @@ void HRWWeighing::PaintPrimaryTable() {
 void HRWWeighing::PaintColourDifferencePanels() {
   if (SimulationOff()) return;
   auto dc = Canvas();
-  const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(planned_, weighed_);
+  const gui::panels::TouchDifferences d = gui::panels::ComputeTouchDifferences(planned_, weighed_);
   if (!ScreenImage().IsNull()) dc->BitBlt(800, 400, 450, 130, ScreenImage(), 800, 400, gfx::SRCCOPY);
-  constexpr gui::graphs::DifferenceChartsLayout kCharts{{867, 1016, 1165}, 465, -65, 56, -58, 61, 55};
-  gui::graphs::PaintDifferenceCharts(*dc, kCharts, d, engine::DifferenceScale(d.largest),
+  constexpr gui::panels::DifferenceChartsLayout kCharts{{867, 1016, 1165}, 465, -65, 56, -58, 61, 55};
+  gui::panels::PaintDifferenceCharts(*dc, kCharts, d, engine::DifferenceScale(d.largest),
                                      TouchLanguage(core::CurrentLanguage));
 }
 
@@ -563,7 +567,7 @@ void HRWWeighing::PaintAppearancePanel() {
   if (SimulationOff()) return;
   const int mode = core::AppearanceRenderMode;
   if (mode < 0 || mode > 2) return;
-  const gui::graphs::TouchDifferences d = gui::graphs::ComputeTouchDifferences(planned_, weighed_);
+  const gui::panels::TouchDifferences d = gui::panels::ComputeTouchDifferences(planned_, weighed_);
   const int horizontal[2] = {802, 1082}, vertical[2] = {124, 380};
   const core::AngleSpectra pair[2] = {planned_, weighed_};
   core::ColourTriple triples[2][10] = {};

@@ -23,6 +23,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "database/evaluation/database_references.h"
 #include "database/hit_texts.h"
@@ -258,7 +259,7 @@ std::string TakeResultTexts(int work, int result) {
   core::WorkRecord& w = core::WorkTable[work];
   const core::OutputRecord& o = core::OutputTable[result];
   // The result's two comments into the work's comment.
-  const bool jp = core::CurrentLanguage == 5;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   std::memset(w.LongText, 0, 64);
   CopyToField(core::HitDisplayRows[result][jp ? 13 : 14].substr(0, 32), std::span<char>(w.LongText, 33));
   CopyToField(core::HitDisplayRows[result][jp ? 15 : 16].substr(0, 31), std::span<char>(w.LongText + 32, 32));

@@ -5,6 +5,7 @@
 
 #include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 
 namespace app::touch {
 
@@ -20,11 +21,12 @@ void FillCarMakerList(platform::ui::ComboBox combo) {
   combo.ResetContent();
   combo.InsertString(-1, "");
   const int language = core::CurrentLanguage;
-  const core::StringList& names = RegionMode()
-                                      ? (language == 5                     ? core::RegionNamesJapanese
-                                         : language == 0 || language == 12 ? core::RegionNamesEnglish
-                                                                           : core::RegionNamesOther)
-                                      : (language == 5 ? core::CarMakerNamesJapanese : core::CarMakerNamesOther);
+  const core::StringList& names =
+      RegionMode()
+          ? (language == core::kLanguageJapanese                                           ? core::RegionNamesJapanese
+             : language == core::kLanguageEnglish || language == core::kLanguageVietnamese ? core::RegionNamesEnglish
+                                                                                           : core::RegionNamesOther)
+          : (language == core::kLanguageJapanese ? core::CarMakerNamesJapanese : core::CarMakerNamesOther);
   const core::StringList& codes = Codes();
   for (std::size_t i = 0; i < codes.size(); ++i)
     combo.InsertString(-1, i < names.size() && !names[i].empty() ? names[i] : codes[i]);

@@ -32,6 +32,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
@@ -192,7 +193,7 @@ const JobScreenTables kScreenThreeTables{356,
                                          "CALCSIM1",
                                          engine::JobScreen::kScreenThree,
                                          &engine::kScreenThreeLayout,
-                                         &gui::graphs::kScreenThreeStepBar,
+                                         &gui::panels::kScreenThreeStepBar,
                                          kScreenThreeHits,
                                          std::span<const gui::ClickRect>(kScreenThreeCells.data(), 15),
                                          kScreenThreeCaptions,
@@ -201,13 +202,13 @@ const JobScreenTables kScreenThreeTables{356,
                                          {1941, 0},
                                          kScreenThreeTotalTrack,
                                          false,
-                                         gui::graphs::ProgressTexts::kScreenThree,
+                                         gui::panels::ProgressTexts::kScreenThree,
                                          0};
 const JobScreenTables kWorkScreenTables{366,
                                         "CALCSIM2",
                                         engine::JobScreen::kWorkScreen,
                                         &engine::kWorkScreenLayout,
-                                        &gui::graphs::kWorkScreenStepBar,
+                                        &gui::panels::kWorkScreenStepBar,
                                         kWorkScreenHits,
                                         kWorkScreenCells,
                                         kWorkScreenCaptions,
@@ -216,7 +217,7 @@ const JobScreenTables kWorkScreenTables{366,
                                         {1947, 1949},
                                         kWorkScreenTotalTracks,
                                         true,
-                                        gui::graphs::ProgressTexts::kWorkScreen,
+                                        gui::panels::ProgressTexts::kWorkScreen,
                                         1};
 
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
@@ -496,7 +497,9 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
-  if (language != 0 && language != 5 && language != 12) return;
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
+      language != core::kLanguageVietnamese)
+    return;
   if (TouchMessage(Text3{"Please confirm change of the amount of components?", "変更された配合値を保存しますか？",
                          "Luu su thay doi cua so tien?"}
                        .For(language),
@@ -671,8 +674,12 @@ void TouchJobScreen::SendGuidanceStep() {
 }
 
 void TouchJobScreen::PredictDisplayedFormulation() {
+  PredictStep(state_.PredictionFormula(), predicted_);
+  PredictDisplayedTexture();
+}
+
+void TouchJobScreen::PredictDisplayedTexture() {
   const engine::StepFormula f = state_.PredictionFormula();
-  PredictStep(f, predicted_);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   texture_ = {};
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
@@ -687,12 +694,12 @@ void TouchJobScreen::PredictDisplayedFormulation() {
 void TouchJobScreen::LoadPanelImages() {
   if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   const int type = core::MeasureConditions.MeasureType;
-  gui::graphs::LoadSamplePictures(pictures_[0], gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   const int step = core::CurrentHistoryStep;
   if (step >= 0)
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kStep, core::CurrentWork, step, type);
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type);
   else
-    gui::graphs::LoadSamplePictures(pictures_[1], gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+    gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork,
                                     std::max(core::CurrentOutput, 0), type);
 }
 
@@ -733,7 +740,7 @@ TrendGraphData TouchJobScreen::TrendData() const {
 void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
   const ResultPanelData d = PanelData();
   if (graph_page_ == 1) {
-    gui::graphs::PaintSparkleCharts(dc, gui::graphs::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
+    gui::panels::PaintSparkleCharts(dc, gui::panels::SparkleChartsLayout{}, d.standard_texture, d.sample_texture,
                                     d.language, &graph_back_);
     QuadrantPictures q;
     for (int k = 0; k < 2; ++k) {
@@ -743,8 +750,8 @@ void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
     }
     PaintSampleQuadrants(dc, q, d);
   } else {
-    const gui::graphs::TouchDifferences diff = gui::graphs::ComputeTouchDifferences(*d.standard, *d.sample);
-    gui::graphs::PaintDifferenceCharts(dc, gui::graphs::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
+    const gui::panels::TouchDifferences diff = gui::panels::ComputeTouchDifferences(*d.standard, *d.sample);
+    gui::panels::PaintDifferenceCharts(dc, gui::panels::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
                                        d.language);
     PaintAppearancePicture(*this, dc, d);
   }
@@ -769,16 +776,16 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
 
 void TouchJobScreen::DrawProgress(int kind, int first, int second) {
   auto dc = Canvas();
-  gui::graphs::ProgressPanelState s;
+  gui::panels::ProgressPanelState s;
   s.kind = kind;
   s.first = first;
   s.second = second;
   s.language = Language();
   s.texts = tables_.progress_texts;
   const core::AngleSpectra& now = kind == 3 ? try_spectra_ : predicted_;  // the add-on shows the try it scores
-  const gui::graphs::TouchDifferences d =
-      gui::graphs::ComputeTouchDifferences(core::WorkTable[core::CurrentWork].TargetSpectra, now);
-  gui::graphs::PaintProgressPanel(*dc, gui::graphs::ProgressPanelLayout{}, s, d, panel_scale_, &ScreenImage());
+  const gui::panels::TouchDifferences d =
+      gui::panels::ComputeTouchDifferences(core::WorkTable[core::CurrentWork].TargetSpectra, now);
+  gui::panels::PaintProgressPanel(*dc, gui::panels::ProgressPanelLayout{}, s, d, panel_scale_, &ScreenImage());
 }
 
 void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
@@ -817,8 +824,8 @@ void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   }
 }
 
-gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
-  gui::graphs::FormulaTableState table;
+gui::panels::FormulaTableState TouchJobScreen::TableState() const {
+  gui::panels::FormulaTableState table;
   table.cans = tables_.layout->cans;
   table.append_mode = core::WorkTable[core::CurrentWork].CorrectionType != 0;
   table.form_edit = state_.form_edit();
@@ -826,7 +833,7 @@ gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
   table.automatic_add_on = state_.automatic_add_on();
   table.view = static_cast<int>(state_.view());
   for (const engine::TouchRow& row : state_.rows().rows()) {
-    gui::graphs::FormulaTableRow t;
+    gui::panels::FormulaTableRow t;
     t.colorant = row.colorant;
     t.category = row.category;
     if (row.colorant != -1) {
@@ -850,7 +857,7 @@ gui::graphs::FormulaTableState TouchJobScreen::TableState() const {
 }
 
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
-  gui::graphs::PaintFormulaTable(dc, TableState(), Language());
+  gui::panels::PaintFormulaTable(dc, TableState(), Language());
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   const auto& rows = state_.rows().rows();
@@ -881,22 +888,22 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   if (tables_.layout->cans != 2) return;
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
-  gui::graphs::PaintThicknessCaption(dc, Language());
+  gui::panels::PaintThicknessCaption(dc, Language());
   dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
 }
 
-gui::graphs::StepBarHeader TouchJobScreen::Header() const {
+gui::panels::StepBarHeader TouchJobScreen::Header() const {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::graphs::StepBarHeader header;
+  gui::panels::StepBarHeader header;
   header.work = core::CurrentWork;  // the painter counts from 1
   header.candidate = core::CurrentOutput >= 0;
   if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
   header.title = FieldText(w.Name, sizeof w.Name);
   header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2 ? 2 : 1;
+  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)];  // another value names no mode
   header.toner_offered = toner_offered_;
   return header;
 }
@@ -926,7 +933,7 @@ void TouchJobScreen::OnPaint() {
     if (face_buttons_) DrawFace(*dc);
   }
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::graphs::StepBarState bar;
+  gui::panels::StepBarState bar;
   bar.formula = HasUnsavedEdits();
   if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
@@ -937,9 +944,9 @@ void TouchJobScreen::OnPaint() {
   }
   bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   bar.append_mode = w.CorrectionType != 0;
-  const gui::graphs::StepBarHeader header = Header();
+  const gui::panels::StepBarHeader header = Header();
   // Over a drawn face the step bar keeps the background it finds.
-  gui::graphs::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
+  gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);
   DrawResultPanels(*dc);
@@ -999,6 +1006,8 @@ void TouchJobScreen::RunAction(int action, ui::Point pt) {
         state_.ResetThickness();
       }
       LoadStepIntoScreen();
+      // The appearance values are those of the formula on the table, whatever the step stored.
+      PredictDisplayedTexture();
       Invalidate(false);
       return;
     }
@@ -1400,7 +1409,8 @@ void TouchJobScreen::OnCalculationButton() {
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
-  const bool worded = !work_screen || language == 0 || language == 5 || language == 12;
+  const bool worded = !work_screen || language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                      language == core::kLanguageVietnamese;
   switch (PrepareStepCalculation(calculation)) {
     case CalculationStart::kNotExecuted:
       if (worded)
@@ -1678,10 +1688,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.recipePercent[i] = lines[i].percent;
   }
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
+  // The can's weight goes with the step, so a later weighing of the same can need not ask again.
+  record.containerWeight = h.CupGrams[can];
   if (RunTouchWeighing(*this) != ui::IDOK) {
     undo_takeover();
     return;
   }
+  if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
   if (what == WeighStep::kLeftOver) {
     // The paint left in the can is what the next correction starts from.
@@ -1761,6 +1774,7 @@ void TouchJobScreen::WeighLeftOver(int can) {
     ++line;
   }
   record.mode = core::kWeighLeftOver;
+  record.containerWeight = h.CupGrams[can];  // the remains are weighed in the can weighed before
   if (RunTouchWeighing(*this) != ui::IDOK) {
     Invalidate(false);
     return;
@@ -1794,7 +1808,7 @@ JobPrint TouchJobScreen::CollectPrint() const {
     rows.push_back(std::move(out));
   }
   // The candidate's texts in the language: the Japanese colour name, the comments of each can.
-  const bool japanese = Language() == 5;
+  const bool japanese = Language() == core::kLanguageJapanese;
   const std::string(&candidate)[17] = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   JobPrint print;
   print.texts.paint_line = gui::reports::PaintLineText(core::DataFolder);
@@ -1819,7 +1833,7 @@ JobPrint TouchJobScreen::CollectPrint() const {
 gui::reports::SheetTexts TouchJobScreen::CollectSheetTexts(const gui::reports::JobPrintTexts& job) const {
   gui::reports::SheetTexts texts;
   texts.job = job;
-  const bool japanese = Language() == 5;
+  const bool japanese = Language() == core::kLanguageJapanese;
   texts.model = core::HitDisplayRows[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)][japanese ? 8 : 9];
   core::CoatTypeDisplayName(texts.coat_type);
   texts.japanese_face = japanese;

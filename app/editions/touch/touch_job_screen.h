@@ -72,7 +72,7 @@ struct JobScreenTables {
   std::string_view screen;  // "CALCSIM1": the picture "HRW_CALCSIM1.bmp" / "HRW2_CALCSIM1.bmp"
   engine::JobScreen kind;
   const engine::JobLayout* layout;
-  const gui::graphs::StepBarLayout* step_bar;
+  const gui::panels::StepBarLayout* step_bar;
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
@@ -81,7 +81,7 @@ struct JobScreenTables {
   int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
   std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total
   bool total_tap;  // a tap on a total track steps it; else only its held arrows and the drag
-  gui::graphs::ProgressTexts progress_texts;
+  gui::panels::ProgressTexts progress_texts;
   int job_screen_kind;  // what the history screen is told: 0 screen three, 1 the work screen
 };
 extern const JobScreenTables kScreenThreeTables;
@@ -167,6 +167,8 @@ class TouchJobScreen : public TouchPage {
 
   // The prediction of the displayed rows into the shown spectra, once per show or change.
   void PredictDisplayedFormulation();
+  // The appearance values alone, from the formula on the table.
+  void PredictDisplayedTexture();
   // The band's prompt for the displayed step.
   int GuidanceStep() const;
 
@@ -182,8 +184,8 @@ class TouchJobScreen : public TouchPage {
   ResultPanelData PanelData() const;
   TrendGraphData TrendData() const;
   // What the step bar's header and the formula table show.
-  gui::graphs::StepBarHeader Header() const;
-  gui::graphs::FormulaTableState TableState() const;
+  gui::panels::StepBarHeader Header() const;
+  gui::panels::FormulaTableState TableState() const;
 
  private:
   void LoadStepIntoScreen();
@@ -217,7 +219,7 @@ class TouchJobScreen : public TouchPage {
   engine::TouchJobState state_;
   std::vector<engine::TouchRow> rows_at_load_;
   platform::gfx::Image knob_, knob2_, graph_back_;
-  gui::graphs::SamplePictures pictures_[2];  // the target's, the step's
+  gui::panels::SamplePictures pictures_[2];  // the target's, the step's
   core::TextureValues texture_{};
   int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};

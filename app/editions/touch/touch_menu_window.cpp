@@ -18,6 +18,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_data_files.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -174,7 +175,7 @@ void COrbanthDlgZQ::LoadStartupData() {
   core::CurrentHistoryStep = -1;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (core::HistoryTable[t].TrialKind != 0) core::CurrentHistoryStep = t;
-  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == 5 ? 0 : 1;
+  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
 }
 
 void COrbanthDlgZQ::LoadCurrentWork() {
@@ -235,7 +236,7 @@ void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
   if (text.empty()) return;
   ui::ClientDC dc(*this);
   const int language = TouchLanguage(core::CurrentLanguage);
-  dc.SelectFont(TouchFont("MS Gothic", 14, 7, language == 5 ? 400 : 700));
+  dc.SelectFont(TouchFont("MS Gothic", 14, 7, language == core::kLanguageJapanese ? 400 : 700));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetTextColor(gfx::RGB(220, 220, 220));

@@ -1,6 +1,7 @@
 #include "app/editions/touch/touch_page.h"
 
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -11,13 +12,15 @@ namespace app::touch {
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 
-int TouchLanguage(int code) { return code == 5 || code == 12 ? code : 0; }
+int TouchLanguage(int code) {
+  return code == core::kLanguageJapanese || code == core::kLanguageVietnamese ? code : core::kLanguageEnglish;
+}
 
 std::string_view Text3::For(int code) const {
   switch (TouchLanguage(code)) {
-    case 5:
+    case core::kLanguageJapanese:
       return japanese;
-    case 12:
+    case core::kLanguageVietnamese:
       return vietnamese;
     default:
       return english;

@@ -9,6 +9,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
@@ -46,7 +47,7 @@ std::array<double, 3> ThreeDifferences(const ResultPanelData& d) {
 void Point(gfx::Canvas& dc, int x, int y, int half) { dc.Ellipse(x - half, y - half, x + half, y + half); }
 
 const char* Pick(int language, const char* english, const char* japanese, const char* vietnamese) {
-  return language == 5 ? japanese : language == 12 ? vietnamese : english;
+  return language == core::kLanguageJapanese ? japanese : language == core::kLanguageVietnamese ? vietnamese : english;
 }
 
 }  // namespace
@@ -111,7 +112,7 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
                                            {"SHADE :%5.1f", "ｼｪｰﾄﾞ:%5.1f", "SHADE :%5.1f"}};
   static const char* const kName[3][3] = {
       {"HILITE:", "ﾊｲﾗｲﾄ:", "HILITE:"}, {"45 Deg:", "45°:", "45 do:"}, {"SHADE:", "ｼｪｰﾄﾞ:", "SHADE:"}};
-  const int li = lang == 5 ? 1 : lang == 12 ? 2 : 0;
+  const int li = lang == core::kLanguageJapanese ? 1 : lang == core::kLanguageVietnamese ? 2 : 0;
   dc.SelectBrush(gfx::Brush{gfx::BS_SOLID, gfx::RGB(255, 255, 255)});
   for (int k = 0; k < 3; ++k) {
     if (mode == 0) {
@@ -145,7 +146,7 @@ void PaintSampleQuadrants(gfx::Canvas& dc, const QuadrantPictures& pictures, con
   dc.SetTextColor(kTextGrey);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  const bool jp = d.language == 5;
+  const bool jp = d.language == core::kLanguageJapanese;
   dc.TextOut(680, 150, jp ? "15°ｷﾗｷﾗ感" : "15°SPARKLE");
   dc.TextOut(
       680, 170,
@@ -296,10 +297,10 @@ void PaintTrialTrendGraph(const platform::ui::Window& window, gfx::Canvas& dc, g
     const int t = d.first_column + j;
     if (t < 0 || t > 9) continue;
     dc.SetTextColor(t == d.current_step ? gfx::RGB(255, 0, 0) : gfx::RGB(150, 150, 150));
-    const std::string label = t == 0             ? std::string(Pick(d.language, "F", "初回", "F"))
-                              : d.language == 5  ? Format("修%d", t)
-                              : d.language == 12 ? Format("K%d", t)
-                                                 : Format("C%d", t);
+    const std::string label = t == 0 ? std::string(Pick(d.language, "F", "初回", "F"))
+                              : d.language == core::kLanguageJapanese   ? Format("修%d", t)
+                              : d.language == core::kLanguageVietnamese ? Format("K%d", t)
+                                                                        : Format("C%d", t);
     dc.TextOut(X(100 * j + 40), Y(445), label);
     if (d.kinds[t] == 2)
       Fill(100 * j, 240, 100 * j + 96, 250, d.read[t] == 1 ? gfx::RGB(0, 255, 0) : gfx::RGB(25, 25, 25));

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 
 namespace app::touch {
 
@@ -86,7 +87,7 @@ std::string_view TabCaption(int screen, int language_code) {
 
 std::string GuidanceText(int set, int step, int language_code) {
   const int language = TouchLanguage(language_code);
-  const std::size_t width = language == 0 ? 53 : 44;
+  const std::size_t width = language == core::kLanguageEnglish ? 53 : 44;
   if (set < 0 || set > 1 || step < 0 || step > (set == 0 ? 6 : 10)) return {};
   std::string text =
       step == 0 ? std::string() : std::string((set == 0 ? kGuidance0 : kGuidance1)[step - 1].For(language));

@@ -15,6 +15,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "engine/optics/basedata/base_data.h"
@@ -41,8 +42,6 @@ using core::kFlopSlot0;
 using core::kGroupedSlots;
 using core::kMetallicSlot0;
 using core::kPearlSlot0;
-
-constexpr int kEnglish = 0, kJapanese = 5;
 
 bool IsFlop(int i) { return i >= kFlopSlot0; }
 
@@ -112,7 +111,9 @@ int OptimizeSlotAppend(int job, double ratio, core::SlotFormula& s, WpxAmounts& 
 }
 
 std::string_view ByLanguage(int language, std::string_view english, std::string_view japanese) {
-  return language == kEnglish ? english : language == kJapanese ? japanese : std::string_view{};
+  return language == core::kLanguageEnglish    ? english
+         : language == core::kLanguageJapanese ? japanese
+                                               : std::string_view{};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
@@ -89,7 +90,7 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   const int coat = history ? w.CoatType : out.OutputMark1;
 
   Sheet s;
-  s.japanese = core::CurrentLanguage == 5;
+  s.japanese = core::CurrentLanguage == core::kLanguageJapanese;
   s.two_decimals = core::CurrentWeightDecimals == 1;
   const bool append = core::CurrentCorrectionMix == 1;
   s.append_correction = append && history && step > 0;

@@ -6,6 +6,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -118,7 +119,7 @@ constexpr StageBar kSlotThreeCoatRows[2][6] = {
 };
 
 std::span<const StageBar> TonerRows(int coat, int language) {
-  const int l = language == 5 ? 1 : 0;
+  const int l = language == core::kLanguageJapanese ? 1 : 0;
   if (core::IsThreeCoat(coat)) return kThreeCoatRows[l];
   if (core::IsCandy(coat)) return kCandyRows[l];
   if (core::IsMultiLayer(coat)) return kMultiLayerRows[l];
@@ -136,7 +137,7 @@ constexpr const char* kStageTexts[2][8] = {
 }  // namespace
 
 ProgressPanelTable WpxProgressTable(int mode, int coat, int language) {
-  const bool japanese = language == 5;
+  const bool japanese = language == core::kLanguageJapanese;
   if (mode == kWpxProgressCorrection)
     return {.line_height = 16,
             .title = {16, 16},
@@ -276,17 +277,21 @@ void WpxPaintLiveBlock(gfx::Canvas& dc, const gui::panels::ProgressPreview& p) {
 }
 
 std::string_view WpxStageText(int stage, int language) {
-  if (stage < 0 || stage > 7 || (language != 0 && language != 5)) return {};
-  return kStageTexts[language == 5 ? 1 : 0][stage];
+  if (stage < 0 || stage > 7 || (language != core::kLanguageEnglish && language != core::kLanguageJapanese)) return {};
+  return kStageTexts[language == core::kLanguageJapanese ? 1 : 0][stage];
 }
 
 std::string_view WpxSearchStageText(int stage, int language) {
   if (stage < 0 || stage > 1) return {};
-  return language == 0 ? "Correction Stage    " : language == 5 ? "修正 ｽﾃｰｼﾞ         " : std::string_view{};
+  return language == core::kLanguageEnglish    ? "Correction Stage    "
+         : language == core::kLanguageJapanese ? "修正 ｽﾃｰｼﾞ         "
+                                               : std::string_view{};
 }
 
 std::string_view WpxSacStartText(int language) {
-  return language == 0 ? "SAC Caluclation Start.." : language == 5 ? "SAC 計算スタート....." : std::string_view{};
+  return language == core::kLanguageEnglish    ? "SAC Caluclation Start.."
+         : language == core::kLanguageJapanese ? "SAC 計算スタート....."
+                                               : std::string_view{};
 }
 
 }  // namespace app

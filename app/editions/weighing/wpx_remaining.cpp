@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -62,8 +63,8 @@ std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
   bool bad = e.cup[0] > e.gross[0];
   if (e.cups == 2) bad = bad || e.cup[1] > e.gross[1] || e.cup[1] == 0.0f || e.gross[1] == 0.0;
   if (!bad) return {};
-  return language == 5 ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                       : "Cup or Total Remain weight is Invalid. Please check it.";
+  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                                             : "Cup or Total Remain weight is Invalid. Please check it.";
 }
 
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
@@ -156,8 +157,8 @@ WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& 
 }
 
 std::string_view WpxForwardText(WpxForward result, int language) {
-  if (language != 0 && language != 5) return {};
-  const bool j = language == 5;
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
+  const bool j = language == core::kLanguageJapanese;
   switch (result) {
     case WpxForward::kRadarFormula:
       return j ? "ミリ波レーダー対応配合の為、調色機能は使用できません。"

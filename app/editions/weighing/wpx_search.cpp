@@ -24,6 +24,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/texture_values.h"
 #include "database/store/db_records.h"
@@ -75,8 +76,8 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 // English for language 0, Japanese for 5, no box for the others.
 void Say(const WpxSearchWindow& window, std::string_view english, std::string_view japanese) {
   if (!window.message) return;
-  if (core::CurrentLanguage == 0) window.message(english);
-  if (core::CurrentLanguage == 5) window.message(japanese);
+  if (core::CurrentLanguage == core::kLanguageEnglish) window.message(english);
+  if (core::CurrentLanguage == core::kLanguageJapanese) window.message(japanese);
 }
 
 // A pattern from a text, with a wildcard when the text leaves room for it and its terminator.
@@ -152,9 +153,9 @@ constexpr std::string_view kRadarJapanese =
 
 void RadarMessage(const WpxSearchWindow& window, std::string_view english) {
   if (window.message)
-    window.message(core::CurrentLanguage == 0   ? english
-                   : core::CurrentLanguage == 5 ? kRadarJapanese
-                                                : std::string_view{});
+    window.message(core::CurrentLanguage == core::kLanguageEnglish    ? english
+                   : core::CurrentLanguage == core::kLanguageJapanese ? kRadarJapanese
+                                                                      : std::string_view{});
 }
 
 // The summary panel's structures and the coat types they stand for; `taken`: a double-effect
@@ -313,6 +314,8 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
   out.OutputMark2 = entry;
   out.OutputMark3 = static_cast<std::int16_t>(step);
   out.OutputMark4 = static_cast<std::int16_t>(set);
+  // 1 as for every hit the candidate panels show: they read it as "from the database" and name
+  // the hit's set; 0 would show a radar formula as calculated.
   out.OutputMark5 = 1;
   if (set == database::kPrivateSet && instruments::IsTriEffect(core::CurrentInstrumentModel))
     for (int kind : {1, 3}) CopyImage(kind, entry, step, core::CurrentWork, row);
@@ -455,6 +458,7 @@ WpxSearchEnd WpxSearchTarget(int work, const WpxSearchWindow& window) {
   if (car_maker && best.OutputMark4 == database::kGeneralSet) {
     const int radar = WpxRadarFormula(best.OutputMark4, best.OutputMark2, best.OutputMark3);
     if (radar == -1) {
+      // Said, not silent: the search would otherwise end with cleared outputs and no word why.
       Say(window, kReadError, kReadErrorJapanese);
       return stop(WpxSearchEnd::kReadFailed);
     }

@@ -13,6 +13,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/effect_pair_code.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/trial_additions.h"
@@ -49,13 +50,13 @@ WpxTonerRefusal WpxTonerRefusalAt(int step) {
 }
 
 std::string_view WpxTonerRefusalText(WpxTonerRefusal refusal, int language) {
-  if (language != 0 && language != 5) return {};
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
   if (refusal == WpxTonerRefusal::kNotFromC1)
-    return language == 5 ? "原色の自動追加計算はＣ１以降から可能です。"
-                         : "Automatic Calculation can do from C1 position";
+    return language == core::kLanguageJapanese ? "原色の自動追加計算はＣ１以降から可能です。"
+                                               : "Automatic Calculation can do from C1 position";
   if (refusal == WpxTonerRefusal::kNotCalculated)
-    return language == 5 ? "原色の自動追加は計算後に可能となります。"
-                         : "Automatic Calculation can do after correction calculation.";
+    return language == core::kLanguageJapanese ? "原色の自動追加は計算後に可能となります。"
+                                               : "Automatic Calculation can do after correction calculation.";
   return {};
 }
 
@@ -147,15 +148,19 @@ WpxTonerPrepared WpxPrepareToner(int work, const std::function<bool(int)>& prepa
     std::fill_n(engine::SlotAdditions(h), core::kSlotCount, 0.0);
     std::fill_n(engine::AdditiveAdditions(h), core::kExtraMaterials, 0.0f);
   }
+  // The toner is added to the shown step's formula: the worker starts an APPEND correction
+  // from the first batch unless the work is in batch correction, the flag it reads.
+  w.JobMode = 1;
   return WpxTonerPrepared::kReady;
 }
 
 std::string_view WpxTonerNoRoomText(WpxTonerPrepared prepared, int language) {
-  if (language != 0 && language != 5) return {};
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
   if (prepared == WpxTonerPrepared::kNoSpace)
-    return language == 5 ? "この配合には自動原色追加計算を行う為のスペースがありません。"
-                         : "There is no space to calculate in this formulation.";
-  if (prepared == WpxTonerPrepared::kNoToner) return language == 5 ? "原色追加できません。" : "No space to add Tonner.";
+    return language == core::kLanguageJapanese ? "この配合には自動原色追加計算を行う為のスペースがありません。"
+                                               : "There is no space to calculate in this formulation.";
+  if (prepared == WpxTonerPrepared::kNoToner)
+    return language == core::kLanguageJapanese ? "原色追加できません。" : "No space to add Tonner.";
   return {};
 }
 
@@ -205,8 +210,8 @@ bool WpxFinishToner(int work, const WpxSavedHeader& saved) {
 }
 
 std::string_view WpxTonerNotAppendedText(int language) {
-  if (language == 5) return "原色の追加は行われませんでした。";
-  return language == 0 ? "Tonner was not appended." : std::string_view{};
+  if (language == core::kLanguageJapanese) return "原色の追加は行われませんでした。";
+  return language == core::kLanguageEnglish ? "Tonner was not appended." : std::string_view{};
 }
 
 }  // namespace app

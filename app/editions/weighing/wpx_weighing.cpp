@@ -7,8 +7,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app {
 
@@ -16,7 +18,7 @@ namespace {
 
 struct Texts {
   std::string_view english, japanese;
-  std::string_view In(int language) const { return language == 5 ? japanese : english; }
+  std::string_view In(int language) const { return language == core::kLanguageJapanese ? japanese : english; }
 };
 
 constexpr Texts kOverwrite{"Already weighing completed. Next weighing result will overwrite.",
@@ -47,8 +49,10 @@ void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double t
 
 }  // namespace
 
-double WpxRoundedQuantity(std::string& text) {
-  text = platform::text::Format("%6.1f", platform::text::LeadingDouble(text));
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before) {
+  const std::optional<double> v = platform::ui::TakeTypedNumber(text, before);
+  if (!v) return std::nullopt;
+  text = platform::text::Format("%6.1f", *v);
   return platform::text::LeadingDouble(text);
 }
 
@@ -193,8 +197,8 @@ bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   }
   if (t == 0 && kind <= kWpxWeighSecond && core::HistoryTable[0].TrialKind == 2 && !ask(kOverwrite)) return false;
   if (candidate_view) {
-    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    if (core::OutputTable[c].PredictedSpectra[0][0] == 0.0) return refuse(kBeforeCalculation);
+    // No calculation result yet: the first output row is empty, whichever candidate is shown.
+    if (core::OutputTable[0].PredictedSpectra[0][0] == 0.0) return refuse(kBeforeCalculation);
   }
   if (((kind == kWpxWeighFirst && first_state == 1) || (kind == kWpxWeighSecond && second_state == 1)) &&
       !ask(kOverwrite))

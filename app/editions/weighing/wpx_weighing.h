@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +38,8 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .trial_references_need_measured_first = true,
                                              .candidate_coat_type = true,
                                              .least_line = 0.005,
-                                             .slot_lines_written_back = true};
+                                             .slot_lines_written_back = true,
+                                             .texture_kind_from_target = true};
 
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.
@@ -58,9 +60,10 @@ struct WpxWeighingPrompts {
 // ends with false.
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts);
 
-// A typed batch quantity as the window keeps it: read as a number (0 when it is none), then
-// rounded through "%6.1f"; `text` becomes the rounded text.
-double WpxRoundedQuantity(std::string& text);
+// A typed batch quantity as the window keeps it: read by the rule of typed numbers, then
+// rounded through "%6.1f"; `text` becomes the rounded text. A text that is no number is
+// refused (the message shown, `before` back in `text`) and gives nullopt.
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before);
 
 // A typed quantity `x` of the first (`second` false) or the second batch quantity field of
 // `work`, by the coat group of the shown formula: the work's quantity of that coat and, while

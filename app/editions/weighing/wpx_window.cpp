@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
@@ -186,12 +188,14 @@ std::string_view WpxStatusText(int activity, int language) {
   static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
   static constexpr const char* kJapanese[] = {"", "計算中です。", "検索中です。", "計算準備中です。"};
   if (activity < 0 || activity > 3) return {};
-  if (language == 0) return kEnglish[activity];
-  if (language == 5) return kJapanese[activity];
+  if (language == core::kLanguageEnglish) return kEnglish[activity];
+  if (language == core::kLanguageJapanese) return kJapanese[activity];
   return {};
 }
 
-const char* WpxMainPicturePath(int language) { return language == 5 ? kWpxMainPicture : kWpxMainPictureEnglish; }
+const char* WpxMainPicturePath(int language) {
+  return language == core::kLanguageJapanese ? kWpxMainPicture : kWpxMainPictureEnglish;
+}
 
 void COrbanthDlgWPX::Hooks::RunWpxSplash() { gui::splash::RunWeighingSplash(); }
 
@@ -383,12 +387,12 @@ void COrbanthDlgWPX::LoadTrialPictures() {
   d_picture_.Destroy();
   const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
   d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
-  gui::graphs::LoadSamplePictures(target_pictures_, gui::graphs::PictureSource::kTarget, core::CurrentWork, 0, type);
+  gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   if (CandidateShown())
-    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kCandidate, core::CurrentWork,
+    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kCandidate, core::CurrentWork,
                                     std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
   else
-    gui::graphs::LoadSamplePictures(trial_pictures_, gui::graphs::PictureSource::kStep, core::CurrentWork,
+    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kStep, core::CurrentWork,
                                     core::CurrentHistoryStep, type);
 }
 
@@ -402,7 +406,7 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
   const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   const core::HistoryRecord* step = trial ? &core::HistoryTable[core::CurrentHistoryStep] : nullptr;
   if (core::DifferenceViewMode == 0) {
-    gui::graphs::WpxColourInput in;
+    gui::panels::WpxColourInput in;
     in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
     in.language = core::CurrentLanguage;
     const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
@@ -410,13 +414,15 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
       in.target[g] = LabOf(w.TargetSpectra[g]);
       in.sample[g] = LabOf(sample[g]);
     }
-    gui::graphs::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
+    gui::panels::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
   } else if (core::DifferenceViewMode == 1) {
-    gui::graphs::WpxTextureInput in;
+    gui::panels::WpxTextureInput in;
     std::copy_n(w.TextureValues, 10, in.target.begin());
     std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
-    // The work's texture tolerance has no place in the target record yet: no contours.
-    gui::graphs::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
+    // The work's texture tolerance at 15 and 45 degrees draws the contours.
+    in.tolerance[0] = w.ToleranceExt.Values[0];
+    in.tolerance[1] = w.ToleranceExt.Values[1];
+    gui::panels::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
   }
 }
 
@@ -476,15 +482,24 @@ void COrbanthDlgWPX::DrawProgress() {
     text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
                                                                    : WpxStageText(stage, language);
   else if (status == core::kCalcDone)
-    text = language == 5 ? "計算完了....." : "Calculate Completed";
+    text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
   else
-    text = language == 5 ? "計算中断!!" : "Terminate Calculation!!";
+    text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
   DrawProgressPanel(text);
   if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
 }
 
 void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
 void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
+
+// The window weighs colour or texture only (no image bands): the correction takes what its
+// weighting conditions chose, a solid formulation from the picture texture when the target's
+// sparkle was measured.
+int COrbanthDlgWPX::TextureKindOf(int job, int /*trial*/) {
+  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].TargetSpectra[0][0] == 0.0) return -1;
+  if (solid_formulation_) return core::WorkTable[job].TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  return core::TextureKind;
+}
 
 int COrbanthDlgWPX::ChooseFormulationMode(int job) {
   // Only a solid work is formulated here; any other formulation request does nothing.
@@ -674,6 +689,13 @@ void COrbanthDlgWPX::OnCorrection() {
     }
     // The first batch is weighed, not corrected: nothing happens there.
     if (core::CurrentHistoryStep == 0) return;
+    // The weighting conditions are loaded afresh before every correction, so that the same
+    // trial is corrected the same way whatever ran before it.
+    CompleteSparkleGrades(core::CurrentWork);
+    WpxSelectCoatParameters(core::CurrentWork, 0);
+    // The append type the colourist chose stays: set back to Append with Limit here, Up to
+    // Limit and Scale Up could never run.
+    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
     solid_formulation_ = CandidateShown();
     core::ProgressPanelMode = kWpxProgressCorrection;
     core::CalcActivityState = 1;
@@ -768,8 +790,8 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
 
 void COrbanthDlgWPX::OnNumber() {
   if (core::UserDbEditMode == 1) {
-    const char* question =
-        core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。(Y/N)" : "User DB Edit Mode Completed.(Y/N)";
+    const char* question = core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。(Y/N)"
+                                                                            : "User DB Edit Mode Completed.(Y/N)";
     if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
     EndUserDbEditMode(Work());
   }
@@ -798,7 +820,8 @@ void COrbanthDlgWPX::OnType() {
 
 void COrbanthDlgWPX::LeaveEditedWork() {
   if (core::UserDbEditMode != 1) return;
-  MessageBox(core::CurrentLanguage == 5 ? "ユーザーDB 編集モードを終了します。" : "User DB Edit Mode Completed.");
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。"
+                                                              : "User DB Edit Mode Completed.");
   EndUserDbEditMode(Work());
 }
 
@@ -865,8 +888,8 @@ void COrbanthDlgWPX::OnSolid() {
 }
 
 void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
-  if (core::CurrentLanguage == 0) MessageBox(english);
-  if (core::CurrentLanguage == 5) MessageBox(japanese);
+  if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(english);
+  if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox(japanese);
 }
 
 int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
@@ -942,6 +965,7 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
     end = WpxPrepareSearchAndCorrection(work, SearchWindow(), hits);
   }
   if (end == WpxSacEnd::kRadar) {
+    // The uncorrected outputs were written: shown at once, not under a finished progress panel.
     RefreshPanels();
     return;
   }
@@ -1020,8 +1044,9 @@ void COrbanthDlgWPX::OnOption() {
 
 void COrbanthDlgWPX::OnDataClear() {
   // Other languages are asked in English: nothing is emptied without a question.
-  const char* question = core::CurrentLanguage == 5 ? "警告！　データを消去します。よろしいですか？"
-                                                    : "Warning - Data Delete !! Are you Sure ?";
+  const char* question = core::CurrentLanguage == core::kLanguageJapanese
+                             ? "警告！　データを消去します。よろしいですか？"
+                             : "Warning - Data Delete !! Are you Sure ?";
   if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
   ClearStoredWork(work, 1000.0);
@@ -1132,7 +1157,9 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
     return;
   }
   if (text == before) return;
-  WpxCommitQuantity(Work(), second, WpxRoundedQuantity(text));
+  const std::optional<double> v = WpxRoundedQuantity(text, before);
+  if (!v) return UpdateData(false), void();
+  WpxCommitQuantity(Work(), second, *v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
   DrawFormulaPanel(Work());
@@ -1142,7 +1169,9 @@ void COrbanthDlgWPX::OnKillFocusColorantTotal() {
   const std::string before = hidden_value1_;
   UpdateData(true);
   if (hidden_value1_ == before) return;
-  engine::JobRatioPercent(engine::CurrentJob()) = WpxRoundedQuantity(hidden_value1_);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before);
+  if (!v) return UpdateData(false), void();
+  engine::JobRatioPercent(engine::CurrentJob()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -1151,7 +1180,9 @@ void COrbanthDlgWPX::OnKillFocusThickness() {
   const std::string before = hidden_value2_;
   UpdateData(true);
   if (hidden_value2_ == before) return;
-  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(WpxRoundedQuantity(hidden_value2_));
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before);
+  if (!v) return UpdateData(false), void();
+  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   UpdateData(false);
 }
@@ -1194,8 +1225,8 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   const int area = gui::HitArea(kWpxClickAreas, pt);
   if (area == 0) return;
   if (core::UserDbEditMode == 1 && (area == 12 || area == 13)) {
-    MessageBox(core::CurrentLanguage == 5 ? "編集モード中は、履歴操作はできません。"
-                                          : "Can't operate during Edit Mode.");
+    MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "編集モード中は、履歴操作はできません。"
+                                                                : "Can't operate during Edit Mode.");
     return;
   }
   RunArea(area);

@@ -239,7 +239,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
 
   // --- state, for tests
   MainWindowCore& Core() { return core_; }
-  const gui::graphs::TabletDifferenceField& DifferenceField() const { return difference_field_; }
+  const gui::panels::TabletDifferenceField& DifferenceField() const { return difference_field_; }
   const WpxMakerLists& MakerLists() const { return *lists_; }
 
  private:
@@ -254,6 +254,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
+  int TextureKindOf(int job, int trial) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
   void CalculationEnded(int status, int job) override;
@@ -280,8 +281,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   gui::PictureFace picture_;
-  gui::graphs::TabletDifferenceField difference_field_;
-  gui::graphs::SamplePictures target_pictures_, trial_pictures_;
+  gui::panels::TabletDifferenceField difference_field_;
+  gui::panels::SamplePictures target_pictures_, trial_pictures_;
   platform::gfx::Image d_picture_;
   bool d_picture_loaded_ = false;
   std::array<int, 3> pictures_key_{-1, -1, -1};  // work, candidate and step the pictures belong to

@@ -23,6 +23,7 @@
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/trial_marks.h"
 #include "database/evaluation/formula_evaluation.h"
@@ -39,6 +40,7 @@
 #include "gui/simulation/open.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/styles.h"
 
 namespace app {
@@ -95,7 +97,7 @@ std::array<gfx::Color, 5> BarColours(const core::AngleSpectra* s) {
   return c;
 }
 
-void CopyFormula(gui::graphs::QfFormulaView& v, const core::GroupedFormula& f, const std::int16_t* extra_ids,
+void CopyFormula(gui::panels::QfFormulaView& v, const core::GroupedFormula& f, const std::int16_t* extra_ids,
                  const float* extra_amounts) {
   for (int i = 0; i < kGroupedSlots; ++i) {
     v.ids[i] = f.Ids[i];
@@ -107,8 +109,8 @@ void CopyFormula(gui::graphs::QfFormulaView& v, const core::GroupedFormula& f, c
   }
 }
 
-std::array<double, gui::graphs::kQfFormulaSlots> Amounts(const core::GroupedFormula& f, const float* extra) {
-  std::array<double, gui::graphs::kQfFormulaSlots> a{};
+std::array<double, gui::panels::kQfFormulaSlots> Amounts(const core::GroupedFormula& f, const float* extra) {
+  std::array<double, gui::panels::kQfFormulaSlots> a{};
   for (int i = 0; i < kGroupedSlots; ++i) a[i] = f.Ids[i] == -1 ? 0.0 : f.Amounts[i];
   for (int k = 0; k < 10; ++k) a[kGroupedSlots + k] = extra[k];
   return a;
@@ -149,7 +151,7 @@ void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
 
 }  // namespace
 
-gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference) {
+gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
@@ -158,7 +160,7 @@ gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
   if (char* end = static_cast<char*>(std::memchr(out.Comment, 0, sizeof out.Comment)))
     std::fill(end, std::end(out.Comment), '\0');
 
-  gui::graphs::QfFormulaView v;
+  gui::panels::QfFormulaView v;
   v.coat_type = w.CoatType;
   v.language = core::CurrentLanguage;
   v.candidate = candidate;
@@ -180,7 +182,7 @@ gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
     v.batch = v.target_volume;
     std::copy(reference.begin(), reference.end(), v.previous.begin());
   }
-  for (int s = 0; s < gui::graphs::kQfFormulaSlots; ++s) {
+  for (int s = 0; s < gui::panels::kQfFormulaSlots; ++s) {
     const int id = v.ids[s];
     if (id < 0 || id >= core::kColorantSlots) continue;
     const int category = s < kGroupedSlots ? Category(s) : core::kFlopControl;
@@ -202,10 +204,10 @@ gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
   return v;
 }
 
-gui::graphs::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
+gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
-  gui::graphs::QfSummaryView v;
+  gui::panels::QfSummaryView v;
   v.work = work;
   v.language = core::CurrentLanguage;
   v.solid_flag = solid_flag;
@@ -487,7 +489,7 @@ std::string_view DunmarkWaitText(int language) {
       "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
       "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
       "Esperar, Envio de Datos a Dunmark..."};
-  return kWaits[language >= 0 && language <= 4 ? language : 0];
+  return kWaits[core::IsFiveLanguageCode(language) ? language : 0];
 }
 
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {
@@ -556,8 +558,14 @@ int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which) {
   return answer;
 }
 
-double TakeOneDecimal(std::string& text) {
-  text = Format("%6.1f", platform::text::LeadingDouble(text.substr(0, 15)));
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before) {
+  std::string typed = text.substr(0, 15);
+  const std::optional<double> v = platform::ui::TakeTypedNumber(typed, before);
+  if (!v) {
+    text = before;
+    return std::nullopt;
+  }
+  text = Format("%6.1f", *v);
   return platform::text::LeadingDouble(text);
 }
 

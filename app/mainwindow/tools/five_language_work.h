@@ -8,6 +8,7 @@
 
 #include <array>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +29,8 @@ void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool 
 
 // The shown candidate or step as the panels take it; `reference` is the candidate's database
 // formula (the candidate's previous formula).
-gui::graphs::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
-gui::graphs::QfSummaryView QfSummaryViewOfShown(int solid_flag);
+gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
+gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag);
 
 // The grouped amounts of the database formula that candidate `candidate` came from; all zero
 // when the candidate names no database entry and step (a computed candidate) or the entry
@@ -106,9 +107,9 @@ void TakeFirstBatch(int job);
 // and stored; a measured trial becomes a formula-set one. The dialog's answer.
 int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which);
 
-// A numeric field's value to one decimal, as the field then shows it ("%6.1f"); a text without
-// a number is 0.
-double TakeOneDecimal(std::string& text);
+// A numeric field's value to one decimal, as the field then shows it ("%6.1f"). By the rule of typed numbers: a text
+// that is no number is refused (the message shown, `before` back in `text`) and gives nullopt.
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before);
 
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered

@@ -39,7 +39,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "platform/text/text.h"
 
-namespace app::commandfile {
+namespace app {
 namespace {
 
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
@@ -354,4 +354,4 @@ bool CorrectTrial(int w) {
   return stored;
 }
 
-}  // namespace app::commandfile
+}  // namespace app

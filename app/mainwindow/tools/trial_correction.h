@@ -10,7 +10,7 @@
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
 
-namespace app::commandfile {
+namespace app {
 
 // The first-correction blend towards the starting amount: the share of the start kept.
 double FirstCorrectionKeep(int coat_type, int position);
@@ -36,4 +36,4 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
 // solution or its formula came back with the same shares as the trial's (only rescaled).
 bool CorrectTrial(int work);
 
-}  // namespace app::commandfile
+}  // namespace app

@@ -8,8 +8,10 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
@@ -91,7 +93,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
                     const WeighingPreparation& prepare) {
   if (layer != 0 && layer != 1) return false;
   if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
-    const bool japanese = core::CurrentLanguage == 5 && !policy.no_scale_message_japanese.empty();
+    const bool japanese = core::CurrentLanguage == core::kLanguageJapanese && !policy.no_scale_message_japanese.empty();
     window.message(japanese ? policy.no_scale_message_japanese : policy.no_scale_message);
     return false;
   }
@@ -123,6 +125,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
   // The work becomes the candidate's before its references are gathered.
   if (first_before && policy.candidate_coat_type && candidate_coat != -1) coat = w.CoatType = candidate_coat;
+  if (policy.texture_kind_from_target) core::TextureKind = w.TextureValues[0] != 0.0f ? 3 : 0;
   core::ReferenceCorrectionSwitch.store(0);
   const bool measured_first = core::HistoryTable[0].TrialKind == 2;
   const bool trials = policy.trial_references_need_measured_first ? t > 0 && measured_first : t > 0 || measured_first;

@@ -61,6 +61,9 @@ struct WeighingPolicy {
   // A multi-layer (slot) formula takes back each line's colorant, layer and class, and its
   // totals, also when nothing was weighed; only the percentages wait for weighed grams.
   bool slot_lines_written_back = false;
+  // The weighing weighs texture when the work's target has texture values (TextureKind 3),
+  // colour only otherwise; without it the kind the last calculation chose stays.
+  bool texture_kind_from_target = false;
 };
 
 // The standard window's and the tablet's values.

@@ -8,6 +8,7 @@
 #include "core/data/global_objects.h"
 #include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -298,9 +299,9 @@ std::string CarMakerNameByRegion(std::string_view code, std::string_view region)
 std::string RegionCarMakerName(std::string_view common_code) {
   const int i = IndexOf(RegionGlobalCodes, common_code);
   if (i < 0) return {};
-  const StringList& names = CurrentLanguage == 5   ? RegionNamesJapanese
-                            : CurrentLanguage == 0 ? RegionNamesEnglish
-                                                   : RegionNamesOther;
+  const StringList& names = CurrentLanguage == core::kLanguageJapanese  ? RegionNamesJapanese
+                            : CurrentLanguage == core::kLanguageEnglish ? RegionNamesEnglish
+                                                                        : RegionNamesOther;
   return static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : std::string();
 }
 
@@ -310,7 +311,7 @@ std::string CarMakerName(std::string_view code, std::string_view region) {
   if (CarMakerRegion == -1) {
     const int i = IndexOf(CarMakerCodes, trimmed);
     if (i < 0) return {};
-    const StringList& names = CurrentLanguage == 5 ? CarMakerNamesJapanese : CarMakerNamesOther;
+    const StringList& names = CurrentLanguage == core::kLanguageJapanese ? CarMakerNamesJapanese : CarMakerNamesOther;
     return static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : std::string();
   }
   const std::string common = CarMakerNameByRegion(code, region);

@@ -117,6 +117,25 @@ TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
   EXPECT_EQ(core::MeasureDataRecordCount, 2);
 }
 
+// Save and Load read and write the picks through the current output; afterwards the window
+// still shows the candidate the person chose.
+TEST_F(MeasureFormulationTest, SaveAndLoadOfOutputsLeaveTheShownCandidate) {
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::CurrentWork = 0;
+  core::MatchListSource = 0;
+  core::CurrentOutput = 3;
+  core::CurrentHistoryStep = -1;
+  core::MatchListPicks[0] = 0, core::MatchListPicks[1] = 5;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 2);
+  EXPECT_EQ(core::CurrentOutput, 3);
+  EXPECT_EQ(core::CurrentHistoryStep, -1);
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::MatchFileMarks[1] = core::kMarkHit;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  EXPECT_EQ(core::CurrentOutput, 3);
+}
+
 TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCaption) {
   // The third header text is longer than the second's 32-byte field.
   const std::string headers[5] = {"VOR-123", "MAKER-X", "PEARL RED METALLIC SPECIAL EDITION 2024", "BASE", "CAR"};

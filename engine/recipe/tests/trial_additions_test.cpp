@@ -153,6 +153,24 @@ TEST_F(TrialTableTest, ExplicitTrialFillsOtherMaterials) {
   EXPECT_EQ(ComputeTrialAdditions(0, 0), 0);  // trial 0 has nothing before it
 }
 
+// Coat code 100 is already the slot form; 99 is still the grouped form, whatever slots a trial holds.
+TEST_F(TrialTableTest, ExplicitTrialTakesTheSlotFormFromCode100) {
+  auto& prev = core::HistoryTable[0];
+  auto& cur = core::HistoryTable[1];
+  prev.Slots.Ids[0] = cur.Slots.Ids[0] = 7;
+  prev.Slots.Amounts[0] = cur.Slots.Amounts[0] = 50;
+  prev.ExtraIds[0] = cur.ExtraIds[0] = 4;
+  prev.ExtraAmounts[0] = 20, cur.ExtraAmounts[0] = 10;
+  for (const int coat : {99, 100}) {
+    FinalWeight(prev) = 100;
+    SlotAdditions(cur)[0] = 0;
+    EXPECT_EQ(ComputeTrialAdditions(1, coat), 0) << coat;
+    EXPECT_DOUBLE_EQ(SlotAdditions(cur)[0], coat == 100 ? 50 : 0) << coat;
+  }
+  core::WorkTable[0].CoatType = 100;
+  EXPECT_DOUBLE_EQ(TrialPigmentTotal(1), 50);
+}
+
 TEST_F(TrialTableTest, PigmentTotalsByCoatType) {
   auto& h = core::HistoryTable[2];
   for (int i = 0; i < 15; ++i) Grouped(h, i, i, 1 + i);

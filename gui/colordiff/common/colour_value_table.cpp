@@ -47,7 +47,7 @@ std::vector<VerdictRow> ColumnRows(const ColourValueInput& in, int g) {
   tested(11, "DH*   ", dh, t.DeltaH[g]);
   tested(12, "Dab*  ", dab, t.DeltaAbRadius[g]);
   tested(14, "ODR   ", d.OdrValues[g], t.Odr[g], RowTest::kOdr);
-  tested(15, "DOD   ", d.DodValues[g], t.Dod[g]);
+  tested(15, "DOD   ", d.DodValues[g], t.Dod[g], RowTest::kAtMost);
   const double* tx = d.TargetXYZxy[g];
   const double* sx = d.TrialXYZxy[g];
   const char* const kXyz[5] = {"X     :%6.2f %6.2f ", "Y     :%6.2f %6.2f ", "Z     :%6.2f %6.2f ",

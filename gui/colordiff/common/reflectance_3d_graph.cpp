@@ -157,7 +157,7 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
       if (v == RowVerdict::kFail) Text(dc, pen, x, y, gfx::RGB(200, 50, 50), "FAIL");
     };
     verdict(170, d.OdrValues[g], in.tolerance->Odr[g], RowTest::kOdr);
-    verdict(250, d.DodValues[g], in.tolerance->Dod[g], RowTest::kMagnitude);
+    verdict(250, d.DodValues[g], in.tolerance->Dod[g], RowTest::kAtMost);
   }
   dc.RestoreDC(saved);
 }

@@ -6,7 +6,9 @@ namespace gui::colordiff {
 
 RowVerdict JudgeRow(double value, double limit, RowTest test) {
   if (test == RowTest::kNone || limit == 0) return RowVerdict::kNeutral;
-  const double v = test == RowTest::kOdr ? std::fabs(100.0 - value) : std::fabs(value);
+  const double v = test == RowTest::kOdr      ? std::fabs(100.0 - value)
+                   : test == RowTest::kAtMost ? value
+                                              : std::fabs(value);
   return v <= limit ? RowVerdict::kPass : RowVerdict::kFail;
 }
 

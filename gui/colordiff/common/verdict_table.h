@@ -15,6 +15,7 @@ enum class RowTest {
   kNone,       // shown, not judged
   kMagnitude,  // |value| <= limit
   kOdr,        // |100 - value| <= limit
+  kAtMost,     // value <= limit, with its sign (the DOD)
 };
 
 enum class RowVerdict { kNeutral, kPass, kFail };

@@ -509,10 +509,12 @@ TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
   core::ColorDiffData().OdrValues[2] = NAN;    // not a number: fails
   for (int g = 0; g < 5; ++g) t.Odr[g] = 3.0f;
   t.Dod[4] = 1.0f;
-  core::ColorDiffData().DodValues[4] = 1.0;      // equal: passes
+  core::ColorDiffData().DodValues[4] = 1.0;  // equal: passes
+  t.Dod[0] = 2.0f;
+  core::ColorDiffData().DodValues[0] = -5.0;     // judged with its sign: passes
   core::ColorDiffData().TrialSpectra[3][0] = 0;  // no verdict at 75 degrees
   const auto calls = Paint(3);
-  EXPECT_EQ(CountText(calls, "PASS"), 3);  // ODR of 15 and 110, DOD of 110
+  EXPECT_EQ(CountText(calls, "PASS"), 4);  // ODR of 15 and 110, DOD of 15 and 110
   EXPECT_EQ(CountText(calls, "FAIL"), 2);
   EXPECT_EQ(CountText(calls, " 25:103.50"), 1);
   EXPECT_EQ(CountText(calls, " 25"), 1) << "the second geometry's label";
@@ -526,7 +528,7 @@ TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
   EXPECT_EQ(CountText(numbered, " 5:  1.00"), 1) << "DOD of the fifth geometry";
   EXPECT_EQ(CountText(numbered, "02"), 1);
   EXPECT_EQ(CountText(numbered, " 25:103.50"), 0);
-  EXPECT_EQ(CountText(numbered, "PASS"), 3) << "the verdicts stay";
+  EXPECT_EQ(CountText(numbered, "PASS"), 4) << "the verdicts stay";
 }
 
 }  // namespace

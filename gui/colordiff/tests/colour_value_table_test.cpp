@@ -32,6 +32,10 @@ TEST(VerdictRows, RowTestsJudgeMagnitudesAndTheOdrAround100) {
       {96.9, 3, RowTest::kOdr, RowVerdict::kFail},
       {NAN, 3, RowTest::kOdr, RowVerdict::kFail},
       {7, 3, RowTest::kNone, RowVerdict::kNeutral},
+      {-5, 2, RowTest::kAtMost, RowVerdict::kPass},  // the DOD is judged with its sign
+      {2, 2, RowTest::kAtMost, RowVerdict::kPass},
+      {2.01, 2, RowTest::kAtMost, RowVerdict::kFail},
+      {NAN, 2, RowTest::kAtMost, RowVerdict::kFail},
   };
   for (const Case& c : cases) EXPECT_EQ(JudgeRow(c.value, c.limit, c.test), c.verdict) << c.value << " " << c.limit;
   ColumnVerdict v;

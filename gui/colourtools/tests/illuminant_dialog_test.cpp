@@ -210,6 +210,10 @@ TEST_F(IlluminantDialogTest, NoneAssignedSelectsTheFirstRecordAndNeverRecordMinu
     EXPECT_EQ(d.Text(kMi1Name), "A");
     EXPECT_EQ(d.Text(kMi2Name), "F10");
     EXPECT_EQ(IlluminantListRow(IlluminantState, 0), "001: Light 0" + std::string(23, ' '));
+    // The highlighted first record shows its own values, not zeros.
+    EXPECT_EQ(Spd(d, 380), "      1.00");
+    EXPECT_EQ(Spd(d, 780), "      1.00");
+    EXPECT_EQ(IlluminantState.WorkingSpd[40], 1.0);
     d.Click(kEdit);
     EXPECT_EQ(d.Text(kName), "Light 0");
     d.Type(kName, "First");

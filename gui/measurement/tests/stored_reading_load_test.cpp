@@ -200,5 +200,23 @@ TEST_F(StoredReadingLoad, AnInstrumentWithoutStoredReadingsOpensAnEmptyPicker) {
   }
 }
 
+// An instrument that does not answer the connection has no memory to list: the window says so
+// and opens no picker, rather than an empty list that passes for an empty memory.
+TEST_F(StoredReadingLoad, AnInstrumentNotConnectedSaysSoAndOpensNoPicker) {
+  device.SetFailedConnections(-1);
+  const auto picker = testing::PlayPicker(ui::IDOK, 0);
+  CZQMeasureDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kMeasureDataLoad);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(picker->runs, 0);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
+  // After the notice of the failed connection that opening the window gives.
+  ASSERT_FALSE(prompts.Texts().empty());
+  EXPECT_EQ(prompts.Texts().back(), readings::kConnectionErrorText);
+  EXPECT_EQ(prompts.Texts().size(), 2u);
+}
+
 }  // namespace
 }  // namespace gui::measurement

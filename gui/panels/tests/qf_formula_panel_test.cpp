@@ -8,7 +8,7 @@
 
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -125,4 +125,4 @@ TEST(QfFormulaPanel, ColourBarStandsBesideItsColorantsRow) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

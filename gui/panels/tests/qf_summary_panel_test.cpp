@@ -5,7 +5,7 @@
 #include "engine/recipe/match_grades.h"
 #include "gui/graphs/tests/graph_test_support.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -125,4 +125,4 @@ TEST_F(QfSummaryPanel, TextsByLanguage) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

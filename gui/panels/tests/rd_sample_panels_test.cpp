@@ -12,7 +12,7 @@
 #include "core/data/settings_block.h"
 #include "gui/graphs/tests/graph_test_support.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 TEST(RdSamplePanelsTest, SpectralScaleSteps) {
@@ -136,4 +136,4 @@ TEST_F(RdDifferencePanelTest, TrendScaleBandsAndLines) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -4,7 +4,7 @@
 
 #include "platform/gfx/image.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -61,4 +61,4 @@ TEST(TabletDifferenceGraph, TheFieldIsRenderedOncePerPanelSize) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

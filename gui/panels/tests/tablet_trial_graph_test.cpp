@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -42,4 +42,4 @@ TEST(TabletTrialGraph, LabelsMarkTheCurrentStepAndTheSelection) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

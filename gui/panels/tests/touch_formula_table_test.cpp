@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -96,4 +96,4 @@ TEST(TouchFormulaTable, ModesViewTonerAndRemainsFollowTheJob) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -14,7 +14,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -124,9 +124,9 @@ TEST(TouchPainters, ScreenshotsOnAPlainImage) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 TEST(TouchSamplePictures, ViewsByMeasureType) {
@@ -154,4 +154,4 @@ TEST(TouchSamplePictures, ViewsByMeasureType) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

@@ -7,7 +7,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::graphs {
+namespace gui::panels {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -77,4 +77,4 @@ TEST(TouchStepBar, PaintsLabelsHeaderAndModeOfBothScreens) {
 }
 
 }  // namespace
-}  // namespace gui::graphs
+}  // namespace gui::panels

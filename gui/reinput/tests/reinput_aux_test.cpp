@@ -48,7 +48,7 @@ TEST(AuxRules, TotalsFollowTheRows) {
   x.colour_totals[0] = 80.0;
   AuxRules rules;
   rules.Load(x, {0, 0}, false, 0, nullptr);
-  rules.CommitRow(2, "2.5");
+  rules.CommitRow(2, 2.5);
   EXPECT_DOUBLE_EQ(rules.OtherTotal(), 4 + 6 + 2.5 + 5);
   EXPECT_DOUBLE_EQ(rules.FinalWeight(), 80 + 17.5);
   rules.DeleteRow(5);  // empty: nothing
@@ -85,7 +85,7 @@ TEST(AuxRules, AppendSharesOfTheBatchAndOnlyFilledRowsCount) {
     const float previous[10] = {20.0f, 50.0f, 5.0f};
     AuxRules rules;
     rules.Load(x, {0, 0}, true, 2, previous);
-    rules.CommitRow(0, "10");
+    rules.CommitRow(0, 10);
     EXPECT_DOUBLE_EQ(rules.FinalWeight(), 150.0 + (40 + 10) + 10);  // row 2: 5 % of 200
     rules.Commit(x);
     EXPECT_NEAR(x.additive_amounts[0], 50.0 / 210 * 100, 1e-4);

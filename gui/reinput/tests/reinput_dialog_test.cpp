@@ -48,6 +48,10 @@ class ReinputDialogTest : public gui::testing::DriveRootTest {
     for (int k = 0; k < 6; ++k) std::snprintf(core::ColorantName[0][k], 64, "Absorption %d", k);
     std::snprintf(core::ColorantName[1][2], 64, "Alu Coarse");
     std::snprintf(core::ColorantName[3][1], 64, "Clear Flop");
+    FillExchange();
+  }
+  // Four colorants, a 100 g batch and a 60 g base layer.
+  static void FillExchange() {
     core::ClearReinputExchange();
     core::ReinputExchangeRecord& x = core::ReinputExchange;
     x.mark = 0;
@@ -73,6 +77,57 @@ TEST_F(ReinputDialogTest, AnAmountTypedThenEnterIsStored) {
   EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[0], 25.0);
   EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);
   EXPECT_EQ(core::ReinputExchange.mark, 0);
+}
+
+// A typed amount follows the one rule of typed numbers: a decimal comma reads as a point; a
+// text that is no number, or no percent in percent entry, is refused with a message and the
+// old value stays, in the edit and on OK.
+TEST_F(ReinputDialogTest, TypedAmountsTakeADecimalCommaAndRefuseWhatIsNoAmount) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* message;  // "" none
+    const char* shown;
+    double stored;  // amount of row 0, or the final weight for the weight edit
+  };
+  const Case cases[] = {
+      {ids::kRowEdit[0], "11,5", "", "  11.50", 11.5},
+      {ids::kRowEdit[0], " 12.25 ", "", "  12.25", 12.25},
+      {ids::kRowEdit[0], "abc", "Enter a number.", "  40.00", 40.0},
+      {ids::kRowEdit[0], "12abc", "Enter a number.", "  40.00", 40.0},
+      {ids::kRowEdit[0], "", "Enter a number.", "  40.00", 40.0},
+      {ids::kRowEdit[0], "99999999", "Enter a number between 0 and 100.", "  40.00", 40.0},
+      {ids::kRowEdit[0], "-1", "Enter a number between 0 and 100.", "  40.00", 40.0},
+      {ids::kMinMax0, "1,5x", "Enter a number.", "   0.00", 40.0},
+      {ids::kTopWeights[kFinalWeight], "250,5", "", " 250.50", 250.5},
+      {ids::kTopWeights[kFinalWeight], "99999999", "Enter a number between 0 and 99999.", " 100.00", 100.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " into " + std::to_string(c.edit));
+    testkit::Prompts prompts;
+    FillExchange();
+    CReinput dlg;
+    std::string shown;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      if (*c.typed)
+        d.Type(c.edit, c.typed);
+      else
+        d.Focus(c.edit), d.dialog().SetDlgItemText(c.edit, "");  // the colourist emptied the edit
+      d.Leave(c.edit);
+      shown = d.Text(c.edit);
+      d.Click(ui::IDOK);
+    });
+    EXPECT_EQ(result, ui::IDOK);
+    EXPECT_EQ(shown, c.shown);
+    if (*c.message) {
+      ASSERT_EQ(prompts.Texts().size(), 1u);
+      EXPECT_EQ(prompts.Texts()[0], c.message);
+    } else {
+      EXPECT_TRUE(prompts.Texts().empty());
+    }
+    const bool weight = c.edit == ids::kTopWeights[kFinalWeight];
+    EXPECT_DOUBLE_EQ(weight ? core::ReinputExchange.totals[2] : core::ReinputExchange.amounts[0], c.stored);
+  }
 }
 
 TEST_F(ReinputDialogTest, ZeroWeightBeforeAddingKeepsTheDialogOpenUntilGiven) {

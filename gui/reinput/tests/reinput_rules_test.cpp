@@ -10,9 +10,13 @@
 #include <memory>
 
 #include "core/data/state/reinput_exchange.h"
+#include "platform/text/text.h"
 
 namespace gui::reinput {
 namespace {
+
+// What an edit of `rules` holds once it shows `v`: the value as its format rounds it.
+double Shown(const ReinputRules& rules, double v) { return *platform::text::ParseNumber(rules.Text(v)); }
 
 struct Batch {
   core::ReinputExchangeRecord grouped{};
@@ -69,8 +73,8 @@ TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
       rules.LoadGrouped(b.grouped, Job(0, true, 1), b.previous.data(), b.previous_others.data());
     }
     ASSERT_EQ(rules.EntryMode(), 1);
-    rules.CommitRow(0, "10");
-    rules.CommitRow(1, "0");
+    rules.CommitRow(0, 10);
+    rules.CommitRow(1, 0);
     EXPECT_DOUBLE_EQ(rules.Weight(c.layer, kFinalWeight), c.final_weight);
     EXPECT_NEAR(rules.Row(0).percent, c.first, 5e-4);
     EXPECT_NEAR(rules.Row(1).percent, c.second, 5e-4);
@@ -102,7 +106,7 @@ TEST(ReinputRules, EditionSlotEntryOpensInQuantitiesAndLeavesTheLimits) {
   EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 80.0);
   EXPECT_DOUBLE_EQ(rules.Weight(1, kOtherMaterials), 35.0);
   EXPECT_FALSE(rules.SetQuantityEntry());
-  rules.CommitRow(1, "35");  // the top layer: 35 g of 70 g
+  rules.CommitRow(1, 35);  // the top layer: 35 g of 70 g
   rules.StoreSlots(x);
   EXPECT_NEAR(x.amounts[0], 60.0, 1e-9);
   EXPECT_NEAR(x.amounts[1], 50.0, 1e-9);
@@ -142,7 +146,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 25.0);
     EXPECT_DOUBLE_EQ(rules->Row(pearl).value, 175.0);
     EXPECT_DOUBLE_EQ(rules->Weight(1, kOtherMaterials), 50.0);
-    rules->CommitRow(metallic, "30");
+    rules->CommitRow(metallic, 30);
     EXPECT_DOUBLE_EQ(rules->Weight(1, kFinalWeight), 255.0);
     EXPECT_DOUBLE_EQ(rules->Weight(0, kFinalWeight), 100.0);
     rules->DeleteRow(metallic);
@@ -152,7 +156,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
   {
     Batch b;
     auto rules = open(b);
-    rules->CommitWeight(1, kFinalWeight, "500");  // 250 g of the layer doubled
+    rules->CommitWeight(1, kFinalWeight, 500);  // 250 g of the layer doubled
     EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 50.0);
     EXPECT_DOUBLE_EQ(rules->Row(pearl).value, 350.0);
     EXPECT_DOUBLE_EQ(rules->Weight(1, kOtherMaterials), 100.0);
@@ -171,7 +175,7 @@ TEST(ReinputRules, ThreeCoatFaceWorksEachLayerByItsOwnWeight) {
     auto rules = open(b);
     ASSERT_TRUE(rules->SetPercentEntry());
     EXPECT_FALSE(rules->SetPercentEntry());
-    rules->CommitWeight(1, kFinalWeight, "500");
+    rules->CommitWeight(1, kFinalWeight, 500);
     EXPECT_DOUBLE_EQ(rules->Weight(1, kFinalWeight), 500.0);
     EXPECT_DOUBLE_EQ(rules->Row(metallic).value, 10.0);
     rules->Commit();
@@ -248,9 +252,9 @@ TEST(ReinputRules, QuantityCommitLeavesOtherMaterialPercentsAndForeignLimits) {
     ASSERT_EQ(rules.Row(0).layer, 0);
     rules.SetQuantityEntry();
     ASSERT_EQ(rules.EntryMode(), 1);
-    rules.CommitRow(0, "200");
-    rules.CommitRow(1, "300");
-    rules.CommitWeight(0, kOtherMaterials, "100");
+    rules.CommitRow(0, 200);
+    rules.CommitRow(1, 300);
+    rules.CommitWeight(0, kOtherMaterials, 100);
     ASSERT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), 600.0);
     rules.Commit();
     EXPECT_NEAR(rules.Row(0).percent, 200.0 / 6, 1e-9);
@@ -285,10 +289,10 @@ TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
     ReinputRules rules(kSingleLayerPolicy);
     rules.LoadGrouped(b.grouped, Job(0, c.append, c.trial), b.previous.data(), b.previous_others.data());
     if (c.quantities) rules.SetQuantityEntry();
-    rules.CommitRow(0, rules.Text(c.rows[0]));
-    rules.CommitRow(1, rules.Text(c.rows[1]));
-    rules.CommitWeight(0, kOtherMaterials, rules.Text(c.other));
-    rules.CommitWeight(0, kFinalWeight, rules.Text(c.typed));
+    rules.CommitRow(0, Shown(rules, c.rows[0]));
+    rules.CommitRow(1, Shown(rules, c.rows[1]));
+    rules.CommitWeight(0, kOtherMaterials, Shown(rules, c.other));
+    rules.CommitWeight(0, kFinalWeight, Shown(rules, c.typed));
     EXPECT_NEAR(rules.Row(0).value, c.want_rows[0], 1e-9);
     EXPECT_NEAR(rules.Row(1).value, c.want_rows[1], 1e-9);
     EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.want_other, 1e-9);
@@ -321,8 +325,8 @@ TEST(ReinputRules, WithoutATrialTheAdditionsAreTheWholeBatch) {
   b.previous[0] = 90.0, b.previous[1] = 10.0;
   ReinputRules rules(kEditionPolicy);
   rules.LoadGrouped(b.grouped, Job(0, true, -1), b.previous.data(), b.previous_others.data());
-  rules.CommitRow(0, "30");
-  rules.CommitRow(1, "10");
+  rules.CommitRow(0, 30);
+  rules.CommitRow(1, 10);
   EXPECT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), 440.0);
   EXPECT_NEAR(rules.Row(0).percent, 30.0 / 440 * 100, 1e-9);
   EXPECT_FALSE(rules.RefusesZeroBeforeAdding());
@@ -424,9 +428,9 @@ TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
     ReinputRules rules(kConvertPolicy);
     rules.LoadGrouped(b.grouped, Job(0, false, -1), nullptr, nullptr);
     if (c.quantities) rules.SetQuantityEntry();
-    rules.CommitRow(0, rules.Text(c.rows[0]));
-    rules.CommitRow(1, rules.Text(c.rows[1]));
-    rules.CommitWeight(0, kOtherMaterials, rules.Text(c.other));
+    rules.CommitRow(0, Shown(rules, c.rows[0]));
+    rules.CommitRow(1, Shown(rules, c.rows[1]));
+    rules.CommitWeight(0, kOtherMaterials, Shown(rules, c.other));
     rules.Commit();
     EXPECT_DOUBLE_EQ(rules.Row(0).percent, c.want[0]);
     EXPECT_DOUBLE_EQ(rules.Row(1).percent, c.want[1]);
@@ -456,9 +460,9 @@ TEST(ReinputRules, ConvertFinalWeightInQuantities) {
     job.addition_work = c.addition_work;
     rules.LoadGrouped(b.grouped, job, nullptr, nullptr);
     rules.SetQuantityEntry();
-    rules.CommitRow(0, rules.Text(c.rows[0]));
-    rules.CommitRow(1, rules.Text(c.rows[1]));
-    rules.CommitWeight(0, kFinalWeight, rules.Text(c.final_weight));
+    rules.CommitRow(0, Shown(rules, c.rows[0]));
+    rules.CommitRow(1, Shown(rules, c.rows[1]));
+    rules.CommitWeight(0, kFinalWeight, Shown(rules, c.final_weight));
     EXPECT_DOUBLE_EQ(rules.Row(0).value, c.want_rows[0]);
     EXPECT_DOUBLE_EQ(rules.Row(1).value, c.want_rows[1]);
     EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), c.want_other);

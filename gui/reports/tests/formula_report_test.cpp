@@ -190,11 +190,53 @@ TEST_F(ReportTest, TwoCoatAppendAtStepTwoPrintsTheAdditionLayout) {
   EXPECT_TRUE(has("Target Name   :Metallic Silver <2>"));
   EXPECT_TRUE(has("SCALE:"));
 
-  // REMAKE prints the plain layout from the same trial.
+  // REMAKE prints the plain layout from the same trial: the whole batch is made again, so
+  // every gram is a share of the batch the Total prints.
   w.CorrectionType = 0;
   const FormulaBlock plain = BuildFormulaBlock(w, *sample);
-  EXPECT_EQ(RowText(plain, 7), "        01: Red Oxide                   20.000(%)   200.00");
+  EXPECT_EQ(RowText(plain, 7), "        01: Red Oxide                   20.000(%)   210.00");
   EXPECT_EQ(RowText(plain, 31), "  Total   :                            100.000(%)  1050.00");
+}
+
+// A remake step keeps no weight before adding (re-input leaves it 0): each colorant still
+// weighs its share of the batch, and the grams add up to the Total, on every coat type's page.
+TEST_F(ReportTest, ARemakeStepWeighsEachColorantAsItsShareOfTheBatch) {
+  auto& w = core::WorkTable[0];
+  w.CorrectionType = 0;  // REMAKE
+  engine::BatchSize(w) = engine::BaseBatchSize(w) = 1000;
+  Trial(0, 18, 9);
+  Trial(1, 20, 10);
+  auto& h = core::HistoryTable[1];
+  engine::WeightBeforeAdding(h) = engine::BaseWeightBeforeAdding(h) = 0;
+  engine::FinalWeight(h) = engine::BaseFinalWeight(h) = 500;
+  core::CurrentHistoryStep = 1;
+  struct Case {
+    int coat;
+    int red_row, alu_row, cam_row;
+    const char *red, *alu, *cam;
+  };
+  const Case cases[] = {
+      {1, 7, 15, 30, "        01: Red Oxide                   20.000(%)   100.00",
+       "        01: Alu Fine                    10.000(%)    50.00",
+       "  C.A.M   :                             30.000(%)   150.00"},
+      {4, 7, 23, 14, "        01: Red Oxide                   20.000(%)  100.00",
+       "        01: Alu Fine                    10.000(%)   50.00",
+       "  C.A.M   :                             20.000(%)  100.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat);
+    w.CoatType = c.coat;
+    const FormulaBlock block = BuildFormulaBlock(w, *CurrentReportSample());
+    EXPECT_EQ(RowText(block, c.red_row), c.red);
+    EXPECT_EQ(RowText(block, c.alu_row), c.alu);
+    EXPECT_EQ(RowText(block, c.cam_row), c.cam);
+  }
+  // Additives weigh the same way.
+  w.CoatType = 1;
+  h.ExtraIds[0] = 7;
+  h.ExtraAmounts[0] = 4;
+  const FormulaBlock block = BuildFormulaBlock(w, *CurrentReportSample());
+  EXPECT_EQ(RowText(block, 30).substr(38), "   4.000(%)    20.00");
 }
 
 // The on-screen view scrolls over 1200 x 1280 pixels, which holds the whole formula page.

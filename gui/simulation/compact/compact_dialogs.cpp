@@ -12,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
@@ -154,7 +155,7 @@ void PaintWith(gfx::Canvas& dc, gfx::Size size, void* context) {
 
 std::string CompactTitlePath(int edition, int language) {
   const CompactEdition& row = CompactEditionOf(edition);
-  return std::string(language == 5 ? row.title_japanese : row.title_english);
+  return std::string(language == core::kLanguageJapanese ? row.title_japanese : row.title_english);
 }
 
 // --- Shared slot handling.
@@ -265,8 +266,9 @@ void CompactSimulationDialog::DrawAngleDifferenceGraph() {
   in.texts =
       weighing ? EditionAngleTexts(core::CurrentLanguage) : TabletAngleTexts(core::CurrentLanguage, core::EditionCode);
   if (weighing && core::IsSolid(core_.coat_type()) && Work().SolidCoatKind == 1 && t.OverTwentyFlag == 1 &&
-      core::SimulationEditMode == 0 && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5))
-    in.warning = core::CurrentLanguage == 5 ? "通常原色20％超過" : "O.P. more than 20%";
+      core::SimulationEditMode == 0 &&
+      (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese))
+    in.warning = core::CurrentLanguage == core::kLanguageJapanese ? "通常原色20％超過" : "O.P. more than 20%";
   auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintAngleDifferenceGraph(dc, size, in); };
   PaintFrame(kGraphFrame, PaintWith<decltype(paint)>, &paint);
 }
@@ -427,7 +429,10 @@ void CZQSimulateByk::SetLanguageTexts() {
   };
   const Texts english{"OK", "Cancel", "Reset", "Auto Corr."},
       japanese{"ＯＫ", "キャンセル", "リセット", "原色追加計算"}, chinese{"ＯＫ", "返回", "重置", "額外計算"};
-  const Texts* t = language == 0 ? &english : language == 5 ? &japanese : language == 9 ? &chinese : nullptr;
+  const Texts* t = language == core::kLanguageEnglish    ? &english
+                   : language == core::kLanguageJapanese ? &japanese
+                   : language == core::kLanguageChinese  ? &chinese
+                                                         : nullptr;
   if (t == nullptr) return;
   SetDlgItemText(ui::IDOK, t->ok);
   SetDlgItemText(ui::IDCANCEL, t->cancel);

@@ -16,6 +16,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
 #include "platform/gfx/image.h"
@@ -179,7 +180,7 @@ constexpr int kPanelGeometry[3] = {1, 3, 5};
 
 AngleGraphTexts TabletAngleTexts(int language, int edition) {
   AngleGraphTexts t;
-  if (language == 5) {
+  if (language == core::kLanguageJapanese) {
     t.scale = "ｽｹｰﾙ:%4.1f";
     t.flop = "⊿ﾌﾛｯﾌﾟ";
     if (CompactEditionOf(edition).command_file_angle_names) {
@@ -187,7 +188,7 @@ AngleGraphTexts TabletAngleTexts(int language, int edition) {
     } else {
       t.names[0] = "ハイライト", t.names[1] = "チュウカン", t.names[2] = "シェード";
     }
-  } else if (language == 9) {
+  } else if (language == core::kLanguageChinese) {
     t.scale = "比例:%4.1f";
     t.names[0] = " 15°", t.names[1] = " 45°", t.names[2] = "105°";
   }
@@ -196,7 +197,7 @@ AngleGraphTexts TabletAngleTexts(int language, int edition) {
 
 AngleGraphTexts EditionAngleTexts(int language) {
   AngleGraphTexts t;
-  if (language == 5) {
+  if (language == core::kLanguageJapanese) {
     t.scale = "ｽｹｰﾙ:%4.1f";
     t.plot = "⊿色相/彩度";
     t.lightness = "⊿明度";
@@ -370,7 +371,7 @@ void PaintSparkleDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Sparkl
   const double scale = SparkleDifferenceScale(in);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kBlack);
-  const bool japanese = in.language == 5, chinese = in.language == 9;
+  const bool japanese = in.language == core::kLanguageJapanese, chinese = in.language == core::kLanguageChinese;
   const char* scale_text = japanese ? "ｽｹｰﾙ:%4.1f" : chinese ? "比例:%4.1f" : "SCALE:%4.1f";
   const char* names[2] = {"FLASH", "FACE "};
   if (japanese) {
@@ -581,13 +582,14 @@ void PaintFormulaList(gfx::Canvas& dc, gfx::Size client, const FormulaListLayout
       dc.FillSolidRect(gfx::Rect{4, top, layout.strip_right, bottom}, gfx::RGB(c[0], c[1], c[2]));
     }
   }
-  if (layout.edition && core::CurrentLanguage <= 5) {
+  if (layout.edition) {
     const char* english[3] = {"CURRENT MODE", "1000ｇ MODE", "APPEND MODE"};
     const char* japanese[3] = {"現在量モード", "1000ｇモード", "追加量モード"};
     const int mode = t.SimAmountMode;
-    if (mode >= 0 && mode <= 2 && (core::CurrentLanguage == 0 || core::CurrentLanguage == 5))
-      Text(dc, 65, static_cast<int>(19.2f * p + 5.0f), core::CurrentLanguage == 5 ? japanese[mode] : english[mode],
-           gfx::RGB(70, 220, 220));
+    if (mode >= 0 && mode <= 2 &&
+        (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese))
+      Text(dc, 65, static_cast<int>(19.2f * p + 5.0f),
+           core::CurrentLanguage == core::kLanguageJapanese ? japanese[mode] : english[mode], gfx::RGB(70, 220, 220));
   }
 }
 
@@ -675,12 +677,12 @@ void PaintEditionFace(gfx::Canvas& dc, gfx::Size client, bool mode_button, bool 
 
 void PaintEditionTitle(gfx::Canvas& dc, gfx::Size client, int mode, int language) {
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
-  if ((mode != 0 && mode != 1) || (language != 0 && language != 5)) return;
+  if ((mode != 0 && mode != 1) || (language != core::kLanguageEnglish && language != core::kLanguageJapanese)) return;
   dc.SelectFont(Gothic(24, 14));
   dc.SetBkMode(gfx::TRANSPARENT);
   const char* english[2] = {"  SIMULATE  ", " FORM EDIT  "};
   const char* japanese[2] = {"シミュレート", "  配合修正  "};
-  Text(dc, 0, 2, language == 5 ? japanese[mode] : english[mode], gfx::RGB(170, 250, 250));
+  Text(dc, 0, 2, language == core::kLanguageJapanese ? japanese[mode] : english[mode], gfx::RGB(170, 250, 250));
 }
 
 namespace {
@@ -782,7 +784,7 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
       {40, 11, {"VUV", "VUV", "VUV"}},
       {41, -1, {"TOTAL PROC.", "全体の計算", "全体計算"}},
   };
-  const int language = in.language == 5 ? 1 : in.language == 9 ? 2 : 0;
+  const int language = in.language == core::kLanguageJapanese ? 1 : in.language == core::kLanguageChinese ? 2 : 0;
   for (const Stage& s : stages) {
     if ((s.row == 33 || s.row == 35) && in.trial != -1) continue;
     if (s.row == 38 && !three && !candy && !slots) continue;

@@ -21,6 +21,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
@@ -58,7 +59,9 @@ core::OutputRecord* OutputRecordOf() {
 }
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
-bool English() { return core::CurrentLanguage != 5 && core::CurrentLanguage != 9; }
+bool English() {
+  return core::CurrentLanguage != core::kLanguageJapanese && core::CurrentLanguage != core::kLanguageChinese;
+}
 
 void CopySpectra(const core::AngleSpectra& from, core::AngleSpectra& to) {
   for (int g = 0; g < Geometries(); ++g)
@@ -385,8 +388,8 @@ void Tell(const char* text, unsigned style = prompt::MB_OK) { prompt::MessageBox
 
 // The edition's refusals have English and Japanese texts; other languages refuse silently.
 void TellEdition(const char* english, const char* japanese) {
-  if (core::CurrentLanguage == 0) Tell(english, prompt::MB_OK | prompt::MB_ICONERROR);
-  if (core::CurrentLanguage == 5) Tell(japanese, prompt::MB_OK | prompt::MB_ICONERROR);
+  if (core::CurrentLanguage == core::kLanguageEnglish) Tell(english, prompt::MB_OK | prompt::MB_ICONERROR);
+  if (core::CurrentLanguage == core::kLanguageJapanese) Tell(japanese, prompt::MB_OK | prompt::MB_ICONERROR);
 }
 
 }  // namespace
@@ -750,9 +753,9 @@ bool CompactSimulationCore::WithinBasePaintLimit() const {
 bool CompactSimulationCore::CheckBasePaintLimit() const {
   if (WithinBasePaintLimit()) return true;
   const int language = core::CurrentLanguage;
-  const char* text = language == 5   ? "登録原色の数が規定を超えています"
-                     : language == 9 ? (policy_.weighing ? nullptr : "注冊原色的数量超寸規定")
-                                     : "Total Number of Base Paint is more than the prescribed.";
+  const char* text = language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
+                     : language == core::kLanguageChinese ? (policy_.weighing ? nullptr : "注冊原色的数量超寸規定")
+                                                          : "Total Number of Base Paint is more than the prescribed.";
   if (text != nullptr) Tell(text, prompt::MB_OK | prompt::MB_ICONERROR);
   return false;
 }
@@ -842,9 +845,9 @@ CompactEdit CompactSimulationCore::Delete(int slot) {
   if (slot < 0 || slot >= kSlots || !Filled(slot) || CorrectionRunning()) return CompactEdit::kNone;
   const char* name = ColorantNameOf(t_.SlotClass[slot], t_.SlotColorant[slot]);
   const int language = core::CurrentLanguage;
-  const char* format = language == 5                        ? "%sを削除しますか？"
-                       : language == 9 && !policy_.weighing ? "%s 要冊除？"
-                                                            : "Do you want to delete %s?";
+  const char* format = language == core::kLanguageJapanese                       ? "%sを削除しますか？"
+                       : language == core::kLanguageChinese && !policy_.weighing ? "%s 要冊除？"
+                                                                                 : "Do you want to delete %s?";
   char question[160];
   std::snprintf(question, sizeof question, format, name);
   if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return CompactEdit::kNone;
@@ -1003,8 +1006,8 @@ bool CompactSimulationCore::ClearTrialData() {
     return false;
   }
   const int language = core::CurrentLanguage;
-  if (language == 0 || language == 5) {
-    const char* question = language == 5 ? "データを消去しますか？" : "Are you sure？";
+  if (language == core::kLanguageEnglish || language == core::kLanguageJapanese) {
+    const char* question = language == core::kLanguageJapanese ? "データを消去しますか？" : "Are you sure？";
     if (prompt::MessageBox(question, "", prompt::MB_YESNO) != prompt::IDYES) return false;
   }
   core::HistoryRecord& h = *trial;

@@ -14,6 +14,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
@@ -66,11 +67,11 @@ void SetTextureKind() {
 }  // namespace
 
 std::optional<std::string> WeighingSimulationRefusal() {
-  const bool japanese = core::CurrentLanguage == 5;
+  const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   if (core::WorkTable[core::CurrentWork].WorkEditionFlag == 1)
-    return japanese                     ? "規定周波数対応配合の為、調色機能は使用できません。"
-           : core::CurrentLanguage == 0 ? "Can not use this function."
-                                        : "";
+    return japanese ? "規定周波数対応配合の為、調色機能は使用できません。"
+           : core::CurrentLanguage == core::kLanguageEnglish ? "Can not use this function."
+                                                             : "";
   if (core::CurrentHistoryStep < 1 && core::CurrentCorrectionMix == 1 && core::AmountDisplayMode == 2)
     return japanese ? "初回は追加調合モードでのシミュレーションはできません。"
                     : "You cannot simulation operation by append mode at initial position.";

@@ -26,6 +26,7 @@
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "instruments/model_traits.h"
+#include "platform/text/text.h"
 
 namespace gui::simulation {
 namespace {
@@ -46,12 +47,9 @@ core::HistoryRecord* TrialRecord(int t) { return t >= 0 && t < core::kHistorySte
 
 core::OutputRecord* OutputRecordOf(int o) { return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr; }
 
-// The typed text as the 64-character work buffer holds it, read as a number (0 for none).
-double ReadNumber(const std::string& text) {
-  const std::string buffer = text.substr(0, 63);
-  const double v = std::atof(buffer.c_str());
-  return std::isfinite(v) ? v : 0.0;
-}
+// The typed text as the 64-character work buffer holds it, read by the rule of typed numbers
+// (the dialogs refuse any other text before it comes here; 0 for none).
+double ReadNumber(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
 
 std::string Format(double v) {
   char text[64];

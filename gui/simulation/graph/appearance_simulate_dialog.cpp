@@ -273,16 +273,19 @@ void CZQSimulate4::PaintLamps() {
 // --- Edits and bars.
 
 void CZQSimulate4::OnKillFocusAmount(int id) {
-  UpdateData(true);
   const int i = id - kFirstAmountEdit;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(i)])) return;
   model_.EnterAmount(i, texts_[static_cast<std::size_t>(i)]);
   Refresh(false);
 }
 
 void CZQSimulate4::OnKillFocusGroup(int id) {
-  UpdateData(true);
-  for (int k = 0; k < 4; ++k)
-    if (id == kGroupEdit[k]) model_.EnterGroup(k, texts_[static_cast<std::size_t>(kAppearanceGroupBar0 + k)]);
+  for (int k = 0; k < 4; ++k) {
+    if (id != kGroupEdit[k]) continue;
+    const auto box = static_cast<std::size_t>(kAppearanceGroupBar0 + k);
+    if (!TakeTypedBox(texts_[box])) return;
+    model_.EnterGroup(k, texts_[box]);
+  }
   Refresh(false);
 }
 

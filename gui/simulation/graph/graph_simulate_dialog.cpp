@@ -302,8 +302,8 @@ void CZQSimulate2::DrawGraph() {
 void CZQSimulate2::DrawFormulaPanel() {
   const core::GraphSimulationState& s = model_.state();
   const int coat = model_.coat_type();
-  // The grouped forms keep their picture while amounts are edited: it lists the amounts as opened.
-  if (core::IsGroupedCoatType(coat) && s.ImageRedraw == 0) return;
+  // Repainted after every change: the amounts stay those the dialog opened with, but the
+  // colorants, the shown layer's totals and its thickness follow the working formula.
   ui::Window frame = GetDlgItem(kFormulaFrame);
   auto dc = frame.GetDC();
   if (!dc) return;
@@ -372,27 +372,30 @@ void CZQSimulate2::PaintIndicators() {
 // --- Edits and bars.
 
 void CZQSimulate2::OnKillFocusAmount(int id) {
-  UpdateData(true);
   const int slot = id - kFirstAmountEdit;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(slot)])) return;
   model_.EnterAmount(slot, texts_[static_cast<std::size_t>(slot)]);
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusClass(int id) {
-  UpdateData(true);
-  for (int c = 0; c < 4; ++c)
-    if (id == kClassEdit[c]) model_.EnterClassSum(c, texts_[static_cast<std::size_t>(kGraphClassBar0 + c)]);
+  for (int c = 0; c < 4; ++c) {
+    if (id != kClassEdit[c]) continue;
+    const auto box = static_cast<std::size_t>(kGraphClassBar0 + c);
+    if (!TakeTypedBox(texts_[box])) return;
+    model_.EnterClassSum(c, texts_[box]);
+  }
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusTotal() {
-  UpdateData(true);
+  if (!TakeTypedBox(texts_[kGraphTotalBar])) return;
   model_.EnterLayerTotal(texts_[kGraphTotalBar]);
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusThickness() {
-  UpdateData(true);
+  if (!TakeTypedBox(texts_[kGraphThicknessBar])) return;
   model_.EnterThickness(texts_[kGraphThicknessBar]);
   Refresh(false);
 }

@@ -12,6 +12,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
+#include "platform/text/text.h"
 
 namespace gui::simulation::graph_support {
 
@@ -45,11 +46,7 @@ const core::SlotFormula* StoredSlots() {
   return nullptr;
 }
 
-double ReadNumber(const std::string& text) {
-  const std::string buffer = text.substr(0, 63);
-  const double v = std::atof(buffer.c_str());
-  return std::isfinite(v) ? v : 0.0;
-}
+double ReadNumber(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
 
 std::string FormatAmount(double v) {
   char text[64];

@@ -29,7 +29,8 @@ core::OutputRecord* CandidateRecord();
 const core::GroupedFormula* StoredFormula();
 const core::SlotFormula* StoredSlots();
 
-// The text as the 64-character edit buffer holds it, read as a number (0 for none).
+// The text as the 64-character edit buffer holds it, read by the rule of typed numbers (0 for
+// none: the dialogs refuse other text first).
 double ReadNumber(const std::string& text);
 std::string FormatAmount(double v);  // "%7.3f"
 // Whether a layer's total is above 100 % as its amounts are shown, to three decimals: a total

@@ -1,6 +1,7 @@
 #include "gui/simulation/graph/graph_view_dialog.h"
 
 #include "gui/colordiff/common/view_control.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
 
@@ -40,5 +41,13 @@ bool GraphViewDialog::OnCopyData(ui::Window, const ui::CopyData& data) {
 }
 std::intptr_t GraphViewDialog::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
 void GraphViewDialog::OnDestroy() { view_.Destroy(); }
+
+bool GraphViewDialog::TakeTypedBox(std::string& text) {
+  const std::string shown = text;
+  UpdateData(true);
+  if (text == shown || platform::ui::TakeTypedNumber(text, shown)) return true;
+  UpdateData(false);
+  return false;
+}
 
 }  // namespace gui::simulation

@@ -3,6 +3,7 @@
 // wheel, copy-data and redraw messages, the view buttons, and mirroring the model's bars.
 
 #include <span>
+#include <string>
 
 #include "gui/simulation/graph/graph_simulation_model.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
@@ -34,6 +35,9 @@ class GraphViewDialog : public platform::ui::Dialog {
   virtual void DrawGraph() = 0;
   // Each bar to the model's range and position (range first where it changed; page 100).
   void MirrorBars(std::span<const GraphBar> bars, int (*control_of)(int bar));
+  // UpdateData(true) for a box's kill focus: a changed `text` is taken by the rule of typed
+  // numbers; false once refused, the box showing its amount again.
+  bool TakeTypedBox(std::string& text);
 
   GraphSimulationView view_;
 };

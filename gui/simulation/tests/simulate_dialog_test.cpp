@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/data/settings_block.h"
@@ -313,6 +314,78 @@ TEST_F(SimulateDialogTest, ModeSwitchRedrawsTheFormulaPanel) {
     EXPECT_EQ(picture(), percent);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// Every change repaints the formula panel: a typed thickness shows in its thickness row, and
+// an arrow of a slot bar or a class bar paints the panel again (over what stood there).
+TEST_F(SimulateDialogTest, FormulaPanelIsRepaintedAfterEveryChange) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Ids[1] = 4;
+  core::HistoryTable[0].Formula.Amounts[1] = 40.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(sim::kFormulaFrame).GetClientRect();
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 2; y < r.bottom - 2; y += 2)
+        for (int x = 2; x < r.right - 2; x += 2) pixels.push_back(d.Pixel(sim::kFormulaFrame, x, y));
+      return pixels;
+    };
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    auto mark = [&] {
+      ui::ClientDC dc(dlg.GetDlgItem(sim::kFormulaFrame));
+      dc.FillSolidRect(r, kMark);
+    };
+    d.Paint();
+    const auto before = picture();
+    d.Type(1070, "7.5");  // the thickness box
+    d.Leave(1070);
+    EXPECT_NE(picture(), before) << "the thickness row still shows the old thickness";
+    for (int bar : {1000, 1031}) {  // slot bar 1, the absorption class bar
+      SCOPED_TRACE(bar);
+      mark();
+      ASSERT_EQ(d.Pixel(sim::kFormulaFrame, 3, 3), kMark);
+      d.Scroll(bar, ui::SB_LINERIGHT);
+      EXPECT_NE(d.Pixel(sim::kFormulaFrame, 3, 3), kMark) << "the panel was not painted again";
+    }
+    mark();
+    d.Type(1001, "12");
+    d.Leave(1001);
+    EXPECT_NE(d.Pixel(sim::kFormulaFrame, 3, 3), kMark);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A typed amount follows the rule of typed numbers: a decimal comma reads as a point, a text
+// that is no number is refused with a message and the box shows the amount again.
+TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseOtherText) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const core::ManualSimulationState& s = core::SimulationState;
+    for (const char* typed : {"abc", "12abc", "1.2.3"}) {
+      d.Type(1001, typed);
+      d.Leave(1001);
+      EXPECT_EQ(d.Text(1001), " 10.000") << typed;
+      EXPECT_DOUBLE_EQ(s.SlotPercent[0], 10.0) << typed;
+    }
+    d.Type(1001, "11,5");
+    d.Leave(1001);
+    EXPECT_EQ(d.Text(1001), " 11.500");
+    EXPECT_DOUBLE_EQ(s.SlotPercent[0], 11.5);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>(3, "Enter a number.")));
 }
 
 // A coat type the boxes have no layout for (a database code) leaves every box as it stands,

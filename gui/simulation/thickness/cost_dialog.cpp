@@ -429,6 +429,7 @@ void CZQSimulateRdm::OnMinimumDe() {
 void CZQSimulateRdm::OnAmountEdited(int id) {
   const int row = IndexOf(kRowEdit, id);
   if (row < 0) return;
+  const std::string shown = texts_[row];
   UpdateData(true);
   // A row this edition does not offer takes nothing and refreshes nothing.
   const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
@@ -437,6 +438,8 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
     ShowTexts();
     return;
   }
+  // A text that is no number is refused; the box shows its amount again.
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown)) return ShowTexts();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

@@ -5,6 +5,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -30,17 +31,14 @@ int NextDifferenceView(int view, int coat_type, int instrument) {
 }
 
 std::string FacePath(int language) {
-  static constexpr const char* kSuffix[11] = {"ENG", "ENG", "ENG", "ENG", "SPA", "JPN",
-                                              "KOR", "RUS", "TUR", "CHI", "ALB"};
-  const char* suffix = language >= 0 && language <= 10 ? kSuffix[language] : "ENG";
-  return std::string("C:\\Corvane\\TL_RDM\\SIMULATION_") + suffix + ".BMP";
+  return std::string("C:\\Corvane\\TL_RDM\\SIMULATION_") + core::LanguagePictureSuffix(language) + ".BMP";
 }
 
 const char* CostFormat(int language) {
   static constexpr const char* kFormat[11] = {"%9.2f USD/Kg", "%9.2f USD/Kg", "%9.2f USD/Kg", "%9.2f USD/Kg",
                                               "%9.2f EUR/Kg", "%9.2f YEN/Kg", "%9.2f KRW/Kg", "%9.2f RUB/Kg",
                                               "%9.2f TLY/Kg", "%9.2f CNY/Kg", "%9.2f AED/Kg"};
-  return language >= 0 && language <= 10 ? kFormat[language] : kFormat[0];
+  return core::IsListedLanguageCode(language) ? kFormat[language] : kFormat[0];
 }
 
 double SimulationCost(const core::ManualSimulationState& s, int coat_type) {

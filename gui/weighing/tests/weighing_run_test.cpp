@@ -101,19 +101,20 @@ TEST(WeighingRun, StepsCommitTheReadingAndStopAfterTheLastComponent) {
   EXPECT_DOUBLE_EQ(run.Measured(0), 30.7);
 }
 
-// The TOTAL line: the sums of what was planned and weighed, and their difference with its sign
-// (short items make a negative total, not the sum of their sizes).
-TEST(WeighingRun, TheTotalLineIsWeighedMinusPlanned) {
+// The TOTAL line: the sums of what was planned and weighed, and the sum of the absolute
+// differences, how accurately the batch was weighed: over and under do not cancel out.
+TEST(WeighingRun, TheTotalLineSumsTheAbsoluteDifferences) {
   WeighingRun run(kStandardWeighing);
   run.Open(Job({{0, 600}, {0, 300}, {0, 100}}), 0, 0);
   EXPECT_DOUBLE_EQ(run.TotalLine(15).target, 1000.0);
-  EXPECT_DOUBLE_EQ(run.TotalLine(15).Delta(), -1000.0);  // nothing weighed yet
+  EXPECT_DOUBLE_EQ(run.TotalLine(15).Delta(), 1000.0);  // nothing weighed yet: all of it short
   WeighAll(run, 10.0, {597.0, 298.0, 101.0});
   const WeighingRun::TableLine total = run.TotalLine(15);
   EXPECT_DOUBLE_EQ(total.weighed, 996.0);
-  EXPECT_DOUBLE_EQ(total.Delta(), -4.0);
-  EXPECT_DOUBLE_EQ(run.TotalLine(2).Delta(), -5.0);  // only the rows shown
+  EXPECT_DOUBLE_EQ(total.Delta(), 6.0);
+  EXPECT_DOUBLE_EQ(run.TotalLine(2).Delta(), 5.0);  // only the rows shown
   EXPECT_DOUBLE_EQ(run.Line(2).Delta(), 1.0);
+  EXPECT_DOUBLE_EQ(run.Line(0).Delta(), -3.0) << "a component keeps its sign";
 }
 
 TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {

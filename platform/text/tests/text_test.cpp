@@ -104,5 +104,39 @@ TEST(Leading, BehaveLikeAtofAndAtoi) {
       << "stops at an embedded NUL";
 }
 
+TEST(ParseNumber, TakesATypedNumberWholeAndADecimalComma) {
+  struct Case {
+    const char* in;
+    std::optional<double> out;
+  };
+  const Case cases[] = {
+      {"1,5", 1.5},
+      {"1.5", 1.5},
+      {" 2 ", 2.0},
+      {"abc", std::nullopt},
+      {"", std::nullopt},
+      {"1e3", 1000.0},
+      {"99999999", 99999999.0},
+      {"-1", -1.0},
+      {"12abc", std::nullopt},
+      {"\t-0,25\n", -0.25},
+      {"+7.", 7.0},
+      {",5", 0.5},
+      {"1,2.3", std::nullopt},
+      {"1,2,3", std::nullopt},
+      {"1 000", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"1e", std::nullopt},
+      {"2E-2", 0.02},
+      {"inf", std::nullopt},
+      {"nan", std::nullopt},
+      {"0x10", std::nullopt},
+      {"1e999", std::nullopt},
+      {"   ", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.in), c.out) << '"' << c.in << '"';
+}
+
 }  // namespace
 }  // namespace platform::text

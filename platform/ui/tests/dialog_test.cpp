@@ -445,12 +445,15 @@ TEST(DataExchange, MovesMembersBothWaysAndFailsOnARefusedValue) {
     EXPECT_TRUE(dlg.UpdateData(true));
     EXPECT_EQ(dlg.m_count, 8);
     EXPECT_DOUBLE_EQ(dlg.m_value, 22.5);
+    d.Type(1001, "11,5");  // a decimal comma reads as a point
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_DOUBLE_EQ(dlg.m_value, 11.5);
 
     d.Type(1000, "42");
     d.Focus(1001);
     EXPECT_FALSE(dlg.UpdateData(true));
     EXPECT_EQ(d.Focused(), 1000);
-    EXPECT_DOUBLE_EQ(dlg.m_value, 22.5);  // fields after the failing one are not taken
+    EXPECT_DOUBLE_EQ(dlg.m_value, 11.5);  // fields after the failing one are not taken
 
     d.Type(1001, "x1");
     d.Type(1000, "2");
@@ -461,6 +464,39 @@ TEST(DataExchange, MovesMembersBothWaysAndFailsOnARefusedValue) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter an integer between 1 and 10.", "Enter a number."}));
   for (unsigned style : prompts.Styles())
     EXPECT_EQ(style, platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+}
+
+// The handlers that read an edit themselves take a number by the same rule, in a range; a
+// refusal tells why and puts the old text back.
+TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
+  struct Case {
+    const char* typed;
+    ui::NumberRange range;
+    std::optional<double> value;
+    const char* message;  // "" none
+  };
+  const Case cases[] = {
+      {"11,5", {}, 11.5, ""},
+      {" 2 ", ui::kPercentRange, 2.0, ""},
+      {"abc", {}, std::nullopt, "Enter a number."},
+      {"12abc", {}, std::nullopt, "Enter a number."},
+      {"", {}, std::nullopt, "Enter a number."},
+      {"99999999", ui::kPercentRange, std::nullopt, "Enter a number between 0 and 100."},
+      {"-1", {0.0, 9.5}, std::nullopt, "Enter a number between 0 and 9.5."},
+      {"-1", {.min = 0.0}, std::nullopt, "Enter a number of at least 0."},
+  };
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      testkit::Prompts prompts;
+      dlg.SetDlgItemText(1001, c.typed);
+      EXPECT_EQ(ui::TakeTypedNumber(dlg.GetDlgItem(1001), "1.5", c.range), c.value);
+      EXPECT_EQ(d.Text(1001), c.value ? c.typed : "1.5");
+      EXPECT_EQ(prompts.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 // --- modeless, child dialogs, messages

@@ -129,6 +129,30 @@ constexpr ui::DialogTemplate kWide{
 constexpr ui::DialogTemplate kSmall{
     952, "Small", 200, 100, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kOwnerControls, true};
 
+constexpr ui::ControlTemplate kLargeControls[] = {
+    {ui::IDOK, ControlKind::kDefButton, "Exit", 1150, 850, 100, 30, ui::WS_TABSTOP},
+};
+constexpr ui::DialogTemplate kLarge{
+    953, "Large", 1300, 900, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kLargeControls, true};
+
+// A window that uses the wheel itself: its turns never scroll it.
+class Zooming : public ui::Dialog {
+ public:
+  Zooming() : Dialog(kLarge) {}
+  int turns = 0;
+
+ protected:
+  const ui::MessageMap* GetMessageMap() const override {
+    using M = ui::MessageMapOf<Zooming>;
+    static const ui::MessageMap map(Dialog::GetThisMessageMap(), {M::MouseWheel(&Zooming::OnMouseWheel)});
+    return &map;
+  }
+  bool OnMouseWheel(unsigned, short, ui::Point) {
+    ++turns;
+    return true;
+  }
+};
+
 class OnAGivenScreen : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,6 +197,41 @@ TEST_F(OnAGivenScreen, ADialogWiderThanTheScreenScrollsItsClientOverItsOwner) {
     wide.MoveWindow(own);
     EXPECT_EQ(wide.GetClientRect(), (ui::Rect{0, 0, 1220, 300}));
     EXPECT_EQ(ui::input::Shown(wide)->frame, scrolled->frame);
+    d.Click(ui::IDOK);
+  });
+}
+
+// Wider and taller than the screen: both bars, and the wheel reaches what lies below and to the right.
+TEST_F(OnAGivenScreen, ADialogLargerThanTheScreenScrollsBothWaysAndWithTheWheel) {
+  ui::Dialog large(kLarge, owner_);
+  testkit::RunModal(large, [&](testkit::Driver& d) {
+    const auto shown = ui::input::Shown(large);
+    ASSERT_TRUE(shown);
+    EXPECT_LE(shown->frame.Height(), kArea.Height());
+    EXPECT_LE(shown->frame.Width(), kArea.Width());
+    EXPECT_EQ(shown->view.TopLeft(), (ui::Point{0, 0}));
+    EXPECT_LT(shown->view.Width(), 1300);
+    EXPECT_LT(shown->view.Height(), 900);
+    EXPECT_FALSE(shown->view.Contains({1200, 860}));
+    for (int turn = 0; turn < 40; ++turn) ASSERT_TRUE(ui::input::Wheel(large, {50, 50}, -ui::WHEEL_DELTA));
+    const auto down = ui::input::Shown(large);
+    EXPECT_EQ(down->view.left, 0);
+    EXPECT_EQ(down->view.bottom, 900) << "the wheel went down to the bottom edge";
+    for (int turn = 0; turn < 40; ++turn) ui::input::Wheel(large, {50, 50}, -ui::WHEEL_DELTA, ui::MK_SHIFT);
+    const auto right = ui::input::Shown(large);
+    EXPECT_EQ(right->view.right, 1300) << "Shift turns it sideways";
+    EXPECT_EQ(right->view.bottom, 900);
+    EXPECT_TRUE(right->view.Contains({1200, 860}));
+    ui::input::Wheel(large, {50, 50}, ui::WHEEL_DELTA);
+    EXPECT_LT(ui::input::Shown(large)->view.bottom, 900) << "and back up";
+    d.Click(ui::IDOK);
+  });
+  Zooming zooming;
+  testkit::RunModal(zooming, [&](testkit::Driver& d) {
+    const ui::Rect view = ui::input::Shown(zooming)->view;
+    ui::input::Wheel(zooming, {50, 50}, -ui::WHEEL_DELTA);
+    EXPECT_EQ(zooming.turns, 1);
+    EXPECT_EQ(ui::input::Shown(zooming)->view, view);
     d.Click(ui::IDOK);
   });
 }

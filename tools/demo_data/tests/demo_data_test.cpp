@@ -20,6 +20,7 @@
 #include "calc/solid_formulation.h"
 #include "calc/startup_loader.h"
 #include "core/colour/illuminant_file.h"
+#include "core/colour/munsell_tables.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
@@ -234,6 +235,26 @@ TEST_F(DemoDataTest, TheDemoWorksAreReadyToCalculate) {
     EXPECT_EQ(found, made) << d.name;
     EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite) << d.name;
   }
+}
+
+// The windows that read the Munsell pages find all twenty and the PCCS colours, and the pages hold the published
+// colours: 5R 5/10 lies where the renotation puts it.
+TEST_F(DemoDataTest, TheMunsellPagesShipAndLoadWithoutAMessage) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("munsell"), error)) << error;
+  std::memset(core::MunsellTables, 0, sizeof core::MunsellTables);
+  prompter_->Clear();
+  EXPECT_EQ(core::LoadMunsellTables(), 0);
+  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{});
+  for (int family = 0; family < core::kMunsellFamilies; ++family) {
+    const std::string name = core::MunsellPageNames[family];
+    for (const std::string& file : {name + ".csv", name + "_D65.csv"})
+      EXPECT_TRUE(platform::fs::FileExists(std::string(core::kMunsellFolder) + "\\" + file)) << file;
+  }
+  EXPECT_TRUE(platform::fs::FileExists(std::string(core::kMunsellFolder) + "\\PCCS_colors.csv"));
+  // Page R (illuminant C), value 5, chroma 10 (row 7), the 5R column: x, y of the table.
+  EXPECT_NEAR(core::MunsellTables[0][5][7][2 + 2 * 2], 0.4747, 1e-4);
+  EXPECT_NEAR(core::MunsellTables[0][5][7][3 + 2 * 2], 0.3227, 1e-4);
 }
 
 // Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds

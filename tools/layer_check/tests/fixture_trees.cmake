@@ -46,6 +46,42 @@ function(write_fixture_tree name dest)
          "bool Granted(int model) { return model != 12; }\n}\n")
     file(WRITE "${dest}/tools/layer_check/bare_numbers.txt"
          "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
+  elseif(name STREQUAL "seams")
+    # Refused: the case labels of switches on a model and a coat type, a constant that names a
+    # model by its code outside instruments/, a call of the busy gate outside platform/ui, and a
+    # gate grant left unused. Let through: a nested switch on another value, enum labels, braces
+    # in literals, control ids named ...Model, a model constant in instruments/, the gate's
+    # declarations, its calls in platform/ui, in tests and where granted.
+    file(WRITE "${dest}/gui/area/switches.cpp"
+         "namespace gui::area {\nint Shift(int kind) {\n  switch (core::CurrentInstrumentModel) {\n"
+         "    case 12:\n      switch (kind) {\n        case 1:\n          return 2;\n      }\n"
+         "      Text(\"{\");\n      return 1;\n    case 15: return 1;\n  }\n"
+         "  switch (core::ProfileFor(edition).main_window) {\n    case Window::kTablet:\n      return 3;\n  }\n"
+         "  switch (kind) {\n    case 4:\n      return 4;\n  }\n"
+         "  switch (WorkTable[CurrentWork].CoatType) {\n    case 3:\n      return 5;\n  }\n  return 0;\n}\n}\n")
+    file(WRITE "${dest}/app/models.h"
+         "#pragma once\ninline constexpr int kCm36dgModel = 45;\ninline constexpr int kModelCombo = 2856, kModel = 2126;\n"
+         "inline constexpr int kCarModel = 1004;\n")
+    file(WRITE "${dest}/instruments/driver.h" "#pragma once\ninline constexpr int kCm3600dModel = 25;\n")
+    file(WRITE "${dest}/app/window.h"
+         "#pragma once\nstruct Window {\n  bool RefusesGatedCommands() const override { return busy; }\n};\n")
+    file(WRITE "${dest}/app/window.cpp" "void Window::OnClick() {\n  if (area != 2 && RefusesGatedCommands()) return;\n}\n")
+    file(WRITE "${dest}/app/granted.cpp" "void Face::OnClick() {\n  if (RefusesGatedCommands()) return;\n}\n")
+    file(WRITE "${dest}/app/tests/window_test.cpp" "TEST(Window, Busy) { EXPECT_TRUE(w.RefusesGatedCommands()); }\n")
+    file(WRITE "${dest}/platform/ui/message_map.cpp" "int Dispatch() {\n  if (d.RefusesGatedCommands()) return 0;\n}\n")
+    file(WRITE "${dest}/tools/layer_check/gate_calls.txt"
+         "# gate path count reason\ngate app/granted.cpp 1 the fixture's granted call\ngate app/gone.cpp 1 gone\n")
+  elseif(name STREQUAL "language_numbers")
+    # Refused: a language code compared with a number, in order and as a case label. Let through:
+    # the named codes, names that only look alike, and the language table itself.
+    file(WRITE "${dest}/gui/area/texts.cpp"
+         "namespace gui::area {\nconst char* Pick(int language) { return language == 5 ? \"ja\" : \"en\"; }\n"
+         "bool Five() { return !(core::CurrentLanguage < 0 || core::CurrentLanguage > 4); }\n"
+         "int Row() {\n  switch (core::CurrentLanguage) {\n    case 5:\n      return 1;\n"
+         "    case core::kLanguageKorean:\n      return 2;\n  }\n  return 0;\n}\n"
+         "bool Named(int language) { return language == core::kLanguageJapanese || touch_language == 12; }\n}\n")
+    file(WRITE "${dest}/core/data/tables/language_table.h"
+             "#pragma once\nconstexpr bool IsFiveLanguageCode(int language) { return language >= 0 && language <= 4; }\n")
   elseif(name STREQUAL "global_in_gui")
     # Refused: a plain and an inline variable, one split over two lines, two names in one line.
     # Let through: constants, functions, class members, linkage blocks, tests and code below gui.

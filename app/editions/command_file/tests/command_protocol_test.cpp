@@ -416,7 +416,7 @@ TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
 }
 
 // The other program writes a command file in place: until it has closed the file, the poll
-// leaves it, however long it stays the same; after the close, until it has stayed closed and
+// leaves it while it is written to; after the close, until it has stayed closed and
 // unchanged for the settle time. A writer that closes between pieces is read whole.
 TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnceItHasStayedClosed) {
   std::string rows = "SET_TRIAL\r\n2\r\n";
@@ -424,13 +424,17 @@ TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnceItHasStayedClosed) {
   const std::string first = rows + "L\tSYN-A04\t8\r\n", rest = "L\tSYN-M01\t20\r\n";
   std::FILE* file = std::fopen(CommandHost("COM007.txt").c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::fwrite(first.data(), 1, first.size(), file);
-  std::fflush(file);
-  for (int poll = 0; poll < 3; ++poll) {
-    EXPECT_EQ(protocol_->OnTimer(), std::nullopt) << "open for writing: only its close can wake the loop";
+  for (int poll = 0; poll < 6; ++poll) {
+    // A piece a poll: each write starts the writing mark anew.
+    std::fwrite(first.data() + 10 * poll, 1, 10, file);
+    std::fflush(file);
+    EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry) << "written to: the mark expires only once the writes stop";
     EXPECT_EQ(core::CommandState, core::kCommandIdle);
     Advance(kSettle);
   }
+  std::fwrite(first.data() + 60, 1, first.size() - 60, file);
+  std::fflush(file);
+  EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry);
   std::fclose(file);
   EXPECT_EQ(protocol_->OnTimer(), kSettle) << "closed: the loop wants to look again once it has settled";
 
@@ -451,6 +455,31 @@ TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnceItHasStayedClosed) {
   EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(0)) << "run: the files behind it are looked for";
   EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
   EXPECT_EQ(protocol_->OnTimer(), std::nullopt);
+}
+
+// A file delivered by link(2), a hard link or written aside, linked in and unlinked: the watch
+// tells of its creation and never of a close. It is served once it has stayed the same for
+// the writing mark's expiry, and so are the files behind it meanwhile.
+TEST_F(ProtocolTest, ACommandDeliveredByALinkIsServedOnceItsWritingMarkExpires) {
+  const std::filesystem::path aside = root_ / "aside.tmp";
+  std::ofstream(aside, std::ios::binary) << "SEARCH\r\n";
+  ASSERT_EQ(::link(aside.c_str(), CommandHost("COM003.txt").c_str()), 0);
+  ASSERT_EQ(::unlink(aside.c_str()), 0);
+  ASSERT_TRUE(std::filesystem::copy_file(CommandHost("COM003.txt"), root_ / "second.tmp"));
+  ASSERT_EQ(::link((root_ / "second.tmp").c_str(), CommandHost("COM004.txt").c_str()), 0);  // a hard link, kept
+  EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry);
+  Drop("COM005.txt", "CCM\r\n");  // moved in behind them: taken at once
+  EXPECT_EQ(protocol_->PollCommandFile(), 0);
+  EXPECT_EQ(core::CommandNumber, 5);
+  EXPECT_EQ(protocol_->ExecuteCommand(), 0);
+  Advance(kWritingExpiry - std::chrono::milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(1));
+  Advance(std::chrono::milliseconds(1));
+  RunOne();
+  EXPECT_EQ(Status(3), "1:IDLE\r\n(3:COMPLETED)");
+  RunOne();
+  EXPECT_EQ(Status(4), "1:IDLE\r\n(3:COMPLETED)");
+  EXPECT_TRUE(std::filesystem::exists(root_ / "second.tmp")) << "only the folder's link was removed";
 }
 
 // A system without the folder's news.
@@ -510,6 +539,20 @@ TEST_F(ProtocolTest, AtStartACommandLeftInProgressIsAnsweredAsFailed) {
     EXPECT_EQ(Status(number), text) << number;
   }
   EXPECT_TRUE(ops_.log.empty());
+
+  // What the other program may leave under a status file's name is never opened: a FIFO (whose
+  // open would hang the start) and a link (whose target lies outside the folders).
+  const std::filesystem::path outside = root_ / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "2:PROGRESS";
+  ASSERT_EQ(::mkfifo(Host(StatusFilePath(11)).c_str(), 0600), 0);
+  std::filesystem::create_symlink(outside, Host(StatusFilePath(12)));
+  std::filesystem::create_symlink("/dev/zero", Host(StatusFilePath(13)));
+  ASSERT_TRUE(protocol_->Start());
+  EXPECT_EQ(std::filesystem::symlink_status(Host(StatusFilePath(11))).type(), std::filesystem::file_type::fifo);
+  EXPECT_TRUE(std::filesystem::is_symlink(Host(StatusFilePath(12))));
+  EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");
+  std::ifstream in(outside, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "2:PROGRESS");
 
   // The command folder made again at start is watched.
   Drop("COM005.txt", "SEARCH\r\n");

@@ -259,7 +259,7 @@ TEST_F(CorrectionCommandTest, TheCorrectionButtonCorrectsTheShownTrial) {
 }
 
 TEST(CorrectionRulesTest, FirstCorrectionBlendAndLayers) {
-  using commandfile::FirstCorrectionKeep, commandfile::GroupedLayer;
+  using app::FirstCorrectionKeep, app::GroupedLayer;
   EXPECT_EQ(FirstCorrectionKeep(0, 0), 0.35);
   EXPECT_EQ(FirstCorrectionKeep(2, core::kPearlSlot0), 0.35);
   EXPECT_EQ(FirstCorrectionKeep(1, core::kFlopSlot0 + 2), 0.6);
@@ -286,7 +286,7 @@ TEST(CorrectionRulesTest, SparkleGradesAreCompletedOnlyWhereMissing) {
   texture[core::kTextureSi15] = 3.0f, texture[core::kTextureSa15] = 2.0f;  // grade missing
   texture[core::kTextureSg45] = 7.0f, texture[core::kTextureSi45] = 3.0f, texture[core::kTextureSa45] = 2.0f;
   texture[core::kTextureSi75] = 3.0f;  // area missing
-  commandfile::CompleteSparkleGrades(texture);
+  app::CompleteSparkleGrades(texture);
   EXPECT_EQ(texture[core::kTextureSg15], core::SparkleGradeFromSiSa(3.0f, 2.0f));
   EXPECT_NE(texture[core::kTextureSg15], 0.0f);
   EXPECT_EQ(texture[core::kTextureSg45], 7.0f);

@@ -1,8 +1,13 @@
 #include "app/editions/command_folder/command_folder.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "app/editions/command_folder/answer_files.h"
@@ -90,6 +95,50 @@ TEST_F(CommandFolderTest, OnlyWholeRequestsAreTaken) {
   loop_->OnTimer();
   EXPECT_TRUE(actions_.Logged("DataClear 3"));
   EXPECT_EQ(Status(), "1:Idling");
+}
+
+// What the other program may leave under the request's name. Nothing blocks the tick, no link
+// is followed, and no more than the 999 characters a request line can be is read.
+TEST_F(CommandFolderTest, OnlyARegularRequestFileIsReadAndOnlyItsLine) {
+  const std::filesystem::path outside = root_ / "outside.txt";
+  std::ofstream(outside, std::ios::binary) << "5,3\r\n";
+  const auto fifo = [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto link_to = [](const std::filesystem::path& to) {
+    return [to](const std::filesystem::path& p) { std::filesystem::create_symlink(to, p); };
+  };
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+  } cases[] = {
+      {"a FIFO", fifo},
+      {"a link to a request outside the folder", link_to(outside)},
+      {"a link to an endless device", link_to("/dev/zero")},
+      {"a folder", [](const std::filesystem::path& p) { std::filesystem::create_directories(p); }},
+  };
+  for (const auto& c : cases) {
+    c.make(folder_ / "Command.txt");
+    loop_->OnTimer();
+    EXPECT_EQ(loop_->state(), kLoopPoll) << c.what;
+    EXPECT_TRUE(actions_.log.empty()) << c.what;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(folder_ / "Command.txt"))) << c.what;
+    std::filesystem::remove(folder_ / "Command.txt");
+  }
+  EXPECT_TRUE(std::filesystem::exists(outside));
+
+  // A huge file: its first 999 characters are its line, the rest is never read.
+  {
+    std::ofstream huge(folder_ / "Command.txt", std::ios::binary);
+    huge << "5,4," << std::string(2000, 'x') << "\r\n";
+    huge.seekp(64 << 20);
+    huge << "end";
+  }
+  loop_->OnTimer();
+  EXPECT_EQ(loop_->state(), kLoopExecute);
+  EXPECT_TRUE(loop_->fields().Invalid()) << "the line reaches past what a request can hold";
+  EXPECT_FALSE(Exists("Command.txt"));
+  EXPECT_FALSE(Exists(".Command.taken"));
+  loop_->OnTimer();
+  EXPECT_EQ(Status(), "5:Error Command");
 }
 
 TEST_F(CommandFolderTest, MeasurementReadsAndApplies) {

@@ -271,6 +271,19 @@ TEST_F(QfWindowTest, TypedTargetVolumeIsStoredWithOneDecimal) {
   });
 }
 
+// A primary-data check left open by an earlier window no longer steers the kernels, and the
+// hidden lists and captions exist as command targets.
+TEST_F(QfWindowTest, StartUpClearsTheCheckModeAndMakesTheHiddenControls) {
+  core::PrimaryDataCheckActive.store(1);
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+    for (int hidden : {id::kIdList2, id::kIdList4, id::kCaption1, id::kCaption2}) {
+      SCOPED_TRACE(hidden);
+      EXPECT_FALSE(d.Control(hidden).IsWindowVisible());
+    }
+  });
+}
+
 TEST_F(QfWindowTest, WorkPagerStopsAtBothEnds) {
   for (int start : {0, 199}) {
     core::CurrentWork = start;

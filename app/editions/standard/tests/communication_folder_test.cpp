@@ -4,9 +4,15 @@
 
 #include "app/editions/standard/communication_folder.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +81,13 @@ class CommunicationFolderTest : public testing::StandardTest {
 
   void SetUp() override {
     StandardTest::SetUp();
+    // Requests are taken at once unless a test steps the settle time itself.
+    platform::fs::PeerIntake& intake = CommunicationIntake();
+    intake.Reset();
+    intake.Watch(platform::fs::FolderWatch());
+    intake.set_settle(std::chrono::milliseconds(0));
+    intake.set_writing_expiry(std::chrono::milliseconds(0));
+    intake.set_clock([] { return platform::fs::PeerIntake::Clock::now(); });
     core::ColorantCount[core::kAbsorption] = 10;
     core::ColorantCount[core::kFlopControl] = 10;
     Name(core::kAbsorption, 2, " 123 RED OXIDE");
@@ -293,6 +306,106 @@ TEST_F(CommunicationFolderTest, OneRequestIsHandledPerTick) {
   RunCommunicationFolderTick(window_);
   EXPECT_FALSE(platform::fs::FileExists(InputPath("B.csv")));
   EXPECT_EQ(core::CurrentWork, 1);
+}
+
+// What the other program may leave in the input folder besides requests. A name holding a
+// path separator is passed over (joined, its ".." steps would reach a file outside the
+// folders); what is no regular file or larger than any request is answered "2" and set aside;
+// none of them blocks the tick or the request behind it.
+TEST_F(CommunicationFolderTest, WhatIsNoRequestIsPassedOverOrSetAsideAndTheNextServed) {
+  const std::filesystem::path input = platform::fs::HostPath(window_.input);
+  const std::filesystem::path victim = platform::fs::HostPath("C:\\Corvane\\victim.csv");
+  std::filesystem::create_directories(input);
+  std::filesystem::create_directories(platform::fs::HostPath(window_.output));
+  std::ofstream(victim, std::ios::binary) << RequestTable(0, 3, 1).Text();
+  std::ofstream(input / "x\\..\\..\\..\\victim.csv", std::ios::binary) << RequestTable(0, 4, 1).Text();
+  ASSERT_EQ(::mkfifo((input / "a.csv").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", input / "b.csv");
+  std::filesystem::create_symlink(victim, input / "c.csv");
+  std::filesystem::create_directories(input / "d.csv");
+  {
+    std::ofstream huge(input / "e.csv", std::ios::binary);
+    huge << RequestTable(0, 5, 1).Text();
+    huge.seekp(comm::kRequestBytesMax);
+    huge << "\r\n";
+  }
+  Drop("f.csv", RequestTable(0, 2, 1));
+
+  ProcessCommunicationFolder(window_);
+  EXPECT_EQ(core::CurrentWork, 1) << "the request behind them was served in the same tick";
+  EXPECT_FALSE(std::filesystem::exists(input / "f.csv"));
+  for (const char* name : {"a.csv", "b.csv", "c.csv", "e.csv"}) {
+    EXPECT_EQ(ResultCode(Answer(name)), "2") << name;
+    EXPECT_EQ(Answer(name).size(), 6u) << name << ": no rows of what is no request";
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(input / name))) << name;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(input / (std::string(name) + ".rejected"))))
+        << name;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(input / "d.csv"));
+  EXPECT_FALSE(std::filesystem::exists(platform::fs::HostPath(window_.output) / "d.csv"));
+  EXPECT_TRUE(std::filesystem::exists(input / "x\\..\\..\\..\\victim.csv")) << "not the window's to take";
+  EXPECT_EQ(std::filesystem::file_size(victim), RequestTable(0, 3, 1).Text().size()) << "never read nor replaced";
+
+  ProcessCommunicationFolder(window_);
+  EXPECT_EQ(core::CurrentWork, 1) << "nothing more is a request";
+}
+
+// A request written in place is read only once its writer has closed it and it stayed
+// unchanged for the settle time; one linked in (no close ever comes) once its writing mark
+// expired. Neither is read part way and lost.
+TEST_F(CommunicationFolderTest, ARequestIsTakenOnlyOnceItIsComplete) {
+  platform::fs::PeerIntake& intake = CommunicationIntake();
+  auto now = platform::fs::PeerIntake::Clock::time_point{};
+  intake.set_clock([&now] { return now; });
+  intake.set_settle(std::chrono::milliseconds(250));
+  intake.set_writing_expiry(std::chrono::milliseconds(1000));
+  const std::filesystem::path input = platform::fs::HostPath(window_.input);
+  std::filesystem::create_directories(input);
+  ProcessCommunicationFolder(window_);  // the folder is watched from here on
+  ASSERT_TRUE(intake.watch().Watching());
+
+  const std::string text = RequestTable(0, 3, 2).Text();
+  const int fd = ::open((input / "w.csv").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, text.data(), 100), 100);
+  for (int tick = 0; tick < 4; ++tick) {
+    now += std::chrono::milliseconds(400);
+    ASSERT_EQ(::write(fd, text.data() + 100 + tick, 1), 1);  // a little more each tick
+    ProcessCommunicationFolder(window_);
+    ASSERT_TRUE(std::filesystem::exists(input / "w.csv")) << "still being written";
+  }
+  ASSERT_EQ(::write(fd, text.data() + 104, text.size() - 104), static_cast<ssize_t>(text.size() - 104));
+  ::close(fd);
+  ProcessCommunicationFolder(window_);
+  EXPECT_TRUE(std::filesystem::exists(input / "w.csv")) << "closed just now";
+  now += std::chrono::milliseconds(250);
+  ProcessCommunicationFolder(window_);
+  EXPECT_FALSE(std::filesystem::exists(input / "w.csv"));
+  EXPECT_EQ(core::CurrentWork, 2);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][0], RequestTable::Percent(1, 0, 0) / 100.0, 1e-6)
+      << "read whole: the trial came with it";
+
+  const std::filesystem::path aside = platform::fs::HostPath("C:\\aside.tmp");
+  std::ofstream(aside, std::ios::binary) << RequestTable(0, 5, 1).Text();
+  ASSERT_EQ(::link(aside.c_str(), (input / "l.csv").c_str()), 0);
+  ASSERT_EQ(::unlink(aside.c_str()), 0);
+  ProcessCommunicationFolder(window_);
+  now += std::chrono::milliseconds(999);
+  ProcessCommunicationFolder(window_);
+  EXPECT_TRUE(std::filesystem::exists(input / "l.csv"));
+  now += std::chrono::milliseconds(1);
+  ProcessCommunicationFolder(window_);
+  EXPECT_FALSE(std::filesystem::exists(input / "l.csv"));
+  EXPECT_EQ(core::CurrentWork, 4);
+}
+
+TEST(CommunicationRequestText, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {
+  const core::DelimitedTable rows = SplitRequestText("a,b\r\n\r\nc\rd,\ne");
+  ASSERT_EQ(rows.size(), 4u);
+  EXPECT_EQ(rows[0], (core::FieldList{"a", "b"}));
+  EXPECT_EQ(rows[1].size(), 1u);
+  EXPECT_EQ(rows[2], (core::FieldList{"c\rd", ""}));
+  EXPECT_EQ(rows[3], (core::FieldList{"e"}));
 }
 
 TEST_F(CommunicationFolderTest, ACalculationAnswersWithTwentyCandidatesAndItsFactors) {

@@ -322,6 +322,31 @@ TEST_F(StandardWindowTest, NavigationStopsAtTheEndsAndTheButtonsFollow) {
   });
 }
 
+// A candidate chosen in the list is the one shown: the buttons follow it as paging does.
+TEST_F(StandardWindowTest, TheCandidateButtonsFollowTheCandidateChosenInTheList) {
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  for (int c = 0; c < 2; ++c) {
+    core::OutputTable[c].Formula.Ids[0] = 7;
+    core::OutputTable[c].Formula.Amounts[0] = 42.5;
+    core::OutputTable[c].PredictedSpectra[0][0] = 0.5;
+  }
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    ASSERT_EQ(core::CurrentOutput, 0);
+    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
+    testkit::OnNextModal([](testkit::Driver& list) {
+      list.Click(gui::candidates::cand::kSelect[1]);
+      list.Click(ui::IDOK);
+    });
+    d.Click(id::kCandidate);
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_TRUE(d.Enabled(id::kPreviousCandidate));
+    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
+  });
+}
+
 TEST_F(StandardWindowTest, NextTrialMakesTheFirstBatchFromTheShownCandidateAndWaitsForItsMeasurement) {
   core::WorkRecord& w = core::WorkTable[0];
   engine::BatchSize(w) = 500.0;

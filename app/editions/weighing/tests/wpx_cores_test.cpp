@@ -370,6 +370,15 @@ TEST_F(WpxWeighingGate, QuestionsAndRefusalsInOrder) {
   // The candidate view before any calculation.
   EXPECT_FALSE(MayStart(kWpxWeighFirst));
   EXPECT_EQ(refused_, std::vector<std::string>{"Can not weighing before calculation."});
+  // Whether a result exists is read off the first output row, whichever candidate is shown.
+  core::CurrentOutput = 2;
+  core::OutputTable[2].PredictedSpectra[0][0] = 0.3;
+  EXPECT_FALSE(MayStart(kWpxWeighFirst));
+  core::OutputTable[2].PredictedSpectra[0][0] = 0.0;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+  EXPECT_TRUE(MayStart(kWpxWeighFirst));
+  core::CurrentOutput = 0;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.0;
   // A measured first batch: overwriting it is asked first; No ends it.
   core::CurrentHistoryStep = 0;
   core::HistoryTable[0].TrialKind = 2;

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "app/editions/weighing/wpx_search.h"
+#include "calc/correction_flow.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -132,6 +136,42 @@ TEST(WpxToner, UpdateIsRefusedBeforeC1AndBeforeTheStepsCorrection) {
   EXPECT_TRUE(WpxTonerRefusalText(WpxTonerRefusal::kNotFromC1, 3).empty());
   EXPECT_TRUE(WpxTonerNoRoomText(WpxTonerPrepared::kNoSpace, 4).empty()) << "no box in other languages";
   for (int s = 0; s < core::kHistorySteps; ++s) core::HistoryTable[s].TrialKind = 0;
+}
+
+// From the second correction on, an APPEND toner run must build on the shown step's formula:
+// a laboratory-refinishing work would otherwise be corrected from the first batch.
+TEST(WpxToner, AnAppendTonerRunAtStepTwoStartsFromTheShownStepsFormula) {
+  const core::WorkRecord saved = core::WorkTable[0];
+  const int saved_work = core::CurrentWork, saved_step = core::CurrentHistoryStep;
+  const int saved_mix = core::CurrentCorrectionMix;
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = 2;
+  core::CurrentCorrectionMix = 1;  // APPEND
+  core::WorkTable[0].CoatType = 0;
+  core::WorkTable[0].JobMode = 0;  // "Laboratory Refinishing"
+  calc::CorrectionJob job;
+  std::string_view reason;
+  auto prepare = [&](bool room) {
+    return [room](int) {
+      core::CorrectionSelection.work = 0;
+      for (auto& row : core::CorrectionSelection.states) std::fill(std::begin(row), std::end(row), 0);
+      core::CorrectionSelection.states[0][7] = 1;
+      core::CalcProgressBlock.stageCount[core::FinalMatch].total.store(room ? 4 : 0);
+      return true;
+    };
+  };
+  ASSERT_EQ(WpxPrepareToner(0, prepare(false)), WpxTonerPrepared::kNoSpace);
+  ASSERT_TRUE(calc::ReadCorrectionJob(job, reason)) << reason;
+  EXPECT_EQ(calc::CorrectionBaseRow(job), 0) << "without the toner an APPEND correction starts from the first batch";
+  ASSERT_EQ(WpxPrepareToner(0, prepare(true)), WpxTonerPrepared::kReady);
+  EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
+  ASSERT_TRUE(calc::ReadCorrectionJob(job, reason)) << reason;
+  EXPECT_EQ(job.correction_type, 1);
+  EXPECT_EQ(calc::CorrectionBaseRow(job), 1) << "the toner run corrects from the formula before the shown step 2";
+  core::WorkTable[0] = saved;
+  core::CurrentWork = saved_work, core::CurrentHistoryStep = saved_step, core::CurrentCorrectionMix = saved_mix;
+  core::CalcProgressBlock.stageCount[core::FinalMatch].total.store(0);
+  core::CorrectionSelection.work = -1;
 }
 
 TEST(WpxSpray, AnEntrysHeaderItemsBecomeTheSevenFieldsCutAtTheirWidths) {

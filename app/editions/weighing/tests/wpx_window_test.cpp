@@ -21,6 +21,7 @@
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "calc/calculation_setup.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
@@ -320,6 +321,46 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
   }
   core::SettingsBlock.DefaultQuantity = saved_default;
+}
+
+// A search in texture mode leaves priority 1 at 100; the correction after it loads the work's
+// weighting conditions afresh, so the same trial is corrected alike whatever ran before.
+TEST_F(WpxWindowTest, CorrectionLoadsTheInitialConditionsBeforeItRuns) {
+  core::InitConditionTable saved[4];
+  std::copy(std::begin(core::InitConditionTables), std::end(core::InitConditionTables), saved);
+  MeasuredFirstBatch(1);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TextureValues[core::kTextureSg15] = 0.0f;  // colour only: the first column
+  w.PriorityIntensities[0] = 100, w.PriorityIntensities[8] = 7, w.PriorityIntensities[1] = 33;
+  std::fill(std::begin(w.TextureWeights), std::end(w.TextureWeights), std::uint8_t{99});
+  std::fill(std::begin(w.AngleWeights), std::end(w.AngleWeights), std::int16_t{77});
+  w.PriorityOn = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    // After the window's start-up, which reads the tables from the data folder.
+    for (int t = 0; t < 4; ++t)
+      for (int k = 0; k < 10; ++k) {
+        core::InitConditionTables[t].First[k] = 10.0f * t + k + 0.9f;  // cut toward zero
+        core::InitConditionTables[t].Second[k] = 50.0f;
+      }
+    core::CurrentCorrectionMix = 0;  // REMAKE
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kCorrect);
+  });
+  EXPECT_EQ(core::TextureKind, 0);
+  for (int g = 0; g < 6; ++g) {
+    EXPECT_EQ(w.AngleWeights[g], g) << g;
+    EXPECT_EQ(w.Tolerance.GravFactor[g], g) << g;
+  }
+  EXPECT_EQ(w.AngleWeights[6], 77) << "only the first six angles are set";
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(w.TextureWeights[k], 10 + k) << k;
+  EXPECT_EQ(w.PriorityIntensities[0], 20);
+  EXPECT_EQ(w.PriorityIntensities[8], 28);
+  EXPECT_EQ(w.PriorityIntensities[9], 29);
+  EXPECT_EQ(w.PriorityIntensities[1], 33) << "the other priorities keep their values";
+  EXPECT_EQ(w.PriorityOn, 1);
+  std::copy(std::begin(saved), std::end(saved), core::InitConditionTables);
 }
 
 TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
@@ -767,7 +808,7 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
-    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "") << "a text that is no number is refused, the field as it was";
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
   });
@@ -1327,13 +1368,17 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
     SCOPED_TRACE(ok);
     CorrectedLayeredWork();
     core::WorkTable[0].CoatType = 0;
+    // The weighing weighs texture when the target has texture values, whatever ran before.
+    core::WorkTable[0].TextureValues[0] = ok ? 2.5f : 0.0f;
+    core::TextureKind = ok ? 0 : 3;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     core::ClearHistoryData(0);
     ClearStoredHistory();
-    int coat = -1;
+    int coat = -1, texture_kind = -1;
     std::vector<int> slots;
     double batch = -1.0;
     weigh_ = [&] {
+      texture_kind = core::TextureKind;
       coat = core::WeighingJob.coat_type;
       batch = core::WeighingJob.batch_quantity;
       for (const core::WeighingComponent& line : core::WeighingJob.components)
@@ -1348,6 +1393,7 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
       d.LeftClickAt(kWeighAreas[0]);
     });
     EXPECT_EQ(coat, kLayeredCoat);
+    EXPECT_EQ(texture_kind, ok ? 3 : 0);
     EXPECT_EQ(slots, std::vector<int>{0}) << "the first coat of the layered candidate";
     EXPECT_DOUBLE_EQ(batch, 400.0) << "the work's first-coat quantity";
     core::WorkTable[0].CoatType = -5;

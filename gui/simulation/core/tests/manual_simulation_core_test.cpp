@@ -174,7 +174,8 @@ TEST_F(SimulationCoreTest, TypedTextEdgeCases) {
   struct Case {
     std::string text;
     double slot0;
-  } cases[] = {{"12.346", 12.346}, {"abc", 0.0}, {"7xyz", 7.0}, {"-3", 0.0}, {"4" + std::string(100, '0'), 0.0}};
+  } cases[] = {{"12.346", 12.346}, {"abc", 0.0}, {"7xyz", 0.0},
+               {" 7,5 ", 7.5},     {"-3", 0.0},  {"4" + std::string(100, '0'), 0.0}};
   for (const Case& c : cases) {
     sim.EnterAmount(0, c.text);
     if (c.text.size() < 20)

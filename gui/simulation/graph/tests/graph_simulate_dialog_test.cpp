@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -141,6 +143,57 @@ TEST_F(GraphDialogTest, ControlRangeDragsAndOkOfTheCoatWiseSimulation) {
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[2][10], core::GraphSimulation.SimSpectra[2][10]);
   EXPECT_GT(core::HistoryTable[0].TrialSpectra[2][10], 0.0);
+}
+
+// The formula panel beside the graph is painted again after every change: a typed thickness
+// shows in its thickness line, and an arrow of a slot bar or a class bar repaints it (over
+// what stood there). A typed amount follows the rule of typed numbers.
+TEST_F(GraphDialogTest, FormulaPanelIsRepaintedAfterEveryChangeAndTypedNumbersFollowTheRule) {
+  testkit::Prompts prompts;
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(graph::kFormulaFrame).GetClientRect();
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 2; y < r.bottom - 2; y += 2)
+        for (int x = 2; x < r.right - 2; x += 2) pixels.push_back(d.Pixel(graph::kFormulaFrame, x, y));
+      return pixels;
+    };
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    auto marked = [&] {
+      {
+        ui::ClientDC dc(dlg.GetDlgItem(graph::kFormulaFrame));
+        dc.FillSolidRect(r, kMark);
+      }
+      return d.Pixel(graph::kFormulaFrame, 3, 3) == kMark;
+    };
+    const auto before = picture();
+    d.Type(graph::kThicknessEdit, "7.5");
+    d.Leave(graph::kThicknessEdit);
+    EXPECT_NE(picture(), before) << "the thickness line still shows the old thickness";
+    for (int bar : {graph::kFirstAmountBar, graph::kClassBar[0]}) {
+      SCOPED_TRACE(bar);
+      ASSERT_TRUE(marked());
+      d.Scroll(bar, ui::SB_LINERIGHT);
+      EXPECT_NE(d.Pixel(graph::kFormulaFrame, 3, 3), kMark) << "the panel was not painted again";
+    }
+
+    const std::string shown = d.Text(graph::kFirstAmountEdit);
+    const double amount = core::GraphSimulation.SimFormula.Amounts[0];
+    d.Type(graph::kFirstAmountEdit, "abc");
+    d.Leave(graph::kFirstAmountEdit);
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit), shown);
+    EXPECT_DOUBLE_EQ(core::GraphSimulation.SimFormula.Amounts[0], amount);
+    d.Paint();  // the closed message box's repaint first
+    ASSERT_TRUE(marked());
+    d.Type(graph::kFirstAmountEdit, "11,5");
+    d.Leave(graph::kFirstAmountEdit);
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit), " 11.500");
+    EXPECT_DOUBLE_EQ(core::GraphSimulation.SimFormula.Amounts[0], 11.5);
+    EXPECT_NE(d.Pixel(graph::kFormulaFrame, 3, 3), kMark);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
 }
 
 TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {

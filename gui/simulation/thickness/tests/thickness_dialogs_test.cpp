@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -260,6 +261,46 @@ TEST_F(ForkDialogTest, ThicknessOtherBoxPassedThroughKeepsItsQuantity) {
     EXPECT_NE(core::SimulationState.OtherQuantity[0], before);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The cost simulation paints its formula panel again after every change, and a typed amount
+// follows the rule of typed numbers: "abc" is refused and the box shows the amount again,
+// "12,5" reads as 12.5.
+TEST_F(ForkDialogTest, CostDialogRepaintsItsFormulaPanelAndRefusesTextThatIsNoNumber) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 25.0;
+  h.Formula.Ids[6] = 1, h.Formula.Amounts[6] = 10.0;
+  testkit::Prompts prompts;
+  CZQSimulateRdm dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Rect r = dlg.GetDlgItem(rdm::kFormulaFrame).GetClientRect();
+    constexpr gfx::Color kMark = gfx::RGB(255, 0, 0);
+    auto mark = [&] {
+      ui::ClientDC dc(dlg.GetDlgItem(rdm::kFormulaFrame));
+      dc.FillSolidRect(r, kMark);
+      ASSERT_EQ(d.Pixel(rdm::kFormulaFrame, 3, 3), kMark);
+    };
+    for (int bar : {1000, 1031}) {  // slot bar 1, the absorption class bar
+      SCOPED_TRACE(bar);
+      mark();
+      d.Scroll(bar, ui::SB_LINERIGHT);
+      EXPECT_NE(d.Pixel(rdm::kFormulaFrame, 3, 3), kMark) << "the panel was not painted again";
+    }
+    const std::string shown = d.Text(1001);
+    const double amount = core::SimulationState.SlotPercent[0];
+    mark();
+    d.Type(1001, "abc");
+    d.Leave(1001);
+    EXPECT_EQ(d.Text(1001), shown);
+    EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], amount);
+    d.Type(1001, "12,5");
+    d.Leave(1001);
+    EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], 12.5);
+    EXPECT_NE(d.Pixel(rdm::kFormulaFrame, 3, 3), kMark);
+    d.LeftClickAt({1170, 660});
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
 }
 
 // The rows this edition does not offer show so and take no edit: the class shares of a layered

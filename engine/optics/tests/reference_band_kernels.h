@@ -1,0 +1,27 @@
+#pragma once
+// The reference band kernels, the oracle of the tests and the benchmarks: the program's
+// kernels as they computed before their cheaper forms, each lane the scalar formula with exp
+// and ln within one unit in the last place of the C library's. Never in the program's path.
+
+#include "engine/optics/band_kernels.h"
+
+namespace engine::detail::reference {
+
+const BandKernelSet& ReferenceBandKernels();
+
+// The reference kernels in place of the program's while it lives (or the program's own, with
+// `reference` false). Only while no search or prediction runs, on any thread: a reuse scope
+// prepares its lane sets with the kernels in place when it opens.
+class ScopedBandKernels {
+ public:
+  explicit ScopedBandKernels(bool reference = true)
+      : previous_(UseBandKernels(reference ? &ReferenceBandKernels() : &FastBandKernels())) {}
+  ~ScopedBandKernels() { UseBandKernels(previous_); }
+  ScopedBandKernels(const ScopedBandKernels&) = delete;
+  ScopedBandKernels& operator=(const ScopedBandKernels&) = delete;
+
+ private:
+  const BandKernelSet* previous_;
+};
+
+}  // namespace engine::detail::reference
