@@ -9,6 +9,14 @@ function(orbanth_add_optional_subdirectories)
   endforeach()
 endfunction()
 
+# What the test programs precompile (see orbanth_add_tests).
+set(ORBANTH_TEST_PCH <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem> <fstream> <functional> <memory>
+    <string> <vector>)
+
+# The standard headers most files of the large libraries read, precompiled once per library.
+set(ORBANTH_LIBRARY_PCH <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <memory> <optional> <span> <string>
+    <utility> <vector>)
+
 # orbanth_add_tests(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per folder, its cases registered one by one with CTest.
 # Tests run headless and in a private drive root so they never touch the user's data.
@@ -22,6 +30,12 @@ function(orbanth_add_tests name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_suppressions.cpp)
   endif()
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # GoogleTest and the standard headers nearly every case file reads, compiled once per program
+  # instead of once per file; a program of a few files would gain less than the header's disk.
+  list(LENGTH T_SOURCES count)
+  if(ORBANTH_PCH AND count GREATER 10)
+    target_precompile_headers(${name} PRIVATE ${ORBANTH_TEST_PCH})
+  endif()
   target_compile_definitions(${name} PRIVATE ORBANTH_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/tests/data")
   # The discovered tests' properties lose list separators on their way to CTest, so only
   # one variable goes here; the test preset sets the sanitizer options.
@@ -32,6 +46,29 @@ function(orbanth_add_tests name)
     PROPERTIES
       ENVIRONMENT QT_QPA_PLATFORM=offscreen
       TIMEOUT 300)
+endfunction()
+
+# orbanth_long_tests(<test program> <regex>...)
+# The long end-to-end cases of a test program, matched by their CTest names ("<program>.<suite>.
+# <case>"), carry the label "long": the dev and clang runs leave them out, and they run in the
+# release tree (ctest --preset release-long), where they take a fraction of the time. Their
+# program joins the target orbanth_long_tests, which builds what that run needs. Call it in the
+# folder that added the program, after it.
+function(orbanth_long_tests name)
+  if(NOT ORBANTH_BUILD_TESTS)
+    return()
+  endif()
+  list(JOIN ARGN "|" pattern)
+  # Read by CTest after the program's discovered cases, whose names it lists in <program>_TESTS.
+  set(script ${CMAKE_CURRENT_BINARY_DIR}/${name}_long_tests.cmake)
+  file(WRITE ${script}
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  if(test MATCHES [==[${pattern}]==])\n"
+    "    set_tests_properties(\"\${test}\" PROPERTIES LABELS long)\n"
+    "  endif()\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${script})
+  add_dependencies(orbanth_long_tests ${name})
 endfunction()
 
 # orbanth_folder_library(<target> [TESTS <test target>] [LIBS <targets...>] [TEST_LIBS <targets...>]
@@ -57,6 +94,10 @@ function(orbanth_folder_library target)
   if(lib_sources)
     add_library(${target} STATIC ${lib_sources})
     target_link_libraries(${target} PUBLIC ${F_LIBS})
+    list(LENGTH lib_sources count)
+    if(ORBANTH_PCH AND count GREATER 20)
+      target_precompile_headers(${target} PRIVATE ${ORBANTH_LIBRARY_PCH})
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${F_LIBS})

@@ -86,6 +86,25 @@ inline void LoadSyntheticSet() {
   loaded_fingerprint = SyntheticSetFingerprint();
 }
 
+// Whether another case runs in this process after the current one. ctest runs each case in a
+// process of its own, where giving the shared set back for a next case is wasted work.
+inline bool MoreTestsFollow() {
+  const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+  if (GTEST_FLAG_GET(repeat) != 1) return true;
+  const ::testing::TestInfo* current = unit.current_test_info();
+  bool seen = false;
+  // In the order of the run, shuffled or not.
+  for (int s = 0; s < unit.total_test_suite_count(); ++s) {
+    const ::testing::TestSuite& suite = *unit.GetTestSuite(s);
+    for (int t = 0; t < suite.total_test_count(); ++t) {
+      const ::testing::TestInfo* info = suite.GetTestInfo(t);
+      if (seen && info->should_run()) return true;
+      seen = seen || info == current;
+    }
+  }
+  return false;
+}
+
 class TwoCoatTest : public ::testing::Test {
  public:
   static void SetUpTestSuite() { LoadSyntheticSet(); }

@@ -92,10 +92,9 @@ class ConvertTest : public calc::testing::FormulationDatabaseTest {
     engine::CalculateBaseData();
   }
   void TearDown() override {
-    engine::testing::ClearPrimaryAndConstants();
-    calc::testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
-    engine::CalculateBaseData();
+    // The shared set back for the program's other tests, computed again only if it changed
+    // and another test follows.
+    if (calc::testing::MoreTestsFollow()) calc::testing::LoadSyntheticSet();
     std::memset(core::ConvertRuleRecordBuffer, 0, sizeof core::ConvertRuleRecordBuffer);
     FormulationDatabaseTest::TearDown();
   }

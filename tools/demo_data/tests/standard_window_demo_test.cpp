@@ -36,8 +36,8 @@ using namespace standard_testing;
 class StandardWindowDemoTest : public StandardWindowTest {};
 
 // Work 0 of the demo folder as the generator wrote it (the demo target), with five candidates
-// around its formula and a measured first batch made from the best one.
-void PrepareDemoWork() {
+// around its formula and, with `batch`, a measured first batch made from the best one.
+void PrepareDemoWork(bool batch = true) {
   core::ClearTargetData(0);
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
@@ -70,6 +70,9 @@ void PrepareDemoWork() {
     fill(f, o.Formula, o.PredictedSpectra, o.ColourValues);
     database::OutputCoatType(o) = 3;
   }
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  if (!batch) return;
   // The first batch, made from candidate 1 and measured a little off it.
   demo_data::SolidFormula made = target;
   for (auto& [id, amount] : made.absorption) amount *= 1.12;
@@ -80,8 +83,6 @@ void PrepareDemoWork() {
   StepSourceCandidate(h) = 1;
   engine::WeightBeforeAdding(h) = 1000.0;
   engine::FinalWeight(h) = 1000.0;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
 }
 
@@ -156,12 +157,14 @@ TEST_F(StandardWindowDemoTest, CalculationOnTheFirstDemoWorkRunsToItsCandidates)
   });
 }
 
-// The candidate lists of every edition on the candidates of the demo calculation: the
-// standard one from the window's Candidate button adopts its second candidate; the others
-// show the same candidates, each in its own face.
+// The candidate lists of every edition on five candidates around the demo work's formula (the
+// calculation that makes them has a case of its own): the standard one from the window's
+// Candidate button adopts its second candidate; the others show the same candidates, each in
+// its own face.
 TEST_F(StandardWindowDemoTest, TheCandidateListsOnTheDemoCandidates) {
   std::string error;
   ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  PrepareDemoWork(/*batch=*/false);
   for (int n = 0; n < 2; ++n) {
     core::ClearTargetData(n);
     core::ClearOutputData(n);
@@ -174,9 +177,8 @@ TEST_F(StandardWindowDemoTest, TheCandidateListsOnTheDemoCandidates) {
   COrbanthDlg dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     FinishStartup(d, dlg);
-    d.Click(id::kCalculation);
-    calc::WaitCalcWorker();
-    for (int tick = 0; tick < 10 && dlg.Calc().Active(); ++tick) ASSERT_TRUE(d.FireTimer(kPollTimerId));
+    ASSERT_NE(core::CurrentOutput, 1);
+    ASSERT_NE(core::OutputTable[4].Formula.Ids[0], -1) << "the five candidates were read";
     testkit::OnNextModal([](testkit::Driver& list) {
       EXPECT_TRUE(list.Screenshot("candidate_demo_standard.png"));
       list.Click(gui::candidates::cand::kSelect[1]);

@@ -54,11 +54,9 @@ class TouchCalculationTest : public app::testing::CalcFolderTest {
     engine::SimulateStoredFormulaReflectance(0, o.Formula, no_slots, o.PredictedSpectra, w.SubstrateSpectra);
   }
   void TearDown() override {
-    // The program's other tests get the shared colorant set and its base data back.
-    engine::testing::ClearPrimaryAndConstants();
-    calc::testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
-    engine::CalculateBaseData();
+    // The program's other tests get the shared colorant set and its base data back, when
+    // another one follows.
+    if (calc::testing::MoreTestsFollow()) calc::testing::LoadSyntheticSet();
     CalcFolderTest::TearDown();
   }
   static constexpr int kCandidate = 2;

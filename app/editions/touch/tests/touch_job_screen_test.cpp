@@ -63,11 +63,9 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
     core::StartupLoaded = 0;
     core::CurrentScreen = core::PreviousScreen = 0;
     // The window read its settings and a show may compute base data: the program's other
-    // tests get the shared colorant set and its base data back.
-    engine::testing::ClearPrimaryAndConstants();
-    calc::testing::ResetFormulationConditions();
-    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(calc::testing::kSetSize));
-    engine::CalculateBaseData();
+    // tests get the shared colorant set and its base data back, computed again only when
+    // its tables changed and another test follows.
+    if (calc::testing::MoreTestsFollow()) calc::testing::LoadSyntheticSet();
     CalcFolderTest::TearDown();
   }
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
