@@ -528,6 +528,8 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   const gfx::Rect rect{0, 0, size.cx, size.cy};
   dc.FillSolidRect(rect, kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
+  // A magnified, turned or moved graph reaches past the picture: it stays inside it.
+  dc.IntersectClipRect(rect);
   Projector pr{rect, 3600, 2300};
   const int type = core::ScatterGraphType;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
