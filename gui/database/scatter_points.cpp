@@ -231,6 +231,9 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     if (some_selected && !SourceSelected(mode, i)) continue;
+    // The record access has reported a failed read in its own box; its buffers then still
+    // hold the item before, which would be plotted a second time under this item's name and
+    // number, so the item is left out instead.
     if (!ReadSourceItem(mode, i, *item)) {
       ++result.skipped;
       continue;
