@@ -32,7 +32,8 @@ bool CaptureTargetImage(int work, platform::gfx::Image& image) {
   image = platform::gfx::Image();
   if (path.empty() || !image.Load(platform::fs::HostPath(path))) {
     image = platform::gfx::Image();
-    platform::prompt::MessageBox(Format("Load image failed:\n%x - %s", 2u, path.c_str()));
+    const auto [code, text] = platform::gfx::Image::LoadFailure(platform::fs::HostPath(path));
+    platform::prompt::MessageBox(Format("Load image failed:\n%x - %s", code, text));
     return false;
   }
   // Nothing larger than the buffer is copied.

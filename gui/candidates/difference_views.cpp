@@ -82,13 +82,20 @@ gfx::Color LabColour(double l, double a, double b) {
   return gfx::RGB(c[0], c[1], c[2]);
 }
 
-// The a*-b* plane at L* 50: the same for every column and paint, so it is made once.
+// The a*-b* plane at L* 50: the same for every column, so it is made again only when the
+// white point or the working RGB space it is converted with has changed.
 const gfx::Color (&PlaneColours())[200][200] {
   static gfx::Color plane[200][200];
+  static core::ColourTriple white{};
+  static int rgb_space = -1;
   static bool made = false;
-  if (!made) {
+  const core::ColourTriple now = core::IlluminantWhitePoint(99, 99);
+  const int space = core::SettingsBlock.RgbWorkingSpaceSetting;
+  if (!made || now != white || space != rgb_space) {
     for (int i = 0; i < 200; ++i)
       for (int j = 0; j < 200; ++j) plane[i][j] = LabColour(50, (2 * i - 200) / 5.0, (2 * j - 200) / 5.0);
+    white = now;
+    rgb_space = space;
     made = true;
   }
   return plane;

@@ -173,7 +173,10 @@ const core::Spectrum31* StripSpectrum(int cls, int id, int g) {
   if (id < 0 || id >= core::kColorantSlots || g < 0 || g >= 10) return nullptr;
   switch (cls) {
     case 0:
-      return &(core::IsSolid(core::SampleCoatType) ? core::ClStepSpectraW[id][2] : core::ClLevelSpectraW[id][0])[g];
+      // The work's own coat type, not the shown sample's, picks the solid set.
+      return &(core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType)
+                   ? core::ClStepSpectraW[id][2]
+                   : core::ClLevelSpectraW[id][0])[g];
     case 1:
       return &core::EmLevelSpectraW[id][0][g];
     case 2:

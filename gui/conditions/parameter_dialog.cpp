@@ -8,6 +8,7 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/data/records/parameter_file.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/capture_check_results.h"
@@ -362,6 +363,8 @@ void CZqParameter::DrawCapturePanel() {
     for (int i = 0; i < 64; ++i)
       for (int k = 0; k < 48; ++k)
         dc.FillSolidRect(x0 + 8 * i, 376 + 8 * k, 8, 8, gfx::RGB(blocks[i][k][0], blocks[i][k][1], blocks[i][k][2]));
+    dc.SetTextColor(gfx::RGB(255, 255, 0));
+    dc.TextOut(x0, 5, platform::text::FromField(core::ImageCaptionText));
     // The image itself, unscaled: its top-left 512 x 384 pixels.
     if (capture_image_.Width() > 0 && capture_image_.Height() > 0)
       dc.BitBlt(x0, 1, std::min(capture_image_.Width(), 512), std::min(capture_image_.Height(), 384), capture_image_, 0,

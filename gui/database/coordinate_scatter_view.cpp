@@ -205,9 +205,15 @@ bool ScatterView::InsidePlot(ui::Point pt) {
 void ScatterView::DrawGraph() {
   ui::Window picture = GetDlgItem(kPicture);
   if (!picture) return;
-  ui::ClientDC dc(picture);
   const gfx::Rect r = picture.GetClientRect();
-  policy_.draw(dc, gfx::Size{r.right - r.left, r.bottom - r.top});
+  const int w = std::max(r.right - r.left, 1), h = std::max(r.bottom - r.top, 1);
+  if (frame_.IsNull() || frame_.Width() != w || frame_.Height() != h) frame_ = gfx::Image::Create(w, h);
+  {
+    gfx::Canvas memory(frame_);
+    policy_.draw(memory, gfx::Size{w, h});
+  }
+  ui::ClientDC dc(picture);
+  dc.BitBlt(0, 0, w, h, frame_, 0, 0, gfx::SRCCOPY);
 }
 
 void ScatterView::PaintIndicators() {

@@ -12,6 +12,7 @@
 #include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
 #include "gui/database/view3d_mixin.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -95,6 +96,9 @@ class ScatterView : public platform::ui::Dialog {
   View3DMixin view_;
   DetailPopupList<CDetailInfo> popups_;
   int angle_choice_ = 0;
+  // The picture is drawn here and copied in one block, so that a drag shows no half-drawn
+  // frame; a painter that draws nothing leaves the last picture.
+  platform::gfx::Image frame_;
 };
 
 class DBDisp2 : public ScatterView {

@@ -231,6 +231,9 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
   int n = 0;
   for (int i = 0; i < count; ++i) {
     if (some_selected && !SourceSelected(mode, i)) continue;
+    // The record access has reported a failed read in its own box; its buffers then still
+    // hold the item before, which would be plotted a second time under this item's name and
+    // number, so the item is left out instead.
     if (!ReadSourceItem(mode, i, *item)) {
       ++result.skipped;
       continue;
@@ -528,6 +531,8 @@ void DrawDifferenceScatter(gfx::Canvas& dc, gfx::Size size) {
   const gfx::Rect rect{0, 0, size.cx, size.cy};
   dc.FillSolidRect(rect, kFill[bg]);
   dc.SetBkMode(gfx::TRANSPARENT);
+  // A magnified, turned or moved graph reaches past the picture: it stays inside it.
+  dc.IntersectClipRect(rect);
   Projector pr{rect, 3600, 2300};
   const int type = core::ScatterGraphType;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);

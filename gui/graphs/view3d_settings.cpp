@@ -78,9 +78,13 @@ constexpr ui::DialogTemplate kTemplate{kView3DDialogId,
                                        ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
                                        kControls};
 
+bool IsNumber(double v) { return !std::isnan(v); }
+
+}  // namespace
+
 // The button pictures, 39 x 38: arrows in the indicator's axis colours, looked at as the
 // button's view looks at the axes; drawn plainly where the program registered none.
-void EnsureButtonBitmaps() {
+void EnsureViewButtonPictures() {
   struct Arrow {
     int dx, dy;
     gfx::Color colour;
@@ -116,10 +120,6 @@ void EnsureButtonBitmaps() {
     }
   }
 }
-
-bool IsNumber(double v) { return !std::isnan(v); }
-
-}  // namespace
 
 double PerspectiveScale(int position) {
   const double p = position + 200;
@@ -179,7 +179,7 @@ void C3DSettingDialog::DoDataExchange(ui::DataExchange& dx) {
 
 bool C3DSettingDialog::OnInitDialog() {
   Dialog::OnInitDialog();  // moves the still empty strings to the edits
-  EnsureButtonBitmaps();
+  EnsureViewButtonPictures();
   for (int id : {kView3DButtonTri, kView3DButtonAb, kView3DButtonLa, kView3DButtonLb})
     GetDlgItem<ui::Button>(id).AutoLoad();
   owner_kind_ = 0;

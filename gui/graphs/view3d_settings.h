@@ -38,6 +38,10 @@ inline constexpr int kZoomBarMax = 400;
 
 // The perspective bar's effect: p = position + 200, scales (p / 400)^0.3, and the distance
 // by the colour-difference viewers' display mode (unchanged, NaN here, for other modes).
+// The view presets' button pictures "TRIU"/"TRID" ... "LBU"/"LBD", registered where the
+// program has none.
+void EnsureViewButtonPictures();
+
 double PerspectiveScale(int position);
 double PerspectiveDistanceNear(int position);              // 6000 (p / 400)^(p / 120)
 double PerspectiveDistanceFar(int position, double base);  // base (p / 400)^5

@@ -158,7 +158,10 @@ bool CZQImage::OnInitDialog() {
   core::SampleImageHeight = 384;
   core::ImageBlockColumns = 64;
   core::ImageBlockRows = 48;
-  if (const char* caption = ImageCaptureCaption(core::ImageViewerArgs.source)) SetWindowText(caption);
+  if (const char* caption = ImageCaptureCaption(core::ImageViewerArgs.source)) {
+    SetWindowText(caption);
+    platform::text::CopyToField(caption, core::ImageCaptionText);
+  }
   core::ImageLoadState = 0;
   core::ImageDisplayKind = 0;
   core::LastImagePath.clear();

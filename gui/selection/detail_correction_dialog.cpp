@@ -9,6 +9,7 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/colorant_selection.h"
 #include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/selection/candidate_effect_plot.h"
 #include "gui/selection/detail_selection_dialog.h"
 #include "gui/selection/detail_selection_model.h"
@@ -76,7 +77,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   const char* const views[4] = {"TRI", "AB", "LA", "LB"};
   const int view_x[4] = {339, 365, 391, 415};
   for (int v = 0; v < 4; ++v)
-    c.push_back({kFirstView + v, ControlKind::kButton, views[v], view_x[v], 439, 22, 25, tab});
+    c.push_back({kFirstView + v, ControlKind::kOwnerDrawButton, views[v], view_x[v], 439, 22, 25, tab});
   c.push_back({kTurnBar, ControlKind::kScrollBar, "", 339, 467, 97, 10});
   c.push_back({kZoomBar, ControlKind::kScrollBar, "", 339, 477, 97, 10});
   c.push_back({kTiltBar, ControlKind::kScrollBar, "", 439, 439, 10, 50, ui::SBS_VERT});
@@ -134,6 +135,8 @@ bool CZQSelectDlg5::OnInitDialog() {
   InitBar(GetDlgItem<ui::ScrollBar>(kTurnBar), 720, 5, 360);
   InitBar(GetDlgItem<ui::ScrollBar>(kTiltBar), 720, 5, 360);
   InitBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 400, 5, 100);
+  graphs::EnsureViewButtonPictures();
+  for (int v = 0; v < 4; ++v) GetDlgItem<ui::Button>(kFirstView + v).AutoLoad();
   ApplyViewPreset(0);
   OpenCorrectionDetail(core::SelectionDetailArgs.work, core::SelectionDetailArgs.category);
   SetDlgItemText(kName, kCategoryNames[D().category]);

@@ -242,16 +242,7 @@ bool CZQSimulate::OnInitDialog() {
     GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollInfo(info);
   }
   const OpenState open = core_.Initialise();
-  // The geometry bar pages five rows; the image bar spans the measure type's image angles.
-  ui::ScrollInfo geometry;
-  geometry.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
-  geometry.nPage = 5;
-  GetDlgItem<ui::ScrollBar>(kGeometryBar).SetScrollInfo(geometry);
-  const int type = core::MeasureConditions.MeasureType;
-  ui::ScrollInfo angle;
-  angle.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : type <= 7 ? 1 : geometry.nMax;
-  angle.nPage = 1;
-  GetDlgItem<ui::ScrollBar>(kImageAngleBar).SetScrollInfo(angle);
+  ResetViewBars();
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(1817).EnableWindow(open.coat_lamps_enabled);
@@ -261,6 +252,20 @@ bool CZQSimulate::OnInitDialog() {
   Refresh(kRepaintTexts);
   if (open.substrate_wrong) EndDialog(ui::IDCANCEL);
   return true;
+}
+
+// The geometry bar pages five rows; the image bar spans the measure type's image angles. Both
+// stand at 0, whatever geometry and image angle the graphs show.
+void CZQSimulate::ResetViewBars() {
+  ui::ScrollInfo geometry;
+  geometry.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
+  geometry.nPage = 5;
+  GetDlgItem<ui::ScrollBar>(kGeometryBar).SetScrollInfo(geometry);
+  const int type = core::MeasureConditions.MeasureType;
+  ui::ScrollInfo angle;
+  angle.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : type <= 7 ? 1 : geometry.nMax;
+  angle.nPage = 1;
+  GetDlgItem<ui::ScrollBar>(kImageAngleBar).SetScrollInfo(angle);
 }
 
 void CZQSimulate::OnOK() {}
@@ -457,7 +462,11 @@ void CZQSimulate::OnRelative() {
 }
 void CZQSimulate::OnReset() { FullRefresh(core_.Reset()); }
 void CZQSimulate::OnPrevious() { Refresh(core_.Previous()); }
-void CZQSimulate::OnSort() { FullRefresh(core_.Sort()); }
+void CZQSimulate::OnSort() {
+  const unsigned repaint = core_.Sort();
+  if (repaint != 0) ResetViewBars();
+  FullRefresh(repaint);
+}
 void CZQSimulate::OnLowerCoat() { FullRefresh(core_.SetShownCoat(0)); }
 void CZQSimulate::OnUpperCoat() { FullRefresh(core_.SetShownCoat(1)); }
 

@@ -72,6 +72,7 @@ class CZQSimulate : public platform::ui::Dialog {
   // The panels and texts a change named, then the bars from the core.
   void Refresh(unsigned repaint);
   void FullRefresh(unsigned repaint);  // the loaded formula's panel too
+  void ResetViewBars();
   void PaintPanel(int id);
   void DrawIndicatorLamps();
 

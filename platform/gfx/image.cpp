@@ -143,6 +143,12 @@ bool Image::Load(const std::filesystem::path& path) {
   return LoadFromMemory(bytes);
 }
 
+std::pair<unsigned, const char*> Image::LoadFailure(const std::filesystem::path& path) {
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec)) return {0x80070002u, "The system cannot find the file specified."};
+  return {0x80004005u, "Unspecified error"};
+}
+
 bool Image::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Destroy();
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <utility>
 
 #include "platform/gfx/types.h"
 
@@ -30,6 +31,9 @@ class Image {
   // BMP (1, 4, 8, 16, 24 and 32 bits, top-down and bottom-up), PNG, JPEG, GIF and TIFF, told
   // apart by their contents. On failure the image is null and false is returned.
   bool Load(const std::filesystem::path& path);
+  // The loader's code and its text for a Load that failed at `path`, as the box "Load image
+  // failed:\n%x - %s" shows them: a file that is not there, or one it cannot read.
+  static std::pair<unsigned, const char*> LoadFailure(const std::filesystem::path& path);
   bool LoadFromMemory(std::span<const std::uint8_t> bytes);
   // The format follows the extension (.bmp, .png, .jpg/.jpeg, .tif/.tiff; anything else is
   // written as BMP). BMP is written as 24-bit bottom-up.

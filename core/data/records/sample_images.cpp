@@ -11,6 +11,7 @@
 namespace core {
 
 ImageViewerArgsRecord ImageViewerArgs;
+char ImageCaptionText[256] = {};
 
 namespace {
 

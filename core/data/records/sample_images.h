@@ -44,6 +44,9 @@ struct ImageViewerArgsRecord {
   std::int32_t colorant_number;
 };
 extern ImageViewerArgsRecord ImageViewerArgs;
+// The caption of the image views, as the image dialogs last set it; the parameter editor's
+// capture panel prints it over the analysed image.
+extern char ImageCaptionText[256];
 
 // The image the viewer is set to show, for the current work, trial and output; a
 // selection that names no image leaves `path` as it was.

@@ -130,7 +130,9 @@ TEST_F(AutocaptureRunTest, WritesOneLinePerWorkAndCountsOnlyImagedWorks) {
   EXPECT_EQ(r.effectType[2], 2);
   EXPECT_EQ(r.total, 1) << "works without a usable image stay out of the statistics";
   EXPECT_EQ(r.selectedWork, 2);
-  EXPECT_EQ(prompter_->Texts().size(), 1u);  // the missing image of work 1
+  // The missing image of work 1, with the loader's code and its text.
+  EXPECT_EQ(prompter_->Texts(),
+            std::vector<std::string>{"Load image failed:\n80070002 - The system cannot find the file specified."});
 
   // A second run starts the file and the counters afresh.
   std::strcpy(core::WorkTable[0].Name, "_gone");

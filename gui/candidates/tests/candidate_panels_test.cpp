@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "core/colour/colour_types.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/texture_values.h"
 #include "gui/candidates/difference_views.h"
@@ -10,6 +12,8 @@
 #include "gui/candidates/list_panels.h"
 #include "gui/candidates/match_indicators.h"
 #include "gui/candidates/tests/candidate_test_support.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::candidates {
@@ -190,6 +194,31 @@ TEST(DifferenceViews, TextureDeltaContourIsTheToleranceAboutTheTarget) {
 TEST(DifferenceViews, DeltaLabScaleSteps) {
   const struct { double m, scale; } cases[] = {{0.8, 1}, {5, 5}, {5.01, 8}, {41, 40}, {0, 40}};
   for (const auto& c : cases) EXPECT_EQ(DeltaLabScale(c.m), c.scale) << c.m;
+}
+
+// The a*-b* map behind the Delta L*a*b* points follows the working RGB space it is shown in.
+TEST(DifferenceViews, DeltaLabMapFollowsTheWorkingRgbSpace) {
+  const core::SettingsRecord saved = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+  core::SettingsBlock.ObserverSetting = core::kObserver10;
+  auto paint = [](std::int16_t space) {
+    core::SettingsBlock.RgbWorkingSpaceSetting = space;
+    gfx::Image image = gfx::Image::Create(320, 235);
+    {
+      gfx::Canvas dc(image);
+      PaintDeltaLabView(dc, {320, 235}, 0);
+    }
+    return image;
+  };
+  const gfx::Image adobe = paint(0), srgb = paint(14), again = paint(0);
+  int differing = 0;
+  for (int x = 20; x < 200; x += 17)
+    for (int y = 20; y < 210; y += 19) {
+      differing += adobe.GetPixel(x, y) != srgb.GetPixel(x, y) ? 1 : 0;
+      EXPECT_EQ(again.GetPixel(x, y), adobe.GetPixel(x, y)) << x << "," << y;
+    }
+  EXPECT_GT(differing, 20);
+  core::SettingsBlock = saved;
 }
 
 class ValueViewTest : public testing::CandidateTest {};

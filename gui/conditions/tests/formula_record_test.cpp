@@ -23,6 +23,7 @@
 #include "gui/conditions/formula_record_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
@@ -222,6 +223,35 @@ TEST_F(FormulaRecordTest, TheFormulaPanelListsEachCoatWithItsTotals) {
   dc->ClearCalls();
   DrawFormulaPanel(*dc, {0, 0, 1100, 700}, CurrentSheetSample());
   EXPECT_TRUE(Has(TextsOf(*dc), "TextOut(200,190,\"      AUX               100.000\")"));
+}
+
+// An absorption colorant's strip shows its solid set when the work is a solid, whatever coat
+// type the shown sample was stored with.
+TEST_F(FormulaRecordTest, TheStripOfASolidWorkShowsTheSolidSet) {
+  const core::AngleSpectra level = core::ClLevelSpectraW[3][0], solid = core::ClStepSpectraW[3][2];
+  const core::SettingsRecord settings = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+  core::SettingsBlock.ObserverSetting = 1;
+  for (auto& g : core::ClLevelSpectraW[3][0]) g.fill(0.05);
+  for (auto& g : core::ClStepSpectraW[3][2]) g.fill(0.8);
+  auto strip = [&](int sample_coat_type, int work_coat_type) {
+    core::WorkTable[2].CoatType = work_coat_type;
+    BuildColourDesignSheet(CurrentSheetSample(), sample_coat_type, work_coat_type);
+    gfx::Image image = gfx::Image::Create(1100, 700);
+    {
+      gfx::Canvas dc(image);
+      DrawFormulaPanel(dc, {0, 0, 1100, 700}, CurrentSheetSample());
+    }
+    for (int y = 0; y < 700; ++y)  // the first strip, whichever row the colorant takes
+      if (image.GetPixel(180, y) != gfx::RGB(0, 0, 0)) return image.GetPixel(180, y);
+    return gfx::RGB(0, 0, 0);
+  };
+  const gfx::Color light = strip(0, 3), dark = strip(3, 0);
+  EXPECT_NE(light, gfx::RGB(0, 0, 0));
+  EXPECT_GT(gfx::GetGValue(light), gfx::GetGValue(dark));
+  core::ClLevelSpectraW[3][0] = level;
+  core::ClStepSpectraW[3][2] = solid;
+  core::SettingsBlock = settings;
 }
 
 TEST_F(FormulaRecordTest, TheDialogKeepsItsTextsAndThicknessesAndPrintsOnePage) {

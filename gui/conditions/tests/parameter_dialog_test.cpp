@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "core/data/records/data_paths.h"
 #include "core/data/records/parameter_file.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/capture_check_results.h"
@@ -23,6 +25,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
 namespace gui::conditions {
@@ -175,6 +178,29 @@ TEST_F(ParameterDialogTest, AutocaptureCheckWritesItsFileAndShowsFirstCalc) {
   const auto csv = platform::fs::ReadWholeFile(core::DataFolder + "\\Csv\\Check_MorP.csv");
   ASSERT_TRUE(csv.has_value());
   EXPECT_EQ(std::string(csv->begin(), csv->end()), "No.,Type,LabC,abC,LabR,Lpek,Lhlf,Lbln,IP,CFlp,Ansd\r\n");
+}
+
+// With the analysed image shown, the image views' caption stands in yellow above it.
+TEST_F(ParameterDialogTest, CapturePanelPrintsTheImageCaption) {
+  platform::text::CopyToField("TARGET IMAGE", core::ImageCaptionText);
+  Run([&](testkit::Driver& d) {
+    core::CaptureCheckResults.panelState = 1;  // as a graded work leaves it
+    d.dialog().Invalidate();
+    d.Paint();
+    const ui::Rect r = d.Get<ui::Window>(kCapturePanel).GetClientRect();
+    const int x0 = std::max((r.right - r.left - 512) / 2, 0);
+    int yellow = 0;
+    for (int x = x0; x < x0 + 120; ++x)
+      for (int y = 5; y < 25; ++y) {
+        const platform::gfx::Color c = d.Pixel(kCapturePanel, x, y);
+        yellow +=
+            platform::gfx::GetRValue(c) > 150 && platform::gfx::GetGValue(c) > 150 && platform::gfx::GetBValue(c) < 60;
+      }
+    EXPECT_GT(yellow, 10);
+    d.Click(ui::IDCANCEL);
+  });
+  core::CaptureCheckResults.panelState = 0;
+  core::ImageCaptionText[0] = '\0';
 }
 
 }  // namespace

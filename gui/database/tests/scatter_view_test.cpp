@@ -267,6 +267,29 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
 }
 
+// Magnified to the bar's end the difference graph stays inside its picture: the dialog round it
+// keeps its own colour.
+TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnified) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
+    view.ScreenToClient(&r);
+    const std::array<ui::Point, 3> beside{ui::Point{r.right + 2, (r.top + r.bottom) / 2},
+                                          ui::Point{(r.left + r.right) / 2, r.bottom + 2},
+                                          ui::Point{r.left + (r.right - r.left) / 4, r.bottom + 3}};
+    std::array<platform::gfx::Color, 3> before{};
+    for (std::size_t k = 0; k < beside.size(); ++k) before[k] = d.Pixel(beside[k].x, beside[k].y);
+    ASSERT_TRUE(d.Scroll(kBarMagnification, ui::SB_THUMBPOSITION, 400));
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0);
+    d.Paint();
+    for (std::size_t k = 0; k < beside.size(); ++k)
+      EXPECT_EQ(d.Pixel(beside[k].x, beside[k].y), before[k]) << beside[k].x << "," << beside[k].y;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The difference view opens with its toggles off, frames its opener's choice in light red,
 // centres the texture graphs on the points when the target has no texture values, and refuses
 // an empty source.

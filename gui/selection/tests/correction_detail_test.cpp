@@ -16,7 +16,10 @@
 #include "gui/selection/detail_correction_dialog.h"
 #include "gui/selection/detail_selection_model.h"
 #include "gui/selection/tests/selection_fixture.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/styles.h"
 
 namespace gui::selection {
 namespace {
@@ -212,6 +215,10 @@ TEST_F(CorrectionDetailTest, DialogClicksReachTheWorkAndDetailHandsThemToTheCorr
   CZQSelectDlg5 dialog;
   const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(1752), "Absorption");
+    // The view presets are picture buttons, TRI up and down among them.
+    for (int id = 1073; id <= 1076; ++id)
+      EXPECT_EQ(d.Get<ui::Button>(id).GetButtonStyle() & ui::BS_TYPEMASK, ui::BS_OWNERDRAW) << id;
+    EXPECT_TRUE(gfx::LoadResource("TRIU") && gfx::LoadResource("LBD"));
     d.Click(1041);
     d.Click(1042);
     d.Click(1042);

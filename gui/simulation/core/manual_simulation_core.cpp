@@ -761,14 +761,14 @@ void ManualSimulationCore::SetSlotBars() {
   }
 }
 
-void ManualSimulationCore::SetClassBars(int skip_class) {
+void ManualSimulationCore::SetClassBars(int skip_class, bool empty_hidden) {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   const bool shown = ClassBarsShown();
   for (int k = 0; k < 4; ++k) {
     if (k == skip_class) continue;
-    if (!shown)
-      bars_[kClassRow0 + k] = 0;
-    else if (!Quantity())
+    if (!shown) {
+      if (empty_hidden) bars_[kClassRow0 + k] = 0;
+    } else if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[c][k], 100.0);
     else
       SetBar(kClassRow0 + k, s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0),
@@ -809,7 +809,7 @@ void ManualSimulationCore::SetOtherBar(int group) {
 void ManualSimulationCore::InitAmountBars() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   SetSlotBars();
-  SetClassBars(-1);
+  SetClassBars(-1, true);
   if (SlotForm(coat_type())) {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
@@ -859,18 +859,21 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
   static constexpr int kOperation[8] = {0, 0, 0, 0, 1, 2, 3, 4};
   if (group <= 7) UpdateFormulaTotals(kOperation[group]);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const bool lean = policy_.lean_bar_refresh;
   switch (group) {
     case 0:
     case 1:
     case 2:
     case 3:
       SetClassBars(-1);
+      if (lean) break;
       SetCmaBar(false);
       SetOtherBar(group);
       break;
     case 4:
       SetSlotBars();
       SetClassBars(index);
+      if (lean) break;
       SetCmaBar(false);
       SetOtherBar(group);
       break;
@@ -898,20 +901,24 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     default:
       break;
   }
-  SetUpperCoatBars();
+  // Under the lean table the upper coat's rows move only with an upper-coat change, which
+  // sets them itself.
+  if (!lean) SetUpperCoatBars();
   Recompute();
   return kRepaintAll;
 }
 
 unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
   // A slot quantity is read back into percent of its own layer's total and Other, so that
-  // the prediction follows quantity-mode edits.
+  // the prediction follows quantity-mode edits; where only the lower layer is read back,
+  // the upper layer keeps the percentages it has.
   if (kind == 0 && Quantity()) {
     std::int32_t no_additives[core::kExtraMaterials];
     std::fill(std::begin(no_additives), std::end(no_additives), -1);
     double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, c[core::kExtraMaterials] = {};
     double scratch[core::kSlotCount] = {};
-    for (int layer = 0; layer < 2; ++layer) {
+    const int layers = policy_.slot_conversion_lower_only ? 1 : 2;
+    for (int layer = 0; layer < layers; ++layer) {
       double total = 0.0, base_addition = 0.0;
       engine::ConvertSlotFormulaAmounts(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass,
                                         s_.SlotFormulaPercent, s_.SlotFormulaQuantity, scratch, no_additives, a, b, c,
@@ -919,20 +926,30 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
                                         engine::kAmountQuantitiesToPercent);
     }
   }
-  UpdateSlotFormulaTotals(kind);
+  const bool other_row = kind == 2 && index == 1;
+  if (!(other_row && policy_.slot_other_balances_nothing)) UpdateSlotFormulaTotals(kind);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
-  for (int i = 0; i < core::kSlotCount; ++i) {
+  const bool lean = policy_.lean_bar_refresh;
+  // The lean table: a slot edit re-sets the class bars alone, a class total the slots and
+  // the other classes, a CMA, Other or Dump change the slots, the classes and the one coat
+  // row it leaves stale.
+  const bool slot_bars = !lean || kind != 0;
+  for (int i = 0; i < core::kSlotCount && slot_bars; ++i) {
     if (s_.SlotFormulaIds[i] == -1 || (s_.SlotFormulaLayer[i] != c && !policy_.slot_bars_by_layer)) continue;
     if (!Quantity())
       SetBar(i, s_.SlotFormulaPercent[i], SlotBarScale(i));
     else
       SetBar(i, s_.SlotFormulaQuantity[i] - (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0), s_.QuantityScale);
   }
-  if (kind == 0 || kind == 2) SetClassBars(-1);
+  if (lean)
+    SetClassBars(kind == 1 ? index : -1);
+  else if (kind == 0 || kind == 2)
+    SetClassBars(-1);
   // A CMA change moves the Other bar and an Other change the CMA bar, as in the grouped
   // form, so that neither is left where the value before the change put it.
-  const bool cma_bar = kind == 0 || kind == 1 || (kind == 2 && index == 1);
-  const bool other_bar = kind == 0 || kind == 1 || (kind == 2 && index == 0);
+  const bool cma_bar = lean ? kind == 2 && (index == 1 || (index == 2 && Quantity()))
+                            : kind == 0 || kind == 1 || (kind == 2 && index == 1);
+  const bool other_bar = lean ? kind == 2 && index == 0 : kind == 0 || kind == 1 || (kind == 2 && index == 0);
   const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
   if (!Quantity()) {
     if (cma_bar) SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
@@ -944,7 +961,7 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     if (cma_bar) SetBar(kCmaRow, s_.CoatQuantity[c] - s_.BaseCoatQuantity[c], s_.QuantityScale);
     if (other_bar) SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
   }
-  SetUpperCoatBars();
+  if (!lean) SetUpperCoatBars();
   Recompute();
   return kRepaintAll;
 }
@@ -1237,6 +1254,8 @@ unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::stri
   s_.ShownCoat = 0;
   for (int r = kClassRow0; r <= kOtherRow; ++r) bars_[r] = kept[r];
   SetUpperCoatBars();
+  // A dragged bar stays where the hand left it; only its twin follows the value.
+  if (policy_.lean_bar_refresh && !typed) bars_[row] = std::clamp(position, 0, BarEnd(row));
   return repaint;
 }
 
@@ -1309,6 +1328,9 @@ unsigned ManualSimulationCore::ReapplyAll() {
     for (int k = 0; k < 4; ++k) ApplyAmountChange(4, k);
     ApplyAmountChange(5, 3);
     ApplyAmountChange(6, 3);
+    // The lean table leaves the upper coat's rows to upper-coat changes; a mode switch
+    // brings them to the new mode too, or they would show the old mode's figures.
+    if (policy_.lean_bar_refresh) SetUpperCoatBars();
   } else if (SlotForm(coat_type())) {
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
@@ -1517,7 +1539,7 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   // next move of a bar starts from the amount it shows.
   UpdateFormulaTotals(0);
   SetSlotBars();
-  SetClassBars(-1);
+  SetClassBars(-1, true);
   SetCmaBar(Quantity());
   SetOtherBar(0);
   if (Quantity()) bars_[kDumpRow] = 0;

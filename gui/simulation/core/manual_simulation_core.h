@@ -81,6 +81,17 @@ struct EditionPolicy {
   // A paired work's white and black come from the pair's substrates, and a broken pair is
   // reported (else the calibration white and black and the work's own substrate, silently).
   bool paired_substrates = true;
+  // A change re-sets only the bars of its own row in the edition's table: a slot or class
+  // change leaves the CMA-total and Other bars where they stand (their texts still follow), a
+  // slot formula's slot edit leaves the other slot bars, and only an upper-coat change moves
+  // the upper coat's rows.
+  bool lean_bar_refresh = false;
+  // A quantity-mode slot edit of a slot formula reads only the lower layer's percentages back
+  // from its quantities; the upper layer keeps its percentages (else each layer's own).
+  bool slot_conversion_lower_only = false;
+  // A slot formula's Other rows balance nothing: the coat's CMA total takes 100 minus Other
+  // and the slots keep their amounts (else the layer is rescaled to the new CMA total).
+  bool slot_other_balances_nothing = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
@@ -91,7 +102,8 @@ inline constexpr EditionPolicy kThicknessEdition{
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
 // slot codes, the slot bars of both layers, a three-coat formula's bars by coat, the
-// calibration white and black whatever the work's pairing.
+// calibration white and black whatever the work's pairing, its own table of the bars a change
+// re-sets.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -104,7 +116,10 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .typed_quantities = true,
                                             .three_coat_bar_scales = true,
                                             .class_quantity_fit_always = true,
-                                            .paired_substrates = false};
+                                            .paired_substrates = false,
+                                            .lean_bar_refresh = true,
+                                            .slot_conversion_lower_only = true,
+                                            .slot_other_balances_nothing = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -254,7 +269,9 @@ class ManualSimulationCore {
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);
   void SetSlotBars();
-  void SetClassBars(int skip_class);
+  // Class bars that address no one coat go to 0 where every bar is set up (opening, MINIMUM
+  // DE); a refresh leaves them where they stand.
+  void SetClassBars(int skip_class, bool empty_hidden = false);
   void SetCmaBar(bool coat_total);
   void SetOtherBar(int group);
   void LoadFormula();

@@ -39,15 +39,31 @@ struct Lamp {
   int id;
   int x, y, cx, cy;
   bool (*lit)(const core::GraphSimState&);
+  gfx::Color on;
+  bool hidden = false;
 };
+constexpr gfx::Color kStyleOn = gfx::RGB(100, 200, 200), kViewOn = gfx::RGB(0, 0, 255);
+template <int k>
+constexpr bool StyleOn(const core::GraphSimState& s) {
+  return s.plotStyle[k] == 1;
+}
+// The plot-style switches and their lamps stand hidden beside the total rows: nothing in the
+// dialog shows them, so every style stays on as the opening sets it.
+constexpr int StyleY(int k) { return 527 + 29 * k; }
 constexpr Lamp kLamps[] = {
-    {1041, 162, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 0; }},
-    {1042, 244, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 1; }},
-    {1044, 326, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 2; }},
-    {1066, 98, 846, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 0; }},
-    {1068, 98, 868, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 1; }},
-    {1070, 98, 890, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 2; }},
-    {1072, 98, 912, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 3; }},
+    {1041, 162, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 0; }, kYellow},
+    {1042, 244, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 1; }, kYellow},
+    {1044, 326, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 2; }, kYellow},
+    {1043, 16, StyleY(0), 7, 22, StyleOn<0>, kStyleOn, true},
+    {1046, 16, StyleY(1), 7, 22, StyleOn<1>, kStyleOn, true},
+    {1048, 16, StyleY(2), 7, 22, StyleOn<2>, kStyleOn, true},
+    {1060, 16, StyleY(3), 7, 22, StyleOn<3>, kStyleOn, true},
+    {1062, 16, StyleY(4), 7, 22, StyleOn<4>, kStyleOn, true},
+    {1064, 16, StyleY(5), 7, 22, StyleOn<5>, kStyleOn, true},
+    {1066, 98, 846, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 0; }, kViewOn},
+    {1068, 98, 868, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 1; }, kViewOn},
+    {1070, 98, 890, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 2; }, kViewOn},
+    {1072, 98, 912, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 3; }, kViewOn},
 };
 
 struct Button {
@@ -74,8 +90,9 @@ constexpr Button kButtons[] = {
     {ui::IDOK, "OK", 420, 876, 90, 26},
     {ui::IDCANCEL, "Return", 420, 916, 90, 26},
 };
+constexpr std::string_view kStyleNames[6] = {"Number", "Dot", "Flame", "Line", "Connect", "Limit"};
 
-constexpr int kControlCount = 4 + 15 * 4 + 5 * 2 + std::size(kButtons) + std::size(kLamps) + 4 + 3;
+constexpr int kControlCount = 4 + 15 * 4 + 5 * 2 + std::size(kButtons) + 6 + std::size(kLamps) + 4 + 3;
 
 constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   std::array<ui::ControlTemplate, kControlCount> c{};
@@ -97,7 +114,11 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
     c[n++] = {bar, ControlKind::kScrollBar, "", kAmountX + 47, GroupY(k) + 1, 80, 16, ui::SBS_HORZ};
   }
   for (const Button& b : kButtons) c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP};
-  for (const Lamp& lamp : kLamps) c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy};
+  for (int k = 0; k < 6; ++k)
+    c[n++] = {kPlotStyle[k], ControlKind::kButton, kStyleNames[k], 25, StyleY(k), 60, 22, ui::WS_TABSTOP, 0,
+              ui::kHidden};
+  for (const Lamp& lamp : kLamps)
+    c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy, 0, 0, lamp.hidden ? ui::kHidden : 0};
   const char* const kViews[4] = {"TRI", "AB", "LA", "LB"};
   for (int k = 0; k < 4; ++k)
     c[n++] = {graphs::kView3DButtonTri + k, ControlKind::kOwnerDrawButton, kViews[k], 164 + 38 * k, 876, 33, 39};
@@ -266,7 +287,7 @@ void CZQSimulate4::PaintLamps() {
   for (const Lamp& lamp : kLamps) {
     ui::Window control = GetDlgItem(lamp.id);
     auto dc = control.GetDC();
-    if (dc) dc->FillSolidRect(control.GetClientRect(), lamp.lit(s) ? kYellow : gfx::RGB(0, 0, 0));
+    if (dc) dc->FillSolidRect(control.GetClientRect(), lamp.lit(s) ? lamp.on : gfx::RGB(0, 0, 0));
   }
 }
 
@@ -324,6 +345,16 @@ void CZQSimulate4::OnDisplayMode(int id) {
   DrawGraph();
   model_.state().fullRepaint = 0;
   PaintLamps();
+}
+
+void CZQSimulate4::OnPlotStyle(int id) {
+  for (int k = 0; k < 6; ++k) {
+    if (id != kPlotStyle[k]) continue;
+    core::GraphSimState& s = model_.state();
+    s.plotStyle[k] = s.plotStyle[k] == 1 ? 0 : 1;
+    DrawGraph();
+    PaintLamps();
+  }
 }
 
 void CZQSimulate4::OnReset() {
@@ -404,6 +435,12 @@ const ui::MessageMap* CZQSimulate4::GetMessageMap() const {
           M::ClickedRange(kMultiDe, kMultiDe, &CZQSimulate4::OnDisplayMode),
           M::ClickedRange(kRef1, kRef1, &CZQSimulate4::OnDisplayMode),
           M::ClickedRange(kRef2, kRef2, &CZQSimulate4::OnDisplayMode),
+          M::ClickedRange(kPlotStyle[0], kPlotStyle[0], &CZQSimulate4::OnPlotStyle),
+          M::ClickedRange(kPlotStyle[1], kPlotStyle[1], &CZQSimulate4::OnPlotStyle),
+          M::ClickedRange(kPlotStyle[2], kPlotStyle[2], &CZQSimulate4::OnPlotStyle),
+          M::ClickedRange(kPlotStyle[3], kPlotStyle[3], &CZQSimulate4::OnPlotStyle),
+          M::ClickedRange(kPlotStyle[4], kPlotStyle[4], &CZQSimulate4::OnPlotStyle),
+          M::ClickedRange(kPlotStyle[5], kPlotStyle[5], &CZQSimulate4::OnPlotStyle),
           M::Clicked(kReset, &CZQSimulate4::OnReset),
           M::Clicked(kSort, &CZQSimulate4::OnSort),
           M::ClickedRange(1843, 1857, &CZQSimulate4::OnPick),

@@ -24,6 +24,8 @@ inline constexpr int kGroupEdit[4] = {1030, 1032, 1034, 1036}, kGroupBar[4] = {1
 inline constexpr int kTotalEdit = 1056, kTotalBar = 1057;
 inline constexpr int kOnMeasured = 1038, kOnWhite = 1039, kOnBlack = 1049;
 inline constexpr int kSingleDe = 1067, kMultiDe = 1069, kRef1 = 1071, kRef2 = 1073;
+// The plot-style switches "Number", "Dot", "Flame", "Line", "Connect", "Limit" (hidden).
+inline constexpr int kPlotStyle[6] = {1045, 1047, 1059, 1061, 1063, 1065};
 inline constexpr int kReset = 1040, kSort = 2569, kBrdf = 1598, kPalette = 1750, kDetail = 1751;
 inline constexpr int kControlRange = 1488, kStdReset = 1489, kApproach = 1074;
 // The first column of colorant buttons by amount row (the master picker).
@@ -50,6 +52,7 @@ class CZQSimulate4 : public GraphViewDialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnBackground(int id);
   void OnDisplayMode(int id);
+  void OnPlotStyle(int id);
   void OnReset();
   void OnSort();
   void OnPick(int id);

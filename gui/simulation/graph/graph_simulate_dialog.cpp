@@ -51,6 +51,8 @@ struct Lamp {
   gfx::Color on;
 };
 constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
+constexpr gfx::Color kPlotStyleOn = gfx::RGB(100, 200, 200);
+constexpr gfx::Color kGraphModeOn = gfx::RGB(0, 0, 255);
 constexpr int kButtonsY = 392;
 constexpr int CellX(int column) { return kColumnX + 56 * column; }
 constexpr int CellY(int row) { return kButtonsY + 20 * row; }
@@ -63,33 +65,33 @@ constexpr Lamp kLamps[] = {
     {1044, CellX(2), CellY(0), 5, 18, [](const core::GraphSimulationState& s) { return s.BackgroundMode == 2; },
      kYellow},
     {1043, CellX(0), CellY(1), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[0] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1046, CellX(1), CellY(1), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[1] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1048, CellX(2), CellY(1), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[2] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1060, CellX(0), CellY(2), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[3] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1062, CellX(1), CellY(2), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[4] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1064, CellX(2), CellY(2), 5, 18, [](const core::GraphSimulationState& s) { return s.PlotOptions[5] == 1; },
-     kYellow},
+     kPlotStyleOn},
     {1817, CellX(0), CellY(3), 5, 18, [](const core::GraphSimulationState& s) { return s.SelectedLayer == 1; },
      gfx::RGB(0, 200, 200)},
     {1819, CellX(1), CellY(3), 5, 18, [](const core::GraphSimulationState& s) { return s.SelectedLayer == 0; },
      gfx::RGB(0, 200, 200)},
     {1810, 2, 626, 64, 5, [](const core::GraphSimulationState&) { return core::GraphSimDisplayMode == 0; },
-     gfx::RGB(200, 200, 0)},
+     kGraphModeOn},
     {1811, 70, 626, 64, 5, [](const core::GraphSimulationState&) { return core::GraphSimDisplayMode == 1; },
-     gfx::RGB(200, 200, 0)},
+     kGraphModeOn},
     {1812, 138, 626, 64, 5, [](const core::GraphSimulationState&) { return core::GraphSimDisplayMode == 2; },
-     gfx::RGB(200, 200, 0)},
+     kGraphModeOn},
     {1813, 206, 626, 64, 5, [](const core::GraphSimulationState&) { return core::GraphSimDisplayMode == 3; },
-     gfx::RGB(200, 200, 0)},
+     kGraphModeOn},
     {1820, 274, 626, 64, 5, [](const core::GraphSimulationState&) { return core::GraphSimDisplayMode == 4; },
-     gfx::RGB(200, 200, 0)},
-    {1814, 342, 626, 70, 5, [](const core::GraphSimulationState& s) { return s.ImageGraphOn == 1; },
-     gfx::RGB(50, 255, 50)},
+     kGraphModeOn},
+    {1814, 342, 626, 70, 5, [](const core::GraphSimulationState& s) { return s.ImageGraphOn != 0; },
+     gfx::RGB(255, 50, 255)},
 };
 
 struct Button {

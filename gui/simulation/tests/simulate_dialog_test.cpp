@@ -203,6 +203,30 @@ TEST_F(SimulateDialogTest, BatchGaugeOfASlotFormulaFollowsTheLayersItUses) {
   }
 }
 
+// Sort puts the geometry and image bars back to 0 and leaves the graphs on what they show.
+TEST_F(SimulateDialogTest, SortPutsTheViewBarsBackTo0) {
+  core::WorkTable[0].CoatType = 108;
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 6;  // three image angles
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Slots.Ids[0] = 5, h.Slots.Layers[0] = 0, h.Slots.Amounts[0] = 10.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto position = [&](int id) { return d.Get<ui::ScrollBar>(id).GetScrollPos(); };
+    d.Scroll(sim::kImageAngleBar, ui::SB_LINEDOWN);
+    ASSERT_EQ(position(sim::kImageAngleBar), 1);
+    const int shown = core::SimulationState.ShownImageAngle;
+    d.Click(sim::kSort);
+    EXPECT_EQ(position(sim::kImageAngleBar), 0);
+    EXPECT_EQ(position(sim::kGeometryBar), 0);
+    EXPECT_EQ(core::SimulationState.ShownImageAngle, shown);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 // The sparkle panel states the texture distance of the prediction from the target beside the
 // per-angle differences, and honours the angles switched off in the graph settings.
 TEST_F(SimulateDialogTest, SparklePanelCarriesTheTextureDistance) {

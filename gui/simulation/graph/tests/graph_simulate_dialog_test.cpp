@@ -363,5 +363,39 @@ TEST_F(GraphDialogTest, TheAppearanceFormulaPanelHoldsItsNamesWhole) {
   });
 }
 
+// Each lamp lights in its own colour while its option is on, and is black otherwise.
+TEST_F(GraphDialogTest, IndicatorLampsLightInTheirOwnColours) {
+  constexpr platform::gfx::Color kBlack = platform::gfx::RGB(0, 0, 0), kBlue = platform::gfx::RGB(0, 0, 255);
+  constexpr platform::gfx::Color kStyle = platform::gfx::RGB(100, 200, 200);
+  {
+    CZQSimulate2 dlg(0);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      const bool number_on = core::GraphSimulation.PlotOptions[0] == 1;
+      EXPECT_EQ(d.Pixel(1043, 1, 1), number_on ? kStyle : kBlack);
+      d.Click(graph::kNumber);
+      EXPECT_EQ(d.Pixel(1043, 1, 1), number_on ? kBlack : kStyle);
+      EXPECT_EQ(d.Pixel(1810, 1, 1), kBlue);
+      d.Click(graph::kMultiDe);
+      EXPECT_EQ(d.Pixel(1810, 1, 1), kBlack);
+      EXPECT_EQ(d.Pixel(1811, 1, 1), kBlue);
+      const bool image_on = core::GraphSimulation.ImageGraphOn != 0;
+      d.Click(graph::kImageGraph);
+      EXPECT_EQ(d.Pixel(1814, 1, 1), image_on ? kBlack : platform::gfx::RGB(255, 50, 255));
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Pixel(1066, 1, 1), kBlue);
+    d.Click(appearance_graph::kRef1);
+    EXPECT_EQ(d.Pixel(1066, 1, 1), kBlack);
+    EXPECT_EQ(d.Pixel(1070, 1, 1), kBlue);
+    EXPECT_EQ(d.Pixel(1041, 1, 1), platform::gfx::RGB(255, 255, 0));
+    // The style switches are hidden: every style stays on as the opening set it.
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(core::GraphSim.plotStyle[k], 1) << k;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 }  // namespace
 }  // namespace gui::simulation

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -1047,6 +1048,165 @@ TEST_F(ForkTest, EachChangeMovesOnlyTheBarsItMadeStale) {
     c.change(s());
     sim.ApplyAmountChange(c.code, c.index);
     for (const auto& [row, position] : c.bars) EXPECT_EQ(sim.bar(row), position) << "row " << row;
+  }
+}
+
+// The cost edition's own table of the bars a change re-sets: slot and class changes leave the
+// CMA-total and Other bars where they stand although their texts change, class bars that
+// address no one coat keep their positions, and the upper coat's rows move only with an
+// upper-coat change.
+TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
+  auto slot = [](int i, int id, int layer, int cls, double amount) {
+    core::SlotFormula& f = trial(0).Slots;
+    f.Ids[i] = static_cast<std::int16_t>(id), f.Layers[i] = static_cast<std::uint8_t>(layer);
+    f.Classes[i] = static_cast<std::uint8_t>(cls), f.Amounts[i] = amount;
+  };
+  auto row_of_slot = [](int ct, int slot_index) {
+    for (int r = 0; r < kSlotRows; ++r)
+      if (core::AmountRowSlot(ct, r) == slot_index) return r;
+    return -1;
+  };
+  auto twice = [](double v) { return std::to_string(2.0 * v); };
+  struct Case {
+    const char* name;
+    int coat_type;
+    bool quantity;
+    std::function<void()> formula;
+    std::function<void(ManualSimulationCore&)> before, change;
+    std::vector<int> kept;          // rows whose bar must not move
+    std::vector<int> moved;         // rows whose bar must move
+    std::vector<int> texts_change;  // rows whose text must change, so that a kept bar is stale
+    std::function<void(ManualSimulationCore&)> check;
+  };
+  std::array<double, core::kSlotCount> percents{};
+  const Case cases[] = {
+      {"grouped slot, two coats, quantity mode",
+       4,
+       true,
+       [&] {
+         Put(0, 0, 1, 30.0);
+         Put(0, 6, 2, 12.0);
+       },
+       {},
+       [&](ManualSimulationCore& rdm) {
+         rdm.EnterAmount(row_of_slot(4, 0), twice(s().SlotQuantity[0]));
+         rdm.EnterAmount(row_of_slot(4, 6), twice(s().SlotQuantity[6]));
+       },
+       {kClassRow0, kClassRow0 + 1, kClassRow0 + 2, kClassRow0 + 3, kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
+       {row_of_slot(4, 0), row_of_slot(4, 6)},
+       {kCmaRow},
+       {}},
+      {"grouped class total, one coat, percent mode",
+       0,
+       false,
+       [&] {
+         Put(0, 0, 1, 10.0);
+         Put(0, core::kMetallicSlot0, 2, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kClassRow0 + 1, 1000); },
+       {kCmaRow, kOtherRow},
+       {6},
+       {kCmaRow, kOtherRow},
+       {}},
+      {"grouped upper Other, two coats, percent mode",
+       5,
+       false,
+       [&] {
+         Put(0, 0, 1, 30.0);
+         Put(0, 6, 2, 12.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kThicknessRow, 9400); },
+       {kClassRow0, kClassRow0 + 1, kClassRow0 + 2, kClassRow0 + 3, kCmaRow, kOtherRow},
+       {row_of_slot(5, 6), kDumpRow, kThicknessRow},
+       {kDumpRow},
+       [](ManualSimulationCore&) { EXPECT_NEAR(s().SlotPercent[6], 6.0, 1e-9); }},
+      {"slot formula, both layers, quantity mode",
+       108,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 2, 1, 1, 12.0);
+         slot(2, 5, 1, 0, 28.0);
+       },
+       [&](ManualSimulationCore& rdm) {
+         rdm.MoveBar(kClassRow0, 2500);  // a class bar the refresh does not address
+         std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
+       },
+       [&](ManualSimulationCore& rdm) {
+         // An upper slot's quantity, then a lower one's.
+         for (int i = 0; i < core::kSlotCount; ++i) {
+           if (s().SlotFormulaIds[i] == -1 || s().SlotFormulaLayer[i] != 1) continue;
+           rdm.EnterAmount(i, twice(s().SlotFormulaQuantity[i]));
+           break;
+         }
+         rdm.EnterAmount(0, twice(s().SlotFormulaQuantity[0]));
+       },
+       {kClassRow0, kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
+       {0},
+       {},
+       [&](ManualSimulationCore& rdm) {
+         EXPECT_NE(rdm.bar(kClassRow0), 0);
+         // The upper layer keeps its percentages; the lower one follows its quantities.
+         for (int i = 0; i < core::kSlotCount; ++i) {
+           if (s().SlotFormulaIds[i] != -1 && s().SlotFormulaLayer[i] == 1) {
+             EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+           }
+         }
+       }},
+      {"slot formula, lower Other, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       [&](ManualSimulationCore&) {
+         std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
+       },
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, 8000); },
+       {kClassRow0, kClassRow0 + 1, kDumpRow, kThicknessRow, 0, 1},
+       {kCmaRow, kOtherRow},
+       {kCmaRow},
+       [&](ManualSimulationCore&) {
+         // Other balances nothing: the slots keep their amounts.
+         for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+       }},
+      {"slot formula, class total, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kClassRow0 + 1, 1000); },
+       {kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
+       {1, kClassRow0 + 1},
+       {kCmaRow, kOtherRow},
+       [](ManualSimulationCore&) { EXPECT_NEAR(s().SlotFormulaPercent[1], 10.0, 1e-9); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (core::HistoryRecord* h : {&trial(0)}) {
+      *h = core::HistoryRecord{};
+      std::fill(std::begin(h->Formula.Ids), std::end(h->Formula.Ids), -1);
+      std::fill(std::begin(h->Slots.Ids), std::end(h->Slots.Ids), std::int16_t{-1});
+    }
+    work().CoatType = c.coat_type;
+    c.formula();
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    if (c.quantity) rdm.SetAmountMode(1);
+    if (c.before) c.before(rdm);
+    std::array<int, kAmountRows> before{};
+    for (int r = 0; r < kAmountRows; ++r) before[r] = rdm.bar(r);
+    const std::array<std::string, kAmountRows> texts = rdm.AmountTexts();
+    c.change(rdm);
+    for (int r : c.kept) EXPECT_EQ(rdm.bar(r), before[r]) << "row " << r;
+    for (int r : c.moved) EXPECT_NE(rdm.bar(r), before[r]) << "row " << r;
+    for (int r : c.texts_change) EXPECT_NE(rdm.AmountTexts()[r], texts[r]) << "row " << r;
+    if (c.check) c.check(rdm);
   }
 }
 
