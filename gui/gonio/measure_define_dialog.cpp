@@ -528,7 +528,9 @@ void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
 }
 
 void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
+  const bool turning = mouse_ && mouse_->LeftDragging();
   if (mouse_) mouse_->ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
 }
 
 void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {
