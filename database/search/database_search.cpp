@@ -156,7 +156,7 @@ int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int c
     candidates.push_back(entry);
   };
   for (int r = 0; r < rows; ++r) consider(index.rows[r], index.texts[r]);
-  ForEachRowBeyondIndex(index, [&](const DBIndexRow& row, const DBIndexTexts& texts) {
+  ForEachRowBeyondIndex(index, type != 5, [&](const DBIndexRow& row, const DBIndexTexts& texts) {
     consider(row, texts);
     return true;
   });
@@ -269,7 +269,7 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   // The rows a full index has no room for are read from the set's files and pre-filtered alike;
   // they follow the indexed survivors.
   std::vector<DBIndexRow> beyond;
-  ForEachRowBeyondIndex(index, [&](const DBIndexRow& row, const DBIndexTexts&) {
+  ForEachRowBeyondIndex(index, false, [&](const DBIndexRow& row, const DBIndexTexts&) {
     if (PassesColourPrefilter(row.colour_tag, prefilter)) beyond.push_back(row);
     return true;
   });

@@ -50,7 +50,7 @@ void CopyRows(const DBSearchIndexCopy& from, DBSearchIndexCopy& to) {
 // `emit` refuses a row, `entry` and `step` name that row and the result is true; false when the
 // rows ran out (or the files stopped reading).
 template <class Emit>
-bool WalkIndexRows(int set, int& entry, int& step, Emit emit) {
+bool WalkIndexRows(int set, int& entry, int& step, bool with_texts, Emit emit) {
   DBFilePaths paths;
   if (!ResolveDatabasePaths(set, 0, paths)) return false;
   int entries = AccessDatabaseFiles(kDbCount, kPartIndex, 0, 0, paths);
@@ -59,7 +59,8 @@ bool WalkIndexRows(int set, int& entry, int& step, Emit emit) {
   platform::fs::RecordFile index, header;
   if (paths.index.size() > kMaxDatabasePath || paths.header.size() > kMaxDatabasePath) return false;
   if (!index.Open(paths.index, kDBIndexRecordSize, platform::fs::RecordFile::Access::Read)) return false;
-  if (!header.Open(paths.header, kDBHeaderRecordSize, platform::fs::RecordFile::Access::Read)) return false;
+  if (with_texts && !header.Open(paths.header, kDBHeaderRecordSize, platform::fs::RecordFile::Access::Read))
+    return false;
 
   std::uint8_t index_bytes[kDBIndexRecordSize];
   std::uint8_t header_bytes[kHeaderTextsSize];
@@ -67,15 +68,17 @@ bool WalkIndexRows(int set, int& entry, int& step, Emit emit) {
   for (; entry < entries; ++entry, step = 0) {
     const std::uint64_t n = static_cast<std::uint64_t>(entry);
     if (index.Read(n, index_bytes) != static_cast<long long>(sizeof index_bytes)) return false;
-    if (header.ReadAt(n * kDBHeaderRecordSize, header_bytes) != static_cast<long long>(sizeof header_bytes))
+    if (with_texts &&
+        header.ReadAt(n * kDBHeaderRecordSize, header_bytes) != static_cast<long long>(sizeof header_bytes))
       return false;
     UnpackIndexRecord(index_bytes, record);
     bool any_text = false;
     for (const auto& text : record.shortText) any_text = any_text || text[0] != 0;
 
     DBIndexTexts texts{};
-    for (std::size_t k = 0; k < 5; ++k)
-      std::memcpy(texts.text[k], header_bytes + layout::kHeaderTextOffset[k], layout::kHeaderTextWidth[k]);
+    if (with_texts)
+      for (std::size_t k = 0; k < 5; ++k)
+        std::memcpy(texts.text[k], header_bytes + layout::kHeaderTextOffset[k], layout::kHeaderTextWidth[k]);
 
     for (; step < kDBSteps; ++step) {
       if (record.stepColourTag[step][0][0] == 0 && !(step == 0 && any_text)) break;
@@ -98,7 +101,7 @@ void BuildSet(int set, DBSearchIndexCopy& copy) {
   std::memset(copy.texts, 0, sizeof copy.texts);
 
   int entry = 0, step = 0;
-  const bool full = WalkIndexRows(set, entry, step, [&copy](const DBIndexRow& row, const DBIndexTexts& texts) {
+  const bool full = WalkIndexRows(set, entry, step, true, [&copy](const DBIndexRow& row, const DBIndexTexts& texts) {
     if (copy.count >= kIndexCapacity) return false;
     copy.rows[copy.count] = row;
     copy.texts[copy.count] = texts;
@@ -135,11 +138,11 @@ bool MakeSearchIndexCurrent(int set) {
   return true;
 }
 
-void ForEachRowBeyondIndex(const DBSearchIndexCopy& copy,
+void ForEachRowBeyondIndex(const DBSearchIndexCopy& copy, bool with_texts,
                            const std::function<bool(const DBIndexRow&, const DBIndexTexts&)>& visit) {
   if (!copy.overflowed) return;
   int entry = copy.rest_entry, step = copy.rest_step;
-  WalkIndexRows(copy.rest_set, entry, step, visit);
+  WalkIndexRows(copy.rest_set, entry, step, with_texts, visit);
 }
 
 bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int16_t (&tag)[3][3],

@@ -65,9 +65,10 @@ bool MakeSearchIndexCurrent(int set);
 void RefreshColourColumns(DBSearchIndexCopy& copy);
 
 // The rows of `copy`'s set that it has no room for, in index order, made from the set's index
-// and header files as BuildSearchIndex makes rows; `visit`(row, texts) returns false to stop.
-// Nothing when the copy holds every row.
-void ForEachRowBeyondIndex(const DBSearchIndexCopy& copy,
+// and header files as BuildSearchIndex makes rows (`with_texts` false: the header file is not
+// read and the texts are empty); `visit`(row, texts) returns false to stop. Nothing when the copy
+// holds every row.
+void ForEachRowBeyondIndex(const DBSearchIndexCopy& copy, bool with_texts,
                            const std::function<bool(const DBIndexRow&, const DBIndexTexts&)>& visit);
 
 // Appends one row to the current copy; false when it holds 40,000 rows already, and the row is

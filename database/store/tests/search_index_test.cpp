@@ -109,13 +109,13 @@ TEST_F(SearchIndexTest, StepsBeyondTheCapacityAreLeftToTheFiles) {
   EXPECT_TRUE(DBSearchIndex.current.overflowed) << "the current copy knows it too";
 
   std::vector<std::pair<int, int>> rest;
-  ForEachRowBeyondIndex(DBSearchIndex.current, [&](const DBIndexRow& row, const DBIndexTexts&) {
+  ForEachRowBeyondIndex(DBSearchIndex.current, true, [&](const DBIndexRow& row, const DBIndexTexts&) {
     rest.emplace_back(row.entry, row.step);
     return true;
   });
   EXPECT_EQ(rest, (std::vector<std::pair<int, int>>{{4000, 5}, {4000, 6}, {4000, 7}, {4000, 8}, {4000, 9}}));
   int offered = 0;
-  ForEachRowBeyondIndex(general, [&](const DBIndexRow&, const DBIndexTexts&) { return ++offered < 2; });
+  ForEachRowBeyondIndex(general, false, [&](const DBIndexRow&, const DBIndexTexts&) { return ++offered < 2; });
   EXPECT_EQ(offered, 2) << "the walk stops when told";
 
   // One entry fewer fits: nothing is left over.
