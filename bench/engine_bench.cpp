@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
   bench::PrintSpeedUpGoal(reporter, "BM_TwoCoatOptimisation/1", "BM_TwoCoatOptimisation/0",
                           "two-coat optimisation x reference", 2.0);
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
-    if (kCoatJobs[job].coat_type == 3) continue;  // the solid job is no goal of these kernels
+    if (core::IsSolid(kCoatJobs[job].coat_type)) continue;  // the solid job is no goal of these kernels
     const std::string name = kCoatJobs[job].name;
     bench::PrintSpeedUpGoal(reporter, "BM_FormulationPoolReference/" + name, "BM_FormulationPool/" + name,
                             (name + " formulation, pool x reference").c_str(), 2.0);

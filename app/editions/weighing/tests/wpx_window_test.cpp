@@ -808,7 +808,7 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
-    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "") << "a text that is no number is refused, the field as it was";
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
   });
