@@ -98,6 +98,8 @@ class StageRunner {
       Evaluate(item);
       if (carries_) carried_ = item.f.amounts[kFlop][1];
     };
+    // The items of a batch are evaluated side by side, so the shown formula is set once per item
+    // as it is committed, in item order, rather than from the workers around each optimisation.
     auto commit = [this](Item& item) {
       form_.Show(stage_, item.f);
       if (stage_ == ThreeCoatStage::TopAbsorption) SetCalcStage(0);

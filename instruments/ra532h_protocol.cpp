@@ -119,6 +119,8 @@ std::vector<std::uint8_t> Ra532hPacket(int command) {
 int Ra532hCommand(int command) {
   const std::vector<std::uint8_t> packet = Ra532hPacket(command);
   if (packet.empty() || !core::DevicePortHandle.IsOpen()) return 1;
+  // Only the receive queue is discarded: the port's reads wait on the line itself, so there is
+  // no received-character event mask to arm and that step has no failure here.
   core::DevicePortHandle.Purge(true, false);
   if (core::DevicePortHandle.Write(packet.data(), packet.size()) != static_cast<long>(packet.size())) return 1;
   std::vector<std::uint8_t> reply(kRa532hReplyLimit, 0);

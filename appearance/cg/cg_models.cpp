@@ -58,6 +58,8 @@ IncidenceCgModel::IncidenceCgModel(const MeasurementRow* spectra, int evaluate_m
       triples[m][0] = triples[m][1] = triples[m][2] = 0.0;
     }
     std::fill(std::begin(tables_->weights[k]), std::end(tables_->weights[k]), 1.0f);
+    // No spectral tables: the tables are this model's own, not buffers another writer reads, and
+    // every writer of the model asks it for colours only.
     BuildAspecularColorTables(rows, triples, 0, tables_->colour[k], g.aspecular[k], members);
     group_count_ = k + 1;
   }

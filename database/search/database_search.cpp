@@ -128,9 +128,6 @@ void AddHit(std::int32_t entry, int step) {
   ++DBHitTable.count;
 }
 
-// The entries that the candidate pass keeps, in index order.
-std::int32_t CandidateEntries[kIndexCapacity];
-
 int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int classFilter, bool textList) {
   const DBSearchIndexCopy& index = DBSearchIndex.current;
   const int rows = std::clamp(index.count, 0, kIndexCapacity);
@@ -139,27 +136,33 @@ int TextSearch(int type, int stepMode, const DBCoatTypeFilter& coatFilter, int c
   const int text_patterns = textList ? 4 : 5;
   const Patterns patterns;
 
-  // Candidate pass on the index's copies of the header texts.
-  int candidates = 0;
-  for (int r = 0; r < rows; ++r) {
-    const std::int32_t entry = index.rows[r].entry;
-    if (candidates > 0 && CandidateEntries[candidates - 1] == entry) continue;
+  // Candidate pass on the index's copies of the header texts, then on the rows beyond a full
+  // index, read from the set's files: the entries kept, in index order.
+  std::vector<std::int32_t> candidates;
+  candidates.reserve(static_cast<std::size_t>(rows));
+  auto consider = [&](const DBIndexRow& row, const DBIndexTexts& entry_texts) {
+    const std::int32_t entry = row.entry;
+    if (!candidates.empty() && candidates.back() == entry) return;
     if (type != 5) {
-      const auto& texts = index.texts[r].text;
+      const auto& texts = entry_texts.text;
       const bool texts_match =
           PatternsMatch(patterns, text_patterns, false, [&](int k) { return FieldText(texts[k - 1], 64); });
-      if (!texts_match) continue;
+      if (!texts_match) return;
       if (textList && pattern5) {
         const std::string name = CarMakerName(std::string(FieldText(texts[4], 64)), "");
-        if (MatchPatternList(name_pattern, name, static_cast<int>(name_pattern.size())) != 0) continue;
+        if (MatchPatternList(name_pattern, name, static_cast<int>(name_pattern.size())) != 0) return;
       }
     }
-    CandidateEntries[candidates++] = entry;
-  }
+    candidates.push_back(entry);
+  };
+  for (int r = 0; r < rows; ++r) consider(index.rows[r], index.texts[r]);
+  ForEachRowBeyondIndex(index, type != 5, [&](const DBIndexRow& row, const DBIndexTexts& texts) {
+    consider(row, texts);
+    return true;
+  });
 
   // Entry pass on the records.
-  for (int c = 0; c < candidates; ++c) {
-    const std::int32_t entry = CandidateEntries[c];
+  for (const std::int32_t entry : candidates) {
     if (textList) {
       if (AccessDatabaseRecord(kDbRead, kPartAll, entry, 0) != 0) {
         ClearHitTable();
@@ -263,6 +266,19 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
     if (index.colour.count != index.count) RefreshColourColumns(index);
     survivors = PrefilterColourColumns(index, rows, prefilter, PrefilterSurvivors);
   }
+  // The rows a full index has no room for are read from the set's files and pre-filtered alike;
+  // they follow the indexed survivors.
+  std::vector<DBIndexRow> beyond;
+  ForEachRowBeyondIndex(index, false, [&](const DBIndexRow& row, const DBIndexTexts&) {
+    if (PassesColourPrefilter(row.colour_tag, prefilter)) beyond.push_back(row);
+    return true;
+  });
+  const int indexed_survivors = survivors;
+  survivors += static_cast<int>(beyond.size());
+  auto survivor = [&](int v) -> const DBIndexRow& {
+    return v < indexed_survivors ? index.rows[PrefilterSurvivors[v]]
+                                 : beyond[static_cast<std::size_t>(v - indexed_survivors)];
+  };
 
   // Only the records the search looks at are read; the last step read is read whole at the
   // end, so that the buffers are left as a whole read of each leaves them.
@@ -276,11 +292,11 @@ int ColourSearch(int type, const DBCoatTypeFilter& coatFilter, int classFilter, 
   constexpr int kAheadChunk = 2048;
   std::vector<std::pair<int, int>> ahead;
   for (int v = 0; v < survivors && DBHitTable.count < kHitLimit; ++v) {
-    const DBIndexRow& row = index.rows[PrefilterSurvivors[v]];
+    const DBIndexRow& row = survivor(v);
     if (!reference && v % kAheadChunk == 0) {
       ahead.clear();
       for (int u = v; u < std::min(survivors, v + kAheadChunk); ++u)
-        ahead.emplace_back(index.rows[PrefilterSurvivors[u]].entry, index.rows[PrefilterSurvivors[u]].step);
+        ahead.emplace_back(survivor(u).entry, survivor(u).step);
       ReadAheadForColourSearch(ahead, header_texts);
     }
     last_read = &row;

@@ -4,6 +4,7 @@
 // so that a search compares every step of a set without reading its records.
 
 #include <cstdint>
+#include <functional>
 
 namespace database {
 
@@ -32,6 +33,11 @@ struct DBSearchIndexCopy {
   DBIndexTexts texts[kIndexCapacity];
   std::int32_t count;
   DBIndexColourColumns colour;  // kept with the rows by the functions below
+  // Set when the set has more steps than the rows hold: the rest start at entry `rest_entry`,
+  // step `rest_step`, of set `rest_set`, and the searches read them from the set's files.
+  bool overflowed;
+  std::int16_t rest_set, rest_step;
+  std::int32_t rest_entry;
 };
 
 struct DBSearchIndexRecord {
@@ -58,7 +64,15 @@ bool MakeSearchIndexCurrent(int set);
 // itself; the colour search also does it when their counts differ.
 void RefreshColourColumns(DBSearchIndexCopy& copy);
 
-// Appends one row to the current copy; false when it holds 40,000 rows already.
+// The rows of `copy`'s set that it has no room for, in index order, made from the set's index
+// and header files as BuildSearchIndex makes rows (`with_texts` false: the header file is not
+// read and the texts are empty); `visit`(row, texts) returns false to stop. Nothing when the copy
+// holds every row.
+void ForEachRowBeyondIndex(const DBSearchIndexCopy& copy, bool with_texts,
+                           const std::function<bool(const DBIndexRow&, const DBIndexTexts&)>& visit);
+
+// Appends one row to the current copy; false when it holds 40,000 rows already, and the row is
+// then left to ForEachRowBeyondIndex.
 bool AppendCurrentIndexRow(std::int32_t entry, std::int16_t step, const std::int16_t (&tag)[3][3],
                            const DBIndexTexts& texts);
 

@@ -111,6 +111,36 @@ TEST_F(SearchTest, ColourSearchCases) {
   EXPECT_EQ(Search(1, 0, 0), 0);
 }
 
+// A set with more steps than the index holds: the steps beyond it are searched from the files,
+// whether the index ends between two entries or inside one.
+TEST_F(SearchTest, StepsBeyondAFullIndexAreSearchedToo) {
+  const Hits every = {{0, 0}, {0, 1}, {1, 0}, {1, 1}, {2, 0}};
+  struct Case {
+    int entry, step;
+  } cuts[] = {{1, 0}, {1, 1}, {2, 0}, {0, 1}};
+  for (const Case& cut : cuts) {
+    ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+    DBSearchIndexCopy& index = DBSearchIndex.current;
+    ASSERT_FALSE(index.overflowed);
+    int rows = 0;
+    while (rows < index.count && (index.rows[rows].entry < cut.entry ||
+                                  (index.rows[rows].entry == cut.entry && index.rows[rows].step < cut.step)))
+      ++rows;
+    index.count = rows;
+    RefreshColourColumns(index);
+    index.overflowed = true;
+    index.rest_set = kGeneralSet;
+    index.rest_entry = cut.entry;
+    index.rest_step = static_cast<std::int16_t>(cut.step);
+    EXPECT_EQ(Search(1, 0, 0), 5) << cut.entry << " " << cut.step;
+    EXPECT_EQ(Current(), every) << "colour, cut at " << cut.entry << " " << cut.step;
+    EXPECT_EQ(Search(0, 0, 0), 5);
+    EXPECT_EQ(Current(), every) << "text, cut at " << cut.entry << " " << cut.step;
+    EXPECT_EQ(Search(0, 0, 0, "ALPHA ROSE"), 1);
+    EXPECT_EQ(Current(), (Hits{{2, 0}}));
+  }
+}
+
 TEST_F(SearchTest, CoatTypeFilterInBothFamilies) {
   DBCoatTypeFilter solid;
   solid.solid_only = 1;

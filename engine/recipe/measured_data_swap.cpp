@@ -211,6 +211,9 @@ void UnpackWorkPlace(core::WorkRecord& work, TrialSide& trial, core::HistoryReco
 
 }  // namespace
 
+// Places 0 and 1 move through the candidate's output row and the history step's row: these are
+// what the work-file routines pack into and unpack from the candidate and history record buffers,
+// so the file bytes are the same and the record layout is packed in one place only.
 int SwapMeasuredDataSet(int direction, int place) {
   if (direction != 0 && direction != 1) return -1;
   if (place == 2) return database::SwapMeasuredDataWithDatabase(direction);

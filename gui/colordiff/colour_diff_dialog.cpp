@@ -216,8 +216,9 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode, bool 
                                   core::FirstShownGeometry,
                                   core::MeasureConditions.BandCount,
                                   core::MeasureConditions.InstrumentBandCount,
+                                  numbered_geometries,
                                   numbered_geometries};
-      const double scale = d.Compared ? ReflectanceScale(ReflectancePeak(in, mode)) : 1.0;
+      const double scale = d.Compared || in.empty_as_zero ? ReflectanceScale(ReflectancePeak(in, mode)) : 1.0;
       PaintReflectance3DGraph(dc, rect, mode, in, scale);
       return true;
     }

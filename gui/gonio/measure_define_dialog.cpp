@@ -481,6 +481,8 @@ void CZQMesdef::OnOpticalMode(int id) {
   DrawValuePanels();
 }
 
+// The point is taken relative to the plot picture before the size test: the picture does not
+// stand at the dialog's origin, and the size test alone would answer for the table's corner.
 bool CZQMesdef::InPlot(ui::Point pt) const {
   const ui::Window plot = GetDlgItem(md::kPlot);
   const ui::Rect r = plot.GetWindowRect();
@@ -526,7 +528,9 @@ void CZQMesdef::OnMouseMove(unsigned, ui::Point pt) {
 }
 
 void CZQMesdef::OnLButtonUp(unsigned, ui::Point) {
+  const bool turning = mouse_ && mouse_->LeftDragging();
   if (mouse_) mouse_->ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
 }
 
 void CZQMesdef::OnRButtonDown(unsigned, ui::Point pt) {

@@ -123,6 +123,7 @@ class View3DMouseControl {
   bool ButtonUp();
   bool Wheel(short delta, const std::function<double(int position)>& distance);
   bool Dragging() const { return left_ || right_; }
+  bool LeftDragging() const { return left_; }
 
  private:
   int BarPosition(int id) const;

@@ -431,6 +431,8 @@ void CM3600d_Dialog::CalibrateSdk() {
   Refresh();
 }
 
+// A failed MES or MDR leaves its answer shown and the flag and log as they were: going on would
+// compare the stored white with no measurement and report that there is no gap.
 void CM3600d_Dialog::CheckWhiteCalibrationGap(char component, const std::string& stored) {
   int result = Send("MES", 300);
   if (!Succeeded(result)) {

@@ -452,6 +452,7 @@ void CZQMeasureDialogRA532H::OnLButtonUp(unsigned, ui::Point) {
   rotating_ = zooming_ = false;
   start_x_ = start_y_ = last_h_ = last_v_ = 0;
   ui::ReleaseCapture();
+  ui::SetActiveWindow(*this);
 }
 
 void CZQMeasureDialogRA532H::OnRButtonUp(unsigned, ui::Point) {

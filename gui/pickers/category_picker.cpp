@@ -256,8 +256,7 @@ bool CZQMasterWpx::OnInitDialog() {
                                            : "C:\\Corvane\\TL_WPX\\WPX_MASTER_ENG.bmp")
                                     : std::string());
   FillAllBaseTable(kind);
-  rows_.clear();
-  images_.Clear();
+  ForgetRows();
   CategorySeqOrder(list_, kind);
   ResetScrollBar();
   if (!brushes_made_) {
@@ -296,6 +295,11 @@ void CZQMasterWpx::SwitchCategory(int kind) {
   OnInitDialog();
   PaintGrid();
   PaintStrip();
+}
+
+void CZQMasterWpx::ForgetRows() {
+  rows_.clear();
+  images_.Clear();
 }
 
 const CategoryRowColours& CZQMasterWpx::RowColours(int entry) {
@@ -496,6 +500,10 @@ void CZQMasterKvrs::RowCommand(int row) {
   if (!CommitPick(CategoryPick(Kind(), EntryAt(list_, row)))) return;
   CZQMasterInput input;
   input.DoModal();
+  // The colorant may now have other spectra and images.
+  ForgetRows();
+  PaintGrid();
+  PaintStrip();
 }
 
 void CZQMasterKvrs::OnEditMode() {

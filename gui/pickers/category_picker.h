@@ -78,6 +78,8 @@ class CZQMasterWpx : public PickerBase {
   bool ShowsPicture() const { return EditionRules().picture_face; }
   void PaintRows(platform::gfx::Canvas& dc, float row_height) override;
   void RowCommand(int row) override;
+  // Drops the rows' colours and images, so the next paint works them out from the tables again.
+  void ForgetRows();
   void PaintStrip();
   void OnPaintWpx();
   void OnTimerWpx(std::uintptr_t id);
@@ -99,6 +101,10 @@ class CZQMasterWpx : public PickerBase {
   void Rebuilt();
   PictureFace face_picture_;
   platform::gfx::Brush dialog_brush_, button_brush_;
+  // Each row's colours and images are worked out once and kept until the opening, a category
+  // switch or a re-measurement from the edit mode (`ForgetRows`): nothing else changes the
+  // colorant tables or the work files while the modal picker is open, and a scroll step need not
+  // repeat eleven predictions and two image loads per row.
   std::map<int, CategoryRowColours> rows_;  // by category × 1000 + number
   ImageCache images_;
 };

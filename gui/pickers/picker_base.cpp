@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/data/settings_block.h"
+#include "gui/graphs/off_screen.h"
 #include "platform/ui/data_exchange.h"
 
 namespace gui::pickers {
@@ -62,11 +63,13 @@ bool PickerBase::SwatchOf(int entry, Swatch& swatch) const {
 void PickerBase::PaintGrid() {
   ui::Window grid = GetDlgItem<ui::Window>(kGridId);
   if (!grid) return;
-  ui::ClientDC dc(grid);
-  const gfx::Rect rc = grid.GetClientRect();
-  const float row_height = static_cast<float>(rc.Height()) / face_.row_divisor;
-  dc.FillSolidRect(rc, face_.background);
-  PaintRows(dc, row_height);
+  // Drawn into an image of the panel and copied in one transfer: a scroll step never shows the
+  // list half drawn.
+  graphs::PaintOffScreen(grid, [this](gfx::Canvas& dc, const gfx::Rect& rc) {
+    const float row_height = static_cast<float>(rc.Height()) / face_.row_divisor;
+    dc.FillSolidRect(rc, face_.background);
+    PaintRows(dc, row_height);
+  });
 }
 
 void PickerBase::PaintRows(gfx::Canvas& dc, float row_height) {

@@ -68,6 +68,9 @@ struct CheckReflectanceGrid {
 void ComputeCheckReflectanceGrid(const CheckReflectanceKey& key, CheckReflectanceGrid& grid);
 
 // Holds the last grid of a graph; recomputes only when the inputs (the grid's key) change.
+// A repaint then shows what recomputing would: the key holds every setting the predictions
+// read, and the colorant tables change only through the modal check's own reads, which clear
+// the grids; so 122 predictions (and 305 fits) are not repeated on every drag step.
 template <typename Key, typename Grid, void (*Compute)(const Key&, Grid&)>
 class CheckGridCache {
  public:

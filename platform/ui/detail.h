@@ -236,6 +236,8 @@ void SyncListDelete(Node& control, int index);
 void FocusQtWidget(Node& n);
 void ShowDialogWidget(DialogState& state, bool show);
 void EnableDialogWidget(DialogState& state, bool enable);
+// Raises a top-level dialog's window and asks the window system to give it the keyboard input.
+void ActivateDialogWidget(DialogState& state);
 void MoveDialogWidget(DialogState& state, const Rect& rect);
 // The window rectangle on the screen; for a window that scrolls its client, the rectangle
 // it would have if the screen held it whole, so that moving a window to its own rectangle

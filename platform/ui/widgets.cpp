@@ -1508,6 +1508,14 @@ void ShowDialogWidget(DialogState& s, bool show) {
   }
 }
 
+void ActivateDialogWidget(DialogState& s) {
+  DialogWidget* w = WidgetOf(s);
+  if (!w || OffscreenPlatform()) return;
+  QWidget* top = w->window();
+  top->raise();
+  top->activateWindow();
+}
+
 void EnableDialogWidget(DialogState& s, bool enable) {
   if (DialogWidget* w = WidgetOf(s)) w->setEnabled(enable);
 }

@@ -548,6 +548,17 @@ Window GetActiveWindow() {
   return {};
 }
 
+Window SetActiveWindow(Window window) {
+  auto n = Access::NodeOf(window);
+  DialogState* s = n && n->alive ? StateOfNode(n.get()) : nullptr;
+  while (s && s->child && s->root && s->root->parent) s = StateOfNode(s->root->parent);
+  if (!s || !s->root || !s->root->visible) return {};
+  const Window before = GetActiveWindow();
+  G().last_shown = s->self;
+  ActivateDialogWidget(*s);
+  return before;
+}
+
 Window FindWindow(std::string_view class_name, std::string_view window_name) {
   const std::string want = Lower(class_name);
   for (Dialog* d : G().top_levels) {

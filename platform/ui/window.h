@@ -132,8 +132,12 @@ short GetKeyState(int virtual_key);
 
 // The window with the keyboard focus (a control, or a dialog without focusable controls).
 Window GetFocus();
-// The dialog running the innermost modal loop, else the top-level dialog shown last.
+// The dialog running the innermost modal loop, else the top-level dialog shown or activated last.
 Window GetActiveWindow();
+// Makes the shown top-level dialog of `window` (a control's or child dialog's too) the active
+// window, as SetActiveWindow does: it is raised and asks for the keyboard input. Returns the
+// window active before, or no window when `window` has no shown dialog.
+Window SetActiveWindow(Window window);
 // Mouse capture, as SetCapture does: while a window holds it, the mouse messages (not the
 // wheel) that reach any dialog go to the dialog of that window instead, in its client pixels,
 // also when the pointer is outside it. It ends with ReleaseCapture or when the window goes.

@@ -76,8 +76,8 @@ namespace {
 constexpr std::uint32_t kHid = ui::kHidden;
 
 constexpr ui::ControlTemplate kControls[] = {
-    {tmb::kMainPanel, ControlKind::kFrame, "", 7, 7, 400, 250},
-    {tmb::kSummaryPanel, ControlKind::kFrame, "", 412, 7, 220, 250},
+    {tmb::kMainPanel, ControlKind::kFrame, "", 1, 13, 290, 196, ui::SS_BLACKFRAME},
+    {tmb::kSummaryPanel, ControlKind::kFrame, "", 293, 13, 97, 196, ui::SS_BLACKFRAME},
     {tmb::kFrame1017, ControlKind::kFrame, "", 7, 7, 300, 120, 0, 0, kHid},
     {tmb::kFrame1024, ControlKind::kFrame, "", 7, 130, 150, 120, 0, 0, kHid},
     {tmb::kFrame1025, ControlKind::kFrame, "", 160, 130, 150, 120, 0, 0, kHid},
@@ -336,6 +336,9 @@ void COrbanthDlgTMB::OnPaint() {
     thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
     if (IsWindow()) UpdateData(false);
   }
+  // Nothing in this window raises the flag again, and it has no data-accuracy evaluation: both
+  // operations are called from no path, and the evaluation's figures went into a buffer nothing
+  // showed, so neither is kept.
   core::PanelFlag = 0;
   Dialog::OnPaint();
 }

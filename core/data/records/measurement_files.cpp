@@ -71,6 +71,8 @@ std::string TolerancePath(std::string_view path) {
   if (dot == 0) return {};
   std::string out(path.substr(0, path.size() - name.size()));
   out.append(dot == std::string_view::npos ? name : name.substr(0, dot)).append(".tld");
+  // The name is kept in a 256-character field: a longer one is refused rather than cut.
+  if (out.size() > kToleranceNameLimit) return {};
   return out;
 }
 

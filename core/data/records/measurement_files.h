@@ -24,7 +24,9 @@ std::int32_t AccessMdFile(std::string_view path, int op, std::int64_t n);
 
 // The tolerance file beside a measurement file: its name with the extension after the
 // last '.' of the file name replaced by "tld", or ".tld" appended when the file name has
-// no extension. Empty when `path` names no file.
+// no extension. Empty when `path` names no file or the name would be longer than
+// kToleranceNameLimit characters.
+inline constexpr std::size_t kToleranceNameLimit = 255;
 std::string TolerancePath(std::string_view path);
 
 // Operations of AccessTldFile.

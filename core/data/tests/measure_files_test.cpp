@@ -47,6 +47,11 @@ TEST_F(MeasureFilesTest, CompanionsLieBesideTheirMainFile) {
   EXPECT_EQ(TolerancePath("C:\\Measure\\M0001.mdat"), "C:\\Measure\\M0001.tld");
   EXPECT_EQ(TolerancePath("C:\\Measure\\Run.A\\sample"), "C:\\Measure\\Run.A\\sample.tld");
   EXPECT_EQ(TolerancePath("C:\\Measure\\.mdat"), "");
+  // The tolerance name must fit 255 characters: the '.' at index 251 at the latest.
+  const std::string folder = "C:\\" + std::string(240, 'd') + "\\";  // 244 characters
+  EXPECT_EQ(TolerancePath(folder + "M0001.mdat").size(), 253u);
+  EXPECT_EQ(TolerancePath(folder + "M000001.mdat").size(), 255u);  // '.' at 251
+  EXPECT_EQ(TolerancePath(folder + "M0000001.mdat"), "");          // '.' at 252
 }
 
 TEST_F(MeasureFilesTest, CountAndLengthOfTheMeasureAndFormulationFile) {
@@ -115,6 +120,10 @@ TEST_F(MeasureFilesTest, MeasuredDataFileTolerancesAndConvertRules) {
   EXPECT_EQ(AccessTldFile(md, kTldRead), 0);
   EXPECT_EQ(ToleranceEditBuffer[0], 42);
   EXPECT_EQ(SizeOf("C:\\q\\Run1.tld"), 900u);
+  // A name too long for the tolerance file is refused before anything is opened or created.
+  const std::string long_md = "C:\\q\\" + std::string(247, 'r') + ".mdat";
+  EXPECT_EQ(AccessTldFile(long_md, kTldCreate), -1);
+  EXPECT_FALSE(platform::fs::FileExists("C:\\q\\" + std::string(247, 'r') + ".tld"));
 
   Zeros(DataPathTable.ConvertPath, 26176, 10);
   std::strcpy(ConvertRuleNames[7], "Solvent to water");
@@ -123,7 +132,7 @@ TEST_F(MeasureFilesTest, MeasuredDataFileTolerancesAndConvertRules) {
   ConvertRuleNames[7][0] = 0;
   ASSERT_EQ(AccessConvertRule(kConvertRuleRead, 7), 0);
   EXPECT_STREQ(ConvertRuleNames[7], "Solvent to water");
-  EXPECT_EQ(Shown(), std::vector<std::string>{"TLD File Open Faile."});
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"TLD File Open Faile.", "Path Name Faile."}));
 }
 
 TEST_F(MeasureFilesTest, VexaRecordsLieByColorantAndSide) {

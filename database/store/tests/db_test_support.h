@@ -108,6 +108,9 @@ class DatabaseTest : public ::testing::Test {
     DBAppendMode = 0;
     DBSearchIndex.general.count = DBSearchIndex.private_set.count = DBSearchIndex.user.count = 0;
     DBSearchIndex.current.count = 0;
+    for (DBSearchIndexCopy* copy :
+         {&DBSearchIndex.general, &DBSearchIndex.private_set, &DBSearchIndex.user, &DBSearchIndex.current})
+      copy->overflowed = false;
     core::EditionCode = core::kDefaultEditionCode;
     std::memset(core::SideSpectra, 0, sizeof core::SideSpectra);
     std::memset(core::SideImageStats, 0, sizeof core::SideImageStats);

@@ -75,8 +75,55 @@ TEST_F(SearchIndexTest, CurrentCopyHoldsAtMost40000Rows) {
   DBSearchIndex.current.count = kIndexCapacity - 1;
   const std::int16_t tag[3][3] = {};
   EXPECT_TRUE(AppendCurrentIndexRow(1, 0, tag, DBIndexTexts{}));
+  EXPECT_FALSE(DBSearchIndex.current.overflowed);
   EXPECT_FALSE(AppendCurrentIndexRow(1, 1, tag, DBIndexTexts{}));
   EXPECT_EQ(DBSearchIndex.current.count, kIndexCapacity);
+  // The refused row and those after it are left to the files.
+  EXPECT_TRUE(DBSearchIndex.current.overflowed);
+  EXPECT_EQ(DBSearchIndex.current.rest_entry, 1);
+  EXPECT_EQ(DBSearchIndex.current.rest_step, 1);
+  EXPECT_FALSE(AppendCurrentIndexRow(2, 0, tag, DBIndexTexts{}));
+  EXPECT_EQ(DBSearchIndex.current.rest_entry, 1) << "the rest still starts at the first refused row";
+}
+
+// More steps than the index holds: the copy is full and names where the rest starts, and the
+// rest is offered from the files, each row once.
+TEST_F(SearchIndexTest, StepsBeyondTheCapacityAreLeftToTheFiles) {
+  constexpr int kEntries = 4001;  // entry 0 with 5 steps, then 4,000 entries of 10: 40,005 rows
+  std::vector<std::uint8_t> dbt(240 * kEntries, 0);
+  for (int e = 0; e < kEntries; ++e) {
+    PutI32(dbt.data(), 240 * static_cast<std::size_t>(e), e);
+    for (int s = 0; s < (e == 0 ? 5 : 10); ++s)
+      PutI16(dbt.data(), 240 * static_cast<std::size_t>(e) + 60 + 18 * static_cast<std::size_t>(s), 100);
+  }
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(SetFile("DBT.dat", "DataBase"), dbt));
+  std::filesystem::resize_file(Host(SetFile("DBH.dat", "DataBase")), 21444ull * kEntries);  // texts all empty
+  ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+  const DBSearchIndexCopy& general = DBSearchIndex.general;
+  EXPECT_EQ(general.count, kIndexCapacity);
+  ASSERT_TRUE(general.overflowed);
+  EXPECT_EQ(general.rest_entry, 4000);
+  EXPECT_EQ(general.rest_step, 5);
+  EXPECT_EQ(general.rows[kIndexCapacity - 1].entry, 4000);
+  EXPECT_EQ(general.rows[kIndexCapacity - 1].step, 4);
+  EXPECT_TRUE(DBSearchIndex.current.overflowed) << "the current copy knows it too";
+
+  std::vector<std::pair<int, int>> rest;
+  ForEachRowBeyondIndex(DBSearchIndex.current, true, [&](const DBIndexRow& row, const DBIndexTexts&) {
+    rest.emplace_back(row.entry, row.step);
+    return true;
+  });
+  EXPECT_EQ(rest, (std::vector<std::pair<int, int>>{{4000, 5}, {4000, 6}, {4000, 7}, {4000, 8}, {4000, 9}}));
+  int offered = 0;
+  ForEachRowBeyondIndex(general, false, [&](const DBIndexRow&, const DBIndexTexts&) { return ++offered < 2; });
+  EXPECT_EQ(offered, 2) << "the walk stops when told";
+
+  // One entry fewer fits: nothing is left over.
+  dbt.resize(240 * (kEntries - 1));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(SetFile("DBT.dat", "DataBase"), dbt));
+  ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+  EXPECT_EQ(general.count, kIndexCapacity - 5);
+  EXPECT_FALSE(general.overflowed);
 }
 
 }  // namespace

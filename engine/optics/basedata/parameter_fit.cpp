@@ -157,6 +157,8 @@ void FitParameterTable() {
   for (std::int32_t& flag : ParameterFitWorkFlags) flag = 0;
   for (int w = 0; w < core::kWorkCount; ++w) {
     if (core::WorkTable[w].Name[0] == '\0') continue;
+    // A work whose outputs do not read takes no part: its first output row may still hold the
+    // formula of the work read before it.
     if (core::AccessOutputData(w, core::kOutputReadAll, 0) != 0) continue;
     ParameterFitFormulaTables[w] = core::OutputTable[0].Formula;
     if (core::WorkTable[w].TargetSpectra[0][0] == 0.0) continue;

@@ -34,6 +34,7 @@ void TextBelow(gfx::Canvas& dc, const PlotPen& pen, double x, double y, double z
 }  // namespace
 
 double ReflectancePeak(const Reflectance3DInput& in, int mode) {
+  if (!in.data || !in.data->Compared) return 0;
   const core::ColorDiffDataRecord& d = *in.data;
   const int count = std::clamp(in.geometry_count, 0, 10), bands = std::clamp(in.instrument_band_count, 0, 31);
   double peak = 0;
@@ -48,8 +49,12 @@ double ReflectancePeak(const Reflectance3DInput& in, int mode) {
 void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const Reflectance3DInput& in,
                              double scale) {
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
-  if (!in.data || !in.data->Compared || (mode != 3 && mode != 16) || !(scale > 0)) return;
+  if (!in.data || (mode != 3 && mode != 16) || !(scale > 0)) return;
+  if (!in.data->Compared && !in.empty_as_zero) return;
+  const bool compared = in.data->Compared;
   const core::ColorDiffDataRecord& d = *in.data;
+  auto target = [&](int g, int b) { return compared ? d.TargetSpectra[g][b] : 0.0; };
+  auto trial = [&](int g, int b) { return compared ? d.TrialSpectra[g][b] : 0.0; };
   const bool delta = mode == 16;
   const int saved = dc.SaveDC();
   dc.IntersectClipRect(client);
@@ -134,11 +139,11 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
       }
   };
   if (delta) {
-    surface([&](int g, int b) { return 150 + (d.TrialSpectra[g][b] - d.TargetSpectra[g][b]) * 15000 / scale; },
-            gfx::RGB(255, 255, 0), true);
+    surface([&](int g, int b) { return 150 + (trial(g, b) - target(g, b)) * 15000 / scale; }, gfx::RGB(255, 255, 0),
+            true);
   } else {
-    surface([&](int g, int b) { return d.TargetSpectra[g][b] * 30000 / scale; }, gfx::RGB(150, 150, 0), true);
-    surface([&](int g, int b) { return d.TrialSpectra[g][b] * 30000 / scale; }, gfx::RGB(255, 255, 0), false);
+    surface([&](int g, int b) { return target(g, b) * 30000 / scale; }, gfx::RGB(150, 150, 0), true);
+    surface([&](int g, int b) { return trial(g, b) * 30000 / scale; }, gfx::RGB(255, 255, 0), false);
   }
 
   Text(dc, pen, -270, 260, gfx::RGB(255, 0, 0), Format("SCALE:%4.1f", scale));
@@ -148,9 +153,9 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
     if (!shown(j)) continue;
     const int g = in.first_shown + j;
     const double y = 250 - 10.0 * j;
-    Text(dc, pen, 120, y, gfx::RGB(200, 200, 200), Format(list_format, label(g), d.OdrValues[g]));
-    Text(dc, pen, 200, y, gfx::RGB(50, 200, 50), Format(list_format, label(g), d.DodValues[g]));
-    if (!in.tolerance || d.TargetSpectra[g][0] == 0 || d.TrialSpectra[g][0] == 0) continue;
+    Text(dc, pen, 120, y, gfx::RGB(200, 200, 200), Format(list_format, label(g), compared ? d.OdrValues[g] : 0.0));
+    Text(dc, pen, 200, y, gfx::RGB(50, 200, 50), Format(list_format, label(g), compared ? d.DodValues[g] : 0.0));
+    if (!in.tolerance || target(g, 0) == 0 || trial(g, 0) == 0) continue;
     auto verdict = [&](double x, double value, float limit, RowTest test) {
       const RowVerdict v = JudgeRow(value, limit, test);
       if (v == RowVerdict::kPass) Text(dc, pen, x, y, gfx::RGB(50, 200, 200), "PASS");

@@ -20,6 +20,9 @@ struct Reflectance3DInput {
   int instrument_band_count = 31;  // the bands the instrument measures
   // Geometries named by their number from 1 (the base-data angle check) instead of their angle.
   bool numbered = false;
+  // Draws the box before any comparison, as though every spectrum and value were zero: the
+  // angle check shows whatever the viewer last left, and an empty box tells "nothing yet".
+  bool empty_as_zero = false;
 };
 
 // The peak the automatic scale takes: the largest target reflectance (mode 3) or the largest

@@ -46,7 +46,8 @@ void ColourDiffView::Preset(graphs::ViewButton button) {
     view = action->view;
     view.scaleX = view.scaleY = view.scaleZ = 1;
     MoveBars(action->bars.h, action->bars.v, action->bars.m);
-  } else {
+  } else if (owner_kind_ != graphs::kOwnerMultiAngleColourDiff) {
+    // The multi-angle viewer's modes without a preset keep their scales; the others reset them.
     view.scaleX = view.scaleY = view.scaleZ = 1;
   }
   Redraw();
@@ -57,7 +58,11 @@ bool ColourDiffView::HScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 bool ColourDiffView::VScroll(int code, int pos, ui::ScrollBar bar) {
-  return bar.GetDlgCtrlID() == kBarTilt && Scroll(code, pos, bar);
+  if (bar.GetDlgCtrlID() != kBarTilt) return false;
+  // The multi-angle viewer's elevation bar takes its own position again at the end of a scroll.
+  if (code == ui::SB_ENDSCROLL && owner_kind_ == graphs::kOwnerMultiAngleColourDiff)
+    code = ui::SB_THUMBPOSITION, pos = bar.GetScrollPos();
+  return Scroll(code, pos, bar);
 }
 
 void ColourDiffView::ScaleUp() {

@@ -531,6 +531,44 @@ TEST_F(DiffReflectance3DTest, OdrAndDodVerdictsNeedBothSpectraAndALimit) {
   EXPECT_EQ(CountText(numbered, "PASS"), 4) << "the verdicts stay";
 }
 
+TEST_F(DiffReflectance3DTest, AngleCheckBeforeAnyComparisonShowsAFlatBox) {
+  core::View3DState = {-150, -150, -150, 1, 1, 1, 15, 0, -45, 1500};
+  SetSpectra(0.4, 0.6);  // left from before; no comparison now
+  core::ColorDiffData().OdrValues[0] = 150;
+  core::ColorDiffData().Compared = false;
+  for (int g = 0; g < 5; ++g) core::WorkTable[0].Tolerance.Odr[g] = 3.0f;
+  auto paint = [](bool numbered) {
+    auto dc = gfx::Canvas::Recording({kWidth, kHeight});
+    dc->SetRecording(true);
+    PaintComparisonMode(*dc, {0, 0, kWidth, kHeight}, 3, numbered);
+    return dc->Calls();
+  };
+  struct Case {
+    int automatic, index;
+    const char* scale;
+  } cases[] = {{1, 5, "SCALE:300.0"}, {0, 0, "SCALE: 0.1"}};
+  for (const Case& c : cases) {
+    core::ColorDiffAutoScale = c.automatic;
+    core::ColorDiffScaleIndex = c.index;
+    const auto calls = paint(true);
+    EXPECT_EQ(CountText(calls, c.scale), 1) << c.automatic;
+    EXPECT_EQ(CountText(calls, " 1:  0.00"), 2) << "ODR and DOD of the first geometry read zero";
+    EXPECT_EQ(CountText(calls, " 1:150.00"), 0) << "nothing of the old comparison";
+    EXPECT_EQ(CountText(calls, "PASS") + CountText(calls, "FAIL"), 0) << "no verdict";
+    EXPECT_EQ(CountText(calls, "400nm"), 1);
+  }
+  // Flat: every curve lies on the floor, the same picture as a comparison of zero spectra.
+  core::ColorDiffAutoScale = 1;
+  const auto empty = paint(true);
+  SetSpectra(0, 0);
+  for (double& v : core::ColorDiffData().OdrValues) v = 0;
+  EXPECT_EQ(paint(true), empty);
+  // The viewer itself draws nothing until its data are in.
+  core::ColorDiffData().Compared = false;
+  const auto viewer = paint(false);
+  EXPECT_EQ(CountText(viewer, "SCALE:300.0"), 0);
+}
+
 }  // namespace
 }  // namespace gui::colordiff
 

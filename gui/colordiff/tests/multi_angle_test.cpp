@@ -792,11 +792,31 @@ TEST_F(MultiAngleDialogTest, ViewButtonsFollowTheModesViewGroup) {
     EXPECT_EQ(core::View3DState.viewerDistance, 5000);
     d.Click(1518);  // P
     EXPECT_EQ(core::View3DState.offsetZ, -1000);
-    d.Click(1486);  // E has no view: the buttons change nothing of it
+    d.Click(1486);  // E has no view: the buttons change nothing of it, not even the scales
+    d.Scroll(kBarZoom, ui::SB_THUMBTRACK, 250);
     const core::View3DStateRecord before = core::View3DState;
+    EXPECT_EQ(before.scaleX, 2.5);
     d.Click(kButtonTri + 3);
     EXPECT_EQ(core::View3DState.turnAngle, before.turnAngle);
     EXPECT_EQ(core::View3DState.offsetZ, before.offsetZ);
+    EXPECT_EQ(core::View3DState.scaleX, 2.5);
+    EXPECT_EQ(core::View3DState.scaleZ, 2.5);
+    d.Click(1479);  // A has a view: its preset returns the scales to 1
+    EXPECT_EQ(core::View3DState.scaleY, 1);
+  });
+}
+
+// The end of a scroll takes the elevation bar's position again; the horizontal bars ignore it.
+TEST_F(MultiAngleDialogTest, EndOfScrollReappliesOnlyTheElevationBar) {
+  Run([&](testkit::Driver& d, CColorDiff2&) {
+    d.Scroll(kBarTilt, ui::SB_THUMBTRACK, 400);
+    const double tilt = core::View3DState.tiltAngle;
+    core::View3DState.tiltAngle = core::View3DState.turnAngle = 7;
+    d.Scroll(kBarTurn, ui::SB_ENDSCROLL, 0);
+    EXPECT_EQ(core::View3DState.turnAngle, 7);
+    d.Scroll(kBarTilt, ui::SB_ENDSCROLL, 0);
+    EXPECT_EQ(core::View3DState.tiltAngle, tilt);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTilt).GetScrollPos(), 400);
   });
 }
 

@@ -216,12 +216,15 @@ TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
   std::vector<std::pair<int, int>> edited;
   answers.Answer(381, [&] {
     edited.emplace_back(core::MasterPickerArgs.PickedNumber, core::MasterPickerArgs.PickedKind);
+    FillCurve(core::EpStepSpectraW[2][1], Hue::kGrey, 0.2);  // measured again, darker
     return ui::IDOK;
   });
-  int display[3];
+  int display[3], darker[3];
   core::Spectrum31 flat;
   flat.fill(0.5);
   core::SpectrumToDisplayRGB(flat.data(), display);
+  flat.fill(0.2);
+  core::SpectrumToDisplayRGB(flat.data(), darker);
   core::MasterPickerArgs = {kCategoryAll, 55, 5};
   CZQMasterKvrs picker;
   const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
@@ -236,7 +239,9 @@ TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
     EXPECT_TRUE(d.Screenshot("category_picker_kvrs.png"));
     d.Click(kEditModeId);
     EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(255, 255, 0));
-    d.Click(kFirstRowButtonId);      // opens Master Input for pearl 2
+    d.Click(kFirstRowButtonId);  // opens Master Input for pearl 2
+    EXPECT_EQ(d.Pixel(kGridId, 450, h * 4 / 100), gfx::RGB(darker[0], darker[1], darker[2]))
+        << "the row shows the colorant as measured again";
     d.Click(kFirstRowButtonId + 4);  // below the list: nothing
     EXPECT_TRUE(d.dialog().IsModalRunning());
     d.Click(kEditModeId);

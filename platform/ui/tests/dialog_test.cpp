@@ -850,6 +850,24 @@ TEST(DialogMouse, CaptureSendsEveryDialogsMouseToTheCapturingOneUntilReleased) {
   b.DestroyWindow();
 }
 
+TEST(DialogMouse, SetActiveWindowMakesAShownDialogTheActiveOne) {
+  MouseDlg a, b;
+  ASSERT_TRUE(a.Create());
+  ASSERT_TRUE(b.Create());
+  EXPECT_FALSE(ui::SetActiveWindow(a)) << "not shown yet";
+  a.ShowWindow(ui::SW_SHOW);
+  b.ShowWindow(ui::SW_SHOW);
+  EXPECT_EQ(ui::GetActiveWindow(), ui::Window(b));  // shown last
+  EXPECT_EQ(ui::SetActiveWindow(a.GetDlgItem(1200)), ui::Window(b)) << "a control names its dialog";
+  EXPECT_EQ(ui::GetActiveWindow(), ui::Window(a));
+  b.ShowWindow(ui::SW_HIDE);
+  EXPECT_FALSE(ui::SetActiveWindow(b)) << "a hidden dialog is not activated";
+  EXPECT_EQ(ui::GetActiveWindow(), ui::Window(a));
+  a.DestroyWindow();
+  EXPECT_FALSE(ui::SetActiveWindow(a));
+  b.DestroyWindow();
+}
+
 TEST(DialogModal, AModalDialogOpenedByAHandlerRunsItsQueuedScript) {
   FormDlg outer;
   int inner_result = 0;
