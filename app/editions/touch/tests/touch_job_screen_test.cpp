@@ -39,6 +39,7 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -463,9 +464,22 @@ TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
     page.SetDlgItemText(total, "600");
     {
       BusyGate::Hold hold(window.Core().Gate(), BusyActivity::kCommand);
-      page.OnLButtonUp(0, {166, 465});                                 // WEIGHING
-      page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});  // a base paint
-      page.OnLButtonUp(0, {100, 440});                                 // the step track
+      // Every gated area of the click table (the cans' weighing steps, the base paints, the
+      // step track); the others act while busy.
+      const std::span<const gui::ClickArea> hits = page.Tables().hits;
+      std::vector<int> ungated;
+      for (const gui::ClickArea& a : hits)
+        if (a.action != kNameColumn && a.action != kStepTrack && (a.action < kWeighing || a.action > kTopLeftOver))
+          ungated.push_back(a.action);
+      gui::testing::ExpectRowsGated(page, hits, ungated);
+      std::size_t gated = 0;
+      for (std::size_t row = 0; row < hits.size(); ++row) {
+        const auto p = gui::testing::PointOfRow(hits, row);
+        if (!p || !page.CommandEntry(gui::HitArea(hits, *p))->refused_while_busy) continue;
+        page.OnLButtonUp(0, *p);
+        ++gated;
+      }
+      EXPECT_GE(gated, 6u);
       testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
       EXPECT_EQ(Shown().size(), shown);
       EXPECT_EQ(core::CurrentHistoryStep, -1);
