@@ -44,4 +44,18 @@ inline void ExpectRowsGated(const platform::ui::Dialog& dialog, std::span<const 
   }
 }
 
+// Whether a click at `p` presses a command whose entry a busy dialog refuses (false where the
+// rows' guards leave no command there).
+inline bool GatedAt(const platform::ui::Dialog& dialog, std::span<const ClickArea> areas, platform::ui::Point p) {
+  const auto* entry = dialog.CommandEntry(HitArea(areas, p));
+  return entry && entry->refused_while_busy;
+}
+
+// Every row's command has an entry in the map and none is gated: a face without a busy gate.
+inline void ExpectNoRowGated(const platform::ui::Dialog& dialog, std::span<const ClickArea> areas) {
+  std::vector<int> all;
+  for (const ClickArea& a : areas) all.push_back(a.action);
+  ExpectRowsGated(dialog, areas, all);
+}
+
 }  // namespace gui::testing

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -472,14 +473,18 @@ TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
         if (a.action != kNameColumn && a.action != kStepTrack && (a.action < kWeighing || a.action > kTopLeftOver))
           ungated.push_back(a.action);
       gui::testing::ExpectRowsGated(page, hits, ungated);
-      std::size_t gated = 0;
+      // Each gated command of the table is clicked where its row is the first to hold the point.
+      std::set<int> clicked, gated;
       for (std::size_t row = 0; row < hits.size(); ++row) {
+        if (std::find(ungated.begin(), ungated.end(), hits[row].action) == ungated.end())
+          gated.insert(hits[row].action);
         const auto p = gui::testing::PointOfRow(hits, row);
-        if (!p || !page.CommandEntry(gui::HitArea(hits, *p))->refused_while_busy) continue;
+        if (!p || !gui::testing::GatedAt(page, hits, *p)) continue;
         page.OnLButtonUp(0, *p);
-        ++gated;
+        clicked.insert(gui::HitArea(hits, *p));
       }
-      EXPECT_GE(gated, 6u);
+      EXPECT_EQ(clicked, gated);
+      EXPECT_GE(gated.size(), 5u);
       testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
       EXPECT_EQ(Shown().size(), shown);
       EXPECT_EQ(core::CurrentHistoryStep, -1);

@@ -553,8 +553,7 @@ TEST_F(WpxWindowTest, WhileBusyTheWorkCommandsAndAreasDoNothing) {
       gui::testing::ExpectRowsGated(dlg, kWpxClickAreas, ungated);
       for (std::size_t row = 0; row < std::size(kWpxClickAreas); ++row) {
         const auto p = gui::testing::PointOfRow(kWpxClickAreas, row);
-        if (p && !dlg.CommandEntry(gui::HitArea(kWpxClickAreas, *p))->refused_while_busy) continue;
-        if (p) d.LeftClickAt(*p);
+        if (p && gui::testing::GatedAt(dlg, kWpxClickAreas, *p)) d.LeftClickAt(*p);
       }
       for (int model : {0, 41}) {  // without and with a texture view
         core::CurrentInstrumentModel = model;
