@@ -718,6 +718,7 @@ TEST_F(TouchScreensTest, DataManagementKeepsTheLogInSealedAndRefusesAnUnknownPai
     d.Paint();
     d.Screenshot("touch_data_management.png");
     platform::testkit::Driver page(window.Screen6());
+    gui::testing::ExpectNoRowGated(window.Screen6(), window.Screen6().Hits());
     page.Type(screen6::kPassword, "s3cret");
     page.Leave(screen6::kPassword);
     EXPECT_EQ(core::UploadPasswordText().value_or(""), "s3cret");
@@ -786,6 +787,7 @@ TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
   core::StartupLoaded = 1;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
     HRWDialog07& config = window.Screen7();
+    gui::testing::ExpectNoRowGated(config, config.Hits());
     EXPECT_EQ(config.Prices().count, 0);
     for (int i = 0; i < 3; ++i) std::snprintf(core::ColorantName[3][i], 64, "FLOP%d", i);
     std::snprintf(core::ColorantName[0][4], 64, "RED");
