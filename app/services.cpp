@@ -21,6 +21,7 @@
 #include "core/data/progress_window.h"
 #include "core/data/records/operation_log.h"
 #include "core/data/records/output_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
 #include "database/hit_texts.h"
 #include "gui/common/wait_dlg.h"
@@ -31,6 +32,7 @@
 #include "instruments/gonio/gpib_layer.h"
 #include "instruments/gonio/linux_gpib.h"
 #include "instruments/sim/goniometer_sim.h"
+#include "platform/prompt/prompt.h"
 
 namespace app {
 
@@ -94,6 +96,8 @@ void InstallServices() {
   instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
   instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
   InstallGoniometer();
+  // The pickers and the print dialog's file start in the data folder the program works in.
+  platform::prompt::SetStartFolder([] { return core::DataFolder; });
   // The main windows that start-up runs by the edition's window kind, each as it is built;
   // start-up says that an edition without one is not available.
   using core::EditionWindow;

@@ -364,7 +364,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter;
+  bench::RatioReporter reporter({"evaluations"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
   const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance/0");
@@ -392,7 +392,7 @@ int main(int argc, char** argv) {
   bench::PrintSpeedUpGoal(reporter, "BM_TwoCoatOptimisation/1", "BM_TwoCoatOptimisation/0",
                           "two-coat optimisation x reference", 2.0);
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
-    if (kCoatJobs[job].coat_type == 3) continue;  // the solid job is no goal of these kernels
+    if (core::IsSolid(kCoatJobs[job].coat_type)) continue;  // the solid job is no goal of these kernels
     const std::string name = kCoatJobs[job].name;
     bench::PrintSpeedUpGoal(reporter, "BM_FormulationPoolReference/" + name, "BM_FormulationPool/" + name,
                             (name + " formulation, pool x reference").c_str(), 2.0);
@@ -418,18 +418,22 @@ int main(int argc, char** argv) {
     if (base_data_one > 0.0) std::printf(", %.2f s on one thread: %.1f x", base_data_one, base_data_one / base_data);
     std::printf("\n");
   }
-  // The growth of the formulation's cost from each size to the next.
-  double previous_time = 0.0;
+  // The growth of the formulation's cost from each size to the next: the wall time, and the
+  // optimised combinations, which do not depend on the machine's load.
+  double previous_time = 0.0, previous_evaluations = 0.0;
   int previous_colorants = 0;
   for (int colorants : kGrowthColorants) {
-    const double t = time_of(("BM_FormulationGrowth/" + std::to_string(colorants)).c_str());
+    const std::string name = "BM_FormulationGrowth/" + std::to_string(colorants);
+    const double t = time_of(name.c_str());
     if (t <= 0.0) break;
-    std::printf("two-coat formulation, %d colorants per category: %.0f ms", colorants, t * 1e3);
-    if (previous_time > 0.0)
-      std::printf(", growth factor %.2f for %.1f x the colorants", t / previous_time,
-                  static_cast<double>(colorants) / previous_colorants);
+    const double evaluations = reporter.Counter(name + ".evaluations");
+    std::printf("two-coat formulation, %d colorants per category: %.0f ms, %.0f combinations optimised", colorants,
+                t * 1e3, evaluations);
+    if (previous_time > 0.0 && previous_evaluations > 0.0)
+      std::printf(", growth factor %.2f (combinations %.2f) for %.1f x the colorants", t / previous_time,
+                  evaluations / previous_evaluations, static_cast<double>(colorants) / previous_colorants);
     std::printf("\n");
-    previous_time = t, previous_colorants = colorants;
+    previous_time = t, previous_evaluations = evaluations, previous_colorants = colorants;
   }
   benchmark::Shutdown();
   return 0;

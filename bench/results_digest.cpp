@@ -6,7 +6,7 @@
 // and the digest of what is shown and stored (amounts to 0.01 %, colour differences to 0.01),
 // which the reference kernels must not change; its predictions stay within 1e-9 relative of
 // the reference's. The program fails where one of these does not hold, and prints both sides
-// of a shown value that differs.
+// of a shown value that differs. Beside each digest stands the reference kernels' own.
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,10 @@ void Report(const std::string& name, Job job) {
   all_same = all_same && same;
   all_shown = all_shown && shown;
   all_close = all_close && worst <= 1e-9;
-  std::printf("%-44s %016llx", name.c_str(), static_cast<unsigned long long>(with_reuse.value));
+  // The reference kernels' bits are the previous build's: the line holds the digest before
+  // and after the program's kernels.
+  std::printf("%-44s %016llx (reference %016llx)", name.c_str(), static_cast<unsigned long long>(with_reuse.value),
+              static_cast<unsigned long long>(reference.value));
   if (!with_reuse.shown.empty())
     std::printf(" shown %016llx (reference %016llx)", static_cast<unsigned long long>(with_reuse.ShownDigest()),
                 static_cast<unsigned long long>(reference.ShownDigest()));

@@ -22,6 +22,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/work_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/export_progress.h"
 #include "database/hit_loading.h"
 #include "database/search/database_search.h"
@@ -143,6 +144,13 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   // The BYK-mac readings open its measurement window; models 28 to 30 read through its class.
   EXPECT_NE(dynamic_cast<gui::devices::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
   EXPECT_NE(dynamic_cast<gui::devices::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
+
+  // The pickers start in the data folder the program works in, as it stands at each pick.
+  const std::string saved = core::DataFolder;
+  core::DataFolder = "C:\\Corvane\\Line4";
+  EXPECT_EQ(platform::prompt::StartFolder(), "C:\\Corvane\\Line4");
+  core::DataFolder = saved;
+  EXPECT_EQ(platform::prompt::StartFolder(), saved);
 }
 
 }  // namespace

@@ -80,9 +80,6 @@ ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int c
   }
 }
 
-// 1 where exp's argument is one the lanes leave to the C library (ExpN's test).
-ORBANTH_INLINE std::uint64_t ExpOutside(double x) { return (x >= -708.0 && x <= 709.0) ? 0 : 1; }
-
 // ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
 // classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
 // Zero gives minus infinity; negative, subnormal, infinite and non-number arguments take the C
@@ -726,20 +723,23 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
   // The amount's 0.6th power (as AmountPowerKernel forms it) and the film, each lane in
-  // registers; a lane whose amount is not a positive normal number takes the C library's
-  // power, lane by lane.
+  // registers; no amount (0, whose power is 0) stays in the lanes, since the layers of a
+  // formula leave many entries empty. A lane whose amount is neither 0 nor a positive normal
+  // number takes the C library's power, lane by lane. The power's argument of a positive
+  // normal amount always lies within the lanes' exp.
   alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
   alignas(64) double outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
     const double arg = 0.6 * LogLane(amount[i]);
-    out[i] = FilmLane(s[i], k[i], ExpLane(arg), rg[i], ks[i], root[i]);
-    outside[i] = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    const double x_power = amount[i] == 0.0 ? 0.0 : ExpLane(arg);
+    out[i] = FilmLane(s[i], k[i], x_power, rg[i], ks[i], root[i]);
+    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
   }
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
-    const double arg = 0.6 * LogLane(amount[i]);
-    if (outside[i] != 0.0 || ExpOutside(arg) != 0) {
+    if (outside[i] != 0.0) {
       alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], x_power[1];
       LogN(x, lx, 1);
       power_arg[0] = 0.6 * lx[0];

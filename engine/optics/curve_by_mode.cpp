@@ -39,21 +39,20 @@ enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
 // What the layer's readings over one substrate give whatever the concentration, band by band:
 // the shape, the first panel (nudged off a flat start), the power law's log ratio, and each
 // range's terms of the band's own shape, formed once from the readings as the range's
-// formula forms them.
+// formula forms them. Only the first `bands` entries are formed (and read).
 struct PanelShapes {
   Shape shape[kMaxBands];
-  double y1[kMaxBands] = {}, log_ratio[kMaxBands] = {};
+  double y1[kMaxBands], log_ratio[kMaxBands];
   // Up to c0: the parabola from the origin a c² + b c + y0.
-  double origin_a[kMaxBands] = {}, origin_b[kMaxBands] = {};
+  double origin_a[kMaxBands], origin_b[kMaxBands];
   // c0 to c1: the cubic's coefficients, the line's slope (y2 - y1) / (c1 - c0), y2 - y0 and
   // 1 where the power law is finite.
-  double cubic[4][kMaxBands] = {}, slope_01[kMaxBands] = {}, rise[kMaxBands] = {}, has_law[kMaxBands] = {};
+  double cubic[4][kMaxBands], slope_01[kMaxBands], rise[kMaxBands], has_law[kMaxBands];
   // c1 to c2: the line's slope (y3 - y2) / (c2 - c1), the parabola's slope at c1 and its
   // curvature, and the weights of parabola and line.
-  double slope_12[kMaxBands] = {}, q_slope[kMaxBands] = {}, q_curve[kMaxBands] = {}, q_weight[kMaxBands] = {},
-         line_weight[kMaxBands] = {};
+  double slope_12[kMaxBands], q_slope[kMaxBands], q_curve[kMaxBands], q_weight[kMaxBands], line_weight[kMaxBands];
   // Beyond c2 (mode 1): the slope of the continued line.
-  double above[kMaxBands] = {};
+  double above[kMaxBands];
 };
 
 // The slope of the line continued beyond c2 (mode 1).
@@ -61,63 +60,77 @@ void FormAboveSlopes(const PanelSet& s, const double* y2, const double* y3, doub
   for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) / (s.c2 - s.c1);
 }
 
-// y0 the clear panel, y1_in..y3 the colorant's panels at c0..c2.
-void FormPanelShapes(const PanelSet& s, int geometry, const double* y0, const double* y1_in, const double* y2,
-                     const double* y3, PanelShapes& out, int bands) {
+// y0 the clear panel, y1_in..y3 the colorant's panels at c0..c2. Each band's shape is a
+// selection between values computed in every band, so that the band loops run in vector
+// lanes; every value is formed by the same operations as band by band.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void FormPanelShapes(const PanelSet& s, int geometry, const double* __restrict y0, const double* __restrict y1_in,
+                     const double* __restrict y2, const double* __restrict y3, PanelShapes& out, int bands) {
   // The geometry with index 1 always takes shape C.
   const bool forced_c = geometry == 1;
-  Shape* shape = out.shape;
-  double* y1 = out.y1;
-  double ratio[kMaxBands] = {};
+  const bool nudge = !s.second_set;
+  Shape* __restrict shape = out.shape;
+  double* __restrict y1 = out.y1;
+  double ratio[kMaxBands];
   for (int b = 0; b < bands; ++b) {
-    y1[b] = y1_in[b];
-    if (!forced_c && y1[b] >= y0[b] && y2[b] >= y1[b]) {
-      shape[b] = kRising;
-    } else if (!forced_c && y1[b] >= y0[b] && y1[b] > y2[b]) {
-      shape[b] = kRisingThenFalling;
-    } else if (forced_c || (y0[b] > y1[b] && y2[b] >= y1[b])) {
-      shape[b] = kDippingThenRising;
-    } else {
-      shape[b] = kFalling;
-    }
-    if (shape[b] == kRising && y1[b] == y0[b] && !s.second_set) y1[b] += 0.00001;
+    const double v0 = y0[b], v2 = y2[b];
+    double v1 = y1_in[b];
+    const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
+    const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
+    const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
+    const Shape sh = rising                ? kRising
+                     : rising_then_falling ? kRisingThenFalling
+                     : dipping_then_rising ? kDippingThenRising
+                                           : kFalling;
+    shape[b] = sh;
+    v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
+    y1[b] = v1;
     // The power law P = y0 + k c^p through the first two panels of shapes A and D.
-    const bool power_law = shape[b] == kRising || shape[b] == kFalling;
-    ratio[b] = power_law ? (y2[b] - y0[b]) / (y1[b] - y0[b]) : 1.0;
+    const bool power_law = sh == kRising || sh == kFalling;
+    ratio[b] = power_law ? (v2 - v0) / (v1 - v0) : 1.0;
   }
   detail::LogBands(ratio, out.log_ratio, bands);
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
   const double* h = s.hermite;
+  const double h0 = h[0], h1 = h[1], h3 = h[3], h6 = h[6], h7 = h[7], h9 = h[9];
+  const double h12 = h[12], h13 = h[13], h15 = h[15], h18 = h[18], h19 = h[19], h21 = h[21];
+  const double h2 = h[2], h8 = h[8], h14 = h[14], h20 = h[20];
+  const double span = c2 - c1;
   for (int b = 0; b < bands; ++b) {
     const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
+    const Shape sh = shape[b];
     const double s01 = (v2 - v1) / (c1 - c0);
     const double s12 = (v3 - v2) / (c2 - c1);
     // P(c) = y0 + (y2 - y0)(c / c1)^p, P'(c0) = p (y1 - y0) / c0, P'(c1) = p (y2 - y0) / c1.
     const double p = out.log_ratio[b] / s.log_c1_c0;
     const bool has_law = p - p == 0.0;  // finite
     // Flat readings (y2 = y0) have no power law; a proportional rise stands in for it.
-    const double slope_c0 = has_law ? p * (v1 - v0) / c0 : (v2 - v0) / c1;
-    const double slope_c1 = has_law ? p * (v2 - v0) / c1 : (v2 - v0) / c1;
-    const bool power = shape[b] != kRisingThenFalling && shape[b] != kDippingThenRising;
+    const double proportional = (v2 - v0) / c1;
+    const double slope_c0 = has_law ? p * (v1 - v0) / c0 : proportional;
+    const double slope_c1 = has_law ? p * (v2 - v0) / c1 : proportional;
+    const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
     // Up to c0, the parabola through (0, y0) and (c0, y1) with slope m at c0.
-    const double m = shape[b] == kRisingThenFalling ? 0.0 : shape[b] == kDippingThenRising ? s01 : slope_c0;
+    const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
     const double a = (m * c0 - (v1 - v0)) / (c0 * c0);
     out.origin_a[b] = a;
     out.origin_b[b] = m - 2.0 * a * c0;
     // c0 to c1: the cubic's coefficients from the right-hand side (v1, v2, 0, s12).
-    for (int r = 0; r < 4; ++r)
-      out.cubic[r][b] = h[r * 6] * v1 + h[r * 6 + 1] * v2 + h[r * 6 + 2] * 0.0 + h[r * 6 + 3] * s12;
+    out.cubic[0][b] = h0 * v1 + h1 * v2 + h2 * 0.0 + h3 * s12;
+    out.cubic[1][b] = h6 * v1 + h7 * v2 + h8 * 0.0 + h9 * s12;
+    out.cubic[2][b] = h12 * v1 + h13 * v2 + h14 * 0.0 + h15 * s12;
+    out.cubic[3][b] = h18 * v1 + h19 * v2 + h20 * 0.0 + h21 * s12;
     out.slope_01[b] = s01;
     out.rise[b] = v2 - v0;
     out.has_law[b] = has_law ? 1.0 : 0.0;
     // c1 to c2: the parabola through (c1, y2) with slope d there that also passes through
     // (c2, y3), weighed against the line.
     const double d = power ? slope_c1 : s01;
-    const double span = c2 - c1;
     out.slope_12[b] = s12;
     out.q_slope[b] = d;
     out.q_curve[b] = (v3 - v2 - d * span) / (span * span);
-    const double blend = shape[b] == kRising ? 0.5 : 0.6;
+    const double blend = sh == kRising ? 0.5 : 0.6;
     out.q_weight[b] = power ? blend : 0.6;
     out.line_weight[b] = power ? 1.0 - blend : 0.4;
   }

@@ -168,6 +168,7 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
             return r.append_kind == 0 ? CorrectionStatus::kWeightSettingWrong
                                       : CorrectionStatus::kWeightSettingWrongEnglish;
           NormaliseAdditives(plan, f);
+          if (r.initial_charge_check && hooks.initial_charge) hooks.initial_charge(f);
           break;
         case AppendKind::kWithoutLimit:
           if (!hooks.optimise) return CorrectionStatus::kNoSearch;
@@ -197,6 +198,8 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
       }
       if (!hooks.under_tint) return CorrectionStatus::kNoSearch;
       hooks.under_tint(f);
+      break;
+    case CorrectionMode::kNone:
       break;
   }
   if (r.mode == CorrectionMode::kAppend) {

@@ -25,7 +25,8 @@ bool TonerAddOnRuns(bool automatic, bool solid, double mean_before, double mean_
 enum class JobScreen { kScreenThree, kWorkScreen };
 
 enum class AppendKind { kWithLimit = 0, kWithoutLimit = 1, kUpToLimit = 2, kUpToLimitWithDump = 3, kSimpleScaleUp = 4 };
-enum class CorrectionMode { kRemake = 0, kAppend = 1, kInitialFormula = 2 };
+// kNone stands for any other correction type: the loaded formula goes to the finish unchanged.
+enum class CorrectionMode { kRemake = 0, kAppend = 1, kInitialFormula = 2, kNone = 3 };
 
 // Grams per entry of a step: what is added to the can, and the can's quantities.
 struct StepAdditions {
@@ -48,6 +49,8 @@ struct CorrectionRequest {
   const StepFormula* step_zero = nullptr;  // for the initial formula
   const StepFormula* previous = nullptr;   // the previous step's stored amounts (batch additions)
   JobScreen screen = JobScreen::kScreenThree;
+  // After an append with or up to limit: run the initial-charge check on the corrected formula.
+  bool initial_charge_check = false;
 };
 
 struct CorrectionHooks {
@@ -61,6 +64,9 @@ struct CorrectionHooks {
   // ComputeBatchAdditions for the append kind with limit.
   std::function<void(const StepFormula& corrected, const StepFormula& previous, StepAdditions&, StepVolumes&)>
       batch_additions;
+  // The initial-charge check: how close a free re-optimisation of the corrected formula comes
+  // (FinalDeLevel); the corrected formula itself stays as it is.
+  std::function<void(const StepFormula& corrected)> initial_charge;
 };
 
 enum class CorrectionStatus {

@@ -352,8 +352,13 @@ bool CZQCandidateWpx::OnInitDialog() {
 }
 
 bool CZQCandidateWpx::PreTranslateMessage(ui::Msg& msg) {
-  // Enter and Esc press no button here: only the face's places act.
-  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return false;
+  // Enter presses no button here: only the face's places act. Esc is the Return place's
+  // command, so the keyboard alone can leave the list.
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_ESCAPE) {
+    OnCancel();
+    return true;
+  }
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) return false;
   return Dialog::PreTranslateMessage(msg);
 }
 

@@ -8,6 +8,8 @@ namespace gui {
 
 namespace gfx = platform::gfx;
 
+constexpr int kSmallestLabel = 11;
+
 int HitArea(std::span<const ClickArea> areas, platform::ui::Point p, int none) {
   for (const ClickArea& area : areas)
     if (area.rect.Contains(p) && (!area.guard || area.guard())) return area.action;
@@ -50,8 +52,15 @@ platform::gfx::Image DrawnFace(int width, int height, std::string_view title, st
     const gfx::Rect r{b.rect.left, b.rect.top, b.rect.right + 1, b.rect.bottom + 1};
     dc.FillSolidRect(r, b.fill);
     dc.Draw3dRect(r, gfx::RGB(200, 200, 210), gfx::RGB(20, 20, 24));
+    // A label wider than its button is set smaller, down to a size still legible.
+    gfx::Font fitted = font;
+    while (fitted.height > kSmallestLabel && dc.GetTextExtent(b.label).cx > r.Width() - 6) {
+      --fitted.height;
+      dc.SelectFont(fitted);
+    }
     gfx::Rect text_rect = r;
     dc.DrawText(b.label, text_rect, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc.SelectFont(font);
   }
   return image;
 }

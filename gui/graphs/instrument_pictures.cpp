@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "instruments/instrument_models.h"
 #include "platform/gfx/resources.h"
@@ -22,9 +23,39 @@ constexpr int kPictureOfModel[46] = {
     404, 2288, 2288, 432,  433,  2290,                       // 40..45
 };
 constexpr int kPictureWidth = 298, kPictureHeight = 206;
+// Where the name starts and how wide it may run: the measuring window's pane is about 165
+// pixels wide, the compact windows' wider.
+constexpr int kNameLeft = 8, kNameRoom = 144;
 
 gfx::Font PlateFont(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
+// The name is set in the corner the smallest pane shows: up to two lines (the part in
+// brackets on the second), in the largest font that keeps each line inside it.
+struct NameLayout {
+  std::vector<std::string> lines;
+  int height = 14;
+};
+
+NameLayout FitName(gfx::Canvas& dc, const std::string& name) {
+  NameLayout out;
+  const std::size_t bracket = name.find('(');
+  out.lines = {name};
+  for (; out.height >= 9; --out.height) {
+    dc.SelectFont(PlateFont(out.height));
+    if (dc.GetTextExtent(name).cx <= kNameRoom) return out;
+    if (bracket != std::string::npos && bracket > 0) {
+      const std::vector<std::string> two = {name.substr(0, bracket), name.substr(bracket)};
+      if (dc.GetTextExtent(two[0]).cx <= kNameRoom && dc.GetTextExtent(two[1]).cx <= kNameRoom) {
+        out.lines = two;
+        return out;
+      }
+    }
+  }
+  out.height = 9;
+  if (bracket != std::string::npos && bracket > 0) out.lines = {name.substr(0, bracket), name.substr(bracket)};
+  return out;
 }
 
 }  // namespace
@@ -49,13 +80,15 @@ void RegisterInstrumentPictures() {
       dc.SelectBrush(gfx::Brush::Null());
       dc.Rectangle(2, 2, kPictureWidth - 2, kPictureHeight - 2);
       // The name first, top left: a small pane shows that corner only.
-      dc.SelectFont(PlateFont(14));
       dc.SetBkMode(gfx::TRANSPARENT);
       dc.SetTextColor(RGB(20, 24, 40));
-      dc.TextOut(10, 10, std::string(instruments::InstrumentModelName(model)));
+      const NameLayout name = FitName(dc, std::string(instruments::InstrumentModelName(model)));
+      dc.SelectFont(PlateFont(name.height));
+      for (std::size_t i = 0; i < name.lines.size(); ++i)
+        dc.TextOut(kNameLeft, 6 + static_cast<int>(i) * (name.height + 2), name.lines[i]);
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, RGB(60, 70, 90)});
       dc.SelectBrush(gfx::Brush::Solid(RGB(40, 44, 52)));
-      dc.Rectangle(10, 34, kPictureWidth - 10, kPictureHeight - 16);  // the instrument's body
+      dc.Rectangle(10, 44, kPictureWidth - 10, kPictureHeight - 16);  // the instrument's body
       dc.SelectBrush(gfx::Brush::Solid(RGB(230, 230, 230)));
       dc.Ellipse(kPictureWidth / 2 - 30, 80, kPictureWidth / 2 + 30, 140);  // its aperture
     }

@@ -116,6 +116,9 @@ constexpr ChartChoice kChartChoices[] = {
     {ChartChoiceKind::kScale, 0, 1766, 1539, "Linear", 606, 426},
     {ChartChoiceKind::kScale, 1, 1767, 1540, "Log", 662, 426},
 };
+// The value column's left edge, just right of the chart picture (which ends at 1228 pixels),
+// the pitch of its two columns and the dialog's width, all in dialog units.
+constexpr int kColumnX = 703, kCellPitch = 101, kDialogWidth = 908;
 constexpr int kTargetButton = 1626, kTargetLamp = 1528, kResetButton = 1620;
 constexpr gfx::Color kLampYellow = gfx::RGB(255, 255, 0), kLampCyan = gfx::RGB(0, 250, 250),
                      kLampRed = gfx::RGB(250, 0, 0);
@@ -196,32 +199,35 @@ std::vector<ui::ControlTemplate> BuildControls() {
     c.push_back({p.bar, ControlKind::kScrollBar, "", x + 80, y, 100, 10});
   }
 
-  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", 709, 5, 200, 9});
-  c.push_back({kAnglesLabel, ControlKind::kStatic, "", 709, 15, 215, 9});
-  c.push_back({kStepBack, ControlKind::kButton, "<-", 709, 27, 30, 12, ui::WS_TABSTOP});
-  c.push_back({kStepForward, ControlKind::kButton, "->", 744, 27, 30, 12, ui::WS_TABSTOP});
+  // The value column sits close beside the chart, so that the window fits a screen
+  // 1600 pixels wide with its frame.
+  c.push_back({-1, ControlKind::kStatic, "T-in   P-in   T-out  P-out", kColumnX, 5, 200, 9});
+  c.push_back({kAnglesLabel, ControlKind::kStatic, "", kColumnX, 15, 200, 9});
+  c.push_back({kStepBack, ControlKind::kButton, "<-", kColumnX, 27, 30, 12, ui::WS_TABSTOP});
+  c.push_back({kStepForward, ControlKind::kButton, "->", kColumnX + 35, 27, 30, 12, ui::WS_TABSTOP});
   for (int i = 0; i < kTolerance2CellCount; ++i) {
     const int col = i < 14 ? 0 : 1, row = i < 14 ? i : i - 14;
-    const int x = 709 + 112 * col, y = 44 + 12 * row;
-    c.push_back({-1, ControlKind::kStatic, kTolerance2Cells[i].label, x, y + 1, 62, 9});
-    c.push_back({kTolerance2Cells[i].id, ControlKind::kEdit, "", x + 64, y, 40, 10, edit});
+    const int x = kColumnX + kCellPitch * col, y = 44 + 12 * row;
+    c.push_back({-1, ControlKind::kStatic, kTolerance2Cells[i].label, x, y + 1, 61, 9});
+    c.push_back({kTolerance2Cells[i].id, ControlKind::kEdit, "", x + 62, y, 36, 10, edit});
   }
   for (int t = 0; t < 5; ++t) {
-    const int y = 44 + 12 * (12 + t);
-    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], 821, y + 1, 62, 9});
-    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", 885, y, 40, 10, edit});
+    const int x = kColumnX + kCellPitch, y = 44 + 12 * (12 + t);
+    c.push_back({-1, ControlKind::kStatic, kTextureLabels[t], x, y + 1, 61, 9});
+    c.push_back({kTextureEditIds[t], ControlKind::kEdit, "", x + 62, y, 36, 10, edit});
   }
-  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", 707, 258, 220, 86});
+  c.push_back({-1, ControlKind::kGroupBox, "DE Setting", kColumnX - 2, 258, 206, 86});
   for (int k = 0; k < 9; ++k) {
-    const int x = 712 + 72 * (k % 3), y = 270 + 16 * (k / 3);
+    const int x = kColumnX + 3 + 67 * (k % 3), y = 270 + 16 * (k / 3);
     c.push_back({kSettings[k].lamp, ControlKind::kFrame, "", x, y + 2, 8, 8, ui::SS_BLACKFRAME});
-    c.push_back({kSettings[k].button, ControlKind::kButton, kSettings[k].caption, x + 10, y, 58, 12, ui::WS_TABSTOP});
+    c.push_back({kSettings[k].button, ControlKind::kButton, kSettings[k].caption, x + 10, y, 55, 12, ui::WS_TABSTOP});
   }
-  c.push_back({kVariantLabel, ControlKind::kStatic, "", 712, 322, 120, 9});
-  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", 709, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({kDefaultMaterial, ControlKind::kButton, "Default. Material", 784, 350, 70, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 814, 440, 52, 16, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 872, 440, 52, 16, ui::WS_TABSTOP});
+  c.push_back({kVariantLabel, ControlKind::kStatic, "", kColumnX + 3, 322, 120, 9});
+  c.push_back({kDefaultProduct, ControlKind::kButton, "Default. Product", kColumnX, 346, 70, 14, ui::WS_TABSTOP});
+  c.push_back(
+      {kDefaultMaterial, ControlKind::kButton, "Default. Material", kColumnX + 75, 346, 70, 14, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", kColumnX + 91, 440, 52, 16, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", kColumnX + 149, 440, 52, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -229,7 +235,7 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kTolerance2DialogId,
                                     "Tolerance",
-                                    934,
+                                    kDialogWidth,
                                     474,
                                     "MS UI Gothic",
                                     9,

@@ -14,6 +14,7 @@ constexpr unsigned kDefaultMask = 0xF00;
 std::mutex g_mutex;
 std::shared_ptr<Prompter> g_installed;
 std::string g_default_caption = "Orbanth";
+std::function<std::string()> g_start_folder;
 
 std::shared_ptr<Prompter> Unattended() {
   static const auto unattended = std::make_shared<UnattendedPrompter>();
@@ -161,12 +162,34 @@ int MessageBox(std::string_view text, std::string_view caption, unsigned style) 
   return OnUi<int>([&](Prompter& p) { return p.MessageBox(request); });
 }
 
+void SetStartFolder(std::function<std::string()> folder) {
+  std::lock_guard lock(g_mutex);
+  g_start_folder = std::move(folder);
+}
+
+std::string StartFolder() {
+  std::function<std::string()> folder;
+  {
+    std::lock_guard lock(g_mutex);
+    folder = g_start_folder;
+  }
+  return folder ? folder() : std::string();
+}
+
 std::optional<std::string> PickFile(const FileRequest& request) {
-  return OnUi<std::optional<std::string>>([&](Prompter& p) { return p.PickFile(request); });
+  return OnUi<std::optional<std::string>>([&](Prompter& p) {
+    FileRequest r = request;
+    if (r.initial_folder.empty()) r.initial_folder = StartFolder();
+    return p.PickFile(r);
+  });
 }
 
 std::optional<std::string> PickFolder(const FolderRequest& request) {
-  return OnUi<std::optional<std::string>>([&](Prompter& p) { return p.PickFolder(request); });
+  return OnUi<std::optional<std::string>>([&](Prompter& p) {
+    FolderRequest r = request;
+    if (r.initial_folder.empty()) r.initial_folder = StartFolder();
+    return p.PickFolder(r);
+  });
 }
 
 }  // namespace platform::prompt

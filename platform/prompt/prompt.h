@@ -145,8 +145,16 @@ std::shared_ptr<Prompter> CurrentPrompter();
 void SetDefaultCaption(std::string caption);
 std::string DefaultCaption();
 
+// Where a file or folder picker (and the print dialog's PDF file) starts when its request
+// names no folder: the program's data folder rather than whatever folder it was started in.
+// The function is asked each time (on the UI thread), so a data folder changed later counts;
+// it answers the folder in the system's form ("C:\Corvane\Line4") or empty for none.
+void SetStartFolder(std::function<std::string()> folder);
+std::string StartFolder();
+
 // The calls the system's code makes. Any thread; the prompter runs on the UI thread. An empty
-// caption is the default caption.
+// caption is the default caption; a request without a start folder starts in StartFolder().
+// A picked path below the drive root comes back in the drive-letter form, as the system stores it.
 int MessageBox(std::string_view text, std::string_view caption = "", unsigned style = MB_OK);
 std::optional<std::string> PickFile(const FileRequest& request);
 std::optional<std::string> PickFolder(const FolderRequest& request);

@@ -6,6 +6,8 @@
 #include <QPrinterInfo>
 #include <QWidget>
 
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/ui/detail.h"
 
 namespace platform::ui {
@@ -24,9 +26,12 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window own
   if (!request.printer_name.empty()) printer.setPrinterName(QString::fromStdString(request.printer_name));
   printer.setCopyCount(std::max(1, request.copies));
   // Without a printer the PDF file is the only destination: offer it where the program keeps
-  // its data rather than in the working folder.
-  if (!request.default_file.empty() && QPrinterInfo::availablePrinters().isEmpty())
-    printer.setOutputFileName(QString::fromStdString(request.default_file));
+  // its data rather than in the working or the home folder.
+  std::string file = request.default_file;
+  if (const std::string folder = prompt::StartFolder(); file.empty() && !folder.empty())
+    file = (fs::HostPath(folder) / (AppName() + ".pdf")).string();
+  if (!file.empty() && QPrinterInfo::availablePrinters().isEmpty())
+    printer.setOutputFileName(QString::fromStdString(file));
   QWidget* parent = nullptr;
   if (auto n = Access::NodeOf(owner.IsWindow() ? owner.GetTopLevel() : GetActiveWindow())) parent = n->widget;
   QPrintDialog dlg(&printer, parent);

@@ -134,10 +134,12 @@ int QtPrompter::MessageBox(const prompt::MessageRequest& request) {
 
 namespace {
 // The system names its folders in the drive-letter form ("C:\Corvane\Line4"); the dialog
-// opens on the host folder that form stands for.
+// opens on the host folder that form stands for and hands back the form the system stores,
+// so that a path kept in the settings opens the next pick where this one ended.
 QString StartFolder(const std::string& initial) {
   return initial.empty() ? QString() : QString::fromStdString(fs::HostPath(initial).string());
 }
+std::string Chosen(const QString& host) { return fs::SystemPath(host.toStdString()); }
 }  // namespace
 
 std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
@@ -161,7 +163,7 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
     const auto chosen = filters.indexOf(dlg.selectedNameFilter());
     *request.chosen_filter = chosen >= 0 ? static_cast<int>(chosen) : request.filter_index;
   }
-  return dlg.selectedFiles().front().toStdString();
+  return Chosen(dlg.selectedFiles().front());
 }
 
 std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& request) {
@@ -169,7 +171,7 @@ std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& r
                                                         StartFolder(request.initial_folder));
   PromptClosed();
   if (dir.isEmpty()) return std::nullopt;
-  return dir.toStdString();
+  return Chosen(dir);
 }
 
 }  // namespace platform::ui

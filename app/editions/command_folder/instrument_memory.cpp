@@ -12,10 +12,12 @@
 #include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/compact_measure_state.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
 #include "instruments/byk_micro_tri.h"
@@ -40,16 +42,17 @@ constexpr int kAllStored = 999;
 constexpr std::uint32_t kSettleMs = 1000;
 
 // Stored reading `record` (0 the latest) into slot 0, the measurement result and reading
-// `into` of ReceivedSpectra with its name and its date and time. The effect models (41, 42)
-// hand no stored reading over here: nothing is read, which is no success.
+// `into` of ReceivedSpectra with its name, its date and time and its texture values (those of
+// the effect models 41 and 42; the others leave them 0).
 int ReadStoredReading(bool mac, int record, int into) {
-  const int model = core::CurrentInstrumentModel;
-  if (instruments::IsTriEffect(model)) return -1;
+  core::SlotTextureValues[0] = {};
   const int read = mac ? instruments::BykMacMeasure(0, record) : instruments::MeasureBykXml(0, record);
   if (read < 0) return read;
   const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[0];
   core::MeasurementResult.Spectra = slot;
   core::ReceivedSpectra[into] = slot;
+  core::MeasurementResult.TextureValues = core::SlotTextureValues[0];
+  core::ReceivedTextureValues[into] = core::SlotTextureValues[0];
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
   using platform::text::FromField;
   platform::text::CopyToField(FromField(label.Label), core::ReceivedNames[into]);

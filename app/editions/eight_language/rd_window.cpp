@@ -102,15 +102,22 @@ constexpr ui::ControlTemplate Hidden(int ctl, std::string_view text) {
   return {ctl, ControlKind::kButton, text, 0, 0, 10, 10, 0, 0, kHide};
 }
 
+// The formula panel holds its rows of ten-pixel characters, the last at 323 down: it
+// reaches the client's right edge and the totals and names panels sit below its rows. The
+// scale icons stay beside the weighing regions.
+constexpr int kFormulaPanelWidth = 334, kFormulaPanelHeight = 342, kFormulaPanelX = X(635) - kFormulaPanelWidth;
+constexpr int kScaleIconX = X(467) - 14;
+
 constexpr ui::ControlTemplate kControls[] = {
     C(id::kPageFrame, ControlKind::kFrame, "", 0, 0, 4, 1, 0, kPx),
-    C(id::kFormulaPanel, ControlKind::kFrame, "", 467, 45, 168, 161, 0, kPx),
+    {id::kFormulaPanel, ControlKind::kFrame, "", kFormulaPanelX, Y(45), kFormulaPanelWidth, kFormulaPanelHeight, 0, 0,
+     kPx},
     C(id::kDifferencePanel, ControlKind::kFrame, "", 4, 77, 202, 153, 0, kPx),
     C(id::kSpectralGraph, ControlKind::kFrame, "", 328, 205, 100, 84, 0, kPx),
     C(id::kTrendGraph, ControlKind::kFrame, "", 218, 78, 218, 123, 0, kPx),
     C(id::kJudgement, ControlKind::kFrame, "", 237, 212, 88, 77, 0, kPx),
-    C(id::kTotalsPanel, ControlKind::kFrame, "", 580, 206, 55, 35, 0, kPx),
-    C(id::kNamesPanel, ControlKind::kFrame, "", 541, 248, 91, 51, 0, kPx),
+    {id::kTotalsPanel, ControlKind::kFrame, "", X(580), Y(45) + kFormulaPanelHeight, X(55), Y(35), 0, 0, kPx},
+    {id::kNamesPanel, ControlKind::kFrame, "", X(541), Y(248) + kFormulaPanelHeight - Y(161), X(91), Y(51), 0, 0, kPx},
     C(id::kDifferenceGraph, ControlKind::kFrame, "", 197, 9, 9, 9, 0, kHide),
     C(id::kFirstLamp, ControlKind::kFrame, "", 488, 311, 4, 22, 0, kHide),
     C(id::kFirstLamp + 1, ControlKind::kFrame, "", 495, 311, 4, 22, 0, kHide),
@@ -555,7 +562,9 @@ void COrbanthDlgRD::DrawFormulaPanel() {
                                    core::IsSolid(w.CoatType));
   if (!images_[10].IsNull())
     for (int top : formula_model_.icon_tops)
-      if (top != 0) fd->BitBlt(-14, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0, gfx::SRCCOPY);
+      if (top != 0)
+        fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
+                   gfx::SRCCOPY);
 }
 
 gui::panels::RdTrendView COrbanthDlgRD::TrendView() const {

@@ -261,9 +261,19 @@ gfx::Brush COrbanthDlgKVRS::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_
   return background_;
 }
 
+std::string TabletCaption(int coat_type) {
+  const char* coat = coat_type == -1                    ? "Coat Free"
+                     : coat_type >= 0 && coat_type <= 2 ? "2-Coat"
+                     : coat_type == 3                   ? "Solid Coat"
+                     : coat_type == 4 || coat_type == 5 ? "3-Coat"
+                     : coat_type == 6 || coat_type == 7 ? "Candy"
+                                                        : "";
+  return *coat ? std::string(kTabletVersionCaption) + "   " + coat : std::string(kTabletVersionCaption);
+}
+
 void COrbanthDlgKVRS::OnPaint() {
   ui::PaintDC paint(*this);
-  SetWindowText(kTabletVersionCaption);
+  SetWindowText(TabletCaption(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType));
   if (core_.Calc().Active())
     DrawProgress();
   else

@@ -34,6 +34,8 @@ inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
 inline constexpr const char* kTabletDataFolder = "C:\\Orlisk";           // the data and primary-data folder
 inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the title after every paint
+// The title: the version and the coat kind of a work of `coat_type` (none for another code).
+std::string TabletCaption(int coat_type);
 
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.

@@ -93,39 +93,50 @@ GroupCounts CountsOf(const core::GroupedFormula& f) {
   return c;
 }
 
+// The colorant total the optimisers aim at: the job's colorant ratio, which the correction fills
+// with the loaded formula's base total when it is unset; 100 only when that left it 0.
+double ColorantRatioOf(core::WorkRecord& w) {
+  const double ratio = engine::JobRatioPercent(w);
+  return ratio != 0 ? ratio : 100.0;
+}
+
 void OptimiseStep(engine::StepFormula& f, int iterations) {
   const int job = core::CurrentWork;
   const int coat = core::WorkTable[job].CoatType;
+  const double ratio = ColorantRatioOf(core::WorkTable[job]);
   if (core::IsSlotCoatType(coat)) {
-    engine::OptimizeSlotFormula(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
+    engine::OptimizeSlotFormula(job, ratio, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
                                 f.slots.Amounts, iterations);
     return;
   }
   core::GroupedFormula& g = f.grouped;
   const GroupCounts c = CountsOf(g);
-  engine::OptimizeFormula(job, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
+  engine::OptimizeFormula(job, ratio, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
                           &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
                           &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0],
                           c.n[3], iterations);
 }
 
-int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v, int iterations) {
+// The add-only search of the step's correction and of the toner add-on's tries: ten iterations
+// in search mode 1.
+int CorrectStep(engine::StepFormula& f, engine::StepVolumes& v) {
   const int job = core::CurrentWork;
-  const core::WorkRecord& w = core::WorkTable[job];
+  core::WorkRecord& w = core::WorkTable[job];
+  const double ratio = ColorantRatioOf(w);
+  constexpr int kIterations = 10, kSearchMode = 1;
   double first = v.current_volume, second = v.base_current_volume;
   int result;
   if (core::IsSlotCoatType(w.CoatType)) {
-    result = engine::OptimizeSlotCorrection(job, 100.0, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Amounts,
-                                            f.slots.Layers, f.slots.Classes, nullptr, f.additives, iterations, 1,
-                                            &first, &second);
+    result = engine::OptimizeSlotCorrection(job, ratio, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Amounts,
+                                            f.slots.Layers, f.slots.Classes, nullptr, f.additives, kIterations,
+                                            kSearchMode, &first, &second);
   } else {
     core::GroupedFormula& g = f.grouped;
     const GroupCounts c = CountsOf(g);
-    result = engine::OptimizeCorrection(job, engine::JobRatioPercent(core::WorkTable[job]), &g.Ids[0], &g.Amounts[0],
-                                        c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0], c.n[1],
-                                        &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
-                                        &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3], iterations,
-                                        core::IsSolid(w.CoatType) ? 1 : 0, &first, &second);
+    result = engine::OptimizeCorrection(
+        job, ratio, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0],
+        c.n[1], &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0],
+        &g.Amounts[core::kFlopSlot0], c.n[3], kIterations, kSearchMode, &first, &second);
   }
   if (result == -1) return -1;
   v.current_volume = first;
@@ -277,16 +288,27 @@ void SelectCalculationColorants(core::WorkRecord& w) {
 engine::CorrectionHooks EngineCorrectionHooks() {
   engine::CorrectionHooks hooks;
   hooks.optimise = &OptimiseStep;
-  hooks.correct = [](engine::StepFormula& f, engine::StepVolumes& v) { return CorrectStep(f, v, 100); };
+  hooks.correct = &CorrectStep;
   hooks.under_tint = [](engine::StepFormula& f) {
     core::GroupedFormula& g = f.grouped;
     const GroupCounts c = CountsOf(g);
-    engine::UnderTintFormula(core::CurrentWork, 100.0, &g.Ids[0], &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0],
-                             &g.Amounts[core::kMetallicSlot0], c.n[1], &g.Ids[core::kPearlSlot0],
-                             &g.Amounts[core::kPearlSlot0], c.n[2], &g.Ids[core::kFlopSlot0],
-                             &g.Amounts[core::kFlopSlot0], c.n[3]);
+    engine::UnderTintFormula(core::CurrentWork, ColorantRatioOf(core::WorkTable[core::CurrentWork]), &g.Ids[0],
+                             &g.Amounts[0], c.n[0], &g.Ids[core::kMetallicSlot0], &g.Amounts[core::kMetallicSlot0],
+                             c.n[1], &g.Ids[core::kPearlSlot0], &g.Amounts[core::kPearlSlot0], c.n[2],
+                             &g.Ids[core::kFlopSlot0], &g.Amounts[core::kFlopSlot0], c.n[3]);
   };
   hooks.batch_additions = &BatchAdditions;
+  hooks.initial_charge = [](const engine::StepFormula& corrected) {
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    engine::StepFormula free = corrected;
+    OptimiseStep(free, 10);
+    core::AngleSpectra predicted{};
+    PredictStep(free, predicted);
+    double de[10] = {};
+    for (int g = 0; g < std::min(core::SlotGeometryCount(), 10); ++g)
+      de[g] = core::DeltaEab(LabOf(predicted[g]), LabOf(w.TargetSpectra[g]));
+    core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, predicted);
+  };
   return hooks;
 }
 
@@ -295,7 +317,7 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
   hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
     // An append correction may only add: each try is searched as the step's correction.
-    if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v, 10) != -1;
+    if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v) != -1;
     OptimiseStep(f, 10);
     return true;
   };
@@ -438,13 +460,38 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   }
   core::HistoryRecord& h = core::HistoryTable[step];
   engine::StepVolumes volumes = VolumesOf(h);
-  const engine::CorrectionMode mode = static_cast<engine::CorrectionMode>(std::clamp(w.CorrectionType, 0, 2));
+  const engine::CorrectionMode mode = w.CorrectionType >= 0 && w.CorrectionType <= 2
+                                          ? static_cast<engine::CorrectionMode>(w.CorrectionType)
+                                          : engine::CorrectionMode::kNone;
   const bool two = c.two_cans;
   engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
                            &engine::AdjustBatchAmount);
   if (!two && step == 0) volumes.current_volume = c.shown_target_volume;
 
-  const engine::StepFormula loaded = step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(h);
+  // The step's own entries with the amounts it starts from: the step before, or the candidate
+  // at the first step; an empty entry weighs nothing.
+  engine::StepFormula loaded = StepFormulaOf(h);
+  {
+    const engine::StepFormula from =
+        step >= 1 ? StepFormulaOf(core::HistoryTable[step - 1]) : StepFormulaOf(core::OutputTable[candidate]);
+    for (int i = 0; i < core::kGroupedSlots; ++i)
+      loaded.grouped.Amounts[i] = loaded.grouped.Ids[i] != -1 ? from.grouped.Amounts[i] : 0.0;
+    for (int i = 0; i < core::kSlotCount; ++i)
+      loaded.slots.Amounts[i] = loaded.slots.Ids[i] != -1 ? from.slots.Amounts[i] : 0.0;
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      loaded.additives[i] = loaded.additive_ids[i] != -1 ? from.additives[i] : 0.0f;
+  }
+  // The optics' base data when they changed, and the job's reference data evaluated again for
+  // every correction: the step before, or the candidate at the first step.
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  core::ReferenceCorrectionSwitch.store(0);
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step >= 1 ? 0 : 5) != 0 ? 1 : 0);
+  // An unset colorant ratio becomes the loaded formula's base total and stays so.
+  if (engine::JobRatioPercent(w) == 0)
+    engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);
   const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
   const core::AngleSpectra& reference =
       step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
@@ -461,7 +508,9 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   request.step_zero = &step_zero;
   request.previous = &loaded;
   request.screen = c.screen;
-  engine::StepFormula working = StepFormulaOf(h);
+  // The job's initial-charge check is the work's warning word, as in the weighing edition.
+  request.initial_charge_check = w.WarningMessage == 1;
+  engine::StepFormula working = loaded;
   engine::StepAdditions additions = StepAdditionsOf(h);
   const engine::FlopFiller filler =
       engine::PlaceDefaultFlopColorant(c.screen, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);

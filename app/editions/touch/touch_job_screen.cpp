@@ -667,8 +667,12 @@ void TouchJobScreen::SendGuidanceStep() {
 }
 
 void TouchJobScreen::PredictDisplayedFormulation() {
+  PredictStep(state_.PredictionFormula(), predicted_);
+  PredictDisplayedTexture();
+}
+
+void TouchJobScreen::PredictDisplayedTexture() {
   const engine::StepFormula f = state_.PredictionFormula();
-  PredictStep(f, predicted_);
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   texture_ = {};
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
@@ -892,7 +896,7 @@ gui::panels::StepBarHeader TouchJobScreen::Header() const {
   if (header.candidate) header.maker_name = core::CarMakerName(FieldText(w.HeaderText5, sizeof w.HeaderText5), "");
   header.title = FieldText(w.Name, sizeof w.Name);
   header.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
-  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2 ? 2 : 1;
+  header.job_mode = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)];  // another value names no mode
   header.toner_offered = toner_offered_;
   return header;
 }
@@ -992,6 +996,8 @@ void TouchJobScreen::OnHistoryArea() {
     state_.ResetThickness();
   }
   LoadStepIntoScreen();
+  // The appearance values are those of the formula on the table, whatever the step stored.
+  PredictDisplayedTexture();
   Invalidate(false);
 }
 
@@ -1648,10 +1654,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.recipePercent[i] = lines[i].percent;
   }
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
+  // The can's weight goes with the step, so a later weighing of the same can need not ask again.
+  record.containerWeight = h.CupGrams[can];
   if (RunTouchWeighing(*this) != ui::IDOK) {
     undo_takeover();
     return;
   }
+  if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
   if (what == WeighStep::kLeftOver) {
     // The paint left in the can is what the next correction starts from.
@@ -1731,6 +1740,7 @@ void TouchJobScreen::WeighLeftOver(int can) {
     ++line;
   }
   record.mode = core::kWeighLeftOver;
+  record.containerWeight = h.CupGrams[can];  // the remains are weighed in the can weighed before
   if (RunTouchWeighing(*this) != ui::IDOK) {
     Invalidate(false);
     return;

@@ -182,6 +182,8 @@ class TouchJobScreen : public TouchPage {
 
   // The prediction of the displayed rows into the shown spectra, once per show or change.
   void PredictDisplayedFormulation();
+  // The appearance values alone, from the formula on the table.
+  void PredictDisplayedTexture();
   // The band's prompt for the displayed step.
   int GuidanceStep() const;
 

@@ -420,7 +420,9 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
     gui::panels::WpxTextureInput in;
     std::copy_n(w.TextureValues, 10, in.target.begin());
     std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
-    // The work's texture tolerance has no place in the target record yet: no contours.
+    // The work's texture tolerance at 15 and 45 degrees draws the contours.
+    in.tolerance[0] = w.ToleranceExt.Values[0];
+    in.tolerance[1] = w.ToleranceExt.Values[1];
     gui::panels::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
   }
 }

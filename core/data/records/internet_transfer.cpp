@@ -34,8 +34,10 @@ bool NoConnection(platform::net::TransferError error) {
 }
 
 platform::net::TransferOptions Options(std::string_view user, std::string_view password, bool with_credentials,
-                                       ProgressWindow* progress) {
+                                       ProgressWindow* progress, std::string_view agent) {
   platform::net::TransferOptions options;
+  // The caller's agent name is what the servers see.
+  if (!agent.empty()) options.user_agent = std::string(agent);
   if (with_credentials && !user.empty())
     options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
   if (progress)
@@ -108,13 +110,13 @@ int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& 
 }
 
 int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std::string_view password, std::tm& time,
-                           std::string_view /*agent*/, std::string_view log_path) {
+                           std::string_view agent, std::string_view log_path) {
   const std::string url(url_view);
   std::size_t path_offset = 0;
   if (!FtpUrl(url, "GetRemoteFileTimeStamp", log_path, path_offset)) return 0;
   std::int64_t seconds = 0;
   const platform::net::TransferResult result =
-      platform::net::FileTime(url, seconds, Options(user, password, true, nullptr));
+      platform::net::FileTime(url, seconds, Options(user, password, true, nullptr, agent));
   if (result.ok()) {
     const std::time_t stamp = static_cast<std::time_t>(seconds);
     if (localtime_r(&stamp, &time) != nullptr) return 1;
@@ -143,7 +145,7 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
 }
 
 int Download(std::string_view url_view, std::string_view user, std::string_view password, std::string_view local_file,
-             std::string_view /*agent*/, std::string_view log_path) {
+             std::string_view agent, std::string_view log_path) {
   const std::string url(url_view);
   std::string host;
   std::uint16_t port = 0;
@@ -163,9 +165,9 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   // over TLS.
   const bool ftp = scheme == kSchemeFtp;
   platform::net::TransferResult result =
-      platform::net::Download(url, destination, Options(user, password, ftp, progress.get()));
+      platform::net::Download(url, destination, Options(user, password, ftp, progress.get(), agent));
   if (!ftp && result.response_code == 401 && scheme == kSchemeHttps && !user.empty())
-    result = platform::net::Download(url, destination, Options(user, password, true, progress.get()));
+    result = platform::net::Download(url, destination, Options(user, password, true, progress.get(), agent));
   if (progress) progress->Close();
   if (result.ok()) return 1;
 
@@ -204,7 +206,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
 }
 
 int Upload(const std::vector<std::string>& files, std::string_view url_view, std::string_view user,
-           std::string_view password, std::string_view /*agent*/, std::string_view log_path) {
+           std::string_view password, std::string_view agent, std::string_view log_path) {
   const std::string url = RemoveTrailingChar(url_view, '/');
   std::size_t path_offset = 0;
   if (!FtpUrl(url, "Upload", log_path, path_offset)) return 0;
@@ -223,7 +225,7 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
     const std::string name = SplitFileName(local);
     const std::string remote = folder + name;
     if (progress) progress->SetProgress(files[i], static_cast<int>(i * 100 / files.size()));
-    platform::net::TransferOptions options;
+    platform::net::TransferOptions options = Options(user, password, false, nullptr, agent);
     if (!user.empty()) options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
     const platform::net::TransferResult result =
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);

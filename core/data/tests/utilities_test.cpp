@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,12 +180,23 @@ class FixedHttpServer {
             if (n <= 0) break;
             request.append(buffer, static_cast<std::size_t>(n));
           }
+          {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            request_ = request;
+          }
           ::send(c, response_.data(), response_.size(), MSG_NOSIGNAL);
         }) {}
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.port()) + path; }
+  // The last request's head.
+  std::string Request() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return request_;
+  }
 
  private:
   std::string response_;
+  mutable std::mutex mutex_;
+  std::string request_;
   LoopbackServer server_;
 };
 
@@ -273,6 +285,7 @@ TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
   EXPECT_EQ(Download(ok.Url("/data.txt"), "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 1);
   const auto got = Bytes("C:\\dl\\data.txt");
   EXPECT_EQ(std::string(got.begin(), got.end()), "new body");
+  EXPECT_NE(ok.Request().find("User-Agent: agent\r\n"), std::string::npos) << "the caller's agent name";
 
   // The server asks for credentials over plain HTTP: they are not sent.
   FixedHttpServer auth(

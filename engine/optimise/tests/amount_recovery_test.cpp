@@ -69,24 +69,37 @@ std::vector<RecoveryCase> Cases() {
 // The case's name, not its bytes: they hold addresses, which would change the test's listed name.
 void PrintTo(const RecoveryCase& c, std::ostream* os) { *os << c.name; }
 
-class AmountRecoveryTest : public RecoveryTest, public ::testing::WithParamInterface<RecoveryCase> {};
+class AmountRecoveryTest : public RecoveryTest, public ::testing::WithParamInterface<RecoveryCase> {
+ protected:
+  // The case's search from its start against the target of its known amounts.
+  static Formula Recover(const RecoveryCase& c) {
+    MakeTarget(c.known, c.coat_type);
+    Formula f = c.start;
+    FormulaArgs a = f.Args();
+    OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                    a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);
+    return f;
+  }
+};
 
 TEST_P(AmountRecoveryTest, RecoversTheKnownAmounts) {
   const RecoveryCase& c = GetParam();
+  ASSERT_NEAR(c.start.Total(), c.known.Total(), 1e-9) << "a case keeps the total";
   MakeTarget(c.known, c.coat_type);
-  Formula f = c.start;
-  ASSERT_NEAR(f.Total(), c.known.Total(), 1e-9) << "a case keeps the total";
-  const double before = ScoreOf(f);
+  const double before = ScoreOf(c.start);
   ASSERT_GT(before, kStopScore) << "a case starts away from the target";
-  FormulaArgs a = f.Args();
-  OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
-                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);
+  const Formula f = Recover(c);
   const double after = ScoreOf(f);
   EXPECT_LT(after, kStopScore) << "from " << before;
   for (int cls = 0; cls < 4; ++cls)
     for (int k = 0; k < f.counts[cls]; ++k)
       EXPECT_NEAR(f.amounts[cls][k], c.known.amounts[cls][k], c.amount_tolerance) << "class " << cls << " slot " << k;
   EXPECT_NEAR(f.Total(), c.known.Total(), 1e-6);
+}
+
+// The program's band kernels find the amounts that the reference kernels find, as shown.
+TEST_P(AmountRecoveryTest, FindsTheReferenceKernelsAmountsToTheHundredth) {
+  ExpectTheReferenceKernelsAmounts([&] { return Recover(GetParam()).Amounts(); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Searches, AmountRecoveryTest, ::testing::ValuesIn(Cases()),

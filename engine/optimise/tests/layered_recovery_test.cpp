@@ -132,41 +132,64 @@ class LayeredRecoveryTest : public RecoveryTest, public ::testing::WithParamInte
     ScoreFormula(SlotsPredictor(s, three_coat), PrepareSearchTarget(0), AppearanceWeightsFor(0), kScoreAll, &scored);
     return scored.score;
   }
+
+  // The amounts a case's search finds (the grouped entries in use, or the slots), with the
+  // score before and after.
+  struct Recovered {
+    std::vector<double> amounts;
+    double before = 0.0, after = 0.0;
+  };
+  static Recovered Recover(const LayeredCase& c) {
+    core::WorkTable[0].CoatType = c.coat_type;
+    Recovered r;
+    if (!c.slot_form) {
+      MakeTarget(c.known, c.coat_type);
+      Formula f = c.start;
+      r.before = ScoreOf(f);
+      FormulaArgs a = f.Args();
+      OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                      a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);
+      r.after = ScoreOf(f);
+      for (int cls = 0; cls < 4; ++cls)
+        for (int k = 0; k < kClassSlots[cls]; ++k)
+          if (f.ids[cls][k] != -1) r.amounts.push_back(f.amounts[cls][k]);
+      return r;
+    }
+    const bool three_coat = core::IsThreeCoatVariant(c.coat_type);
+    const Slots known = c.known_slots;
+    SlotsPredictor(known, three_coat)
+        .Reflectance(core::WorkTable[0].SubstrateSpectra, core::WorkTable[0].TargetSpectra);
+    Slots s = c.start_slots;
+    r.before = SlotScore(s, three_coat);
+    OptimizeSlotFormula(0, 0.0, 100.0, s.ids, s.layers, s.classes, s.amounts, 100);
+    r.after = SlotScore(s, three_coat);
+    r.amounts.assign(s.amounts, s.amounts + s.n);
+    return r;
+  }
+  static std::vector<double> KnownAmounts(const LayeredCase& c) {
+    std::vector<double> amounts;
+    if (c.slot_form) return std::vector<double>(c.known_slots.amounts, c.known_slots.amounts + c.known_slots.n);
+    for (int cls = 0; cls < 4; ++cls)
+      for (int k = 0; k < kClassSlots[cls]; ++k)
+        if (c.start.ids[cls][k] != -1) amounts.push_back(c.known.amounts[cls][k]);
+    return amounts;
+  }
 };
 
 TEST_P(LayeredRecoveryTest, RecoversTheKnownAmounts) {
   const LayeredCase& c = GetParam();
-  core::WorkTable[0].CoatType = c.coat_type;
-  if (!c.slot_form) {
-    MakeTarget(c.known, c.coat_type);
-    Formula f = c.start;
-    const double before = ScoreOf(f);
-    FormulaArgs a = f.Args();
-    OptimizeFormula(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
-                    a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 100);
-    const double after = ScoreOf(f);
-    EXPECT_LT(after, kStopScore) << "from " << before;
-    EXPECT_LT(after, before);
-    for (int cls = 0; cls < 4; ++cls)
-      for (int k = 0; k < kClassSlots[cls]; ++k) {
-        if (f.ids[cls][k] == -1) continue;
-        EXPECT_NEAR(f.amounts[cls][k], c.known.amounts[cls][k], c.amount_tolerance)
-            << "class " << cls << " " << k << " after " << after;
-      }
-    return;
-  }
-  const bool three_coat = core::IsThreeCoatVariant(c.coat_type);
-  Slots known = c.known_slots;
-  core::AngleSpectra& target = core::WorkTable[0].TargetSpectra;
-  SlotsPredictor(known, three_coat).Reflectance(core::WorkTable[0].SubstrateSpectra, target);
-  Slots s = c.start_slots;
-  const double before = SlotScore(s, three_coat);
-  OptimizeSlotFormula(0, 0.0, 100.0, s.ids, s.layers, s.classes, s.amounts, 100);
-  const double after = SlotScore(s, three_coat);
-  EXPECT_LT(after, kStopScore) << "from " << before;
-  EXPECT_LT(after, before);
-  for (int k = 0; k < s.n; ++k)
-    EXPECT_NEAR(s.amounts[k], known.amounts[k], c.amount_tolerance) << "slot " << k << " after " << after;
+  const Recovered r = Recover(c);
+  EXPECT_LT(r.after, kStopScore) << "from " << r.before;
+  EXPECT_LT(r.after, r.before);
+  const std::vector<double> known = KnownAmounts(c);
+  ASSERT_EQ(r.amounts.size(), known.size());
+  for (std::size_t i = 0; i < known.size(); ++i)
+    EXPECT_NEAR(r.amounts[i], known[i], c.amount_tolerance) << "amount " << i << " after " << r.after;
+}
+
+// The program's band kernels find the amounts that the reference kernels find, as shown.
+TEST_P(LayeredRecoveryTest, FindsTheReferenceKernelsAmountsToTheHundredth) {
+  ExpectTheReferenceKernelsAmounts([&] { return Recover(GetParam()).amounts; });
 }
 
 void PrintTo(const LayeredCase& c, std::ostream* os) { *os << c.name; }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -21,6 +23,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine::optimise_testing {
@@ -48,6 +51,12 @@ struct Formula {
   }
   GroupedFormula View() const {
     return {{ids[0], amounts[0], 6}, {ids[1], amounts[1], 3}, {ids[2], amounts[2], 3}, {ids[3], amounts[3], 3}};
+  }
+  // The amounts of the entries in use, class by class.
+  std::vector<double> Amounts() const {
+    std::vector<double> a;
+    for (int c = 0; c < 4; ++c) a.insert(a.end(), amounts[c], amounts[c] + counts[c]);
+    return a;
   }
   double Total() const {
     double s = 0.0;
@@ -115,5 +124,21 @@ class RecoveryTest : public ::testing::Test {
     return s.score;
   }
 };
+
+// The amounts that `search()` finds with the program's band kernels are those it finds with
+// the reference kernels, as shown (to the hundredth).
+template <typename Search>
+void ExpectTheReferenceKernelsAmounts(Search search) {
+  std::vector<double> reference;
+  {
+    const detail::reference::ScopedBandKernels use_reference;
+    reference = search();
+  }
+  const std::vector<double> found = search();
+  ASSERT_EQ(found.size(), reference.size());
+  for (std::size_t i = 0; i < found.size(); ++i)
+    EXPECT_EQ(std::llround(found[i] * 100.0), std::llround(reference[i] * 100.0))
+        << "amount " << i << ": " << found[i] << ", reference " << reference[i];
+}
 
 }  // namespace engine::optimise_testing

@@ -265,5 +265,51 @@ TEST(TouchSteps, DifferenceScaleAndTheTonerDecision) {
   for (const Case& c : cases) EXPECT_EQ(TonerAddOnRuns(c.automatic, c.solid, c.before, c.after), c.runs) << c.after;
 }
 
+// The initial-charge check follows the append kinds with and up to limit when the job asks for
+// it, and sees the corrected formula; another correction type keeps the loaded formula.
+TEST(TouchCorrection, TheInitialChargeCheckFollowsTheLimitedAppendsOnlyWhenAsked) {
+  struct Case {
+    int append_kind;
+    bool asked, checked;
+  };
+  const Case cases[] = {{0, true, true}, {2, true, true}, {0, false, false}, {1, true, false}, {3, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.append_kind);
+    FakeOptimiser fake;
+    fake.result = Grouped({1});
+    CorrectionHooks hooks = fake.Hooks();
+    int checks = 0;
+    float checked_volume_seen = 0;
+    hooks.initial_charge = [&](const StepFormula& corrected) {
+      ++checks;
+      checked_volume_seen = corrected.additives[0];
+    };
+    StepFormula working = Grouped({20, 20}, -1, 10.0f);
+    StepAdditions additions;
+    StepVolumes volumes;
+    CorrectionRequest request;
+    request.mode = CorrectionMode::kAppend;
+    request.append_kind = c.append_kind;
+    request.step = 1;
+    request.target_volume = 500;
+    request.initial_charge_check = c.asked;
+    EXPECT_EQ(CorrectStepByType(request, hooks, working, additions, volumes), CorrectionStatus::kDone);
+    EXPECT_EQ(checks, c.checked ? 1 : 0);
+    if (c.checked) {
+      EXPECT_FLOAT_EQ(checked_volume_seen, 60.0f) << "after the additives were normalised";
+    }
+  }
+  FakeOptimiser fake;
+  fake.result = Grouped({1});
+  StepFormula working = Grouped({20, 20});
+  StepAdditions additions;
+  StepVolumes volumes;
+  CorrectionRequest request;
+  request.mode = CorrectionMode::kNone;
+  EXPECT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), CorrectionStatus::kDone);
+  EXPECT_EQ(fake.calls, 0);
+  EXPECT_EQ(working.grouped.Amounts[0], 20);
+}
+
 }  // namespace
 }  // namespace engine

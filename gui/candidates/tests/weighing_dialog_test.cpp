@@ -69,6 +69,14 @@ TEST_F(WeighingListTest, FaceRectanglesPageSelectAndReturn) {
   EXPECT_EQ(core::CurrentOutput, 3);
 }
 
+TEST_F(WeighingListTest, EscIsTheReturnPlace) {
+  core::CurrentOutput = 1;
+  CZQCandidateWpx dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) { EXPECT_TRUE(d.Escape()); });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::CurrentOutput, 1);  // nothing adopted
+}
+
 TEST_F(WeighingListTest, AmountViewsAndTheirGrams) {
   core::OutputTable[0].Formula.Amounts[0] = 12.0;
   EXPECT_EQ(TextAt(WeighingPanelLines(0), 29, 18 * 11), Row("C0-0") + "  60.0g");

@@ -50,6 +50,25 @@ TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
   EXPECT_EQ(HitArea({}, {10, 10}), 0);
 }
 
+// A drawn face's label wider than its button is set smaller: it keeps clear of the button's
+// edges, and a label that fits is drawn as it is.
+TEST(DrawnFace, LabelsStayInsideTheirButtons) {
+  const gfx::Color fill = gfx::RGB(70, 96, 130);
+  const DrawnButton buttons[] = {{{32, 20, 148, 53}, "Measure Target", fill},
+                                 {{200, 20, 316, 53}, "Sent to Dunmark", fill},
+                                 {{400, 20, 520, 53}, "Exit", fill}};
+  const gfx::Image face = DrawnFace(600, 80, "", buttons);
+  for (const DrawnButton& b : buttons) {
+    int inked = 0;
+    for (int y = b.rect.top + 2; y <= b.rect.bottom - 2; ++y) {
+      for (int x : {b.rect.left + 1, b.rect.left + 2, b.rect.right - 2, b.rect.right - 1})
+        EXPECT_EQ(face.GetPixel(x, y), fill) << b.label << " touches its edge at " << x << "," << y;
+      for (int x = b.rect.left + 3; x < b.rect.right - 2; ++x) inked += face.GetPixel(x, y) != fill;
+    }
+    EXPECT_GT(inked, 40) << b.label << " is drawn";
+  }
+}
+
 class PictureFaceTest : public testing::DriveRootTest {};
 
 TEST_F(PictureFaceTest, PictureIsDrawnAtTheOriginAndStripsInPlace) {

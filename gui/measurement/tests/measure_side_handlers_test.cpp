@@ -448,6 +448,23 @@ TEST(InstrumentPicture, PaneShowsThePictureAndStaysWhiteWithoutOne) {
   EXPECT_TRUE(white_everywhere(paint(45, true)));
 }
 
+// A drawn plate's name stays in the corner the measuring window's pane shows, also the
+// longest names (set on two lines, the part in brackets below).
+TEST(InstrumentPicture, APlatesNameStaysInTheCornerASmallPaneShows) {
+  RegisterInstrumentPictures();
+  for (int id : {134, 294, 302, 2286, 2288}) {  // 2288: "BYK Micro Tricolor(BYK mac CMPTBL)"
+    const auto plate = gfx::LoadResource(id);
+    ASSERT_TRUE(plate && !plate->IsNull()) << id;
+    const gfx::Color fill = plate->GetPixel(200, 20);
+    int inked = 0;
+    for (int y = 5; y < 43; ++y) {
+      for (int x = 5; x < 152; ++x) inked += plate->GetPixel(x, y) != fill;
+      for (int x = 152; x < 290; ++x) ASSERT_EQ(plate->GetPixel(x, y), fill) << id << " at " << x << "," << y;
+    }
+    EXPECT_GT(inked, 20) << id << ": the name is drawn";
+  }
+}
+
 TEST(TriEffectImages, FourCropsWithCaptionsForTheLoadedHolders) {
   gfx::Image holders[5];
   const gfx::Color colours[4] = {gfx::RGB(200, 0, 0), gfx::RGB(0, 200, 0), gfx::RGB(0, 0, 200), gfx::RGB(200, 200, 0)};

@@ -67,5 +67,24 @@ TEST(WpxDifferenceGraph, PaintsOnItsScaleAndRendersTheHueFieldOncePerSize) {
   EXPECT_EQ(PaintWpxTextureDifferenceGraph(dc, {362, 238}, WpxTextureInput{}), 80.0);
 }
 
+// The texture view draws the work's tolerance contours only when it has a tolerance.
+TEST(WpxDifferenceGraph, TheTextureViewDrawsContoursOfTheWorksTolerance) {
+  const auto paint = [](float t15, float t45) {
+    gfx::Image image = gfx::Image::Create(362, 238);
+    gfx::Canvas dc(image);
+    WpxTextureInput in;
+    in.target.fill(3.0f);
+    in.sample.fill(3.5f);
+    in.tolerance[0] = t15, in.tolerance[1] = t45;
+    PaintWpxTextureDifferenceGraph(dc, {362, 238}, in);
+    return image;
+  };
+  const gfx::Image plain = paint(0, 0), contoured = paint(2.0f, 1.5f);
+  int differing = 0;
+  for (int y = 0; y < 238; ++y)
+    for (int x = 0; x < 362; ++x) differing += plain.GetPixel(x, y) != contoured.GetPixel(x, y);
+  EXPECT_GT(differing, 50);
+}
+
 }  // namespace
 }  // namespace gui::panels

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tolerance_editor_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
 
 namespace gui::tolerance {
 namespace {
@@ -212,6 +215,36 @@ TEST_F(Tolerance2DialogTest, ADoubleClickOnTheChartShowsThePopupAtItsTopRightCor
     EXPECT_EQ(at.top, chart.top);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// On a screen 1600 pixels wide the editor shows whole with its frame: no scrolling, and
+// the value column and the commands lie inside the client beside the chart.
+TEST_F(Tolerance2DialogTest, FitsAScreen1600PixelsWide) {
+  ui::input::SetScreenArea(ui::Rect{0, 0, 1600, 1000});
+  Run([&](testkit::Driver& d, CTolerance2& dlg) {
+    const ui::Rect client = dlg.GetClientRect();
+    EXPECT_LE(client.Width(), 1600 - 8) << "room for the frame's borders";
+    const auto shown = ui::input::Shown(dlg);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->view, client);
+    const auto rect_of = [&](int id) {
+      ui::Rect r = dlg.GetDlgItem(id).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      return r;
+    };
+    const ui::Rect chart = rect_of(1380);
+    std::vector<int> ids = {ui::IDOK, ui::IDCANCEL, 1597, 1599, 1635, kStepForward};
+    for (const Tolerance2Cell& c : kTolerance2Cells) ids.push_back(c.id);
+    for (int id : kTextureEditIds) ids.push_back(id);
+    for (int id : ids) {
+      const ui::Rect r = rect_of(id);
+      EXPECT_GE(r.left, chart.right) << id;
+      EXPECT_LE(r.right, client.right) << id;
+      EXPECT_LE(r.bottom, client.bottom) << id;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  ui::input::SetScreenArea(std::nullopt);
 }
 
 TEST_F(Tolerance2DialogTest, Screenshot) {

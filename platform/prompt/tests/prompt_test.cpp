@@ -133,6 +133,30 @@ TEST_F(Prompts, AMessageWithoutCaptionCarriesTheProgramsTitle) {
   EXPECT_EQ(scripted->Captions(), (std::vector<std::string>{"Orbanth", "Tavrin", "Other"}));
 }
 
+// A picker that names no folder starts in the start folder, asked at each call; one that names
+// its own keeps it.
+TEST_F(Prompts, APickerWithoutAFolderStartsInTheStartFolder) {
+  auto scripted = std::make_shared<ScriptedPrompter>();
+  InstallPrompter(scripted);
+  PickFile({});
+  std::string folder = "C:\\Corvane\\Line4";
+  SetStartFolder([&] { return folder; });
+  PickFile({});
+  PickFolder({});
+  PickFile({.initial_folder = "C:\\temp"});
+  folder = "D:\\Other";
+  PickFolder({});
+  SetStartFolder(nullptr);
+  EXPECT_EQ(StartFolder(), "");
+  const auto records = scripted->Records();
+  ASSERT_EQ(records.size(), 5u);
+  EXPECT_EQ(records[0].file.initial_folder, "");
+  EXPECT_EQ(records[1].file.initial_folder, "C:\\Corvane\\Line4");
+  EXPECT_EQ(records[2].folder.initial_folder, "C:\\Corvane\\Line4");
+  EXPECT_EQ(records[3].file.initial_folder, "C:\\temp");
+  EXPECT_EQ(records[4].folder.initial_folder, "D:\\Other");
+}
+
 // Records the thread each call ran on.
 class ThreadCheckingPrompter : public ScriptedPrompter {
  public:

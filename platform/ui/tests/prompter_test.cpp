@@ -1,8 +1,18 @@
-// The Qt prompter cannot be shown headless without blocking; its layout of a message box
-// and its translation of file filters are pure functions and tested here.
+// The Qt prompter's layout of a message box and its translation of file filters are pure
+// functions; its pickers run headless, answered from inside their loop as a user would.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+
+#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/qt_prompter.h"
 
@@ -67,4 +77,78 @@ TEST(QtPrompter, WindowsFiltersBecomeQtNameFilters) {
   EXPECT_EQ(ui::QtNameFilters("CSV (*.csv)|*.csv;*.txt|All Files (*.*)|*.*||"),
             (std::vector<std::string>{"CSV (*.csv) (*.csv *.txt)", "All Files (*.*) (*)"}));
   EXPECT_TRUE(ui::QtNameFilters("").empty());
+}
+
+namespace {
+
+// Runs `answer` on the next file dialog once it is the modal window; the poll is bounded so
+// that a picker which never opens ends the test instead of hanging it.
+void AnswerNextFileDialog(std::function<void(QFileDialog&)> answer) {
+  auto* poll = new QTimer;
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, [poll, polls, answer] {
+    if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*dlg);
+    } else if (++*polls > 5000) {
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "no file dialog opened";
+    }
+  });
+  poll->start(1);
+}
+
+class QtPickers : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_root_ = platform::fs::DriveRoot();
+    root_ = std::filesystem::temp_directory_path() / ("orbanth_pickers_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root_ / "C" / "Data" / "csv");
+    std::ofstream(root_ / "C" / "Data" / "csv" / "a.csv") << "1\n";
+    std::filesystem::create_directories(root_ / "outside");
+    platform::fs::SetDriveRoot(root_);
+  }
+  void TearDown() override {
+    platform::fs::SetDriveRoot(saved_root_);
+    std::filesystem::remove_all(root_);
+  }
+  std::filesystem::path saved_root_, root_;
+  ui::QtPrompter prompter_;
+};
+
+}  // namespace
+
+// A folder or file picked below the drive root comes back in the drive-letter form the
+// settings store, and a start folder in that form opens the dialog on its host folder, so a
+// stored pick opens the next one where it ended; a folder in no drive stays a host path.
+TEST_F(QtPickers, HandBackTheSystemsPathForm) {
+  QString opened_on;
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    opened_on = dlg.directory().absolutePath();
+    dlg.selectFile(QString::fromStdString((root_ / "C" / "Data").string()));
+    static_cast<QDialog&>(dlg).accept();  // the dialog's own check of the choice runs
+  });
+  const auto folder = prompter_.PickFolder({.title = "Please select", .initial_folder = "C:\\Data\\csv"});
+  EXPECT_EQ(opened_on.toStdString(), (root_ / "C" / "Data" / "csv").string());
+  EXPECT_EQ(folder, std::optional<std::string>("C:\\Data"));
+
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    opened_on = dlg.directory().absolutePath();
+    dlg.selectFile(QString::fromStdString((root_ / "C" / "Data" / "csv" / "a.csv").string()));
+    static_cast<QDialog&>(dlg).accept();  // the dialog's own check of the choice runs
+  });
+  const auto file = prompter_.PickFile({.initial_folder = folder.value_or("")});
+  EXPECT_EQ(opened_on.toStdString(), (root_ / "C" / "Data").string());
+  EXPECT_EQ(file, std::optional<std::string>("C:\\Data\\csv\\a.csv"));
+
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    dlg.selectFile(QString::fromStdString((root_ / "outside").string()));
+    static_cast<QDialog&>(dlg).accept();  // the dialog's own check of the choice runs
+  });
+  EXPECT_EQ(prompter_.PickFolder({}), std::optional<std::string>((root_ / "outside").string()));
+
+  AnswerNextFileDialog([](QFileDialog& dlg) { dlg.reject(); });
+  EXPECT_EQ(prompter_.PickFolder({}), std::nullopt);
 }

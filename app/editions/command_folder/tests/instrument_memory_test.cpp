@@ -10,18 +10,23 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
 #include "core/colour/illuminant_file.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/compact_measure_state.h"
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "instruments/byk_micro_tri.h"
 #include "instruments/byk_usb_link.h"
 #include "instruments/sim/byk_devices.h"
 #include "platform/fs/fs.h"
@@ -322,17 +327,40 @@ TEST_F(InstrumentMemoryReadTest, StoredReadingsComeOverWithTheirNamesAndTimes) {
 
 TEST_F(InstrumentMemoryReadTest, WithoutTheLibrariesNothingIsReadAndNothingChanges) {
   core::ReceivedSpectra[0][1].fill(0.5);
-  for (int model : {19, 33}) {
+  for (int model : {19, 33, 41}) {
     core::CurrentInstrumentModel = model;
     EXPECT_LT(ReadInstrumentMemory(0), 0) << model;
     EXPECT_LT(ReadInstrumentMemory(999), 0) << model;
     EXPECT_EQ(ReadInstrumentMemory(-1), -1) << model;
   }
   EXPECT_EQ(core::ReceivedSpectra[0][1][3], 0.5);
-  core::CurrentInstrumentModel = 41;
-  EXPECT_EQ(ReadInstrumentMemory(0), -1) << "the effect instruments hand no stored reading over here";
   core::CurrentInstrumentModel = 5;
   EXPECT_EQ(ReadInstrumentMemory(0), 0) << "a model without a memory has nothing to read";
+}
+
+// The effect instruments' stored readings come over with their texture values.
+TEST_F(InstrumentMemoryReadTest, AnEffectInstrumentsStoredReadingBringsItsTextureValues) {
+  core::SettingsBlock.InstrumentLinkSetting = 0;
+  instruments::UnloadBykCommunication();
+  instruments::sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  ASSERT_TRUE(device.installed());
+  const std::filesystem::path folder = platform::testkit::ScreenshotDir() / "effect_memory";
+  std::filesystem::create_directories(folder);
+  core::DataPathTable.ImageDataPrefix = folder.string() + "/";
+  std::ifstream in(std::string(ORBANTH_TEST_DATA_DIR) +
+                   "/../../../instruments/tests/data/byk_perform_measure_effect.xml");
+  const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(answer.empty());
+  device.SetAnswer("RetrieveMeasurementIdList", "<L><Guid Name=\"a\" Id=\"288\" /></L>");
+  device.SetAnswer("Value=\"288\"", answer);
+  core::CurrentInstrumentModel = 41;
+  EXPECT_EQ(ReadInstrumentMemory(1), 0);
+  EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSg15], 1.5f);
+  EXPECT_FLOAT_EQ(core::ReceivedTextureValues[0][core::kTextureSa75], 24.0f);
+  EXPECT_NEAR(core::ReceivedSpectra[0][3][0], 0.20, 1e-6);
+  core::DataPathTable.ImageDataPrefix.clear();
+  std::filesystem::remove_all(folder);
+  instruments::UnloadBykCommunication();
 }
 
 }  // namespace

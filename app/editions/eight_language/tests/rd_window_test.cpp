@@ -48,6 +48,7 @@ namespace {
 
 namespace testkit = platform::testkit;
 namespace id = rd_ids;
+namespace ui = platform::ui;
 
 TEST(RdClickAreasTest, BordersHitOverlapsGoToTheFirstAndWeighingFollowsTheLayers) {
   struct Case {
@@ -316,6 +317,45 @@ class RdWindowTest : public window_testing::MainWindowTest {
   int startups_ = 0;
   std::vector<MakerKeyPair> makers_;
 };
+
+// The formula panel's rows (ten-pixel characters, sixteen high) stay inside the window and
+// clear of the totals panel's texts, in both editions' layouts and in the cost line.
+TEST_F(RdWindowTest, FormulaRowsStayInsideTheWindowAndClearOfTheTotals) {
+  namespace g = gui::panels;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    const auto rect_of = [&](int control) {
+      ui::Rect r = dlg.GetDlgItem(control).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      return r;
+    };
+    const ui::Rect client = dlg.GetClientRect(),
+                   panels[2] = {rect_of(rd_ids::kFormulaPanel), rect_of(rd_ids::kTotalsPanel)};
+    const auto box = [&](const g::RdPanelText& t) {
+      const ui::Point at = panels[t.panel].TopLeft();
+      return ui::Rect{at.x + t.x, at.y + t.y, at.x + t.x + 10 * static_cast<int>(t.text.size()), at.y + t.y + 16};
+    };
+    for (int edition : {5, 13}) {
+      g::RdFormulaInput in;
+      in.edition = edition;
+      in.additive_ids.fill(-1);
+      for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
+      in.basis = in.work_quantity = 1000.0;
+      in.cost = 12.5;
+      const g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
+      ASSERT_TRUE(m.drawn);
+      for (const g::RdPanelText& t : m.texts) {
+        if (t.panel > 1) continue;
+        const ui::Rect r = box(t);
+        EXPECT_LE(r.right, client.right) << edition << ": " << t.text;
+        if (t.panel == 1) continue;
+        for (const g::RdPanelText& label : m.texts)
+          if (label.panel == 1) {
+            EXPECT_TRUE(r.Intersected(box(label)).IsEmpty()) << t.text << " / " << label.text;
+          }
+      }
+    }
+  });
+}
 
 TEST_F(RdWindowTest, AWorkWithoutABatchQuantityLoadsWithOneHundredGrams) {
   MeasuredFirstBatch();

@@ -34,13 +34,25 @@ namespace id = kvrs_ids;
 
 using tablet_testing::TabletWindowTest;
 
+TEST(TabletCaption, NamesTheCoatKindBesideTheVersion) {
+  const std::pair<int, const char*> cases[] = {{-1, "Version 1.1.5.4   Coat Free"},
+                                               {0, "Version 1.1.5.4   2-Coat"},
+                                               {2, "Version 1.1.5.4   2-Coat"},
+                                               {3, "Version 1.1.5.4   Solid Coat"},
+                                               {5, "Version 1.1.5.4   3-Coat"},
+                                               {6, "Version 1.1.5.4   Candy"},
+                                               {108, "Version 1.1.5.4"}};
+  for (const auto& [coat, caption] : cases) EXPECT_EQ(TabletCaption(coat), caption) << coat;
+}
+
 TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
   core::SettingsBlock.LanguageSetting = 1;  // Japanese
   WriteSettings();
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
     EXPECT_EQ(core::CurrentLanguage, 0);
     d.Paint();
-    EXPECT_EQ(dlg.GetWindowText(), "Version 1.1.5.4");
+    EXPECT_EQ(dlg.GetWindowText(), TabletCaption(core::WorkTable[core::CurrentWork].CoatType));
+    EXPECT_EQ(dlg.GetWindowText().rfind("Version 1.1.5.4", 0), 0u);
     const std::pair<int, const char*> captions[] = {{id::kWeighingF, "Weighing(F)"},
                                                     {id::kWeighingS, "Weighing(S)"},
                                                     {id::kConfig, "Config.."},

@@ -12,6 +12,7 @@
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -117,9 +118,13 @@ TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsSt
     core::CurrentHistoryStep = -1;
     Work().CorrectionType = mode;
     shown_.clear();
+    core::ReferenceCorrectionSwitch.store(7);
+    if (mode == 1) core::BaseDataReady.store(0);  // the optics changed since
     ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
     ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
     EXPECT_EQ(shown_, (std::vector<int>{0, 9, 1})) << "the add-on is off: no try is shown";
+    EXPECT_NE(core::ReferenceCorrectionSwitch.load(), 7) << "the reference data are evaluated again";
+    EXPECT_EQ(core::BaseDataReady.load(), 1);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord kept = core::HistoryTable[0];
     EXPECT_EQ(kept.TrialKind, 1);
@@ -155,6 +160,56 @@ TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) 
   EXPECT_DOUBLE_EQ(h.SecondAmounts[0], 0) << "no additions for an uncorrected formula";
   EXPECT_EQ(Work().CorrectionType, 1);
   EXPECT_EQ(core::CurrentHistoryStep, 1);
+}
+
+// With additives in the formula the optimisers aim at the job's colorant ratio, which an unset
+// job takes from the loaded formula, so the stored step adds up to 100 % whether the step is a
+// remake or an append.
+TEST_F(TouchCalculationTest, TheCorrectionAimsAtTheJobsColorantRatioAndTheStepAddsUpTo100) {
+  core::OutputRecord& o = core::OutputTable[kCandidate];
+  o.Formula.Amounts[0] = 3.0, o.Formula.Amounts[1] = 1.5;  // 4.5 % colorants
+  o.ExtraIds[0] = 0, o.ExtraAmounts[0] = 95.5f;            // and the rest one additive
+  const auto step_total = [](const core::HistoryRecord& h) {
+    double sum = 0;
+    for (int s = 0; s < core::kGroupedSlots; ++s)
+      if (h.Formula.Ids[s] != -1) sum += h.Formula.Amounts[s];
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      if (h.ExtraIds[k] != -1) sum += h.ExtraAmounts[k];
+    return sum;
+  };
+  const auto colorants = [](const core::HistoryRecord& h) {
+    double sum = 0;
+    for (int s = 0; s < core::kGroupedSlots; ++s)
+      if (h.Formula.Ids[s] != -1) sum += h.Formula.Amounts[s];
+    return sum;
+  };
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  Work().CorrectionType = 1;  // append, whose first calculation runs as a remake
+  Work().AppendMode = 0;      // with limit
+  engine::JobRatioPercent(Work()) = 0;
+  ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+  ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+  EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "the loaded formula's colorant total";
+  EXPECT_NEAR(step_total(core::HistoryTable[0]), 100.0, 1e-4);
+
+  // The second step, an append without limit (the optimiser alone): the can holds 400 g of
+  // the first step's formula.
+  Work().AppendMode = 1;
+  core::HistoryTable[0].TrialKind = 2;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1 = core::HistoryTable[0];
+  h1.TrialKind = 0;
+  for (int s = 0; s < core::kGroupedSlots; ++s)
+    if (h1.Formula.Ids[s] != -1) h1.Formula.Amounts[s] = 40.0;  // not what the step starts from
+  engine::WeightBeforeAdding(h1) = engine::WeightBeforeAdding(core::HistoryTable[0]) = 400;
+  core::CurrentHistoryStep = 1;
+  ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+  ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+  EXPECT_EQ(h1.TrialKind, 1);
+  EXPECT_NEAR(colorants(h1), 4.5, 0.5) << "about the ratio, not 100 % colorants";
+  EXPECT_NEAR(step_total(h1), 100.0, 1e-3);
+  EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "filled once, then kept";
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
@@ -514,6 +515,8 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
       EXPECT_EQ(core::WeighingPrimaryCount(job), 2);
       targets = {job.target[0], job.target[1]};
       job.actual[0] = 600.0, job.actual[1] = 410.0;
+      EXPECT_EQ(job.containerWeight, 0.0f) << "no can weighed yet";
+      job.containerWeight = 42.5f;
       return platform::ui::IDOK;
     });
     page.OnLButtonUp(0, {166, 465});  // WEIGHING
@@ -525,11 +528,16 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
+    EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
     page.OnLButtonUp(0, {610, 519});  // LEFT OVER
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
-    // A remade batch may be weighed again; a cancelled weighing screen leaves the step as it was.
-    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    // A remade batch may be weighed again, in the can weighed before; a cancelled weighing
+    // screen leaves the step as it was.
+    answers.AnswerNext(362, [] {
+      EXPECT_EQ(core::TouchWeighingJob.containerWeight, 42.5f);
+      return platform::ui::IDCANCEL;
+    });
     page.OnLButtonUp(0, {166, 465});
     EXPECT_EQ(answers.Answered().size(), 3u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
@@ -601,6 +609,7 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
   h0.StepValue = 0;
   h0.SideInt16[1] = 1;
   engine::FinalWeight(h0) = 500;
+  h0.CupGrams[0] = 42.5f;
   core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Nothing moves on to the next correction before the left-over is weighed.
@@ -615,6 +624,7 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
       EXPECT_DOUBLE_EQ(job.target[0], 300.0);
       EXPECT_DOUBLE_EQ(job.target[1], 200.0);
       EXPECT_DOUBLE_EQ(job.actual[0], 0.0);
+      EXPECT_EQ(job.containerWeight, 42.5f) << "the can weighed with the step";
       job.batchTotal = 350.0;  // what the screen read back as left over
       return platform::ui::IDOK;
     });
@@ -1209,6 +1219,29 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
     page.OnLButtonUp(0, {598, 615});
     EXPECT_EQ(page.State().thickness(), 7);
     EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
+  });
+}
+
+// Back from the job history the appearance values are those of the formula on the table, not
+// what the step once stored; its colour stays the stored one.
+TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredicted) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 100;
+  h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  h0.TrialSpectra[1][10] += 0.05;  // a measured colour
+  std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
+    const ResultPanelData shown = page.PanelData();
+    EXPECT_EQ((*shown.sample)[1][10], h0.TrialSpectra[1][10]);
+    EXPECT_NE(shown.sample_texture[core::kTextureSg15], 99.0f);
   });
 }
 

@@ -837,11 +837,12 @@ TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOn
     dlg.SetDlgItemText(wpx_ids::kHiddenValue1, " 46.27");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue1, platform::ui::EN_KILLFOCUS);
     EXPECT_EQ(d.Text(wpx_ids::kHiddenValue1), "  46.3");
-    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
-    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
-    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "   0.0") << "a text that is no number is 0";
     dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "18.04");
     testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "  18.0");
+    dlg.SetDlgItemText(wpx_ids::kHiddenValue2, "x");
+    testing::SendCommand(dlg, wpx_ids::kHiddenValue2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kHiddenValue2), "  18.0") << "a text that is no number is refused, the value kept";
   });
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 46.3);
