@@ -16,6 +16,12 @@ int HitArea(std::span<const ClickArea> areas, platform::ui::Point p, int none) {
   return none;
 }
 
+int PressArea(platform::ui::Dialog& dialog, std::span<const ClickArea> areas, platform::ui::Point p) {
+  const int action = HitArea(areas, p);
+  if (action != 0) dialog.PressCommand(action);
+  return action;
+}
+
 void PictureFace::Load(const std::string& path) {
   image_ = gfx::Image();
   if (!path.empty()) image_.Load(platform::fs::HostPath(path));

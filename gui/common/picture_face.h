@@ -10,8 +10,12 @@
 // PictureFace: the picture is drawn at (0, 0) of the client area and the buttons it shows are
 // painted on it. The template keeps the real buttons, hidden, for their ids and handlers; a
 // mouse click goes through a constant click table instead: rectangles of client pixels, bounds
-// included, each with its action and an optional guard; the first area that holds the point
-// and whose guard lets it wins.
+// included, each with the command it presses and an optional guard; the first area that holds
+// the point and whose guard lets it wins. PressArea presses that command through the dialog's
+// own message map, so the handler, and whether a busy window refuses the click, come from the
+// command's one entry there. An area with no button of its own (a panel, a drawn key) presses
+// a command id of its own with its own entry; what an area does only for some edition, model or
+// mode is a guarded row above it.
 
 #include <span>
 #include <string>
@@ -32,16 +36,24 @@ struct ClickRect {
   }
 };
 
-// One row of a click table. A guard answers whether the area acts now (e.g. only for some
-// instrument models); none means always.
+// One row of a click table: the command id the area presses; 0 takes the click and presses
+// nothing (it keeps its part of an area from the rows below). A guard answers whether the row
+// acts now (e.g. only for some instrument models); none means always. The caption names the
+// area where a face is drawn in place of a missing picture.
 struct ClickArea {
   ClickRect rect;
   int action;
   bool (*guard)() = nullptr;
+  std::string_view caption = {};
 };
 
 // The action of the first area that holds `p` and whose guard lets it; `none` when no area does.
 int HitArea(std::span<const ClickArea> areas, platform::ui::Point p, int none = 0);
+
+// Presses the command of the area under `p` (HitArea) as a click of its hidden button: through
+// the dialog's message map, so a gated entry does nothing while the dialog is busy. Returns the
+// command pressed (or refused), 0 when no area holds the point or its row has none.
+int PressArea(platform::ui::Dialog& dialog, std::span<const ClickArea> areas, platform::ui::Point p);
 
 // A face drawn where the picture is not installed, so that its commands stay visible: a title
 // and each area a raised button with its label.

@@ -202,21 +202,10 @@ void CZQOptionWpx::OnPaint() {
   PaintOptionBitmap();
 }
 
-void CZQOptionWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(wpx::kOptionBitmapHotspots, pt)) {
-    case wpx::kOk:
-      OnOK();
-      break;
-    case wpx::kReturn:
-      OnCancel();
-      break;
-    case wpx::kInitialize:
-      OnInitialize();
-      break;
-    default:
-      break;
-  }
-}
+static_assert(int{wpx::kOk} == int{ui::IDOK} && int{wpx::kReturn} == int{ui::IDCANCEL} &&
+              wpx::kInitialize == kInitialize);
+
+void CZQOptionWpx::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, wpx::kOptionBitmapHotspots, pt); }
 
 void CZQOptionWpx::OnInitialize() { config::RunNetworkUpdate(); }
 

@@ -17,7 +17,8 @@ inline constexpr int kPaintLines = 6;
 inline constexpr int kSensorModels[3] = {19, 33, 41};
 inline constexpr int kScaleCodes[5] = {199, 107, 100, 101, 104};
 
-enum PictureAction { kNoAction = 0, kOk = 1, kReturn = 2, kInitialize = 3 };
+// The picture's areas press the dialog's hidden buttons: OK (IDOK), Return (IDCANCEL), Initialize.
+enum PictureAction { kNoAction = 0, kOk = 1, kReturn = 2, kInitialize = 1007 };
 inline constexpr ClickArea kOptionBitmapHotspots[3] = {
     {{429, 654, 549, 711}, kOk}, {{561, 654, 681, 711}, kReturn}, {{43, 654, 192, 711}, kInitialize}};
 

@@ -74,13 +74,6 @@ constexpr ui::DialogTemplate kTemplate{kDatabaseControlRdDialogId,
 constexpr gfx::Color kBackground = gfx::RGB(45, 45, 45);
 constexpr int kTextEdit[5] = {kEditText1, kEditText2, kEditText3, kEditText4, kEditText5};
 
-struct Region {
-  int left, top, right, bottom;
-};
-constexpr Region kRegions[9] = {{820, 399, 923, 438}, {115, 579, 215, 638}, {231, 579, 331, 638},
-                                {404, 579, 504, 638}, {522, 579, 622, 638}, {692, 579, 792, 638},
-                                {810, 579, 910, 638}, {820, 16, 923, 54},   {704, 5, 755, 57}};
-
 void MarkHits(int count, int set) {
   for (int i = 0; i < database::kHitCapacity; ++i) database::DBHitTable.set_code[i] = -1;
   for (int i = 0; i < count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
@@ -97,13 +90,7 @@ std::string DatabaseControlPicturePath(int edition, int language) {
   return std::string("C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_") + core::LanguagePictureSuffix(language) + ".BMP";
 }
 
-int DatabaseControlRegion(ui::Point pt) {
-  for (int i = 0; i < 9; ++i) {
-    const Region& r = kRegions[i];
-    if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) return i + 1;
-  }
-  return 0;
-}
+bool PrivateSearchAreasAct() { return core::CurrentEdition().private_database_searches; }
 
 CDBctlDialogRd::CDBctlDialogRd(ui::Window parent) : Dialog(kTemplate, parent) {}
 
@@ -198,41 +185,7 @@ gfx::Brush CDBctlDialogRd::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_c
   return Dialog::OnCtlColor(dc, wnd, ctl_color);
 }
 
-void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
-  const int region = DatabaseControlRegion(pt);
-  if (!core::CurrentEdition().private_database_searches && region >= 4 && region <= 7) return;
-  switch (region) {
-    case 1:
-      OnRegister();
-      break;
-    case 2:
-      OnRdmDbSearchByCode();
-      break;
-    case 3:
-      OnRdmDbSearchByColor();
-      break;
-    case 4:
-      OnPrivateDbSearchByCode();
-      break;
-    case 5:
-      OnPrivateDbSearchByColor();
-      break;
-    case 6:
-      OnAllSearchByCode();
-      break;
-    case 7:
-      OnAllSearchByColor();
-      break;
-    case 8:
-      OnReturn();
-      break;
-    case 9:
-      OnUpdate();
-      break;
-    default:
-      break;
-  }
-}
+void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kDatabaseControlAreas, pt); }
 
 // --- commands
 
@@ -340,6 +293,7 @@ const ui::MessageMap* CDBctlDialogRd::GetMessageMap() const {
                                       M::Clicked(kAllByCode, &CDBctlDialogRd::OnAllSearchByCode),
                                       M::Clicked(kAllByColor, &CDBctlDialogRd::OnAllSearchByColor),
                                       M::Clicked(kUpdate, &CDBctlDialogRd::OnUpdate),
+                                      M::Clicked(kRegisterArea, &CDBctlDialogRd::OnRegister),
                                   });
   return &map;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // CDBctlDialogRd (dialog 321 "Data Base Control"), the database window of the eight-language
 // edition (EditionCode 5, and 13 without the private searches): its face is a picture by
-// edition and language whose nine rectangles run the commands; five edits take the header
+// edition and language whose nine areas press the commands; five edits take the header
 // texts and a sixth the comment; the graph shows the target beside the current trial. The
 // commands register the work into the private set, search the general set ("RDM DB"), the
 // private set or both, and start the updater. It refuses to open while a calculation runs.
 
 #include <string>
 
+#include "gui/common/picture_face.h"
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
@@ -33,13 +34,28 @@ inline constexpr int kAllByCode = 1782;
 inline constexpr int kAllByColor = 1783;
 inline constexpr int kUpdate = 1784;
 inline constexpr int kPictureAnchor = 2219;
+// The picture's register area: it registers the work (the hidden Registration button does not).
+inline constexpr int kRegisterArea = 1790;
 }  // namespace dbrd
 
 // The panel picture of an edition and language ("" for an edition without one).
 std::string DatabaseControlPicturePath(int edition, int language);
 
-// The click region (1..9) that holds a point of the client area, borders included; 0 none.
-int DatabaseControlRegion(platform::ui::Point pt);
+// Whether the edition searches the private set (the picture's private and all-set areas act).
+bool PrivateSearchAreasAct();
+
+// The picture's nine areas (client pixels, borders included), each pressing its command.
+inline constexpr ClickArea kDatabaseControlAreas[] = {
+    {{820, 399, 923, 438}, dbrd::kRegisterArea},
+    {{115, 579, 215, 638}, dbrd::kRdmByCode},
+    {{231, 579, 331, 638}, dbrd::kRdmByColor},
+    {{404, 579, 504, 638}, dbrd::kPrivateByCode, &PrivateSearchAreasAct},
+    {{522, 579, 622, 638}, dbrd::kPrivateByColor, &PrivateSearchAreasAct},
+    {{692, 579, 792, 638}, dbrd::kAllByCode, &PrivateSearchAreasAct},
+    {{810, 579, 910, 638}, dbrd::kAllByColor, &PrivateSearchAreasAct},
+    {{820, 16, 923, 54}, dbrd::kReturn},
+    {{704, 5, 755, 57}, dbrd::kUpdate},
+};
 
 class CDBctlDialogRd : public platform::ui::Dialog {
  public:

@@ -84,7 +84,18 @@ int RowAt(ui::Point pt) {
     if (pt.y >= kRowTop[r] && pt.y <= kRowBottom[r]) return r;
   return -1;
 }
-enum Action { kNone = 0, kOk = 1, kReturn, kSeq, kName, kColor, kNumber0 = 10, kCategory0 = 30 };
+// The picture's areas press the hidden OK, Return and sort buttons; the number boxes and the
+// category squares press commands of their own, by row and by category.
+enum Action : int {
+  kNone = 0,
+  kOk = ui::IDOK,
+  kReturn = ui::IDCANCEL,
+  kSeq = kSeqId,
+  kName = kNameId,
+  kColor = kColorId,
+  kNumber0 = 2850,
+  kCategory0 = 2870
+};
 const auto kClicks = [] {
   std::array<ClickArea, 20> a{};
   a[0] = {{282, 682, 405, 717}, kOk};
@@ -441,16 +452,10 @@ void CZQMasterWpx::OnRowDblClk(unsigned, ui::Point pt) {
   if (const int r = RowAt(pt); r >= 0) RowCommand(r);
 }
 
-void CZQMasterWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  const int action = HitArea(category_face_.clicks, pt, kNone);
-  if (action == kOk) return OnOK();
-  if (action == kReturn) return EndDialog(ui::IDCANCEL);
-  if (action == kSeq) return OnSeqWpx();
-  if (action == kName) return OnNameWpx();
-  if (action == kColor) return OnColorWpx();
-  if (action >= kNumber0 && action < kNumber0 + 10) return RowCommand(action - kNumber0);
-  if (action >= kCategory0) SwitchCategory(action - kCategory0);
-}
+void CZQMasterWpx::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, category_face_.clicks, pt); }
+
+void CZQMasterWpx::OnNumberArea(int id) { RowCommand(id - kNumber0); }
+void CZQMasterWpx::OnCategoryArea(int id) { SwitchCategory(id - kCategory0); }
 
 gfx::Brush CZQMasterWpx::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
   if (!ShowsPicture() && code == ui::CTLCOLOR_DLG && core::CurrentEdition().tablet_dialogs) return dialog_brush_;
@@ -459,19 +464,22 @@ gfx::Brush CZQMasterWpx::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code
 
 const ui::MessageMap* CZQMasterWpx::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMasterWpx>;
-  static const ui::MessageMap map(PickerBase::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&CZQMasterWpx::OnPaintWpx),
-                                      M::Timer(&CZQMasterWpx::OnTimerWpx),
-                                      M::VScroll(&CZQMasterWpx::OnVScrollWpx),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CZQMasterWpx::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterWpx::OnRowDown),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterWpx::OnRowDblClk),
-                                      M::Clicked(kSeqId, &CZQMasterWpx::OnSeqWpx),
-                                      M::Clicked(kNameId, &CZQMasterWpx::OnNameWpx),
-                                      M::Clicked(kColorId, &CZQMasterWpx::OnColorWpx),
-                                      M::CtlColor(&CZQMasterWpx::OnCtlColor),
-                                  });
+  static const ui::MessageMap map(
+      PickerBase::GetThisMessageMap(),
+      {
+          M::Paint(&CZQMasterWpx::OnPaintWpx),
+          M::Timer(&CZQMasterWpx::OnTimerWpx),
+          M::VScroll(&CZQMasterWpx::OnVScrollWpx),
+          M::Mouse(ui::WM_LBUTTONUP, &CZQMasterWpx::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterWpx::OnRowDown),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterWpx::OnRowDblClk),
+          M::Clicked(kSeqId, &CZQMasterWpx::OnSeqWpx),
+          M::Clicked(kNameId, &CZQMasterWpx::OnNameWpx),
+          M::Clicked(kColorId, &CZQMasterWpx::OnColorWpx),
+          M::ClickedRange(kNumber0, kNumber0 + 9, &CZQMasterWpx::OnNumberArea),
+          M::ClickedRange(kCategory0, kCategory0 + kCategoryAll, &CZQMasterWpx::OnCategoryArea),
+          M::CtlColor(&CZQMasterWpx::OnCtlColor),
+      });
   return &map;
 }
 

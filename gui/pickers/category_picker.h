@@ -84,6 +84,8 @@ class CZQMasterWpx : public PickerBase {
   void OnPaintWpx();
   void OnTimerWpx(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnNumberArea(int id);
+  void OnCategoryArea(int id);
   void OnRowDown(unsigned flags, platform::ui::Point pt);
   void OnRowDblClk(unsigned flags, platform::ui::Point pt);
   void OnSeqWpx();

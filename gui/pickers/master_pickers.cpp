@@ -521,12 +521,12 @@ const ui::MessageMap* CZQMasterByk::GetMessageMap() const {
 
 namespace {
 
-enum QdAction { kQdNone, kQdSeq, kQdName, kQdColor, kQdReturn };
+// The sort and Return areas press their hidden buttons.
 constexpr ClickArea kQdClicks[] = {
-    {{120, 53, 189, 77}, kQdSeq},
-    {{196, 53, 457, 77}, kQdName},
-    {{462, 53, 521, 77}, kQdColor},
-    {{228, 619, 330, 653}, kQdReturn},
+    {{120, 53, 189, 77}, kSeqId},
+    {{196, 53, 457, 77}, kNameId},
+    {{462, 53, 521, 77}, kColorId},
+    {{228, 619, 330, 653}, ui::IDCANCEL},
 };
 // The number column picks, the list area highlights; rows over the list's 502 pixels.
 constexpr PictureList kQdList{{53, 100, 103, 602}, 121, 516, 100, 602};
@@ -576,18 +576,8 @@ void CZQMasterQd::OnPaintQd() {
 }
 
 void CZQMasterQd::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kQdClicks, pt, kQdNone)) {
-    case kQdSeq:
-      return OnSeq();
-    case kQdName:
-      return OnName();
-    case kQdColor:
-      return OnColor();
-    case kQdReturn:
-      return EndDialog(ui::IDCANCEL);
-    default:
-      if (const int row = kQdList.NumberRow(pt); row >= 0) PickRow(row);
-  }
+  if (PressArea(*this, kQdClicks, pt) != 0) return;
+  if (const int row = kQdList.NumberRow(pt); row >= 0) PickRow(row);
 }
 
 void CZQMasterQd::OnListDown(unsigned, ui::Point pt) {
@@ -642,16 +632,17 @@ const GridFace kRdFace{30,
                        gfx::RGB(0, 0, 0),
                        graphs::FlopSwatchLayout{360, 430, 10, graphs::kFlopPairsFromFlop}};
 
-enum RdAction { kRdNone, kRdSeq, kRdName, kRdColor, kRdReturn, kRdMode, kRdDelete, kRdSend };
 bool MicroTriSelected() { return IsMicroTri(core::CurrentInstrumentModel); }
+// The sort and Return areas press their hidden buttons; sending the marked works is for a Micro
+// Tri instrument only.
 constexpr ClickArea kRdClicks[] = {
-    {{1, 2, 50, 27}, kRdSeq},
-    {{29, 2, 408, 27}, kRdName},
-    {{410, 2, 494, 27}, kRdColor},
-    {{226, 715, 307, 733}, kRdReturn},
-    {{16, 715, 108, 733}, kRdMode},
-    {{122, 715, 216, 733}, kRdDelete},
-    {{378, 706, 495, 729}, kRdSend, MicroTriSelected},
+    {{1, 2, 50, 27}, kSeqId},
+    {{29, 2, 408, 27}, kNameId},
+    {{410, 2, 494, 27}, kColorId},
+    {{226, 715, 307, 733}, ui::IDCANCEL},
+    {{16, 715, 108, 733}, kModeSwitchAreaId},
+    {{122, 715, 216, 733}, kDeleteMarkedAreaId},
+    {{378, 706, 495, 729}, kSendMarkedAreaId, MicroTriSelected},
 };
 // The picture's number column and list: 30 rows over y 42..698.
 constexpr PictureList kRdList{{1, 42, 50, 698}, 60, 491, 42, 698};
@@ -762,24 +753,8 @@ void CZQMasterRd::OnPaintRd() {
 }
 
 void CZQMasterRd::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kRdClicks, pt, kRdNone)) {
-    case kRdSeq:
-      return OnSeq();
-    case kRdName:
-      return OnName();
-    case kRdColor:
-      return OnColor();
-    case kRdReturn:
-      return EndDialog(ui::IDCANCEL);
-    case kRdMode:
-      return OnModeSwitch();
-    case kRdDelete:
-      return OnDeleteMarked();
-    case kRdSend:
-      return OnSendMarked();
-    default:
-      if (const int row = kRdList.NumberRow(pt); row >= 0) RowCommand(row);
-  }
+  if (PressArea(*this, kRdClicks, pt) != 0) return;
+  if (const int row = kRdList.NumberRow(pt); row >= 0) RowCommand(row);
 }
 
 void CZQMasterRd::OnListDown(unsigned, ui::Point pt) {
@@ -810,6 +785,9 @@ const ui::MessageMap* CZQMasterRd::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterRd::OnListDown),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterRd::OnListDblClk),
                                       M::CtlColor(&CZQMasterRd::OnCtlColor),
+                                      M::Clicked(kModeSwitchAreaId, &CZQMasterRd::OnModeSwitch),
+                                      M::Clicked(kDeleteMarkedAreaId, &CZQMasterRd::OnDeleteMarked),
+                                      M::Clicked(kSendMarkedAreaId, &CZQMasterRd::OnSendMarked),
                                   });
   return &map;
 }

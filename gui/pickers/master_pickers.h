@@ -103,6 +103,9 @@ std::string QdPicturePath(int language);
 // whose marks are sent to a BYK micro TRI or deleted from the work files.
 inline constexpr int kMasterRdDialogId = 322;
 inline constexpr int kSelectModeIndicatorId = 2761;
+// Commands of the picture's areas without a button of their own: the mode switch, deleting and
+// sending the marked works.
+inline constexpr int kModeSwitchAreaId = 2762, kDeleteMarkedAreaId = 2763, kSendMarkedAreaId = 2764;
 
 class CZQMasterRd : public PickerBase {
  public:

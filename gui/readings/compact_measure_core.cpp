@@ -289,16 +289,14 @@ void CompactMeasureDialog::RedrawDrawnCommands(gfx::Canvas& dc, const gfx::Rect&
   }
 }
 
-gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas,
-                            const char* (*label)(int action), int ok, int cancel) {
+gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas) {
   std::vector<DrawnButton> buttons;
   for (const ClickArea& area : areas) {
-    const char* text = label(area.action);
-    if (text == nullptr || (area.guard && !area.guard())) continue;
-    const gfx::Color fill = area.action == ok       ? gfx::RGB(60, 140, 80)
-                            : area.action == cancel ? gfx::RGB(150, 80, 70)
-                                                    : gfx::RGB(70, 110, 150);
-    buttons.push_back({area.rect, text, fill});
+    if (area.caption.empty() || (area.guard && !area.guard())) continue;
+    const gfx::Color fill = area.action == ui::IDOK       ? gfx::RGB(60, 140, 80)
+                            : area.action == ui::IDCANCEL ? gfx::RGB(150, 80, 70)
+                                                          : gfx::RGB(70, 110, 150);
+    buttons.push_back({area.rect, area.caption, fill});
   }
   return DrawnFace(width, height, title, buttons);
 }

@@ -86,9 +86,8 @@ inline constexpr const char* kMeasurementCsvPath = "C:\\Corvane\\ExportData.csv"
 bool WriteMeasurementExport();
 
 // Without the installed picture the commands are drawn where their click areas lie: each area
-// `label` names (and whose guard lets it) as a button, OK green, RETURN red, the rest blue.
-platform::gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas,
-                                      const char* (*label)(int action), int ok, int cancel);
+// with a caption (and whose guard lets it) as a button, OK green, RETURN red, the rest blue.
+platform::gfx::Image DrawnCommandFace(int width, int height, std::string_view title, std::span<const ClickArea> areas);
 
 class CompactMeasureDialog : public platform::ui::Dialog {
  public:

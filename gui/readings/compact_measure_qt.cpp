@@ -46,11 +46,15 @@ constexpr ui::ControlTemplate kControls[] = {
 };
 constexpr ui::DialogTemplate kTemplate{kCompactQtDialogId, "", 414, 290, "Arial Black", 10, ui::WS_POPUP, kControls};
 
-enum Action { kNone, kLoadLast, kLoadStored, kOk, kReturn, kDeleteMemory, kStepNumber };
-
+// Each area presses its hidden button. The step area is the reading panel's header, which
+// paints over it, so it has no caption of its own.
 constexpr ClickArea kRegions[] = {
-    {{40, 264, 141, 301}, kLoadLast}, {{143, 264, 243, 301}, kLoadStored},   {{245, 264, 336, 301}, kOk},
-    {{338, 264, 432, 301}, kReturn},  {{564, 152, 837, 186}, kDeleteMemory}, {{538, 228, 873, 260}, kStepNumber},
+    {{40, 264, 141, 301}, kCompactQtLoadLast, nullptr, "DATA LOAD"},
+    {{143, 264, 243, 301}, kCompactQtLoadStored, nullptr, "MEMORY"},
+    {{245, 264, 336, 301}, ui::IDOK, nullptr, "OK"},
+    {{338, 264, 432, 301}, ui::IDCANCEL, nullptr, "RETURN"},
+    {{564, 152, 837, 186}, kCompactQtClear, nullptr, "DATA CLEAR"},
+    {{538, 228, 873, 260}, kCompactQtStepNumber},
 };
 constexpr ClickRect kStepRect = kRegions[5].rect;
 
@@ -79,28 +83,11 @@ const char* const kFaces[] = {"C:\\Corvane\\TL_OSD\\VLD_MEASURE_E.bmp", "C:\\Cor
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_F.bmp", "C:\\Corvane\\TL_OSD\\VLD_MEASURE_G.bmp",
                               "C:\\Corvane\\TL_OSD\\VLD_MEASURE_S.bmp"};
 
-// What a drawn face names each command; the step area is the reading panel's header, which
-// paints over it, so it has no name of its own.
-const char* ActionLabel(int action) {
-  switch (action) {
-    case kLoadLast:
-      return "DATA LOAD";
-    case kLoadStored:
-      return "MEMORY";
-    case kOk:
-      return "OK";
-    case kReturn:
-      return "RETURN";
-    case kDeleteMemory:
-      return "DATA CLEAR";
-    default:
-      return nullptr;
-  }
-}
-
 int Language() { return core::IsFiveLanguageCode(core::CurrentLanguage) ? core::CurrentLanguage : 0; }
 
 }  // namespace
+
+std::span<const ClickArea> CompactQtClickAreas() { return kRegions; }
 
 const char* CompactQtText(QtText text, int language) {
   static const char* const kTexts[9][5] = {
@@ -158,7 +145,7 @@ bool CZQMeasureDlgQt::OnInitDialog() {
   // they are clicked, so that the window can still be worked.
   if (face().IsNull()) {
     const gfx::Rect client = GrowToHold(kRegions);
-    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions, ActionLabel, kOk, kReturn));
+    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions));
   }
   return true;
 }
@@ -172,30 +159,9 @@ void CZQMeasureDlgQt::OnPaint() {
   DrawCurrentReading(dc);
 }
 
-void CZQMeasureDlgQt::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kRegions, pt)) {
-    case kLoadLast:
-      LoadLastReading();
-      break;
-    case kLoadStored:
-      LoadStoredReadings();
-      break;
-    case kOk:
-      OnOK();
-      break;
-    case kReturn:
-      OnCancel();
-      break;
-    case kDeleteMemory:
-      DeleteInstrumentMemory();
-      break;
-    case kStepNumber:
-      StepReadingNumber(+1);
-      break;
-    default:
-      break;
-  }
-}
+void CZQMeasureDlgQt::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kRegions, pt); }
+
+void CZQMeasureDlgQt::OnStepNumberArea() { StepReadingNumber(+1); }
 
 void CZQMeasureDlgQt::OnRButtonUp(unsigned flags, ui::Point pt) {
   if (kStepRect.Contains(pt)) StepReadingNumber(-1);
@@ -473,6 +439,7 @@ const ui::MessageMap* CZQMeasureDlgQt::GetMessageMap() const {
                                       M::Clicked(kCompactQtLoadLast, &CZQMeasureDlgQt::LoadLastReading),
                                       M::Clicked(kCompactQtLoadStored, &CZQMeasureDlgQt::LoadStoredReadings),
                                       M::Clicked(kCompactQtClear, &CZQMeasureDlgQt::DeleteInstrumentMemory),
+                                      M::Clicked(kCompactQtStepNumber, &CZQMeasureDlgQt::OnStepNumberArea),
                                       M::SelChange(kCompactQtModelCombo, &CZQMeasureDlgQt::OnInstrumentChanged),
                                   });
   return &map;

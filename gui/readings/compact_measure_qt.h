@@ -8,6 +8,7 @@
 // Caller: put the incoming measurement into MeasurementResult (ExchangeMeasurementData, put,
 // copy 0), run DoModal, and on IDOK take the result spectra; RETURN empties them.
 
+#include <span>
 #include <string>
 
 #include "gui/readings/compact_measure_core.h"
@@ -24,12 +25,17 @@ inline constexpr int kCompactQtList = 1324;
 inline constexpr int kCompactQtLabel = 1145;
 inline constexpr int kCompactQtFaceAnchor = 2220;
 inline constexpr int kCompactQtModelCombo = kCompactModelCombo;
+// The reading number's area (no button of its own): a click steps it up, a right click down.
+inline constexpr int kCompactQtStepNumber = 1151;
 
 // Texts of the window by language (0 English .. 4 Spanish; other languages read English).
 enum class QtText { kNumber, kLast, kWait, kDetection, kNoData, kCompleted, kAsk, kFailed, kDeleted };
 const char* CompactQtText(QtText text, int language);
 // The caption for a MeasureKind, empty for other values.
 std::string CompactQtCaption(int measure_kind);
+
+// The face's click areas, for the tests of what they press.
+std::span<const ClickArea> CompactQtClickAreas();
 
 class CZQMeasureDlgQt : public CompactMeasureDialog {
  public:
@@ -40,6 +46,7 @@ class CZQMeasureDlgQt : public CompactMeasureDialog {
 
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnStepNumberArea();
   void OnRButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
 

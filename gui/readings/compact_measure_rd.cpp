@@ -89,82 +89,35 @@ bool EffectModel(int model) { return instruments::TraitsOf(model).texture == ins
 bool EffectFace() { return EffectModel(core::CurrentInstrumentModel); }
 bool PlainFace() { return !EffectFace(); }
 
-enum Action {
-  kNone,
-  kLoadLast,
-  kLoadNumbered,
-  kDataClear,
-  kOk,
-  kReturn,
-  kPreviousNumber,
-  kLastNumber,
-  kNextNumber,
-  kExportCsv,
-  kFromMeasuredList,
-  kDeleteMemory,
-  kList,
-  kExportWork,
-  kImportWork
-};
+// The three-angle instruments list nothing: their list area loads the numbered reading.
+bool ListLoadsNumbered() { return RdModelRules(core::CurrentInstrumentModel).list_loads_numbered; }
 
+// Each area presses its command. The CSV export is a click on the status panel, which paints
+// over its area, so it has no caption of its own.
 constexpr ClickArea kRegions[] = {
-    {{395, 323, 732, 376}, kLoadLast},
-    {{395, 393, 688, 448}, kLoadNumbered},
-    {{395, 464, 732, 517}, kDataClear},
-    {{395, 532, 547, 585}, kOk},
-    {{580, 532, 732, 585}, kReturn},
-    {{175, 37, 208, 75}, kPreviousNumber},
-    {{218, 37, 302, 75}, kLastNumber},
-    {{312, 37, 341, 75}, kNextNumber},
-    {{20, 332, 200, 545}, kExportCsv},
-    {{395, 18, 730, 51}, kFromMeasuredList},
-    {{671, 251, 714, 288}, kDeleteMemory, PlainFace},
-    {{689, 393, 732, 448}, kList},
-    {{624, 162, 725, 185}, kExportWork, EffectFace},
-    {{624, 192, 725, 215}, kImportWork, EffectFace},
-    {{670, 240, 720, 290}, kDeleteMemory, EffectFace},
+    {{395, 323, 732, 376}, kCompactRdLoadLast, nullptr, "DATALOAD"},
+    {{395, 393, 688, 448}, kCompactRdLoadNumbered, nullptr, "DATALOAD No."},
+    {{395, 464, 732, 517}, kCompactRdClear, nullptr, "DATACLEAR"},
+    {{395, 532, 547, 585}, ui::IDOK, nullptr, "OK"},
+    {{580, 532, 732, 585}, ui::IDCANCEL, nullptr, "RETURN"},
+    {{175, 37, 208, 75}, kCompactRdPrevious, nullptr, "CD"},
+    {{218, 37, 302, 75}, kCompactRdLast, nullptr, "LR"},
+    {{312, 37, 341, 75}, kCompactRdNext, nullptr, "CU"},
+    {{20, 332, 200, 545}, kCompactRdExportCsv},
+    {{395, 18, 730, 51}, kCompactRdMeasuredList, nullptr, "MEASURED DATA"},
+    {{671, 251, 714, 288}, kCompactRdDeleteMemory, PlainFace, "DEL"},
+    {{689, 393, 732, 448}, kCompactRdLoadNumbered, ListLoadsNumbered},
+    {{689, 393, 732, 448}, kCompactRdList, nullptr, "LIST"},
+    {{624, 162, 725, 185}, kCompactRdExportWork, EffectFace, "EXPORT"},
+    {{624, 192, 725, 215}, kCompactRdImportWork, EffectFace, "IMPORT"},
+    {{670, 240, 720, 290}, kCompactRdDeleteMemory, EffectFace, "DEL"},
 };
 
 constexpr int kModelChoices = 28;
 
-// What a drawn face names each command; the CSV export is a click on the status panel, which
-// paints over its area, so it has no name of its own.
-const char* ActionLabel(int action) {
-  switch (action) {
-    case kLoadLast:
-      return "DATALOAD";
-    case kLoadNumbered:
-      return "DATALOAD No.";
-    case kDataClear:
-      return "DATACLEAR";
-    case kOk:
-      return "OK";
-    case kReturn:
-      return "RETURN";
-    case kPreviousNumber:
-      return "CD";
-    case kLastNumber:
-      return "LR";
-    case kNextNumber:
-      return "CU";
-    case kFromMeasuredList:
-      return "MEASURED DATA";
-    case kDeleteMemory:
-      return "DEL";
-    case kList:
-      return "LIST";
-    case kExportWork:
-      return "EXPORT";
-    case kImportWork:
-      return "IMPORT";
-    default:
-      return nullptr;
-  }
-}
-
 // Drawn for the model the dialog opens with: the effect models' extra commands have guards.
 gfx::Image DrawnRdFace(int width, int height, const std::string& title) {
-  return DrawnCommandFace(width, height, title, kRegions, ActionLabel, kOk, kReturn);
+  return DrawnCommandFace(width, height, title, kRegions);
 }
 
 const SpectrumGraphStyle kGraph{.logical_width = 500,
@@ -187,6 +140,8 @@ gfx::Font GothicFont(int height) {
 bool StandardLayout() { return core::CurrentEdition().eight_language_layout == core::EightLanguageLayout::kStandard; }
 
 }  // namespace
+
+std::span<const ClickArea> CompactRdClickAreas() { return kRegions; }
 
 std::string CompactRdCaption(int measure_kind) {
   static const char* const kCaptions[] = {
@@ -262,58 +217,7 @@ void CZQMeasureDlgRd::OnPaint() {
   DrawCurrentReading(dc);
 }
 
-void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) {
-  const int model = core::CurrentInstrumentModel;
-  int action = HitArea(kRegions, pt);
-  // The three-angle instruments list nothing: their list button loads the numbered reading.
-  if (action == kList && RdModelRules(model).list_loads_numbered) action = kLoadNumbered;
-  switch (action) {
-    case kLoadLast:
-      LoadLastReading();
-      break;
-    case kLoadNumbered:
-      LoadNumberedReading();
-      break;
-    case kDataClear:
-      OnDataClear();
-      break;
-    case kOk:
-      OnOK();
-      break;
-    case kReturn:
-      OnCancel();
-      break;
-    case kPreviousNumber:
-      OnPreviousNumber();
-      break;
-    case kLastNumber:
-      OnLastNumber();
-      break;
-    case kNextNumber:
-      OnNextNumber();
-      break;
-    case kExportCsv:
-      ExportDataCsv();
-      break;
-    case kFromMeasuredList:
-      LoadFromMeasuredDataList();
-      break;
-    case kDeleteMemory:
-      DeleteInstrumentMemory();
-      break;
-    case kList:
-      ListInstrumentReadings();
-      break;
-    case kExportWork:
-      ExportWorkData();
-      break;
-    case kImportWork:
-      ImportWorkData();
-      break;
-    default:
-      break;
-  }
-}
+void CZQMeasureDlgRd::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kRegions, pt); }
 
 void CZQMeasureDlgRd::RepaintPanels() {
   if (auto dc = GetDC()) {
@@ -603,6 +507,12 @@ const ui::MessageMap* CZQMeasureDlgRd::GetMessageMap() const {
                                       M::Clicked(kCompactRdLoadLast, &CZQMeasureDlgRd::LoadLastReading),
                                       M::Clicked(kCompactRdLoadNumbered, &CZQMeasureDlgRd::LoadNumberedReading),
                                       M::Clicked(kCompactRdClear, &CZQMeasureDlgRd::OnDataClear),
+                                      M::Clicked(kCompactRdExportCsv, &CZQMeasureDlgRd::ExportDataCsv),
+                                      M::Clicked(kCompactRdMeasuredList, &CZQMeasureDlgRd::LoadFromMeasuredDataList),
+                                      M::Clicked(kCompactRdDeleteMemory, &CZQMeasureDlgRd::DeleteInstrumentMemory),
+                                      M::Clicked(kCompactRdList, &CZQMeasureDlgRd::ListInstrumentReadings),
+                                      M::Clicked(kCompactRdExportWork, &CZQMeasureDlgRd::ExportWorkData),
+                                      M::Clicked(kCompactRdImportWork, &CZQMeasureDlgRd::ImportWorkData),
                                       M::SelChange(kCompactRdModelCombo, &CZQMeasureDlgRd::OnInstrumentChanged),
                                   });
   return &map;

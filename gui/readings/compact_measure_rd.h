@@ -5,6 +5,7 @@
 // exchange files and the measurement CSV export. Without its face picture it draws its commands
 // where they are clicked.
 
+#include <span>
 #include <string>
 
 #include "gui/readings/compact_measure_core.h"
@@ -23,10 +24,16 @@ inline constexpr int kCompactRdPicture = 1324;
 inline constexpr int kCompactRdReadingPanel = 1143;
 inline constexpr int kCompactRdStatusPanel = 1144;
 inline constexpr int kCompactRdFaceAnchor = 2219;
+// Commands of the face's areas without a button of their own.
+inline constexpr int kCompactRdExportCsv = 1160, kCompactRdMeasuredList = 1161, kCompactRdDeleteMemory = 1162,
+                     kCompactRdList = 1163, kCompactRdExportWork = 1164, kCompactRdImportWork = 1165;
 
 std::string CompactRdCaption(int measure_kind);
 // The face picture for the edition, model and language; empty when the edition has none.
 std::string CompactRdFacePath(int edition, int model, int language);
+
+// The face's click areas, for the tests of what they press.
+std::span<const ClickArea> CompactRdClickAreas();
 
 class CZQMeasureDlgRd : public CompactMeasureDialog {
  public:

@@ -51,53 +51,22 @@ constexpr auto kControls =
                  }));
 constexpr ui::DialogTemplate kTemplate{kCompactWpxDialogId, "", 472, 362, "Arial", 10, ui::WS_POPUP, kControls};
 
-enum Action {
-  kNone,
-  kLoadNumbered,
-  kDataClear,
-  kOk,
-  kReturn,
-  kPreviousNumber,
-  kLastNumber,
-  kNextNumber,
-  kList,
-  kFromMeasuredList
-};
-
+// Each area presses its hidden button (the pager's middle button loads the last reading).
 constexpr ClickArea kRegions[] = {
-    {{18, 595, 398, 643}, kLoadNumbered}, {{18, 656, 398, 705}, kDataClear},     {{555, 641, 677, 699}, kOk},
-    {{687, 641, 809, 699}, kReturn},      {{18, 528, 82, 579}, kPreviousNumber}, {{116, 528, 302, 579}, kLastNumber},
-    {{332, 528, 398, 579}, kNextNumber},  {{425, 641, 547, 699}, kList},
+    {{18, 595, 398, 643}, kCompactWpxLoad, nullptr, "DATALOAD"},
+    {{18, 656, 398, 705}, kCompactWpxClear, nullptr, "DATACLEAR"},
+    {{555, 641, 677, 699}, ui::IDOK, nullptr, "OK"},
+    {{687, 641, 809, 699}, ui::IDCANCEL, nullptr, "RETURN"},
+    {{18, 528, 82, 579}, kCompactWpxPrevious, nullptr, "<"},
+    {{116, 528, 302, 579}, kCompactWpxLast, nullptr, "LAST"},
+    {{332, 528, 398, 579}, kCompactWpxNext, nullptr, ">"},
+    {{425, 641, 547, 699}, kCompactWpxList, nullptr, "LIST"},
 };
-constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kFromMeasuredList},
-                                             {{18, 656, 398, 705}, kDataClear}};
+constexpr ClickArea kDoubleClickRegions[] = {{{435, 92, 796, 336}, kCompactWpxMeasuredList},
+                                             {{18, 656, 398, 705}, kCompactWpxClear}};
 
 constexpr int kModelChoices = 28;
 constexpr int kTopNumber = 10;
-
-// What a drawn face names each command (the pager's middle button loads the last reading).
-const char* ActionLabel(int action) {
-  switch (action) {
-    case kLoadNumbered:
-      return "DATALOAD";
-    case kDataClear:
-      return "DATACLEAR";
-    case kOk:
-      return "OK";
-    case kReturn:
-      return "RETURN";
-    case kPreviousNumber:
-      return "<";
-    case kLastNumber:
-      return "LAST";
-    case kNextNumber:
-      return ">";
-    case kList:
-      return "LIST";
-    default:
-      return nullptr;
-  }
-}
 
 bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
@@ -110,6 +79,9 @@ gfx::Font Gothic(int height, int width = 0) {
 }
 
 }  // namespace
+
+std::span<const ClickArea> CompactWpxClickAreas() { return kRegions; }
+std::span<const ClickArea> CompactWpxDoubleClickAreas() { return kDoubleClickRegions; }
 
 std::string CompactWpxFacePath(int model, int language) {
   const char* stem = BykMacModel(model)                               ? "WPX_MEASURE"
@@ -135,7 +107,7 @@ bool CZQMeasureDlgWpx::OnInitDialog() {
   LoadFace(CompactWpxFacePath(core::CurrentInstrumentModel, core::CurrentLanguage));
   if (face().IsNull()) {
     const gfx::Rect client = GrowToHold(kRegions);
-    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions, ActionLabel, kOk, kReturn));
+    SetDrawnFace(DrawnCommandFace(client.right, client.bottom, caption, kRegions));
   }
   images_.LoadInitial(core::MeasureConditions.MeasureType);
   return true;
@@ -153,49 +125,9 @@ void CZQMeasureDlgWpx::OnPaint() {
     images_.DrawMteImages(dc, FrameRect(kCompactWpxStatus));
 }
 
-void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kRegions, pt)) {
-    case kLoadNumbered:
-      LoadNumberedReading();
-      break;
-    case kDataClear:
-      OnDataClear();
-      break;
-    case kOk:
-      OnOK();
-      break;
-    case kReturn:
-      OnCancel();
-      break;
-    case kPreviousNumber:
-      OnPreviousNumber();
-      break;
-    case kLastNumber:
-      OnLastNumber();
-      break;
-    case kNextNumber:
-      OnNextNumber();
-      break;
-    case kList:
-      ListInstrumentReadings();
-      break;
-    default:
-      break;
-  }
-}
+void CZQMeasureDlgWpx::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kRegions, pt); }
 
-void CZQMeasureDlgWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
-  switch (HitArea(kDoubleClickRegions, pt)) {
-    case kFromMeasuredList:
-      LoadFromMeasuredDataList();
-      break;
-    case kDataClear:
-      OnDataClear();
-      break;
-    default:
-      break;
-  }
-}
+void CZQMeasureDlgWpx::OnLButtonDblClk(unsigned, ui::Point pt) { PressArea(*this, kDoubleClickRegions, pt); }
 
 void CZQMeasureDlgWpx::RepaintPanels() {
   if (auto dc = GetDC()) {
@@ -434,6 +366,7 @@ const ui::MessageMap* CZQMeasureDlgWpx::GetMessageMap() const {
                                       M::Clicked(kCompactWpxLoad, &CZQMeasureDlgWpx::LoadNumberedReading),
                                       M::Clicked(kCompactWpxClear, &CZQMeasureDlgWpx::OnDataClear),
                                       M::Clicked(kCompactWpxList, &CZQMeasureDlgWpx::ListInstrumentReadings),
+                                      M::Clicked(kCompactWpxMeasuredList, &CZQMeasureDlgWpx::LoadFromMeasuredDataList),
                                       M::SelChange(kCompactWpxModelCombo, &CZQMeasureDlgWpx::OnInstrumentChanged),
                                   });
   return &map;

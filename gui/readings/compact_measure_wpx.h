@@ -4,6 +4,7 @@
 // values of 0 or below, averaged into the measurement it hands back and shown as a flake
 // picture beside the work's name.
 
+#include <span>
 #include <string>
 
 #include "gui/readings/compact_measure_core.h"
@@ -25,8 +26,14 @@ inline constexpr int kCompactWpxStatus = 1325;
 inline constexpr int kCompactWpxPicture = 1324;
 inline constexpr int kCompactWpxFaceAnchor = 2219;
 inline constexpr int kCompactWpxModelCombo = kCompactModelCombo;
+// A double click on the flake picture opens the measured-data list (no button of its own).
+inline constexpr int kCompactWpxMeasuredList = 1797;
 
 std::string CompactWpxFacePath(int model, int language);
+
+// The face's click areas (a click, then a double click), for the tests of what they press.
+std::span<const ClickArea> CompactWpxClickAreas();
+std::span<const ClickArea> CompactWpxDoubleClickAreas();
 
 class CZQMeasureDlgWpx : public CompactMeasureDialog {
  public:

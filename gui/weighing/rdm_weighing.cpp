@@ -230,25 +230,15 @@ void RDMWeighing::OnCancel() {
 }
 
 void RDMWeighing::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitArea(kAreas, pt, 0)) {
-    case kTareCommand:
-      return TareScale();
-    case kNextCommand:
-      return GoToStep(-1);
-    case kCorrectionCommand:
-      return StartCorrection();
-    case kSaveCommand:
-      return SaveWeighing();
-    case kCancelCommand:
-      return CancelWeighing();
-    case kRowCommand: {
-      const int step = WeighingRun::RowStep(pt.y);
-      if (step >= 1 && step <= std::min(run_.ComponentCount(), 14)) GoToStep(step);
-      return;
-    }
-    default:
-      return;
-  }
+  released_at_ = pt;
+  PressArea(*this, kAreas, pt);
+}
+
+void RDMWeighing::OnNextArea() { GoToStep(-1); }
+
+void RDMWeighing::OnRowArea() {
+  const int step = WeighingRun::RowStep(released_at_.y);
+  if (step >= 1 && step <= std::min(run_.ComponentCount(), 14)) GoToStep(step);
 }
 
 void RDMWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
@@ -408,6 +398,12 @@ const ui::MessageMap* RDMWeighing::GetMessageMap() const {
                                       M::Timer(&RDMWeighing::OnTimer),
                                       M::Mouse(ui::WM_LBUTTONUP, &RDMWeighing::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &RDMWeighing::OnLButtonDblClk),
+                                      M::Clicked(kTareCommand, &RDMWeighing::TareScale),
+                                      M::Clicked(kNextCommand, &RDMWeighing::OnNextArea),
+                                      M::Clicked(kCorrectionCommand, &RDMWeighing::StartCorrection),
+                                      M::Clicked(kSaveCommand, &RDMWeighing::SaveWeighing),
+                                      M::Clicked(kCancelCommand, &RDMWeighing::CancelWeighing),
+                                      M::Clicked(kRowCommand, &RDMWeighing::OnRowArea),
                                   });
   return &map;
 }

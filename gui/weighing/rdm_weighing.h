@@ -29,8 +29,15 @@ inline constexpr int kStepTable = 2662, kEditionGauge = 2663, kDifferencePanel =
 inline constexpr int kFocusHolder = 1000;
 }  // namespace ids
 
-// The click areas' commands.
-enum EditionCommand { kTareCommand = 1, kNextCommand, kCorrectionCommand, kSaveCommand, kCancelCommand, kRowCommand };
+// The commands the click areas press (the picture has no buttons of its own).
+enum EditionCommand {
+  kTareCommand = 2680,
+  kNextCommand,
+  kCorrectionCommand,
+  kSaveCommand,
+  kCancelCommand,
+  kRowCommand
+};
 
 std::string EditionWeighingPicture(int language);
 
@@ -51,6 +58,9 @@ class RDMWeighing : public platform::ui::Dialog {
   void OnTimer(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas that need more than their handler.
+  void OnNextArea();
+  void OnRowArea();
 
   void StartWeighingSession();
   void TareScale();
@@ -74,6 +84,7 @@ class RDMWeighing : public platform::ui::Dialog {
   platform::gfx::Image difference_picture_;
   bool first_paint_ = true;
   GaugeMemory gauge_memory_;
+  platform::ui::Point released_at_;  // the last release, for the step table's row
   CupColour expected_{};
   CupColour predicted_{};
 };

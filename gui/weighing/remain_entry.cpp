@@ -173,11 +173,7 @@ void RemainWpx::OnOK() {
   EndDialog(ui::IDOK);
 }
 
-void RemainWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  const int id = HitArea(kRemainClicks, pt, 0);
-  if (id == ui::IDOK) OnOK();
-  if (id == ui::IDCANCEL) EndDialog(ui::IDCANCEL);
-}
+void RemainWpx::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kRemainClicks, pt); }
 
 const ui::MessageMap* RemainWpx::GetMessageMap() const {
   using M = ui::MessageMapOf<RemainWpx>;

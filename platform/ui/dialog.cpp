@@ -1513,6 +1513,30 @@ void Dialog::OnDrawItem(int id, DrawItemStruct& item) {
     item.hDC->BitBlt(item.rcItem.left, item.rcItem.top, pick->Width(), pick->Height(), *pick, 0, 0, gfx::SRCCOPY);
 }
 
+namespace {
+
+Event ClickEvent(const DialogState& s, int id) {
+  Event e;
+  e.kind = MessageKind::kCommand;
+  e.message = WM_COMMAND;
+  e.id = id;
+  e.notify = Notify::kClicked;
+  if (auto c = FindChild(s, id)) e.window = Handle(c.get());
+  return e;
+}
+
+}  // namespace
+
+void Dialog::PressCommand(int id) {
+  Event e = ClickEvent(*state_, id);
+  Dispatch(*this, e);
+}
+
+const MessageMap::Entry* Dialog::CommandEntry(int id) const {
+  const MessageMap* map = GetMessageMap();
+  return map ? map->Find(ClickEvent(*state_, id)) : nullptr;
+}
+
 void Dialog::OnClose() {
   auto cancel = FindChild(*state_, IDCANCEL);
   if (cancel && !cancel->enabled) return;

@@ -111,6 +111,13 @@ class Dialog : public Window {
   // button; a handler of a click area (PictureFace) calls it before it acts, since a click on
   // the client area moves no focus.
   void CommitFocusedEdit();
+  // Presses command `id` as a click of its button would (WM_COMMAND, BN_CLICKED), whether the
+  // button is shown, enabled or there at all: the message map's entry for it runs, or is
+  // refused while the dialog is busy when it is gated. A picture face's click areas press their
+  // hidden buttons through it.
+  void PressCommand(int id);
+  // The entry a click of command `id` runs, nullptr when the map has none (the default handling).
+  const MessageMap::Entry* CommandEntry(int id) const;
   virtual const MessageMap* GetMessageMap() const;
   static const MessageMap* GetThisMessageMap();
   // True while the window is busy with work that its gated message-map entries must not

@@ -643,14 +643,18 @@ bool WriteWpxFace(std::string& error) {
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(140, 170, 205)});
     dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(62, 88, 122)));
     dc.SetTextColor(gfx::RGB(240, 244, 250));
+    std::vector<int> drawn;
     for (const gui::ClickArea& a : app::kWpxClickAreas) {
       // The second "Solid" area lies under the first: one button shows both. The version panel
       // names the amount display over its own area.
-      if (a.action == 14 || a.action == 27) continue;
+      if (a.caption.empty() || a.action == app::wpx_ids::kAmountMode ||
+          std::find(drawn.begin(), drawn.end(), a.action) != drawn.end())
+        continue;
+      drawn.push_back(a.action);
       dc.SelectFont(font(a.rect.right - a.rect.left < 70 ? -11 : -15));
       dc.RoundRect(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1, 10, 10);
       gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
-      dc.DrawText(app::kWpxAreaCaptions[a.action - 1], r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+      dc.DrawText(a.caption, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
     }
   }
   for (const char* name : {"C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp", "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp"}) {

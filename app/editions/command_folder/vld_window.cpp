@@ -158,31 +158,6 @@ constexpr ui::DialogTemplate kTemplate{
     kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls};
 
-struct Region {
-  gfx::Rect r;
-  int control;  // the button whose handler runs; 0 none
-};
-constexpr Region kRegions[] = {
-    {{32, 248, 94, 281}, 0},
-    {{32, 299, 234, 330}, id::kSolid},
-    {{245, 299, 449, 330}, id::kMetallic},
-    {{32, 346, 147, 374}, id::kNumber},
-    {{389, 346, 416, 374}, id::kPreviousWork},
-    {{419, 346, 444, 374}, id::kNextWork},
-    {{32, 521, 148, 554}, id::kMeasureTarget},
-    {{157, 521, 271, 554}, id::kMeasureTrial},
-    {{157, 561, 271, 594}, id::kSac},  // the calculation button while a step is shown
-    {{312, 521, 447, 562}, id::kCandidateHistory},
-    {{312, 561, 380, 599}, id::kNextStep},
-    {{381, 561, 447, 599}, id::kNextStep},
-    {{32, 610, 165, 642}, id::kSendToDunmark},
-    {{173, 610, 264, 642}, id::kPrint},
-    {{272, 610, 364, 642}, id::kOption},
-    {{386, 610, 447, 642}, id::kExit},
-    {{1062, 16, 1146, 40}, id::kDataClear},
-    {{32, 561, 148, 594}, id::kSearch},
-};
-
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
 // The finish the panels and the search take from a work's coat type; other codes keep it.
@@ -195,13 +170,8 @@ void FinishKindOfWork(int coat) {
 
 }  // namespace
 
-int VldClickRegion(ui::Point pt) {
-  for (std::size_t i = 0; i < std::size(kRegions); ++i) {
-    const gfx::Rect& r = kRegions[i].r;
-    if (pt.x >= r.left && pt.x <= r.right && pt.y >= r.top && pt.y <= r.bottom) return static_cast<int>(i) + 1;
-  }
-  return 0;
-}
+bool VldSolidLineOnly() { return core::PaintLineSelector == 1; }
+bool VldStepShown() { return core::CurrentHistoryStep != -1; }
 
 COrbanthDlgVLD::COrbanthDlgVLD(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
@@ -397,20 +367,7 @@ void COrbanthDlgVLD::DrawProgress() {
 
 // --- handlers: the map gates those that change the work
 
-void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
-  const int r = VldClickRegion(pt);
-  if (core::PaintLineSelector == 1 && r >= 1 && r <= 3) {
-    core_.RunGated([this] { OnSolid(); });
-    return;
-  }
-  if (r == 0 || kRegions[r - 1].control == 0) return;
-  const int control = kRegions[r - 1].control;
-  if (r == 9 && core::CurrentHistoryStep != -1) {
-    OnCalculation();
-    return;
-  }
-  SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(control), 0);
-}
+void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kVldClickAreas, pt); }
 
 void COrbanthDlgVLD::OnCalculation() {
   if (!core_.Calc().Active() && core_.MayAct()) PrepareCalculation();
@@ -972,6 +929,8 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
           M::Timer(&COrbanthDlgVLD::OnTimer),
           M::CtlColor(&COrbanthDlgVLD::OnCtlColor),
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgVLD::OnLButtonUp),
+          // Reaches a running calculation to stop it; otherwise it waits for the gate itself.
+          M::Clicked(id::kCalculation, &COrbanthDlgVLD::OnCalculation),
           M::Gated(M::Clicked(id::kExit, &COrbanthDlgVLD::OnExit)),
           M::Gated(M::Clicked(id::kSearch, &COrbanthDlgVLD::OnSearch)),
           M::Gated(M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection)),

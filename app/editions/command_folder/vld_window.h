@@ -93,9 +93,36 @@ inline constexpr int kSimulation1 = 1029;
 inline constexpr int kSimulation2 = 1030;
 }  // namespace vld_ids
 
-// The painted buttons: client rectangles, edges included, tested in order; the first that
-// holds the point is the region (1-based), 0 none.
-int VldClickRegion(platform::ui::Point pt);
+// Guards of the painted buttons: paint line 1 knows solid works only; a step (not a candidate)
+// shown.
+bool VldSolidLineOnly();
+bool VldStepShown();
+
+// The painted buttons, each pressing its button: client rectangles, edges included, tested in
+// order. The spot above Solid has no command but on paint line 1, which makes Metallic solid
+// too; the search-and-correction spot is the calculation button while a step is shown.
+inline constexpr gui::ClickArea kVldClickAreas[] = {
+    {{32, 248, 94, 281}, vld_ids::kSolid, &VldSolidLineOnly},
+    {{245, 299, 449, 330}, vld_ids::kSolid, &VldSolidLineOnly},
+    {{32, 299, 234, 330}, vld_ids::kSolid},
+    {{245, 299, 449, 330}, vld_ids::kMetallic},
+    {{32, 346, 147, 374}, vld_ids::kNumber},
+    {{389, 346, 416, 374}, vld_ids::kPreviousWork},
+    {{419, 346, 444, 374}, vld_ids::kNextWork},
+    {{32, 521, 148, 554}, vld_ids::kMeasureTarget},
+    {{157, 521, 271, 554}, vld_ids::kMeasureTrial},
+    {{157, 561, 271, 594}, vld_ids::kCalculation, &VldStepShown},
+    {{157, 561, 271, 594}, vld_ids::kSac},
+    {{312, 521, 447, 562}, vld_ids::kCandidateHistory},
+    {{312, 561, 380, 599}, vld_ids::kNextStep},
+    {{381, 561, 447, 599}, vld_ids::kNextStep},
+    {{32, 610, 165, 642}, vld_ids::kSendToDunmark},
+    {{173, 610, 264, 642}, vld_ids::kPrint},
+    {{272, 610, 364, 642}, vld_ids::kOption},
+    {{386, 610, 447, 642}, vld_ids::kExit},
+    {{1062, 16, 1146, 40}, vld_ids::kDataClear},
+    {{32, 561, 148, 594}, vld_ids::kSearch},
+};
 
 class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, private vld::CommandActions {
  public:

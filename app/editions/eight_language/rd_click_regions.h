@@ -1,51 +1,16 @@
 #pragma once
-// The click regions of the eight-language main window: 25 rectangles of its page picture in
-// client pixels, bounds included, tested in order (the first that holds the point wins). The
-// two weighing regions follow the formula panel's layer blocks; a few regions act only in one
-// edition or with one instrument family.
+// The click areas of the eight-language main window: rectangles of its page picture in client
+// pixels, bounds included, tested in order (the first that holds the point wins), each pressing
+// its command. The two weighing areas follow the formula panel's layer blocks, so each layout
+// has its table; a few areas act only in one edition or with one instrument family.
 
-#include "platform/ui/dialog.h"
+#include <array>
+#include <span>
+
+#include "app/editions/eight_language/rd_ids.h"
+#include "gui/common/picture_face.h"
 
 namespace app::rd {
-
-inline constexpr int kRegionCount = 25;
-
-// Region numbers (1..25) with an action of their own.
-enum Region : int {
-  kNoRegion = 0,
-  kWorkNumberRegion = 1,
-  kPrevWorkRegion = 2,
-  kNextWorkRegion = 3,
-  kPrevTrialRegion = 4,
-  kNextTrialRegion = 5,
-  kDatabaseRegion = 6,
-  kPrintRegion = 7,
-  kMeasureTargetRegion = 8,
-  kMeasureTrialRegion = 9,
-  kDeleteWorkRegion = 10,
-  kSearchRegion = 11,
-  kCandidateRegion = 12,
-  kCalculationRegion = 13,
-  kSimulationRegion = 14,
-  kReinputRegion = 15,
-  kSolidCcmRegion = 16,
-  kExitRegion = 17,
-  kConfigurationRegion = 18,
-  kCoatKindRegion = 19,
-  kSetModeRegion = 20,
-  kImportRegion = 21,
-  kExportRegion = 22,
-  kWeighFirstRegion = 23,
-  kWeighSecondRegion = 24,
-  kDifferenceViewRegion = 25,
-};
-
-struct RegionRect {
-  int left, top, right, bottom;
-};
-
-// The table; regions 23 and 24 hold 0 for their top and bottom, which the layer blocks set.
-extern const RegionRect kClickRegions[kRegionCount];
 
 // The layer blocks of the formula panel: the y of the first and of the second (0: none).
 struct LayerBlocks {
@@ -53,15 +18,63 @@ struct LayerBlocks {
   int second_y = 0;
 };
 
-// Rectangle of region `region` (1..25) with the weighing regions placed on `blocks`.
-RegionRect RegionRectOf(int region, LayerBlocks blocks);
+// Guards: the solid CCM area and the CSV areas by the edition's policy; the difference view
+// with a BYK Micro Tri Effect instrument (models 41 and 42).
+bool SolidCcmAreaActs();
+bool CsvAreasAct();
+bool DifferenceViewActs();
 
-// The region that holds `p`, kNoRegion for none.
-int HitRegion(platform::ui::Point p, LayerBlocks blocks);
+namespace detail {
 
-// What the window runs for a hit: the region itself, or kNoRegion when the click ends there
-// without default processing (region 16 in edition 13, the CSV regions outside edition 13,
-// the difference view without a BYK Micro Tri Effect instrument, models 41 and 42).
-int RegionAction(int region, int edition, int instrument_model);
+inline constexpr int kAreaCount = 26;
+
+// The weighing areas lie 100 to 140 pixels below their block's top; without a second block
+// the second area shrinks to the row y = 0.
+constexpr std::array<gui::ClickArea, kAreaCount> Areas(LayerBlocks b) {
+  const int second_top = b.second_y == 0 ? 0 : b.second_y + 100;
+  const int second_bottom = b.second_y == 0 ? 0 : b.second_y + 140;
+  return {{
+      {{20, 121, 136, 145}, rd_ids::kWorkNumber, nullptr, "No."},
+      {{351, 119, 374, 133}, rd_ids::kPrevWork, nullptr, "<"},
+      {{351, 137, 374, 148}, rd_ids::kNextWork, nullptr, ">"},
+      {{698, 120, 741, 148}, rd_ids::kPrevTrial, nullptr, "<"},
+      {{759, 120, 806, 148}, rd_ids::kNextTrial, nullptr, ">"},
+      {{996, 12, 1052, 70}, rd_ids::kDatabase, nullptr, "DB"},
+      {{911, 12, 964, 70}, rd_ids::kPrint, nullptr, "PRT"},
+      {{22, 514, 126, 628}, rd_ids::kMeasureTarget, nullptr, "MEAS TG"},
+      {{132, 514, 240, 628}, rd_ids::kMeasureTrial, nullptr, "MEAS TRL"},
+      {{281, 522, 371, 609}, rd_ids::kDeleteWork, nullptr, "DELETE"},
+      {{18, 662, 154, 697}, rd_ids::kSearch, nullptr, "SEARCH"},
+      {{182, 662, 318, 697}, rd_ids::kCandidate, nullptr, "CANDIDATE"},
+      {{350, 662, 484, 697}, rd_ids::kCorrection, nullptr, "CALC"},
+      {{515, 662, 650, 697}, rd_ids::kManualSimulation, nullptr, "SIMULATION"},
+      {{679, 662, 816, 697}, rd_ids::kReinput, nullptr, "REINPUT"},
+      // Where the edition has no solid CCM its area still takes the click (x 975 is CSV In's too).
+      {{839, 662, 975, 697}, rd_ids::kSolidCcm, &SolidCcmAreaActs, "SOLID CCM"},
+      {{839, 662, 975, 697}, 0},
+      {{1166, 10, 1223, 70}, rd_ids::kExit, nullptr, "Exit"},
+      {{24, 33, 86, 68}, rd_ids::kConfiguration, nullptr, "Config"},
+      {{1078, 12, 1139, 70}, rd_ids::kCoatKind, nullptr, "Coat"},
+      {{405, 623, 435, 653}, rd_ids::kSetMode, nullptr, "Mode"},
+      {{975, 653, 1085, 683}, rd_ids::kImportCsv, &CsvAreasAct, "CSV In"},
+      {{1109, 653, 1223, 683}, rd_ids::kExportCsv, &CsvAreasAct, "CSV Out"},
+      {{921, b.first_y + 100, 968, b.first_y + 140}, rd_ids::kWeighFirst, nullptr, "Weigh"},
+      {{921, second_top, 968, second_bottom}, rd_ids::kWeighSecond, nullptr, "Weigh"},
+      {{662, 441, 852, 610}, rd_ids::kDifferenceView, &DifferenceViewActs, "DE/DT"},
+  }};
+}
+
+}  // namespace detail
+
+// The two layouts of the formula panel: one block at y 370, or blocks at 130 and 370.
+inline constexpr LayerBlocks kOneBlock{370, 0}, kTwoBlocks{130, 370};
+inline constexpr std::array<gui::ClickArea, detail::kAreaCount> kOneBlockAreas = detail::Areas(kOneBlock);
+inline constexpr std::array<gui::ClickArea, detail::kAreaCount> kTwoBlockAreas = detail::Areas(kTwoBlocks);
+
+// The table of a layout (a second block or none).
+inline std::span<const gui::ClickArea> ClickAreasOf(LayerBlocks blocks) {
+  if (blocks.second_y == 0) return kOneBlockAreas;
+  return kTwoBlockAreas;
+}
 
 }  // namespace app::rd

@@ -179,12 +179,6 @@ constexpr ui::DialogTemplate kTemplate{
     "Arial",     11,  ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls,   true};
 
-// What each region shows on the plain face drawn when the page picture is missing.
-constexpr const char* kRegionLabels[rd::kRegionCount] = {
-    "No.",    "<",      ">",         "<",       ">",          "DB",      "PRT",       "MEAS TG", "MEAS TRL",
-    "DELETE", "SEARCH", "CANDIDATE", "CALC",    "SIMULATION", "REINPUT", "SOLID CCM", "Exit",    "Config",
-    "Coat",   "Mode",   "CSV In",    "CSV Out", "Weigh",      "Weigh",   "DE/DT"};
-
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
@@ -463,12 +457,12 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
     dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(gfx::RGB(220, 220, 220));
-    for (int r = 1; r <= rd::kRegionCount; ++r) {
-      if (rd::RegionAction(r, core::EditionCode, core::CurrentInstrumentModel) == rd::kNoRegion) continue;
-      const rd::RegionRect rect = rd::RegionRectOf(r, blocks_);
+    for (const gui::ClickArea& a : rd::ClickAreasOf(blocks_)) {
+      if (a.caption.empty() || (a.guard && !a.guard())) continue;
+      const gui::ClickRect& rect = a.rect;
       if (rect.bottom <= rect.top) continue;
       dc.FillSolidRect(gfx::Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, gfx::RGB(70, 70, 90));
-      dc.TextOut(rect.left + 4, rect.top + 3, kRegionLabels[r - 1]);
+      dc.TextOut(rect.left + 4, rect.top + 3, a.caption);
     }
   }
   if (!images_[9].IsNull())
@@ -556,7 +550,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   if (!model.drawn) return;
   formula_model_ = std::move(model);
   // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
-  blocks_ = formula_model_.icon_tops[1] == 0 ? rd::LayerBlocks{370, 0} : rd::LayerBlocks{130, 370};
+  blocks_ = formula_model_.icon_tops[1] == 0 ? rd::kOneBlock : rd::kTwoBlocks;
   ui::Window f = GetDlgItem(id::kFormulaPanel), t = GetDlgItem(id::kTotalsPanel), n = GetDlgItem(id::kNamesPanel);
   const std::unique_ptr<ui::ClientDC> fd = f.GetDC(), td = t.GetDC(), nd = n.GetDC();
   if (!fd || !td || !nd) return;
@@ -787,99 +781,12 @@ void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
 
 // --- the click dispatcher
 
-void COrbanthDlgRD::OnLButtonUp(unsigned flags, ui::Point pt) {
-  const int region = rd::HitRegion(pt, blocks_);
-  const int action = rd::RegionAction(region, core::EditionCode, core::CurrentInstrumentModel);
-  if (action == rd::kNoRegion) return;
-  RunRegion(action);
-  Dialog::OnLButtonUp(flags, pt);
+void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  if (const int command = gui::PressArea(*this, rd::ClickAreasOf(blocks_), pt)) pressed_.push_back(command);
 }
 
-void COrbanthDlgRD::RunRegion(int region) {
-  ++regions_run_[static_cast<std::size_t>(std::clamp(region, 0, rd::kRegionCount))];
-  // Regions 13 and 16 reach a running worker to stop it; every other region is gated as the
-  // map's entries are.
-  if (region != rd::kCalculationRegion && region != rd::kSolidCcmRegion && RefusesGatedCommands()) return;
-  switch (region) {
-    case rd::kWorkNumberRegion:
-      OnWorkNumber();
-      break;
-    case rd::kPrevWorkRegion:
-      OnPrevWork();
-      break;
-    case rd::kNextWorkRegion:
-      OnNextWork();
-      break;
-    case rd::kPrevTrialRegion:
-      OnPrevTrial();
-      break;
-    case rd::kNextTrialRegion:
-      OnNextTrial();
-      break;
-    case rd::kDatabaseRegion:
-      OnDatabase();
-      break;
-    case rd::kMeasureTargetRegion:
-      OnMeasureTarget();
-      break;
-    case rd::kMeasureTrialRegion:
-      OnMeasureTrial();
-      break;
-    case rd::kDeleteWorkRegion:
-      OnDeleteWork();
-      break;
-    case rd::kPrintRegion:
-      OnPrintOut();
-      break;
-    case rd::kSearchRegion:
-      OnSearch();
-      break;
-    case rd::kCandidateRegion:
-      OnCandidate();
-      break;
-    case rd::kCalculationRegion:
-      RequestCalculation();
-      break;
-    case rd::kSimulationRegion:
-      OnManualSimulation();
-      break;
-    case rd::kReinputRegion:
-      OnReinput();
-      break;
-    case rd::kSolidCcmRegion:
-      OnSolidCcm();
-      break;
-    case rd::kExitRegion:
-      OnExit();
-      break;
-    case rd::kCoatKindRegion:
-      ToggleCoatKind();
-      break;
-    case rd::kSetModeRegion:
-      OnSetMode();
-      break;
-    case rd::kImportRegion:
-      ImportFormulaCsv();
-      break;
-    case rd::kExportRegion:
-      ExportCcmCsv();
-      break;
-    case rd::kWeighFirstRegion:
-      WeighLayer(0);
-      break;
-    case rd::kWeighSecondRegion:
-      WeighLayer(1);
-      break;
-    case rd::kConfigurationRegion:
-      OnConfiguration();
-      break;
-    case rd::kDifferenceViewRegion:
-      ToggleDifferenceView();
-      break;
-    default:
-      break;
-  }
-}
+void COrbanthDlgRD::OnWeighFirst() { WeighLayer(0); }
+void COrbanthDlgRD::OnWeighSecond() { WeighLayer(1); }
 
 // --- commands
 
@@ -1673,7 +1580,15 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
       Dialog::GetThisMessageMap(),
       {
           M::Paint(&COrbanthDlgRD::OnPaint),
-          M::Clicked(id::kExit, &COrbanthDlgRD::OnExit),
+          M::Gated(M::Clicked(id::kExit, &COrbanthDlgRD::OnExit)),
+          // The calculation area reaches a running worker to stop it.
+          M::Clicked(id::kCorrection, &COrbanthDlgRD::RequestCalculation),
+          M::Gated(M::Clicked(id::kCoatKind, &COrbanthDlgRD::ToggleCoatKind)),
+          M::Gated(M::Clicked(id::kImportCsv, &COrbanthDlgRD::ImportFormulaCsv)),
+          M::Gated(M::Clicked(id::kExportCsv, &COrbanthDlgRD::ExportCcmCsv)),
+          M::Gated(M::Clicked(id::kWeighFirst, &COrbanthDlgRD::OnWeighFirst)),
+          M::Gated(M::Clicked(id::kWeighSecond, &COrbanthDlgRD::OnWeighSecond)),
+          M::Gated(M::Clicked(id::kDifferenceView, &COrbanthDlgRD::ToggleDifferenceView)),
           M::Gated(M::Clicked(id::kPrevWork, &COrbanthDlgRD::OnPrevWork)),
           M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgRD::OnNextWork)),
           M::Gated(M::Clicked(id::kPrevCandidate, &COrbanthDlgRD::OnPrevCandidate)),
@@ -1681,7 +1596,7 @@ const ui::MessageMap* COrbanthDlgRD::GetMessageMap() const {
           M::Gated(M::Clicked(id::kPrevTrial, &COrbanthDlgRD::OnPrevTrial)),
           M::Gated(M::Clicked(id::kNextTrial, &COrbanthDlgRD::OnNextTrial)),
           M::Gated(M::Clicked(id::kSearch, &COrbanthDlgRD::OnSearch)),
-          M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut),
+          M::Gated(M::Clicked(id::kPrint, &COrbanthDlgRD::OnPrintOut)),
           M::Gated(M::Clicked(id::kSearchCor, &COrbanthDlgRD::OnSearchCor)),
           M::Clicked(id::kTwoCoatCcm, &COrbanthDlgRD::OnTwoCoatCcm),
           M::Clicked(id::kThreeCoatCcm, &COrbanthDlgRD::OnThreeCoatCcm),

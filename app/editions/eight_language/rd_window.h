@@ -1,16 +1,18 @@
 #pragma once
 // COrbanthDlgRD (dialog 222): the eight-language main window of editions 5 and 13. A painted
-// page with 25 click regions (rd_click_regions.h) over hidden buttons; it calculates and
+// page whose click areas (rd_click_regions.h) press hidden buttons; it calculates and
 // corrects the current work through one MainWindowCore, shows the formula with its cost per
 // kilogram, judges the shown trial GOOD, SIMILAR or BAD, exchanges formulas as CSV files
 // (edition 13) and weighs a layer on the scale. Its differences from the other editions are
 // the constants below: the last pager step 5, the default batch quantity 100 g, the poll
 // period 1000 ms (a search 100 ms) and no confirmation before a worker starts.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,67 +47,6 @@ inline constexpr int kRdSearchPollMs = 100;
 // to 100 % when the rest weighs more than 5 mg.
 inline constexpr WeighingPolicy kRdWeighing{true,  false, "", WeighingSum::kEveryLine, 1000.0, false, 0, 0.005,
                                             false, false, {}};
-
-namespace rd_ids {
-inline constexpr int kCorrection = 1;
-inline constexpr int kExit = 2;
-inline constexpr int kDataFolder = 1000;
-inline constexpr int kWorkName = 1002;
-inline constexpr int kColorantTotal = 1003;
-inline constexpr int kBatchQuantity = 1004;
-inline constexpr int kHidingPower = 1005;
-inline constexpr int kThickness = 1006;
-inline constexpr int kFormulaPanel = 1010;
-inline constexpr int kPrimaryData = 1011;
-inline constexpr int kSetComponents = 1012;
-inline constexpr int kMeasureTarget = 1013;
-inline constexpr int kMeasureTrial = 1015;
-inline constexpr int kSubstrate = 1016;
-inline constexpr int kWorkNumber = 1026;
-inline constexpr int kDeleteWork = 1027;
-inline constexpr int kReinput = 1028;
-inline constexpr int kGraphSimulation = 1029;
-inline constexpr int kManualSimulation = 1030;
-inline constexpr int kSetMode = 1031;
-inline constexpr int kDatabase = 1032;
-inline constexpr int kIlluminant = 1034;
-inline constexpr int kBrdf = 1035;
-inline constexpr int kConfiguration = 1036;
-inline constexpr int kAccuracy = 1037;
-inline constexpr int kCandidate = 1157;
-inline constexpr int kTolerance = 1386;
-inline constexpr int kManual = 1594;
-inline constexpr int kCopyTo = 1595;
-inline constexpr int kHistory = 2125;
-inline constexpr int kDifferencePanel = 1014;
-inline constexpr int kSpectralGraph = 1017;
-inline constexpr int kPrevWork = 1018;
-inline constexpr int kNextWork = 1019;
-inline constexpr int kPrevCandidate = 1020;
-inline constexpr int kNextCandidate = 1021;
-inline constexpr int kPrevTrial = 1022;
-inline constexpr int kNextTrial = 1023;
-inline constexpr int kDifferenceGraph = 1024;
-inline constexpr int kTrendGraph = 1025;
-inline constexpr int kColorDifference = 1007;
-inline constexpr int kPaintTypeButton = 1008;
-inline constexpr int kPrint = 1009;
-inline constexpr int kSearch = 1033;
-inline constexpr int kSimulation3 = 1038;
-inline constexpr int kSearchCor = 1039;
-inline constexpr int kTwoCoatCcm = 1040;
-inline constexpr int kThreeCoatCcm = 1041;
-inline constexpr int kSolidCcm = 1042;
-inline constexpr int kBinder = 1043;
-inline constexpr int kTotalsPanel = 1044;
-inline constexpr int kNamesPanel = 1045;
-inline constexpr int kCarMaker = 1600;
-inline constexpr int kColourCode = 1601;
-inline constexpr int kPaintType = 1604;
-inline constexpr int kJudgement = 2090;
-inline constexpr int kFirstLamp = 2092;
-inline constexpr int kPageFrame = 2219;
-}  // namespace rd_ids
 
 // The work's panel kind from what is stored: edition 5 0 2C, 1 3C (coat type 4), 2 DE (108),
 // 3 RM (two-coat by append); edition 13 0 2C, 1 SLD (solid).
@@ -183,6 +124,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void ImportFormulaCsv();
   void ExportCcmCsv();
   void WeighLayer(int layer);
+  void OnWeighFirst();
+  void OnWeighSecond();
   void ToggleDifferenceView();
   void OnConfiguration();
   // The tool buttons no region reaches.
@@ -235,7 +178,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   // --- state, for tests
   MainWindowCore& Core() { return core_; }
   rd::LayerBlocks Blocks() const { return blocks_; }
-  int RegionsRun(int region) const { return regions_run_[static_cast<std::size_t>(region)]; }
+  // How often a click on the page pressed `command` (refused ones too).
+  int Pressed(int command) const { return static_cast<int>(std::count(pressed_.begin(), pressed_.end(), command)); }
+  std::span<const gui::ClickArea> ClickAreas() const { return rd::ClickAreasOf(blocks_); }
   int Paints() const { return paints_; }
   bool Searching() const { return search_active_; }
   int CcmSelection() const;  // the shown work's
@@ -262,7 +207,6 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
 
   gui::panels::RdSampleView SampleView() const;
   gui::panels::RdTrendView TrendView() const;
-  void RunRegion(int region);
   // The database search worker: started with its checks (remake works), followed on the poll
   // timer, and stopped by the calculation press; the gate is shut while it runs.
   void StartDatabaseSearch();
@@ -303,7 +247,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;
-  std::array<int, rd::kRegionCount + 1> regions_run_{};
+  std::vector<int> pressed_;
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
   std::string label_1001_, label_1053_, work_number_, data_folder_;
   std::vector<MakerKeyPair> maker_table_;

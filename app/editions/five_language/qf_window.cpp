@@ -248,14 +248,9 @@ namespace {
 // Without the installation's picture its hot spots are drawn and named, so that the window
 // stays usable.
 platform::gfx::Image DrawnQfFace(int width, int height) {
-  static constexpr const char* kLabels[] = {"",        "Solid",          "Metallic",        "Number",      "<",
-                                            ">",       "Measure Target", "Measure Trial",   "Calculation", "Candidate",
-                                            "< Trial", "Trial >",        "Sent to Dunmark", "Print",       "Option",
-                                            "Exit",    "Data Clear",     "Search"};
-  static_assert(std::size(kLabels) == std::size(kQfHotSpots));
   std::vector<gui::DrawnButton> buttons;
-  for (std::size_t i = 0; i < std::size(kQfHotSpots); ++i)
-    if (*kLabels[i]) buttons.push_back({kQfHotSpots[i].rect, kLabels[i], platform::gfx::RGB(70, 96, 130)});
+  for (const gui::ClickArea& spot : kQfHotSpots)
+    if (!spot.caption.empty()) buttons.push_back({spot.rect, spot.caption, platform::gfx::RGB(70, 96, 130)});
   return gui::DrawnFace(width, height, "", buttons);
 }
 
@@ -473,82 +468,13 @@ void COrbanthDlgQF::OnTimer(std::uintptr_t timer) {
   Dialog::OnTimer(timer);
 }
 
+bool QfSolidOnly() { return core::CurrentPaintSystem == 1; }
+bool QfCandidateShown() { return core::CurrentHistoryStep == -1; }
+
 void COrbanthDlgQF::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
-  panel_click_active_ = false;
-  const int spot = static_cast<int>(std::find_if(std::begin(kQfHotSpots), std::end(kQfHotSpots),
-                                                 [&](const gui::ClickArea& a) { return a.rect.Contains(pt); }) -
-                                    std::begin(kQfHotSpots));
-  if (spot >= static_cast<int>(std::size(kQfHotSpots))) return;
-  if (core::CurrentPaintSystem == 1 && spot <= 2) {
-    core_.RunGated([this] { OnSolid(); });
-    return;
-  }
-  // The calculation spot on a trial reaches a running calculation to stop it; every other spot
-  // is gated as the map's entries are.
-  const bool reaches_run = kQfHotSpots[spot].action == id::kCalculation && core::CurrentHistoryStep != -1;
-  if (!reaches_run && RefusesGatedCommands()) return;
+  // Calculation acts only from a spot, not from Return on its hidden button.
   panel_click_active_ = true;
-  switch (kQfHotSpots[spot].action) {
-    case kQfSpotNone:
-      break;
-    case id::kCalculation:
-      if (core::CurrentHistoryStep == -1)
-        OnSearchAndCorrection();
-      else
-        OnCalculation();
-      break;
-    case id::kSolid:
-      OnSolid();
-      break;
-    case id::kMetallic:
-      OnMetallic();
-      break;
-    case id::kNumber:
-      OnNumber();
-      break;
-    case id::kPreviousWork:
-      OnPreviousWork();
-      break;
-    case id::kNextWork:
-      OnNextWork();
-      break;
-    case id::kMeasureTarget:
-      OnMeasureTarget();
-      background_drawn_ = false;
-      break;
-    case id::kMeasureTrial:
-      OnMeasureTrial();
-      background_drawn_ = false;
-      break;
-    case id::kCandidate:
-      OnCandidate();
-      background_drawn_ = false;
-      break;
-    case id::kNextTrial:
-      OnNextTrial();
-      break;
-    case id::kSendToDunmark:
-      OnSendToDunmark();
-      break;
-    case id::kPrint:
-      OnPrint();
-      break;
-    case id::kOption:
-      OnOption();
-      background_drawn_ = false;
-      break;
-    case id::kExit:
-      OnExit();
-      break;
-    case id::kDataClear:
-      OnDataClear();
-      break;
-    case id::kSearch:
-      OnSearch();
-      break;
-    default:
-      break;
-  }
+  gui::PressArea(*this, kQfHotSpots, pt);
   panel_click_active_ = false;
 }
 
@@ -728,11 +654,13 @@ void COrbanthDlgQF::OnDataClear() {
 
 void COrbanthDlgQF::OnMeasureTarget() {
   if (MeasureTarget(Work())) DrawFormulationSummary();
+  background_drawn_ = false;
 }
 
 void COrbanthDlgQF::OnMeasureTrial() {
   if (MeasureTrial(Work())) RedrawAll();
   UpdateNavigationButtons();
+  background_drawn_ = false;
 }
 
 void COrbanthDlgQF::OnCandidate() {
@@ -747,6 +675,7 @@ void COrbanthDlgQF::OnCandidate() {
   }
   Invalidate();
   UpdateNavigationButtons();
+  background_drawn_ = false;
 }
 
 void COrbanthDlgQF::OnSetComponents() {
@@ -801,13 +730,18 @@ void COrbanthDlgQF::OnSetMode() {
 
 void COrbanthDlgQF::OnOption() {
   const int paint = core::CurrentPaintSystem, language = core::CurrentLanguage;
-  if (gui::conditions::RunOption() != ui::IDOK) return;
+  // The option window lay over the picture, which is drawn again with the next paint.
+  if (gui::conditions::RunOption() != ui::IDOK) {
+    background_drawn_ = false;
+    return;
+  }
   if (paint != core::CurrentPaintSystem)
     RunStartup();
   else if (language != core::CurrentLanguage)
     face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
   core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
   Invalidate();
+  background_drawn_ = false;
 }
 
 void COrbanthDlgQF::OnDatabase() {

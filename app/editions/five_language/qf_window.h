@@ -107,29 +107,35 @@ inline constexpr int kSurface = 2219;
 inline constexpr int kFolderName = 2221;
 }  // namespace qf_ids
 
-// The hot spots of the picture, in the order they are tested (bounds included). Spot 1 has no
-// command of its own; spot 9 is Search and Correction while a candidate is shown and the
-// Calculation command on a step, which the window decides.
-inline constexpr int kQfSpotNone = -1;
+// Guards of the hot spots: paint system 1 knows solid works only; a candidate (not a trial) shown.
+bool QfSolidOnly();
+bool QfCandidateShown();
+
+// The hot spots of the picture, in the order they are tested (bounds included), each pressing
+// its hidden button. The spot above Solid has no command of its own but with paint system 1,
+// which makes the Metallic spot solid too; the calculation spot is Search and Correction while
+// a candidate is shown and the trial's Calculation (which also stops a running one) on a step.
 inline constexpr gui::ClickArea kQfHotSpots[] = {
-    {{32, 248, 94, 281}, kQfSpotNone},
-    {{32, 299, 234, 330}, qf_ids::kSolid},
-    {{245, 299, 449, 330}, qf_ids::kMetallic},
-    {{32, 346, 147, 374}, qf_ids::kNumber},
-    {{389, 346, 416, 374}, qf_ids::kPreviousWork},
-    {{419, 346, 444, 374}, qf_ids::kNextWork},
-    {{32, 521, 148, 554}, qf_ids::kMeasureTarget},
-    {{157, 521, 271, 554}, qf_ids::kMeasureTrial},
+    {{32, 248, 94, 281}, qf_ids::kSolid, &QfSolidOnly},
+    {{245, 299, 449, 330}, qf_ids::kSolid, &QfSolidOnly},
+    {{32, 299, 234, 330}, qf_ids::kSolid, nullptr, "Solid"},
+    {{245, 299, 449, 330}, qf_ids::kMetallic, nullptr, "Metallic"},
+    {{32, 346, 147, 374}, qf_ids::kNumber, nullptr, "Number"},
+    {{389, 346, 416, 374}, qf_ids::kPreviousWork, nullptr, "<"},
+    {{419, 346, 444, 374}, qf_ids::kNextWork, nullptr, ">"},
+    {{32, 521, 148, 554}, qf_ids::kMeasureTarget, nullptr, "Measure Target"},
+    {{157, 521, 271, 554}, qf_ids::kMeasureTrial, nullptr, "Measure Trial"},
+    {{157, 561, 271, 594}, qf_ids::kSearchAndCorrection, &QfCandidateShown, "Calculation"},
     {{157, 561, 271, 594}, qf_ids::kCalculation},
-    {{312, 521, 447, 562}, qf_ids::kCandidate},
-    {{312, 561, 380, 599}, qf_ids::kNextTrial},
-    {{381, 561, 447, 599}, qf_ids::kNextTrial},
-    {{32, 610, 165, 642}, qf_ids::kSendToDunmark},
-    {{173, 610, 264, 642}, qf_ids::kPrint},
-    {{272, 610, 364, 642}, qf_ids::kOption},
-    {{386, 610, 447, 642}, qf_ids::kExit},
-    {{1062, 16, 1146, 40}, qf_ids::kDataClear},
-    {{32, 561, 148, 594}, qf_ids::kSearch},
+    {{312, 521, 447, 562}, qf_ids::kCandidate, nullptr, "Candidate"},
+    {{312, 561, 380, 599}, qf_ids::kNextTrial, nullptr, "< Trial"},
+    {{381, 561, 447, 599}, qf_ids::kNextTrial, nullptr, "Trial >"},
+    {{32, 610, 165, 642}, qf_ids::kSendToDunmark, nullptr, "Sent to Dunmark"},
+    {{173, 610, 264, 642}, qf_ids::kPrint, nullptr, "Print"},
+    {{272, 610, 364, 642}, qf_ids::kOption, nullptr, "Option"},
+    {{386, 610, 447, 642}, qf_ids::kExit, nullptr, "Exit"},
+    {{1062, 16, 1146, 40}, qf_ids::kDataClear, nullptr, "Data Clear"},
+    {{32, 561, 148, 594}, qf_ids::kSearch, nullptr, "Search"},
 };
 
 // The banner over the formula panel by MainWindowMode (1 search, 2 correction); empty for

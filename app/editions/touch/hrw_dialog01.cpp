@@ -530,40 +530,48 @@ void HRWDialog01::OnTimer(std::uintptr_t id) {
 void HRWDialog01::OnLButtonUp(unsigned, ui::Point pt) {
   KillTimer(kRepeatTimer);
   dragging_ = -1;
-  const int action = HitAt(pt);
-  // Choosing and clearing a work are gated as the map's entries are; the list scrolls always.
-  if (action != kListScroll && RefusesGatedCommands()) return;
-  if (action >= kCardHeader0 && action < kCardHeader0 + 5) {
-    const int k = action - kCardHeader0;
-    if (WorkListTop + k != core::CurrentWork)
-      if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
-    SelectCard(k);
-  } else if (action >= kDataClear0 && action < kDataClear0 + 5) {
-    ClearWork(action - kDataClear0);
-  } else if (action == kListScroll) {
-    StepListScroll(pt.x);
-  }
+  released_at_ = pt;
+  gui::PressArea(*this, kWorkCardHits, pt);
 }
 
-void HRWDialog01::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (gui::HitArea(kAppearanceSquares, pt) == kNoCardAction) return;
+void HRWDialog01::OnCardHeader(int id) {
+  const int k = id - kCardHeader0;
+  if (WorkListTop + k != core::CurrentWork)
+    if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
+  SelectCard(k);
+}
+
+void HRWDialog01::OnCardDataClear(int id) { ClearWork(id - kDataClear0); }
+
+void HRWDialog01::OnListScroll() { StepListScroll(released_at_.x); }
+
+void HRWDialog01::OnLButtonDblClk(unsigned, ui::Point pt) { gui::PressArea(*this, kAppearanceSquares, pt); }
+
+void HRWDialog01::OnAppearanceSquare(int /*id*/) {
   core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
   PaintWorkCards();
 }
 
 const ui::MessageMap* HRWDialog01::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWDialog01>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWDialog01::OnPaint),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog01::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog01::OnLButtonDown),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog01::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog01::OnLButtonDblClk),
-                                      M::Timer(&HRWDialog01::OnTimer),
-                                      M::ShowWindow(&HRWDialog01::OnShowWindow),
-                                      M::Gated(M::SelChange(kPersonListId, &HRWDialog01::OnSelChangePerson)),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWDialog01::OnPaint),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWDialog01::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog01::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog01::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog01::OnLButtonDblClk),
+          M::Timer(&HRWDialog01::OnTimer),
+          M::ShowWindow(&HRWDialog01::OnShowWindow),
+          M::Gated(M::SelChange(kPersonListId, &HRWDialog01::OnSelChangePerson)),
+          // Choosing and clearing a work wait for the gate; the list
+          // scrolls and the cards' pictures turn always.
+          M::Gated(M::ClickedRange(kCardHeader0, kCardHeader0 + 4, &HRWDialog01::OnCardHeader)),
+          M::Gated(M::ClickedRange(kDataClear0, kDataClear0 + 4, &HRWDialog01::OnCardDataClear)),
+          M::Clicked(kListScroll, &HRWDialog01::OnListScroll),
+          M::ClickedRange(kAppearance0, kAppearance0 + 4, &HRWDialog01::OnAppearanceSquare),
+      });
   return &map;
 }
 

@@ -66,6 +66,12 @@ class HRWDialog01 : public TouchPage {
   void OnShowWindow(bool show, unsigned status);
   void OnSelChangePerson();
 
+  // Commands of the cards' areas.
+  void OnCardHeader(int id);
+  void OnCardDataClear(int id);
+  void OnListScroll();
+  void OnAppearanceSquare(int id);
+
   void SelectCard(int k);
   void ClearWork(int k);
   // Counts work w as a finished colour matching when its first trial was calculated and
@@ -89,6 +95,7 @@ class HRWDialog01 : public TouchPage {
   WorkListTrack track_;
   int dragging_ = -1;
   int press_x_ = 0;
+  platform::ui::Point released_at_;  // the last release, for the scroll bar's step
   MatchCounts counts_;
   std::string update_info_;
   std::map<int, WorkCard> cards_;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_measure.h"
@@ -53,10 +52,12 @@ constexpr std::array<gui::ClickArea, 13> kHits = {{
 }};
 constexpr gui::ClickArea kCommentArea{{511, 13, 527, 27}, screen2::kCommentSwitch};
 // After the comment switch in the order of the regions.
+// The picture views exist for the three-angle effect instruments only.
+bool PictureViewModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
 constexpr std::array<gui::ClickArea, 3> kBodyHits = {{
-    {{347, 268, 606, 485}, screen2::kResultBody0},
-    {{647, 268, 906, 485}, screen2::kResultBody0 + 1},
-    {{947, 268, 1206, 485}, screen2::kResultBody0 + 2},
+    {{347, 268, 606, 485}, screen2::kResultBody0, &PictureViewModel},
+    {{647, 268, 906, 485}, screen2::kResultBody0 + 1, &PictureViewModel},
+    {{947, 268, 1206, 485}, screen2::kResultBody0 + 2, &PictureViewModel},
 }};
 // The target panel and the three result pictures, where a double click flips the appearance.
 constexpr std::array<gui::ClickRect, 4> kAppearancePanels = {
@@ -540,69 +541,50 @@ void HRWDialog02::OnLButtonUp(unsigned, ui::Point pt) {
   if (press_timer_ != 0) KillTimer(press_timer_);
   press_timer_ = 0;
   drag_ = -1;
-  int region = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
-  if (region == 0) region = gui::HitArea(kBodyHits, pt, 0);
-  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
-  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
-  // A work opened from the user database is not searched here.
-  if (region == screen2::kSearchArea && JobOpenMode(core::CurrentWork) != 0) return;
+  int command = kCommentArea.rect.Contains(pt) ? screen2::kCommentSwitch : HitAt(pt);
+  if (command == 0) command = gui::HitArea(kBodyHits, pt, 0);
   // A hit waits under the wait cursor; a release elsewhere only ends the press.
-  std::optional<ui::WaitCursor> wait;
-  if (region != 0) wait.emplace();
-  switch (region) {
-    case screen2::kTargetReadingArea:
-      ReadTarget();
-      return;
-    case screen2::kCcmArea:
-      // Only a solid work calculates here; a running calculation can always be stopped.
-      if (core_.Calc().Active() || core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)) OnCalculation();
-      return;
-    case screen2::kSearchArea:
-      OnSearch();
-      return;
-    case screen2::kResultBar: {
-      const int p = ResultColumnBar(h_thumb).Step(pt.x, first_column_);
-      if (p != first_column_) {
-        first_column_ = p;
-        PaintResultList();
-      }
-      return;
-    }
-    case screen2::kLineBar0:
-    case screen2::kLineBar0 + 1:
-    case screen2::kLineBar0 + 2: {
-      const int r = std::min(first_column_ + region - screen2::kLineBar0, core::kOutputCount - 1);
-      int& scroll = line_scroll_[static_cast<std::size_t>(r)];
-      const int p = ResultLineBar(v_thumb).Step(pt.y, scroll);
-      if (p != scroll) {
-        scroll = p;
-        PaintResultList();
-      }
-      return;
-    }
-    case screen2::kLayerSwitch:
-      ToggleCoatLayerView();
-      return;
-    case screen2::kCommentSwitch:
-      ToggleCommentView();
-      return;
-    case screen2::kHeader0:
-    case screen2::kHeader0 + 1:
-    case screen2::kHeader0 + 2:
-      SelectResultColumn(region - screen2::kHeader0);
-      return;
-    case screen2::kResultBody0:
-    case screen2::kResultBody0 + 1:
-    case screen2::kResultBody0 + 2:
-      if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
-      target_panel_mode_ = target_panel_mode_ == 0 ? 1 : 0;
-      result_panel_mode_ = result_panel_mode_ == 0 ? 1 : 0;
-      PaintResultList();
-      PaintWorkHeader();
-      return;
-    default:
-      return;
-  }
+  if (command == 0) return;
+  released_at_ = pt;
+  ui::WaitCursor wait;
+  PressCommand(command);
+}
+
+void HRWDialog02::OnCcmArea() {
+  // Only a solid work calculates here; a running calculation can always be stopped.
+  if (core_.Calc().Active() || core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)) OnCalculation();
+}
+
+void HRWDialog02::OnSearchArea() {
+  // A work opened from the user database is not searched here.
+  if (JobOpenMode(core::CurrentWork) == 0) OnSearch();
+}
+
+void HRWDialog02::OnResultBar() {
+  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
+  const int p = ResultColumnBar(h_thumb).Step(released_at_.x, first_column_);
+  if (p == first_column_) return;
+  first_column_ = p;
+  PaintResultList();
+}
+
+void HRWDialog02::OnLineBar(int id) {
+  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  const int r = std::min(first_column_ + id - screen2::kLineBar0, core::kOutputCount - 1);
+  int& scroll = line_scroll_[static_cast<std::size_t>(r)];
+  const int p = ResultLineBar(v_thumb).Step(released_at_.y, scroll);
+  if (p == scroll) return;
+  scroll = p;
+  PaintResultList();
+}
+
+void HRWDialog02::OnHeader(int id) { SelectResultColumn(id - screen2::kHeader0); }
+
+void HRWDialog02::OnResultBody(int /*id*/) {
+  target_panel_mode_ = target_panel_mode_ == 0 ? 1 : 0;
+  result_panel_mode_ = result_panel_mode_ == 0 ? 1 : 0;
+  PaintResultList();
+  PaintWorkHeader();
 }
 
 const ui::MessageMap* HRWDialog02::GetMessageMap() const {
@@ -616,6 +598,15 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog02::OnLButtonDown),
           M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog02::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog02::OnLButtonDblClk),
+          M::Clicked(screen2::kTargetReadingArea, &HRWDialog02::ReadTarget),
+          M::Clicked(screen2::kCcmArea, &HRWDialog02::OnCcmArea),
+          M::Clicked(screen2::kSearchArea, &HRWDialog02::OnSearchArea),
+          M::Clicked(screen2::kResultBar, &HRWDialog02::OnResultBar),
+          M::ClickedRange(screen2::kLineBar0, screen2::kLineBar0 + 2, &HRWDialog02::OnLineBar),
+          M::Clicked(screen2::kLayerSwitch, &HRWDialog02::ToggleCoatLayerView),
+          M::Clicked(screen2::kCommentSwitch, &HRWDialog02::ToggleCommentView),
+          M::ClickedRange(screen2::kHeader0, screen2::kHeader0 + 2, &HRWDialog02::OnHeader),
+          M::ClickedRange(screen2::kResultBody0, screen2::kResultBody0 + 2, &HRWDialog02::OnResultBody),
           M::Timer(&HRWDialog02::OnTimer),
           M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
           M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),

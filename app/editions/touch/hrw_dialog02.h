@@ -27,11 +27,12 @@ inline constexpr int kColorCode = 1000;
 inline constexpr int kPersonInCharge = 1004;
 inline constexpr int kCoatType = 1601;
 inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
-inline constexpr int kCcmArea = 1, kSearchArea = 2, kTargetReadingArea = 3;
+// The commands the page's areas press.
+inline constexpr int kCcmArea = 3701, kSearchArea = 3702, kTargetReadingArea = 3703;
 // The bodies of the three result columns: the picture views of the tri-effect instruments.
-inline constexpr int kResultBody0 = 13;
-// The result list's click regions.
-inline constexpr int kResultBar = 4, kLineBar0 = 5, kLayerSwitch = 8, kHeader0 = 9, kCommentSwitch = 12;
+inline constexpr int kResultBody0 = 3713;
+// The result list's areas.
+inline constexpr int kResultBar = 3704, kLineBar0 = 3705, kLayerSwitch = 3708, kHeader0 = 3709, kCommentSwitch = 3712;
 inline constexpr int kResultColumns = 3;
 }  // namespace screen2
 
@@ -92,6 +93,13 @@ class HRWDialog02 : public TouchPage {
   // The job id is the work's name; an empty one changes nothing.
   void OnKillFocusJobId();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas that need more than their handler.
+  void OnCcmArea();
+  void OnSearchArea();
+  void OnResultBar();
+  void OnLineBar(int id);
+  void OnHeader(int id);
+  void OnResultBody(int id);
   // A double click on the target panel or a result's picture flips the shared appearance mode.
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   // TARGET READING: the instrument's reading screen for the work's target; OK stores it (and,
@@ -130,6 +138,7 @@ class HRWDialog02 : public TouchPage {
   void ToggleCommentView();
 
   int FirstColumn() const { return first_column_; }
+  using TouchPage::Hits;
   int LineScroll(int result) const { return line_scroll_[static_cast<std::size_t>(result)]; }
   int SelectedResult() const { return selected_; }
   int LayerView() const { return layer_view_; }
@@ -152,7 +161,8 @@ class HRWDialog02 : public TouchPage {
   double lab_scale_ = 10.0;
   gui::panels::SamplePictures target_pictures_;
   std::array<int, 100> line_scroll_{};
-  int drag_ = -1;  // 99 the column thumb, else the result whose line thumb is dragged
+  platform::ui::Point released_at_;  // the last release, for the scroll bars' steps
+  int drag_ = -1;                    // 99 the column thumb, else the result whose line thumb is dragged
   std::uintptr_t press_timer_ = 0;
   platform::ui::Point press_{};
 };

@@ -41,16 +41,23 @@ using platform::text::Format;
 
 namespace {
 
-enum Zone4 { kReadStandard = 1, kReadCompare, kPrint, kClear, kWorkList, kViewUpper, kViewLower };
+bool SparkleViewModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
 
-constexpr std::array<gui::ClickArea, 7> kHits = {{{{851, 463, 1039, 521}, kReadStandard},
-                                                  {{1044, 463, 1234, 521}, kReadCompare},
-                                                  {{851, 528, 1039, 587}, kPrint},
-                                                  {{1044, 528, 1234, 587}, kClear},
-                                                  {{37, 121, 293, 592}, kWorkList},
-                                                  {{590, 77, 840, 345}, kViewUpper},
-                                                  {{337, 345, 840, 616}, kViewLower}}};
-constexpr gui::ClickRect kAppearanceArea{852, 77, 1231, 345};
+// A work already used (its chosen candidate holds a formula) refuses the reads and DATA CLEAR;
+// the views switch only for an instrument with a sparkle view.
+constexpr std::array<gui::ClickArea, 10> kHits = {{
+    {{851, 463, 1039, 521}, screen4::kUsedWorkRefusal, &ChosenCandidateHasFormula},
+    {{851, 463, 1039, 521}, screen4::kReadStandard},
+    {{1044, 463, 1234, 521}, screen4::kUsedWorkRefusal, &ChosenCandidateHasFormula},
+    {{1044, 463, 1234, 521}, screen4::kReadCompare},
+    {{851, 528, 1039, 587}, screen4::kPrint},
+    {{1044, 528, 1234, 587}, screen4::kUsedWorkRefusal, &ChosenCandidateHasFormula},
+    {{1044, 528, 1234, 587}, screen4::kClear},
+    {{37, 121, 293, 592}, screen4::kWorkList},
+    {{590, 77, 840, 345}, screen4::kView, &SparkleViewModel},
+    {{337, 345, 840, 616}, screen4::kView, &SparkleViewModel},
+}};
+constexpr std::array<gui::ClickArea, 1> kDoubleHits = {{{{852, 77, 1231, 345}, screen4::kAppearance}}};
 
 const std::array<ui::ControlTemplate, 4> kControls = {{
     CanvasControl(),
@@ -648,44 +655,27 @@ void HRWDialog04::PaintSidePanel() {
 }
 
 void HRWDialog04::OnLButtonUp(unsigned, ui::Point pt) {
-  const int zone = HitAt(pt);
-  if ((zone == kReadStandard || zone == kReadCompare || zone == kClear) && ChosenCandidateHasFormula()) {
-    if (TouchCode())
-      TouchMessage(Text3{"ALREADY USED", "ワークは既に使われています（配合あり）", "DA DUOC SU DUNG"}.Current(),
-                   prompt::MB_OK | prompt::MB_ICONERROR);
-    return;
-  }
-  switch (zone) {
-    case kReadStandard:
-      ReadStandard();
-      break;
-    case kReadCompare:
-      ReadCompare();
-      break;
-    case kPrint:
-      PrintColourManagementSheet();
-      break;
-    case kClear:
-      ClearWorkData();
-      break;
-    case kWorkList:
-      SelectWork(pt.x - 37, pt.y - 121);
-      break;
-    case kViewUpper:
-    case kViewLower:
-      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        view_mode_ = view_mode_ == 0 ? 1 : 0;
-        PaintDifferenceView();
-        PaintSidePanel();
-      }
-      break;
-    default:
-      break;
-  }
+  released_at_ = pt;
+  gui::PressArea(*this, kHits, pt);
 }
 
-void HRWDialog04::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (!gui::HitArea(std::array<gui::ClickArea, 1>{{{kAppearanceArea, 1}}}, pt)) return;
+void HRWDialog04::OnUsedWorkRefusal() {
+  if (TouchCode())
+    TouchMessage(Text3{"ALREADY USED", "ワークは既に使われています（配合あり）", "DA DUOC SU DUNG"}.Current(),
+                 prompt::MB_OK | prompt::MB_ICONERROR);
+}
+
+void HRWDialog04::OnWorkListArea() { SelectWork(released_at_.x - 37, released_at_.y - 121); }
+
+void HRWDialog04::OnViewArea() {
+  view_mode_ = view_mode_ == 0 ? 1 : 0;
+  PaintDifferenceView();
+  PaintSidePanel();
+}
+
+void HRWDialog04::OnLButtonDblClk(unsigned, ui::Point pt) { gui::PressArea(*this, kDoubleHits, pt); }
+
+void HRWDialog04::OnAppearanceArea() {
   const int mode = core::AppearanceRenderMode;
   core::AppearanceRenderMode = mode == 0 ? 1 : mode == 1 ? 2 : 0;
   auto dc = Canvas();
@@ -704,6 +694,14 @@ const ui::MessageMap* HRWDialog04::GetMessageMap() const {
                                       M::ShowWindow(&HRWDialog04::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog04::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog04::OnLButtonDblClk),
+                                      M::Clicked(screen4::kReadStandard, &HRWDialog04::ReadStandard),
+                                      M::Clicked(screen4::kReadCompare, &HRWDialog04::ReadCompare),
+                                      M::Clicked(screen4::kPrint, &HRWDialog04::PrintColourManagementSheet),
+                                      M::Clicked(screen4::kClear, &HRWDialog04::ClearWorkData),
+                                      M::Clicked(screen4::kWorkList, &HRWDialog04::OnWorkListArea),
+                                      M::Clicked(screen4::kView, &HRWDialog04::OnViewArea),
+                                      M::Clicked(screen4::kUsedWorkRefusal, &HRWDialog04::OnUsedWorkRefusal),
+                                      M::Clicked(screen4::kAppearance, &HRWDialog04::OnAppearanceArea),
                                       M::SelChange(screen4::kCarMaker, &HRWDialog04::OnSelChangeCarMaker),
                                       M::KillFocus(screen4::kColourCode, &HRWDialog04::OnKillFocusColourCode),
                                       M::KillFocus(screen4::kNote, &HRWDialog04::OnKillFocusNote),

@@ -17,6 +17,10 @@ namespace app::touch {
 inline constexpr int kScreen4DialogId = 357;
 namespace screen4 {
 inline constexpr int kCarMaker = 1600, kColourCode = 1001, kNote = 1002;
+// The commands the page's areas press: the reads and DATA CLEAR (refused, with a message, for
+// a work already used), the sheet, the work list, the views and the appearance square.
+inline constexpr int kReadStandard = 3501, kReadCompare = 3502, kPrint = 3503, kClear = 3504, kWorkList = 3505,
+                     kView = 3506, kUsedWorkRefusal = 3507, kAppearance = 3508;
 }  // namespace screen4
 
 // The work of a touch on the work list, `dy` below its top: 0..20 (20 lies below the last row).
@@ -46,6 +50,11 @@ class HRWDialog04 : public TouchPage {
   void OnShowWindow(bool show, unsigned status);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas that need more than their handler.
+  void OnWorkListArea();
+  void OnViewArea();
+  void OnUsedWorkRefusal();
+  void OnAppearanceArea();
   void OnSelChangeCarMaker();
   void OnKillFocusColourCode();
   void OnKillFocusNote();
@@ -67,6 +76,7 @@ class HRWDialog04 : public TouchPage {
   const gui::panels::SamplePictures& Pictures(int side) const { return pictures_[side == 0 ? 0 : 1]; }
 
   int ViewMode() const { return view_mode_; }
+  using TouchPage::Hits;
   const ColourManagementValues& Values() const { return values_; }
 
  private:
@@ -76,6 +86,7 @@ class HRWDialog04 : public TouchPage {
   void SaveWork();
   bool active_ = false;
   int view_mode_ = 0;
+  platform::ui::Point released_at_;  // the last release, for the work list's row
   ColourManagementValues values_;
   platform::gfx::Image sparkle_chart_;
   gui::panels::SamplePictures pictures_[2];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "app/editions/touch/hrw_dialog07.h"
 #include "app/editions/touch/hrw_measure.h"
@@ -63,8 +64,11 @@ constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
     {{401, 225, 774, 275}, kMenuColourMatching},
     {{401, 295, 774, 345}, kMenuDbEdit},
     {{401, 365, 774, 415}, kMenuCancel},
-    {{374, 72, 633, 229}, 16},
+    {{374, 72, 633, 229}, 0},
 }};
+// The buttons under the open-mode menu, and the menu's own.
+constexpr std::span<const gui::ClickArea> kScreenButtons(kDatabaseScreenRects.data(), 12);
+constexpr std::span<const gui::ClickArea> kMenuButtons(kDatabaseScreenRects.data() + 12, 3);
 constexpr int kRowTop[kListRows] = {90, 213, 336, 459};
 
 constexpr int kEntryX = 150, kEntryWidth = 200;
@@ -558,57 +562,23 @@ void HRWDialog05::ScrollListByClick(int y) {
 void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
   KillTimer(kRepeatTimer);
   drag_ = -1;
-  int button = 0;
-  for (const gui::ClickArea& a : Hits().first(15)) {
-    const bool menu_button = a.action >= kMenuColourMatching;
-    if (menu_button != (menu_state_ == 1)) continue;
-    if (pt.x >= a.rect.left && pt.x <= a.rect.right && pt.y >= a.rect.top && pt.y <= a.rect.bottom) {
-      button = a.action;
-      break;
-    }
-  }
-  if (ButtonIgnored(button, ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]),
-                                              JobOpenMode(core::CurrentWork))))
+  const int button = gui::HitArea(menu_state_ == 1 ? kMenuButtons : kScreenButtons, pt);
+  if (button == 0 || ButtonIgnored(button, ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]),
+                                                             JobOpenMode(core::CurrentWork))))
     return;
-  if (button == 0 || RefusesGatedCommands()) return;  // the buttons are gated as the map's entries are
+  released_at_ = pt;
   ui::WaitCursor wait;
-  switch (button) {
-    case kRegist:
-      RegisterRecord();
-      break;
-    case kSearch:
-      SearchRecords();
-      break;
-    case kDisplay:
-      DisplayRecords();
-      break;
-    case kScrollBar:
-      ScrollListByClick(pt.y);
-      break;
-    case kRedraw:
-      PaintRecordDetail();
-      break;
-    case kDetail:
-      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        detail_mode_ = core::FlipRenderMode(detail_mode_);
-        PaintRecordDetail();
-      }
-      break;
-    case kRemeasure:
-      RemeasureRecord();
-      break;
-    case kPrinting:
-      PrintLabel();
-      break;
-    case kMenuColourMatching:
-    case kMenuDbEdit:
-    case kMenuCancel:
-      ChooseOpenMode(button - kMenuColourMatching);
-      break;
-    default:
-      SelectResultRow(button - kRow0);
-      break;
-  }
+  PressCommand(button);
+}
+
+void HRWDialog05::OnScrollBarArea() { ScrollListByClick(released_at_.y); }
+void HRWDialog05::OnResultRow(int id) { SelectResultRow(id - kRow0); }
+void HRWDialog05::OnMenuArea(int id) { ChooseOpenMode(id - kMenuColourMatching); }
+
+void HRWDialog05::OnDetailArea() {
+  if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
+  detail_mode_ = core::FlipRenderMode(detail_mode_);
+  PaintRecordDetail();
 }
 
 void HRWDialog05::LoadSampleImages(int kind) {
@@ -750,7 +720,7 @@ void HRWDialog05::PaintScreen() {
                                         {"PRINTING", "ラベル印刷", "NHAN MAC IN"}};
   static constexpr int kButtonIds[5] = {kRegist, kSearch, kDisplay, kRemeasure, kPrinting};
   for (int b = 0; b < 5; ++b) {
-    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(kButtonIds[b] - 1)].rect;
+    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(kButtonIds[b] - kRegist)].rect;
     // Yellow marks a button the screen does not act on in this state.
     dc->SetTextColor(ButtonIgnored(kButtonIds[b], state) ? gfx::RGB(255, 255, 0) : gfx::RGB(220, 220, 220));
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
@@ -1059,25 +1029,37 @@ void HRWDialog05::PaintOpenModeMenu() {
 
 const ui::MessageMap* HRWDialog05::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWDialog05>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWDialog05::OnPaint),
-                                      M::ShowWindow(&HRWDialog05::OnShowWindow),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog05::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog05::OnLButtonDown),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog05::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog05::OnLButtonDblClk),
-                                      M::Timer(&HRWDialog05::OnTimer),
-                                      M::SelChange(kCarMaker, &HRWDialog05::OnSelChangeCarMaker),
-                                      M::SelChange(kCoatType, &HRWDialog05::OnSelChangeCoatingType),
-                                      M::SelChange(kPerson, &HRWDialog05::OnSelChangePerson),
-                                      M::KillFocus(kPerson, &HRWDialog05::OnKillFocusPerson),
-                                      M::KillFocus(kColorCode, &HRWDialog05::OnKillFocusColorCode),
-                                      M::KillFocus(kUniqueCode, &HRWDialog05::OnKillFocusUniqueCode),
-                                      M::KillFocus(kColorName, &HRWDialog05::OnKillFocusColorName),
-                                      M::KillFocus(kCarModel, &HRWDialog05::OnKillFocusCarModel),
-                                      M::KillFocus(kComment, &HRWDialog05::OnKillFocusComment),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWDialog05::OnPaint),
+          M::ShowWindow(&HRWDialog05::OnShowWindow),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWDialog05::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDOWN, &HRWDialog05::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &HRWDialog05::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWDialog05::OnLButtonDblClk),
+          // Every button of the face is gated.
+          M::Gated(M::Clicked(kRegist, &HRWDialog05::RegisterRecord)),
+          M::Gated(M::Clicked(kSearch, &HRWDialog05::SearchRecords)),
+          M::Gated(M::Clicked(kDisplay, &HRWDialog05::DisplayRecords)),
+          M::Gated(M::Clicked(kScrollBar, &HRWDialog05::OnScrollBarArea)),
+          M::Gated(M::Clicked(kRedraw, &HRWDialog05::PaintRecordDetail)),
+          M::Gated(M::ClickedRange(kRow0, kRow0 + kListRows - 1, &HRWDialog05::OnResultRow)),
+          M::Gated(M::Clicked(kDetail, &HRWDialog05::OnDetailArea)),
+          M::Gated(M::Clicked(kRemeasure, &HRWDialog05::RemeasureRecord)),
+          M::Gated(M::Clicked(kPrinting, &HRWDialog05::PrintLabel)),
+          M::Gated(M::ClickedRange(kMenuColourMatching, kMenuCancel, &HRWDialog05::OnMenuArea)),
+          M::Timer(&HRWDialog05::OnTimer),
+          M::SelChange(kCarMaker, &HRWDialog05::OnSelChangeCarMaker),
+          M::SelChange(kCoatType, &HRWDialog05::OnSelChangeCoatingType),
+          M::SelChange(kPerson, &HRWDialog05::OnSelChangePerson),
+          M::KillFocus(kPerson, &HRWDialog05::OnKillFocusPerson),
+          M::KillFocus(kColorCode, &HRWDialog05::OnKillFocusColorCode),
+          M::KillFocus(kUniqueCode, &HRWDialog05::OnKillFocusUniqueCode),
+          M::KillFocus(kColorName, &HRWDialog05::OnKillFocusColorName),
+          M::KillFocus(kCarModel, &HRWDialog05::OnKillFocusCarModel),
+          M::KillFocus(kComment, &HRWDialog05::OnKillFocusComment),
+      });
   return &map;
 }
 

@@ -28,9 +28,10 @@ namespace screen5 {
 inline constexpr int kCarMaker = 1600, kCoatType = 1601, kPerson = 1602;
 inline constexpr int kColorCode = 1000, kColorName = 1002, kUniqueCode = 1003, kCarModel = 1004, kPersonCopy = 1005,
                      kComment = 1006;
-// Buttons of the hit table.
-inline constexpr int kRegist = 1, kSearch = 2, kDisplay = 3, kScrollBar = 4, kRedraw = 5, kRow0 = 6, kDetail = 10,
-                     kRemeasure = 11, kPrinting = 12, kMenuColourMatching = 13, kMenuDbEdit = 14, kMenuCancel = 15;
+// The commands the hit table's buttons press.
+inline constexpr int kRegist = 3401, kSearch = 3402, kDisplay = 3403, kScrollBar = 3404, kRedraw = 3405, kRow0 = 3406,
+                     kDetail = 3410, kRemeasure = 3411, kPrinting = 3412, kMenuColourMatching = 3413,
+                     kMenuDbEdit = 3414, kMenuCancel = 3415;
 inline constexpr int kListRows = 4;
 inline constexpr int kPositions = 97;
 }  // namespace screen5
@@ -167,6 +168,11 @@ class HRWDialog05 : public TouchPage {
   void OnPaint();
   void OnShowWindow(bool show, unsigned status);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  // Commands of the buttons that need more than their handler.
+  void OnScrollBarArea();
+  void OnResultRow(int id);
+  void OnDetailArea();
+  void OnMenuArea(int id);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
@@ -217,6 +223,8 @@ class HRWDialog05 : public TouchPage {
   const RecordLines& ShownLines() const { return lines_; }
   int ListTop() const { return list_top_; }
   int MenuState() const { return menu_state_; }
+  // The face's buttons (the open-mode menu's last) and the picture's double-click area.
+  using TouchPage::Hits;
   int DetailMode() const { return detail_mode_; }
 
  private:
@@ -241,6 +249,7 @@ class HRWDialog05 : public TouchPage {
   gui::panels::SamplePictures pictures_[2];
   int drag_ = -1;
   int click_y_ = 0;
+  platform::ui::Point released_at_;  // the last release, for the scroll bar
   bool active_ = false;
   std::function<void()> show_previous_;
 };

@@ -26,7 +26,8 @@ using platform::text::Format;
 
 namespace {
 
-enum Button { kOnline = 1, kOffline, kUpload, kBackup, kRestore, kImport, kDeleteAll };
+// The commands the page's buttons press.
+enum Button { kOnline = 3901, kOffline, kUpload, kBackup, kRestore, kImport, kDeleteAll };
 
 constexpr std::array<gui::ClickArea, 7> kHits = {{{{350, 110, 750, 157}, kOnline},
                                                   {{350, 238, 750, 286}, kOffline},
@@ -266,33 +267,10 @@ void HRWDialog06::PaintScreen() {
            .Current());
 }
 
-void HRWDialog06::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitAt(pt)) {
-    case kOnline:
-      StartDataUpdate(false);
-      break;
-    case kOffline:
-      StartDataUpdate(true);
-      break;
-    case kUpload:
-      StartUserDataUpload();
-      break;
-    case kBackup:
-      BackupUserData();
-      break;
-    case kRestore:
-      RestoreUserData();
-      break;
-    case kImport:
-      ImportMZRData();
-      break;
-    case kDeleteAll:
-      InitializeUserData();
-      break;
-    default:
-      break;
-  }
-}
+void HRWDialog06::OnLButtonUp(unsigned, ui::Point pt) { gui::PressArea(*this, kHits, pt); }
+
+void HRWDialog06::OnOnlineUpdate() { StartDataUpdate(false); }
+void HRWDialog06::OnOfflineUpdate() { StartDataUpdate(true); }
 
 void HRWDialog06::StartDataUpdate(bool local) {
   const PaintTypeCode code = RunningPaintTypeCode();
@@ -384,6 +362,13 @@ const ui::MessageMap* HRWDialog06::GetMessageMap() const {
                                       M::Paint(&HRWDialog06::OnPaint),
                                       M::ShowWindow(&HRWDialog06::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog06::OnLButtonUp),
+                                      M::Clicked(kOnline, &HRWDialog06::OnOnlineUpdate),
+                                      M::Clicked(kOffline, &HRWDialog06::OnOfflineUpdate),
+                                      M::Clicked(kUpload, &HRWDialog06::StartUserDataUpload),
+                                      M::Clicked(kBackup, &HRWDialog06::BackupUserData),
+                                      M::Clicked(kRestore, &HRWDialog06::RestoreUserData),
+                                      M::Clicked(kImport, &HRWDialog06::ImportMZRData),
+                                      M::Clicked(kDeleteAll, &HRWDialog06::InitializeUserData),
                                       M::KillFocus(screen6::kUserCode, &HRWDialog06::OnKillFocusUserCode),
                                       M::KillFocus(screen6::kPassword, &HRWDialog06::OnKillFocusPassword),
                                   });

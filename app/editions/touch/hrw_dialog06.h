@@ -58,6 +58,8 @@ class HRWDialog06 : public TouchPage {
   void OnKillFocusUserCode();
   void OnKillFocusPassword();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnOnlineUpdate();
+  void OnOfflineUpdate();
 
   void StartDataUpdate(bool local);
   void StartUserDataUpload();
@@ -66,6 +68,7 @@ class HRWDialog06 : public TouchPage {
   void ImportMZRData();
   void InitializeUserData();
 
+  using TouchPage::Hits;
   const std::string& UpdateDate() const { return update_date_; }
   // The UPDATE MESSAGE choice as the configuration page holds it, saved or not; without a
   // source the stored choice is read.

@@ -25,16 +25,21 @@ using platform::text::Format;
 
 namespace {
 
-enum Area7 { kManual = 1, kNothing2, kNothing3, kPageBack, kPageForward, kPriceRow, kSave, kConnection, kWorker };
+// The commands the page's areas press.
+enum Area7 { kManual = 3951, kPageBack, kPageForward, kPriceRow, kSave, kConnection, kWorker };
 
+// The connection switches with the second generation's pictures only.
+bool SecondGeneration() { return core::TouchGeneration == 1; }
+
+// Two areas beside the manual's take the click and do nothing.
 constexpr std::array<gui::ClickArea, 9> kHits = {{{{431, 422, 712, 464}, kManual},
-                                                  {{461, 422, 762, 466}, kNothing2},
-                                                  {{461, 471, 762, 515}, kNothing3},
+                                                  {{461, 422, 762, 466}, 0},
+                                                  {{461, 471, 762, 515}, 0},
                                                   {{992, 526, 1006, 543}, kPageBack},
                                                   {{1076, 526, 1093, 543}, kPageForward},
                                                   {{863, 77, 883, 517}, kPriceRow},
                                                   {{663, 551, 811, 598}, kSave},
-                                                  {{356, 260, 434, 287}, kConnection},
+                                                  {{356, 260, 434, 287}, kConnection, &SecondGeneration},
                                                   {{534, 536, 640, 563}, kWorker}}};
 
 // Dialog units of the template to page pixels.
@@ -524,32 +529,13 @@ void HRWDialog07::PaintPriceList() {
 }
 
 void HRWDialog07::OnLButtonUp(unsigned, ui::Point pt) {
-  switch (HitAt(pt)) {
-    case kManual:
-      OpenManual();
-      break;
-    case kPageBack:
-      TurnPricePage(0);
-      break;
-    case kPageForward:
-      TurnPricePage(1);
-      break;
-    case kPriceRow:
-      SelectPriceRow(static_cast<int>((pt.y - 77) / 440.0 * 20));
-      break;
-    case kSave:
-      SaveConfiguration();
-      break;
-    case kConnection:
-      if (core::TouchGeneration == 1) ToggleConnection();
-      break;
-    case kWorker:
-      StartWorkerRegistration();
-      break;
-    default:
-      break;
-  }
+  released_at_ = pt;
+  gui::PressArea(*this, kHits, pt);
 }
+
+void HRWDialog07::OnPageBack() { TurnPricePage(0); }
+void HRWDialog07::OnPageForward() { TurnPricePage(1); }
+void HRWDialog07::OnPriceRowArea() { SelectPriceRow(static_cast<int>((released_at_.y - 77) / 440.0 * 20)); }
 
 void HRWDialog07::ToggleConnection() {
   if (w_.instrument_row != 1 && w_.instrument_row != 2) return;
@@ -748,6 +734,13 @@ const ui::MessageMap* HRWDialog07::GetMessageMap() const {
                                       M::Paint(&HRWDialog07::OnPaint),
                                       M::ShowWindow(&HRWDialog07::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog07::OnLButtonUp),
+                                      M::Clicked(kManual, &HRWDialog07::OpenManual),
+                                      M::Clicked(kPageBack, &HRWDialog07::OnPageBack),
+                                      M::Clicked(kPageForward, &HRWDialog07::OnPageForward),
+                                      M::Clicked(kPriceRow, &HRWDialog07::OnPriceRowArea),
+                                      M::Clicked(kSave, &HRWDialog07::SaveConfiguration),
+                                      M::Clicked(kConnection, &HRWDialog07::ToggleConnection),
+                                      M::Clicked(kWorker, &HRWDialog07::StartWorkerRegistration),
                                       M::SelChange(screen7::kLanguage, &HRWDialog07::OnSelLanguage),
                                       M::SelChange(screen7::kPaintType, &HRWDialog07::OnSelPaintType),
                                       M::SelChange(screen7::kColorimeter, &HRWDialog07::OnSelColorimeter),

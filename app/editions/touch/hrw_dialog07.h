@@ -64,6 +64,10 @@ class HRWDialog07 : public TouchPage {
   void PaintPriceList();
   void OnShowWindow(bool show, unsigned status);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas that need more than their handler.
+  void OnPageBack();
+  void OnPageForward();
+  void OnPriceRowArea();
   void FillChoiceLists();
 
   void OnSelLanguage();
@@ -95,6 +99,7 @@ class HRWDialog07 : public TouchPage {
     float default_base = 0, default_top = 0;
     int max_works = 0, auto_add_on = 0;
   };
+  using TouchPage::Hits;
   const Working& Values() const { return w_; }
   const core::PriceList& Prices() const { return prices_; }
   int PricePage() const { return page_; }
@@ -108,6 +113,7 @@ class HRWDialog07 : public TouchPage {
   void ShowPrice();
 
   Working w_;
+  platform::ui::Point released_at_;  // the last release, for the price list's row
   int opening_language_row_ = 1, opening_area_ = 0, opening_paint_type_ = 0;
   bool skip_background_ = false;
   core::PriceList prices_;

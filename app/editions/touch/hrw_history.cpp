@@ -44,16 +44,19 @@ int ActiveWorkScreen = 0;
 
 namespace {
 
+// The panels' second view exists for the three-angle effect instruments only.
+bool PanelViewModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
+
 constexpr std::array<gui::ClickArea, 9> kHits = {{
     {{35, 696, 289, 746}, history::kReturn},
     {{35, 533, 291, 577}, history::kTrack},
     {{735, 94, 800, 112}, history::kDelete0},
     {{952, 94, 1015, 112}, history::kDelete0 + 1},
     {{1169, 94, 1232, 112}, history::kDelete0 + 2},
-    {{36, 374, 290, 544}, history::kTrend},
-    {{684, 303, 804, 725}, history::kPanel0},
-    {{900, 303, 1020, 725}, history::kPanel0 + 1},
-    {{1116, 303, 1236, 725}, history::kPanel0 + 2},
+    {{36, 374, 290, 544}, 0},
+    {{684, 303, 804, 725}, history::kPanel0, &PanelViewModel},
+    {{900, 303, 1020, 725}, history::kPanel0 + 1, &PanelViewModel},
+    {{1116, 303, 1236, 725}, history::kPanel0 + 2, &PanelViewModel},
 }};
 constexpr std::array<gui::ClickArea, 3> kAppearanceAreas = {{
     {{683, 123, 802, 251}, 0},
@@ -814,20 +817,17 @@ void HRWHistory::DeleteHistoryStep(int column) {
 
 void HRWHistory::OnLButtonUp(unsigned, ui::Point pt) {
   drag_ = -1;
-  const int area = HitAt(pt);
-  if (area == history::kReturn) {
-    OnCancel();
-  } else if (area == history::kTrack) {
-    ScrollByClick(pt.x);
-  } else if (area >= history::kDelete0 && area < history::kDelete0 + 3) {
-    DeleteHistoryStep(area - history::kDelete0);
-  } else if (area >= history::kPanel0 && area < history::kPanel0 + 3) {
-    if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-      view_mode_ = core::FlipRenderMode(view_mode_);
-      PaintStepComparisonTable();
-      PaintStepPanels();
-    }
-  }
+  released_at_ = pt;
+  gui::PressArea(*this, kHits, pt);
+}
+
+void HRWHistory::OnTrackArea() { ScrollByClick(released_at_.x); }
+void HRWHistory::OnDeleteArea(int id) { DeleteHistoryStep(id - history::kDelete0); }
+
+void HRWHistory::OnPanelArea(int /*id*/) {
+  view_mode_ = core::FlipRenderMode(view_mode_);
+  PaintStepComparisonTable();
+  PaintStepPanels();
 }
 
 void HRWHistory::OnLButtonDown(unsigned, ui::Point pt) {
@@ -857,14 +857,18 @@ void HRWHistory::OnLButtonDblClk(unsigned, ui::Point pt) {
 
 const ui::MessageMap* HRWHistory::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWHistory>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWHistory::OnPaint),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWHistory::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDOWN, &HRWHistory::OnLButtonDown),
-                                      M::Mouse(ui::WM_MOUSEMOVE, &HRWHistory::OnMouseMove),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWHistory::OnLButtonDblClk),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWHistory::OnPaint),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWHistory::OnLButtonUp),
+          M::Clicked(history::kTrack, &HRWHistory::OnTrackArea),
+          M::ClickedRange(history::kDelete0, history::kDelete0 + 2, &HRWHistory::OnDeleteArea),
+          M::ClickedRange(history::kPanel0, history::kPanel0 + 2, &HRWHistory::OnPanelArea),
+          M::Mouse(ui::WM_LBUTTONDOWN, &HRWHistory::OnLButtonDown),
+          M::Mouse(ui::WM_MOUSEMOVE, &HRWHistory::OnMouseMove),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWHistory::OnLButtonDblClk),
+      });
   return &map;
 }
 

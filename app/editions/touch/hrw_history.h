@@ -22,7 +22,9 @@ namespace app::touch {
 inline constexpr int kHistoryDialogId = 363;
 
 namespace history {
-inline constexpr int kReturn = 1, kTrack = 2, kDelete0 = 3, kTrend = 6, kPanel0 = 7;
+// The commands the page's areas press: RETURN the page's own cancel; the trend graph takes the
+// click and does nothing.
+inline constexpr int kReturn = 2, kTrack = 3971, kDelete0 = 3972, kPanel0 = 3976;
 inline constexpr int kTrackTop = 551, kThumbHeight = 24, kPositions = 8;
 }  // namespace history
 
@@ -59,6 +61,10 @@ class HRWHistory : public TouchPage {
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
+  // Commands of the areas that need more than their handler.
+  void OnTrackArea();
+  void OnDeleteArea(int id);
+  void OnPanelArea(int id);
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
@@ -102,6 +108,7 @@ class HRWHistory : public TouchPage {
   HistoryTrack track_;
   int first_shown_ = 0;
   int drag_ = -1;
+  platform::ui::Point released_at_;  // the last release, for the scroll bar's step
   int view_mode_ = 0;
   engine::HistoryCursor cursor_;
   engine::StepColorantTable table_{};

@@ -48,8 +48,24 @@ using platform::text::Format;
 
 namespace {
 
-enum Zone { kRead = 1, kReadAll, kOk, kReturn, kPrevious, kNext, kList, kDelete, kViewSwitch };
+// The commands the page's areas press.
+enum MeasureCommand {
+  kRead = 3601,
+  kReadAll,
+  kOk,
+  kReturn,
+  kPrevious,
+  kNext,
+  kList,
+  kDelete,
+  kViewSwitch,
+  kAppearance,
+  kDataList,
+};
 
+bool ValueViewModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
+
+// The value panel's second view exists for the three-angle effect instruments only.
 constexpr std::array<gui::ClickArea, 9> kHits = {{{{150, 543, 306, 589}, kRead},
                                                   {{24, 597, 306, 649}, kReadAll},
                                                   {{24, 653, 306, 703}, kOk},
@@ -58,8 +74,9 @@ constexpr std::array<gui::ClickArea, 9> kHits = {{{{150, 543, 306, 589}, kRead},
                                                   {{113, 556, 134, 577}, kNext},
                                                   {{327, 154, 380, 750}, kList},
                                                   {{901, 597, 1183, 647}, kDelete},
-                                                  {{24, 386, 305, 420}, kViewSwitch}}};
-constexpr std::array<gui::ClickArea, 2> kDoubleHits = {{{{25, 120, 304, 382}, 1}, {{34, 57, 75, 99}, 2}}};
+                                                  {{24, 386, 305, 420}, kViewSwitch, &ValueViewModel}}};
+constexpr std::array<gui::ClickArea, 2> kDoubleHits = {
+    {{{25, 120, 304, 382}, kAppearance}, {{34, 57, 75, 99}, kDataList}}};
 
 constexpr int kPictureBox = 1324;
 const std::array<ui::ControlTemplate, 2> kControls = {{
@@ -556,57 +573,27 @@ void HRWMeasure::PaintValuePanel() {
 }
 
 void HRWMeasure::OnLButtonUp(unsigned, ui::Point pt) {
-  const int zone = HitAt(pt);
-  if (zone == 0) return;
+  if (HitAt(pt) == 0) return;
+  released_at_ = pt;
   ui::WaitCursor wait;
-  switch (zone) {
-    case kRead:
-      ReadSelectedReading();
-      break;
-    case kReadAll:
-      ReadAllReadings();
-      break;
-    case kOk:
-      StoreReading();
-      break;
-    case kReturn:
-      EndDialog(ui::IDCANCEL);
-      break;
-    case kPrevious:
-      StepSelectedReading(0);
-      break;
-    case kNext:
-      StepSelectedReading(1);
-      break;
-    case kList:
-      SelectListRow(pt.y);
-      break;
-    case kDelete:
-      DeleteAllReadings();
-      break;
-    case kViewSwitch:
-      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        value_view_ = value_view_ == 0 ? 1 : 0;
-        PaintValuePanel();
-      }
-      break;
-    default:
-      break;
-  }
+  gui::PressArea(*this, kHits, pt);
 }
 
-void HRWMeasure::OnLButtonDblClk(unsigned, ui::Point pt) {
-  switch (gui::HitArea(kDoubleHits, pt)) {
-    case 1:
-      core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
-      PaintValuePanel();
-      break;
-    case 2:
-      OpenMeasuredDataList();
-      break;
-    default:
-      break;
-  }
+void HRWMeasure::OnReturn() { EndDialog(ui::IDCANCEL); }
+void HRWMeasure::OnPrevious() { StepSelectedReading(0); }
+void HRWMeasure::OnNext() { StepSelectedReading(1); }
+void HRWMeasure::OnListArea() { SelectListRow(released_at_.y); }
+
+void HRWMeasure::OnViewSwitch() {
+  value_view_ = value_view_ == 0 ? 1 : 0;
+  PaintValuePanel();
+}
+
+void HRWMeasure::OnLButtonDblClk(unsigned, ui::Point pt) { gui::PressArea(*this, kDoubleHits, pt); }
+
+void HRWMeasure::OnAppearanceArea() {
+  core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+  PaintValuePanel();
 }
 
 const ui::MessageMap* HRWMeasure::GetMessageMap() const {
@@ -616,6 +603,17 @@ const ui::MessageMap* HRWMeasure::GetMessageMap() const {
                                       M::Paint(&HRWMeasure::OnPaint),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWMeasure::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWMeasure::OnLButtonDblClk),
+                                      M::Clicked(kRead, &HRWMeasure::ReadSelectedReading),
+                                      M::Clicked(kReadAll, &HRWMeasure::ReadAllReadings),
+                                      M::Clicked(kOk, &HRWMeasure::StoreReading),
+                                      M::Clicked(kReturn, &HRWMeasure::OnReturn),
+                                      M::Clicked(kPrevious, &HRWMeasure::OnPrevious),
+                                      M::Clicked(kNext, &HRWMeasure::OnNext),
+                                      M::Clicked(kList, &HRWMeasure::OnListArea),
+                                      M::Clicked(kDelete, &HRWMeasure::DeleteAllReadings),
+                                      M::Clicked(kViewSwitch, &HRWMeasure::OnViewSwitch),
+                                      M::Clicked(kAppearance, &HRWMeasure::OnAppearanceArea),
+                                      M::Clicked(kDataList, &HRWMeasure::OpenMeasuredDataList),
                                   });
   return &map;
 }

@@ -45,6 +45,13 @@ class HRWMeasure : public TouchPage {
   void OnPaint();
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas that need more than their handler.
+  void OnReturn();
+  void OnPrevious();
+  void OnNext();
+  void OnListArea();
+  void OnViewSwitch();
+  void OnAppearanceArea();
 
   void PaintMeasureScreen();
   void PaintReadingList();
@@ -70,6 +77,7 @@ class HRWMeasure : public TouchPage {
   const platform::gfx::Image& Picture(int k) const { return pictures_[k]; }
 
   int SelectedReading() const { return selected_; }
+  using TouchPage::Hits;
   int ReadState() const { return read_state_; }
   const instruments::SensorReadingList& Readings() const { return list_; }
 
@@ -90,6 +98,7 @@ class HRWMeasure : public TouchPage {
   platform::gfx::Image pictures_[8];
   int picture_flags_[8] = {};
   int image_set_ = 0;
+  platform::ui::Point released_at_;  // the last release, for the list's row
 };
 
 // Runs the screen for the sample of `mode` (the opener has put that sample into the

@@ -603,45 +603,47 @@ void HRWWeighing::PaintAppearancePanel() {
   }
 }
 
-void HRWWeighing::Dispatch(int zone) {
-  int result = instruments::kWeighingStays;
-  switch (zone) {
-    case 1:
-      session_.OnWeighing();
-      break;
-    case 2:
-      session_.OnLeftOver();
-      break;
-    case 3:
-      session_.OnFinalWeighing();
-      break;
-    case 4:
-      session_.ZeroReset();
-      break;
-    case 5:
-      session_.OnCorrection();
-      break;
-    case 6:
-      result = session_.OnComplete();
-      break;
-    case 7:
-      result = session_.OnTerminate();
-      break;
-    case 8:
-      session_.OnPrev();
-      break;
-    case 9:
-      session_.OnNext();
-      break;
-    default:
-      if (zone >= 10 && zone <= 30) session_.OnPickRow(zone);
-      break;
-  }
+void HRWWeighing::Finish(int result) {
   if (result != instruments::kWeighingStays) {
     EndWith(result);
     return;
   }
   Repaint(session_.TakeRepaints());
+}
+
+void HRWWeighing::OnWeighingZone() {
+  session_.OnWeighing();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnLeftOverZone() {
+  session_.OnLeftOver();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnFinalWeighingZone() {
+  session_.OnFinalWeighing();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnZeroResetZone() {
+  session_.ZeroReset();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnCorrectionZone() {
+  session_.OnCorrection();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnCompleteZone() { Finish(session_.OnComplete()); }
+void HRWWeighing::OnTerminateZone() { Finish(session_.OnTerminate()); }
+void HRWWeighing::OnPrevZone() {
+  session_.OnPrev();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnNextZone() {
+  session_.OnNext();
+  Finish(instruments::kWeighingStays);
+}
+void HRWWeighing::OnRowZone(int id) {
+  session_.OnPickRow(id - kWeighingZone0);
+  Finish(instruments::kWeighingStays);
 }
 
 void HRWWeighing::EndWith(int result) {
@@ -650,21 +652,25 @@ void HRWWeighing::EndWith(int result) {
   EndDialog(result);
 }
 
-void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) { Dispatch(instruments::WeighingSession::HitZone(pt.x, pt.y)); }
+void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) {
+  if (const int zone = instruments::WeighingSession::HitZone(pt.x, pt.y)) PressCommand(kWeighingZone0 + zone);
+}
 
 void HRWWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
-  const int zone = instruments::WeighingSession::DoubleClickZone(pt.x, pt.y);
-  if (zone == 1) {
-    core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
-    auto dc = Canvas();
-    if (!ScreenImage().IsNull()) dc->BitBlt(1000, 126, 250, 254, ScreenImage(), 1000, 126, gfx::SRCCOPY);
-    PaintAppearancePanel();
-    return;
-  }
-  if (zone == 2) {
-    session_.OnDoubleClick(2);
-    Repaint(session_.TakeRepaints());
-  }
+  if (const int zone = instruments::WeighingSession::DoubleClickZone(pt.x, pt.y))
+    PressCommand(kWeighingDoubleZone0 + zone);
+}
+
+void HRWWeighing::OnAppearanceZone() {
+  core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
+  auto dc = Canvas();
+  if (!ScreenImage().IsNull()) dc->BitBlt(1000, 126, 250, 254, ScreenImage(), 1000, 126, gfx::SRCCOPY);
+  PaintAppearancePanel();
+}
+
+void HRWWeighing::OnDemonstrationFillZone() {
+  session_.OnDoubleClick(2);
+  Repaint(session_.TakeRepaints());
 }
 
 void HRWWeighing::OnTimer(std::uintptr_t id) {
@@ -675,13 +681,26 @@ void HRWWeighing::OnTimer(std::uintptr_t id) {
 
 const ui::MessageMap* HRWWeighing::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWWeighing>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWWeighing::OnPaint),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWWeighing::OnLButtonUp),
-                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWWeighing::OnLButtonDblClk),
-                                      M::Timer(&HRWWeighing::OnTimer),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWWeighing::OnPaint),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWWeighing::OnLButtonUp),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWWeighing::OnLButtonDblClk),
+          M::Timer(&HRWWeighing::OnTimer),
+          M::Clicked(kWeighingZone0 + 1, &HRWWeighing::OnWeighingZone),
+          M::Clicked(kWeighingZone0 + 2, &HRWWeighing::OnLeftOverZone),
+          M::Clicked(kWeighingZone0 + 3, &HRWWeighing::OnFinalWeighingZone),
+          M::Clicked(kWeighingZone0 + 4, &HRWWeighing::OnZeroResetZone),
+          M::Clicked(kWeighingZone0 + 5, &HRWWeighing::OnCorrectionZone),
+          M::Clicked(kWeighingZone0 + 6, &HRWWeighing::OnCompleteZone),
+          M::Clicked(kWeighingZone0 + 7, &HRWWeighing::OnTerminateZone),
+          M::Clicked(kWeighingZone0 + 8, &HRWWeighing::OnPrevZone),
+          M::Clicked(kWeighingZone0 + 9, &HRWWeighing::OnNextZone),
+          M::ClickedRange(kWeighingZone0 + 10, kWeighingZone0 + 30, &HRWWeighing::OnRowZone),
+          M::Clicked(kWeighingDoubleZone0 + 1, &HRWWeighing::OnAppearanceZone),
+          M::Clicked(kWeighingDoubleZone0 + 2, &HRWWeighing::OnDemonstrationFillZone),
+      });
   return &map;
 }
 

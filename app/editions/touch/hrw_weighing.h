@@ -51,6 +51,8 @@ struct WeighingOptions {
   bool demonstration = false;
 };
 
+inline constexpr int kWeighingZone0 = 3800, kWeighingDoubleZone0 = 3850;
+
 class HRWWeighing : public TouchPage {
  public:
   explicit HRWWeighing(platform::ui::Window parent = {}, WeighingOptions options = {});
@@ -65,6 +67,20 @@ class HRWWeighing : public TouchPage {
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);
+  // The commands of the release zones (instruments::WeighingSession::HitZone) and double-click
+  // zones, each pressed as kWeighingZone0 (kWeighingDoubleZone0) + its zone.
+  void OnWeighingZone();
+  void OnLeftOverZone();
+  void OnFinalWeighingZone();
+  void OnZeroResetZone();
+  void OnCorrectionZone();
+  void OnCompleteZone();
+  void OnTerminateZone();
+  void OnPrevZone();
+  void OnNextZone();
+  void OnRowZone(int id);
+  void OnAppearanceZone();
+  void OnDemonstrationFillZone();
 
   void PaintButtons();
   void PaintGauge();
@@ -80,7 +96,8 @@ class HRWWeighing : public TouchPage {
   const core::AngleSpectra& WeighedSpectra() const { return weighed_; }
 
  private:
-  void Dispatch(int zone);
+  // Ends the screen with a session's result, or shows what the session changed.
+  void Finish(int result);
   void Repaint(unsigned what);
   void EndWith(int result);
 

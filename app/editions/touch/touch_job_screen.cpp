@@ -138,23 +138,34 @@ constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
     {{610, 519, 716, 561}, kLeftOver},
     {{774, 14, 790, 27}, kTonerBack},
     {{870, 14, 886, 27}, kTonerForward},
-    {{339, 353, 788, 494}, kPanelArea},
+    {{339, 353, 788, 494}, kPanelArea, &SparklePageModel},
 }};
 constexpr auto kScreenThreeHits = WithCells(kScreenThreeFixed, kScreenThreeCells, 16);
 
 constexpr std::array<gui::ClickArea, 23> kWorkScreenFixed = {{
-    {{35, 258, 288, 426}, kHistory},       {{35, 465, 159, 517}, kCalculation},
-    {{166, 465, 289, 517}, kReading},      {{35, 520, 159, 570}, kWeighing},
-    {{166, 520, 289, 570}, kTopWeighing},  {{339, 520, 463, 560}, kPrintSheet},
-    {{475, 520, 599, 560}, kPrintLabel},   {{511, 47, 637, 66}, kReset},
-    {{35, 433, 291, 455}, kStepTrack},     {{611, 520, 715, 560}, kLeftOver},
-    {{505, 607, 599, 624}, kThickness},    {{328, 14, 340, 27}, kModeSwitch},
-    {{1146, 14, 1160, 27}, kViewBack},     {{1221, 14, 1235, 27}, kViewForward},
-    {{796, 77, 849, 626}, kNameColumn},    {{611, 582, 715, 624}, kTopLeftOver},
-    {{1050, 304, 1140, 319}, kBaseTotal},  {{1050, 539, 1140, 554}, kTopTotal},
-    {{35, 576, 159, 625}, kFinalWeighing}, {{166, 576, 289, 625}, kTopFinalWeighing},
-    {{774, 14, 790, 27}, kTonerBack},      {{870, 14, 886, 27}, kTonerForward},
-    {{339, 353, 788, 494}, kPanelArea},
+    {{35, 258, 288, 426}, kHistory},
+    {{35, 465, 159, 517}, kCalculation},
+    {{166, 465, 289, 517}, kReading},
+    {{35, 520, 159, 570}, kWeighing},
+    {{166, 520, 289, 570}, kTopWeighing},
+    {{339, 520, 463, 560}, kPrintSheet},
+    {{475, 520, 599, 560}, kPrintLabel},
+    {{511, 47, 637, 66}, kReset},
+    {{35, 433, 291, 455}, kStepTrack},
+    {{611, 520, 715, 560}, kLeftOver},
+    {{505, 607, 599, 624}, kThickness},
+    {{328, 14, 340, 27}, kModeSwitch},
+    {{1146, 14, 1160, 27}, kViewBack},
+    {{1221, 14, 1235, 27}, kViewForward},
+    {{796, 77, 849, 626}, kNameColumn},
+    {{611, 582, 715, 624}, kTopLeftOver},
+    {{1050, 304, 1140, 319}, kBaseTotal},
+    {{1050, 539, 1140, 554}, kTopTotal},
+    {{35, 576, 159, 625}, kFinalWeighing},
+    {{166, 576, 289, 625}, kTopFinalWeighing},
+    {{774, 14, 790, 27}, kTonerBack},
+    {{870, 14, 886, 27}, kTonerForward},
+    {{339, 353, 788, 494}, kPanelArea, &SparklePageModel},
 }};
 constexpr auto kWorkScreenHits = WithCells(kWorkScreenFixed, kWorkScreenCells, 22);
 
@@ -176,24 +187,6 @@ constexpr FaceCaption kWorkScreenCaptions[] = {
     {kTopLeftOver, "LEFT OVER (TOP)"},
     {kReset, "RESET"},
 };
-
-// The actions that write the step or the work, gated as the map's entries are; the others
-// (the calculation press among them) run while busy.
-constexpr bool GatedAction(int action) {
-  switch (action) {
-    case kWeighing:
-    case kTopWeighing:
-    case kFinalWeighing:
-    case kTopFinalWeighing:
-    case kLeftOver:
-    case kTopLeftOver:
-    case kNameColumn:
-    case kStepTrack:
-      return true;
-    default:
-      return false;
-  }
-}
 
 }  // namespace
 
@@ -960,112 +953,85 @@ void TouchJobScreen::OnPaint() {
   DrawResultPanels(*dc);
 }
 
+bool SparklePageModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
+
 void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
   if (repeat_timer_ != 0) KillTimer(repeat_timer_);
   repeat_timer_ = 0;
   drag_ = -1;
-  const int action = HitAt(pt);
-  if (action == kNoAction) return;
+  if (HitAt(pt) == kNoAction) return;
   ui::WaitCursor wait;
-  RunAction(action, pt);
+  released_at_ = pt;
+  gui::PressArea(*this, tables_.hits, pt);
 }
 
-void TouchJobScreen::RunAction(int action, ui::Point pt) {
-  if (GatedAction(action) && RefusesGatedCommands()) return;
-  const bool db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
-  if (action >= kRowCell) {
-    if (state_.SlideRow(action - kRowCell, pt.x, 0.1, false, ThumbWidth())) {
-      RefreshAmountTexts();
-      if (!state_.form_edit()) PredictDisplayedFormulation();
-      SendGuidanceStep();
-      Invalidate(false);
-    }
+namespace {
+bool WorkInDbEdit() { return core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2; }
+}  // namespace
+
+void TouchJobScreen::OnRowCell(int id) {
+  if (state_.SlideRow(id - kRowCell, released_at_.x, 0.1, false, ThumbWidth())) {
+    RefreshAmountTexts();
+    if (!state_.form_edit()) PredictDisplayedFormulation();
+    SendGuidanceStep();
+    Invalidate(false);
+  }
+}
+
+void TouchJobScreen::OnReadingArea() {
+  if (!WorkInDbEdit()) ReadTrialColour();
+}
+
+void TouchJobScreen::OnCanArea(int id) {
+  if (WorkInDbEdit()) return;
+  const bool left_over = id == kLeftOver || id == kTopLeftOver;
+  const int can = id == kTopWeighing || id == kTopFinalWeighing || id == kTopLeftOver ? 1 : 0;
+  if (tables_.kind == engine::JobScreen::kWorkScreen && left_over) {
+    WeighLeftOver(can);
     return;
   }
-  switch (action) {
-    case kCalculation:
-      OnCalculationButton();
-      return;
-    case kReading:
-      if (!db_edit) ReadTrialColour();
-      return;
-    case kWeighing:
-    case kTopWeighing:
-    case kFinalWeighing:
-    case kTopFinalWeighing:
-    case kLeftOver:
-    case kTopLeftOver:
-      if (db_edit) return;
-      if (tables_.kind == engine::JobScreen::kWorkScreen && (action == kLeftOver || action == kTopLeftOver)) {
-        WeighLeftOver(action == kTopLeftOver ? 1 : 0);
-        return;
-      }
-      WeighCan(action == kTopWeighing || action == kTopFinalWeighing || action == kTopLeftOver ? 1 : 0,
-               action == kFinalWeighing || action == kTopFinalWeighing ? WeighStep::kFinal
-               : action == kLeftOver || action == kTopLeftOver         ? WeighStep::kLeftOver
-                                                                       : WeighStep::kBatch);
-      return;
-    case kHistory: {
-      const int before = core::CurrentHistoryStep;
-      RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
-      // A step deleted there moves the current step back, and the trend graph shows it.
-      if (core::CurrentHistoryStep != before) {
-        first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
-        state_.ResetThickness();
-      }
-      LoadStepIntoScreen();
-      // The appearance values are those of the formula on the table, whatever the step stored.
-      PredictDisplayedTexture();
-      Invalidate(false);
-      return;
-    }
-    case kPrintLabel:
-      OnPrintLabel();
-      return;
-    case kPrintSheet:
-      OnPrintSheet();
-      return;
-    case kNameColumn:
-      if (!db_edit) ChangeBasePaint(pt.y);
-      return;
-    case kReset:
-      OnReset();
-      return;
-    case kStepTrack:
-      StepTrial(pt.x);
-      return;
-    case kModeSwitch:
-      ToggleFormEdit();
-      return;
-    case kViewBack:
-    case kViewForward:
-      StepAmountView(action == kViewForward);
-      return;
-    case kTonerBack:
-    case kTonerForward:
-      StepTonerSwitch(action == kTonerForward);
-      return;
-    case kThickness:
-      // The position is kept in form edit too; only simulation shows what it does.
-      if (state_.TapThickness(pt.x, ThumbWidth())) {
-        if (!state_.form_edit()) PredictDisplayedFormulation();
-        Invalidate(false);
-      }
-      return;
-    case kBaseTotal:
-    case kTopTotal:
-      if (tables_.total_tap) SlideTotal(action == kTopTotal ? 1 : 0, pt.x, 0.1, false);
-      return;
-    case kPanelArea:
-      // The sparkle page exists for the three-angle effect instruments only.
-      if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
-        graph_page_ = graph_page_ == 0 ? 1 : 0;
-        Invalidate(false);
-      }
-      return;
-    default:
-      return;
+  WeighCan(can, id == kFinalWeighing || id == kTopFinalWeighing ? WeighStep::kFinal
+                : left_over                                     ? WeighStep::kLeftOver
+                                                                : WeighStep::kBatch);
+}
+
+void TouchJobScreen::OnHistoryArea() {
+  const int before = core::CurrentHistoryStep;
+  RunJobHistory(tables_.layout->cans == 2 ? 1 : 0);
+  // A step deleted there moves the current step back, and the trend graph shows it.
+  if (core::CurrentHistoryStep != before) {
+    first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
+    state_.ResetThickness();
   }
+  LoadStepIntoScreen();
+  // The appearance values are those of the formula on the table, whatever the step stored.
+  PredictDisplayedTexture();
+  Invalidate(false);
+}
+
+void TouchJobScreen::OnNameColumn() {
+  if (!WorkInDbEdit()) ChangeBasePaint(released_at_.y);
+}
+
+void TouchJobScreen::OnStepTrack() { StepTrial(released_at_.x); }
+void TouchJobScreen::OnViewStep(int id) { StepAmountView(id == kViewForward); }
+void TouchJobScreen::OnTonerStep(int id) { StepTonerSwitch(id == kTonerForward); }
+
+void TouchJobScreen::OnThicknessArea() {
+  // The position is kept in form edit too; only simulation shows what it does.
+  if (state_.TapThickness(released_at_.x, ThumbWidth())) {
+    if (!state_.form_edit()) PredictDisplayedFormulation();
+    Invalidate(false);
+  }
+}
+
+void TouchJobScreen::OnTotalArea(int id) {
+  if (tables_.total_tap) SlideTotal(id == kTopTotal ? 1 : 0, released_at_.x, 0.1, false);
+}
+
+void TouchJobScreen::OnPanelArea() {
+  graph_page_ = graph_page_ == 0 ? 1 : 0;
+  Invalidate(false);
 }
 
 void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
@@ -1948,6 +1914,24 @@ const ui::MessageMap* TouchJobScreen::GetMessageMap() const {
           M::Mouse(ui::WM_LBUTTONDOWN, &TouchJobScreen::OnLButtonDown),
           M::Mouse(ui::WM_MOUSEMOVE, &TouchJobScreen::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &TouchJobScreen::OnLButtonDblClk),
+          // The areas that write the step or the work are gated; the others (the calculation
+          // press among them) run while busy.
+          M::Gated(M::ClickedRange(kWeighing, kTopLeftOver, &TouchJobScreen::OnCanArea)),
+          M::Gated(M::Clicked(kNameColumn, &TouchJobScreen::OnNameColumn)),
+          M::Gated(M::Clicked(kStepTrack, &TouchJobScreen::OnStepTrack)),
+          M::ClickedRange(kRowCell, kLastRowCell, &TouchJobScreen::OnRowCell),
+          M::Clicked(kCalculation, &TouchJobScreen::OnCalculationButton),
+          M::Clicked(kReading, &TouchJobScreen::OnReadingArea),
+          M::Clicked(kHistory, &TouchJobScreen::OnHistoryArea),
+          M::Clicked(kPrintLabel, &TouchJobScreen::OnPrintLabel),
+          M::Clicked(kPrintSheet, &TouchJobScreen::OnPrintSheet),
+          M::Clicked(kReset, &TouchJobScreen::OnReset),
+          M::Clicked(kModeSwitch, &TouchJobScreen::ToggleFormEdit),
+          M::ClickedRange(kViewBack, kViewForward, &TouchJobScreen::OnViewStep),
+          M::ClickedRange(kTonerBack, kTonerForward, &TouchJobScreen::OnTonerStep),
+          M::Clicked(kThickness, &TouchJobScreen::OnThicknessArea),
+          M::ClickedRange(kBaseTotal, kTopTotal, &TouchJobScreen::OnTotalArea),
+          M::Clicked(kPanelArea, &TouchJobScreen::OnPanelArea),
           M::Timer(&TouchJobScreen::OnTimer),
           M::Gated(M::CommandRange(ui::Notify::kKillFocus, kScreenThreeTables.first_row_edit,
                                    kScreenThreeTables.first_row_edit + static_cast<int>(kWorkScreenCells.size()) - 1,

@@ -32,16 +32,19 @@
 
 namespace app::touch {
 
-// What a release does; the row cells follow from kRowCell on.
+// The commands the release table's areas press; the row cells follow from kRowCell on. The
+// weighing steps of the cans lie together, from kWeighing to kTopLeftOver.
 enum JobAction : int {
   kNoAction = 0,
-  kHistory,
+  kHistory = 3200,
   kCalculation,
   kWeighing,  // screen three's WEIGHING, the work screen's BASE WEIGHING
   kTopWeighing,
-  kReading,
   kFinalWeighing,  // screen three's FINAL WEIGHING, the work screen's base can
   kTopFinalWeighing,
+  kLeftOver,  // the remains of the (base) can
+  kTopLeftOver,
+  kReading,
   kPrintSheet,
   kPrintLabel,
   kReset,
@@ -50,16 +53,18 @@ enum JobAction : int {
   kModeSwitch,
   kViewBack,
   kViewForward,
-  kLeftOver,  // the remains of the (base) can
-  kTopLeftOver,
   kTonerBack,
   kTonerForward,
   kThickness,
   kBaseTotal,
   kTopTotal,
   kPanelArea,
-  kRowCell = 100,
+  kRowCell = 3300,
+  kLastRowCell = 3399,
 };
+
+// The sparkle page of the panel area exists for the three-angle effect instruments only.
+bool SparklePageModel();
 
 // A caption of a button face drawn where the installation has no screen picture.
 struct FaceCaption {
@@ -141,8 +146,18 @@ class TouchJobScreen : public TouchPage {
   // When the page is hidden: edited rows are stored when the user says so, else dropped.
   void ConfirmSaveOnHide();
 
-  // The actions of the release table.
-  void RunAction(int action, platform::ui::Point pt);
+  // The commands of the release table; those that need the point take the release's.
+  void OnRowCell(int id);
+  void OnReadingArea();
+  void OnCanArea(int id);
+  void OnHistoryArea();
+  void OnNameColumn();
+  void OnStepTrack();
+  void OnViewStep(int id);
+  void OnTonerStep(int id);
+  void OnThicknessArea();
+  void OnTotalArea(int id);
+  void OnPanelArea();
   void OnCalculationButton();
   void ReadTrialColour();
   void OnPrintLabel();
@@ -227,6 +242,7 @@ class TouchJobScreen : public TouchPage {
   int pending_evaluation_ = -1;
   int evaluations_ = 0;
   int drag_ = -1;
+  platform::ui::Point released_at_;  // the last release, for the areas that act at their point
   std::uintptr_t repeat_timer_ = 0;
   int repeat_x_ = 0;
   int first_visible_ = 0;

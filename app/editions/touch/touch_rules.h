@@ -67,8 +67,15 @@ struct WorkListTrack {
 };
 int ListPositions(int max_work_number_setting);  // 96 when the setting is 1, else 16
 
-// Screen 1's hit table: card headers 1..5, DATA CLEAR 1..5, the scroll bar.
-enum WorkScreenAction { kNoCardAction = 0, kCardHeader0 = 1, kDataClear0 = 11, kListScroll = 21, kAppearance0 = 31 };
+// Screen 1's hit table, by the commands its areas press: card headers 1..5, DATA CLEAR 1..5,
+// the scroll bar; a double click on a card's appearance square.
+enum WorkScreenAction {
+  kNoCardAction = 0,
+  kCardHeader0 = 3001,
+  kDataClear0 = 3011,
+  kListScroll = 3021,
+  kAppearance0 = 3031,
+};
 extern const std::array<gui::ClickArea, 11> kWorkCardHits;
 extern const std::array<gui::ClickArea, 5> kAppearanceSquares;
 // Card k's left edge.

@@ -20,20 +20,4 @@ WpxCoatStep WpxNextCoatType(int coat, int variant, int paint_system) {
   return {0, 0};
 }
 
-int WpxDoubleClickWeighing(int area, int coat) {
-  const bool multi = core::IsWorkSlotCoatType(coat);
-  switch (area) {
-    case 1:
-      return core::IsSingleLayerGrouped(coat) ? 0 : -1;
-    case 2:
-      return core::IsThreeCoat(coat) ? 0 : -1;
-    case 3:
-      return core::IsLayeredGrouped(coat) || multi ? 1 : -1;
-    case 4:
-      return core::IsCandy(coat) || multi ? 0 : -1;
-    default:
-      return -1;
-  }
-}
-
 }  // namespace app

@@ -1,38 +1,87 @@
 #pragma once
 // The click areas of the weighing edition's main picture (client pixels, bounds included,
-// first match wins): 27 for a released left button, 7 for a double click.
+// first match wins): for a released left button and for a double click.
 
 #include <iterator>
 
+#include "app/editions/weighing/wpx_ids.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/common/picture_face.h"
+#include "instruments/model_traits.h"
 
 namespace app {
 
-// Single-click areas; the action is the area's number.
+// Guards of the rows: a candidate (not a trial) shown; the user-database edit mode on; an
+// instrument that delivers sparkle images; the coat types whose total boxes weigh a layer.
+// Inline, as the demo data draw the face from the same table.
+inline bool WpxCandidateShown() {
+  return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps;
+}
+inline bool WpxInEditMode() { return core::UserDbEditMode == 1; }
+inline bool WpxTextureViewModel() { return instruments::IsTriEffect(core::CurrentInstrumentModel); }
+inline bool WpxWeighsSingleLayer() { return core::IsSingleLayerGrouped(engine::CurrentJob().CoatType); }
+inline bool WpxWeighsThreeCoat() { return core::IsThreeCoat(engine::CurrentJob().CoatType); }
+inline bool WpxWeighsLayered() {
+  const int coat = engine::CurrentJob().CoatType;
+  return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
+}
+inline bool WpxWeighsCandy() {
+  const int coat = engine::CurrentJob().CoatType;
+  return core::IsCandy(coat) || core::IsWorkSlotCoatType(coat);
+}
+
+// Single-click areas, each pressing its command. "Correct" searches and corrects a candidate and
+// corrects a trial; the history pager says no during the user-database edit mode.
 inline constexpr gui::ClickArea kWpxClickAreas[] = {
-    {{157, 162, 386, 203}, 1},  {{672, 655, 794, 703}, 2},  {{610, 336, 794, 383}, 3},  {{823, 640, 953, 690}, 4},
-    {{7, 12, 36, 62}, 5},       {{315, 12, 348, 33}, 6},    {{315, 41, 348, 62}, 7},    {{14, 630, 190, 702}, 8},
-    {{208, 630, 386, 702}, 9},  {{542, 594, 663, 642}, 10}, {{542, 670, 663, 718}, 11}, {{410, 594, 467, 642}, 12},
-    {{477, 594, 530, 642}, 13}, {{672, 670, 794, 718}, 14}, {{1020, 9, 1087, 36}, 15},  {{1102, 9, 1169, 36}, 16},
-    {{1186, 9, 1253, 36}, 17},  {{354, 12, 385, 62}, 18},   {{410, 655, 530, 703}, 19}, {{972, 640, 1126, 690}, 20},
-    {{410, 336, 595, 383}, 21}, {{261, 212, 322, 247}, 22}, {{261, 256, 322, 292}, 23}, {{331, 212, 386, 247}, 24},
-    {{331, 256, 386, 292}, 25}, {{672, 594, 794, 642}, 26}, {{1002, 45, 1094, 66}, 27},
+    {{157, 162, 386, 203}, wpx_ids::kType, nullptr, "Type"},
+    {{672, 655, 794, 703}, wpx_ids::kSolid, nullptr, "Solid"},
+    {{610, 336, 794, 383}, wpx_ids::kMetallic, nullptr, "Metallic"},
+    {{823, 640, 953, 690}, wpx_ids::kSolidCcm, nullptr, "SOLID CCM"},
+    {{7, 12, 36, 62}, wpx_ids::kNumber, nullptr, "No."},
+    {{315, 12, 348, 33}, wpx_ids::kPreviousWork, nullptr, "<"},
+    {{315, 41, 348, 62}, wpx_ids::kNextWork, nullptr, ">"},
+    {{14, 630, 190, 702}, wpx_ids::kMeasureTarget, nullptr, "Target"},
+    {{208, 630, 386, 702}, wpx_ids::kMeasureTrial, nullptr, "Trial"},
+    {{542, 594, 663, 642}, wpx_ids::kSearchCorrection, &WpxCandidateShown, "Correct"},
+    {{542, 594, 663, 642}, wpx_ids::kCorrection},
+    {{542, 670, 663, 718}, wpx_ids::kCandidate, nullptr, "Candidate"},
+    {{410, 594, 467, 642}, wpx_ids::kEditModeRefusal, &WpxInEditMode},
+    {{410, 594, 467, 642}, wpx_ids::kPreviousHistory, nullptr, "<"},
+    {{477, 594, 530, 642}, wpx_ids::kEditModeRefusal, &WpxInEditMode},
+    {{477, 594, 530, 642}, wpx_ids::kNextHistory, nullptr, ">"},
+    {{672, 670, 794, 718}, wpx_ids::kSolid, nullptr, "Solid"},
+    {{1020, 9, 1087, 36}, wpx_ids::kPrint, nullptr, "Print"},
+    {{1102, 9, 1169, 36}, wpx_ids::kOption, nullptr, "Option"},
+    {{1186, 9, 1253, 36}, wpx_ids::kExit, nullptr, "Exit"},
+    {{354, 12, 385, 62}, wpx_ids::kDataClear, nullptr, "Clear"},
+    {{410, 655, 530, 703}, wpx_ids::kSearch, nullptr, "Search"},
+    {{972, 640, 1126, 690}, wpx_ids::kHgWhite, nullptr, "HG WHITE"},
+    {{410, 336, 595, 383}, wpx_ids::kUpdate, nullptr, "Update"},
+    {{261, 212, 322, 247}, wpx_ids::kWeighFirst, nullptr, "Weigh 1"},
+    {{261, 256, 322, 292}, wpx_ids::kWeighSecond, nullptr, "Weigh 2"},
+    {{331, 212, 386, 247}, wpx_ids::kWeighFirstCorrected, nullptr, "Weigh 1'"},
+    {{331, 256, 386, 292}, wpx_ids::kWeighSecondCorrected, nullptr, "Weigh 2'"},
+    {{672, 594, 794, 642}, wpx_ids::kWeighRemaining, nullptr, "Remain"},
+    {{1002, 45, 1094, 66}, wpx_ids::kAmountMode, nullptr, "Amounts"},
 };
 
-// What each single-click area stands for, by its number - 1: drawn over the face when the main
-// picture is missing, and on the demo data's picture.
-inline constexpr const char* kWpxAreaCaptions[] = {
-    "Type",    "Solid",     "Metallic", "SOLID CCM", "No.",     "<",        ">",        "Target", "Trial",
-    "Correct", "Candidate", "<",        ">",         "Solid",   "Print",    "Option",   "Exit",   "Clear",
-    "Search",  "HG WHITE",  "Update",   "Weigh 1",   "Weigh 2", "Weigh 1'", "Weigh 2'", "Remain", "Amounts",
-};
-static_assert(std::size(kWpxAreaCaptions) == std::size(kWpxClickAreas));
-
-// Double-click areas: 1-4 the total boxes of the formula panel, 5 the graph panel, 6 the lower
-// part of the history chart, 7 the summary panel.
+// Double-click areas: the four total boxes of the formula panel weigh the layer the work's coat
+// type has there (the strip of box 1 over box 3 stays box 1's: a row without a command); the
+// graph panel, the lower part of the history chart and the summary panel switch the colour and
+// texture views of an instrument that has one.
 inline constexpr gui::ClickArea kWpxDoubleClickAreas[] = {
-    {{837, 382, 1231, 434}, 1}, {{837, 221, 1231, 273}, 2}, {{837, 432, 1231, 484}, 3}, {{837, 280, 1231, 332}, 4},
-    {{423, 84, 784, 316}, 5},   {{423, 516, 784, 574}, 6},  {{20, 318, 381, 607}, 7},
+    {{837, 382, 1231, 434}, wpx_ids::kWeighFirst, &WpxWeighsSingleLayer},
+    {{837, 382, 1231, 434}, 0},
+    {{837, 221, 1231, 273}, wpx_ids::kWeighFirst, &WpxWeighsThreeCoat},
+    {{837, 432, 1231, 484}, wpx_ids::kWeighSecond, &WpxWeighsLayered},
+    {{837, 280, 1231, 332}, wpx_ids::kWeighFirst, &WpxWeighsCandy},
+    {{423, 84, 784, 316}, wpx_ids::kDifferenceView, &WpxTextureViewModel},
+    {{423, 516, 784, 574}, wpx_ids::kDifferenceView, &WpxTextureViewModel},
+    {{20, 318, 381, 607}, wpx_ids::kDifferenceView, &WpxTextureViewModel},
 };
 
 // "Type": the coat type and solid variant after (coat_type, coat_variant): 0..2 -> solid;
@@ -46,8 +95,5 @@ WpxCoatStep WpxNextCoatType(int coat_type, int coat_variant, int paint_system);
 // "Amounts": REMAKE (mix 0) alternates 0 and 1, APPEND runs 0, 1, 2; a value at or above the
 // last one returns to 0.
 int WpxNextAmountMode(int mode, int mix);
-
-// The weighing kind a double-click area starts for a coat type, -1 none.
-int WpxDoubleClickWeighing(int area, int coat_type);
 
 }  // namespace app

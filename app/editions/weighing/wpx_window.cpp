@@ -180,7 +180,7 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
 }
 
 int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool CandidateShown() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
+bool CandidateShown() { return WpxCandidateShown(); }
 
 }  // namespace
 
@@ -286,8 +286,9 @@ void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
   dc.SetBkMode(gfx::TRANSPARENT);
   dc.SetTextColor(gfx::RGB(230, 230, 230));
   for (const gui::ClickArea& a : kWpxClickAreas) {
+    if (a.caption.empty()) continue;  // a row that shares its area with the one above
     dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
-    dc.TextOut(a.rect.left + 3, a.rect.top + 3, kWpxAreaCaptions[a.action - 1]);
+    dc.TextOut(a.rect.left + 3, a.rect.top + 3, a.caption);
   }
 }
 
@@ -1221,92 +1222,28 @@ void COrbanthDlgWPX::CycleAmountDisplayMode() {
 
 // --- the mouse
 
-void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
-  const int area = gui::HitArea(kWpxClickAreas, pt);
-  if (area == 0) return;
-  if (core::UserDbEditMode == 1 && (area == 12 || area == 13)) {
-    MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "編集モード中は、履歴操作はできません。"
-                                                                : "Can't operate during Edit Mode.");
-    return;
-  }
-  RunArea(area);
-}
-
-void COrbanthDlgWPX::RunArea(int area) {
-  // The correction areas reach a running calculation to stop it and the amount display only
-  // redraws; every other area is gated as the map's entries are.
-  const bool reaches_run = area == 4 || area == 20 || (area == 10 && !CandidateShown());
-  if (!reaches_run && area != 27 && RefusesGatedCommands()) return;
-  switch (area) {
-    case 1:
-      return OnType();
-    case 2:
-    case 14:
-      return OnSolid();
-    case 3:
-      return OnMetallic();
-    case 4:
-      return StartSolidFormulation(0);
-    case 5:
-      return OnNumber();
-    case 6:
-      return OnPreviousWork();
-    case 7:
-      return OnNextWork();
-    case 8:
-      return OnMeasureTarget();
-    case 9:
-      return OnMeasureTrial();
-    case 10:
-      if (CandidateShown()) return OnSearchAndCorrection();
-      return OnCorrection();
-    case 11:
-      return OnCandidate();
-    case 12:
-      return OnPreviousHistory();
-    case 13:
-      return OnNextHistory();
-    case 15:
-      return OnPrint();
-    case 16:
-      return OnOption();
-    case 17:
-      return OnExit();
-    case 18:
-      return OnDataClear();
-    case 19:
-      return OnSearch();
-    case 20:
-      return StartSolidFormulation(1);
-    case 21:
-      return OnUpdate();
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-      return RunWeighing(area - 22);
-    case 27:
-      return CycleAmountDisplayMode();
-    default:
-      return;
-  }
-}
+void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kWpxClickAreas, pt); }
 
 void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
-  const int area = gui::HitArea(kWpxDoubleClickAreas, pt);
-  if (area == 0) return;
-  if (area >= 5) {
-    // Only the instruments that deliver sparkle images have a texture view.
-    if (!instruments::IsTriEffect(core::CurrentInstrumentModel)) return;
-    core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
-    DrawSummaryPanel(Work());
-    DrawGraphPanel(Work());
-    DrawHistoryChart(Work());
-    return;
-  }
-  const int kind = WpxDoubleClickWeighing(area, engine::CurrentJob().CoatType);
-  if (kind >= 0) RunWeighing(kind);
+  gui::PressArea(*this, kWpxDoubleClickAreas, pt);
+}
+
+void COrbanthDlgWPX::OnSolidCcm() { StartSolidFormulation(0); }
+void COrbanthDlgWPX::OnHgWhite() { StartSolidFormulation(1); }
+
+void COrbanthDlgWPX::OnEditModeRefusal() {
+  MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "編集モード中は、履歴操作はできません。"
+                                                              : "Can't operate during Edit Mode.");
+}
+
+void COrbanthDlgWPX::OnWeighCup(int id) { RunWeighing(id - id::kWeighFirst); }
+
+// Only the instruments that deliver sparkle images have a texture view (the rows' guard).
+void COrbanthDlgWPX::OnDifferenceView() {
+  core::DifferenceViewMode = core::DifferenceViewMode == 0 ? 1 : 0;
+  DrawSummaryPanel(Work());
+  DrawGraphPanel(Work());
+  DrawHistoryChart(Work());
 }
 
 void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
@@ -1322,7 +1259,15 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Paint(&COrbanthDlgWPX::OnPaint),
           M::Timer(&COrbanthDlgWPX::OnTimer),
           M::Mouse(ui::WM_LBUTTONUP, &COrbanthDlgWPX::OnLButtonUp),
-          M::Gated(M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk)),
+          M::Mouse(ui::WM_LBUTTONDBLCLK, &COrbanthDlgWPX::OnLButtonDblClk),
+          // The solid formulations reach a running calculation to stop it; the amount display
+          // only redraws, and the edit mode's refusal only says so.
+          M::Clicked(id::kSolidCcm, &COrbanthDlgWPX::OnSolidCcm),
+          M::Clicked(id::kHgWhite, &COrbanthDlgWPX::OnHgWhite),
+          M::Clicked(id::kAmountMode, &COrbanthDlgWPX::CycleAmountDisplayMode),
+          M::Clicked(id::kEditModeRefusal, &COrbanthDlgWPX::OnEditModeRefusal),
+          M::Gated(M::ClickedRange(id::kWeighFirst, id::kWeighRemaining, &COrbanthDlgWPX::OnWeighCup)),
+          M::Gated(M::Clicked(id::kDifferenceView, &COrbanthDlgWPX::OnDifferenceView)),
           M::Gated(M::KillFocus(id::kDataFolder, &COrbanthDlgWPX::OnKillFocusDataFolder)),
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgWPX::OnKillFocusWorkName)),
           M::Gated(M::KillFocus(id::kQuantity1, &COrbanthDlgWPX::OnKillFocusQuantity)),

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/weighing/wpx_ids.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
 #include "app/editions/weighing/wpx_search.h"
@@ -43,71 +44,6 @@ inline constexpr WorkPolicy kWpxWorkPolicy{3, CandidateRule::kSelectedOutput, 10
 inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
 inline constexpr int kWpxSearchCorrectionPollMs = 400;
-
-namespace wpx_ids {
-inline constexpr int kCorrection = 1;
-inline constexpr int kExit = 2;
-inline constexpr int kDataFolder = 1000;
-inline constexpr int kCaption1 = 1001;
-inline constexpr int kWorkName = 1002;
-inline constexpr int kHiddenValue1 = 1003;
-inline constexpr int kQuantity1 = 1004;
-inline constexpr int kQuantity2 = 1005;
-inline constexpr int kHiddenValue2 = 1006;
-inline constexpr int kColorDifference = 1007;
-inline constexpr int kType = 1008;
-inline constexpr int kWeighing = 1009;
-inline constexpr int kFormulaPanel = 1010;
-inline constexpr int kPrimaryData = 1011;
-inline constexpr int kSetComponents = 1012;
-inline constexpr int kMeasureTarget = 1013;
-inline constexpr int kSummaryPanel = 1014;
-inline constexpr int kMeasureTrial = 1015;
-inline constexpr int kSubstrate = 1016;
-inline constexpr int kAuxiliaryPanel = 1017;
-inline constexpr int kPreviousWork = 1018;
-inline constexpr int kNextWork = 1019;
-inline constexpr int kPreviousCandidate = 1020;
-inline constexpr int kNextCandidate = 1021;
-inline constexpr int kPreviousHistory = 1022;
-inline constexpr int kNextHistory = 1023;
-inline constexpr int kGraphPanel = 1024;
-inline constexpr int kHistoryPanel = 1025;
-inline constexpr int kNumber = 1026;
-inline constexpr int kDataClear = 1027;
-inline constexpr int kReInput = 1028;
-inline constexpr int kSimulation1 = 1029;
-inline constexpr int kSimulation2 = 1030;
-inline constexpr int kSetMode = 1031;
-inline constexpr int kDb = 1032;
-inline constexpr int kSearch = 1033;
-inline constexpr int kIlluminant = 1034;
-inline constexpr int kBrdf = 1035;
-inline constexpr int kConfiguration = 1036;
-inline constexpr int kAccuracy = 1037;
-inline constexpr int kSimulation3 = 1038;
-inline constexpr int kSearchCorrection = 1039;
-inline constexpr int kCaption2 = 1053;
-inline constexpr int kCandidate = 1157;
-inline constexpr int kHistory = 1158;
-inline constexpr int kTolerance = 1386;
-inline constexpr int kPanelText1 = 1483;
-inline constexpr int kUpdate = 1594;
-inline constexpr int kCopyTo = 1595;
-inline constexpr int kMaker = 1600;
-inline constexpr int kHiddenList1 = 1601;
-inline constexpr int kColour = 1602;
-inline constexpr int kHiddenList2 = 1603;
-inline constexpr int kSolid = 2050;
-inline constexpr int kMetallic = 2051;
-inline constexpr int kSendToDunmark = 2052;
-inline constexpr int kPrint = 2053;
-inline constexpr int kOption = 2054;
-inline constexpr int kThreeCoat = 2055;
-inline constexpr int kVersionPanel = 2090;
-inline constexpr int kPictureFrame = 2219;
-inline constexpr int kFolderText = 2221;
-}  // namespace wpx_ids
 
 // The status text of the formula panel while a correction (1) or a search (2) runs, in English
 // (0) or Japanese (5); empty otherwise.
@@ -152,6 +88,12 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void OnTimer(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
+  // Commands of the areas without a button of their own.
+  void OnSolidCcm();
+  void OnHgWhite();
+  void OnEditModeRefusal();
+  void OnWeighCup(int id);
+  void OnDifferenceView();
 
   // The commands the click areas run.
   void OnCorrection();
@@ -267,7 +209,6 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout);
   // The sample pictures of the target and of the shown trial, for the texture view.
   void LoadTrialPictures();
-  void RunArea(int area);
   // English for language 0, Japanese for 5, no box for the others.
   void Say(std::string_view english, std::string_view japanese);
   WpxSearchWindow SearchWindow();

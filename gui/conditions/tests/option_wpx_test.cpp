@@ -180,6 +180,10 @@ TEST_F(WpxOptionTest, TheDialogEditsTheDraftAndThePictureAreasCloseIt) {
   EXPECT_EQ(core::CurrentCorrectionMix, 0);
   EXPECT_EQ(core::SettingsBlock.SecondDefaultQuantity, 40.0f);
 
+  // The Return area presses the hidden Return button: the dialog ends as its button would.
+  CZQOptionWpx again({}, folders_);
+  EXPECT_EQ(testkit::RunModal(again, [&](testkit::Driver& d) { d.LeftClickAt({681, 711}); }), ui::IDCANCEL);
+
   // Without its picture the dialog shows the template's captions and buttons.
   std::filesystem::remove(face);
   CZQOptionWpx bare({}, folders_);

@@ -1120,10 +1120,32 @@ TEST(EightLanguageWindow, PicturePaths) {
   EXPECT_EQ(DatabaseControlPicturePath(13, 5), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_ENG.BMP");
   EXPECT_EQ(DatabaseControlPicturePath(13, 6), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL2_KOR.BMP");
   EXPECT_EQ(DatabaseControlPicturePath(8, 0), "");
-  EXPECT_EQ(DatabaseControlRegion({820, 399}), 1);
-  EXPECT_EQ(DatabaseControlRegion({923, 438}), 1);
-  EXPECT_EQ(DatabaseControlRegion({924, 399}), 0);
-  EXPECT_EQ(DatabaseControlRegion({730, 30}), 9);
+}
+
+// The register area's corners, a pixel beside it, the updater's area; the private and all-set
+// areas act only where the edition searches the private set.
+TEST(EightLanguageWindow, PictureAreas) {
+  struct Case {
+    platform::ui::Point at;
+    int edition, command;
+  };
+  const Case cases[] = {
+      {{820, 399}, 5, dbrd::kRegisterArea},
+      {{923, 438}, 5, dbrd::kRegisterArea},
+      {{924, 399}, 5, 0},
+      {{730, 30}, 5, dbrd::kUpdate},
+      {{450, 600}, 5, dbrd::kPrivateByCode},
+      {{850, 600}, 5, dbrd::kAllByColor},
+      {{450, 600}, 13, 0},
+      {{850, 600}, 13, 0},
+      {{150, 600}, 13, dbrd::kRdmByCode},
+  };
+  const int edition = core::EditionCode;
+  for (const Case& c : cases) {
+    core::EditionCode = c.edition;
+    EXPECT_EQ(HitArea(kDatabaseControlAreas, c.at), c.command) << c.at.x << "," << c.at.y << " " << c.edition;
+  }
+  core::EditionCode = edition;
 }
 
 // --- the weighing record dialog

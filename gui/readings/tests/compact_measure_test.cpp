@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -497,6 +498,35 @@ TEST_F(WorkExchangeTest, AnInvalidImportFileChangesNothing) {
 }
 
 // --- the eight-language window's own commands
+
+// Every area of the three faces presses a command that its dialog's map runs (OK and RETURN
+// the dialog's own): none falls through to nothing.
+TEST_F(CompactMeasureTest, EveryAreaOfTheFacesPressesACommandOfItsMap) {
+  const auto expect_handled = [](const ui::Dialog& dlg, std::span<const ClickArea> areas, const char* face) {
+    for (const ClickArea& a : areas) {
+      if (a.action == ui::IDOK || a.action == ui::IDCANCEL) continue;
+      EXPECT_NE(dlg.CommandEntry(a.action), nullptr) << face << " " << a.action;
+    }
+  };
+  core::CurrentInstrumentModel = 1;
+  CZQMeasureDlgQt qt;
+  testkit::RunModal(qt, [&](testkit::Driver& d) {
+    expect_handled(qt, CompactQtClickAreas(), "five-language");
+    d.Escape();
+  });
+  CZQMeasureDlgRd rd;
+  testkit::RunModal(rd, [&](testkit::Driver& d) {
+    expect_handled(rd, CompactRdClickAreas(), "eight-language");
+    d.Escape();
+  });
+  core::CurrentInstrumentModel = 12;
+  CZQMeasureDlgWpx wpx;
+  testkit::RunModal(wpx, [&](testkit::Driver& d) {
+    expect_handled(wpx, CompactWpxClickAreas(), "weighing");
+    expect_handled(wpx, CompactWpxDoubleClickAreas(), "weighing, double click");
+    d.Escape();
+  });
+}
 
 TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
   // Region 11 lies inside region 15; the point beside it is in region 15 only.

@@ -115,12 +115,12 @@ bool SparkleModel() { return Model().texture == instruments::TextureFigures::kTr
 
 // The same pixels in both dialogs; the tablet dialog has no shader area among its clicks.
 constexpr ClickArea kCompactClicks[] = {
-    {{631, 51, 731, 90}, kAreaMode, ModeArea},  // only where the edition's face has the button
-    {{744, 664, 858, 713}, kAreaTwo},
-    {{877, 664, 990, 713}, kAreaReset},
-    {{1010, 664, 1125, 713}, kAreaOk},
-    {{1141, 664, 1255, 713}, kAreaCancel},
-    {{268, 53, 369, 89}, kAreaShader, SparkleModel},
+    {{631, 51, 731, 90}, kWhiteBlack, ModeArea},  // only where the edition's face has the button
+    {{744, 664, 858, 713}, kAutoCorrection},      // the correction, or the weighing dialog's data clear
+    {{877, 664, 990, 713}, kReset},
+    {{1010, 664, 1125, 713}, ui::IDOK},
+    {{1141, 664, 1255, 713}, ui::IDCANCEL},
+    {{268, 53, 369, 89}, kShaderCommand, SparkleModel},  // the weighing dialog's only
 };
 constexpr ClickRect kGraphSwitchArea{3, 7, 353, 639}, kShaderArea{358, 7, 533, 639};
 constexpr ClickRect kImageArea{448, 440, 669, 670};
@@ -606,15 +606,7 @@ void CZQSimulateByk::OnTimer(std::uintptr_t) {
 
 void CZQSimulateByk::OnLButtonUp(unsigned, ui::Point pt) {
   if (CompactSimulationCore::CorrectionRunning()) return;
-  using Action = void (CZQSimulateByk::*)();
-  static constexpr Action kActions[] = {nullptr,
-                                        &CZQSimulateByk::OnModeToggle,
-                                        &CZQSimulateByk::OnAutoCorrection,
-                                        &CZQSimulateByk::OnReset,
-                                        &CZQSimulateByk::OnOK,
-                                        &CZQSimulateByk::OnCancel};
-  const int area = HitArea(kCompactClicks, pt);
-  if (area >= kAreaMode && area <= kAreaCancel) (this->*kActions[area])();
+  PressArea(*this, kCompactClicks, pt);  // the shader area has no entry here
 }
 
 void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
@@ -803,18 +795,7 @@ void CZQSimulateWpx::LaunchShaderView() {
                                t.SimRecordTexture[0]);
 }
 
-void CZQSimulateWpx::OnLButtonUp(unsigned, ui::Point pt) {
-  using Action = void (CZQSimulateWpx::*)();
-  static constexpr Action kActions[] = {nullptr,
-                                        &CZQSimulateWpx::OnModeToggle,
-                                        &CZQSimulateWpx::OnDataClear,
-                                        &CZQSimulateWpx::OnReset,
-                                        &CZQSimulateWpx::OnOK,
-                                        &CZQSimulateWpx::OnCancel,
-                                        &CZQSimulateWpx::LaunchShaderView};
-  const int area = HitArea(kCompactClicks, pt);
-  if (area >= kAreaMode && area <= kAreaShader) (this->*kActions[area])();
-}
+void CZQSimulateWpx::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kCompactClicks, pt); }
 
 void CZQSimulateWpx::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (!kImageArea.Contains(pt)) return;
@@ -835,6 +816,7 @@ const ui::MessageMap* CZQSimulateWpx::GetMessageMap() const {
           M::Clicked(kReset, &CZQSimulateWpx::OnReset),
           M::Clicked(kWhiteBlack, &CZQSimulateWpx::OnModeToggle),
           M::Clicked(kAutoCorrection, &CZQSimulateWpx::OnDataClear),
+          M::Clicked(kShaderCommand, &CZQSimulateWpx::LaunchShaderView),
           M::ClickedRange(kButton[0], kButton[14], &CZQSimulateWpx::OnColorantButton),
           M::ClickedRange(kButton[15], kButton[18], &CZQSimulateWpx::OnColorantButton),
           M::CommandRange(ui::Notify::kKillFocus, 2289, 2306, &CZQSimulateWpx::OnKillFocusAmount),

@@ -37,8 +37,8 @@ inline constexpr int kHiddenEdit[kSlots] = {2307, 2308, 2309, 2330, 2346, 2347, 
                                             2361, 2363, 2365, 2367, 2369, 1074, 2373, 2371, 2376};
 inline constexpr int kHiddenBar[kSlots] = {2348, 2329, 2349, 2350, 2351, 2352, 2354, 2356, 2358, 2360,
                                            2362, 2364, 2366, 2368, 2370, 2375, 2374, 2372, 2377};
-// Click areas of both dialogs' button rows (client pixels, bounds included).
-inline constexpr int kAreaMode = 1, kAreaTwo = 2, kAreaReset = 3, kAreaOk = 4, kAreaCancel = 5, kAreaShader = 6;
+// The weighing dialog's shader area (no button of its own).
+inline constexpr int kShaderCommand = 1080;
 }  // namespace compact
 
 // Shared by both dialogs: the slot controls and the refresh of the edited formula.

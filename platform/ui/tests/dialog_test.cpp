@@ -1136,3 +1136,30 @@ TEST(DialogGated, ABusyDialogTakesGatedMessagesWithoutRunningThemAndRunsTheRest)
     d.Click(ui::IDCANCEL);
   });
 }
+
+// A pressed command runs its entry whether its button is hidden, disabled or missing, and its
+// gate holds as for a click; a command without an entry gets the default handling.
+TEST(DialogGated, PressCommandRunsTheEntryOfAHiddenDisabledOrMissingButtonThroughItsGate) {
+  GatedDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.GetDlgItem(1002).ShowWindow(ui::SW_HIDE);
+    dlg.GetDlgItem(1002).EnableWindow(false);
+    dlg.PressCommand(1002);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"go"});
+    dlg.busy = true;
+    dlg.PressCommand(1002);
+    dlg.PressCommand(ui::IDOK);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"go"});
+    EXPECT_TRUE(dlg.IsWindow());
+
+    ASSERT_NE(dlg.CommandEntry(1002), nullptr);
+    EXPECT_TRUE(dlg.CommandEntry(1002)->refused_while_busy);
+    EXPECT_EQ(dlg.CommandEntry(4321), nullptr);
+    EXPECT_EQ(dlg.CommandEntry(1001), nullptr) << "1001 has a kill-focus entry, no click";
+    dlg.busy = false;
+    dlg.PressCommand(4321);          // no entry, no control: nothing
+    dlg.PressCommand(ui::IDCANCEL);  // the default handling ends the dialog
+    EXPECT_FALSE(dlg.IsModalRunning());
+    (void)d;
+  });
+}

@@ -37,16 +37,13 @@ void DrawEditionPictures() {
     dc.FillSolidRect(gfx::Rect{0, 0, 1200, 660}, gfx::RGB(24, 26, 34));
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::ANSI_CHARSET, "Arial"));
-    const char* labels[] = {"",        "SOLID", "METALLIC", "NUMBER",    "<",     ">",
-                            "TARGET",  "TRIAL", "CALC",     "CANDIDATE", ">",     ">",
-                            "DUNMARK", "PRINT", "OPTION",   "EXIT",      "CLEAR", "SEARCH"};
-    for (std::size_t i = 0; i < std::size(kQfHotSpots); ++i) {
-      const gui::ClickRect& r = kQfHotSpots[i].rect;
-      if (labels[i][0] == '\0') continue;
+    for (const gui::ClickArea& spot : kQfHotSpots) {
+      const gui::ClickRect& r = spot.rect;
+      if (spot.caption.empty()) continue;
       dc.FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 66, 84));
       dc.SetTextColor(gfx::RGB(230, 230, 230));
       gfx::Rect text{r.left, r.top, r.right + 1, r.bottom + 1};
-      dc.DrawText(labels[i], text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+      dc.DrawText(spot.caption, text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
     }
     dc.Flush();
   }

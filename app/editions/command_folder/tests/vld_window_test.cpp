@@ -25,12 +25,14 @@
 #include "core/data/records/master_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/command_folder_window.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/measure_types.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
@@ -391,7 +393,18 @@ TEST_F(VldWindowTest, ASecondPressStopsTheWorkerForASecond) {
     d.Click(vld_ids::kCalculation);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     EXPECT_EQ(d.Text(vld_ids::kCalculation), "Calc Terminate");
-    d.Click(vld_ids::kCalculation);
+    // While it runs every other spot of the face is refused; the calculation spot still stops it.
+    ASSERT_NE(core::CurrentHistoryStep, -1);
+    const std::size_t shown = prompts_.Count();
+    for (std::size_t row = 0; row < std::size(kVldClickAreas); ++row) {
+      const auto p = gui::testing::PointOfRow(kVldClickAreas, row);
+      if (!p || gui::HitArea(kVldClickAreas, *p) == vld_ids::kCalculation) continue;
+      d.LeftClickAt(*p);
+      EXPECT_TRUE(dlg.Core().Calc().Active()) << "row " << row;
+    }
+    EXPECT_EQ(prompts_.Count(), shown);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    d.LeftClickAt({157, 561});
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
     EXPECT_EQ(pauses, std::vector<int>{1000});
@@ -431,16 +444,45 @@ TEST_F(VldWindowTest, DataClearEmptiesTheWorkAndItsPictures) {
   for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
 }
 
-TEST(VldClickRegionTest, EdgesBelongToTheRegionAndTheFirstWins) {
+TEST(VldClickAreasTest, EdgesBelongToTheAreaTheFirstWinsAndTheGuardsDecide) {
+  namespace id = vld_ids;
   struct Case {
-    int x, y, region;
+    int x, y;
+    int line, step;
+    int command;
   };
   const Case cases[] = {
-      {32, 248, 1},   {94, 281, 1},   {95, 281, 0},   {32, 299, 2},   {449, 330, 3},  {389, 346, 5},  {416, 374, 5},
-      {417, 374, 0},  {157, 561, 9},  {148, 561, 18}, {380, 599, 11}, {381, 562, 10}, {381, 563, 12}, {32, 610, 13},
-      {447, 642, 16}, {1062, 16, 17}, {1146, 40, 17}, {1147, 40, 0},  {0, 0, 0},
+      {32, 248, 0, -1, 0},
+      {32, 248, 1, -1, id::kSolid},
+      {94, 281, 1, -1, id::kSolid},
+      {95, 281, 1, -1, 0},
+      {32, 299, 0, -1, id::kSolid},
+      {449, 330, 0, -1, id::kMetallic},
+      {449, 330, 1, -1, id::kSolid},
+      {389, 346, 0, -1, id::kPreviousWork},
+      {416, 374, 0, -1, id::kPreviousWork},
+      {417, 374, 0, -1, 0},
+      {157, 561, 0, -1, id::kSac},
+      {157, 561, 0, 1, id::kCalculation},
+      {148, 561, 0, -1, id::kSearch},
+      {380, 599, 0, -1, id::kNextStep},
+      {381, 562, 0, -1, id::kCandidateHistory},
+      {381, 563, 0, -1, id::kNextStep},
+      {32, 610, 0, -1, id::kSendToDunmark},
+      {447, 642, 0, -1, id::kExit},
+      {1062, 16, 0, -1, id::kDataClear},
+      {1146, 40, 0, -1, id::kDataClear},
+      {1147, 40, 0, -1, 0},
+      {0, 0, 0, -1, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(VldClickRegion({c.x, c.y}), c.region) << c.x << "," << c.y;
+  const int line = core::PaintLineSelector, step = core::CurrentHistoryStep;
+  for (const Case& c : cases) {
+    core::PaintLineSelector = c.line;
+    core::CurrentHistoryStep = c.step;
+    EXPECT_EQ(gui::HitArea(kVldClickAreas, {c.x, c.y}), c.command) << c.x << "," << c.y;
+  }
+  core::PaintLineSelector = line;
+  core::CurrentHistoryStep = step;
 }
 
 }  // namespace
@@ -563,6 +605,8 @@ TEST_F(VldWindowTest, WhileBusyTheWorkCommandsWaitAndATypedFieldIsKept) {
     dlg.GetDlgItem(vld_ids::kBatchWeight).ShowWindow(platform::ui::SW_SHOW);
     const double batch = engine::BatchSize(core::WorkTable[0]);
     const std::size_t shown = prompts_.Count();
+    const int coat = core::WorkTable[0].CoatType;
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
     {
       BusyGate::Hold hold(dlg.Core().Gate(), BusyActivity::kCommand);
       EXPECT_TRUE(d.Type(vld_ids::kBatchWeight, "250"));
@@ -604,9 +648,17 @@ TEST_F(VldWindowTest, WhileBusyTheWorkCommandsWaitAndATypedFieldIsKept) {
                                   kIlluminant,
                                   kReInput,
                                   kWeighing});
-      d.LeftClickAt({32, 346});   // the number region
-      d.LeftClickAt({400, 620});  // Exit waits too
+      // The whole click table, with and without paint line 1's solid spots; on a candidate
+      // every spot is gated (Calculation, ungated, is the spot's command on a step only).
+      gui::testing::ExpectRowsGated(dlg, kVldClickAreas, {kCalculation});
+      for (int line : {0, 1}) {
+        core::PaintLineSelector = line;
+        for (std::size_t row = 0; row < std::size(kVldClickAreas); ++row)
+          if (auto p = gui::testing::PointOfRow(kVldClickAreas, row)) d.LeftClickAt(*p);
+      }
+      core::PaintLineSelector = 0;
       EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(core::WorkTable[0].CoatType, coat);
       EXPECT_EQ(core::CurrentWork, 0);
       EXPECT_EQ(prompts_.Count(), shown);
     }

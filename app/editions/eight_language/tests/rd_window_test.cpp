@@ -32,6 +32,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/primary_data_dialog.h"
@@ -47,40 +48,78 @@ namespace app {
 namespace {
 
 namespace testkit = platform::testkit;
+namespace id = rd_ids;
 namespace ui = platform::ui;
-using rd::HitRegion;
-using rd::LayerBlocks;
 
-TEST(RdClickRegionsTest, BordersHitOverlapsRunTheLowerNumberAndWeighingFollowsTheLayers) {
+TEST(RdClickAreasTest, BordersHitOverlapsGoToTheFirstAndWeighingFollowsTheLayers) {
   struct Case {
     int x, y;
-    LayerBlocks blocks;
-    int region;
+    rd::LayerBlocks blocks;
+    int command;
   };
-  const LayerBlocks one{370, 0}, two{130, 370};
+  const rd::LayerBlocks one = rd::kOneBlock, two = rd::kTwoBlocks;
   const Case cases[] = {
-      {20, 121, one, 1},   {136, 145, one, 1},   {19, 121, one, 0},   {137, 145, one, 0},  // corners of 1
-      {351, 133, one, 2},  {351, 134, one, 0},   {374, 137, one, 3},  {1223, 70, one, 17},
-      {975, 670, one, 16},  // 16 and 21 both hold x 975: the lower number
-      {976, 670, one, 21}, {1109, 653, one, 22}, {662, 441, one, 25}, {852, 610, one, 25},
-      {921, 470, one, 23}, {968, 510, one, 23},  {921, 469, one, 0},  {921, 511, one, 0},
-      {921, 230, two, 23}, {921, 470, two, 24},  {921, 0, one, 24},  // no second block: row 0 only
-      {921, 1, one, 0},    {350, 662, one, 13},  {484, 697, one, 13}, {405, 623, one, 20},
+      {20, 121, one, id::kWorkNumber},
+      {136, 145, one, id::kWorkNumber},  // corners
+      {19, 121, one, 0},
+      {137, 145, one, 0},
+      {351, 133, one, id::kPrevWork},
+      {351, 134, one, 0},
+      {374, 137, one, id::kNextWork},
+      {1223, 70, one, id::kExit},
+      {975, 670, one, id::kSolidCcm},  // solid CCM and CSV In both hold x 975: the first
+      {976, 670, one, 0},
+      {1109, 653, one, 0},  // the CSV areas: not in edition 5
+      {662, 441, one, 0},
+      {921, 470, one, id::kWeighFirst},
+      {968, 510, one, id::kWeighFirst},
+      {921, 469, one, 0},
+      {921, 511, one, 0},
+      {921, 230, two, id::kWeighFirst},
+      {921, 470, two, id::kWeighSecond},
+      {921, 0, one, id::kWeighSecond},  // no second block: row 0 only
+      {921, 1, one, 0},
+      {350, 662, one, id::kCorrection},
+      {484, 697, one, id::kCorrection},
+      {405, 623, one, id::kSetMode},
       {700, 300, one, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(HitRegion({c.x, c.y}, c.blocks), c.region) << c.x << "," << c.y;
+  const int edition = core::EditionCode, model = core::CurrentInstrumentModel;
+  core::EditionCode = 5;
+  core::CurrentInstrumentModel = 0;
+  for (const Case& c : cases)
+    EXPECT_EQ(gui::HitArea(rd::ClickAreasOf(c.blocks), {c.x, c.y}), c.command) << c.x << "," << c.y;
+  core::EditionCode = edition;
+  core::CurrentInstrumentModel = model;
 }
 
-TEST(RdClickRegionsTest, WhatRunsByEditionAndInstrument) {
+// The solid CCM area acts in edition 5 only (in 13 it still takes the click), the CSV areas in
+// 13 only, the difference view with a BYK Micro Tri Effect.
+TEST(RdClickAreasTest, WhatActsByEditionAndInstrument) {
   struct Case {
-    int region, edition, model, action;
+    platform::ui::Point at;
+    int edition, model, command;
   };
   const Case cases[] = {
-      {16, 5, 0, 16}, {16, 13, 0, 0},  {21, 5, 0, 0},    {21, 13, 0, 21}, {22, 13, 0, 22},
-      {25, 5, 0, 0},  {25, 5, 41, 25}, {25, 13, 42, 25}, {13, 13, 0, 13}, {0, 5, 0, 0},
+      {{900, 680}, 5, 0, id::kSolidCcm},
+      {{900, 680}, 13, 0, 0},
+      {{975, 670}, 13, 0, 0},
+      {{1000, 670}, 5, 0, 0},
+      {{1000, 670}, 13, 0, id::kImportCsv},
+      {{1150, 670}, 13, 0, id::kExportCsv},
+      {{700, 500}, 5, 0, 0},
+      {{700, 500}, 5, 41, id::kDifferenceView},
+      {{700, 500}, 13, 42, id::kDifferenceView},
+      {{400, 680}, 13, 0, id::kCorrection},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(rd::RegionAction(c.region, c.edition, c.model), c.action) << c.region << " " << c.edition;
+  const int edition = core::EditionCode, model = core::CurrentInstrumentModel;
+  for (const Case& c : cases) {
+    core::EditionCode = c.edition;
+    core::CurrentInstrumentModel = c.model;
+    EXPECT_EQ(gui::HitArea(rd::kOneBlockAreas, c.at), c.command) << c.at.x << "," << c.at.y << " " << c.edition;
+  }
+  core::EditionCode = edition;
+  core::CurrentInstrumentModel = model;
 }
 
 TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
@@ -637,10 +676,10 @@ TEST_F(RdWindowTest, APaintLineChangeStartsAgainAndTheSameLineDoesNothing) {
 TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   core::EditionCode = 13;
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-    d.LeftClickAt({900, 680});  // region 16 in edition 13
-    EXPECT_EQ(dlg.RegionsRun(16), 0);
-    d.LeftClickAt({700, 500});  // region 25 without a BYK Micro Tri Effect
-    EXPECT_EQ(dlg.RegionsRun(25), 0);
+    d.LeftClickAt({900, 680});  // solid CCM in edition 13
+    EXPECT_EQ(dlg.Pressed(rd_ids::kSolidCcm), 0);
+    d.LeftClickAt({700, 500});  // the difference view without a BYK Micro Tri Effect
+    EXPECT_EQ(dlg.Pressed(rd_ids::kDifferenceView), 0);
     d.LeftClickAt({400, 680});  // region 13 without a measured target
     EXPECT_EQ(core::TextureKind, -1);
     d.LeftClickAt({1150, 670});  // region 22 in the candidate view
@@ -662,10 +701,24 @@ TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInU
                                   kSearchCor, kColorDifference, kPaintTypeButton, kSimulation3});
       testing::SendCommands(dlg, {kWorkName, kColorantTotal, kBatchQuantity, kHidingPower, kThickness, kBinder},
                             platform::ui::EN_KILLFOCUS);
-      d.LeftClickAt({360, 140});  // next work
-      d.LeftClickAt({60, 680});   // search
-      d.LeftClickAt({1200, 40});  // Exit waits too
+      // The whole click table of each edition, with and without a texture view: every area
+      // but the calculation's (below) and solid CCM's (it only stops a run) is gated.
+      gui::testing::ExpectRowsGated(dlg, dlg.ClickAreas(), {kCorrection, kSolidCcm});
+      for (int edition : {13, 5}) {
+        core::EditionCode = edition;
+        for (int model : {0, 41}) {  // without and with the difference view
+          core::CurrentInstrumentModel = model;
+          const auto areas = dlg.ClickAreas();
+          for (std::size_t row = 0; row < areas.size(); ++row) {
+            const auto p = gui::testing::PointOfRow(areas, row);
+            if (p && gui::HitArea(areas, *p) != kCorrection) d.LeftClickAt(*p);
+          }
+        }
+      }
+      core::EditionCode = 13;
+      core::CurrentInstrumentModel = 0;
       EXPECT_TRUE(dlg.IsModalRunning());
+      EXPECT_EQ(prompts_.Count(), 0u);
       EXPECT_EQ(core::CurrentWork, 0);
       EXPECT_TRUE(worker_.started.empty());
       d.Choose(kPaintType, 1);
@@ -673,7 +726,7 @@ TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInU
       EXPECT_EQ(platform::ui::ComboBox(dlg.GetDlgItem(kPaintType)).GetCurSel(), core::CurrentPaintSystem);
       d.LeftClickAt({400, 680});  // region 13 without a measured target says so
     }
-    EXPECT_EQ(dlg.RegionsRun(13), 1);
+    EXPECT_EQ(dlg.Pressed(rd_ids::kCorrection), 1);
     d.LeftClickAt({360, 140});
     EXPECT_EQ(core::CurrentWork, 1);
   });

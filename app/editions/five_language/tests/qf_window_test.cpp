@@ -27,6 +27,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -208,11 +209,14 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
           dlg, {id::kWorkName, id::kTargetVolume, id::kRatio, id::kDeLimit, id::kLayerValue, id::kDataFolder},
           platform::ui::EN_KILLFOCUS);
       testing::SendCommands(dlg, {id::kIdList1, id::kIdList3}, platform::ui::CBN_SELCHANGE);
-      for (ui::Point p : {kPreviousWorkEdge, kNextWorkCorner, kSolidSpot, kMetallicSpot}) d.LeftClickAt(p);
-      core::CurrentPaintSystem = 1;
-      d.LeftClickAt(kSpotOne);
+      // The whole click table, with and without paint system 1's solid spots: on a candidate
+      // the calculation spot is Search and Correction, gated as every other spot.
+      for (int paint : {0, 1}) {
+        core::CurrentPaintSystem = paint;
+        for (std::size_t row = 0; row < std::size(kQfHotSpots); ++row)
+          if (auto p = gui::testing::PointOfRow(kQfHotSpots, row)) d.LeftClickAt(*p);
+      }
       core::CurrentPaintSystem = 0;
-      d.LeftClickAt({400, 620});  // Exit
       EXPECT_TRUE(dlg.IsModalRunning());
       EXPECT_EQ(core::CurrentWork, 5);
       EXPECT_EQ(core::WorkTable[5].CoatType, 0);
@@ -222,6 +226,39 @@ TEST_F(QfWindowTest, WhileBusyTheButtonsAndHotSpotsDoNothing) {
     EXPECT_EQ(core::WorkTable[5].CoatType, 3);
   });
   core::CurrentWork = 0;
+}
+
+// Every spot presses its hidden button through the map; on a trial only Calculation is ungated,
+// so with a run going every other spot changes nothing and Calculation still stops it.
+TEST_F(QfWindowTest, WithARunGoingEverySpotButCalculationDoesNothing) {
+  MeasuredFirstBatch(1000.0);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    gui::testing::ExpectRowsGated(dlg, kQfHotSpots, {id::kCalculation});
+    d.LeftClickAt(kCalculationSpot);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    const int step = core::CurrentHistoryStep, coat = core::WorkTable[0].CoatType;
+    ASSERT_NE(step, -1);
+    for (int paint : {0, 1}) {
+      core::CurrentPaintSystem = paint;
+      for (std::size_t row = 0; row < std::size(kQfHotSpots); ++row) {
+        const auto p = gui::testing::PointOfRow(kQfHotSpots, row);
+        if (!p || gui::HitArea(kQfHotSpots, *p) == id::kCalculation) continue;
+        d.LeftClickAt(*p);
+        EXPECT_TRUE(dlg.Core().Calc().Active()) << "row " << row;
+      }
+    }
+    core::CurrentPaintSystem = 0;
+    EXPECT_EQ(core::CurrentWork, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, step);
+    EXPECT_EQ(core::WorkTable[0].CoatType, coat);
+    EXPECT_EQ(prompts_.Count(), 0u);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    d.LeftClickAt(kCalculationSpot);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
+  });
 }
 
 // The hidden Accuracy button does nothing; the window's key shows the summary.

@@ -32,6 +32,7 @@
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/trial_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
@@ -104,6 +105,42 @@ class TouchDatabaseTest : public app::testing::CalcFolderTest {
   }
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
 };
+
+// Held busy, every button of the face is taken and does nothing, the open-mode menu's too;
+// free again the menu chooses.
+TEST_F(TouchDatabaseTest, WhileBusyNoButtonOfTheFaceActs) {
+  Index();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    d.Paint();
+    const std::span<const gui::ClickArea> hits = page.Hits();
+    gui::testing::ExpectRowsGated(page, hits, {});
+    const std::size_t shown = Shown().size();
+    const int mode = JobOpenMode(kJob);
+    {
+      BusyGate::Hold hold(window.Core().Gate(), BusyActivity::kCommand);
+      for (std::size_t row = 0; row < hits.size(); ++row)
+        if (auto p = gui::testing::PointOfRow(hits, row)) page.OnLButtonUp(0, *p);
+      EXPECT_EQ(page.MenuState(), 1);
+      EXPECT_EQ(JobOpenMode(kJob), mode);
+      EXPECT_EQ(Shown().size(), shown);
+      EXPECT_EQ(page.HitCount(), 0);
+    }
+    page.OnLButtonUp(0, {401, 295});  // "For DB Edit"
+    EXPECT_EQ(JobOpenMode(kJob), 2);
+    EXPECT_EQ(page.MenuState(), 0);
+    {
+      BusyGate::Hold hold(window.Core().Gate(), BusyActivity::kCommand);
+      for (std::size_t row = 0; row < hits.size(); ++row)
+        if (auto p = gui::testing::PointOfRow(hits, row)) page.OnLButtonUp(0, *p);
+      EXPECT_EQ(page.MenuState(), 0);
+      EXPECT_EQ(Shown().size(), shown);
+      EXPECT_EQ(page.HitCount(), 0);
+    }
+    window.EndDialog(0);
+  });
+}
 
 TEST_F(TouchDatabaseTest, ACodeSearchLoadsItsHitsAsCandidatesAndClearsTheRest) {
   Entry(0, "RED", "AB-1", 0.30);

@@ -38,6 +38,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
+#include "gui/common/tests/click_table.h"
 #include "instruments/byk_mac.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -267,6 +268,9 @@ TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTer
   core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
   HRWWeighing screen;
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    // Every zone presses a command of the screen's map (none falls through to the default).
+    for (int zone = 1; zone <= 30; ++zone) EXPECT_NE(screen.CommandEntry(kWeighingZone0 + zone), nullptr) << zone;
+    for (int zone : {1, 2}) EXPECT_NE(screen.CommandEntry(kWeighingDoubleZone0 + zone), nullptr) << zone;
     d.DoubleClickAt({50, 70});
     EXPECT_EQ(screen.Session().state().rows[0].W, 0.0);
     d.Enter();  // the keys never end the screen
@@ -287,6 +291,7 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
     d.Paint();
     EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
     d.Screenshot("touch_measure.png");
+    gui::testing::ExpectNoRowGated(screen, screen.Hits());
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
     EXPECT_EQ(screen.SelectedReading(), 0);
     for (int i = 0; i < 25; ++i) d.LeftClickAt({120, 560});
@@ -462,8 +467,16 @@ TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByR
     d.Paint();
     ASSERT_TRUE(window.Screen4().IsWindowVisible());
     platform::testkit::Driver page(window.Screen4());
-    page.LeftClickAt({900, 480});  // READ STANDARD
-    EXPECT_EQ(Shown().back(), "ALREADY USED");
+    // Every area presses a command of the page's map; the page has no busy gate of its own.
+    gui::testing::ExpectRowsGated(window.Screen4(), window.Screen4().Hits(),
+                                  {screen4::kReadStandard, screen4::kReadCompare, screen4::kPrint, screen4::kClear,
+                                   screen4::kWorkList, screen4::kView, screen4::kUsedWorkRefusal});
+    for (ui::Point p : {ui::Point{900, 480}, ui::Point{1100, 480}, ui::Point{1100, 550}}) {  // the reads, DATA CLEAR
+      const std::size_t shown = Shown().size();
+      page.LeftClickAt(p);
+      ASSERT_EQ(Shown().size(), shown + 1) << p.x << "," << p.y;
+      EXPECT_EQ(Shown().back(), "ALREADY USED");
+    }
     core::OutputTable[0].Formula.Ids[core::kPearlSlot0] = -1;
     page.LeftClickAt({40, 121 + 24 * kJob});  // the work of the row
     EXPECT_EQ(core::CurrentWork, kJob);
@@ -705,6 +718,7 @@ TEST_F(TouchScreensTest, DataManagementKeepsTheLogInSealedAndRefusesAnUnknownPai
     d.Paint();
     d.Screenshot("touch_data_management.png");
     platform::testkit::Driver page(window.Screen6());
+    gui::testing::ExpectNoRowGated(window.Screen6(), window.Screen6().Hits());
     page.Type(screen6::kPassword, "s3cret");
     page.Leave(screen6::kPassword);
     EXPECT_EQ(core::UploadPasswordText().value_or(""), "s3cret");
@@ -773,6 +787,7 @@ TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
   core::StartupLoaded = 1;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
     HRWDialog07& config = window.Screen7();
+    gui::testing::ExpectNoRowGated(config, config.Hits());
     EXPECT_EQ(config.Prices().count, 0);
     for (int i = 0; i < 3; ++i) std::snprintf(core::ColorantName[3][i], 64, "FLOP%d", i);
     std::snprintf(core::ColorantName[0][4], 64, "RED");

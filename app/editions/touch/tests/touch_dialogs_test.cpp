@@ -8,9 +8,11 @@
 #include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_rules.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
 
@@ -132,12 +134,27 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
     EXPECT_EQ(page.CardReads(), 6);
     for (int i = 0; i < 20; ++i) d.LeftClickAt({1215, 60});
     EXPECT_EQ(HRWDialog01::WorkListTop, 15) << "20 works end at list position 15";
-    // While busy a card is not chosen; free again the same click chooses it.
+    // While busy no card is chosen or cleared (the whole click table), the list still scrolls
+    // and a card's picture still turns; free again the same click chooses the card.
     access.may_act = false;
     const int loads_before = access.loads;
-    d.LeftClickAt({400, 90});  // the first card's header
+    gui::testing::ExpectRowsGated(page, kWorkCardHits, {kListScroll});
+    gui::testing::ExpectRowsGated(
+        page, kAppearanceSquares,
+        {kAppearance0, kAppearance0 + 1, kAppearance0 + 2, kAppearance0 + 3, kAppearance0 + 4});
+    platform::testkit::Prompts prompts;
+    for (std::size_t row = 0; row + 1 < kWorkCardHits.size(); ++row)
+      d.LeftClickAt(*gui::testing::PointOfRow(kWorkCardHits, row));
     EXPECT_EQ(core::CurrentWork, 0);
     EXPECT_EQ(access.loads, loads_before);
+    EXPECT_EQ(prompts.Count(), 0u);
+    d.LeftClickAt({360, 60});  // the left arrow
+    EXPECT_EQ(HRWDialog01::WorkListTop, 14);
+    const int mode = core::AppearanceRenderMode;
+    d.DoubleClickAt(*gui::testing::PointOfRow(kAppearanceSquares, 0));
+    EXPECT_NE(core::AppearanceRenderMode, mode);
+    core::AppearanceRenderMode = mode;
+    d.LeftClickAt({1215, 60});
     access.may_act = true;
     d.LeftClickAt({400, 90});
     EXPECT_EQ(core::CurrentWork, 15);

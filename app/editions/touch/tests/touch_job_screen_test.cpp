@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -511,9 +513,26 @@ TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
     page.SetDlgItemText(total, "600");
     {
       BusyGate::Hold hold(window.Core().Gate(), BusyActivity::kCommand);
-      page.OnLButtonUp(0, {166, 465});                                 // WEIGHING
-      page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});  // a base paint
-      page.OnLButtonUp(0, {100, 440});                                 // the step track
+      // Every gated area of the click table (the cans' weighing steps, the base paints, the
+      // step track); the others act while busy.
+      const std::span<const gui::ClickArea> hits = page.Tables().hits;
+      std::vector<int> ungated;
+      for (const gui::ClickArea& a : hits)
+        if (a.action != kNameColumn && a.action != kStepTrack && (a.action < kWeighing || a.action > kTopLeftOver))
+          ungated.push_back(a.action);
+      gui::testing::ExpectRowsGated(page, hits, ungated);
+      // Each gated command of the table is clicked where its row is the first to hold the point.
+      std::set<int> clicked, gated;
+      for (std::size_t row = 0; row < hits.size(); ++row) {
+        if (std::find(ungated.begin(), ungated.end(), hits[row].action) == ungated.end())
+          gated.insert(hits[row].action);
+        const auto p = gui::testing::PointOfRow(hits, row);
+        if (!p || !gui::testing::GatedAt(page, hits, *p)) continue;
+        page.OnLButtonUp(0, *p);
+        clicked.insert(gui::HitArea(hits, *p));
+      }
+      EXPECT_EQ(clicked, gated);
+      EXPECT_GE(gated.size(), 5u);
       testing::SendCommand(page, total, platform::ui::EN_KILLFOCUS);
       EXPECT_EQ(Shown().size(), shown);
       EXPECT_EQ(core::CurrentHistoryStep, -1);

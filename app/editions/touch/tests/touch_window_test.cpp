@@ -36,6 +36,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -597,7 +598,8 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     core::CurrentOutput = 0;
     page.OnShowWindow(true, 0);
     EXPECT_EQ(page.SelectedResult(), 0);
-    page.OnLButtonUp(0, {1220, 60});  // the right arrow of the column bar
+    gui::testing::ExpectNoRowGated(page, page.Hits());  // the page's areas press its map's commands
+    page.OnLButtonUp(0, {1220, 60});                    // the right arrow of the column bar
     EXPECT_EQ(page.FirstColumn(), 1);
     page.OnLButtonUp(0, {350, 60});
     EXPECT_EQ(page.FirstColumn(), 0);

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
@@ -17,6 +18,7 @@
 #include "app/editions/weighing/wpx_window.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
@@ -513,28 +515,75 @@ TEST_F(WpxFillUp, ASlotFormulaIsLayeredOnlyWithAUsedSlotInLayerOne) {
 // --- the click tables and texts
 
 TEST(WpxClickAreas, FirstAreaHoldingThePointWinsBoundsIncluded) {
+  namespace id = wpx_ids;
   struct Case {
     platform::ui::Point pt;
-    int area;
+    int step, edit_mode;
+    int command;
   };
   const Case cases[] = {
-      {{157, 162}, 1},  {{386, 203}, 1},  {{387, 203}, 0}, {{700, 680}, 2},  // inside 2 and 14: 2
-      {{700, 710}, 14}, {{1253, 36}, 17}, {{1254, 36}, 0}, {{1002, 45}, 27},
-      {{261, 212}, 22}, {{386, 292}, 25}, {{0, 0}, 0},
+      {{157, 162}, -1, 0, id::kType},
+      {{386, 203}, -1, 0, id::kType},
+      {{387, 203}, -1, 0, 0},
+      {{700, 680}, -1, 0, id::kSolid},  // inside both Solid areas
+      {{700, 710}, -1, 0, id::kSolid},
+      {{1253, 36}, -1, 0, id::kExit},
+      {{1254, 36}, -1, 0, 0},
+      {{1002, 45}, -1, 0, id::kAmountMode},
+      {{261, 212}, -1, 0, id::kWeighFirst},
+      {{386, 292}, -1, 0, id::kWeighSecondCorrected},
+      {{700, 610}, -1, 0, id::kWeighRemaining},
+      {{600, 610}, -1, 0, id::kSearchCorrection},  // "Correct" on a candidate
+      {{600, 610}, 1, 0, id::kCorrection},         // and on a trial
+      {{440, 610}, 1, 0, id::kPreviousHistory},
+      {{500, 610}, 1, 1, id::kEditModeRefusal},
+      {{0, 0}, -1, 0, 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(gui::HitArea(kWpxClickAreas, c.pt), c.area) << c.pt.x << "," << c.pt.y;
-  EXPECT_EQ(std::size(kWpxClickAreas), 27u);
-  EXPECT_EQ(std::size(kWpxDoubleClickAreas), 7u);
-  EXPECT_EQ(gui::HitArea(kWpxDoubleClickAreas, {900, 433}), 1) << "areas 1 and 3 overlap: 1 wins";
+  for (const Case& c : cases) {
+    core::CurrentHistoryStep = c.step;
+    core::UserDbEditMode = c.edit_mode;
+    EXPECT_EQ(gui::HitArea(kWpxClickAreas, c.pt), c.command) << c.pt.x << "," << c.pt.y;
+  }
+  core::CurrentHistoryStep = -1;
+  core::UserDbEditMode = 0;
 }
 
+// A double click on a total box weighs the layer the work's coat type has there; where boxes 1
+// and 3 overlap box 1 decides. The other areas switch the views of a tri-effect instrument only.
 TEST(WpxClickAreas, DoubleClickWeighsTheLayerOfTheCoatType) {
+  namespace id = wpx_ids;
   struct Case {
-    int area, coat, kind;
+    platform::ui::Point pt;
+    int coat, command;
   };
-  const Case cases[] = {{1, 0, 0},   {1, 3, 0},  {1, 4, -1}, {2, 5, 0},   {2, 3, -1}, {3, 4, 1},
-                        {3, 109, 1}, {3, 3, -1}, {4, 6, 0},  {4, 108, 0}, {4, 5, -1}, {5, 0, -1}};
-  for (const Case& c : cases) EXPECT_EQ(WpxDoubleClickWeighing(c.area, c.coat), c.kind) << c.area << "/" << c.coat;
+  const platform::ui::Point box1{900, 400}, box2{900, 240}, box3{900, 460}, box4{900, 300}, overlap{900, 433};
+  const Case cases[] = {{box1, 0, id::kWeighFirst},
+                        {box1, 3, id::kWeighFirst},
+                        {box1, 4, 0},
+                        {box2, 5, id::kWeighFirst},
+                        {box2, 3, 0},
+                        {box3, 4, id::kWeighSecond},
+                        {box3, 109, id::kWeighSecond},
+                        {box3, 3, 0},
+                        {box4, 6, id::kWeighFirst},
+                        {box4, 108, id::kWeighFirst},
+                        {box4, 5, 0},
+                        {overlap, 4, 0},
+                        {overlap, 0, id::kWeighFirst},
+                        {{500, 200}, 0, 0}};
+  const int work = core::CurrentWork, model = core::CurrentInstrumentModel;
+  core::CurrentWork = 0;
+  for (const Case& c : cases) {
+    engine::CurrentJob().CoatType = c.coat;
+    EXPECT_EQ(gui::HitArea(kWpxDoubleClickAreas, c.pt), c.command) << c.pt.x << "," << c.pt.y << "/" << c.coat;
+  }
+  for (const auto& [m, command] : {std::pair{0, 0}, std::pair{41, id::kDifferenceView}}) {
+    core::CurrentInstrumentModel = m;
+    EXPECT_EQ(gui::HitArea(kWpxDoubleClickAreas, {500, 200}), command) << m;
+  }
+  core::CurrentInstrumentModel = model;
+  core::CurrentWork = work;
+  engine::CurrentJob().CoatType = 0;
 }
 
 TEST(WpxTexts, StageTextsArePaddedAndOnlyInEnglishAndJapanese) {

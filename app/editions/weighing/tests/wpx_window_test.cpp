@@ -13,6 +13,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/editions/weighing/wpx_click_areas.h"
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
 #include "app/editions/weighing/wpx_weighing.h"
@@ -30,6 +31,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
@@ -37,6 +39,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -543,13 +546,41 @@ TEST_F(WpxWindowTest, WhileBusyTheWorkCommandsAndAreasDoNothing) {
                                   kNextCandidate, kPreviousHistory, kNextHistory});
       testing::SendCommands(dlg, {kDataFolder, kWorkName, kQuantity1}, platform::ui::EN_KILLFOCUS);
       testing::SendCommands(dlg, {kMaker, kColour}, platform::ui::CBN_SELCHANGE);
-      for (platform::ui::Point p : kWeighAreas) d.LeftClickAt(p);
-      d.DoubleClickAt({900, 400});  // the two-coat total box
-      d.LeftClickAt(kExitArea);
+      // The whole of both click tables, but the areas that reach a run, the amount display and
+      // the edit mode's refusal (ungated: below).
+      const std::vector<int> ungated{wpx_ids::kCorrection, wpx_ids::kSolidCcm, wpx_ids::kHgWhite, wpx_ids::kAmountMode,
+                                     wpx_ids::kEditModeRefusal};
+      gui::testing::ExpectRowsGated(dlg, kWpxClickAreas, ungated);
+      for (std::size_t row = 0; row < std::size(kWpxClickAreas); ++row) {
+        const auto p = gui::testing::PointOfRow(kWpxClickAreas, row);
+        if (p && gui::testing::GatedAt(dlg, kWpxClickAreas, *p)) d.LeftClickAt(*p);
+      }
+      for (int model : {0, 41}) {  // without and with a texture view
+        core::CurrentInstrumentModel = model;
+        for (int coat : {0, 3, 5, 6, 4}) {
+          core::WorkTable[0].CoatType = coat;
+          for (std::size_t row = 0; row < std::size(kWpxDoubleClickAreas); ++row)
+            if (auto p = gui::testing::PointOfRow(kWpxDoubleClickAreas, row)) d.DoubleClickAt(*p);
+        }
+      }
+      core::CurrentInstrumentModel = 0;
+      core::WorkTable[0].CoatType = 0;
       EXPECT_TRUE(dlg.IsModalRunning());
       EXPECT_EQ(weighings_ + remains_ + measurements_ + simulations_, 0);
       EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_EQ(core::DifferenceViewMode, 0);
       EXPECT_EQ(prompts_.Count(), shown);
+
+      // The ungated areas still act: the amount display turns, the edit mode says no.
+      const int amounts = core::AmountDisplayMode;
+      d.LeftClickAt({1040, 55});
+      EXPECT_NE(core::AmountDisplayMode, amounts);
+      core::UserDbEditMode = 1;
+      d.LeftClickAt(kNextStep);
+      core::UserDbEditMode = 0;
+      EXPECT_EQ(prompts_.Count(), shown + 1);
+      EXPECT_EQ(prompts_.Texts().back(), "Can't operate during Edit Mode.");
+      core::AmountDisplayMode = amounts;
     }
     d.LeftClickAt(kWeighAreas[0]);
     EXPECT_EQ(weighings_, 1);
