@@ -109,7 +109,7 @@ TEST_F(DetailConditionTest, TypedConditionsTakeADecimalCommaAndRefuseTextThatIsN
   const auto& s = core::DetailConditionSet;
   const Case cases[] = {
       {kLimitEdits[0], "1,25", "  1.25", 1.25f}, {kLimitEdits[0], "abc", nullptr, 1.25f},
-      {kLimitEdits[0], "-", nullptr, 1.25f},      {kDupontFlop, "0,5", "  0.50", 0.5f},
+      {kLimitEdits[0], "-", nullptr, 1.25f},     {kDupontFlop, "0,5", "  0.50", 0.5f},
       {kDupontFlop, "0.5.1", nullptr, 0.5f},     {kGraininess, "3,6", "  3.60", 3.0f},
       {kGraininess, "3 4", nullptr, 3.0f},
   };

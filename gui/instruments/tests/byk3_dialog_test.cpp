@@ -52,8 +52,8 @@ TEST_F(Byk3DialogTest, MaximumIsBoundedAndTheSettingsGoOut) {
     d.Click(kByk3Return);
   });
   EXPECT_EQ(device.Commands(), (std::vector<std::string>{"04 00 0A 00", "06 00 2A 00"}));
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter a number.", "Enter a number.", "Send Completed!",
-                                                       "Send Completed!"}));
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{"Enter a number.", "Enter a number.", "Send Completed!", "Send Completed!"}));
 }
 
 TEST_F(Byk3DialogTest, WithoutAnInstrumentBothMessagesShow) {

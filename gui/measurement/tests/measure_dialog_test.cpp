@@ -958,9 +958,8 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
       int stored;
     };
     // A text that is no number is refused with the message: the number before stays.
-    const Case cases[] = {{"12", "12", 12},     {"1001", "0", 12}, {"-5", "0", 12},
-                          {"40", "40", 40},     {"abc", "40", 40}, {"4O", "40", 40},
-                          {"1000", "1000", 1000}};
+    const Case cases[] = {{"12", "12", 12},  {"1001", "0", 12}, {"-5", "0", 12},       {"40", "40", 40},
+                          {"abc", "40", 40}, {"4O", "40", 40},  {"1000", "1000", 1000}};
     for (const Case& c : cases) {
       d.Type(kMeasureLoadNumber1, c.typed);
       d.Leave(kMeasureLoadNumber1);
