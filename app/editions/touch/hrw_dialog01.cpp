@@ -272,8 +272,9 @@ void HRWDialog01::PaintInfoPanel() {
     dc->SetTextColor(gfx::RGB(50, 50, 50));
   }
   if (core::SettingsBlock.WorkScreenChoices[1] == 0) {
-    // The columns start where the layout puts them, or a space after the widest text before
-    // them where this font draws it wider than the layout allowed.
+    // The columns start where the layout puts them, or a gap after the widest text before
+    // them where this font draws it wider than the layout allowed. The caption and the first
+    // column are both capitals, so one narrow space between them reads as one phrase.
     const std::string caption(Text3{"WORK COUNT", "調色件数", "Dem"}.Current());
     const std::string rows[3] = {
         Format(std::string(Text3{"YEAR %4d %2d TOTAL", "%4d年%2d月 累計", "%4d/%2d TOAN BO"}.Current()).c_str(), year,
@@ -282,7 +283,7 @@ void HRWDialog01::PaintInfoPanel() {
         std::string(Text3{"TOTAL", "全累計", "TOAN BO"}.Current())};
     const int counts[3] = {counts_.month, counts_.year, counts_.total};
     const int space = dc->GetTextExtent(" ").cx;
-    const int label_x = std::max(120, 30 + dc->GetTextExtent(caption).cx + space);
+    const int label_x = std::max(120, 30 + dc->GetTextExtent(caption).cx + dc->GetTextExtent("   ").cx);
     int count_x = 250;
     for (const std::string& row : rows) count_x = std::max(count_x, label_x + dc->GetTextExtent(row).cx + space);
     dc->TextOut(30, 240, caption);
