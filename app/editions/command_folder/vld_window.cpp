@@ -42,6 +42,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/command_folder_window.h"
+#include "core/data/state/compact_measure_state.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
@@ -49,6 +50,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
@@ -552,10 +554,15 @@ void COrbanthDlgVLD::OnPrint() {
 // --- what the commands run
 
 int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
+  // Every read or delete starts from an empty table, so a later request by memory number never
+  // takes a reading an earlier read left. A failed read leaves reading 1 empty rather than
+  // holding whatever the instrument's slot held before.
+  memory_ = {};
   const int r = app::commandfile::ReadInstrumentMemory(request);
   if (r < 0 || request < 0) return r;
   vld::MemoryReading& into = memory_[0];
   into.spectra = core::ReceivedSpectra[0];
+  into.texture = core::ReceivedTextureValues[0];
   into.name = FromField(core::ReceivedNames[0]);
   into.date_time = FromField(core::ReceivedDateTimes[0]);
   return r;
@@ -571,10 +578,12 @@ int COrbanthDlgVLD::CountStoredReadings() {
 
 int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
   const int model = core::CurrentInstrumentModel;
+  core::SlotTextureValues[0] = {};  // only the effect models deliver texture values
   const int r = instruments::IsBykThreeAngle(model) ? instruments::BykMacMeasure(0, number)
                                                     : instruments::MeasureBykXml(0, number);
   if (r < 0) return r;
   into.spectra = core::MeasurementBuffer.Slots[0];
+  into.texture = core::SlotTextureValues[0];
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
   into.name = FromField(label.Label);
   into.date_time = FromField(label.Date) + " " + FromField(label.Time);

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,14 +23,17 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/calc_worker.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/measure_types.h"
+#include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
@@ -37,6 +41,8 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/sim/byk_devices.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
@@ -288,6 +294,48 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
     EXPECT_EQ(exit_codes_, std::vector<int>{1});
     d.LeftClickAt({400, 620});  // the Exit region
   });
+}
+
+// An effect instrument's stored reading comes into the table with its texture values, and so
+// onto the work it is applied to; each read starts from an empty table, so a memory number an
+// earlier read filled is empty afterwards.
+TEST_F(VldWindowTest, StoredReadingsBringTheirTextureAndEachReadEmptiesTheTable) {
+  core::SettingsBlock.InstrumentLinkSetting = 0;
+  instruments::UnloadBykCommunication();
+  instruments::sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  ASSERT_TRUE(device.installed());
+  const std::filesystem::path images = platform::testkit::ScreenshotDir() / "vld_effect_memory";
+  std::filesystem::create_directories(images);
+  const std::string saved_prefix = core::DataPathTable.ImageDataPrefix;
+  std::ifstream in(std::string(ORBANTH_TEST_DATA_DIR) +
+                   "/../../../instruments/tests/data/byk_perform_measure_effect.xml");
+  const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(answer.empty());
+  device.SetAnswer("RetrieveMeasurementIdList", "<L><Guid Name=\"a\" Id=\"288\" /></L>");
+  device.SetAnswer("Value=\"288\"", answer);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentInstrumentModel = 41;
+    core::DataPathTable.ImageDataPrefix = images.string() + "/";
+    Request(d, "1,A\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_FLOAT_EQ(dlg.Memory()[0].texture[core::kTextureSg15], 1.5f);
+    EXPECT_FLOAT_EQ(dlg.Memory()[0].texture[core::kTextureSa75], 24.0f);
+    dlg.Memory()[4].spectra[0][0] = 0.3;  // as an earlier read of five readings leaves it
+
+    Request(d, "1,1,3,T\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_FLOAT_EQ(core::WorkTable[2].TextureValues[core::kTextureSg15], 1.5f);
+    EXPECT_NEAR(core::WorkTable[2].TargetSpectra[3][0], 0.20, 1e-6);
+    EXPECT_TRUE(dlg.Memory()[4].Empty());
+
+    Request(d, "1,R5,3,T\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "6:Error Process=Spectrophotometer read data empty");
+    core::DataPathTable.ImageDataPrefix = saved_prefix;
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  std::filesystem::remove_all(images);
+  instruments::UnloadBykCommunication();
 }
 
 // A correction through the formula goes to the worker when pressed by hand; the window polls
