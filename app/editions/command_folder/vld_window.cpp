@@ -219,6 +219,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   FinishKindOfWork(Work().CoatType);
   if (!core::IsFiveLanguageCode(core::CurrentLanguage)) core::CurrentLanguage = core::kLanguageEnglish;
   core::PanelMessageMode = 0;
+  core::PrimaryDataCheckActive.store(0);  // a primary-data check left on must not bend the predictions
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   LoadMainPicture();
   static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};

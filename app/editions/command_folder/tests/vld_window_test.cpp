@@ -28,6 +28,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
@@ -261,9 +262,11 @@ TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {
 }
 
 TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
+  core::PrimaryDataCheckActive.store(1);
   COrbanthDlgVLD dlg({}, VldHooks());
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(File("VLD_Status.txt"), "2:Start Proccess");
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);  // the start-up ends any primary-data check
     EXPECT_TRUE(d.TimerRunning(kVldCommandTimer));
 
     Request(d, "4,5,C3\r\n");
