@@ -69,6 +69,7 @@
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
 #include "gui/panels/progress_panel.h"
+#include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
@@ -276,13 +277,23 @@ void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
 
 // --- panels
 
+// The formula in grams with each colorant's change against the formula before it, in the
+// user's language; a search or correction under way writes its wait text over the lower part.
 void COrbanthDlgVLD::DrawFormulaPanel() {
-  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
-                                                 .solid_panel_mode = core::FinishKind,
-                                                 .language = core::CurrentLanguage,
-                                                 .five_language_texts = true,
-                                                 .work_texts_for_untitled = true};
-  gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = panel.GetClientRect();
+  gui::panels::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top},
+                                   VldFormulaViewOfShown(reference_, core::PaintLineSelector));
+  const std::string wait = gui::panels::CommandWaitMessage(core::PanelMessageMode, core::CurrentLanguage);
+  if (wait.empty()) return;
+  dc->SelectFont(gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(0, 0, 0));
+  dc->TextOut(21, 354, wait);
+  dc->SetTextColor(gfx::RGB(255, 255, 20));
+  dc->TextOut(20, 355, wait);
 }
 
 void COrbanthDlgVLD::DrawFormulationSummary() {
@@ -344,6 +355,7 @@ void COrbanthDlgVLD::WorkChanged() {
 void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
   batch_weight_ = Format("%7.1f", engine::BatchSize(w));  // "%6.1f" once typed
@@ -431,12 +443,14 @@ void COrbanthDlgVLD::OnNextWork() {
 void COrbanthDlgVLD::OnPreviousCandidate() {
   if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   Paint();
 }
 
 void COrbanthDlgVLD::OnNextCandidate() {
   if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   Paint();
 }
 

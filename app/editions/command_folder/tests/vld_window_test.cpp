@@ -22,6 +22,7 @@
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
@@ -38,6 +39,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
@@ -606,6 +608,43 @@ TEST_F(VldWindowTest, TheInstrumentPanelIsBlack) {
     EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 2, 2), platform::gfx::RGB(0, 0, 0));
     EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 8, 22), platform::gfx::RGB(0, 0, 0));  // before the first text
     d.LeftClickAt({400, 620});                                                          // the Exit region
+  });
+}
+
+// The formula panel is the five-language design: a work without candidates shows the car maker,
+// colour code and CB code this window keeps, the balance line is named by the paint line, and a
+// search under way writes its wait text in yellow over the panel's lower part.
+TEST_F(VldWindowTest, TheFormulaPanelShowsTheFiveLanguageFormulaAndItsWaitText) {
+  core::WorkRecord& w = core::WorkTable[0];
+  platform::text::CopyToField("ORBANTH MOTORS", w.HeaderText3);
+  platform::text::CopyToField("B52", w.HeaderText2);
+  platform::text::CopyToField("CB-7", w.HeaderText4);
+  platform::text::CopyToField("FIRST TEXT", w.HeaderText1);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = -1;
+    for (const int line : {0, 1, 2, 3}) {
+      const gui::panels::QfFormulaView v = VldFormulaViewOfShown({}, line);
+      EXPECT_EQ(v.rest_name, line == 0 ? "QZ 739" : line == 1 ? "R9 111" : "37 465") << line;
+      EXPECT_EQ(v.car_maker, "ORBANTH MOTORS");
+      EXPECT_EQ(v.colour_code, "B52");
+      EXPECT_EQ(v.cb_code, "CB-7");
+    }
+    const auto yellow_in_wait_area = [&] {
+      for (int y = 355; y < 375; ++y)
+        for (int x = 20; x < 200; ++x)
+          if (d.Pixel(vld_ids::kFormulaPanel, x, y) == platform::gfx::RGB(255, 255, 20)) return true;
+      return false;
+    };
+    core::PanelMessageMode = 0;
+    dlg.OnPaint();
+    EXPECT_FALSE(yellow_in_wait_area());
+    core::PanelMessageMode = 1;
+    dlg.OnPaint();
+    EXPECT_TRUE(yellow_in_wait_area());
+    core::PanelMessageMode = 0;
+    d.LeftClickAt({400, 620});  // the Exit region
   });
 }
 
