@@ -443,6 +443,8 @@ void COrbanthDlgVLD::OnNextWork() {
 void COrbanthDlgVLD::OnPreviousCandidate() {
   if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
+  // The changes shown are against the database formula of the candidate on show, not of the
+  // one the work was loaded with.
   reference_ = ReadReferenceFormula(core::CurrentOutput);
   Paint();
 }
