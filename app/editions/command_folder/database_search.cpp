@@ -5,8 +5,10 @@
 
 namespace app::vld {
 
+// The search's own angle weights (the tolerance record's, which the search reads) take the same
+// five presets as the job's.
 const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
-                                         false,
+                                         true,
                                          {100, 100, 100, 100, 100, 100, 100, 100, 100, 0},
                                          {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
                                          false};

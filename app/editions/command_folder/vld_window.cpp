@@ -42,6 +42,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/command_folder_window.h"
+#include "core/data/state/compact_measure_state.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/instrument_memory.h"
@@ -49,6 +50,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/report_type.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
@@ -67,6 +69,7 @@
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
 #include "gui/panels/progress_panel.h"
+#include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
@@ -217,6 +220,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   FinishKindOfWork(Work().CoatType);
   if (!core::IsFiveLanguageCode(core::CurrentLanguage)) core::CurrentLanguage = core::kLanguageEnglish;
   core::PanelMessageMode = 0;
+  core::PrimaryDataCheckActive.store(0);  // a primary-data check left on must not bend the predictions
   data_folder_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   LoadMainPicture();
   static constexpr const char* kGrades[4] = {"WN.bmp", "W1.bmp", "W2.bmp", "W3.bmp"};
@@ -273,13 +277,23 @@ void COrbanthDlgVLD::OnTimer(std::uintptr_t timer) {
 
 // --- panels
 
+// The formula in grams with each colorant's change against the formula before it, in the
+// user's language; a search or correction under way writes its wait text over the lower part.
 void COrbanthDlgVLD::DrawFormulaPanel() {
-  const gui::panels::CommandPanelDisplay display{.wait_panel_state = core::PanelMessageMode,
-                                                 .solid_panel_mode = core::FinishKind,
-                                                 .language = core::CurrentLanguage,
-                                                 .five_language_texts = true,
-                                                 .work_texts_for_untitled = true};
-  gui::panels::DrawCommandMainPanel(GetDlgItem(id::kFormulaPanel), core::CurrentWork, display);
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const gfx::Rect r = panel.GetClientRect();
+  gui::panels::PaintQfFormulaPanel(*dc, {r.right - r.left, r.bottom - r.top},
+                                   VldFormulaViewOfShown(reference_, core::PaintLineSelector));
+  const std::string wait = gui::panels::CommandWaitMessage(core::PanelMessageMode, core::CurrentLanguage);
+  if (wait.empty()) return;
+  dc->SelectFont(gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "MS P Gothic"));
+  dc->SetBkMode(gfx::TRANSPARENT);
+  dc->SetTextColor(gfx::RGB(0, 0, 0));
+  dc->TextOut(21, 354, wait);
+  dc->SetTextColor(gfx::RGB(255, 255, 20));
+  dc->TextOut(20, 355, wait);
 }
 
 void COrbanthDlgVLD::DrawFormulationSummary() {
@@ -341,6 +355,7 @@ void COrbanthDlgVLD::WorkChanged() {
 void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
   batch_weight_ = Format("%7.1f", engine::BatchSize(w));  // "%6.1f" once typed
@@ -428,12 +443,16 @@ void COrbanthDlgVLD::OnNextWork() {
 void COrbanthDlgVLD::OnPreviousCandidate() {
   if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
   --core::CurrentOutput;
+  // The changes shown are against the database formula of the candidate on show, not of the
+  // one the work was loaded with.
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   Paint();
 }
 
 void COrbanthDlgVLD::OnNextCandidate() {
   if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
   ++core::CurrentOutput;
+  reference_ = ReadReferenceFormula(core::CurrentOutput);
   Paint();
 }
 
@@ -552,10 +571,15 @@ void COrbanthDlgVLD::OnPrint() {
 // --- what the commands run
 
 int COrbanthDlgVLD::ReadInstrumentMemory(int request) {
+  // Every read or delete starts from an empty table, so a later request by memory number never
+  // takes a reading an earlier read left. A failed read leaves reading 1 empty rather than
+  // holding whatever the instrument's slot held before.
+  memory_ = {};
   const int r = app::commandfile::ReadInstrumentMemory(request);
   if (r < 0 || request < 0) return r;
   vld::MemoryReading& into = memory_[0];
   into.spectra = core::ReceivedSpectra[0];
+  into.texture = core::ReceivedTextureValues[0];
   into.name = FromField(core::ReceivedNames[0]);
   into.date_time = FromField(core::ReceivedDateTimes[0]);
   return r;
@@ -571,10 +595,12 @@ int COrbanthDlgVLD::CountStoredReadings() {
 
 int COrbanthDlgVLD::ReadStoredReading(int number, vld::MemoryReading& into) {
   const int model = core::CurrentInstrumentModel;
+  core::SlotTextureValues[0] = {};  // only the effect models deliver texture values
   const int r = instruments::IsBykThreeAngle(model) ? instruments::BykMacMeasure(0, number)
                                                     : instruments::MeasureBykXml(0, number);
   if (r < 0) return r;
   into.spectra = core::MeasurementBuffer.Slots[0];
+  into.texture = core::SlotTextureValues[0];
   const core::MeasuredSampleLabelRecord& label = core::MeasuredSampleLabel;
   into.name = FromField(label.Label);
   into.date_time = FromField(label.Date) + " " + FromField(label.Time);

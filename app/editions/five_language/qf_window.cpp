@@ -37,9 +37,11 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/report_type.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -444,7 +446,8 @@ bool COrbanthDlgQF::CorrectByWeightInWindow(int job) {
   if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t].TrialKind == 0) PrepareStep(job, t);
   core_.Gate().Enter(BusyActivity::kInWindowRun);
   RunCorrectionInWindow(job, kQfCorrectionPolicy,
-                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }});
+                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }},
+                        {.appearance_by_texture_kind = true});
   core_.Gate().Leave(BusyActivity::kInWindowRun);
   return true;
 }
@@ -564,8 +567,15 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
     BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
     // Each hit is corrected here to its end by the work's route, as the command folder does.
     auto run_correction = [this, work] {
+      // A hit's stored trial is corrected in texture only where both it and the target carry
+      // a sparkle grade at 15 degrees from an effect instrument.
+      const bool texture = instruments::IsTriEffect(core::CurrentInstrumentModel) &&
+                           core::WorkTable[work].TextureValues[core::kTextureSg15] != 0.0f &&
+                           core::HistoryTable[0].TextureValues[core::kTextureSg15] != 0.0f;
+      core::TextureKind = texture ? 3 : 0;
       if (core::WorkTable[work].CorrectionAutoMode == 0)
-        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}});
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}},
+                                     {.appearance_by_texture_kind = true});
       return CorrectTrial(work);
     };
     found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)

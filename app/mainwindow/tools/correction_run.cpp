@@ -106,6 +106,25 @@ void PredictTrialAppearance(const core::WorkRecord& w, core::HistoryRecord& h, b
   std::copy(texture.begin(), texture.end(), h.TextureValues);
 }
 
+// The image bands of a corrected step when the run matches them (TextureKind 1 or 2) and its
+// texture values when it matches texture (2 or 3).
+void PredictMatchedAppearance(const core::WorkRecord& w, core::HistoryRecord& h) {
+  const int kind = core::TextureKind;
+  const engine::GroupedFormula formula = engine::GroupsOf(h.Formula);
+  const double* substrate = w.SubstrateSpectra[2].data();
+  if (kind == 1 || kind == 2) {
+    engine::ImageBandValues bands{};
+    engine::PredictImageBands(formula, bands, substrate);
+    for (int a = 0; a < engine::kImageAngleCount; ++a)
+      for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
+  }
+  if (kind == 2 || kind == 3) {
+    core::TextureValues texture{};
+    engine::PredictTexture(formula, texture, substrate);
+    std::copy(texture.begin(), texture.end(), h.TextureValues);
+  }
+}
+
 }  // namespace
 
 bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, const CorrectionRunWindow& window,
@@ -253,6 +272,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
   double de[10] = {};
   PredictStep(w, cur.Formula, cur, de);
   PredictTrialAppearance(w, cur, policy.trial_appearance, rules.predict_image_bands);
+  if (rules.appearance_by_texture_kind) PredictMatchedAppearance(w, cur);
   core::AccessHistoryData(job, t, core::kHistoryWrite);
   if (window.redraw) window.redraw();
   // The references were evaluated for the trial before; the stored step is not one of them.

@@ -25,6 +25,10 @@ struct CorrectionRunRules {
   bool evaluate_by_self_learning = false;
   // The stored step's image band values are predicted as well.
   bool predict_image_bands = false;
+  // The stored step takes what the run matches besides colour: its image band values when the
+  // run matches them (TextureKind 1 or 2), its texture values when it matches texture (2 or 3),
+  // so that the step's texture figures are those of its own formula.
+  bool appearance_by_texture_kind = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

@@ -231,6 +231,18 @@ gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
   return v;
 }
 
+gui::panels::QfFormulaView VldFormulaViewOfShown(const std::array<double, 15>& reference, int paint_line) {
+  gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference);
+  v.rest_name = paint_line == 1 ? "R9 111" : paint_line == 2 || paint_line == 3 ? "37 465" : "QZ 739";
+  if (core::CurrentHistoryStep == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
+    const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+    v.car_maker = Cut(w.HeaderText3, 24);
+    v.colour_code = Cut(w.HeaderText2, 24);
+    v.cb_code = Cut(w.HeaderText4, 24);
+  }
+  return v;
+}
+
 std::array<double, 15> ReadReferenceFormula(int candidate) {
   std::array<double, 15> amounts{};
   if (candidate < 0 || candidate >= core::kOutputCount) return amounts;

@@ -31,6 +31,10 @@ void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool 
 // formula (the candidate's previous formula).
 gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
 gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag);
+// The command-folder window's formula view, of the same design: its balance line is named by
+// `paint_line`, and a work without candidates shows the car maker, colour code and CB code that
+// this window keeps in the work's header texts 3, 2 and 4.
+gui::panels::QfFormulaView VldFormulaViewOfShown(const std::array<double, 15>& reference, int paint_line);
 
 // The grouped amounts of the database formula that candidate `candidate` came from; all zero
 // when the candidate names no database entry and step (a computed candidate) or the entry

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/editions/command_folder/database_search.h"
 #include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "core/data/state/command_folder_window.h"
@@ -57,7 +59,15 @@ class VldSearchTest : public FormulationRunTest {
 
 TEST_F(VldSearchTest, TheFinishKindChoosesTheCoatTypesSearched) {
   core::FinishKind = 1;  // a two-coat work searched as a solid
+  std::fill(std::begin(core::WorkTable[kWork].Tolerance.GravFactor),
+            std::end(core::WorkTable[kWork].Tolerance.GravFactor), static_cast<std::int16_t>(7));
   EXPECT_EQ(vld::SearchCurrentWork(), 2);
+  // The search weighs the geometries by the presets, in the job and in the tolerance record.
+  static constexpr std::int16_t kPresets[5] = {70, 0, 100, 0, 90};
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_EQ(core::WorkTable[kWork].AngleWeights[g], kPresets[g]) << g;
+    EXPECT_EQ(core::WorkTable[kWork].Tolerance.GravFactor[g], kPresets[g]) << g;
+  }
   EXPECT_EQ(core::PanelMessageMode, 0);
   EXPECT_EQ(core::OutputTable[0].OutputMark2, 1) << "the closer solid first";
   EXPECT_EQ(FromField(core::OutputTable[0].HeaderText2), "CODE-B");

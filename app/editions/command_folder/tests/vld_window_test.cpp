@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -21,22 +22,30 @@
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "calc/calc_worker.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/measure_types.h"
+#include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "instruments/byk_micro_tri.h"
+#include "instruments/sim/byk_devices.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
@@ -255,9 +264,11 @@ TEST_F(VldWindowTest, AWorkChangeTakesTheFinishOfTheNewWork) {
 }
 
 TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
+  core::PrimaryDataCheckActive.store(1);
   COrbanthDlgVLD dlg({}, VldHooks());
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(File("VLD_Status.txt"), "2:Start Proccess");
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);  // the start-up ends any primary-data check
     EXPECT_TRUE(d.TimerRunning(kVldCommandTimer));
 
     Request(d, "4,5,C3\r\n");
@@ -288,6 +299,48 @@ TEST_F(VldWindowTest, RequestsRunOnTheCommandTimer) {
     EXPECT_EQ(exit_codes_, std::vector<int>{1});
     d.LeftClickAt({400, 620});  // the Exit region
   });
+}
+
+// An effect instrument's stored reading comes into the table with its texture values, and so
+// onto the work it is applied to; each read starts from an empty table, so a memory number an
+// earlier read filled is empty afterwards.
+TEST_F(VldWindowTest, StoredReadingsBringTheirTextureAndEachReadEmptiesTheTable) {
+  core::SettingsBlock.InstrumentLinkSetting = 0;
+  instruments::UnloadBykCommunication();
+  instruments::sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  ASSERT_TRUE(device.installed());
+  const std::filesystem::path images = platform::testkit::ScreenshotDir() / "vld_effect_memory";
+  std::filesystem::create_directories(images);
+  const std::string saved_prefix = core::DataPathTable.ImageDataPrefix;
+  std::ifstream in(std::string(ORBANTH_TEST_DATA_DIR) +
+                   "/../../../instruments/tests/data/byk_perform_measure_effect.xml");
+  const std::string answer((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(answer.empty());
+  device.SetAnswer("RetrieveMeasurementIdList", "<L><Guid Name=\"a\" Id=\"288\" /></L>");
+  device.SetAnswer("Value=\"288\"", answer);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentInstrumentModel = 41;
+    core::DataPathTable.ImageDataPrefix = images.string() + "/";
+    Request(d, "1,A\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_FLOAT_EQ(dlg.Memory()[0].texture[core::kTextureSg15], 1.5f);
+    EXPECT_FLOAT_EQ(dlg.Memory()[0].texture[core::kTextureSa75], 24.0f);
+    dlg.Memory()[4].spectra[0][0] = 0.3;  // as an earlier read of five readings leaves it
+
+    Request(d, "1,1,3,T\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "1:Idling");
+    EXPECT_FLOAT_EQ(core::WorkTable[2].TextureValues[core::kTextureSg15], 1.5f);
+    EXPECT_NEAR(core::WorkTable[2].TargetSpectra[3][0], 0.20, 1e-6);
+    EXPECT_TRUE(dlg.Memory()[4].Empty());
+
+    Request(d, "1,R5,3,T\r\n");
+    EXPECT_EQ(File("VLD_Status.txt"), "6:Error Process=Spectrophotometer read data empty");
+    core::DataPathTable.ImageDataPrefix = saved_prefix;
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  std::filesystem::remove_all(images);
+  instruments::UnloadBykCommunication();
 }
 
 // A correction through the formula goes to the worker when pressed by hand; the window polls
@@ -555,6 +608,43 @@ TEST_F(VldWindowTest, TheInstrumentPanelIsBlack) {
     EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 2, 2), platform::gfx::RGB(0, 0, 0));
     EXPECT_EQ(d.Pixel(vld_ids::kInstrumentPanel, 8, 22), platform::gfx::RGB(0, 0, 0));  // before the first text
     d.LeftClickAt({400, 620});                                                          // the Exit region
+  });
+}
+
+// The formula panel is the five-language design: a work without candidates shows the car maker,
+// colour code and CB code this window keeps, the balance line is named by the paint line, and a
+// search under way writes its wait text in yellow over the panel's lower part.
+TEST_F(VldWindowTest, TheFormulaPanelShowsTheFiveLanguageFormulaAndItsWaitText) {
+  core::WorkRecord& w = core::WorkTable[0];
+  platform::text::CopyToField("ORBANTH MOTORS", w.HeaderText3);
+  platform::text::CopyToField("B52", w.HeaderText2);
+  platform::text::CopyToField("CB-7", w.HeaderText4);
+  platform::text::CopyToField("FIRST TEXT", w.HeaderText1);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = -1;
+    for (const int line : {0, 1, 2, 3}) {
+      const gui::panels::QfFormulaView v = VldFormulaViewOfShown({}, line);
+      EXPECT_EQ(v.rest_name, line == 0 ? "QZ 739" : line == 1 ? "R9 111" : "37 465") << line;
+      EXPECT_EQ(v.car_maker, "ORBANTH MOTORS");
+      EXPECT_EQ(v.colour_code, "B52");
+      EXPECT_EQ(v.cb_code, "CB-7");
+    }
+    const auto yellow_in_wait_area = [&] {
+      for (int y = 355; y < 375; ++y)
+        for (int x = 20; x < 200; ++x)
+          if (d.Pixel(vld_ids::kFormulaPanel, x, y) == platform::gfx::RGB(255, 255, 20)) return true;
+      return false;
+    };
+    core::PanelMessageMode = 0;
+    dlg.OnPaint();
+    EXPECT_FALSE(yellow_in_wait_area());
+    core::PanelMessageMode = 1;
+    dlg.OnPaint();
+    EXPECT_TRUE(yellow_in_wait_area());
+    core::PanelMessageMode = 0;
+    d.LeftClickAt({400, 620});  // the Exit region
   });
 }
 

@@ -26,7 +26,9 @@
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/common/tests/click_table.h"
 #include "platform/ui/print_dialog.h"
 
@@ -473,6 +475,39 @@ TEST_F(QfWindowTest, WeightCorrectionInTheWindowRefusesAnEmptyBatch) {
       EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Weight Setting is Wrong!"}));
       EXPECT_EQ(step.TrialKind, -1);  // prepared as the trial ">" makes it, not corrected
       EXPECT_EQ(step.TrialSpectra[0][0], 0.0);
+    }
+  }
+}
+
+TEST_F(QfWindowTest, CorrectedStepTakesTheTextureOfItsOwnFormulaWhenTheTargetHasSparkle) {
+  struct Case {
+    float target_sg15;
+    bool predicted;
+  };
+  for (const Case c : {Case{4.0f, true}, Case{0.0f, false}}) {
+    SCOPED_TRACE(c.target_sg15);
+    MeasuredFirstBatch(1000.0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TextureValues[core::kTextureSg15] = c.target_sg15;
+    w.CorrectionAutoMode = 0;  // in the window
+    w.CorrectionType = 1;      // by weight
+    w.AppendMode = 4;          // Simple Scale Up: the formula stays
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    // Step 1 not made yet, with texture figures left from an earlier run.
+    core::HistoryRecord& stale = core::HistoryTable[1];
+    stale = core::HistoryRecord{};
+    std::fill(std::begin(stale.TextureValues), std::end(stale.TextureValues), 99.0f);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    Run([&](testkit::Driver& d, COrbanthDlgQF&) { d.LeftClickAt(kCalculationSpot); });
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    const core::HistoryRecord& step = core::HistoryTable[1];
+    ASSERT_EQ(step.TrialKind, 1);
+    if (c.predicted) {
+      core::TextureValues expected{};
+      engine::PredictTexture(engine::GroupsOf(step.Formula), expected, w.SubstrateSpectra[2].data());
+      for (int i = 0; i < 10; ++i) EXPECT_EQ(step.TextureValues[i], expected[i]) << i;
+    } else {
+      EXPECT_EQ(step.TextureValues[0], 99.0f);  // nothing matched in texture: left alone
     }
   }
 }
