@@ -67,6 +67,15 @@ std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
                                              : "Cup or Total Remain weight is Invalid. Please check it.";
 }
 
+WpxRemainEntry WpxRemainStart(int work) {
+  WpxRemainEntry e;
+  e.cups = WpxRemainLayered(work) ? 2 : 1;
+  if (work < 0 || work >= core::kWorkCount || CandidateView()) return e;
+  const core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
+  for (int cup = 0; cup < e.cups; ++cup) e.cup[cup] = h.CupGrams[cup];
+  return e;
+}
+
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::WorkRecord& w = core::WorkTable[work];

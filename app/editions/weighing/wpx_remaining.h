@@ -29,6 +29,9 @@ bool WpxRemainLayered(int work);
 // cup weighs more than its gross weight or, with two cups, the second cup or gross weight is 0;
 // empty when the entry holds.
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language);
+// The entry the remaining-paint dialog opens with: the cups of the shown formula of `work` and
+// the empty-cup weights the shown step keeps for them (none on the candidate view).
+WpxRemainEntry WpxRemainStart(int work);
 // The shown step of `work` takes what is left in the cups.
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e);
 

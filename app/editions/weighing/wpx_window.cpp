@@ -1195,8 +1195,7 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
   if (!WpxWeighingMayStart(kind, prompts)) return;
   if (kind == kWpxWeighRemaining) {
     // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
-    WpxRemainEntry entry;
-    entry.cups = WpxRemainLayered(Work()) ? 2 : 1;
+    WpxRemainEntry entry = WpxRemainStart(Work());
     if (hooks_.remain(entry) != ui::IDOK) return;
     WpxTakeRemainingPaint(Work(), entry);
     RefreshPanels();

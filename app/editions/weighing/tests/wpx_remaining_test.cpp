@@ -87,6 +87,30 @@ TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLef
   EXPECT_EQ(WpxWeighState(first, 1), 2);
 }
 
+TEST_F(WpxRemainingPaintTest, TheEntryOpensWithTheShownStepsCupWeightsAndEmptyOnTheCandidateView) {
+  core::WorkTable[0].CoatType = 4;  // three-coat: two cups
+  core::HistoryRecord& step = core::HistoryTable[1];
+  step.CupGrams[0] = 41.5f, step.CupGrams[1] = 58.0f;
+  core::CurrentHistoryStep = 1;
+  WpxRemainEntry e = WpxRemainStart(0);
+  EXPECT_EQ(e.cups, 2);
+  EXPECT_FLOAT_EQ(e.cup[0], 41.5f);
+  EXPECT_FLOAT_EQ(e.cup[1], 58.0f);
+  EXPECT_EQ(e.gross[0], 0.0);
+
+  core::WorkTable[0].CoatType = 0;  // one cup: the second stays empty
+  e = WpxRemainStart(0);
+  EXPECT_EQ(e.cups, 1);
+  EXPECT_FLOAT_EQ(e.cup[0], 41.5f);
+  EXPECT_EQ(e.cup[1], 0.0f);
+
+  core::OutputTable[0].Formula.Ids[0] = 7;
+  core::CurrentOutput = 0;
+  core::CurrentHistoryStep = -1;
+  e = WpxRemainStart(0);
+  EXPECT_EQ(e.cup[0], 0.0f) << "a candidate has no cup yet";
+}
+
 TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBothCoatsOfTheOneBefore) {
   // A layered work with a measured first batch of 200 g base and 450 g top, weighed out.
   auto prepare = [] {
