@@ -76,6 +76,24 @@ WpxRemainEntry WpxRemainStart(int work) {
   return e;
 }
 
+void WpxStartFirstBatch(int work) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  core::HistoryRecord& first = core::HistoryTable[0];
+  if (core::CurrentCorrectionMix == 0) {
+    engine::WeightBeforeAdding(first) = engine::BatchSize(w);
+    engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
+  } else if (WpxRemainLayered(work)) {
+    engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
+    engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+  } else {
+    engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+  }
+  engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+  engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+}
+
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::WorkRecord& w = core::WorkTable[work];

@@ -32,6 +32,10 @@ std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language);
 // The entry the remaining-paint dialog opens with: the cups of the shown formula of `work` and
 // the empty-cup weights the shown step keeps for them (none on the candidate view).
 WpxRemainEntry WpxRemainStart(int work);
+// A trial measured on the candidate view starts the first batch (history step 0) from the
+// work's quantities (REMAKE) or the default batch quantities (APPEND), by whether the shown
+// formula is layered; the step is stored.
+void WpxStartFirstBatch(int work);
 // The shown step of `work` takes what is left in the cups.
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e);
 

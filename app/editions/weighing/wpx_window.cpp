@@ -924,23 +924,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
   pictures_key_ = {};
-  if (taken == TrialMeasure::kTakenAsFirstBatch) {
-    // The first batch starts from the work's weights (REMAKE) or the default batch weights.
-    core::WorkRecord& w = core::WorkTable[work];
-    core::HistoryRecord& first = core::HistoryTable[0];
-    if (core::CurrentCorrectionMix == 0) {
-      engine::WeightBeforeAdding(first) = engine::BatchSize(w);
-      engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
-    } else if (WpxLayersOf(w.CoatType).layered) {
-      engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
-      engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
-    } else {
-      engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
-    }
-    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
-    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
-    core::AccessHistoryData(work, 0, core::kHistoryWrite);
-  }
+  if (taken == TrialMeasure::kTakenAsFirstBatch) WpxStartFirstBatch(work);
   RefreshPanels();
   Invalidate();
 }
