@@ -750,18 +750,23 @@ void COrbanthDlgWPX::OnReInput() {
   if (out.ok) UpdateData(false);
 }
 
+// The simulations weigh texture by the target and give the simulated formula its texture; the
+// graph and manual ones also take a database candidate's own entry as a reference.
+constexpr ShownSimulationPolicy kWpxSimulation{
+    .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
+
 void COrbanthDlgWPX::OnSimulation1() {
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
   RunShownSimulation(
-      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
+      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, kWpxSimulation);
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
   DrawFormulaPanel(Work());
   RunShownSimulation(
-      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, false);
+      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, kWpxSimulation);
   RefreshPanels();
 }
 
@@ -1096,7 +1101,10 @@ void COrbanthDlgWPX::OnCopyTo() {
 
 void COrbanthDlgWPX::OnSimulation3() {
   DrawFormulaPanel(Work());
-  RunSimulationThree(*this, core::CurrentWork);
+  ShownSimulationPolicy policy = kWpxSimulation;
+  policy.hide_window = true;
+  policy.untried_evaluation_kind = 1;
+  RunShownSimulation(*this, core::CurrentWork, &gui::simulation::RunSimulateAppearance, policy);
   RefreshPanels();
   Invalidate();
 }
