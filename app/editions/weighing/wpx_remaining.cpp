@@ -164,6 +164,8 @@ WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& 
     engine::FinalWeight(step) = engine::WeightBeforeAdding(step);
     engine::BaseWeightBeforeAdding(step) = engine::BaseFinalWeight(before);
     engine::BaseFinalWeight(step) = engine::BaseWeightBeforeAdding(step);
+    // The paint stays in the same cups: their empty weights go on with it.
+    std::copy(std::begin(before.CupGrams), std::end(before.CupGrams), step.CupGrams);
   } else {
     core::OutputRecord& o = core::OutputTable[shown];
     step.Formula = o.Formula;

@@ -168,6 +168,7 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
     first.TrialSpectra[0][0] = 0.3;
     WpxWeighState(first, 0) = 2;
     StepSourceCandidate(first) = 1;
+    first.CupGrams[0] = 41.0f, first.CupGrams[1] = 57.5f;
     core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
     core::CurrentHistoryStep = 0;
     core::CurrentCorrectionMix = 1;
@@ -225,6 +226,8 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
   EXPECT_EQ(engine::FinalWeight(opened), 450.0);
   EXPECT_EQ(engine::BaseWeightBeforeAdding(opened), 200.0) << "the first coat's batch goes on too";
   EXPECT_EQ(engine::BaseFinalWeight(opened), 200.0);
+  EXPECT_EQ(opened.CupGrams[0], 41.0f) << "the cups go on with the paint";
+  EXPECT_EQ(opened.CupGrams[1], 57.5f);
   EXPECT_EQ(engine::OtherMaterialsWeight(opened), 0.0);
 
   // From the candidate view onto an empty first batch: the candidate, the work's quantities.
