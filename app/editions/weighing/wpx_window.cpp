@@ -595,6 +595,12 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
 void COrbanthDlgWPX::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  // The first coat's batch has the default too, and the work is stored with both.
+  core::WorkRecord& w = engine::CurrentJob();
+  if (engine::BaseBatchSize(w) == 0.0) engine::BaseBatchSize(w) = kWpxWorkPolicy.default_weight;
+  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  // A search weighs texture as the loaded work's target asks.
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
   ShowWork();
 }
 

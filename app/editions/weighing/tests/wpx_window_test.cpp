@@ -761,6 +761,34 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
 }
 
+// The next work, layered and without a first-coat quantity, opens with the default batch for
+// that coat, stored, and a search after it weighs texture when its target has sparkle.
+TEST_F(WpxWindowTest, AWorkLoadedWithoutAFirstCoatQuantityGetsTheDefaultAndItsTargetsTextureKind) {
+  for (const float sparkle : {2.0f, 0.0f}) {
+    SCOPED_TRACE(sparkle);
+    core::WorkRecord& next = core::WorkTable[1];
+    next = core::WorkRecord{};
+    next.CoatType = 4;
+    engine::BatchSize(next) = 700.0;
+    next.TextureValues[0] = sparkle;
+    ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+    core::CurrentWork = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      EXPECT_EQ(core::TextureKind, 0) << "the window opens without texture";
+      testing::SendCommand(dlg, wpx_ids::kNextWork);
+      EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::TextureKind, sparkle != 0.0f ? 3 : 0);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "  700.0");
+    });
+    core::WorkTable[1] = core::WorkRecord{};
+    ASSERT_EQ(core::AccessTargetData(1, core::kTargetRead), 0);
+    EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[1]), 1000.0) << "stored with the work";
+    EXPECT_EQ(engine::BatchSize(core::WorkTable[1]), 700.0);
+  }
+  core::CurrentWork = 0;
+}
+
 TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepOnlyWhereTheRuleSays) {
   struct Case {
     int coat, step, mix, edit_mode;
