@@ -604,10 +604,17 @@ void COrbanthDlgWPX::ReloadCurrentWork() {
   ShowWork();
 }
 
-void COrbanthDlgWPX::ShowWork() {
+void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
   core::WorkRecord& w = engine::CurrentJob();
   work_name_ = Text(w.Name);
-  if (core::IsSingleLayerGrouped(w.CoatType)) {
+  // An empty candidate (no results yet) or one without a coat code leaves the work's own coats
+  // on show, so that a layered work can be given both batches before its first calculation.
+  core::OutputRecord& shown = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const bool candidate_coat =
+      CandidateShown() && shown.PredictedSpectra[0][0] != 0.0 && database::OutputCoatType(shown) != -1;
+  const bool layered =
+      by_work_coat || !candidate_coat ? !core::IsSingleLayerGrouped(w.CoatType) : WpxRemainLayered(Work());
+  if (!layered) {
     quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
     quantity2_ = "-----.-";
   } else {
@@ -827,7 +834,7 @@ void COrbanthDlgWPX::OnType() {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   DrawFormulaPanel(Work());
   DrawSummaryPanel(Work());
-  ShowWork();
+  ShowWork(true);
 }
 
 void COrbanthDlgWPX::LeaveEditedWork() {

@@ -202,7 +202,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void CalculationEnded(int status, int job) override;
   bool CorrectByWeightInWindow(int job) override;
 
-  void ShowWork();
+  // The work's name and quantity fields; the quantities by whether the shown formula is
+  // layered, or, `by_work_coat`, the work's own coat type.
+  void ShowWork(bool by_work_coat = false);
   void EndUserDbEditMode(int work);
   void LeaveEditedWork();  // says so and ends the user-database edit mode on the work it leaves
   void ShowWorkTexts(int work);

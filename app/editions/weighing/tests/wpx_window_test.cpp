@@ -789,6 +789,43 @@ TEST_F(WpxWindowTest, AWorkLoadedWithoutAFirstCoatQuantityGetsTheDefaultAndItsTa
   core::CurrentWork = 0;
 }
 
+// On the candidate view the quantity fields follow the shown candidate's coat: a three-coat
+// candidate of a two-coat work shows both coats' batches, a single-layer slot formula one.
+TEST_F(WpxWindowTest, TheQuantityFieldsFollowTheShownCandidatesCoats) {
+  const struct {
+    int candidate_coat;
+    bool second_layer;
+    const char *first, *second;
+  } cases[] = {
+      {4, false, "  400.0", "  700.0"},
+      {108, false, "  700.0", "-----.-"},
+      {108, true, "  400.0", "  700.0"},
+      {-1, false, "  700.0", "-----.-"},  // no results: the work's own (two-coat) fields
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.candidate_coat << " " << c.second_layer);
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = 0;
+    engine::BatchSize(w) = 700.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::ClearOutputData(0);
+    core::OutputRecord& o = core::OutputTable[0];
+    o.PredictedSpectra[0][0] = 0.3;
+    database::OutputCoatType(o) = static_cast<std::int16_t>(c.candidate_coat);
+    o.Slots.Ids[0] = 3, o.Slots.Layers[0] = 0, o.Slots.Classes[0] = 0, o.Slots.Amounts[0] = 50.0;
+    if (c.second_layer) o.Slots.Ids[1] = 4, o.Slots.Layers[1] = 1, o.Slots.Classes[1] = 0, o.Slots.Amounts[1] = 50.0;
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    ClearStoredHistory();
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), c.first);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), c.second);
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepOnlyWhereTheRuleSays) {
   struct Case {
     int coat, step, mix, edit_mode;
