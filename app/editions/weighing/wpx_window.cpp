@@ -666,7 +666,7 @@ void COrbanthDlgWPX::OnSelChangeColour() {
   colour_row_ = row;
   PickWpxColour(*lists_, maker_row_, colour_row_, w);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork();
+  ShowWork(true);  // the colour chosen may have set the work's coat type
   RefreshPanels();
   Invalidate();
 }
