@@ -593,12 +593,13 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
 }
 
 void COrbanthDlgWPX::ReloadCurrentWork() {
-  core_.Work().Reload();
+  const bool loaded = core_.Work().Reload() == 0;
   core_.Work().PickShownStep();
-  // The first coat's batch has the default too, and the work is stored with both.
+  // The first coat's batch has the default too, and the work is stored with both; a work that
+  // did not read is not written over with what memory held.
   core::WorkRecord& w = engine::CurrentJob();
   if (engine::BaseBatchSize(w) == 0.0) engine::BaseBatchSize(w) = kWpxWorkPolicy.default_weight;
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  if (loaded) core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   // A search weighs texture as the loaded work's target asks.
   core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
   ShowWork();
