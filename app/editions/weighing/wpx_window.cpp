@@ -603,6 +603,9 @@ void COrbanthDlgWPX::ReloadCurrentWork() {
   // A search weighs texture as the loaded work's target asks.
   core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
   ShowWork();
+  // The lists show the maker and colour the work's texts name, also after the database's
+  // lists have changed under the remembered rows.
+  if (IsWindow()) FindWorkListRows(Work(), false);
 }
 
 void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
@@ -1003,7 +1006,7 @@ void COrbanthDlgWPX::OnCandidate() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::FindWorkListRows(int work) {
+void COrbanthDlgWPX::FindWorkListRows(int work, bool remember) {
   core::WorkRecord& w = core::WorkTable[work];
   maker_row_ = 0;
   colour_row_ = 0;
@@ -1017,15 +1020,15 @@ void COrbanthDlgWPX::FindWorkListRows(int work) {
       break;
     }
   }
-  w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
-  if (maker_row_ != 0) {
+  if (remember) w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
+  if (maker_row_ != 0 || !remember) {
     FillMakerColourLists(1);
     colour_row_ = 0;
     const std::string colour = Text(w.HeaderText3);
-    for (int row = 1; row <= lists_->colour_count && row < kWpxColourListRows; ++row)
+    for (int row = 1; maker_row_ != 0 && row <= lists_->colour_count && row < kWpxColourListRows; ++row)
       if (Text(lists_->colour_texts[row]) == colour) {
         colour_row_ = row;
-        w.WorkListRows[1] = static_cast<std::int16_t>(row);
+        if (remember) w.WorkListRows[1] = static_cast<std::int16_t>(row);
         break;
       }
   }

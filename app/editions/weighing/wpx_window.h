@@ -217,7 +217,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void StartSolidFormulation(int line);
   // The maker and colour rows found again from the work's maker and colour texts (after an
   // edit of the user database), selected in both lists.
-  void FindWorkListRows(int work);
+  // The list rows of the work's maker and colour texts; `remember`: kept as the work's rows.
+  void FindWorkListRows(int work, bool remember = true);
   void FinishToner(int job);
 
   Hooks hooks_;
