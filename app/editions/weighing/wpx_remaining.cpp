@@ -67,6 +67,33 @@ std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
                                              : "Cup or Total Remain weight is Invalid. Please check it.";
 }
 
+WpxRemainEntry WpxRemainStart(int work) {
+  WpxRemainEntry e;
+  e.cups = WpxRemainLayered(work) ? 2 : 1;
+  if (work < 0 || work >= core::kWorkCount || CandidateView()) return e;
+  const core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
+  for (int cup = 0; cup < e.cups; ++cup) e.cup[cup] = h.CupGrams[cup];
+  return e;
+}
+
+void WpxStartFirstBatch(int work) {
+  if (work < 0 || work >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[work];
+  core::HistoryRecord& first = core::HistoryTable[0];
+  if (core::CurrentCorrectionMix == 0) {
+    engine::WeightBeforeAdding(first) = engine::BatchSize(w);
+    engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
+  } else if (WpxRemainLayered(work)) {
+    engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
+    engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+  } else {
+    engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+  }
+  engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
+  engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
+  core::AccessHistoryData(work, 0, core::kHistoryWrite);
+}
+
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::WorkRecord& w = core::WorkTable[work];
@@ -137,6 +164,8 @@ WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& 
     engine::FinalWeight(step) = engine::WeightBeforeAdding(step);
     engine::BaseWeightBeforeAdding(step) = engine::BaseFinalWeight(before);
     engine::BaseFinalWeight(step) = engine::BaseWeightBeforeAdding(step);
+    // The paint stays in the same cups: their empty weights go on with it.
+    std::copy(std::begin(before.CupGrams), std::end(before.CupGrams), step.CupGrams);
   } else {
     core::OutputRecord& o = core::OutputTable[shown];
     step.Formula = o.Formula;

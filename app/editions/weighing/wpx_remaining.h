@@ -29,6 +29,13 @@ bool WpxRemainLayered(int work);
 // cup weighs more than its gross weight or, with two cups, the second cup or gross weight is 0;
 // empty when the entry holds.
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language);
+// The entry the remaining-paint dialog opens with: the cups of the shown formula of `work` and
+// the empty-cup weights the shown step keeps for them (none on the candidate view).
+WpxRemainEntry WpxRemainStart(int work);
+// A trial measured on the candidate view starts the first batch (history step 0) from the
+// work's quantities (REMAKE) or the default batch quantities (APPEND), by whether the shown
+// formula is layered; the step is stored.
+void WpxStartFirstBatch(int work);
 // The shown step of `work` takes what is left in the cups.
 void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e);
 

@@ -526,6 +526,8 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
   if (car_maker) {
     const int radar = WpxRadarFormula(DBHitTable.set_code[0], DBHitTable.entry[0], DBHitTable.step[0]);
     if (radar == -1) {
+      // Said, not silent: the outputs are already cleared and the progress panel stays up, so
+      // without a word the colourist could not tell a broken database from an empty result.
       Say(window, kReadError, kReadErrorJapanese);
       return WpxSacEnd::kReadFailed;
     }
@@ -534,6 +536,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
       core::WorkTable[work].WorkEditionFlag = 1;
       core::AccessTargetData(work, core::kTargetWrite);
       if (FillOutputs(n, w) == -2) {
+        // Nothing is written of a half-filled list; said for the same reason as above.
         Say(window, kReadError, kReadErrorJapanese);
         return WpxSacEnd::kReadFailed;
       }

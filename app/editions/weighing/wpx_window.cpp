@@ -593,15 +593,32 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
 }
 
 void COrbanthDlgWPX::ReloadCurrentWork() {
-  core_.Work().Reload();
+  const bool loaded = core_.Work().Reload() == 0;
   core_.Work().PickShownStep();
+  // The first coat's batch has the default too, and the work is stored with both; a work that
+  // did not read is not written over with what memory held.
+  core::WorkRecord& w = engine::CurrentJob();
+  if (engine::BaseBatchSize(w) == 0.0) engine::BaseBatchSize(w) = kWpxWorkPolicy.default_weight;
+  if (loaded) core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  // A search weighs texture as the loaded work's target asks.
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
   ShowWork();
+  // The lists show the maker and colour the work's texts name, also after the database's
+  // lists have changed under the remembered rows.
+  if (IsWindow()) FindWorkListRows(Work(), false);
 }
 
-void COrbanthDlgWPX::ShowWork() {
+void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
   core::WorkRecord& w = engine::CurrentJob();
   work_name_ = Text(w.Name);
-  if (core::IsSingleLayerGrouped(w.CoatType)) {
+  // An empty candidate (no results yet) or one without a coat code leaves the work's own coats
+  // on show, so that a layered work can be given both batches before its first calculation.
+  core::OutputRecord& shown = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const bool candidate_coat =
+      CandidateShown() && shown.PredictedSpectra[0][0] != 0.0 && database::OutputCoatType(shown) != -1;
+  const bool layered =
+      by_work_coat || !candidate_coat ? !core::IsSingleLayerGrouped(w.CoatType) : WpxRemainLayered(Work());
+  if (!layered) {
     quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
     quantity2_ = "-----.-";
   } else {
@@ -653,7 +670,7 @@ void COrbanthDlgWPX::OnSelChangeColour() {
   colour_row_ = row;
   PickWpxColour(*lists_, maker_row_, colour_row_, w);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork();
+  ShowWork(true);  // the colour chosen may have set the work's coat type
   RefreshPanels();
   Invalidate();
 }
@@ -750,18 +767,23 @@ void COrbanthDlgWPX::OnReInput() {
   if (out.ok) UpdateData(false);
 }
 
+// The simulations weigh texture by the target and give the simulated formula its texture; the
+// graph and manual ones also take a database candidate's own entry as a reference.
+constexpr ShownSimulationPolicy kWpxSimulation{
+    .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
+
 void COrbanthDlgWPX::OnSimulation1() {
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
   RunShownSimulation(
-      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, false);
+      *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, kWpxSimulation);
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
   DrawFormulaPanel(Work());
   RunShownSimulation(
-      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, false);
+      *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, kWpxSimulation);
   RefreshPanels();
 }
 
@@ -816,7 +838,7 @@ void COrbanthDlgWPX::OnType() {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   DrawFormulaPanel(Work());
   DrawSummaryPanel(Work());
-  ShowWork();
+  ShowWork(true);
 }
 
 void COrbanthDlgWPX::LeaveEditedWork() {
@@ -924,23 +946,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
   pictures_key_ = {};
-  if (taken == TrialMeasure::kTakenAsFirstBatch) {
-    // The first batch starts from the work's weights (REMAKE) or the default batch weights.
-    core::WorkRecord& w = core::WorkTable[work];
-    core::HistoryRecord& first = core::HistoryTable[0];
-    if (core::CurrentCorrectionMix == 0) {
-      engine::WeightBeforeAdding(first) = engine::BatchSize(w);
-      engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
-    } else if (WpxLayersOf(w.CoatType).layered) {
-      engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
-      engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
-    } else {
-      engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
-    }
-    engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
-    engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
-    core::AccessHistoryData(work, 0, core::kHistoryWrite);
-  }
+  if (taken == TrialMeasure::kTakenAsFirstBatch) WpxStartFirstBatch(work);
   RefreshPanels();
   Invalidate();
 }
@@ -1000,7 +1006,7 @@ void COrbanthDlgWPX::OnCandidate() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::FindWorkListRows(int work) {
+void COrbanthDlgWPX::FindWorkListRows(int work, bool remember) {
   core::WorkRecord& w = core::WorkTable[work];
   maker_row_ = 0;
   colour_row_ = 0;
@@ -1014,15 +1020,15 @@ void COrbanthDlgWPX::FindWorkListRows(int work) {
       break;
     }
   }
-  w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
-  if (maker_row_ != 0) {
+  if (remember) w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
+  if (maker_row_ != 0 || !remember) {
     FillMakerColourLists(1);
     colour_row_ = 0;
     const std::string colour = Text(w.HeaderText3);
-    for (int row = 1; row <= lists_->colour_count && row < kWpxColourListRows; ++row)
+    for (int row = 1; maker_row_ != 0 && row <= lists_->colour_count && row < kWpxColourListRows; ++row)
       if (Text(lists_->colour_texts[row]) == colour) {
         colour_row_ = row;
-        w.WorkListRows[1] = static_cast<std::int16_t>(row);
+        if (remember) w.WorkListRows[1] = static_cast<std::int16_t>(row);
         break;
       }
   }
@@ -1112,7 +1118,10 @@ void COrbanthDlgWPX::OnCopyTo() {
 
 void COrbanthDlgWPX::OnSimulation3() {
   DrawFormulaPanel(Work());
-  RunSimulationThree(*this, core::CurrentWork);
+  ShownSimulationPolicy policy = kWpxSimulation;
+  policy.hide_window = true;
+  policy.untried_evaluation_kind = 1;
+  RunShownSimulation(*this, core::CurrentWork, &gui::simulation::RunSimulateAppearance, policy);
   RefreshPanels();
   Invalidate();
 }
@@ -1195,8 +1204,7 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
   if (!WpxWeighingMayStart(kind, prompts)) return;
   if (kind == kWpxWeighRemaining) {
     // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
-    WpxRemainEntry entry;
-    entry.cups = WpxRemainLayered(Work()) ? 2 : 1;
+    WpxRemainEntry entry = WpxRemainStart(Work());
     if (hooks_.remain(entry) != ui::IDOK) return;
     WpxTakeRemainingPaint(Work(), entry);
     RefreshPanels();

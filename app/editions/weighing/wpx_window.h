@@ -202,7 +202,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void CalculationEnded(int status, int job) override;
   bool CorrectByWeightInWindow(int job) override;
 
-  void ShowWork();
+  // The work's name and quantity fields; the quantities by whether the shown formula is
+  // layered, or, `by_work_coat`, the work's own coat type.
+  void ShowWork(bool by_work_coat = false);
   void EndUserDbEditMode(int work);
   void LeaveEditedWork();  // says so and ends the user-database edit mode on the work it leaves
   void ShowWorkTexts(int work);
@@ -215,7 +217,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void StartSolidFormulation(int line);
   // The maker and colour rows found again from the work's maker and colour texts (after an
   // edit of the user database), selected in both lists.
-  void FindWorkListRows(int work);
+  // The list rows of the work's maker and colour texts; `remember`: kept as the work's rows.
+  void FindWorkListRows(int work, bool remember = true);
   void FinishToner(int job);
 
   Hooks hooks_;

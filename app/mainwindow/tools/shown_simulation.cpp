@@ -9,12 +9,17 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/texture_prediction.h"
 #include "gui/simulation/open.h"
 
 namespace app {
@@ -26,6 +31,22 @@ int RunSimulationThree(platform::ui::Window window, int work) {
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
   return RunShownSimulation(window, work, run, ShownSimulationPolicy{.hide_window = hide_window});
 }
+
+namespace {
+
+// The texture values of a re-predicted formula, from the substrate at the third geometry.
+void PredictRecordTexture(const core::WorkRecord& w, const core::GroupedFormula& formula,
+                          const core::SlotFormula& slots, float (&texture)[10]) {
+  core::TextureValues values{};
+  if (core::IsWorkSlotCoatType(w.CoatType))
+    engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, values,
+                                w.SubstrateSpectra[2].data());
+  else
+    engine::PredictTexture(engine::GroupsOf(formula), values, w.SubstrateSpectra[2].data());
+  std::copy(values.begin(), values.end(), texture);
+}
+
+}  // namespace
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy) {
@@ -41,10 +62,12 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
   const std::int32_t kept_coat = w.CoatType;
   const bool substitute = policy.candidate_coat_type && t == -1;
   if (substitute) w.CoatType = database::OutputCoatType(o);
+  if (policy.texture_from_target) core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  const bool texture = policy.texture_from_target && core::TextureKind == 3;
   if (policy.evaluate) {
     core::ReferenceCorrectionSwitch.store(0);
     const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
-    const int kind = measured ? 0 : 1;
+    const int kind = measured ? 0 : policy.untried_evaluation_kind;
     if (database::EvaluateSlot(work, kind) != 0) {
       if (policy.appearance) database::PredictTrialTextures(work, kind);
       core::ReferenceCorrectionSwitch.store(1);
@@ -63,6 +86,7 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
       } else if (policy.repredict) {
         PredictTrialFormula(w, h.Formula, h, de);
+        if (texture) PredictRecordTexture(w, h.Formula, h.Slots, h.TextureValues);
       }
       core::AccessHistoryData(work, t, core::kHistoryWrite);
       if (policy.step_amount_to_work) core::AccessTargetData(work, core::kTargetWrite);
@@ -77,8 +101,9 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         PredictTrialFormula(w, o.Formula, *scratch, de);
         o.PredictedSpectra = scratch->TrialSpectra;
         std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
+        if (texture) PredictRecordTexture(w, o.Formula, o.Slots, o.TextureValues);
       }
-      if (policy.appearance)
+      if (policy.appearance || policy.outputs_first_image)
         core::WriteOutputsFirstImageOnly(work);
       else
         core::AccessOutputData(work, core::kOutputWriteAll, 0);

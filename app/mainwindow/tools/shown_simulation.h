@@ -32,6 +32,14 @@ struct ShownSimulationPolicy {
   bool repredict = true;  // false: the edited formula is stored as the dialog left it
   // A trial's batch amount becomes the work's amount and the work is stored with the step.
   bool step_amount_to_work = false;
+  // The reference evaluation's kind while no trial is measured (database references; 5 adds
+  // the shown candidate's own entry).
+  int untried_evaluation_kind = 1;
+  // The texture weighing follows the target's sparkle grade at 15 degrees, and with it the
+  // re-prediction gives the record its texture values too.
+  bool texture_from_target = false;
+  // The outputs are written with their first image only.
+  bool outputs_first_image = false;
 };
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy);

@@ -87,6 +87,68 @@ TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLef
   EXPECT_EQ(WpxWeighState(first, 1), 2);
 }
 
+TEST_F(WpxRemainingPaintTest, TheEntryOpensWithTheShownStepsCupWeightsAndEmptyOnTheCandidateView) {
+  core::WorkTable[0].CoatType = 4;  // three-coat: two cups
+  core::HistoryRecord& step = core::HistoryTable[1];
+  step.CupGrams[0] = 41.5f, step.CupGrams[1] = 58.0f;
+  core::CurrentHistoryStep = 1;
+  WpxRemainEntry e = WpxRemainStart(0);
+  EXPECT_EQ(e.cups, 2);
+  EXPECT_FLOAT_EQ(e.cup[0], 41.5f);
+  EXPECT_FLOAT_EQ(e.cup[1], 58.0f);
+  EXPECT_EQ(e.gross[0], 0.0);
+
+  core::WorkTable[0].CoatType = 0;  // one cup: the second stays empty
+  e = WpxRemainStart(0);
+  EXPECT_EQ(e.cups, 1);
+  EXPECT_FLOAT_EQ(e.cup[0], 41.5f);
+  EXPECT_EQ(e.cup[1], 0.0f);
+
+  core::OutputTable[0].Formula.Ids[0] = 7;
+  core::CurrentOutput = 0;
+  core::CurrentHistoryStep = -1;
+  e = WpxRemainStart(0);
+  EXPECT_EQ(e.cup[0], 0.0f) << "a candidate has no cup yet";
+}
+
+// A trial measured on the candidate view: the first batch's quantities by method and by whether
+// the formula is layered, a three-coat slot formula always, a multi-layer one by its slots.
+TEST_F(WpxRemainingPaintTest, AFirstBatchStartsFromTheDefaultQuantitiesOfItsCoatsOrTheWorksOwn) {
+  core::SettingsBlock.DefaultQuantity = 300.0f;
+  core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+  engine::BatchSize(core::WorkTable[0]) = 700.0;
+  engine::BaseBatchSize(core::WorkTable[0]) = 600.0;
+  const struct {
+    int mix, coat, second_layer_slot;
+    double before, base_before;
+  } cases[] = {
+      {1, 109, -1, 500.0, 300.0},  // three-coat slot formula: two coats
+      {1, 108, -1, 300.0, 0.0},    // multi-layer with one layer: one coat
+      {1, 108, 3, 500.0, 300.0},   // multi-layer with both layers
+      {1, 4, -1, 500.0, 300.0},   {1, 0, -1, 300.0, 0.0}, {0, 109, -1, 700.0, 600.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.mix << " " << c.coat << " " << c.second_layer_slot);
+    core::CurrentCorrectionMix = c.mix;
+    core::WorkTable[0].CoatType = c.coat;
+    core::ClearHistoryData(0);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.Slots.Ids[0] = 4, first.Slots.Layers[0] = 0, first.Slots.Classes[0] = 0, first.Slots.Amounts[0] = 50.0;
+    if (c.second_layer_slot >= 0) {
+      const int s = c.second_layer_slot;
+      first.Slots.Ids[s] = 6, first.Slots.Layers[s] = 1, first.Slots.Classes[s] = 0, first.Slots.Amounts[s] = 50.0;
+    }
+    core::CurrentHistoryStep = 0;
+    WpxStartFirstBatch(0);
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), c.before);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.before);
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[0]), c.base_before);
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), c.base_before);
+  }
+}
+
 TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBothCoatsOfTheOneBefore) {
   // A layered work with a measured first batch of 200 g base and 450 g top, weighed out.
   auto prepare = [] {
@@ -106,6 +168,7 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
     first.TrialSpectra[0][0] = 0.3;
     WpxWeighState(first, 0) = 2;
     StepSourceCandidate(first) = 1;
+    first.CupGrams[0] = 41.0f, first.CupGrams[1] = 57.5f;
     core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
     core::CurrentHistoryStep = 0;
     core::CurrentCorrectionMix = 1;
@@ -163,6 +226,8 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
   EXPECT_EQ(engine::FinalWeight(opened), 450.0);
   EXPECT_EQ(engine::BaseWeightBeforeAdding(opened), 200.0) << "the first coat's batch goes on too";
   EXPECT_EQ(engine::BaseFinalWeight(opened), 200.0);
+  EXPECT_EQ(opened.CupGrams[0], 41.0f) << "the cups go on with the paint";
+  EXPECT_EQ(opened.CupGrams[1], 57.5f);
   EXPECT_EQ(engine::OtherMaterialsWeight(opened), 0.0);
 
   // From the candidate view onto an empty first batch: the candidate, the work's quantities.

@@ -737,6 +737,14 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
   });
+  // Rows remembered under another master list: the texts find the maker and colour again.
+  core::WorkTable[0].WorkListRows[0] = 1, core::WorkTable[0].WorkListRows[1] = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetLBText(2), "PEARL");
+  });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
@@ -759,6 +767,71 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
+}
+
+// The next work, layered and without a first-coat quantity, opens with the default batch for
+// that coat, stored, and a search after it weighs texture when its target has sparkle.
+TEST_F(WpxWindowTest, AWorkLoadedWithoutAFirstCoatQuantityGetsTheDefaultAndItsTargetsTextureKind) {
+  for (const float sparkle : {2.0f, 0.0f}) {
+    SCOPED_TRACE(sparkle);
+    core::WorkRecord& next = core::WorkTable[1];
+    next = core::WorkRecord{};
+    next.CoatType = 4;
+    engine::BatchSize(next) = 700.0;
+    next.TextureValues[0] = sparkle;
+    ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+    core::CurrentWork = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      EXPECT_EQ(core::TextureKind, 0) << "the window opens without texture";
+      testing::SendCommand(dlg, wpx_ids::kNextWork);
+      EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::TextureKind, sparkle != 0.0f ? 3 : 0);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "  700.0");
+    });
+    core::WorkTable[1] = core::WorkRecord{};
+    ASSERT_EQ(core::AccessTargetData(1, core::kTargetRead), 0);
+    EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[1]), 1000.0) << "stored with the work";
+    EXPECT_EQ(engine::BatchSize(core::WorkTable[1]), 700.0);
+  }
+  core::CurrentWork = 0;
+}
+
+// On the candidate view the quantity fields follow the shown candidate's coat: a three-coat
+// candidate of a two-coat work shows both coats' batches, a single-layer slot formula one.
+TEST_F(WpxWindowTest, TheQuantityFieldsFollowTheShownCandidatesCoats) {
+  const struct {
+    int candidate_coat;
+    bool second_layer;
+    const char *first, *second;
+  } cases[] = {
+      {4, false, "  400.0", "  700.0"},
+      {108, false, "  700.0", "-----.-"},
+      {108, true, "  400.0", "  700.0"},
+      {-1, false, "  700.0", "-----.-"},  // no results: the work's own (two-coat) fields
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.candidate_coat << " " << c.second_layer);
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = 0;
+    engine::BatchSize(w) = 700.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::ClearOutputData(0);
+    core::OutputRecord& o = core::OutputTable[0];
+    o.PredictedSpectra[0][0] = 0.3;
+    database::OutputCoatType(o) = static_cast<std::int16_t>(c.candidate_coat);
+    o.Slots.Ids[0] = 3, o.Slots.Layers[0] = 0, o.Slots.Classes[0] = 0, o.Slots.Amounts[0] = 50.0;
+    if (c.second_layer) o.Slots.Ids[1] = 4, o.Slots.Layers[1] = 1, o.Slots.Classes[1] = 0, o.Slots.Amounts[1] = 50.0;
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    ClearStoredHistory();
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), c.first);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), c.second);
+    });
+  }
 }
 
 TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepOnlyWhereTheRuleSays) {
