@@ -60,7 +60,6 @@
 #include "gui/database/open.h"
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
@@ -202,10 +201,6 @@ rd::RdPaintLine PaintLine() {
                                                               : rd::RdPaintLine{.name = ""};
 }
 bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
-
-// The difference graph's full scales.
-constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
-constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
 
 // The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
 // bars from row 19 and the overall bar on row 27.
@@ -473,7 +468,6 @@ void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
-  const int work = Work();
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
     return gfx::Size{r.right - r.left, r.bottom - r.top};
@@ -482,10 +476,10 @@ void COrbanthDlgRD::RedrawAllPanels() {
     // Drawn through its hidden frame, as the page expects.
     ui::Window graph = GetDlgItem(id::kDifferenceGraph);
     const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
-    gui::panels::DifferencePlotDisplay display;
-    display.page = difference_view_;
-    display.field_cache = &field_cache_;
-    if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
+    const gui::panels::RdSampleView view = SampleView();
+    if (dc)
+      gui::panels::PaintRdDifferenceGraph(*dc, size(graph), view, gui::panels::BuildRdDifferenceGraph(view),
+                                          &field_cache_);
   }
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
@@ -1050,11 +1044,14 @@ void COrbanthDlgRD::OnSolidCcm() {
   busy_angle_ = 0;
   DrawBusyIndicator();
   DrawFormulaPanel();
+  // The coat type 3 set above is the work's solid mark; the job keeps no other word for it.
   rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
   if (core::CurrentHistoryStep != -1) return;
-  core::AccessTargetData(work, core::kTargetWrite);
+  // Stored once the selection has been checked, so the file holds the colorants that run.
   const int mode = ChooseFormulationMode(work);
-  if (mode >= 0) core_.Calc().Dispatch(mode, work);
+  if (mode < 0) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  core_.Calc().Dispatch(mode, work);
   if (core_.Calc().Active()) DrawProgress();
   Invalidate();
   UpdateTrialButtons();
