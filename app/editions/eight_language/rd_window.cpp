@@ -643,6 +643,8 @@ void COrbanthDlgRD::DrawJudgement() {
     dc->BitBlt(0, 0, image.Width(), image.Height(), image, 0, 0, gfx::SRCCOPY);
     return;
   }
+  // The edition's pictures are not installed everywhere; without them the word is the only
+  // verdict the colourist would see, so it stands in for the picture.
   static constexpr const char* kWords[4] = {"SIMULATION", "GOOD", "SIMILAR", "BAD"};
   dc->SelectFont(gfx::Font::Create(22, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::ANSI_CHARSET, "Arial"));
   dc->SetBkColor(gfx::RGB(0, 0, 0));
@@ -670,13 +672,28 @@ void COrbanthDlgRD::DrawBusyIndicator() {
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
   if (busy_angle_ == 0) dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  const int cx = r.right / 2, cy = r.bottom / 2, radius = std::min(cx, cy) - 2;
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(400, 200);
+  dc->SetViewportExt(r.right - r.left, -(r.bottom - r.top));
+  dc->SetViewportOrg((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+  // The cross and the black disc cover the hands before, so only their tips outside the disc
+  // stay, a ring that grows by one step each call.
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)});
+  dc->SelectBrush(gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  dc->MoveTo(-99, 0);
+  dc->LineTo(99, 0);
+  dc->MoveTo(0, -99);
+  dc->LineTo(0, 99);
+  dc->Ellipse(-70, -70, 70, 70);
+  dc->Ellipse(-60, -60, 60, 60);
   static constexpr gfx::Color kTurns[5] = {gfx::RGB(50, 50, 200), gfx::RGB(0, 255, 255), gfx::RGB(30, 240, 20),
                                            gfx::RGB(220, 220, 0), gfx::RGB(220, 50, 30)};
   const double theta = -((busy_angle_ + 270) % 360) * 3.1415926 / 180.0;
-  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, kTurns[(busy_angle_ / 360) % 5]});
-  dc->MoveTo(cx, cy);
-  dc->LineTo(cx + static_cast<int>(radius * std::cos(theta)), cy - static_cast<int>(radius * std::sin(theta)));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kTurns[(busy_angle_ / 360) % 5]});
+  dc->MoveTo(0, 0);
+  dc->LineTo(static_cast<int>(90 * std::cos(theta)), static_cast<int>(90 * std::sin(theta)));
+  dc->RestoreDC(saved);
   busy_angle_ += 6;
 }
 

@@ -1348,3 +1348,35 @@ TEST_F(RdWindowTest, CopyToAsksWithTheNumberCopiesAndSaysSo) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The busy dial: a grey cross under a black disc, and a hand that turns; each call covers the
+// hands before it inside the disc, so only their tips outside it stay.
+TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kJudgement).GetClientRect();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GT(w, 40);
+    // A point of the dial's 400 x 200 field, y up from the centre.
+    auto at = [&](int x, int y) { return d.Pixel(id::kJudgement, w / 2 + x * w / 400, h / 2 - y * h / 200); };
+    const platform::gfx::Color blue = platform::gfx::RGB(50, 50, 200), black = platform::gfx::RGB(0, 0, 0);
+    dlg.DrawBusyIndicator();  // the first hand, straight up, in the first turn's blue
+    EXPECT_EQ(at(0, 40), blue) << "the hand inside the disc";
+    EXPECT_EQ(at(-85, 0), platform::gfx::RGB(100, 100, 100)) << "the cross beyond the disc";
+    EXPECT_EQ(at(30, 30), black);
+    dlg.DrawBusyIndicator();  // six degrees on
+    EXPECT_EQ(at(0, 40), black) << "covered by the disc";
+    dlg.DrawBusyIndicator();
+    // The tips of the hands at 6 and 12 degrees cross the row 80 up, right of the cross.
+    int tips = 0;
+    for (int x = w / 2 + 2; x <= w / 2 + 30 * w / 400; ++x)
+      tips += d.Pixel(id::kJudgement, x, h / 2 - 80 * h / 200) == blue;
+    EXPECT_GE(tips, 2) << "the earlier tips stay";
+    EXPECT_EQ(at(0, 40), black);
+  });
+}
+
+}  // namespace
+}  // namespace app
