@@ -559,6 +559,21 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       if (top != 0)
         fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
                    gfx::SRCCOPY);
+  DrawCoatTypeBitmap();
+}
+
+void COrbanthDlgRD::DrawCoatTypeBitmap() {
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const std::span<const rd::RdCoatKindRow> kinds = Policy().coat_kinds;
+  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  images_[8] = gfx::Image{};
+  if (kind < 0 || static_cast<std::size_t>(kind) >= kinds.size()) return;
+  const char* name = kinds[static_cast<std::size_t>(kind)].bitmap;
+  if (!name || !*name || !images_[8].Load(platform::fs::HostPath(std::string(kFolder) + name))) return;
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  // The frame's context draws on the window, so the picture's top stands above the panel.
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    dc->BitBlt(139, -91, images_[8].Width(), images_[8].Height(), images_[8], 0, 0, gfx::SRCCOPY);
 }
 
 gui::panels::RdTrendView COrbanthDlgRD::TrendView() const {

@@ -168,6 +168,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void DrawJudgement();
   void DrawCoatSelectionFrames();
   void DrawBusyIndicator();
+  void DrawCoatTypeBitmap();
   void RedrawAllPanels();
 
   const platform::ui::MessageMap* GetMessageMap() const override;

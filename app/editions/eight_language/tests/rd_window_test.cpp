@@ -1380,3 +1380,31 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The coat kind's picture from the edition folder stands over the top of the formula panel;
+// a kind whose picture is missing draws none.
+TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
+  platform::gfx::Image red = platform::gfx::Image::Create(8, 8);
+  {
+    platform::gfx::Canvas c(red);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 8, 8}, platform::gfx::RGB(255, 0, 0));
+  }
+  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\3C.BMP");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(red.Save(file));
+  for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
+    core::WorkTable[0].CoatType = coat;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      dlg.Invalidate();
+      const bool shown = d.Pixel(rd_ids::kFormulaPanel, 142, -88) == platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(shown, coat == 4) << coat;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace app
