@@ -368,6 +368,9 @@ bool COrbanthDlgRD::OnInitDialog() {
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
+  core::PrimaryDataCheckActive.store(0);
+  // The edition's lists take the Hangul list font, whatever the settings hold.
+  core::CurrentCharacterSet = 1;
   core::TextureKind = 0;
   difference_view_ = 0;
   LoadBitmaps();

@@ -21,6 +21,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
@@ -269,6 +270,7 @@ class RdWindowTest : public window_testing::MainWindowTest {
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
     core::TextureKind = 0;
+    core::CurrentCharacterSet = 0;
     MainWindowTest::TearDown();
   }
   COrbanthDlgRD::Hooks RdHooks() {
@@ -1404,6 +1406,23 @@ TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
       EXPECT_EQ(shown, coat == 4) << coat;
     });
   }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Opening the window sets the edition's list font and clears the primary-data check flag.
+TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
+  core::CurrentCharacterSet = 0;
+  core::PrimaryDataCheckActive.store(1);
+  RunRd([&](testkit::Driver&, COrbanthDlgRD&) {
+    EXPECT_EQ(core::CurrentCharacterSet, 1);
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+  });
+  core::PrimaryDataCheckActive.store(0);
 }
 
 }  // namespace
