@@ -229,7 +229,8 @@ void Append(const RdFormulaInput& in, RdFormulaModel& m) {
   m.icon_tops = {370, 0};
   b.Text(1, 6, 11, Format("%7.2f(g)", candidate ? in.work_quantity - sum : in.aux_quantity), kRowColour);
   b.Text(1, 6, 30, Format("%7.2f(g)", sum), kGreen);
-  b.Text(1, 6, 49, Format("%7.2f(g)", in.work_quantity), kGreen);
+  // The batch the rows belong to: the work's in the candidate view, the step's total in the history.
+  b.Text(1, 6, 49, Format("%7.2f(g)", in.basis), kGreen);
 }
 
 }  // namespace

@@ -170,6 +170,15 @@ TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
   m = g::BuildRdFormulaPanel(in);
   EXPECT_EQ(m.icon_tops, (std::array<int, 2>{130, 370}));
   EXPECT_EQ(text_at(m, 0, 122), "           Binder   150.00(g)");  // row 7 at 17.5: 60 % of 250 g is binder
+  // A remake step's totals: the added grams, the step's other materials and the step's batch.
+  in.kind = g::kRdAppend, in.step = 1, in.work_quantity = 200.0;
+  in.additions[0] = 3.5, in.aux_quantity = 12.0;
+  m = g::BuildRdFormulaPanel(in);
+  EXPECT_EQ(text_at(m, 1, 11), "  12.00(g)");
+  EXPECT_EQ(text_at(m, 1, 30), "   3.50(g)");
+  EXPECT_EQ(text_at(m, 1, 49), " 250.00(g)") << "the step's batch, not the work's";
+  in.step = -1;
+  EXPECT_EQ(text_at(g::BuildRdFormulaPanel(in), 1, 49), " 250.00(g)");
   in.kind = 4;
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
   in.edition = 17, in.kind = 0;
