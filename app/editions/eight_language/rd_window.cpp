@@ -538,6 +538,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       core::OutputTable[std::clamp(StepSourceCandidate(core::HistoryTable[0]), 0, core::kOutputCount - 1)];
   in.r_text = Text(in.step < 0 ? out.HeaderText5 : source.HeaderText5);
   in.r_value = in.step < 0 ? engine::BatchSize(w) : engine::BaseWeightBeforeAdding(core::HistoryTable[in.step]);
+  in.r_spectra = in.step < 0 ? &out.PredictedSpectra : &source.PredictedSpectra;
   in.cost = in.kind == gui::panels::kRdLayer
                 ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
                                           in.additive_ids.data(), in.additive_amounts.data())

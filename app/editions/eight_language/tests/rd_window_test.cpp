@@ -179,6 +179,13 @@ TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
   EXPECT_EQ(text_at(m, 1, 49), " 250.00(g)") << "the step's batch, not the work's";
   in.step = -1;
   EXPECT_EQ(text_at(g::BuildRdFormulaPanel(in), 1, 49), " 250.00(g)");
+  // The R row's strip shows the source output's own prediction.
+  const core::AngleSpectra source{};
+  in.r_spectra = &source;
+  m = g::BuildRdFormulaPanel(in);
+  ASSERT_FALSE(m.strips.empty());
+  EXPECT_EQ(m.strips.back().spectra, &source);
+  EXPECT_EQ(static_cast<int>(m.strips.back().row * m.strips.back().pitch), 323);
   in.kind = 4;
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
   in.edition = 17, in.kind = 0;
