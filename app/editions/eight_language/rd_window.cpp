@@ -506,6 +506,8 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   in.hide_binder = PaintLine().no_binder;
   in.solid = core::IsSolid(w.CoatType);
   in.work_quantity = engine::BatchSize(w);
+  // The plant's solid works are drawn by the two-coat painter too, which weighs a zero batch as 100 g.
+  const bool two_coat_painter = in.kind == gui::panels::kRdTwoCoat || Policy().plant_face;
   const core::OutputRecord& out = core::OutputTable[Candidate()];
   if (in.step >= 0) {
     core::HistoryRecord& h = core::HistoryTable[in.step];
@@ -515,7 +517,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     std::copy_n(h.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
     std::copy_n(engine::GroupedAdditions(h), core::kGroupedSlots, in.additions.begin());
     in.first_additive_addition = engine::AdditiveAdditions(h)[0];
-    if (engine::FinalWeight(h) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::FinalWeight(h) = 100.0;
+    if (engine::FinalWeight(h) == 0.0 && two_coat_painter) engine::FinalWeight(h) = 100.0;
     in.basis = engine::FinalWeight(h);
     in.quantity_before = engine::WeightBeforeAdding(h);
     in.aux_quantity = engine::OtherMaterialsWeight(h);
@@ -524,7 +526,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     in.slots = out.Slots;
     std::copy_n(out.ExtraIds, core::kExtraMaterials, in.additive_ids.begin());
     std::copy_n(out.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
-    if (engine::BatchSize(w) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::BatchSize(w) = 100.0;
+    if (engine::BatchSize(w) == 0.0 && two_coat_painter) engine::BatchSize(w) = 100.0;
     in.basis = engine::BatchSize(w);
   }
   in.work_quantity = engine::BatchSize(w);
