@@ -222,7 +222,7 @@ constexpr StageBar kBars[] = {
     {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
     {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
     {23, "Pearl", core::PearlLower},           {24, "Flop CAG", core::FlopLower},
-    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck},
+    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck, false, 3},
 };
 constexpr BarStyle kBar{.frame_left = 118,
                         .frame_right = 252,
