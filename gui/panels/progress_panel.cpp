@@ -512,7 +512,9 @@ void PaintProgressPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::Fon
 
   for (const StageBar& bar : t.bars) {
     if (bar.preliminary && view.history_step_selected) continue;
-    Bar(dc, client, t.bar, t.label_x, t.counter_x, bar.row * t.line_height, bar.label, ReadDone(block, bar.slot),
+    BarStyle style = t.bar;
+    if (bar.frame_top >= 0) style.frame_top = bar.frame_top;
+    Bar(dc, client, style, t.label_x, t.counter_x, bar.row * t.line_height, bar.label, ReadDone(block, bar.slot),
         ReadTotal(block, bar.slot));
   }
   const int done = block.calculationsDone.load(std::memory_order_relaxed);

@@ -46,6 +46,7 @@ struct StageBar {
   const char* label;
   core::StageSlot slot;
   bool preliminary = false;
+  int frame_top = -1;  // this bar's own frame top below its line y; -1 the style's
 };
 
 // The look of a bar, positions relative to the bar's line y. The fill of a stage runs from

@@ -226,10 +226,12 @@ void Append(const RdFormulaInput& in, RdFormulaModel& m) {
          candidate ? Format("R:(%13s) %8.2f(g)", in.r_text.c_str(), in.r_value)
                    : Format("R:%15s %8.2f(g)", in.r_text.c_str(), in.r_value),
          kRowColour);
+  if (in.r_spectra) m.strips.push_back({19.0, 17.0, 0, 0, in.r_spectra});
   m.icon_tops = {370, 0};
   b.Text(1, 6, 11, Format("%7.2f(g)", candidate ? in.work_quantity - sum : in.aux_quantity), kRowColour);
   b.Text(1, 6, 30, Format("%7.2f(g)", sum), kGreen);
-  b.Text(1, 6, 49, Format("%7.2f(g)", in.work_quantity), kGreen);
+  // The batch the rows belong to: the work's in the candidate view, the step's total in the history.
+  b.Text(1, 6, 49, Format("%7.2f(g)", in.basis), kGreen);
 }
 
 }  // namespace
@@ -316,8 +318,9 @@ void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canv
   }
   for (const RdPanelStrip& s : model.strips) {
     const panels::FormulaStripStyle style{s.pitch, 10, 36, 0, std::clamp(geometries, 0, 5), black};
-    panels::PaintFormulaStrip(formula, &panels::FormulaStripSet(s.category, s.id, solid && s.category == 0), s.row,
-                              style);
+    panels::PaintFormulaStrip(
+        formula, s.spectra ? s.spectra : &panels::FormulaStripSet(s.category, s.id, solid && s.category == 0), s.row,
+        style);
   }
 }
 

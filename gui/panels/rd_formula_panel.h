@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/data/formula_types.h"
+#include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::panels {
@@ -42,6 +43,7 @@ struct RdFormulaInput {
   std::array<std::string, 4> headers;  // header texts 1..4
   std::string r_text;                  // RM: the source output's fifth text
   double r_value = 0.0;
+  const core::AngleSpectra* r_spectra = nullptr;  // RM: the source output's prediction, the R row's strip
   int language = 0;
   double cost = 0.0;
 };
@@ -56,8 +58,9 @@ struct RdPanelText {
 struct RdPanelStrip {
   double row;  // in rows of `pitch` pixels
   double pitch;
-  int category;  // 0..3
-  int id;        // 0..99
+  int category;                                 // 0..3
+  int id;                                       // 0..99
+  const core::AngleSpectra* spectra = nullptr;  // its own curves in place of the colorant's
 };
 
 struct RdFormulaModel {

@@ -5,10 +5,12 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
+#include "core/colour/flop_match_score.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/texture_difference.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/texture_values.h"
+#include "gui/graphs/enlarged_graph_painters.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -150,6 +152,148 @@ double PaintRdSpectralGraph(gfx::Canvas& dc, gfx::Size client, const RdSampleVie
   dc.Polyline(frame);
   dc.RestoreDC(saved);
   return scale;
+}
+
+namespace {
+
+constexpr double kDifferenceSteps[14] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
+constexpr int kZero = 200;  // the zero of every difference, across and up
+
+// 200 + trunc(v x 200 / S); a far-out value stays a drawable coordinate beyond the field.
+int Offset(double v, double scale) {
+  const double d = v * 200.0 / scale;
+  return kZero + (std::isfinite(d) ? static_cast<int>(std::clamp(d, -100000.0, 100000.0)) : 0);
+}
+
+void Segment(gfx::Canvas& dc, int x0, int y0, int x1, int y1) {
+  dc.MoveTo(x0, y0);
+  dc.LineTo(x1, y1);
+}
+
+void DifferenceMapping(gfx::Canvas& dc, gfx::Size client) { Mapping(dc, client, 640, 470, 0.03, 0.95); }
+
+void DifferenceField(gfx::Canvas& dc, gfx::Size client) {
+  dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
+  DifferenceMapping(dc, client);
+  for (int i = 0; i < 200; ++i)
+    for (int j = 0; j < 200; ++j)
+      dc.FillSolidRect(gfx::Rect{2 * i, 2 * j, 2 * i + 2, 2 * j + 2},
+                       graphs::graph_paint::LabDisplayColour({50.0, (2.0 * i - 200) / 5.0, (2.0 * j - 200) / 5.0}));
+  for (int o = 0; o < 400; ++o)
+    dc.FillSolidRect(gfx::Rect{420, o, 540, o + 1}, graphs::graph_paint::LabDisplayColour({o / 6.0, 0.0, 0.0}));
+  constexpr double kPi = 3.1415926;
+  Pen(dc, gfx::RGB(100, 100, 100));
+  for (int k = 1; k <= 10; ++k) {
+    const double r = 20.0 * k;
+    for (int l = 0; l <= 180; ++l) {
+      const double a0 = 2.0 * l * kPi / 180.0, a1 = (2.0 * l + 2.0) * kPi / 180.0;
+      Segment(dc, static_cast<int>(kZero + r * std::cos(a0)), static_cast<int>(kZero + r * std::sin(a0)),
+              static_cast<int>(kZero + r * std::cos(a1)), static_cast<int>(kZero + r * std::sin(a1)));
+    }
+  }
+  for (int h = 1; h <= 19; ++h) {
+    if (h == 10) continue;
+    Segment(dc, 20 * h, 0, 20 * h, 400);
+    Segment(dc, 0, 20 * h, 400, 20 * h);
+  }
+  Pen(dc, gfx::RGB(0, 0, 0));
+  Segment(dc, kZero, 0, kZero, 400);
+  Segment(dc, 0, kZero, 400, kZero);
+  Pen(dc, gfx::RGB(100, 100, 100));
+  for (int h = 1; h <= 19; ++h) {
+    if (h == 10) continue;
+    Segment(dc, 420, 20 * h, 540, 20 * h);
+    Segment(dc, 560, 20 * h, 605, 20 * h);
+  }
+}
+
+}  // namespace
+
+double RdDifferenceScale(double m) {
+  for (int i = 0; i < 13; ++i)
+    if (kDifferenceSteps[i] < m && m <= kDifferenceSteps[i + 1]) return kDifferenceSteps[i + 1];
+  return 40.0;
+}
+
+RdDifferenceGraph BuildRdDifferenceGraph(const RdSampleView& v) {
+  RdDifferenceGraph d;
+  const int n = std::clamp(v.geometries, 0, 10);
+  core::ColourTriple target[10] = {}, sample[10] = {};
+  for (int g = 0; g < n; ++g) {
+    if (v.target) target[g] = Lab((*v.target)[g]);
+    if (v.sample) sample[g] = Lab((*v.sample)[g]);
+  }
+  if (n > 0 && target[0][0] != 0.0 && sample[0][0] != 0.0)
+    for (int g = 0; g < n; ++g) {
+      d.dl[g] = sample[g][0] - target[g][0];
+      d.da[g] = sample[g][1] - target[g][1];
+      d.db[g] = sample[g][2] - target[g][2];
+    }
+  d.flop = core::FlopIndex(sample, 0) - core::FlopIndex(target, 0);
+  double m = 0.0;
+  auto widen = [&m](double x) {
+    if (std::isfinite(x)) m = std::max(m, std::fabs(x));
+  };
+  for (int g = 0; g < n; ++g)
+    if (v.shown[static_cast<std::size_t>(g)] == 1) widen(d.dl[g]), widen(d.da[g]), widen(d.db[g]);
+  widen(d.flop);
+  d.scale = RdDifferenceScale(m);
+  return d;
+}
+
+void PaintRdDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const RdSampleView& v, const RdDifferenceGraph& d,
+                            RdDifferenceFieldCache* cache) {
+  const int saved = dc.SaveDC();
+  if (cache && client.cx > 0 && client.cy > 0) {
+    if (cache->image.IsNull() || cache->client.cx != client.cx || cache->client.cy != client.cy) {
+      cache->image = gfx::Image::Create(client.cx, client.cy);
+      gfx::Canvas c(cache->image);
+      DifferenceField(c, client);
+      cache->client = client;
+      ++cache->renders;
+    }
+    dc.BitBlt(0, 0, client.cx, client.cy, cache->image, 0, 0, gfx::SRCCOPY);
+    DifferenceMapping(dc, client);
+  } else {
+    DifferenceField(dc, client);
+  }
+  dc.SelectFont(gfx::Font::Create(client.cy / 9, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::DEFAULT_CHARSET,
+                                  "MS Gothic"));
+  const double s = d.scale;
+  const int n = std::clamp(v.geometries, 0, 10);
+  for (int g = 0; g < n; ++g) {
+    if (v.shown[static_cast<std::size_t>(g)] != 1) continue;
+    const int x = Offset(d.da[g], s), y = Offset(d.db[g], s);
+    Pen(dc, gfx::RGB(150, 150, 150));
+    Segment(dc, x, kZero, x, y);
+    Segment(dc, kZero, y, x, y);
+    Pen(dc, gfx::RGB(0, 255, 0));
+    Segment(dc, kZero, kZero, x, y);
+    Pen(dc, gfx::RGB(255, 5, 5));
+    dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));  // a device context's own brush
+    dc.Ellipse(x - 5, y - 5, x + 5, y + 5);
+    const int top = Offset(d.dl[g], s);
+    dc.FillSolidRect(gfx::Rect{430 + 23 * g, std::min(kZero, top), 442 + 23 * g, std::max(kZero, top)},
+                     gfx::RGB(0, 255, 0));
+  }
+  const int flop = Offset(d.flop, s);
+  dc.FillSolidRect(gfx::Rect{575, std::min(kZero, flop), 595, std::max(kZero, flop)}, gfx::RGB(150, 150, 150));
+  Pen(dc, gfx::RGB(150, 150, 150));
+  dc.SelectBrush(gfx::Brush::Null());
+  dc.Rectangle(0, 0, 400, 400);
+  dc.Rectangle(420, 0, 540, 400);
+  dc.Rectangle(560, 0, 605, 400);
+  Segment(dc, 420, kZero, 540, kZero);
+  Segment(dc, 560, kZero, 605, kZero);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  dc.SetTextColor(kRed);
+  dc.TextOut(0, 435, Format("SCALE:%4.1f", s));
+  dc.SetTextColor(kYellow);
+  dc.TextOut(310, 435, "Da*-Db*");
+  dc.TextOut(425, 435, "DL*");
+  dc.TextOut(563, 435, "DFlp");
+  dc.RestoreDC(saved);
 }
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace gui::panels {
 
@@ -58,6 +59,32 @@ double RdSpectralScale(double m);
 // The spectral graph (480 x 1050, origin 15/480, 1025/1050): grid, target and sample curves of
 // the shown geometries but 1 and 3, frame. Returns the full scale.
 double PaintRdSpectralGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdSampleView& view);
+
+// The difference graph: dL*, da*, db* of the shown sample against the target per geometry
+// (all 0 unless both have a lightness at the first geometry), the lightness-flop difference and
+// the full scale that the largest shown difference asks for.
+struct RdDifferenceGraph {
+  double dl[10] = {}, da[10] = {}, db[10] = {};
+  double flop = 0.0;
+  double scale = 40.0;
+};
+
+// The first step of 1 .. 40 whose interval holds m, 40 when none does (m of 0 or above 40).
+double RdDifferenceScale(double m);
+
+RdDifferenceGraph BuildRdDifferenceGraph(const RdSampleView& view);
+
+// The hue plane, lightness strip and grid under the marks, rendered once for a client size.
+struct RdDifferenceFieldCache {
+  platform::gfx::Image image;
+  platform::gfx::Size client{};
+  int renders = 0;  // how often the field was drawn afresh
+};
+
+// The graph (640 x 470, origin 0.03, 0.95): the field, a point with its vector per shown
+// geometry, the dL* bars and the flop bar, the outlines and the labels.
+void PaintRdDifferenceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const RdSampleView& view,
+                            const RdDifferenceGraph& graph, RdDifferenceFieldCache* cache = nullptr);
 
 // The trend graph's steps 0 to 5 against the target.
 struct RdTrendStep {

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "calc/candidate_output.h"
+#include "core/data/edition.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -15,6 +17,7 @@
 #include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
+#include "gui/pickers/work_deletion.h"
 
 namespace app::rd {
 
@@ -136,6 +139,15 @@ void PrepareCorrection(int job) {
   for (const int id : kCorrectionFlop) w.SelectionStates[core::kFlopControl][id] = 1;
 }
 
+void SolidColorantTotalDefault(int job) {
+  if (job < 0 || job >= core::kWorkCount) return;
+  core::WorkRecord& w = core::WorkTable[job];
+  if (core::FormulaTotal(w) != 0.0) return;
+  // A line without a default keeps 0, which the optimiser reads as 100 %.
+  core::FormulaTotal(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
+  core::AccessTargetData(job, core::kTargetWrite);
+}
+
 CalcPreparations RdPreparations(StageShow show) {
   CalcPreparations p = StandardPreparations();
   auto standard_grouped = p.grouped, standard_solid = p.solid;
@@ -143,6 +155,7 @@ CalcPreparations RdPreparations(StageShow show) {
     return mode == kCalcModeOneCombination ? RunManualMode(job, show) : standard_grouped(mode, job);
   };
   p.solid = [show, standard_solid](int mode, int job) {
+    SolidColorantTotalDefault(job);
     return mode == kCalcModeOneCombination ? RunManualMode(job, show) : standard_solid(mode, job);
   };
   return p;

@@ -28,6 +28,10 @@ PreparationResult RunManualMode(int job, const StageShow& show);
 // the trial's formula may use only the window's fixed absorption and flop-control colorants.
 void PrepareCorrection(int job);
 
+// A solid work without a colorant total takes the default of the edition's paint line (and is
+// stored) before either of its calculations.
+void SolidColorantTotalDefault(int job);
+
 // The window's preparations; `show` paints the manual mode's stages.
 CalcPreparations RdPreparations(StageShow show);
 

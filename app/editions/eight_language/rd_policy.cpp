@@ -44,8 +44,9 @@ constexpr RdPaintLine kPlantLines[] = {
 constexpr RdPaintLine kOtherLines[] = {{.name = "Quenlo"}, {.name = "VELBAR"}, {.name = "TEST"}};
 
 // Two-coat, three-coat, double effect and the two-coat remake; two-coat and solid.
-constexpr RdCoatKindRow kStandardKinds[] = {{0, 0}, {4, 0}, {108, 0}, {0, 1}};
-constexpr RdCoatKindRow kPlantKinds[] = {{0, 0}, {3, 0}};
+constexpr RdCoatKindRow kStandardKinds[] = {{0, 0, "2C.BMP"}, {4, 0, "3C.BMP"}, {108, 0, "DE.BMP"}, {0, 1, "RM.BMP"}};
+constexpr RdCoatKindRow kPlantKinds[] = {{0, 0, "2C.BMP"}, {3, 0, "SLD.BMP"}};
+constexpr RdCoatKindRow kOtherKinds[] = {{0, 0}, {4, 0}, {108, 0}, {0, 1}};
 
 constexpr RdEditionPolicy kPolicies[] = {
     {.edition = 5,
@@ -71,7 +72,7 @@ constexpr RdEditionPolicy kPolicies[] = {
      .csv_regions = true,
      .plant_correction = true},
 };
-constexpr RdEditionPolicy kOtherEdition{.paint_lines = kOtherLines, .coat_kinds = kStandardKinds};
+constexpr RdEditionPolicy kOtherEdition{.paint_lines = kOtherLines, .coat_kinds = kOtherKinds};
 
 }  // namespace
 

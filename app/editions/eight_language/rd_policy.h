@@ -25,6 +25,7 @@ struct RdPaintLine {
 struct RdCoatKindRow {
   int coat_type;
   int correction_type;
+  const char* bitmap = "";  // the kind's picture in the edition folder, drawn over the formula panel
 };
 
 enum class RdCorrectionModeDialog : std::uint8_t { kNone, kFirst, kSecond };

@@ -60,7 +60,6 @@
 #include "gui/database/open.h"
 #include "gui/graphs/edition_graph_window.h"
 #include "gui/graphs/flake_painters.h"
-#include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
@@ -203,10 +202,6 @@ rd::RdPaintLine PaintLine() {
 }
 bool SolidPaintLine() { return gui::pickers::IsSolidPaintSystem(core::EditionCode, core::CurrentPaintSystem); }
 
-// The difference graph's full scales.
-constexpr double kRdDifferenceSteps[] = {0, 1, 2, 3, 4, 5, 8, 10, 12, 15, 20, 25, 30, 40};
-constexpr gui::panels::DifferenceFieldLayout kRdDifferenceField{640, 470, 0.03, 0.95, 26, 24, kRdDifferenceSteps};
-
 // The progress panel of a running worker: 12-pixel lines, the formula from row 3, the stage
 // bars from row 19 and the overall bar on row 27.
 namespace progress {
@@ -227,7 +222,7 @@ constexpr StageBar kBars[] = {
     {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
     {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
     {23, "Pearl", core::PearlLower},           {24, "Flop CAG", core::FlopLower},
-    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck},
+    {25, "Final", core::FinalMatch},           {26, "VUV", core::DatabaseCheck, false, 3},
 };
 constexpr BarStyle kBar{.frame_left = 118,
                         .frame_right = 252,
@@ -373,6 +368,9 @@ bool COrbanthDlgRD::OnInitDialog() {
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
+  core::PrimaryDataCheckActive.store(0);
+  // The edition's lists take the Hangul list font, whatever the settings hold.
+  core::CurrentCharacterSet = 1;
   core::TextureKind = 0;
   difference_view_ = 0;
   LoadBitmaps();
@@ -473,7 +471,6 @@ void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
-  const int work = Work();
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
     return gfx::Size{r.right - r.left, r.bottom - r.top};
@@ -482,10 +479,10 @@ void COrbanthDlgRD::RedrawAllPanels() {
     // Drawn through its hidden frame, as the page expects.
     ui::Window graph = GetDlgItem(id::kDifferenceGraph);
     const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
-    gui::panels::DifferencePlotDisplay display;
-    display.page = difference_view_;
-    display.field_cache = &field_cache_;
-    if (dc) gui::panels::PaintDifferencePlot(*dc, size(graph), work, display, kRdDifferenceField);
+    const gui::panels::RdSampleView view = SampleView();
+    if (dc)
+      gui::panels::PaintRdDifferenceGraph(*dc, size(graph), view, gui::panels::BuildRdDifferenceGraph(view),
+                                          &field_cache_);
   }
   {
     ui::Window trend = GetDlgItem(id::kTrendGraph);
@@ -509,6 +506,8 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   in.hide_binder = PaintLine().no_binder;
   in.solid = core::IsSolid(w.CoatType);
   in.work_quantity = engine::BatchSize(w);
+  // The plant's solid works are drawn by the two-coat painter too, which weighs a zero batch as 100 g.
+  const bool two_coat_painter = in.kind == gui::panels::kRdTwoCoat || Policy().plant_face;
   const core::OutputRecord& out = core::OutputTable[Candidate()];
   if (in.step >= 0) {
     core::HistoryRecord& h = core::HistoryTable[in.step];
@@ -518,7 +517,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     std::copy_n(h.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
     std::copy_n(engine::GroupedAdditions(h), core::kGroupedSlots, in.additions.begin());
     in.first_additive_addition = engine::AdditiveAdditions(h)[0];
-    if (engine::FinalWeight(h) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::FinalWeight(h) = 100.0;
+    if (engine::FinalWeight(h) == 0.0 && two_coat_painter) engine::FinalWeight(h) = 100.0;
     in.basis = engine::FinalWeight(h);
     in.quantity_before = engine::WeightBeforeAdding(h);
     in.aux_quantity = engine::OtherMaterialsWeight(h);
@@ -527,7 +526,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     in.slots = out.Slots;
     std::copy_n(out.ExtraIds, core::kExtraMaterials, in.additive_ids.begin());
     std::copy_n(out.ExtraAmounts, core::kExtraMaterials, in.additive_amounts.begin());
-    if (engine::BatchSize(w) == 0.0 && in.kind == gui::panels::kRdTwoCoat) engine::BatchSize(w) = 100.0;
+    if (engine::BatchSize(w) == 0.0 && two_coat_painter) engine::BatchSize(w) = 100.0;
     in.basis = engine::BatchSize(w);
   }
   in.work_quantity = engine::BatchSize(w);
@@ -541,6 +540,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       core::OutputTable[std::clamp(StepSourceCandidate(core::HistoryTable[0]), 0, core::kOutputCount - 1)];
   in.r_text = Text(in.step < 0 ? out.HeaderText5 : source.HeaderText5);
   in.r_value = in.step < 0 ? engine::BatchSize(w) : engine::BaseWeightBeforeAdding(core::HistoryTable[in.step]);
+  in.r_spectra = in.step < 0 ? &out.PredictedSpectra : &source.PredictedSpectra;
   in.cost = in.kind == gui::panels::kRdLayer
                 ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
                                           in.additive_ids.data(), in.additive_amounts.data())
@@ -565,6 +565,21 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       if (top != 0)
         fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
                    gfx::SRCCOPY);
+  DrawCoatTypeBitmap();
+}
+
+void COrbanthDlgRD::DrawCoatTypeBitmap() {
+  const core::WorkRecord& w = core::WorkTable[Work()];
+  const std::span<const rd::RdCoatKindRow> kinds = Policy().coat_kinds;
+  const int kind = RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType);
+  images_[8] = gfx::Image{};
+  if (kind < 0 || static_cast<std::size_t>(kind) >= kinds.size()) return;
+  const char* name = kinds[static_cast<std::size_t>(kind)].bitmap;
+  if (!name || !*name || !images_[8].Load(platform::fs::HostPath(std::string(kFolder) + name))) return;
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  // The frame's context draws on the window, so the picture's top stands above the panel.
+  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
+    dc->BitBlt(139, -91, images_[8].Width(), images_[8].Height(), images_[8], 0, 0, gfx::SRCCOPY);
 }
 
 gui::panels::RdTrendView COrbanthDlgRD::TrendView() const {
@@ -649,6 +664,8 @@ void COrbanthDlgRD::DrawJudgement() {
     dc->BitBlt(0, 0, image.Width(), image.Height(), image, 0, 0, gfx::SRCCOPY);
     return;
   }
+  // The edition's pictures are not installed everywhere; without them the word is the only
+  // verdict the colourist would see, so it stands in for the picture.
   static constexpr const char* kWords[4] = {"SIMULATION", "GOOD", "SIMILAR", "BAD"};
   dc->SelectFont(gfx::Font::Create(22, 0, 0, 0, gfx::FW_BOLD, false, false, false, gfx::ANSI_CHARSET, "Arial"));
   dc->SetBkColor(gfx::RGB(0, 0, 0));
@@ -676,13 +693,28 @@ void COrbanthDlgRD::DrawBusyIndicator() {
   if (!dc) return;
   const gfx::Rect r = frame.GetClientRect();
   if (busy_angle_ == 0) dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  const int cx = r.right / 2, cy = r.bottom / 2, radius = std::min(cx, cy) - 2;
+  const int saved = dc->SaveDC();
+  dc->SetMapMode(gfx::MM_ANISOTROPIC);
+  dc->SetWindowExt(400, 200);
+  dc->SetViewportExt(r.right - r.left, -(r.bottom - r.top));
+  dc->SetViewportOrg((r.right - r.left) / 2, (r.bottom - r.top) / 2);
+  // The cross and the black disc cover the hands before, so only their tips outside the disc
+  // stay, a ring that grows by one step each call.
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(100, 100, 100)});
+  dc->SelectBrush(gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  dc->MoveTo(-99, 0);
+  dc->LineTo(99, 0);
+  dc->MoveTo(0, -99);
+  dc->LineTo(0, 99);
+  dc->Ellipse(-70, -70, 70, 70);
+  dc->Ellipse(-60, -60, 60, 60);
   static constexpr gfx::Color kTurns[5] = {gfx::RGB(50, 50, 200), gfx::RGB(0, 255, 255), gfx::RGB(30, 240, 20),
                                            gfx::RGB(220, 220, 0), gfx::RGB(220, 50, 30)};
   const double theta = -((busy_angle_ + 270) % 360) * 3.1415926 / 180.0;
-  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 0, kTurns[(busy_angle_ / 360) % 5]});
-  dc->MoveTo(cx, cy);
-  dc->LineTo(cx + static_cast<int>(radius * std::cos(theta)), cy - static_cast<int>(radius * std::sin(theta)));
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kTurns[(busy_angle_ / 360) % 5]});
+  dc->MoveTo(0, 0);
+  dc->LineTo(static_cast<int>(90 * std::cos(theta)), static_cast<int>(90 * std::sin(theta)));
+  dc->RestoreDC(saved);
   busy_angle_ += 6;
 }
 
@@ -1050,11 +1082,14 @@ void COrbanthDlgRD::OnSolidCcm() {
   busy_angle_ = 0;
   DrawBusyIndicator();
   DrawFormulaPanel();
+  // The coat type 3 set above is the work's solid mark; the job keeps no other word for it.
   rd::SetSolidColorantSet(w, core::CurrentPaintSystem);
   if (core::CurrentHistoryStep != -1) return;
-  core::AccessTargetData(work, core::kTargetWrite);
+  // Stored once the selection has been checked, so the file holds the colorants that run.
   const int mode = ChooseFormulationMode(work);
-  if (mode >= 0) core_.Calc().Dispatch(mode, work);
+  if (mode < 0) return;
+  core::AccessTargetData(work, core::kTargetWrite);
+  core_.Calc().Dispatch(mode, work);
   if (core_.Calc().Active()) DrawProgress();
   Invalidate();
   UpdateTrialButtons();

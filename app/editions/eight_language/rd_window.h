@@ -25,7 +25,6 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
-#include "gui/panels/difference_plot_panel.h"
 #include "gui/panels/rd_formula_panel.h"
 #include "gui/panels/rd_sample_panels.h"
 #include "gui/weighing/open.h"
@@ -169,6 +168,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void DrawJudgement();
   void DrawCoatSelectionFrames();
   void DrawBusyIndicator();
+  void DrawCoatTypeBitmap();
   void RedrawAllPanels();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
@@ -237,7 +237,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks blocks_;
   int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
   int difference_view_ = 0;
-  gui::panels::DifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
+  gui::panels::RdDifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;
   database::DBCoatTypeFilter
       search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences

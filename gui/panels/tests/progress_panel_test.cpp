@@ -300,6 +300,19 @@ TEST_F(ProgressPanelTest, MultiLayerRowsListLowerThenUpperSlotsAndFillTheRestWit
   EXPECT_FALSE(TextAt(calls, 20, 17 * 14));
 }
 
+// A bar may keep its frame lower than the style's (the database-check row of one window).
+TEST_F(ProgressPanelTest, ABarsOwnFrameTopMovesOnlyItsFrame) {
+  gui::panels::ProgressPanelTable table = gui::panels::StandardProgressTable(0);
+  const gui::panels::StageBar bars[] = {{20, "Final", core::FinalMatch}, {26, "VUV", core::DatabaseCheck, false, 3}};
+  table.bars = bars;
+  gui::panels::ProgressView view;
+  view.title = "T";
+  const auto calls = Paint(table, view);
+  const int h = table.line_height, top = table.bar.frame_top, bottom = table.bar.frame_bottom;
+  EXPECT_TRUE(Has(calls, Format("FillRect(118,%d,252,%d,RGB(80,80,10))", 20 * h + top, 20 * h + bottom)));
+  EXPECT_TRUE(Has(calls, Format("FillRect(118,%d,252,%d,RGB(80,80,10))", 26 * h + 3, 26 * h + bottom)));
+}
+
 TEST_F(ProgressPanelTest, BarsCountersAndTheirFillAtTheEdges) {
   struct Case {
     int total, done, right;

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/data/settings_block.h"
 #include "gui/graphs/tests/graph_test_support.h"
+#include "platform/text/text.h"
 
 namespace gui::panels {
 namespace {
@@ -78,6 +80,58 @@ TEST(RdSamplePanelsTest, TheGraphDrawsTheShownGeometriesButOneAndThree) {
   int segments = 0;
   for (const std::string& c : dc->Calls()) segments += c == "LineTo(15,900)";  // 45 % of a 50 % scale
   EXPECT_EQ(segments, 3) << "geometries 0, 2 and 4";
+}
+
+TEST(RdSamplePanelsTest, DifferenceScaleSteps) {
+  const std::pair<double, double> cases[] = {{0, 40}, {0.5, 1},   {1, 1},   {1.01, 2},
+                                             {6, 8},  {39.9, 40}, {40, 40}, {41, 40}};
+  for (auto [m, scale] : cases) EXPECT_DOUBLE_EQ(RdDifferenceScale(m), scale) << m;
+}
+
+// The difference graph: nothing to compare without a lightness at the first geometry, a scale
+// from the shown geometries only, a dL* bar per shown geometry at its own column, the flop bar
+// and the labels; the field under them is rendered once for a size.
+TEST_F(RdDifferencePanelTest, DifferenceGraphMarksBarsAndLabels) {
+  core::AngleSpectra target{}, sample{};
+  for (int g = 0; g < 10; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = 0.4, sample[g][b] = 0.4;
+  for (int b = 0; b < 31; ++b) sample[4][b] = 0.2;  // only the shade differs, and much
+  RdSampleView v;
+  v.target = &target, v.sample = &sample, v.geometries = 5, v.shown = {1, 1, 1, 1, 0};
+  RdDifferenceGraph d = BuildRdDifferenceGraph(v);
+  EXPECT_LT(d.dl[4], -10.0);
+  EXPECT_DOUBLE_EQ(d.dl[0], 0.0);
+  EXPECT_GE(d.scale, std::fabs(d.flop));
+  v.shown[4] = 1;
+  const RdDifferenceGraph wide = BuildRdDifferenceGraph(v);
+  EXPECT_GE(wide.scale, std::fabs(wide.dl[4]));
+  EXPECT_LT(d.scale, wide.scale) << "a hidden geometry does not widen the scale";
+  core::AngleSpectra dark = sample;
+  dark[0] = core::AngleSpectra{}[0];
+  v.sample = &dark;
+  d = BuildRdDifferenceGraph(v);
+  EXPECT_DOUBLE_EQ(d.dl[4], 0.0) << "no lightness at the first geometry: every difference 0";
+  v.sample = &sample;
+
+  RdDifferenceFieldCache cache;
+  for (int pass = 0; pass < 2; ++pass) {
+    auto dc = platform::gfx::Canvas::Recording({90, 90});
+    dc->SetRecording(true);
+    PaintRdDifferenceGraph(*dc, {90, 90}, v, wide, &cache);
+    const std::vector<std::string> calls = dc->Calls();
+    auto has = [&](const std::string& prefix) {
+      return std::any_of(calls.begin(), calls.end(), [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    };
+    const int top = 200 + static_cast<int>(wide.dl[4] * 200.0 / wide.scale);
+    EXPECT_TRUE(has(platform::text::Format("FillSolidRect(522,%d,534,200,RGB(0,255,0))", top)))
+        << "the shade's bar at 430 + 23 x 4";
+    EXPECT_TRUE(has("FillSolidRect(430,200,442,200,RGB(0,255,0))"));
+    EXPECT_TRUE(has("TextOut(563,435,\"DFlp\")"));
+    EXPECT_TRUE(has("TextOut(310,435,\"Da*-Db*\")"));
+    EXPECT_TRUE(has(platform::text::Format("TextOut(0,435,\"SCALE:%4.1f\")", wide.scale)));
+    EXPECT_TRUE(has("Rectangle(0,0,400,400)"));
+  }
+  EXPECT_EQ(cache.renders, 1);
 }
 
 // The trend graph: its scale from the largest DE*rdm of the steps up to the first empty one, a

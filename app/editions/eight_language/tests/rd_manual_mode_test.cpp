@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "calc/tests/formulation_fixture.h"
+#include "core/data/edition.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
@@ -118,6 +119,24 @@ TEST_F(RdManualModeTest, TheCombinationSearchAndOtherWorksGoElsewhere) {
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);  // the search is the worker's
   core::CurrentWork = 1;
   EXPECT_EQ(p.grouped(kCalcModeOneCombination, 0).outcome, PreparationOutcome::kFailed);
+}
+
+// A solid work's colorant total of exactly 0 takes the paint line's default before its run;
+// another total, or a line without a default, stays.
+TEST_F(RdManualModeTest, ASolidWithoutAColorantTotalTakesTheLinesDefault) {
+  const std::int32_t edition = core::EditionCode;
+  const std::int32_t line = core::CurrentPaintSystem;
+  const struct {
+    int edition, line;
+    double before, after;
+  } cases[] = {{5, 0, 0.0, 40.0}, {5, 2, 0.0, 100.0}, {13, 3, 0.0, 40.0}, {5, 1, 25.0, 25.0}, {5, 3, 0.0, 0.0}};
+  for (const auto& c : cases) {
+    core::EditionCode = c.edition, core::CurrentPaintSystem = c.line;
+    core::FormulaTotal(core::WorkTable[0]) = c.before;
+    SolidColorantTotalDefault(0);
+    EXPECT_DOUBLE_EQ(core::FormulaTotal(core::WorkTable[0]), c.after) << c.edition << "/" << c.line;
+  }
+  core::EditionCode = edition, core::CurrentPaintSystem = line;
 }
 
 TEST(RdPrepareCorrection, ATwoCoatStepWithoutEffectColorantsIsASolidAndTheRecalculationUsesTheFixedSet) {

@@ -21,6 +21,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
@@ -169,6 +170,22 @@ TEST(RdFormulaPanelTest, CostCurrencyTotalsAndKinds) {
   m = g::BuildRdFormulaPanel(in);
   EXPECT_EQ(m.icon_tops, (std::array<int, 2>{130, 370}));
   EXPECT_EQ(text_at(m, 0, 122), "           Binder   150.00(g)");  // row 7 at 17.5: 60 % of 250 g is binder
+  // A remake step's totals: the added grams, the step's other materials and the step's batch.
+  in.kind = g::kRdAppend, in.step = 1, in.work_quantity = 200.0;
+  in.additions[0] = 3.5, in.aux_quantity = 12.0;
+  m = g::BuildRdFormulaPanel(in);
+  EXPECT_EQ(text_at(m, 1, 11), "  12.00(g)");
+  EXPECT_EQ(text_at(m, 1, 30), "   3.50(g)");
+  EXPECT_EQ(text_at(m, 1, 49), " 250.00(g)") << "the step's batch, not the work's";
+  in.step = -1;
+  EXPECT_EQ(text_at(g::BuildRdFormulaPanel(in), 1, 49), " 250.00(g)");
+  // The R row's strip shows the source output's own prediction.
+  const core::AngleSpectra source{};
+  in.r_spectra = &source;
+  m = g::BuildRdFormulaPanel(in);
+  ASSERT_FALSE(m.strips.empty());
+  EXPECT_EQ(m.strips.back().spectra, &source);
+  EXPECT_EQ(static_cast<int>(m.strips.back().row * m.strips.back().pitch), 323);
   in.kind = 4;
   EXPECT_FALSE(g::BuildRdFormulaPanel(in).drawn) << "an unknown kind draws nothing";
   in.edition = 17, in.kind = 0;
@@ -269,6 +286,7 @@ class RdWindowTest : public window_testing::MainWindowTest {
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
     core::TextureKind = 0;
+    core::CurrentCharacterSet = 0;
     MainWindowTest::TearDown();
   }
   COrbanthDlgRD::Hooks RdHooks() {
@@ -1344,6 +1362,83 @@ TEST_F(RdWindowTest, CopyToAsksWithTheNumberCopiesAndSaysSo) {
     EXPECT_EQ(std::string(core::WorkTable[11].Name), answer == platform::prompt::IDYES ? "Copied work" : "");
   }
   core::WorkTable[11] = core::WorkRecord{};
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The busy dial: a grey cross under a black disc, and a hand that turns; each call covers the
+// hands before it inside the disc, so only their tips outside it stay.
+TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kJudgement).GetClientRect();
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GT(w, 40);
+    // A point of the dial's 400 x 200 field, y up from the centre.
+    auto at = [&](int x, int y) { return d.Pixel(id::kJudgement, w / 2 + x * w / 400, h / 2 - y * h / 200); };
+    const platform::gfx::Color blue = platform::gfx::RGB(50, 50, 200), black = platform::gfx::RGB(0, 0, 0);
+    dlg.DrawBusyIndicator();  // the first hand, straight up, in the first turn's blue
+    EXPECT_EQ(at(0, 40), blue) << "the hand inside the disc";
+    EXPECT_EQ(at(-85, 0), platform::gfx::RGB(100, 100, 100)) << "the cross beyond the disc";
+    EXPECT_EQ(at(30, 30), black);
+    dlg.DrawBusyIndicator();  // six degrees on
+    EXPECT_EQ(at(0, 40), black) << "covered by the disc";
+    dlg.DrawBusyIndicator();
+    // The tips of the hands at 6 and 12 degrees cross the row 80 up, right of the cross.
+    int tips = 0;
+    for (int x = w / 2 + 2; x <= w / 2 + 30 * w / 400; ++x)
+      tips += d.Pixel(id::kJudgement, x, h / 2 - 80 * h / 200) == blue;
+    EXPECT_GE(tips, 2) << "the earlier tips stay";
+    EXPECT_EQ(at(0, 40), black);
+  });
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The coat kind's picture from the edition folder stands over the top of the formula panel;
+// a kind whose picture is missing draws none.
+TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
+  platform::gfx::Image red = platform::gfx::Image::Create(8, 8);
+  {
+    platform::gfx::Canvas c(red);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 8, 8}, platform::gfx::RGB(255, 0, 0));
+  }
+  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\3C.BMP");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(red.Save(file));
+  for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
+    core::WorkTable[0].CoatType = coat;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      dlg.Invalidate();
+      const bool shown = d.Pixel(rd_ids::kFormulaPanel, 142, -88) == platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(shown, coat == 4) << coat;
+    });
+  }
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// Opening the window sets the edition's list font and clears the primary-data check flag.
+TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
+  core::CurrentCharacterSet = 0;
+  core::PrimaryDataCheckActive.store(1);
+  RunRd([&](testkit::Driver&, COrbanthDlgRD&) {
+    EXPECT_EQ(core::CurrentCharacterSet, 1);
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+  });
+  core::PrimaryDataCheckActive.store(0);
 }
 
 }  // namespace

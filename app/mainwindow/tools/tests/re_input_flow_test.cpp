@@ -201,3 +201,40 @@ TEST_F(EditionReinputFlowTest, ACandidateOpensWithItsLayersWeights) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The colour-material totals after a re-entry, per layer by coat type: a solid counts its
+// absorption colorants and the first flop-control agent only; the layered types split the
+// groups between base and top.
+TEST(ReinputLayerSumsTest, LayerTotalsByCoatType) {
+  core::GroupedFormula f{};
+  // Absorption 0-5, metallic 6-8, pearl 9-11, flop control 12-14: slot k holds 2^k / 1000.
+  for (int k = 0; k < core::kGroupedSlots; ++k) f.Ids[k] = k, f.Amounts[k] = (1 << k) / 1000.0;
+  core::SlotFormula s{};
+  for (int k = 0; k < core::kSlotCount; ++k) s.Ids[k] = -1;
+  auto bits = [](std::initializer_list<int> slots) {
+    double v = 0.0;
+    for (int k : slots) v += (1 << k) / 1000.0;
+    return v;
+  };
+  const struct {
+    int coat;
+    double base, top;
+  } cases[] = {
+      {0, bits({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}), 0.0},
+      {3, bits({0, 1, 2, 3, 4, 5, 12}), 0.0},
+      {4, bits({0, 1, 2, 3, 12}), bits({4, 5, 6, 7, 8, 9, 10, 11, 13, 14})},
+      {6, bits({0, 1, 2, 3, 6, 7, 8, 9, 10, 11, 12, 13}), bits({4, 5, 14})},
+  };
+  for (const auto& c : cases) {
+    double sums[2];
+    ReinputLayerSums(c.coat, f, s, sums);
+    EXPECT_NEAR(sums[0], c.base, 1e-9) << c.coat;
+    EXPECT_NEAR(sums[1], c.top, 1e-9) << c.coat;
+  }
+}
+
+}  // namespace
+}  // namespace app
