@@ -226,6 +226,7 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   FillCoatTypeCombo();
   UpdateData(false);
+  HideSwitchedOffButtons();
   if (calc::StartStartupLoader(hooks_.loads)) {
     loader_started_ = true;
     gate_.Enter(BusyActivity::kStartupLoader);
@@ -1056,8 +1057,16 @@ void ApplyTabletDefaults(const std::string& data_folder) {
     platform::text::CopyToField(data_folder, core::SettingsBlock.DataFolderSetting);
     platform::text::CopyToField(data_folder, core::SettingsBlock.PrimaryDataFolderSetting);
   }
-  for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
+  core::TabletOptionA = 1;
+  core::TabletOptionB = 1;
+  std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 1);
   core::TabletOptionSwitches[9] = 0;
+  core::TabletOptionSwitches[15] = 200;
+  core::TabletOptionSwitches[19] = 4;  // the car maker goes to the fifth search text
+  core::TabletOptionSwitches[20] = 0;  // the colour code to the first
+  std::fill(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices), 0);
+  for (int code : {0, 1, 2, 3, 4, 9}) core::CoatTypeChoices[code] = 1;
+  core::TabletCalculationEnabled = 1;
 }
 
 int RunTabletMainWindow() {

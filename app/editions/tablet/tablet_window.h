@@ -285,6 +285,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   // the next step is measured too or there is none.
   bool StepPastMeasuredTrial();
   void FillCoatTypeCombo();
+  void HideSwitchedOffButtons();
   void LoadMasterKeys();
   void ShowReloadedWork();  // the combos, the work's state and the whole window
   int RunMeasurementDialog();

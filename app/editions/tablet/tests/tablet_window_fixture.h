@@ -36,6 +36,8 @@ class TabletWindowTest : public window_testing::MainWindowTest {
   void TearDown() override {
     Release();
     std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 0);
+    std::fill(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices), 0);
+    core::TabletOptionA = core::TabletOptionB = core::TabletCalculationEnabled = 0;
     MainWindowTest::TearDown();
   }
 

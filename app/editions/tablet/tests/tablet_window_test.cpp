@@ -363,9 +363,20 @@ TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
   WriteSettings();
   COrbanthDlgKVRS::Hooks hooks = TabletHooks();
   hooks.data_folder = window_testing::kFolder;
-  RunTablet(hooks, [&](testkit::Driver&, COrbanthDlgKVRS&) {
+  RunTablet(hooks, [&](testkit::Driver& d, COrbanthDlgKVRS&) {
     EXPECT_EQ(core::DataFolder, window_testing::kFolder);
     EXPECT_EQ(core::PrimaryDataFolder, window_testing::kFolder);
+    // The edition's words that the other dialogs read once this window has opened.
+    EXPECT_EQ(core::TabletOptionA, 1);
+    EXPECT_EQ(core::TabletOptionB, 1);
+    const std::vector<std::int32_t> switches(std::begin(core::TabletOptionSwitches),
+                                             std::end(core::TabletOptionSwitches));
+    EXPECT_EQ(switches, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 200, 1, 1, 1, 4, 0}));
+    const std::vector<std::int32_t> choices(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices));
+    EXPECT_EQ(choices, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 1}));
+    for (int button : {id::kCalculation, id::kSac, id::kOutput, id::kTrialColor, id::kFormulaEdit, id::kWeighingF,
+                       id::kWeighingS, id::kUserDb, id::kSimulation})
+      EXPECT_TRUE(d.Visible(button)) << button;
   });
 }
 
