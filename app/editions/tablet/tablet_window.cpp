@@ -133,7 +133,10 @@ constexpr ui::ControlTemplate kControls[] = {
     // The data folder: disabled, shown by the opening.
     {id::kDataFolder, ControlKind::kEdit, "", 338, 218, 9, 12, ui::WS_BORDER | ui::WS_DISABLED | ui::ES_AUTOHSCROLL, 0,
      kOff},
-    // Kept in the template and hidden: nothing in the window shows them.
+    // Kept in the template and hidden: nothing in the window shows them. The hidden statics,
+    // the second master combos, the row and image scroll bars and the extra value edit are left
+    // out: they can never be reached, and this window keeps no row offset or image index of its
+    // own (the other windows keep theirs).
     {id::kAccuracyCheck, ControlKind::kButton, "!", 480, 263, 8, 14, ui::WS_DISABLED, 0, kOff},
     {id::kSubstrate, ControlKind::kButton, "Substrate", kColumnX, 2, 10, 10, 0, 0, kOff},
     {id::kSetComponents, ControlKind::kButton, "Set Components", kColumnX, 2, 10, 10, 0, 0, kOff},
@@ -227,6 +230,8 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   FillCoatTypeCombo();
   UpdateData(false);
   HideSwitchedOffButtons();
+  // The loader starts with the opening rather than on the first paint, which follows at once
+  // for this modal window; one loader per opening whatever the repaints.
   if (calc::StartStartupLoader(hooks_.loads)) {
     loader_started_ = true;
     gate_.Enter(BusyActivity::kStartupLoader);
@@ -575,7 +580,6 @@ void COrbanthDlgKVRS::OnCalculation() {
   UpdateNavigation();
 }
 
-// The pagers refresh the button states also where they stop.
 std::string_view TabletProgressCaption(int status, int language) {
   const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
@@ -605,6 +609,8 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   return false;
 }
 
+// The pagers refresh the button states also where they stop. The candidate pager also moves
+// while a trial is shown, where a work corrected through its formula keeps its buttons.
 void COrbanthDlgKVRS::OnPreviousWork() {
   if (core::CurrentWork > 0) {
     --core::CurrentWork;
@@ -622,7 +628,7 @@ void COrbanthDlgKVRS::OnNextWork() {
 }
 
 void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (core::CurrentHistoryStep < 0 && core::CurrentOutput > 0) {
+  if (core::CurrentOutput > 0) {
     --core::CurrentOutput;
     DrawFormulaList();
   }
@@ -630,7 +636,7 @@ void COrbanthDlgKVRS::OnPreviousCandidate() {
 }
 
 void COrbanthDlgKVRS::OnNextCandidate() {
-  if (core::CurrentHistoryStep < 0 && core::CurrentOutput < core::kOutputCount - 1) {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     DrawFormulaList();
   }

@@ -15,6 +15,7 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/result_graph_state.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -354,6 +355,9 @@ void COrbanthDlgKVRS::DeleteLastTrial(int k) {
   core::HistoryRecord& h = core::HistoryTable[k];
   core::ClearHistoryStep(h);
   StepSourceCandidate(h) = -1;
+  // The Re-Input's weight entries belonged to the deleted trial; a later correction by weight
+  // must not take them up.
+  std::fill(std::begin(core::FixFlags(engine::CurrentJob())), std::end(core::FixFlags(engine::CurrentJob())), 0);
   core::AccessHistoryData(core::CurrentWork, k, core::kHistoryWrite);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   --core::CurrentHistoryStep;

@@ -14,6 +14,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -123,6 +124,25 @@ class TabletWorkFieldsTest : public tablet_testing::TabletWindowTest {
     return core::WorkTable[work];
   }
 };
+
+// A work corrected through its formula keeps the candidate pager while a trial is shown, and
+// the pager then moves the candidate under the trial.
+TEST_F(TabletWorkFieldsTest, TheCandidatePagerMovesWhileATrialIsShownWhereItStaysEnabled) {
+  Run([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 3;
+    d.Click(id::kNextCandidate);
+    ASSERT_EQ(core::CurrentOutput, 4);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    core::CurrentHistoryStep = 0;
+    d.Click(id::kNextCandidate);
+    d.Click(id::kNextCandidate);
+    d.Click(id::kPreviousCandidate);
+    EXPECT_EQ(core::CurrentOutput, 5);
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "the trial stays shown";
+    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
+  });
+}
 
 TEST_F(TabletWorkFieldsTest, TheCoatTypeComboGivesTheWorkItsTypeOutsideACorrectionStep) {
   core::WorkTable[0].CoatType = 5;
@@ -248,6 +268,7 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
       h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 10.0 + k;
       StepSourceCandidate(h) = 4;
     }
+    std::fill(std::begin(core::FixFlags(core::WorkTable[0])), std::end(core::FixFlags(core::WorkTable[0])), 7);
     struct Case {
       int shown, k, button;
       std::vector<std::string> texts;
@@ -273,6 +294,7 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
       dlg.DeleteLastTrial(c.k);
       EXPECT_EQ(prompts_.Texts(), c.texts) << c.k;
       EXPECT_EQ(core::HistoryTable[c.k].TrialKind == 0, c.deleted) << c.k;
+      EXPECT_EQ(core::FixFlags(core::WorkTable[0])[14], c.deleted ? 0 : 7) << "the weight entries go with the trial";
     }
     EXPECT_EQ(core::CurrentHistoryStep, 1);
     const core::HistoryRecord& cleared = core::HistoryTable[2];
@@ -282,6 +304,9 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
     core::HistoryTable[2].TrialKind = 5;
     ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryRead), 0);
     EXPECT_EQ(core::HistoryTable[2].TrialKind, 0) << "stored";
+    core::FixFlags(core::WorkTable[0])[14] = 7;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::FixFlags(core::WorkTable[0])[14], 0) << "stored with the work";
   });
 }
 
