@@ -41,6 +41,7 @@
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
@@ -511,6 +512,8 @@ bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
 }
 
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
+// A run that failed or was stopped from elsewhere says so in a box, as in the other windows:
+// its text on the progress panel would be painted over at once by the reloaded work.
 void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
 
 void COrbanthDlgKVRS::ReloadCurrentWork() {
@@ -1057,6 +1060,22 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
       });
   return &map;
 }
+
+int TabletTextureKind(int job, int candidate) {
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  const core::WorkRecord& w = core::WorkTable[job];
+  const int coat = core::IsCoatFree(w.CoatType)
+                       ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
+                       : w.CoatType;
+  if (core::IsSolid(coat)) return 0;
+  if (w.TargetSpectra[0][0] == 0.0) return -1;
+  const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
+  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
+  return image ? (texture ? 2 : 1) : (texture ? 3 : 0);
+}
+
+// This window matches what the target carries, whatever the trial before it carries.
+int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }
 
 void ApplyTabletDefaults(const std::string& data_folder) {
   if (!data_folder.empty()) {

@@ -279,6 +279,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  int TextureKindOf(int job, int trial) override;
 
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when
@@ -324,6 +325,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 // switch off; and `data_folder`, unless empty, as the settings' data and primary-data folder,
 // before start-up takes the folders over from the settings.
 void ApplyTabletDefaults(const std::string& data_folder);
+// The appearance data a press of "Calculation" matches for `job` with `candidate` shown: 0 for
+// a solid (the work's coat type, or the candidate's for a work without one) whatever the target,
+// -1 without a target, else 1 image bands, 2 bands and texture, 3 texture only, 0 neither.
+int TabletTextureKind(int job, int candidate);
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

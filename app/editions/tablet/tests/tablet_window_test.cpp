@@ -211,6 +211,33 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 10.0);
 }
 
+// A solid work needs no target to be calculated (the fixture's colorants then give no
+// combination); a two-coat one is refused without one.
+TEST_F(TabletWindowTest, ASolidWorkWithoutATargetIsCalculated) {
+  for (const int coat : {3, 0}) {
+    SCOPED_TRACE(coat);
+    core::ClearTargetData(0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = coat;
+    w.TargetSpectra = {};
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    prompts_.Clear();
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.Click(id::kCalculation);
+      if (coat == 3) {
+        EXPECT_EQ(core::TextureKind, 0);
+        const std::vector<std::string> texts = prompts_.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Nothing Target Information."), 0) << "past the target test";
+      } else {
+        EXPECT_EQ(core::TextureKind, -1);
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+      }
+      Release();
+    });
+  }
+}
+
 // Held busy, every button, field, list and mouse action that changes the work is taken and
 // does nothing, Exit among them; free again, the buttons act.
 TEST_F(TabletWindowTest, WhileBusyTheWorkCommandsDoNothing) {

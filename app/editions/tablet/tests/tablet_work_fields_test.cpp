@@ -15,6 +15,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -80,6 +81,34 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletHitArea({779, 410}), kTabletTrialBarArea + 3);
   EXPECT_EQ(TabletHitArea({531, 300}), -1) << "between two step columns";
   EXPECT_EQ(TabletHitArea({100, 100}), -1) << "the customer picture";
+}
+
+// A solid, or a coat-free work showing a solid candidate, calculates without a target; the
+// others match what the target itself carries.
+TEST(TabletWorkFields, TheTextureKindComesFromTheTargetAndTheShownCoatType) {
+  struct Case {
+    int coat, candidate_coat;
+    bool target, image, texture;
+    int kind;
+  } const cases[] = {
+      {3, 0, false, false, false, 0},  {-1, 3, false, true, true, 0},  {-1, 0, false, false, false, -1},
+      {0, 3, false, false, false, -1}, {0, 0, true, false, false, 0},  {0, 0, true, true, false, 1},
+      {4, 0, true, true, true, 2},     {108, 0, true, false, true, 3}, {-1, 6, true, true, false, 1},
+  };
+  const core::WorkRecord saved = core::WorkTable[0];
+  const core::OutputRecord saved_output = core::OutputTable[2];
+  for (const Case& c : cases) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = c.coat;
+    w.TargetSpectra[0][0] = c.target ? 0.4 : 0.0;
+    w.ImageStats.Rows[0][0][0] = c.image ? 1.5f : 0.0f;
+    w.TextureValues[core::kTextureSg15] = c.texture ? 2.0f : 0.0f;
+    database::OutputCoatType(core::OutputTable[2]) = c.candidate_coat;
+    EXPECT_EQ(TabletTextureKind(0, 2), c.kind) << c.coat << " " << c.candidate_coat << " " << c.target;
+  }
+  core::WorkTable[0] = saved;
+  core::OutputTable[2] = saved_output;
 }
 
 TEST(TabletWorkFields, ButtonStatesFollowTheShownStepAndTheCorrectionKind) {
