@@ -301,6 +301,7 @@ void COrbanthDlgKVRS::PollStartup() {
   DrawStartupPanel();
   if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
   calc::WaitCalcWorker();
+  if (hooks_.pause) hooks_.pause(1000);  // the completed start-up panel stays on show a moment
   gate_.Leave(BusyActivity::kStartupLoader);
   LoadMasterKeys();
   KillTimer(kTabletPollTimer);

@@ -23,12 +23,16 @@
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace app {
 
 inline constexpr int kTabletWindowId = 328;
+// The general database's car-maker and colour-code pairs, by the search texts the tablet
+// switches choose for the two keys.
+std::vector<MakerKeyPair> TabletMakerKeyPairs();
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
@@ -161,7 +165,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
-    std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
+    std::function<std::vector<MakerKeyPair>()> maker_pairs = &TabletMakerKeyPairs;
+    // The one-second pauses: the stopped run's text on show, the finished start-up panel.
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
     // The folder the window opens on; empty keeps the folders the settings name (tests, demo).
     std::string data_folder = kTabletDataFolder;
   };
@@ -278,6 +284,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
+  void PauseAfterStop() override {
+    if (hooks_.pause) hooks_.pause(1000);
+  }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
   int TextureKindOf(int job, int trial) override;
 

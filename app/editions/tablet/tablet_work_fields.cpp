@@ -75,6 +75,8 @@ bool Yes(int answer) { return answer == platform::prompt::IDYES; }
 
 }  // namespace
 
+std::vector<MakerKeyPair> TabletMakerKeyPairs() { return LoadMakerKeyPairs(CarMakerTerm(), ColorCodeTerm(), 40000); }
+
 int TabletCoatKindOf(int coat_type, int unchanged) {
   if (core::IsTwoCoat(coat_type)) return 1;
   if (core::IsSolid(coat_type)) return 0;

@@ -190,12 +190,14 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   MeasuredFirstBatch();
   worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the finished start-up panel";
     CorrectOnTheWorker();
     d.Click(id::kCalculation);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     // The press during the run stops it: the worker ends at its next check and nothing it
-    // made is kept.
+    // made is kept; the stop's text stays a second.
     d.Click(id::kCalculation);
+    EXPECT_EQ(pauses_, (std::vector<int>{1000, 1000}));
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_FALSE(d.TimerRunning(kTabletPollTimer));
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
