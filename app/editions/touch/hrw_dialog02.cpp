@@ -12,6 +12,7 @@
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
@@ -111,6 +112,11 @@ HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWo
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("SEARCH");
+  // The car-maker list of this screen and the tone names come from the paint line's folder.
+  if (core::PaintDataSetStatus != -1) {
+    core::ReadCarMakerMaster();
+    core::ReadToneMaster();
+  }
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   selected_ = core::CurrentOutput;
