@@ -3,7 +3,7 @@
 // edition 8. It calculates and corrects the current work through one MainWindowCore, shows the
 // start-up, progress, busy and formula panels on its information frame (1010) and pages
 // through works, candidates and history steps. Its differences from the other editions are the
-// constants below: the last pager step 3, the shown step's source candidate, the poll periods
+// constants below: the last pager step 3, the first batch's source candidate, the poll periods
 // 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
 
 #include <array>
@@ -43,7 +43,7 @@ std::string TabletCaption(int coat_type);
 
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
-inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0, core::kHistorySteps - 1};
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 

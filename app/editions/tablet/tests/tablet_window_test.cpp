@@ -168,14 +168,19 @@ TEST_F(TabletWindowTest, CalculationRefusesAMeasuredStepWithoutAFreeStepAfterIt)
 }
 
 // The pager goes forward only to C3, but a work with later steps opens at its last one.
+// ... with the candidate its first batch was made from, whatever the later steps name.
 TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
   MeasuredFirstBatch();
+  StepSourceCandidate(core::HistoryTable[0]) = 7;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   for (int t = 1; t <= 5; ++t) {
     core::HistoryTable[t] = core::HistoryTable[0];
+    StepSourceCandidate(core::HistoryTable[t]) = -1;
     ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
   }
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
     EXPECT_EQ(core::CurrentHistoryStep, 5);
+    EXPECT_EQ(core::CurrentOutput, 7);
     d.Click(id::kNextHistory);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "no step forward past C3";
     d.Click(id::kPreviousHistory);
@@ -183,6 +188,7 @@ TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
     d.Click(id::kNextWork);
     d.Click(id::kPreviousWork);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "reopened at its highest step";
+    EXPECT_EQ(core::CurrentOutput, 7);
   });
 }
 
