@@ -884,6 +884,15 @@ void COrbanthDlgKVRS::OnSubstrate() {
 void COrbanthDlgKVRS::OnSetComponents() {
   if (!startup_done_) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  // A correction's selection works with the base data and the appearance data the target holds.
+  if (core::CurrentHistoryStep >= 1) {
+    if (core::BaseDataReady.load() == 0) {
+      engine::CalculateBaseData();
+      core::BaseDataReady.store(1);
+    }
+    const int kind = TabletTextureKind(CurrentWorkIndex(), core::CurrentOutput);
+    if (kind >= 0) core::TextureKind = kind;
+  }
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
                      if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
