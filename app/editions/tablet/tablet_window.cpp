@@ -756,7 +756,13 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
 
 void COrbanthDlgKVRS::OnDelete() {
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
-  ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  ClearStoredWork(work);
+  // The edition's delete switch makes an emptied work a solid one (off in the tablet defaults).
+  if (core::TabletOptionSwitches[9] == 1) {
+    core::WorkTable[work].CoatType = 3;
+    core::AccessTargetData(work, core::kTargetWrite);
+  }
   SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries
   ReloadCurrentWork();
   DrawFormulaList();

@@ -527,9 +527,16 @@ TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
     d.Click(id::kDelete);
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0) << "the delete switch is off by the defaults";
+    core::TabletOptionSwitches[9] = 1;
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
   });
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  core::WorkTable[0].CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "with the switch on, an emptied work is a solid one";
 }
 
 TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
