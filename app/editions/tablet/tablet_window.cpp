@@ -515,7 +515,15 @@ bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 // A run that failed or was stopped from elsewhere says so in a box, as in the other windows:
 // its text on the progress panel would be painted over at once by the reloaded work.
-void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
+void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
+  // The refusal of a press without a target speaks this window's two languages, and no other.
+  if (text == "Nothing Target Information.") {
+    if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox("ターゲット情報が設定されていません.");
+    if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(text);
+    return;
+  }
+  MessageBox(text);
+}
 
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();

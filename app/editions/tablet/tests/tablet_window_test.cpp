@@ -240,6 +240,16 @@ TEST_F(TabletWindowTest, ASolidWorkWithoutATargetIsCalculated) {
       } else {
         EXPECT_EQ(core::TextureKind, -1);
         EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+        // The same refusal in Japanese, and without a word in any other language.
+        for (const auto& [language, texts] :
+             {std::pair{5, std::vector<std::string>{"ターゲット情報が設定されていません."}},
+              std::pair{1, std::vector<std::string>{}}}) {
+          core::CurrentLanguage = language;
+          prompts_.Clear();
+          d.Click(id::kCalculation);
+          EXPECT_EQ(prompts_.Texts(), texts) << language;
+        }
+        core::CurrentLanguage = 0;
       }
       Release();
     });
