@@ -341,7 +341,8 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
   const int done = b.calculationsDone.load();
   dc->SetTextColor(gfx::RGB(0, 230, 230));
   dc->TextOut(558, 432,
-              Format(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Current().data(), done, total));
+              Format(std::string(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Spoken()).c_str(),
+                     done, total));
   dc->FillSolidRect(gfx::Rect{558, 460, 783, 479}, gfx::RGB(30, 30, 150));
   // Without a total the bar is drawn full.
   const int right = total > 0 ? 560 + std::clamp(done * 220 / total, 0, 220) : 780;
