@@ -178,7 +178,6 @@ int TabletSearchToOutputs(int work, const TabletSearchView& view) {
   core::WriteOutputsFirstImageOnly(work);
   if (stored < n) return stored;
   core::CurrentOutput = 0;
-  core::CurrentHistoryStep = -1;
   return stored;
 }
 

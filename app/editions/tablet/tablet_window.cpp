@@ -41,6 +41,7 @@
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
@@ -133,7 +134,10 @@ constexpr ui::ControlTemplate kControls[] = {
     // The data folder: disabled, shown by the opening.
     {id::kDataFolder, ControlKind::kEdit, "", 338, 218, 9, 12, ui::WS_BORDER | ui::WS_DISABLED | ui::ES_AUTOHSCROLL, 0,
      kOff},
-    // Kept in the template and hidden: nothing in the window shows them.
+    // Kept in the template and hidden: nothing in the window shows them. The hidden statics,
+    // the second master combos, the row and image scroll bars and the extra value edit are left
+    // out: they can never be reached, and this window keeps no row offset or image index of its
+    // own (the other windows keep theirs).
     {id::kAccuracyCheck, ControlKind::kButton, "!", 480, 263, 8, 14, ui::WS_DISABLED, 0, kOff},
     {id::kSubstrate, ControlKind::kButton, "Substrate", kColumnX, 2, 10, 10, 0, 0, kOff},
     {id::kSetComponents, ControlKind::kButton, "Set Components", kColumnX, 2, 10, 10, 0, 0, kOff},
@@ -226,6 +230,9 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   FillCoatTypeCombo();
   UpdateData(false);
+  HideSwitchedOffButtons();
+  // The loader starts with the opening rather than on the first paint, which follows at once
+  // for this modal window; one loader per opening whatever the repaints.
   if (calc::StartStartupLoader(hooks_.loads)) {
     loader_started_ = true;
     gate_.Enter(BusyActivity::kStartupLoader);
@@ -294,6 +301,7 @@ void COrbanthDlgKVRS::PollStartup() {
   DrawStartupPanel();
   if (core::StartupStage[core::kStartupLoaderWord].load(std::memory_order_acquire) == core::kStageWaiting) return;
   calc::WaitCalcWorker();
+  if (hooks_.pause) hooks_.pause(1000);  // the completed start-up panel stays on show a moment
   gate_.Leave(BusyActivity::kStartupLoader);
   LoadMasterKeys();
   KillTimer(kTabletPollTimer);
@@ -505,7 +513,17 @@ bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
 }
 
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
-void COrbanthDlgKVRS::ShowMessage(std::string_view text) { MessageBox(text); }
+// A run that failed or was stopped from elsewhere says so in a box, as in the other windows:
+// its text on the progress panel would be painted over at once by the reloaded work.
+void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
+  // The refusal of a press without a target speaks this window's two languages, and no other.
+  if (text == "Nothing Target Information.") {
+    if (core::CurrentLanguage == core::kLanguageJapanese) MessageBox("ターゲット情報が設定されていません.");
+    if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(text);
+    return;
+  }
+  MessageBox(text);
+}
 
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();
@@ -574,7 +592,6 @@ void COrbanthDlgKVRS::OnCalculation() {
   UpdateNavigation();
 }
 
-// The pagers refresh the button states also where they stop.
 std::string_view TabletProgressCaption(int status, int language) {
   const bool japanese = language == core::kLanguageJapanese;
   switch (status) {
@@ -604,6 +621,8 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   return false;
 }
 
+// The pagers refresh the button states also where they stop. The candidate pager also moves
+// while a trial is shown, where a work corrected through its formula keeps its buttons.
 void COrbanthDlgKVRS::OnPreviousWork() {
   if (core::CurrentWork > 0) {
     --core::CurrentWork;
@@ -621,7 +640,7 @@ void COrbanthDlgKVRS::OnNextWork() {
 }
 
 void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (core::CurrentHistoryStep < 0 && core::CurrentOutput > 0) {
+  if (core::CurrentOutput > 0) {
     --core::CurrentOutput;
     DrawFormulaList();
   }
@@ -629,7 +648,7 @@ void COrbanthDlgKVRS::OnPreviousCandidate() {
 }
 
 void COrbanthDlgKVRS::OnNextCandidate() {
-  if (core::CurrentHistoryStep < 0 && core::CurrentOutput < core::kOutputCount - 1) {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     DrawFormulaList();
   }
@@ -745,7 +764,13 @@ void COrbanthDlgKVRS::OnKillFocusDataFolder() {
 
 void COrbanthDlgKVRS::OnDelete() {
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
-  ClearStoredWork(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1));
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  ClearStoredWork(work);
+  // The edition's delete switch makes an emptied work a solid one (off in the tablet defaults).
+  if (core::TabletOptionSwitches[9] == 1) {
+    core::WorkTable[work].CoatType = 3;
+    core::AccessTargetData(work, core::kTargetWrite);
+  }
   SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries
   ReloadCurrentWork();
   DrawFormulaList();
@@ -873,6 +898,15 @@ void COrbanthDlgKVRS::OnSubstrate() {
 void COrbanthDlgKVRS::OnSetComponents() {
   if (!startup_done_) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  // A correction's selection works with the base data and the appearance data the target holds.
+  if (core::CurrentHistoryStep >= 1) {
+    if (core::BaseDataReady.load() == 0) {
+      engine::CalculateBaseData();
+      core::BaseDataReady.store(1);
+    }
+    const int kind = TabletTextureKind(CurrentWorkIndex(), core::CurrentOutput);
+    if (kind >= 0) core::TextureKind = kind;
+  }
   RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
                    [this] {
                      if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
@@ -1051,13 +1085,37 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   return &map;
 }
 
+int TabletTextureKind(int job, int candidate) {
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  const core::WorkRecord& w = core::WorkTable[job];
+  const int coat = core::IsCoatFree(w.CoatType)
+                       ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
+                       : w.CoatType;
+  if (core::IsSolid(coat)) return 0;
+  if (w.TargetSpectra[0][0] == 0.0) return -1;
+  const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
+  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
+  return image ? (texture ? 2 : 1) : (texture ? 3 : 0);
+}
+
+// This window matches what the target carries, whatever the trial before it carries.
+int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }
+
 void ApplyTabletDefaults(const std::string& data_folder) {
   if (!data_folder.empty()) {
     platform::text::CopyToField(data_folder, core::SettingsBlock.DataFolderSetting);
     platform::text::CopyToField(data_folder, core::SettingsBlock.PrimaryDataFolderSetting);
   }
-  for (int k = 0; k < 9; ++k) core::TabletOptionSwitches[k] = 1;
+  core::TabletOptionA = 1;
+  core::TabletOptionB = 1;
+  std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 1);
   core::TabletOptionSwitches[9] = 0;
+  core::TabletOptionSwitches[15] = 200;
+  core::TabletOptionSwitches[19] = 4;  // the car maker goes to the fifth search text
+  core::TabletOptionSwitches[20] = 0;  // the colour code to the first
+  std::fill(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices), 0);
+  for (int code : {0, 1, 2, 3, 4, 9}) core::CoatTypeChoices[code] = 1;
+  core::TabletCalculationEnabled = 1;
 }
 
 int RunTabletMainWindow() {

@@ -3,7 +3,7 @@
 // edition 8. It calculates and corrects the current work through one MainWindowCore, shows the
 // start-up, progress, busy and formula panels on its information frame (1010) and pages
 // through works, candidates and history steps. Its differences from the other editions are the
-// constants below: the last pager step 3, the shown step's source candidate, the poll periods
+// constants below: the last pager step 3, the first batch's source candidate, the poll periods
 // 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
 
 #include <array>
@@ -23,12 +23,16 @@
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace app {
 
 inline constexpr int kTabletWindowId = 328;
+// The general database's car-maker and colour-code pairs, by the search texts the tablet
+// switches choose for the two keys.
+std::vector<MakerKeyPair> TabletMakerKeyPairs();
 inline constexpr std::uintptr_t kTabletPollTimer = 1;  // start-up loader, then the calculation
 inline constexpr unsigned kTabletStartupPollMs = 50;
 inline constexpr const char* kCustomerPicture = "C:\\Corvane\\CUSTOMER.bmp";
@@ -39,7 +43,7 @@ std::string TabletCaption(int coat_type);
 
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
-inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kShownStepSource, 1000.0, core::kHistorySteps - 1};
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
@@ -161,7 +165,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
-    std::function<std::vector<MakerKeyPair>()> maker_pairs = [] { return LoadMakerKeyPairs(4, 0, 40000); };
+    std::function<std::vector<MakerKeyPair>()> maker_pairs = &TabletMakerKeyPairs;
+    // The one-second pauses: the stopped run's text on show, the finished start-up panel.
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
     // The folder the window opens on; empty keeps the folders the settings name (tests, demo).
     std::string data_folder = kTabletDataFolder;
   };
@@ -278,13 +284,18 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
+  void PauseAfterStop() override {
+    if (hooks_.pause) hooks_.pause(1000);
+  }
   int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  int TextureKindOf(int job, int trial) override;
 
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when
   // the next step is measured too or there is none.
   bool StepPastMeasuredTrial();
   void FillCoatTypeCombo();
+  void HideSwitchedOffButtons();
   void LoadMasterKeys();
   void ShowReloadedWork();  // the combos, the work's state and the whole window
   int RunMeasurementDialog();
@@ -323,6 +334,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 // switch off; and `data_folder`, unless empty, as the settings' data and primary-data folder,
 // before start-up takes the folders over from the settings.
 void ApplyTabletDefaults(const std::string& data_folder);
+// The appearance data a press of "Calculation" matches for `job` with `candidate` shown: 0 for
+// a solid (the work's coat type, or the candidate's for a work without one) whatever the target,
+// -1 without a target, else 1 image bands, 2 bands and texture, 3 texture only, 0 neither.
+int TabletTextureKind(int job, int candidate);
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

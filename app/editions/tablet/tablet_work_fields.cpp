@@ -3,6 +3,7 @@
 // right-click deletion of the last trial.
 
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 
 #include "app/editions/tablet/tablet_window.h"
@@ -11,8 +12,10 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/result_graph_state.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -34,10 +37,11 @@ using platform::text::Format;
 
 namespace {
 
-// The tablet's header texts of the master combos (the edition's defaults, as the key pairs are
-// read): the car maker in the fifth, the colour code in the first, counted as the master
-// information counts them.
-constexpr int kCarMakerTerm = 4, kColorCodeTerm = 0;
+// The work's search texts that the master combos read and fill, counted as the master
+// information counts them (the window's defaults: the car maker the fifth, the colour code the
+// first).
+int CarMakerTerm() { return core::TabletOptionSwitches[19]; }
+int ColorCodeTerm() { return core::TabletOptionSwitches[20]; }
 constexpr int kMakerEntries = 1000, kCodeEntries = 3000;  // the index tables, their end entry included
 
 std::span<char> WorkTerm(core::WorkRecord& w, int term) {
@@ -71,6 +75,8 @@ bool Yes(int answer) { return answer == platform::prompt::IDYES; }
 
 }  // namespace
 
+std::vector<MakerKeyPair> TabletMakerKeyPairs() { return LoadMakerKeyPairs(CarMakerTerm(), ColorCodeTerm(), 40000); }
+
 int TabletCoatKindOf(int coat_type, int unchanged) {
   if (core::IsTwoCoat(coat_type)) return 1;
   if (core::IsSolid(coat_type)) return 0;
@@ -93,10 +99,27 @@ void COrbanthDlgKVRS::FillCoatTypeCombo() {
   ui::ComboBox combo(GetDlgItem(id::kCoatType));
   combo.ResetContent();
   coat_kind_map_.fill(-1);
-  for (std::size_t i = 0; i < kTabletCoatKinds.size(); ++i) {
-    combo.InsertString(-1, kTabletCoatKinds[i].text);
-    coat_kind_map_[i] = kTabletCoatKinds[i].code;
+  std::size_t row = 0;
+  for (const TabletCoatKind& k : kTabletCoatKinds) {
+    if (core::CoatTypeChoices[k.code] != 1) continue;
+    combo.InsertString(-1, k.text);
+    coat_kind_map_[row++] = k.code;
   }
+}
+
+void COrbanthDlgKVRS::HideSwitchedOffButtons() {
+  const auto hide_unless = [this](std::int32_t on, std::initializer_list<int> buttons) {
+    if (on == 0)
+      for (int b : buttons) GetDlgItem(b).ShowWindow(ui::SW_HIDE);
+  };
+  const std::int32_t* sw = core::TabletOptionSwitches;
+  hide_unless(core::TabletCalculationEnabled, {id::kCalculation, id::kSac});
+  hide_unless(sw[0], {id::kOutput});
+  hide_unless(sw[1], {id::kTrialColor});
+  hide_unless(sw[2], {id::kFormulaEdit});
+  hide_unless(sw[3], {id::kWeighingF, id::kWeighingS});
+  hide_unless(sw[4], {id::kUserDb});
+  hide_unless(sw[18], {id::kSimulation});
 }
 
 void COrbanthDlgKVRS::SyncCoatTypeCombo() {
@@ -131,9 +154,9 @@ void COrbanthDlgKVRS::FillMasterCombos(int part) {
 
 void COrbanthDlgKVRS::SyncMasterCombos() {
   core::WorkRecord& w = engine::CurrentJob();
-  selected_maker_ = FindListedMaker(master_keys_, master_lists_, TermText(w, kCarMakerTerm));
+  selected_maker_ = FindListedMaker(master_keys_, master_lists_, TermText(w, CarMakerTerm()));
   FillMasterCombos(1);
-  selected_code_ = selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, kColorCodeTerm));
+  selected_code_ = selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, ColorCodeTerm()));
   ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(selected_maker_ + 1);
   ui::ComboBox(GetDlgItem(id::kColorCode)).SetCurSel(selected_code_ + 1);
 }
@@ -161,10 +184,10 @@ void COrbanthDlgKVRS::OnSelChangeCarMaker() {
   selected_maker_ = ui::ComboBox(GetDlgItem(id::kCarMaker)).GetCurSel() - 1;
   if (selected_maker_ >= 0 && selected_maker_ < static_cast<int>(master_lists_.maker_rows.size())) {
     const MakerKeyPair& pair = master_keys_[static_cast<std::size_t>(master_lists_.maker_rows[selected_maker_])];
-    SetTerm(w, kCarMakerTerm, std::string_view(pair.maker).substr(0, 20));
+    SetTerm(w, CarMakerTerm(), std::string_view(pair.maker).substr(0, 20));
   } else {
-    SetTerm(w, kCarMakerTerm, {});
-    SetTerm(w, kColorCodeTerm, {});
+    SetTerm(w, CarMakerTerm(), {});
+    SetTerm(w, ColorCodeTerm(), {});
   }
   FillMasterCombos(1);
   selected_code_ = 0;
@@ -177,11 +200,11 @@ void COrbanthDlgKVRS::OnSelChangeColorCode() {
   core::WorkRecord& w = engine::CurrentJob();
   selected_code_ = ui::ComboBox(GetDlgItem(id::kColorCode)).GetCurSel() - 1;
   if (selected_code_ >= 0 && selected_code_ < static_cast<int>(master_lists_.code_rows.size()))
-    SetTerm(w, kColorCodeTerm,
+    SetTerm(w, ColorCodeTerm(),
             std::string_view(master_keys_[static_cast<std::size_t>(master_lists_.code_rows[selected_code_])].code)
                 .substr(0, 20));
   else
-    SetTerm(w, kColorCodeTerm, {});
+    SetTerm(w, ColorCodeTerm(), {});
   DrawFormulaList();
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
@@ -334,6 +357,9 @@ void COrbanthDlgKVRS::DeleteLastTrial(int k) {
   core::HistoryRecord& h = core::HistoryTable[k];
   core::ClearHistoryStep(h);
   StepSourceCandidate(h) = -1;
+  // The Re-Input's weight entries belonged to the deleted trial; a later correction by weight
+  // must not take them up.
+  std::fill(std::begin(core::FixFlags(engine::CurrentJob())), std::end(core::FixFlags(engine::CurrentJob())), 0);
   core::AccessHistoryData(core::CurrentWork, k, core::kHistoryWrite);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   --core::CurrentHistoryStep;

@@ -12,6 +12,7 @@
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
@@ -111,6 +112,11 @@ HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWo
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("SEARCH");
+  // The car-maker list of this screen and the tone names come from the paint line's folder.
+  if (core::PaintDataSetStatus != -1) {
+    core::ReadCarMakerMaster();
+    core::ReadToneMaster();
+  }
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   selected_ = core::CurrentOutput;
@@ -335,7 +341,8 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
   const int done = b.calculationsDone.load();
   dc->SetTextColor(gfx::RGB(0, 230, 230));
   dc->TextOut(558, 432,
-              Format(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Current().data(), done, total));
+              Format(std::string(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Spoken()).c_str(),
+                     done, total));
   dc->FillSolidRect(gfx::Rect{558, 460, 783, 479}, gfx::RGB(30, 30, 150));
   // Without a total the bar is drawn full.
   const int right = total > 0 ? 560 + std::clamp(done * 220 / total, 0, 220) : 780;

@@ -77,7 +77,8 @@ class HRWDialog02 : public TouchPage {
  public:
   HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, platform::ui::Window parent);
   bool OnInitDialog() override;
-  void OnOK() override {}
+  // Enter moves to the next field; the screen never closes on it.
+  void OnOK() override { NextDlgCtrl(); }
   const platform::ui::MessageMap* GetMessageMap() const override;
   // The gated entries of the map wait while a calculation or a command owns the work.
   bool RefusesGatedCommands() const override { return !core_.MayAct(); }

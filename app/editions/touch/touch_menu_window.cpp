@@ -66,15 +66,14 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
             const int stage = core::CalcProgressBlock.CalcStage.load();
             std::string_view text;
             if (status == 1)
-              text =
-                  stage == 0 ? Text3{"Solid CCM Stage", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ", "SOLID CCM mau thuong"}.Current()
-                  : stage == 1
-                      ? Text3{"Correction Stage", "修正計算 ｽﾃｰｼﾞ", "Giai doan sua chua"}.Current()
-                      : Text3{"Detail Calculation Stage", "詳細 CCM ｽﾃｰｼﾞ", "Giai doan tinh toan chi tiet"}.Current();
+              text = stage == 0 ? Text3{"Solid CCM Stage", "ｿﾘｯﾄﾞ CCM ｽﾃｰｼﾞ", "SOLID CCM mau thuong"}.Spoken()
+                     : stage == 1
+                         ? Text3{"Correction Stage", "修正計算 ｽﾃｰｼﾞ", "Giai doan sua chua"}.Spoken()
+                         : Text3{"Detail Calculation Stage", "詳細 CCM ｽﾃｰｼﾞ", "Giai doan tinh toan chi tiet"}.Spoken();
             else if (status == 0)
-              text = Text3{"Calculate Completed", "計算完了.....", "Da tinh xong"}.Current();
+              text = Text3{"Calculate Completed", "計算完了.....", "Da tinh xong"}.Spoken();
             else if (status == -1)
-              text = Text3{"Terminate Calculation!!", "計算中断!!", "Bi huy bo!!"}.Current();
+              text = Text3{"Terminate Calculation!!", "計算中断!!", "Bi huy bo!!"}.Spoken();
             // Nothing is drawn on a hidden page; the run itself goes on.
             if (page2_.IsWindowVisible()) page2_.DrawCalcProgress(text);
           },

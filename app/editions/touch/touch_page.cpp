@@ -29,6 +29,13 @@ std::string_view Text3::For(int code) const {
 
 std::string_view Text3::Current() const { return For(core::CurrentLanguage); }
 
+std::string_view Text3::Spoken() const {
+  const int code = core::CurrentLanguage;
+  const bool spoken =
+      code == core::kLanguageEnglish || code == core::kLanguageJapanese || code == core::kLanguageVietnamese;
+  return spoken ? For(code) : std::string_view{};
+}
+
 gfx::Font TouchFont(std::string_view face, int height, int width, int weight) {
   return gfx::Font::Create(height, width, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, std::string(face));
 }

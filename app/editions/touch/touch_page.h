@@ -42,6 +42,9 @@ struct Text3 {
   std::string_view english, japanese, vietnamese;
   std::string_view For(int code) const;
   std::string_view Current() const;  // for core::LanguageCode
+  // For core::LanguageCode, empty under a language the edition does not speak (the progress
+  // panel's texts).
+  std::string_view Spoken() const;
 };
 
 // A Shift-JIS font of the edition (its faces go through the font map).

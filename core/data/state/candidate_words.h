@@ -21,8 +21,18 @@ inline constexpr int kCandidateExportOptions = 21;
 extern std::int32_t CandidateExportOptions[kCandidateExportOptions];  // 0..6 and 20 are toggles
 extern std::int32_t CandidateExportSelection[kOutputCount];           // 1 = framed for the exports
 extern std::int32_t CandidatePanelMode[3];  // command-file edition: display mode of each panel
-// The tablet edition's switches its list reads: 5 the cost line, 6 the Graph buttons, 7 the texture line.
-extern std::int32_t TabletOptionSwitches[10];
+// The tablet edition's words, 0 in every run until the tablet window opens and sets them.
+// Switches 0-4 and 18 show the window's buttons; 5 the cost line, 6 the Graph buttons, 7 the
+// texture line of the lists; 15 the tablet master picker's figure; 19 and 20 the work's search
+// texts that take the chosen car maker and colour code. The coat-type choices are by combo
+// code (0 solid .. 4 multi-layer, 9 type free).
+inline constexpr int kTabletOptionSwitches = 21;
+extern std::int32_t TabletOptionSwitches[kTabletOptionSwitches];
+extern std::int32_t TabletOptionA;  // the weighing painter and other edition-8 dialogs
+extern std::int32_t TabletOptionB;  // the option dialog; the database and picker dialogs of edition 10
+inline constexpr int kCoatTypeChoices = 10;
+extern std::int32_t CoatTypeChoices[kCoatTypeChoices];
+extern std::int32_t TabletCalculationEnabled;  // "Calculation" and "S.A.C." shown
 // The weighing edition's list: 0 "Total", 1 per 1000 g, 2 "Append" amounts; the difference
 // view of its panels; the edition's weighing mode (0 REMAKE, 1 APPEND).
 extern std::int32_t AmountDisplayMode;

@@ -239,8 +239,10 @@ TEST_F(TabletButtonsTest, SetComponentsChoosesTheSelectionAndRefusesACorrectionW
     core::CurrentLanguage = 0;
 
     core::WorkTable[0].TargetSpectra = Flat(0.5);
+    core::WorkTable[0].TextureValues[0] = 1.5f;  // texture without image bands
     dlg.OnSetComponents();
     EXPECT_EQ(core::CorrectionTrialFormula.Ids[0], 3) << "the correction starts from the step before";
+    EXPECT_EQ(core::TextureKind, 3);
     core::CurrentHistoryStep = 0;
     dlg.OnSetComponents();
     EXPECT_EQ(answers.Answered(),

@@ -103,9 +103,14 @@ TEST_F(TabletSearchTest, TwentyFiveHitsKeepTheTwentyClosestAsOutputsInScoreOrder
   }
   BuildIndex();
   engine::BatchSize(core::WorkTable[0]) = 0.0;
+  core::CurrentOutput = 4;
+  core::CurrentHistoryStep = 1;
 
   ASSERT_EQ(TabletSearchToOutputs(0, View()), kTabletSearchOutputs);
   EXPECT_TRUE(messages_.empty());
+  EXPECT_EQ(core::CurrentOutput, 0) << "the first result is the chosen candidate";
+  EXPECT_EQ(core::CurrentHistoryStep, 1) << "a trial on show stays on show";
+  core::CurrentHistoryStep = -1;
   EXPECT_EQ(DBHitTable.count, 25) << "every hit stays listed";
   std::sort(shifts.begin(), shifts.end());
   const double cut = shifts[kTabletSearchOutputs - 1];

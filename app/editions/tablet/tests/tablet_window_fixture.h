@@ -29,6 +29,7 @@ class TabletWindowTest : public window_testing::MainWindowTest {
     h.confirm = [] { return true; };
     h.engine = worker_.Engine();
     h.maker_pairs = [this] { return maker_pairs_; };
+    h.pause = [this](int ms) { pauses_.push_back(ms); };
     h.data_folder.clear();  // the fixture's own folder
     return h;
   }
@@ -36,6 +37,8 @@ class TabletWindowTest : public window_testing::MainWindowTest {
   void TearDown() override {
     Release();
     std::fill(std::begin(core::TabletOptionSwitches), std::end(core::TabletOptionSwitches), 0);
+    std::fill(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices), 0);
+    core::TabletOptionA = core::TabletOptionB = core::TabletCalculationEnabled = 0;
     MainWindowTest::TearDown();
   }
 
@@ -82,6 +85,7 @@ class TabletWindowTest : public window_testing::MainWindowTest {
 
   testing::ScriptedWorker worker_;
   std::vector<MakerKeyPair> maker_pairs_;  // the database's car makers and colour codes
+  std::vector<int> pauses_;                // the window's pauses, in milliseconds
 };
 
 }  // namespace app::tablet_testing

@@ -168,14 +168,19 @@ TEST_F(TabletWindowTest, CalculationRefusesAMeasuredStepWithoutAFreeStepAfterIt)
 }
 
 // The pager goes forward only to C3, but a work with later steps opens at its last one.
+// ... with the candidate its first batch was made from, whatever the later steps name.
 TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
   MeasuredFirstBatch();
+  StepSourceCandidate(core::HistoryTable[0]) = 7;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   for (int t = 1; t <= 5; ++t) {
     core::HistoryTable[t] = core::HistoryTable[0];
+    StepSourceCandidate(core::HistoryTable[t]) = -1;
     ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
   }
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
     EXPECT_EQ(core::CurrentHistoryStep, 5);
+    EXPECT_EQ(core::CurrentOutput, 7);
     d.Click(id::kNextHistory);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "no step forward past C3";
     d.Click(id::kPreviousHistory);
@@ -183,6 +188,7 @@ TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
     d.Click(id::kNextWork);
     d.Click(id::kPreviousWork);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "reopened at its highest step";
+    EXPECT_EQ(core::CurrentOutput, 7);
   });
 }
 
@@ -190,12 +196,14 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   MeasuredFirstBatch();
   worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the finished start-up panel";
     CorrectOnTheWorker();
     d.Click(id::kCalculation);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     // The press during the run stops it: the worker ends at its next check and nothing it
-    // made is kept.
+    // made is kept; the stop's text stays a second.
     d.Click(id::kCalculation);
+    EXPECT_EQ(pauses_, (std::vector<int>{1000, 1000}));
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_FALSE(d.TimerRunning(kTabletPollTimer));
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
@@ -209,6 +217,43 @@ TEST_F(TabletWindowTest, StoppedCorrectionStoresNothingAndTheWindowActsAgain) {
   // The press opened C1 from the first batch before the run; the run left nothing in it.
   EXPECT_EQ(core::HistoryTable[1].TrialKind, -1);
   EXPECT_EQ(core::HistoryTable[1].Formula.Amounts[0], 10.0);
+}
+
+// A solid work needs no target to be calculated (the fixture's colorants then give no
+// combination); a two-coat one is refused without one.
+TEST_F(TabletWindowTest, ASolidWorkWithoutATargetIsCalculated) {
+  for (const int coat : {3, 0}) {
+    SCOPED_TRACE(coat);
+    core::ClearTargetData(0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = coat;
+    w.TargetSpectra = {};
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    prompts_.Clear();
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.Click(id::kCalculation);
+      if (coat == 3) {
+        EXPECT_EQ(core::TextureKind, 0);
+        const std::vector<std::string> texts = prompts_.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "Nothing Target Information."), 0) << "past the target test";
+      } else {
+        EXPECT_EQ(core::TextureKind, -1);
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+        // The same refusal in Japanese, and without a word in any other language.
+        for (const auto& [language, texts] :
+             {std::pair{5, std::vector<std::string>{"ターゲット情報が設定されていません."}},
+              std::pair{1, std::vector<std::string>{}}}) {
+          core::CurrentLanguage = language;
+          prompts_.Clear();
+          d.Click(id::kCalculation);
+          EXPECT_EQ(prompts_.Texts(), texts) << language;
+        }
+        core::CurrentLanguage = 0;
+      }
+      Release();
+    });
+  }
 }
 
 // Held busy, every button, field, list and mouse action that changes the work is taken and
@@ -363,9 +408,20 @@ TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
   WriteSettings();
   COrbanthDlgKVRS::Hooks hooks = TabletHooks();
   hooks.data_folder = window_testing::kFolder;
-  RunTablet(hooks, [&](testkit::Driver&, COrbanthDlgKVRS&) {
+  RunTablet(hooks, [&](testkit::Driver& d, COrbanthDlgKVRS&) {
     EXPECT_EQ(core::DataFolder, window_testing::kFolder);
     EXPECT_EQ(core::PrimaryDataFolder, window_testing::kFolder);
+    // The edition's words that the other dialogs read once this window has opened.
+    EXPECT_EQ(core::TabletOptionA, 1);
+    EXPECT_EQ(core::TabletOptionB, 1);
+    const std::vector<std::int32_t> switches(std::begin(core::TabletOptionSwitches),
+                                             std::end(core::TabletOptionSwitches));
+    EXPECT_EQ(switches, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1, 1, 1, 1, 200, 1, 1, 1, 4, 0}));
+    const std::vector<std::int32_t> choices(std::begin(core::CoatTypeChoices), std::end(core::CoatTypeChoices));
+    EXPECT_EQ(choices, (std::vector<std::int32_t>{1, 1, 1, 1, 1, 0, 0, 0, 0, 1}));
+    for (int button : {id::kCalculation, id::kSac, id::kOutput, id::kTrialColor, id::kFormulaEdit, id::kWeighingF,
+                       id::kWeighingS, id::kUserDb, id::kSimulation})
+      EXPECT_TRUE(d.Visible(button)) << button;
   });
 }
 
@@ -481,9 +537,16 @@ TEST_F(TabletWindowTest, DeleteAsksFirstAndEmptiesTheWork) {
     d.Click(id::kDelete);
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0) << "the delete switch is off by the defaults";
+    core::TabletOptionSwitches[9] = 1;
+    prompts_.Answer(platform::prompt::IDYES);
+    d.Click(id::kDelete);
   });
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+  core::WorkTable[0].CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "with the switch on, an emptied work is a solid one";
 }
 
 TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {

@@ -14,6 +14,8 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -81,6 +83,34 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletHitArea({100, 100}), -1) << "the customer picture";
 }
 
+// A solid, or a coat-free work showing a solid candidate, calculates without a target; the
+// others match what the target itself carries.
+TEST(TabletWorkFields, TheTextureKindComesFromTheTargetAndTheShownCoatType) {
+  struct Case {
+    int coat, candidate_coat;
+    bool target, image, texture;
+    int kind;
+  } const cases[] = {
+      {3, 0, false, false, false, 0},  {-1, 3, false, true, true, 0},  {-1, 0, false, false, false, -1},
+      {0, 3, false, false, false, -1}, {0, 0, true, false, false, 0},  {0, 0, true, true, false, 1},
+      {4, 0, true, true, true, 2},     {108, 0, true, false, true, 3}, {-1, 6, true, true, false, 1},
+  };
+  const core::WorkRecord saved = core::WorkTable[0];
+  const core::OutputRecord saved_output = core::OutputTable[2];
+  for (const Case& c : cases) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = c.coat;
+    w.TargetSpectra[0][0] = c.target ? 0.4 : 0.0;
+    w.ImageStats.Rows[0][0][0] = c.image ? 1.5f : 0.0f;
+    w.TextureValues[core::kTextureSg15] = c.texture ? 2.0f : 0.0f;
+    database::OutputCoatType(core::OutputTable[2]) = c.candidate_coat;
+    EXPECT_EQ(TabletTextureKind(0, 2), c.kind) << c.coat << " " << c.candidate_coat << " " << c.target;
+  }
+  core::WorkTable[0] = saved;
+  core::OutputTable[2] = saved_output;
+}
+
 TEST(TabletWorkFields, ButtonStatesFollowTheShownStepAndTheCorrectionKind) {
   using B = std::optional<bool>;
   struct Case {
@@ -123,6 +153,25 @@ class TabletWorkFieldsTest : public tablet_testing::TabletWindowTest {
     return core::WorkTable[work];
   }
 };
+
+// A work corrected through its formula keeps the candidate pager while a trial is shown, and
+// the pager then moves the candidate under the trial.
+TEST_F(TabletWorkFieldsTest, TheCandidatePagerMovesWhileATrialIsShownWhereItStaysEnabled) {
+  Run([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 3;
+    d.Click(id::kNextCandidate);
+    ASSERT_EQ(core::CurrentOutput, 4);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    core::CurrentHistoryStep = 0;
+    d.Click(id::kNextCandidate);
+    d.Click(id::kNextCandidate);
+    d.Click(id::kPreviousCandidate);
+    EXPECT_EQ(core::CurrentOutput, 5);
+    EXPECT_EQ(core::CurrentHistoryStep, 0) << "the trial stays shown";
+    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
+  });
+}
 
 TEST_F(TabletWorkFieldsTest, TheCoatTypeComboGivesTheWorkItsTypeOutsideACorrectionStep) {
   core::WorkTable[0].CoatType = 5;
@@ -248,6 +297,7 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
       h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 10.0 + k;
       StepSourceCandidate(h) = 4;
     }
+    std::fill(std::begin(core::FixFlags(core::WorkTable[0])), std::end(core::FixFlags(core::WorkTable[0])), 7);
     struct Case {
       int shown, k, button;
       std::vector<std::string> texts;
@@ -273,6 +323,7 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
       dlg.DeleteLastTrial(c.k);
       EXPECT_EQ(prompts_.Texts(), c.texts) << c.k;
       EXPECT_EQ(core::HistoryTable[c.k].TrialKind == 0, c.deleted) << c.k;
+      EXPECT_EQ(core::FixFlags(core::WorkTable[0])[14], c.deleted ? 0 : 7) << "the weight entries go with the trial";
     }
     EXPECT_EQ(core::CurrentHistoryStep, 1);
     const core::HistoryRecord& cleared = core::HistoryTable[2];
@@ -282,6 +333,9 @@ TEST_F(TabletWorkFieldsTest, OnlyTheLastTrialIsDeletedAfterTheQuestion) {
     core::HistoryTable[2].TrialKind = 5;
     ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryRead), 0);
     EXPECT_EQ(core::HistoryTable[2].TrialKind, 0) << "stored";
+    core::FixFlags(core::WorkTable[0])[14] = 7;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::FixFlags(core::WorkTable[0])[14], 0) << "stored with the work";
   });
 }
 

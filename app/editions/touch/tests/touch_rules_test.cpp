@@ -8,6 +8,9 @@
 #include <string>
 #include <utility>
 
+#include "app/editions/touch/touch_page.h"
+#include "core/data/settings_block.h"
+
 namespace app::touch {
 namespace {
 
@@ -176,6 +179,21 @@ TEST(TouchCoatItems, ItemsOfEachCoatTypeAndTheTypesTheyStore) {
                         {5, 0, 108}, {0, 7, 0},     {6, 108, 0}};
   for (const Case& c : cases) EXPECT_EQ(CoatTypeOfItem(c.item, c.current), c.stored) << c.item << " " << c.current;
   for (int coat : {0, 3, 4, 6, 108, 109}) EXPECT_EQ(CoatTypeOfItem(CoatItemOf(coat), coat), coat);
+}
+
+// The progress texts speak the edition's three languages and stay empty under any other;
+// the message texts fall back to English.
+TEST(TouchTextsTest, ProgressTextsAreEmptyUnderALanguageTheEditionDoesNotSpeak) {
+  const int kept = core::CurrentLanguage;
+  const Text3 text{"Calculate Completed", "計算完了.....", "Da tinh xong"};
+  const std::pair<int, std::string_view> cases[] = {
+      {0, "Calculate Completed"}, {5, "計算完了....."}, {12, "Da tinh xong"}, {1, ""}, {9, ""}};
+  for (const auto& [language, spoken] : cases) {
+    core::CurrentLanguage = language;
+    EXPECT_EQ(text.Spoken(), spoken) << language;
+    EXPECT_FALSE(text.Current().empty()) << language;
+  }
+  core::CurrentLanguage = kept;
 }
 
 }  // namespace

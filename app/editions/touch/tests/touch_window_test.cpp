@@ -1119,6 +1119,33 @@ TEST_F(TouchWindowTest, ATakenSolidResultSetsTheSolidKind) {
   std::memcpy(core::ColorantName[core::kAbsorption][1], kept_name, sizeof kept_name);
 }
 
+// Screen 2 lists the car makers of the paint line's master file when it is created.
+TEST_F(TouchWindowTest, ScreenTwoReadsTheCarMakerMasterOfThePaintLine) {
+  const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
+  core::CarMakerCodes.clear();
+  core::CarMakerNamesOther.clear();
+  const std::filesystem::path file = platform::fs::HostPath(core::DataFolder + "\\DATA\\cz001v.tsv");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(
+      core::DataFolder + "\\DATA\\cz001v.tsv",
+      std::string_view("T01\tJ1\tToyota\t4\t5\t6\t7\t8\nN02\tJ2\tNissan\t4\t5\t6\t7\t8\n")));
+  // The paint line's data set, which a write never creates.
+  Put(core::DataFolder + "\\WorkData\\OCdata.dat", std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CarMakerRegion = -1;
+    window.ShowScreen(2, 0);
+    auto maker = window.Screen2().GetDlgItem<platform::ui::ComboBox>(screen2::kCarMaker);
+    ASSERT_EQ(maker.GetCount(), 3);
+    EXPECT_EQ(maker.GetLBText(2), "Nissan");
+    window.EndDialog(0);
+  });
+  std::filesystem::remove(file);
+  core::CarMakerCodes = codes;
+  core::CarMakerNamesOther = names;
+}
+
 TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
   const core::StringList codes = core::CarMakerCodes, names = core::CarMakerNamesOther;
   COrbanthDlgZQ window;
