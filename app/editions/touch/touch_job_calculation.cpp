@@ -517,6 +517,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   // A new formulation of the work screen takes the paint line's base paints.
   if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
+  if (view.reference) view.reference(loaded);
   view.progress(0);
   const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
   if (status != engine::CorrectionStatus::kDone) {
@@ -529,8 +530,13 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const double after = MeanDifference(w.TargetSpectra, after_spectra);
   view.pause();
 
-  if (engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after))
+  const bool add_on = engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after);
+  if (add_on) {
+    // After the add-on the job is taken up as it stands: an unset batch becomes 1000 g before
+    // the additions are worked out.
+    if (engine::BatchSize(w) == 0) engine::BatchSize(w) = 1000.0;
     RunAddOn(c, view, hooks, loaded, working, additions, volumes, step);
+  }
   view.progress(1);
   engine::RemoveFlopFiller(filler, working);
 
@@ -542,6 +548,15 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   PredictStep(working, h.TrialSpectra);
   StoreColourValues(h, w.TargetSpectra);
   core::AccessHistoryData(job, step, core::kHistoryWrite);
+  if (add_on) {
+    // The job reloaded after an add-on: the last used step, the first step's candidate and
+    // the texture the target asks for.
+    for (int i = 0; i < core::kHistorySteps; ++i)
+      if (core::HistoryTable[i].TrialKind != 0) core::CurrentHistoryStep = i;
+    const int source = core::HistoryTable[0].StepValue;
+    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
+  }
   restore_mode();
   return engine::CorrectionStatus::kDone;
 }

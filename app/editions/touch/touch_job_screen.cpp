@@ -783,7 +783,8 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
   s.second = second;
   s.language = Language();
   s.texts = tables_.progress_texts;
-  const core::AngleSpectra& now = kind == 3 ? try_spectra_ : predicted_;  // the add-on shows the try it scores
+  // The add-on shows the try it scores; a correction the formula it starts from.
+  const core::AngleSpectra& now = kind == 3 ? try_spectra_ : correcting_ ? panel_reference_ : predicted_;
   const gui::panels::TouchDifferences d =
       gui::panels::ComputeTouchDifferences(core::WorkTable[core::CurrentWork].TargetSpectra, now);
   gui::panels::PaintProgressPanel(*dc, gui::panels::ProgressPanelLayout{}, s, d, panel_scale_, &ScreenImage());
@@ -1427,6 +1428,10 @@ void TouchJobScreen::OnCalculationButton() {
   }
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   StepCalculationView view;
+  view.reference = [this](const engine::StepFormula& f) {
+    PredictStep(f, panel_reference_);
+    correcting_ = true;
+  };
   view.progress = [this](int kind) {
     DrawProgress(kind, 0, 0);
     // COMPLETE stays on show a moment before the page redraws over it.
@@ -1440,6 +1445,7 @@ void TouchJobScreen::OnCalculationButton() {
   // meanwhile, as the whole step holds it.
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };
   const engine::CorrectionStatus status = RunStepCalculation(calculation, view);
+  correcting_ = false;
   if (status != engine::CorrectionStatus::kDone) {
     // A weight setting the correction cannot meet is a notice, not an error.
     Message(engine::CorrectionMessage(status, Language()), status == engine::CorrectionStatus::kNoSearch);

@@ -238,6 +238,9 @@ class TouchJobScreen : public TouchPage {
   core::TextureValues texture_{};
   int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
+  // The formula a running correction starts from, predicted: the panel's reference meanwhile.
+  core::AngleSpectra panel_reference_{};
+  bool correcting_ = false;
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int evaluations_ = 0;

@@ -210,5 +210,34 @@ TEST_F(TouchCalculationTest, TheCorrectionAimsAtTheJobsColorantRatioAndTheStepAd
   EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "filled once, then kept";
 }
 
+// A correction that stays far from the target brings in the toner add-on; the job is then taken
+// up again as it stands: the first step's candidate on show, an unset batch of 1000 g, and the
+// texture the target asks for. The panel compares the formula the correction starts from.
+TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
+  core::GroupedFormula aim{};
+  for (int s = 0; s < core::kGroupedSlots; ++s) aim.Ids[s] = -1;
+  aim.Ids[0] = 6, aim.Amounts[0] = 30.0;  // a colorant the candidate does not hold
+  const core::SlotFormula no_slots{};
+  engine::SimulateStoredFormulaReflectance(0, aim, no_slots, Work().TargetSpectra, Work().SubstrateSpectra);
+  Work().CorrectionType = 0;
+  Work().TextureValues[core::kTextureSg15] = 3.0f;
+  engine::BatchSize(Work()) = 0;
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 7;
+  StepCalculation calculation = Calculation();
+  calculation.automatic_add_on = true;
+  ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
+  std::vector<double> references;
+  StepCalculationView view = View();
+  view.reference = [&](const engine::StepFormula& f) { references.push_back(f.grouped.Amounts[0]); };
+  ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+  EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::CurrentOutput, kCandidate);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 1000.0);
+  EXPECT_EQ(core::TextureKind, 3);
+}
+
 }  // namespace
 }  // namespace app::touch
