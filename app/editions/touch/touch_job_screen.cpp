@@ -53,6 +53,7 @@
 #include "engine/recipe/touch_presets.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/reports/touch_print.h"
@@ -859,7 +860,24 @@ gui::panels::FormulaTableState TouchJobScreen::TableState() const {
 }
 
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
-  gui::panels::PaintFormulaTable(dc, TableState(), Language());
+  const gui::panels::FormulaTableState table = TableState();
+  gui::panels::PaintFormulaTable(dc, table, Language());
+  // A colorant's swatch shows its flake strips; an absorption colorant of a solid (and of a
+  // three-coat base) its step series' third block.
+  const int coat = core::WorkTable[core::CurrentWork].CoatType;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const gui::panels::FormulaTableRow& r = table.rows[i];
+    if (r.colorant == -1 || r.category < 0 || r.category > 3) continue;
+    const int row = static_cast<int>(i);
+    const bool base_row = table.cans == 1 || row < tables_.layout->rows_per_can;
+    const bool step_series = r.category == 0 && (core::IsSolid(coat) || (coat == 4 && base_row));
+    const core::AngleSpectra* chip =
+        step_series ? (r.colorant < core::kColorantSlots ? &core::ClStepSpectraW[r.colorant][2] : nullptr)
+                    : gui::ColorantLevelSpectra(r.category, r.colorant, 1);
+    if (!chip) continue;
+    const int y = gui::panels::FormulaRowY(table.cans, row);
+    gui::graphs::PaintFlakeChip(dc, *chip, 816, 844, y, y + 18);
+  }
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   const auto& rows = state_.rows().rows();

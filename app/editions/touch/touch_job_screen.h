@@ -202,6 +202,9 @@ class TouchJobScreen : public TouchPage {
   gui::panels::StepBarHeader Header() const;
   gui::panels::FormulaTableState TableState() const;
 
+  // The formula table with its swatches, sliders and totals.
+  void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
+
  private:
   void LoadStepIntoScreen();
   void SaveStepFromScreen();
@@ -217,7 +220,6 @@ class TouchJobScreen : public TouchPage {
   void AfterTargetEdit();
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
-  void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   void DrawProgress(int kind, int first, int second);
   // The sample pictures of the target and the displayed step (or candidate), for the

@@ -1371,6 +1371,11 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       d.Paint();
       EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
       d.Screenshot(coat == 0 ? "touch_screen3.png" : "touch_screen3b.png");
+      // The first row's swatch shows its colorant's flake strips, not one flat colour.
+      auto dc = platform::gfx::Canvas::Recording({1280, 768});
+      page.DrawFormulationPanel(*dc);
+      const int y = gui::panels::FormulaRowY(coat == 0 ? 1 : 2, 0);
+      EXPECT_NE(dc->GetPixel(830, y + 1), dc->GetPixel(830, y + 16)) << "a flat swatch";
     });
   }
 }
