@@ -78,9 +78,9 @@ const char* RowDeletionRefusal(int language) {
   return "Cannot delete the existed primary color!";
 }
 
-const char* RowDeletionQuestion(int language) {
+const char* RowDeletionQuestion(int language, bool work_screen) {
   if (language == core::kLanguageJapanese) return "%sを削除しますか？";
-  if (language == core::kLanguageVietnamese) return "Ban co xoa %s khong?";
+  if (language == core::kLanguageVietnamese) return work_screen ? "Ban co xoa %s khong ?" : "Ban co xoa %s khong?";
   return "Do you want to delete %s?";
 }
 

@@ -1251,19 +1251,22 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
   const int language = TouchLanguage(Language());
-  switch (state_.CheckRowDeletion(row)) {
+  const engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  switch (verdict) {
     case engine::RowDeletion::kNothing:
       return;
     case engine::RowDeletion::kRefusedExisting:
-      Message(engine::RowDeletionRefusal(language), false);
+    case engine::RowDeletion::kRefusedSlotCoat:
+      Message(engine::RowDeletionRefusal(language), verdict == engine::RowDeletion::kRefusedSlotCoat);
       return;
     case engine::RowDeletion::kAsk:
       break;
   }
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
   const std::string name = ColorantText(r.category, r.colorant);
-  if (TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
-                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+  if (TouchMessage(
+          Format(engine::RowDeletionQuestion(language, tables_.kind == engine::JobScreen::kWorkScreen), name.c_str()),
+          platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
       platform::prompt::IDYES)
     return;
   state_.DeleteRow(row);
