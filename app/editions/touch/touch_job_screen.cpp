@@ -859,6 +859,17 @@ gui::panels::FormulaTableState TouchJobScreen::TableState() const {
   return table;
 }
 
+namespace {
+
+// Screen three's knobs lie 22 pixels apart from y 80, a pixel higher from rows 3, 5 and 10 on;
+// the work screen's on their rows.
+int RowKnobY(int cans, int row) {
+  if (cans == 2) return gui::panels::FormulaRowY(2, row);
+  return 80 + 22 * row - (row >= 3 ? 1 : 0) - (row >= 5 ? 1 : 0) - (row >= 10 ? 1 : 0);
+}
+
+}  // namespace
+
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   const gui::panels::FormulaTableState table = TableState();
   gui::panels::PaintFormulaTable(dc, table, Language());
@@ -889,7 +900,8 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
                      gfx::RGB(150, 150, 150));
     const int x = RowThumbPosition(static_cast<int>(r));
     if (!knob_.IsNull() && thumb > 0)
-      dc.StretchBlt(x, cell.top + 1, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+      dc.StretchBlt(x, RowKnobY(l.cans, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(),
+                    gfx::SRCCOPY);
   }
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     const gui::ClickRect& cell = tables_.total_tracks[can];
