@@ -1749,6 +1749,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     }
     state_.rows().RefreshTotals();
     WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
+    // A weighed batch takes the colour and appearance predicted for what was weighed.
+    if (what == WeighStep::kBatch) PredictDisplayedFormulation();
     SaveStepFromScreen();
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);

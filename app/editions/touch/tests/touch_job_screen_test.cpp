@@ -1182,6 +1182,28 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
   });
 }
 
+// A weighed batch is the colour of what the scale said, not of the formula before it.
+TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.actual[0] = 60.0;  // twice the blue of the recipe
+      core::TouchWeighingJob.actual[1] = 15.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
+    core::AngleSpectra weighed{};
+    PredictStep(StepFormulaOf(h), weighed);
+    EXPECT_NEAR(h.TrialSpectra[1][10], weighed[1][10], 1e-9);
+    EXPECT_GT(std::abs(h.TrialSpectra[1][10] - core::OutputTable[2].PredictedSpectra[1][10]), 1e-4)
+        << "the candidate's colour";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
