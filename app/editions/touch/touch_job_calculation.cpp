@@ -353,8 +353,9 @@ CalculationStart PrepareStepCalculation(const StepCalculation& c) {
 
 namespace {
 
-// The toner add-on's tries from the corrected formula; the chosen one, with its own batch
-// totals, replaces it before the additions are computed.
+// The toner add-on's tries from the previous step's formula (the first step's own, corrected);
+// the chosen one, with its own batch totals, replaces the corrected formula before the
+// additions are computed.
 void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const engine::CorrectionHooks& hooks,
               const engine::StepFormula& loaded, engine::StepFormula& working, engine::StepAdditions& additions,
               engine::StepVolumes& volumes, int step) {
@@ -362,7 +363,7 @@ void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const e
   engine::AddOnRequest addon;
   addon.coat_type = w.CoatType;
   addon.screen = c.screen;
-  addon.base = working;
+  addon.base = step >= 1 ? loaded : working;
   addon.volumes = volumes;
   static engine::PresetStates states;
   static engine::PresetPrices prices;
