@@ -1,6 +1,7 @@
 #include "app/editions/touch/touch_job_calculation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -211,6 +212,39 @@ core::ColourTriple LabOf(const core::Spectrum31& s) {
   return lab;
 }
 
+// The add-on's second score: the objective of the per-angle colour differences, and eight
+// times the angles' distance between the square roots of the reflectances, weighted by the
+// job's angle weights (evenly when they add up to nothing); a solid on screen three weighs
+// its first five angles 1.2 down to 0.8.
+double FineScoreStep(const engine::StepFormula& f, bool solid_weights) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::AngleSpectra predicted{};
+  PredictStep(f, predicted);
+  const int n = std::clamp(core::SlotGeometryCount(), 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  double de[10] = {};
+  for (int g = 0; g < n; ++g) de[g] = core::DeltaEab(LabOf(predicted[g]), LabOf(w.TargetSpectra[g]));
+  double score = engine::FormulaObjective(de, w.TargetSpectra, predicted);
+  const auto distance = [&](int g) {
+    double sum = 0;
+    for (int b = 0; b < bands; ++b) {
+      const double d = std::sqrt(std::max(w.TargetSpectra[g][b], 0.0)) - std::sqrt(std::max(predicted[g][b], 0.0));
+      sum += d * d;
+    }
+    return std::sqrt(sum);
+  };
+  double term = 0;
+  if (solid_weights) {
+    static constexpr double kSolid[5] = {1.2, 1.1, 1.0, 0.9, 0.8};
+    for (int g = 0; g < std::min(n, 5); ++g) term += kSolid[g] * distance(g);
+  } else {
+    double total = 0;
+    for (int g = 0; g < n; ++g) total += w.AngleWeights[g];
+    for (int g = 0; g < n; ++g) term += distance(g) * (total < 0.01 ? 1.0 / n : w.AngleWeights[g] / total);
+  }
+  return score + 8.0 * term;
+}
+
 // The instruments whose mean difference leaves geometries out.
 bool GeometryLeftOut(int model, int g) { return TouchInstrumentOf(model).LeavesOut(g); }
 
@@ -312,7 +346,7 @@ engine::CorrectionHooks EngineCorrectionHooks() {
   return hooks;
 }
 
-engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
   engine::AddOnHooks hooks;
   hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
@@ -322,7 +356,9 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
     return true;
   };
   hooks.quick_score = &ScoreStep;
-  hooks.fine_score = &ScoreStep;
+  const bool solid =
+      screen == engine::JobScreen::kScreenThree && core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
+  hooks.fine_score = [solid](const engine::StepFormula& f) { return FineScoreStep(f, solid); };
   return hooks;
 }
 

@@ -239,5 +239,25 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   EXPECT_EQ(core::TextureKind, 3);
 }
 
+// The add-on's second score weighs the angles by the job's angle weights, evenly when they
+// are all 0, and is 0 for the formula the target was made from.
+TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
+  core::CurrentWork = kJob;
+  const engine::AddOnHooks hooks = EngineAddOnHooks(engine::JobScreen::kScreenThree);
+  engine::StepFormula aim = StepFormulaOf(core::OutputTable[kCandidate]);
+  aim.grouped.Amounts[0] = 4.0;
+  const engine::StepFormula off = StepFormulaOf(core::OutputTable[kCandidate]);
+  std::fill(std::begin(Work().AngleWeights), std::end(Work().AngleWeights), std::int16_t{0});
+  EXPECT_NEAR(hooks.fine_score(aim), 0.0, 1e-6);
+  const double even = hooks.fine_score(off);
+  EXPECT_GT(even, 0.0);
+  EXPECT_NE(even, hooks.quick_score(off));
+  Work().AngleWeights[0] = 100;
+  const double first = hooks.fine_score(off);
+  Work().AngleWeights[0] = 0;
+  Work().AngleWeights[4] = 100;
+  EXPECT_NE(first, hooks.fine_score(off)) << "the weights pick the angles";
+}
+
 }  // namespace
 }  // namespace app::touch
