@@ -687,10 +687,16 @@ void TouchJobScreen::PredictDisplayedTexture() {
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
   if (core::IsSolid(w.CoatType)) return;
   const double* reference = w.SubstrateSpectra[2].data();
+  // Only the BYK instruments with image data measured the references the texture is
+  // corrected by; for the others it is predicted uncorrected.
+  const int model = core::CurrentInstrumentModel;
+  const int evaluated = core::ReferenceCorrectionSwitch.load();
+  if (model != 12 && model != 41 && model != 42) core::ReferenceCorrectionSwitch.store(0);
   if (core::IsSlotCoatType(w.CoatType))
     engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
   else
     engine::PredictTexture(engine::GroupsOf(f.grouped), texture_, reference);
+  core::ReferenceCorrectionSwitch.store(evaluated);
 }
 
 void TouchJobScreen::LoadPanelImages() {
