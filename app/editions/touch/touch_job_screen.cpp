@@ -1355,6 +1355,14 @@ void TouchJobScreen::StepTrial(int x) {
           true);
       return;
     case engine::StepMoveCheck::kAskCandidateChange:
+      // The question exists in the edition's three languages only; another one is refused.
+      if (const int l = core::CurrentLanguage;
+          l != core::kLanguageEnglish && l != core::kLanguageJapanese && l != core::kLanguageVietnamese) {
+        Message(Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}
+                    .Current(),
+                true);
+        return;
+      }
       if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
                              "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
                            .Current(),
@@ -1396,6 +1404,8 @@ void TouchJobScreen::StepTrial(int x) {
     n.quantity_before[1] = engine::BaseWeightBeforeAdding(next);
     engine::CarryForward(p, n);
     StoreStepFormula(n.formula, next);
+    // The step is mixed in the cans of the step before.
+    std::copy(std::begin(prev.CupGrams), std::end(prev.CupGrams), std::begin(next.CupGrams));
     next.TrialKind = n.kind;
     engine::WeightBeforeAdding(next) = n.quantity_before[0];
     engine::FinalWeight(next) = n.quantity[0];
@@ -1410,6 +1420,8 @@ void TouchJobScreen::StepTrial(int x) {
   core::CurrentHistoryStep = to.step;
   first_visible_ = to.first_visible;
   LoadStepIntoScreen();
+  // The step shows the texture predicted for its formula, whatever the edit mode.
+  PredictDisplayedTexture();
   pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
   SendGuidanceStep();
   Invalidate(false);

@@ -949,6 +949,7 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   core::HistoryRecord& h1 = core::HistoryTable[1];
   h0.SideInt16[0] = h0.SideInt16[1] = 2;
   engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
+  h0.CupGrams[0] = 41.5f, h0.CupGrams[1] = 38.0f;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
     page.OnLButtonUp(0, kBack);
@@ -957,6 +958,8 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     page.OnLButtonUp(0, kForward);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
+    EXPECT_EQ(h1.CupGrams[0], 41.5f) << "mixed in the cans of the step before";
+    EXPECT_EQ(h1.CupGrams[1], 38.0f);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h1), 420.0);
