@@ -689,9 +689,8 @@ void TouchJobScreen::PredictDisplayedTexture() {
   const double* reference = w.SubstrateSpectra[2].data();
   // Only the BYK instruments with image data measured the references the texture is
   // corrected by; for the others it is predicted uncorrected.
-  const int model = core::CurrentInstrumentModel;
   const int evaluated = core::ReferenceCorrectionSwitch.load();
-  if (model != 12 && model != 41 && model != 42) core::ReferenceCorrectionSwitch.store(0);
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) core::ReferenceCorrectionSwitch.store(0);
   if (core::IsSlotCoatType(w.CoatType))
     engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
   else
