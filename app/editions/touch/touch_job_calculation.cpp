@@ -41,6 +41,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
+#include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 
 namespace app::touch {
@@ -205,6 +206,34 @@ double ScoreStep(const engine::StepFormula& f) {
   return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
 }
 
+// The appearance the add-on's scores weigh besides the colour: the image bands (texture kind
+// 1 or 2) and the texture values (2 or 3), each where the target has them.
+double AppearanceTerm(const engine::StepFormula& f) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int kind = core::TextureKind;
+  const double* substrate = w.SubstrateSpectra[2].data();
+  const bool slots = core::IsSlotCoatType(w.CoatType);
+  double term = 0;
+  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
+    engine::ImageBandValues bands{};
+    if (slots)
+      engine::PredictImageBandsSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, bands, substrate);
+    else
+      engine::PredictImageBands(engine::GroupsOf(f.grouped), bands, substrate);
+    term += engine::ImageBandDifference(w.ImageStats.Rows, bands);
+  }
+  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
+    core::TextureValues predicted{}, target{};
+    if (slots)
+      engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, predicted, substrate);
+    else
+      engine::PredictTexture(engine::GroupsOf(f.grouped), predicted, substrate);
+    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+    term += engine::TextureValuesDistance(target, predicted);
+  }
+  return term;
+}
+
 core::ColourTriple LabOf(const core::Spectrum31& s) {
   core::ColourTriple xyz{}, lab{};
   core::SpectrumToXYZ(s, xyz, 99, 99);
@@ -242,7 +271,7 @@ double FineScoreStep(const engine::StepFormula& f, bool solid_weights) {
     for (int g = 0; g < n; ++g) total += w.AngleWeights[g];
     for (int g = 0; g < n; ++g) term += distance(g) * (total < 0.01 ? 1.0 / n : w.AngleWeights[g] / total);
   }
-  return score + 8.0 * term;
+  return score + 8.0 * term + AppearanceTerm(f);
 }
 
 // The instruments whose mean difference leaves geometries out.
@@ -355,7 +384,7 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
     OptimiseStep(f, 10);
     return true;
   };
-  hooks.quick_score = &ScoreStep;
+  hooks.quick_score = [](const engine::StepFormula& f) { return ScoreStep(f) + AppearanceTerm(f); };
   const bool solid =
       screen == engine::JobScreen::kScreenThree && core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
   hooks.fine_score = [solid](const engine::StepFormula& f) { return FineScoreStep(f, solid); };

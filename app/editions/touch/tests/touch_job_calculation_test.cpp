@@ -243,6 +243,7 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
 // are all 0, and is 0 for the formula the target was made from.
 TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
   core::CurrentWork = kJob;
+  core::TextureKind = 0;
   const engine::AddOnHooks hooks = EngineAddOnHooks(engine::JobScreen::kScreenThree);
   engine::StepFormula aim = StepFormulaOf(core::OutputTable[kCandidate]);
   aim.grouped.Amounts[0] = 4.0;
@@ -257,6 +258,14 @@ TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
   Work().AngleWeights[0] = 0;
   Work().AngleWeights[4] = 100;
   EXPECT_NE(first, hooks.fine_score(off)) << "the weights pick the angles";
+  // With texture to match, both scores weigh its distance too.
+  std::fill(std::begin(Work().TextureValues), std::end(Work().TextureValues), 5.0f);
+  core::TextureKind = 0;
+  const double quick = hooks.quick_score(off), fine = hooks.fine_score(off);
+  core::TextureKind = 3;
+  EXPECT_GT(hooks.quick_score(off), quick);
+  EXPECT_GT(hooks.fine_score(off), fine);
+  core::TextureKind = 0;
 }
 
 }  // namespace
