@@ -1684,8 +1684,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const engine::CanTotals& totals = state_.rows().totals();
   std::vector<int> line_rows;
   std::vector<engine::CanLine> lines;
+  // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
+  // base slots too.
+  const bool listed_empty = work_screen || (what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
+    if (!listed_empty && rows[r].actual == 0) continue;
     engine::CanLine line;
     line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
     line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;

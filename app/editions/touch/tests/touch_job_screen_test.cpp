@@ -546,6 +546,7 @@ TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
 TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].Formula.Ids[2] = 4;  // listed with nothing of it: not weighed
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   core::OutputTable[0].ColourValues[1][3] = 2.5;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
