@@ -1763,6 +1763,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     const double result = engine::ApplyCanWeighing(weighing, plan, lines);
     if (weighing.kind == engine::WeighKind::kCorrection) before = weighing.quantity_before;
     quantity = result;
+    // The next step starts from what is now in the can, until its remains are weighed.
+    if (step + 1 < core::kHistorySteps) {
+      core::HistoryRecord& next = core::HistoryTable[step + 1];
+      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = quantity;
+      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
       r.actual = lines[i].percent * result / 100.0;

@@ -575,6 +575,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.ColourValues[1][3], 2.5) << "and takes its colour differences";
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 1010.0) << "the next step starts from it";
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
     EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
