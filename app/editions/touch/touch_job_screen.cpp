@@ -1705,7 +1705,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   weighing.addition_total = totals.addition[can];
   weighing.remake = !append;
   weighing.first_weighing = step == 0 && WeighState(h, can) == 0;
-  weighing.pending = step >= 1 && WeighState(h, can) == 0;
+  // Only an appended correction that was calculated and not yet weighed has additions pending.
+  weighing.pending = append && step >= 1 && h.TrialKind == 1 && WeighState(h, can) == 0;
   weighing.kind = what == WeighStep::kFinal ? engine::WeighKind::kFinal
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch

@@ -598,6 +598,41 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
   });
 }
 
+// A final weighing adds a correction's additions only where an appended correction was
+// calculated and not weighed; a remade step's leftover additions are not weighed again.
+TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppendedCorrection) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Work().CorrectionType = mode;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.SideInt16[1] = 2;
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    h1 = h0;
+    h1.TrialKind = 1;
+    h1.SideInt16[1] = 0;
+    engine::FinalWeight(h1) = engine::WeightBeforeAdding(h1) = 500;
+    h1.SecondAmounts[0] = 50;  // grams of the first colorant to add
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      double target = 0;
+      answers.AnswerNext(362, [&] {
+        target = core::TouchWeighingJob.target[0];
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
+      EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
+    });
+  }
+}
+
 TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
   core::CurrentLanguage = 0;
   struct Case {
