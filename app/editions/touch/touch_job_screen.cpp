@@ -1715,9 +1715,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   if (weighing.kind == engine::WeighKind::kFirstBatch)
     weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
-  // The work screen lets a can a thousandth of a gram over its target through; it tells,
-  // rather than warns, that the can is full.
-  if (what == WeighStep::kFinal && (work_screen ? quantity - target >= 0.001 : plan.batch < 0)) {
+  // A can less than a thousandth of a gram over its target goes through, in either mode; the
+  // work screen tells, rather than warns, that the can is full.
+  if (what == WeighStep::kFinal && quantity - target >= 0.001) {
     Message(Text3{"Current Volume is bigger than Target Volume.",
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),

@@ -629,6 +629,19 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
       ASSERT_EQ(answers.Answered().size(), 1u);
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
+      // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
+      for (const double in_can : {1000.0005, 1000.002}) {
+        engine::FinalWeight(core::HistoryTable[1]) = in_can;
+        const std::size_t shown = Shown().size(), weighed = answers.Answered().size();
+        const bool refused = in_can > 1000.001;
+        if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+        page.OnLButtonUp(0, {166, 520});
+        EXPECT_EQ(answers.Answered().size(), weighed + (refused ? 0 : 1)) << in_can;
+        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
+        if (refused) {
+          EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+        }
+      }
     });
   }
 }
