@@ -379,6 +379,8 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
   engine::AddOnHooks hooks;
   hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    // An initial formula (or a mode the job does not know) keeps each try's amounts as they are.
+    if (w.CorrectionType != 0 && w.CorrectionType != 1) return true;
     // An append correction may only add: each try is searched as the step's correction.
     if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v) != -1;
     OptimiseStep(f, 10);

@@ -266,6 +266,14 @@ TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
   EXPECT_GT(hooks.quick_score(off), quick);
   EXPECT_GT(hooks.fine_score(off), fine);
   core::TextureKind = 0;
+  // The tries of an initial-formula job keep their amounts; a remake's are optimised.
+  for (const int mode : {2, 0}) {
+    Work().CorrectionType = mode;
+    engine::StepFormula f = off;
+    engine::StepVolumes v;
+    EXPECT_TRUE(hooks.optimise(f, v));
+    EXPECT_EQ(f.grouped.Amounts[0] == off.grouped.Amounts[0], mode == 2) << mode;
+  }
 }
 
 }  // namespace
