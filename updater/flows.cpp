@@ -577,6 +577,9 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   bool well_formed = tokens.size() == 4;
   for (const auto& t : tokens) well_formed = well_formed && !t.empty();
   well_formed = well_formed && PlainName(tokens[2]);
+  // The upload line ('U') carries the log-in besides the four items; the updater has no upload
+  // and answers it as a line of the wrong length.
+  well_formed = well_formed && tokens[1] != "U";
   if (!well_formed) {
     MessageBox("KVRUpdate input parameter is wrong!", kAppName, MB_OK | MB_ICONWARNING);
     // The box names no argument; started by hand, the terminal says what is needed.

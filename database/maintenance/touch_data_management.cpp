@@ -326,8 +326,11 @@ bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_
   return StartUpdater(local ? 'L' : 'R', credentials, TouchUpdaterEdition(wqb_server), paint_type);
 }
 
-void StartTouchUserDataUpload() {
-  platform::prompt::MessageBox("User data upload is not available in this build.", kTitle, MB_ICONINFORMATION);
+bool StartTouchUserDataUpload(bool wqb_server, const std::string& paint_type) {
+  const core::SettingsRecord& b = core::SettingsBlock;
+  const UpdaterCredentials credentials{platform::text::FromField(b.UploadCustomerId),
+                                       core::UploadPasswordText().value_or(std::string())};
+  return StartUpdater('U', credentials, TouchUpdaterEdition(wqb_server), paint_type);
 }
 
 int InitializeUserData() {

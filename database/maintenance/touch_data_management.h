@@ -82,7 +82,8 @@ UpdaterEdition TouchUpdaterEdition(bool wqb_server);
 // upload password recovered from its protected form) for the paint line's code `paint_type`.
 // False after an error box.
 bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_type = {});
-// USER DATA UPLOAD: the updater has no upload side in this build; says so.
-void StartTouchUserDataUpload();
+// USER DATA UPLOAD: the updater started with mode 'U' and the same log-in, for the paint
+// line's code. False after an error box.
+bool StartTouchUserDataUpload(bool wqb_server, const std::string& paint_type);
 
 }  // namespace database

@@ -75,15 +75,19 @@ double AddedAmount(const AddOnTry& t, bool slots) {
   return slots ? t.formula.slots.Amounts[t.added] : t.formula.grouped.Amounts[t.added];
 }
 
-// Keeps the best kAddOnRows tries: a new try replaces the worst row only when it is better,
-// compared after sorting so that the last row really is the worst.
-void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t) {
+// Keeps kAddOnRows tries: a new try replaces the last row only when it is better. The general
+// search sorts first, so that the last row really is the worst; screen three's solid search
+// compares with the last row as it stands and sorts only after a replacement.
+void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t, bool sort_after) {
   if (static_cast<int>(rows.size()) < kAddOnRows) {
     rows.push_back(std::move(t));
     return;
   }
-  SortAddOnRows(rows);
-  if (rows.back().score > t.score) rows.back() = std::move(t);
+  if (!sort_after) SortAddOnRows(rows);
+  if (rows.back().score > t.score) {
+    rows.back() = std::move(t);
+    if (sort_after) SortAddOnRows(rows);
+  }
 }
 
 }  // namespace
@@ -141,6 +145,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   }
   const bool slots = IsSlotJob(request.coat_type);
   const bool screen_three = request.screen == JobScreen::kScreenThree;
+  const bool solid = screen_three && core::IsSolid(request.coat_type);
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
   StepFormula base = request.base;
   if (screen_three && core::IsSolid(request.coat_type)) {
@@ -217,7 +222,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
       if (!pending[i].kept) continue;
       if (hooks.show) hooks.show(pending[i].cycle, pending[i].count, pending[i].t.formula);
       ++result.scored;
-      Rank(rows, std::move(pending[i].t));
+      Rank(rows, std::move(pending[i].t), solid);
     }
   }
 

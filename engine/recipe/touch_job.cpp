@@ -38,6 +38,7 @@ double TypedValue(std::string_view text) { return platform::text::ParseNumber(te
 
 }  // namespace
 
+// Screen three's formula has fifteen rows: the slider row under them carries the can's total.
 const JobLayout kScreenThreeLayout{1, 15, 0, kOneLayerRemake, kOneLayerAppend, 6, 4};
 const JobLayout kWorkScreenLayout{2,  14,   1,   kTwoLayerRemake, kTwoLayerAppend, 8, 8, 1048, 1140, 504, 597,
                                   10, true, true};
@@ -77,9 +78,9 @@ const char* RowDeletionRefusal(int language) {
   return "Cannot delete the existed primary color!";
 }
 
-const char* RowDeletionQuestion(int language) {
+const char* RowDeletionQuestion(int language, bool work_screen) {
   if (language == core::kLanguageJapanese) return "%sを削除しますか？";
-  if (language == core::kLanguageVietnamese) return "Ban co xoa %s khong?";
+  if (language == core::kLanguageVietnamese) return work_screen ? "Ban co xoa %s khong ?" : "Ban co xoa %s khong?";
   return "Do you want to delete %s?";
 }
 

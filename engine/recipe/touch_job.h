@@ -55,9 +55,11 @@ int GuidanceStep(const JobLayout& layout, bool append_mode, int step, const Guid
 
 // What a context-menu deletion of a row may do: nothing (an empty row, a locked formula), ask
 // the question, or refuse with the message of an existing base paint.
-enum class RowDeletion { kNothing, kAsk, kRefusedExisting };
+// A slot coat's base paints are refused as an error, an existing one of a step as a notice.
+enum class RowDeletion { kNothing, kAsk, kRefusedExisting, kRefusedSlotCoat };
 const char* RowDeletionRefusal(int language);
-const char* RowDeletionQuestion(int language);  // "%s": the row's name
+// "%s": the row's name; the work screen's Vietnamese sets the question mark apart.
+const char* RowDeletionQuestion(int language, bool work_screen = false);
 // The row a context menu at y in the base-paint column addresses, -1 none.
 int ContextMenuRowAt(const JobLayout& layout, int y);
 

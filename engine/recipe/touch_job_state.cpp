@@ -147,7 +147,7 @@ RowDeletion TouchJobState::CheckRowDeletion(int row) const {
   // A trace can always go, whatever else locks the formula.
   if (r.actual < 0.05) return RowDeletion::kAsk;
   if (layout_->deletion_refuses_slot_coats && core::IsWorkSlotCoatType(coat_type_))
-    return RowDeletion::kRefusedExisting;
+    return RowDeletion::kRefusedSlotCoat;
   if (!Editable()) return RowDeletion::kNothing;
   const bool existing = r.colorant_at_load != -1;
   if (existing && (!layout_->deletion_existing_on_corrections_only || (append_ && step_ >= 1)))

@@ -220,8 +220,11 @@ void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout
                  [&](gfx::Canvas& dc) { PaintFlakeBands(dc, layout, spectra, xyz, colour_source, shading); });
 }
 
-void PaintFlakeChip(platform::ui::Window window, const core::AngleSpectra& reflectance, int x0, int x1, int y0,
-                    int y1) {
+namespace {
+
+// A chip's strips in device pixels, 500 of them, over every geometry and band in use.
+template <typename Paint>
+void PaintChip(const core::AngleSpectra& reflectance, int x0, int x1, int y0, int y1, Paint paint) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   std::array<core::Spectrum31, 10> spectra{};
@@ -238,7 +241,25 @@ void PaintFlakeChip(platform::ui::Window window, const core::AngleSpectra& refle
   layout.y0 = y0;
   layout.y1 = y1;
   layout.band_count = 500;
-  PaintFlakeImage(window, layout, std::span<const core::Spectrum31>(spectra.data(), geometries), xyz, 0, 0);
+  paint(layout, std::span<const core::Spectrum31>(spectra.data(), geometries),
+        std::span<const core::ColourTriple>(xyz));
+}
+
+}  // namespace
+
+void PaintFlakeChip(platform::ui::Window window, const core::AngleSpectra& reflectance, int x0, int x1, int y0,
+                    int y1) {
+  PaintChip(reflectance, x0, x1, y0, y1, [&](const FlakeImageLayout& layout, auto spectra, auto xyz) {
+    PaintFlakeImage(window, layout, spectra, xyz, 0, 0);
+  });
+}
+
+void PaintFlakeChip(gfx::Canvas& dc, const core::AngleSpectra& reflectance, int x0, int x1, int y0, int y1) {
+  PaintChip(reflectance, x0, x1, y0, y1, [&](const FlakeImageLayout& layout, auto spectra, auto xyz) {
+    gfx::Rect box;
+    const gfx::Image image = RenderFlakeImage(layout, spectra, xyz, 0, 0, box);
+    if (!image.IsNull()) dc.BitBlt(box.left, box.top, box.Width(), box.Height(), image, 0, 0, gfx::SRCCOPY);
+  });
 }
 
 gfx::Image RenderFlakeImage(const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,

@@ -72,6 +72,8 @@ void PaintFlakeImage(platform::ui::Window window, const FlakeImageLayout& layout
 // A colorant's chip on a 1280 x 768 touch screen: flake strips of `reflectance` over every
 // geometry and band in use, from x0 to x1 and y0 to y1.
 void PaintFlakeChip(platform::ui::Window window, const core::AngleSpectra& reflectance, int x0, int x1, int y0, int y1);
+// The same into a canvas whose origin is the screen's.
+void PaintFlakeChip(platform::gfx::Canvas& dc, const core::AngleSpectra& reflectance, int x0, int x1, int y0, int y1);
 // What PaintFlakeImage copies to the window: the image of the device pixels the bands cover
 // and, in `box`, where they lie in the client area; a null image when they cover none.
 platform::gfx::Image RenderFlakeImage(const FlakeImageLayout& layout, std::span<const core::Spectrum31> spectra,

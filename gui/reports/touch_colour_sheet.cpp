@@ -94,6 +94,8 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
                                                                            : 0];
   dc.SetMapMode(gfx::MM_LOMETRIC);
   const std::string face = in.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
+  // The fonts are made whole from the face, height and weight: the program always has a font
+  // to start from, and nothing else of it would show, so there is no font that can be missing.
   auto font = [&](int points, int weight) {
     // Rounded like a multiply-divide, not cut.
     const int height = static_cast<int>(std::lround(points * dpi / 72.0));

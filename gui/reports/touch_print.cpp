@@ -322,6 +322,8 @@ bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
     prompt::MessageBox(kPrinterSetup, kTitle, error);
     return false;
   }
+  // Every page the print job gives draws images (a printer's and a PDF file's alike), so the
+  // refusal of a printer that cannot take bitmaps has no case to answer here.
   for (std::size_t i = 0; i < pages; ++i) {
     gfx::Canvas* dc = job->StartPage();
     if (!dc) {

@@ -109,6 +109,7 @@ TEST_F(FlowTest, StartUpRefusesBadArgumentsBeforeLogging) {
   const std::string folder = data_.string();
   EXPECT_EQ(Run({"FQN", "R", "P"}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", "P", folder, "extra"}), kRefused);
+  EXPECT_EQ(Run({"FQN", "U", "P", folder}), kRefused);   // the upload line: no upload here
   EXPECT_EQ(Run({"FQN", "R", " P", folder}), kRefused);  // two blanks in a row
   EXPECT_EQ(Run({"FQN", "R", "", folder}), kRefused);
   EXPECT_EQ(Run({"FQN", "R", "../P", folder}), kRefused);  // would leave the private folder

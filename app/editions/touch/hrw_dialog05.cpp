@@ -334,6 +334,9 @@ void HRWDialog05::SaveWork() {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 
+// The person is saved with the work as it is measured, every image file with it.
+void HRWDialog05::SaveWorkWhole() { core::AccessTargetData(core::CurrentWork, core::kTargetWrite); }
+
 void HRWDialog05::FillCoatCombo() {
   auto combo = GetDlgItem<ui::ComboBox>(kCoatType);
   if (!combo) return;
@@ -526,7 +529,7 @@ void HRWDialog05::OnSelChangePerson() {
     if (combo) combo.SetCurSel(0);
     JobPersonSet(w) = 0;
   }
-  SaveWork();
+  SaveWorkWhole();
 }
 
 void HRWDialog05::OnKillFocusPerson() {
@@ -549,7 +552,7 @@ void HRWDialog05::OnKillFocusPerson() {
     }
     SetPersonCombo(text);
   }
-  SaveWork();
+  SaveWorkWhole();
 }
 
 void HRWDialog05::ScrollListByClick(int y) {

@@ -234,6 +234,7 @@ class HRWDialog05 : public TouchPage {
   void SetPersonCombo(const std::string& text, bool select = true);
   void SelectCoatItem();
   void SaveWork();
+  void SaveWorkWhole();
   int CountFilledCandidates() const;
 
   MainWindowCore& core_;

@@ -296,7 +296,15 @@ void HRWDialog06::StartUserDataUpload() {
         kMessageTitle, prompt::MB_OK);
     return;
   }
-  database::StartTouchUserDataUpload();
+  const PaintTypeCode code = RunningPaintTypeCode();
+  if (code.code.empty()) {
+    const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
+    TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
+    core::WriteUserOperationLog("%s", text.c_str());
+    return;
+  }
+  ui::WaitCursor wait;
+  database::StartTouchUserDataUpload(code.wqb, code.code);
 }
 
 void HRWDialog06::BackupUserData() {

@@ -180,7 +180,10 @@ void HRWMeasure::LoadSamplePictures() {
     // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
     const std::string path = SamplePicturePath(k + 1);
     pictures_[k].Destroy();
-    if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) picture_flags_[k] = 1;
+    if (!path.empty() && pictures_[k].Load(platform::fs::HostPath(path))) {
+      picture_flags_[k] = 1;
+      platform::text::CopyToField(path, std::span<char>(core::MeasurementResult.ImageNames[k]));
+    }
   }
   // A history step's new pictures go beside the ones it has.
   if (mode_ == kMeasureHistoryStep) image_set_ = 1;
@@ -220,7 +223,9 @@ void HRWMeasure::ImportMteImages() {
         }
     }
     picture_flags_[first + k] = 2;
-    picture.Save(platform::fs::HostPath(core::DataPathTable.ImageDataPrefix + kSteps[k].file));
+    const std::string built = core::DataPathTable.ImageDataPrefix + kSteps[k].file;
+    picture.Save(platform::fs::HostPath(built));
+    platform::text::CopyToField(built, std::span<char>(core::MeasurementResult.ImageNames[k]));
   }
 }
 
@@ -234,6 +239,8 @@ void HRWMeasure::SaveSamplePictures() {
   for (const auto& [picture, store, image] : {std::array<int, 3>{0, 0, 8}, std::array<int, 3>{2, 1, 9}}) {
     if (picture_flags_[first + picture] != 2) continue;
     const std::string path = SamplePicturePath(image);
+    // A store that cannot be read again is not copied: the buffer then holds the other
+    // geometry's store, which would go out under this one's name.
     if (path.empty() || core::AccessMteImageStore(core::kMteImageRead, store) != 0) continue;
     core::AccessMteImageFile(core::kMteImageWrite, store, path);
   }

@@ -1,6 +1,7 @@
 #include "app/editions/touch/touch_job_calculation.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
+#include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 
 namespace app::touch {
@@ -204,11 +206,72 @@ double ScoreStep(const engine::StepFormula& f) {
   return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
 }
 
+// The appearance the add-on's scores weigh besides the colour: the image bands (texture kind
+// 1 or 2) and the texture values (2 or 3), each where the target has them.
+double AppearanceTerm(const engine::StepFormula& f) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int kind = core::TextureKind;
+  const double* substrate = w.SubstrateSpectra[2].data();
+  const bool slots = core::IsSlotCoatType(w.CoatType);
+  double term = 0;
+  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
+    engine::ImageBandValues bands{};
+    if (slots)
+      engine::PredictImageBandsSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, bands, substrate);
+    else
+      engine::PredictImageBands(engine::GroupsOf(f.grouped), bands, substrate);
+    term += engine::ImageBandDifference(w.ImageStats.Rows, bands);
+  }
+  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
+    core::TextureValues predicted{}, target{};
+    if (slots)
+      engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, predicted, substrate);
+    else
+      engine::PredictTexture(engine::GroupsOf(f.grouped), predicted, substrate);
+    std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
+    term += engine::TextureValuesDistance(target, predicted);
+  }
+  return term;
+}
+
 core::ColourTriple LabOf(const core::Spectrum31& s) {
   core::ColourTriple xyz{}, lab{};
   core::SpectrumToXYZ(s, xyz, 99, 99);
   core::XYZToLab(xyz, lab, 99, 99);
   return lab;
+}
+
+// The add-on's second score: the objective of the per-angle colour differences, and eight
+// times the angles' distance between the square roots of the reflectances, weighted by the
+// job's angle weights (evenly when they add up to nothing); a solid on screen three weighs
+// its first five angles 1.2 down to 0.8.
+double FineScoreStep(const engine::StepFormula& f, bool solid_weights) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::AngleSpectra predicted{};
+  PredictStep(f, predicted);
+  const int n = std::clamp(core::SlotGeometryCount(), 0, 10);
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  double de[10] = {};
+  for (int g = 0; g < n; ++g) de[g] = core::DeltaEab(LabOf(predicted[g]), LabOf(w.TargetSpectra[g]));
+  double score = engine::FormulaObjective(de, w.TargetSpectra, predicted);
+  const auto distance = [&](int g) {
+    double sum = 0;
+    for (int b = 0; b < bands; ++b) {
+      const double d = std::sqrt(std::max(w.TargetSpectra[g][b], 0.0)) - std::sqrt(std::max(predicted[g][b], 0.0));
+      sum += d * d;
+    }
+    return std::sqrt(sum);
+  };
+  double term = 0;
+  if (solid_weights) {
+    static constexpr double kSolid[5] = {1.2, 1.1, 1.0, 0.9, 0.8};
+    for (int g = 0; g < std::min(n, 5); ++g) term += kSolid[g] * distance(g);
+  } else {
+    double total = 0;
+    for (int g = 0; g < n; ++g) total += w.AngleWeights[g];
+    for (int g = 0; g < n; ++g) term += distance(g) * (total < 0.01 ? 1.0 / n : w.AngleWeights[g] / total);
+  }
+  return score + 8.0 * term + AppearanceTerm(f);
 }
 
 // The instruments whose mean difference leaves geometries out.
@@ -312,17 +375,21 @@ engine::CorrectionHooks EngineCorrectionHooks() {
   return hooks;
 }
 
-engine::AddOnHooks EngineAddOnHooks(engine::JobScreen) {
+engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
   engine::AddOnHooks hooks;
   hooks.optimise = [](engine::StepFormula& f, engine::StepVolumes& v) {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    // An initial formula (or a mode the job does not know) keeps each try's amounts as they are.
+    if (w.CorrectionType != 0 && w.CorrectionType != 1) return true;
     // An append correction may only add: each try is searched as the step's correction.
     if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v) != -1;
     OptimiseStep(f, 10);
     return true;
   };
-  hooks.quick_score = &ScoreStep;
-  hooks.fine_score = &ScoreStep;
+  hooks.quick_score = [](const engine::StepFormula& f) { return ScoreStep(f) + AppearanceTerm(f); };
+  const bool solid =
+      screen == engine::JobScreen::kScreenThree && core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
+  hooks.fine_score = [solid](const engine::StepFormula& f) { return FineScoreStep(f, solid); };
   return hooks;
 }
 
@@ -353,8 +420,9 @@ CalculationStart PrepareStepCalculation(const StepCalculation& c) {
 
 namespace {
 
-// The toner add-on's tries from the corrected formula; the chosen one, with its own batch
-// totals, replaces it before the additions are computed.
+// The toner add-on's tries from the previous step's formula (the first step's own, corrected);
+// the chosen one, with its own batch totals, replaces the corrected formula before the
+// additions are computed.
 void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const engine::CorrectionHooks& hooks,
               const engine::StepFormula& loaded, engine::StepFormula& working, engine::StepAdditions& additions,
               engine::StepVolumes& volumes, int step) {
@@ -362,7 +430,7 @@ void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const e
   engine::AddOnRequest addon;
   addon.coat_type = w.CoatType;
   addon.screen = c.screen;
-  addon.base = working;
+  addon.base = step >= 1 ? loaded : working;
   addon.volumes = volumes;
   static engine::PresetStates states;
   static engine::PresetPrices prices;
@@ -517,6 +585,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   // A new formulation of the work screen takes the paint line's base paints.
   if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
+  if (view.reference) view.reference(loaded);
   view.progress(0);
   const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
   if (status != engine::CorrectionStatus::kDone) {
@@ -529,8 +598,13 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const double after = MeanDifference(w.TargetSpectra, after_spectra);
   view.pause();
 
-  if (engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after))
+  const bool add_on = engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after);
+  if (add_on) {
+    // After the add-on the job is taken up as it stands: an unset batch becomes 1000 g before
+    // the additions are worked out.
+    if (engine::BatchSize(w) == 0) engine::BatchSize(w) = 1000.0;
     RunAddOn(c, view, hooks, loaded, working, additions, volumes, step);
+  }
   view.progress(1);
   engine::RemoveFlopFiller(filler, working);
 
@@ -542,6 +616,15 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   PredictStep(working, h.TrialSpectra);
   StoreColourValues(h, w.TargetSpectra);
   core::AccessHistoryData(job, step, core::kHistoryWrite);
+  if (add_on) {
+    // The job reloaded after an add-on: the last used step, the first step's candidate and
+    // the texture the target asks for.
+    for (int i = 0; i < core::kHistorySteps; ++i)
+      if (core::HistoryTable[i].TrialKind != 0) core::CurrentHistoryStep = i;
+    const int source = core::HistoryTable[0].StepValue;
+    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
+  }
   restore_mode();
   return engine::CorrectionStatus::kDone;
 }

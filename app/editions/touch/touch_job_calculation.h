@@ -55,10 +55,11 @@ enum class CalculationStart { kReady, kNotExecuted, kNoTarget };
 // target lacks (kept even when the target is missing), the texture kind, the job condition.
 CalculationStart PrepareStepCalculation(const StepCalculation& calculation);
 
-// What the page shows while a calculation runs: the progress panel of a stage (0 the
-// correction, 1 the storing), a try of the toner add-on (cycle, of count), and the pause
-// after the correction.
+// What the page shows while a calculation runs: the formula the correction starts from, which
+// the progress panel compares with the target; the panel of a stage (0 the correction, 1 the
+// storing), a try of the toner add-on (cycle, of count), and the pause after the correction.
 struct StepCalculationView {
+  std::function<void(const engine::StepFormula& loaded)> reference;
   std::function<void(int kind)> progress;
   std::function<void(const engine::StepFormula& formula, int cycle, int count)> show_try;
   std::function<void()> pause;

@@ -53,6 +53,7 @@
 #include "engine/recipe/touch_presets.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/not_built.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/reports/touch_print.h"
@@ -686,10 +687,15 @@ void TouchJobScreen::PredictDisplayedTexture() {
   // A solid colour has no sparkle; the texture models read the substrate from its third row.
   if (core::IsSolid(w.CoatType)) return;
   const double* reference = w.SubstrateSpectra[2].data();
+  // Only the BYK instruments with image data measured the references the texture is
+  // corrected by; for the others it is predicted uncorrected.
+  const int evaluated = core::ReferenceCorrectionSwitch.load();
+  if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) core::ReferenceCorrectionSwitch.store(0);
   if (core::IsSlotCoatType(w.CoatType))
     engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, texture_, reference);
   else
     engine::PredictTexture(engine::GroupsOf(f.grouped), texture_, reference);
+  core::ReferenceCorrectionSwitch.store(evaluated);
 }
 
 void TouchJobScreen::LoadPanelImages() {
@@ -783,7 +789,8 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
   s.second = second;
   s.language = Language();
   s.texts = tables_.progress_texts;
-  const core::AngleSpectra& now = kind == 3 ? try_spectra_ : predicted_;  // the add-on shows the try it scores
+  // The add-on shows the try it scores; a correction the formula it starts from.
+  const core::AngleSpectra& now = kind == 3 ? try_spectra_ : correcting_ ? panel_reference_ : predicted_;
   const gui::panels::TouchDifferences d =
       gui::panels::ComputeTouchDifferences(core::WorkTable[core::CurrentWork].TargetSpectra, now);
   gui::panels::PaintProgressPanel(*dc, gui::panels::ProgressPanelLayout{}, s, d, panel_scale_, &ScreenImage());
@@ -857,8 +864,36 @@ gui::panels::FormulaTableState TouchJobScreen::TableState() const {
   return table;
 }
 
+namespace {
+
+// Screen three's knobs lie 22 pixels apart from y 80, a pixel higher from rows 3, 5 and 10 on;
+// the work screen's on their rows.
+int RowKnobY(int cans, int row) {
+  if (cans == 2) return gui::panels::FormulaRowY(2, row);
+  return 80 + 22 * row - (row >= 3 ? 1 : 0) - (row >= 5 ? 1 : 0) - (row >= 10 ? 1 : 0);
+}
+
+}  // namespace
+
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
-  gui::panels::PaintFormulaTable(dc, TableState(), Language());
+  const gui::panels::FormulaTableState table = TableState();
+  gui::panels::PaintFormulaTable(dc, table, Language());
+  // A colorant's swatch shows its flake strips; an absorption colorant of a solid (and of a
+  // three-coat base) its step series' third block.
+  const int coat = core::WorkTable[core::CurrentWork].CoatType;
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const gui::panels::FormulaTableRow& r = table.rows[i];
+    if (r.colorant == -1 || r.category < 0 || r.category > 3) continue;
+    const int row = static_cast<int>(i);
+    const bool base_row = table.cans == 1 || row < tables_.layout->rows_per_can;
+    const bool step_series = r.category == 0 && (core::IsSolid(coat) || (coat == 4 && base_row));
+    const core::AngleSpectra* chip =
+        step_series ? (r.colorant < core::kColorantSlots ? &core::ClStepSpectraW[r.colorant][2] : nullptr)
+                    : gui::ColorantLevelSpectra(r.category, r.colorant, 1);
+    if (!chip) continue;
+    const int y = gui::panels::FormulaRowY(table.cans, row);
+    gui::graphs::PaintFlakeChip(dc, *chip, 816, 844, y, y + 18);
+  }
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   const auto& rows = state_.rows().rows();
@@ -870,7 +905,8 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
                      gfx::RGB(150, 150, 150));
     const int x = RowThumbPosition(static_cast<int>(r));
     if (!knob_.IsNull() && thumb > 0)
-      dc.StretchBlt(x, cell.top + 1, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+      dc.StretchBlt(x, RowKnobY(l.cans, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(),
+                    gfx::SRCCOPY);
   }
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     const gui::ClickRect& cell = tables_.total_tracks[can];
@@ -1232,19 +1268,22 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
   const int language = TouchLanguage(Language());
-  switch (state_.CheckRowDeletion(row)) {
+  const engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  switch (verdict) {
     case engine::RowDeletion::kNothing:
       return;
     case engine::RowDeletion::kRefusedExisting:
-      Message(engine::RowDeletionRefusal(language), false);
+    case engine::RowDeletion::kRefusedSlotCoat:
+      Message(engine::RowDeletionRefusal(language), verdict == engine::RowDeletion::kRefusedSlotCoat);
       return;
     case engine::RowDeletion::kAsk:
       break;
   }
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
   const std::string name = ColorantText(r.category, r.colorant);
-  if (TouchMessage(Format(engine::RowDeletionQuestion(language), name.c_str()),
-                   platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
+  if (TouchMessage(
+          Format(engine::RowDeletionQuestion(language, tables_.kind == engine::JobScreen::kWorkScreen), name.c_str()),
+          platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION | platform::prompt::MB_DEFBUTTON2) !=
       platform::prompt::IDYES)
     return;
   state_.DeleteRow(row);
@@ -1315,6 +1354,14 @@ void TouchJobScreen::StepTrial(int x) {
           true);
       return;
     case engine::StepMoveCheck::kAskCandidateChange:
+      // The question exists in the edition's three languages only; another one is refused.
+      if (const int l = core::CurrentLanguage;
+          l != core::kLanguageEnglish && l != core::kLanguageJapanese && l != core::kLanguageVietnamese) {
+        Message(Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}
+                    .Current(),
+                true);
+        return;
+      }
       if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
                              "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
                            .Current(),
@@ -1356,6 +1403,8 @@ void TouchJobScreen::StepTrial(int x) {
     n.quantity_before[1] = engine::BaseWeightBeforeAdding(next);
     engine::CarryForward(p, n);
     StoreStepFormula(n.formula, next);
+    // The step is mixed in the cans of the step before.
+    std::copy(std::begin(prev.CupGrams), std::end(prev.CupGrams), std::begin(next.CupGrams));
     next.TrialKind = n.kind;
     engine::WeightBeforeAdding(next) = n.quantity_before[0];
     engine::FinalWeight(next) = n.quantity[0];
@@ -1370,6 +1419,8 @@ void TouchJobScreen::StepTrial(int x) {
   core::CurrentHistoryStep = to.step;
   first_visible_ = to.first_visible;
   LoadStepIntoScreen();
+  // The step shows the texture predicted for its formula, whatever the edit mode.
+  PredictDisplayedTexture();
   pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
   SendGuidanceStep();
   Invalidate(false);
@@ -1427,6 +1478,10 @@ void TouchJobScreen::OnCalculationButton() {
   }
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   StepCalculationView view;
+  view.reference = [this](const engine::StepFormula& f) {
+    PredictStep(f, panel_reference_);
+    correcting_ = true;
+  };
   view.progress = [this](int kind) {
     DrawProgress(kind, 0, 0);
     // COMPLETE stays on show a moment before the page redraws over it.
@@ -1440,6 +1495,7 @@ void TouchJobScreen::OnCalculationButton() {
   // meanwhile, as the whole step holds it.
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };
   const engine::CorrectionStatus status = RunStepCalculation(calculation, view);
+  correcting_ = false;
   if (status != engine::CorrectionStatus::kDone) {
     // A weight setting the correction cannot meet is a notice, not an error.
     Message(engine::CorrectionMessage(status, Language()), status == engine::CorrectionStatus::kNoSearch);
@@ -1628,8 +1684,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const engine::CanTotals& totals = state_.rows().totals();
   std::vector<int> line_rows;
   std::vector<engine::CanLine> lines;
+  // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
+  // base slots too.
+  const bool listed_empty = work_screen || (what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
+    if (!listed_empty && rows[r].actual == 0) continue;
     engine::CanLine line;
     line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
     line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
@@ -1645,7 +1705,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   weighing.addition_total = totals.addition[can];
   weighing.remake = !append;
   weighing.first_weighing = step == 0 && WeighState(h, can) == 0;
-  weighing.pending = step >= 1 && WeighState(h, can) == 0;
+  // Only an appended correction that was calculated and not yet weighed has additions pending.
+  weighing.pending = append && step >= 1 && h.TrialKind == 1 && WeighState(h, can) == 0;
   weighing.kind = what == WeighStep::kFinal ? engine::WeighKind::kFinal
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch
@@ -1654,9 +1715,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   if (weighing.kind == engine::WeighKind::kFirstBatch)
     weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
-  // The work screen lets a can a thousandth of a gram over its target through; it tells,
-  // rather than warns, that the can is full.
-  if (what == WeighStep::kFinal && (work_screen ? quantity - target >= 0.001 : plan.batch < 0)) {
+  // A can less than a thousandth of a gram over its target goes through, in either mode; the
+  // work screen tells, rather than warns, that the can is full.
+  if (what == WeighStep::kFinal && quantity - target >= 0.001) {
     Message(Text3{"Current Volume is bigger than Target Volume.",
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
@@ -1703,6 +1764,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     const double result = engine::ApplyCanWeighing(weighing, plan, lines);
     if (weighing.kind == engine::WeighKind::kCorrection) before = weighing.quantity_before;
     quantity = result;
+    // The next step starts from what is now in the can, until its remains are weighed.
+    if (step + 1 < core::kHistorySteps) {
+      core::HistoryRecord& next = core::HistoryTable[step + 1];
+      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = quantity;
+      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+    }
     for (std::size_t i = 0; i < lines.size(); ++i) {
       engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
       r.actual = lines[i].percent * result / 100.0;
@@ -1710,6 +1777,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     }
     state_.rows().RefreshTotals();
     WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
+    // A weighed batch takes the colour and appearance predicted for what was weighed.
+    if (what == WeighStep::kBatch) PredictDisplayedFormulation();
     SaveStepFromScreen();
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);

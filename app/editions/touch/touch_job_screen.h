@@ -202,6 +202,9 @@ class TouchJobScreen : public TouchPage {
   gui::panels::StepBarHeader Header() const;
   gui::panels::FormulaTableState TableState() const;
 
+  // The formula table with its swatches, sliders and totals.
+  void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
+
  private:
   void LoadStepIntoScreen();
   void SaveStepFromScreen();
@@ -217,7 +220,6 @@ class TouchJobScreen : public TouchPage {
   void AfterTargetEdit();
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
-  void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   void DrawProgress(int kind, int first, int second);
   // The sample pictures of the target and the displayed step (or candidate), for the
@@ -238,6 +240,9 @@ class TouchJobScreen : public TouchPage {
   core::TextureValues texture_{};
   int graph_page_ = 0;  // 0 the colour page, 1 the sparkle page
   core::AngleSpectra predicted_{}, try_spectra_{};
+  // The formula a running correction starts from, predicted: the panel's reference meanwhile.
+  core::AngleSpectra panel_reference_{};
+  bool correcting_ = false;
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
   int evaluations_ = 0;

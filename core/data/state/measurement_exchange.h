@@ -28,6 +28,7 @@ struct MeasurementResultRecord {
   core::TextureValues TextureValues;
   std::int16_t MemoryRecord;  // the instrument-memory record of the measurement window
   char FurtherTexts[4][64];   // text 0 the name the appearance export writes
+  char ImageNames[4][128];    // the files last loaded into or built for the sample's pictures A-D
 };
 extern MeasurementResultRecord MeasurementResult;
 

@@ -80,6 +80,26 @@ TEST(TouchAddOn, KeepsTheBestTwentyAndEachTryItsOwnBatch) {
   EXPECT_EQ(r.candidates[1].volumes.current_volume, 500 + 2 * 25);
 }
 
+// The solid search compares a try with the last row as it stands and sorts only after it
+// replaced one; the general search sorts first.
+TEST(TouchAddOn, TheSolidSearchRanksAgainstTheLastRowAsItStands) {
+  for (const int coat : {0, 3}) {
+    Fake fake;
+    for (int id = 0; id < 18; ++id) fake.score[id] = 100.0 + id;
+    fake.score[18] = 1.0;   // the last of the first twenty rows, and the best
+    fake.score[19] = 90.0;  // better than eighteen rows, worse than the last
+    AddOnRequest request;
+    request.coat_type = coat;
+    request.base = TwoCoat(2);
+    request.candidates = {Ids(0, 20), {}, {}, {}};
+    const AddOnResult r = RunTonerAddOn(request, fake.Hooks());
+    ASSERT_EQ(r.scored, 21) << coat;
+    bool kept = false;
+    for (const AddOnTry& t : r.candidates) kept = kept || t.formula.grouped.Ids[2] == 19;
+    EXPECT_EQ(kept, coat == 0) << coat;
+  }
+}
+
 TEST(TouchAddOn, DropsTriesBelowTheSmallestAmountOrWithAFailedSearch) {
   Fake fake;
   fake.amount[1] = 0.04;

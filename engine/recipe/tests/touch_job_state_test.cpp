@@ -140,7 +140,7 @@ TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
       // The work screen keeps a loaded base paint only on an append job's corrections.
       {&kWorkScreenLayout, 4, false, -1, 0, RowDeletion::kAsk},
       {&kWorkScreenLayout, 4, true, 1, 0, RowDeletion::kRefusedExisting},
-      {&kWorkScreenLayout, 108, false, -1, 0, RowDeletion::kRefusedExisting},
+      {&kWorkScreenLayout, 108, false, -1, 0, RowDeletion::kRefusedSlotCoat},
   };
   for (const Case& c : cases) {
     TouchJobState job(*c.layout);

@@ -443,6 +443,9 @@ TEST_F(TouchScreensTest, SensorMemoryEffectStoresBecomePicturesThatOkKeepsWithTh
                                             const gfx::Image& a = screen.Picture(first);
                                             EXPECT_NE(a.GetPixel(0, 10), gfx::RGB(0, 0, 0)) << "mirrored: column 639";
                                             EXPECT_EQ(a.GetPixel(639, 10), a.GetPixel(600, 10));
+                                            // The result names the pictures built last.
+                                            EXPECT_EQ(std::string(core::MeasurementResult.ImageNames[3]),
+                                                      images + "BYKMTE_45M.bmp");
                                             d.LeftClickAt({24, 653});  // OK
                                           }),
               ui::IDOK);

@@ -210,5 +210,71 @@ TEST_F(TouchCalculationTest, TheCorrectionAimsAtTheJobsColorantRatioAndTheStepAd
   EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "filled once, then kept";
 }
 
+// A correction that stays far from the target brings in the toner add-on; the job is then taken
+// up again as it stands: the first step's candidate on show, an unset batch of 1000 g, and the
+// texture the target asks for. The panel compares the formula the correction starts from.
+TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
+  core::GroupedFormula aim{};
+  for (int s = 0; s < core::kGroupedSlots; ++s) aim.Ids[s] = -1;
+  aim.Ids[0] = 6, aim.Amounts[0] = 30.0;  // a colorant the candidate does not hold
+  const core::SlotFormula no_slots{};
+  engine::SimulateStoredFormulaReflectance(0, aim, no_slots, Work().TargetSpectra, Work().SubstrateSpectra);
+  Work().CorrectionType = 0;
+  Work().TextureValues[core::kTextureSg15] = 3.0f;
+  engine::BatchSize(Work()) = 0;
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 7;
+  StepCalculation calculation = Calculation();
+  calculation.automatic_add_on = true;
+  ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
+  std::vector<double> references;
+  StepCalculationView view = View();
+  view.reference = [&](const engine::StepFormula& f) { references.push_back(f.grouped.Amounts[0]); };
+  ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+  EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(core::CurrentOutput, kCandidate);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 1000.0);
+  EXPECT_EQ(core::TextureKind, 3);
+}
+
+// The add-on's second score weighs the angles by the job's angle weights, evenly when they
+// are all 0, and is 0 for the formula the target was made from.
+TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
+  core::CurrentWork = kJob;
+  core::TextureKind = 0;
+  const engine::AddOnHooks hooks = EngineAddOnHooks(engine::JobScreen::kScreenThree);
+  engine::StepFormula aim = StepFormulaOf(core::OutputTable[kCandidate]);
+  aim.grouped.Amounts[0] = 4.0;
+  const engine::StepFormula off = StepFormulaOf(core::OutputTable[kCandidate]);
+  std::fill(std::begin(Work().AngleWeights), std::end(Work().AngleWeights), std::int16_t{0});
+  EXPECT_NEAR(hooks.fine_score(aim), 0.0, 1e-6);
+  const double even = hooks.fine_score(off);
+  EXPECT_GT(even, 0.0);
+  EXPECT_NE(even, hooks.quick_score(off));
+  Work().AngleWeights[0] = 100;
+  const double first = hooks.fine_score(off);
+  Work().AngleWeights[0] = 0;
+  Work().AngleWeights[4] = 100;
+  EXPECT_NE(first, hooks.fine_score(off)) << "the weights pick the angles";
+  // With texture to match, both scores weigh its distance too.
+  std::fill(std::begin(Work().TextureValues), std::end(Work().TextureValues), 5.0f);
+  core::TextureKind = 0;
+  const double quick = hooks.quick_score(off), fine = hooks.fine_score(off);
+  core::TextureKind = 3;
+  EXPECT_GT(hooks.quick_score(off), quick);
+  EXPECT_GT(hooks.fine_score(off), fine);
+  core::TextureKind = 0;
+  // The tries of an initial-formula job keep their amounts; a remake's are optimised.
+  for (const int mode : {2, 0}) {
+    Work().CorrectionType = mode;
+    engine::StepFormula f = off;
+    engine::StepVolumes v;
+    EXPECT_TRUE(hooks.optimise(f, v));
+    EXPECT_EQ(f.grouped.Amounts[0] == off.grouped.Amounts[0], mode == 2) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace app::touch

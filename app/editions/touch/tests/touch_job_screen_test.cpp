@@ -546,6 +546,7 @@ TEST_F(TouchJobScreenTest, WhileBusyTheActionsThatWriteTheStepDoNothing) {
 TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].Formula.Ids[2] = 4;  // listed with nothing of it: not weighed
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   core::OutputTable[0].ColourValues[1][3] = 2.5;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
@@ -574,6 +575,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.ColourValues[1][3], 2.5) << "and takes its colour differences";
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 1010.0) << "the next step starts from it";
     EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
     EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
@@ -594,6 +596,54 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
     EXPECT_EQ(answers.Answered().size(), 3u);
   });
+}
+
+// A final weighing adds a correction's additions only where an appended correction was
+// calculated and not weighed; a remade step's leftover additions are not weighed again.
+TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppendedCorrection) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Work().CorrectionType = mode;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[0].Formula;
+    h0.TrialKind = 2;
+    h0.SideInt16[1] = 2;
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    h1 = h0;
+    h1.TrialKind = 1;
+    h1.SideInt16[1] = 0;
+    engine::FinalWeight(h1) = engine::WeightBeforeAdding(h1) = 500;
+    h1.SecondAmounts[0] = 50;  // grams of the first colorant to add
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::ModalAnswers answers;
+      double target = 0;
+      answers.AnswerNext(362, [&] {
+        target = core::TouchWeighingJob.target[0];
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
+      EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
+      // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
+      for (const double in_can : {1000.0005, 1000.002}) {
+        engine::FinalWeight(core::HistoryTable[1]) = in_can;
+        const std::size_t shown = Shown().size(), weighed = answers.Answered().size();
+        const bool refused = in_can > 1000.001;
+        if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+        page.OnLButtonUp(0, {166, 520});
+        EXPECT_EQ(answers.Answered().size(), weighed + (refused ? 0 : 1)) << in_can;
+        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
+        if (refused) {
+          EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+        }
+      }
+    });
+  }
 }
 
 TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
@@ -949,6 +999,7 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   core::HistoryRecord& h1 = core::HistoryTable[1];
   h0.SideInt16[0] = h0.SideInt16[1] = 2;
   engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
+  h0.CupGrams[0] = 41.5f, h0.CupGrams[1] = 38.0f;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
     page.OnLButtonUp(0, kBack);
@@ -957,6 +1008,8 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     page.OnLButtonUp(0, kForward);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
+    EXPECT_EQ(h1.CupGrams[0], 41.5f) << "mixed in the cans of the step before";
+    EXPECT_EQ(h1.CupGrams[1], 38.0f);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 420.0);
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h1), 420.0);
@@ -1182,6 +1235,28 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
   });
 }
 
+// A weighed batch is the colour of what the scale said, not of the formula before it.
+TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.actual[0] = 60.0;  // twice the blue of the recipe
+      core::TouchWeighingJob.actual[1] = 15.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
+    core::AngleSpectra weighed{};
+    PredictStep(StepFormulaOf(h), weighed);
+    EXPECT_NEAR(h.TrialSpectra[1][10], weighed[1][10], 1e-9);
+    EXPECT_GT(std::abs(h.TrialSpectra[1][10] - core::OutputTable[2].PredictedSpectra[1][10]), 1e-4)
+        << "the candidate's colour";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
@@ -1371,6 +1446,11 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       d.Paint();
       EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
       d.Screenshot(coat == 0 ? "touch_screen3.png" : "touch_screen3b.png");
+      // The first row's swatch shows its colorant's flake strips, not one flat colour.
+      auto dc = platform::gfx::Canvas::Recording({1280, 768});
+      page.DrawFormulationPanel(*dc);
+      const int y = gui::panels::FormulaRowY(coat == 0 ? 1 : 2, 0);
+      EXPECT_NE(dc->GetPixel(830, y + 1), dc->GetPixel(830, y + 16)) << "a flat swatch";
     });
   }
 }
