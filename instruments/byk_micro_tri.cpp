@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
@@ -26,7 +29,20 @@ namespace {
 
 constexpr std::size_t kAnswerSize = 1048576;
 constexpr int kImageBytes = 614400;
-constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+constexpr std::string_view kXmlHead = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
+
+// A command text: the XML head and its parts, appended into one string. A chain of
+// std::string + is what GCC 12 at -O2 misreads as an overflow of the small-string buffer
+// (-Warray-bounds), which stops the optimised build.
+std::string XmlCommand(std::initializer_list<std::string_view> parts) {
+  std::size_t size = kXmlHead.size();
+  for (std::string_view p : parts) size += p.size();
+  std::string text;
+  text.reserve(size);
+  text.append(kXmlHead);
+  for (std::string_view p : parts) text.append(p);
+  return text;
+}
 
 struct Library {
   std::optional<platform::dynlib::Library> library;
@@ -124,9 +140,9 @@ void HandleBykInstrumentEvent(int kind, const std::string& name) {
   InitConnection(name);
   int length = 0;
   if (Lib().list_all) Lib().list_all(buffer.data(), static_cast<int>(kAnswerSize), &length);
-  const std::string prefix = std::string(kXmlHead) + " " + std::string(11, '\t') + "   ";
-  Exchange(prefix + "<Command Id=\"4\" Name=\"GetInstrumentInfo\" />");
-  Exchange(prefix + "<Command Id=\"150\" Name=\"PerformMeasure\" />");
+  const std::string tabs(11, '\t');
+  Exchange(XmlCommand({" ", tabs, "   ", "<Command Id=\"4\" Name=\"GetInstrumentInfo\" />"}));
+  Exchange(XmlCommand({" ", tabs, "   ", "<Command Id=\"150\" Name=\"PerformMeasure\" />"}));
   DeinitConnection(name);
 }
 
@@ -171,8 +187,9 @@ std::string Trim(std::string_view text) {
 bool Connected() { return BykXmlConnection(TheLink().connected == 1 ? 2 : 0) == 1; }
 
 std::string StoredReadingCommand(const std::string& id) {
-  return std::string(kXmlHead) + "<Command Id=\"42\"><Parameters><ParameterInt32 Name=\"JobListRecordId\" Value=\"" +
-         Escape(id) + "\" /></Parameters></Command>";
+  const std::string escaped = Escape(id);
+  return XmlCommand({"<Command Id=\"42\"><Parameters><ParameterInt32 Name=\"JobListRecordId\" Value=\"", escaped,
+                     "\" /></Parameters></Command>"});
 }
 
 bool Effect(int model) { return TraitsOf(model).texture == TextureFigures::kTriEffect; }
@@ -263,8 +280,7 @@ int BykXmlRetrieveMeasurementIds(std::vector<std::string>& names, std::vector<st
   if (!Connected()) return -4;
   names.clear();
   ids.clear();
-  if (const auto answer =
-          Exchange(std::string(kXmlHead) + "<Command Id=\"143\" Name=\"RetrieveMeasurementIdList\" />")) {
+  if (const auto answer = Exchange(XmlCommand({"<Command Id=\"143\" Name=\"RetrieveMeasurementIdList\" />"}))) {
     ParseMeasurementIdList(*answer, names, ids);
   }
   return static_cast<int>(ids.size());
@@ -272,7 +288,7 @@ int BykXmlRetrieveMeasurementIds(std::vector<std::string>& names, std::vector<st
 
 int BykXmlDeleteAllMeasurements() {
   if (!Connected()) return -4;
-  Exchange(std::string(kXmlHead) + "<Command Id=\"180\" />");
+  Exchange(XmlCommand({"<Command Id=\"180\" />"}));
   return 0;
 }
 
@@ -281,7 +297,7 @@ int BykXmlSendJobList(const char (*names)[21], int count) {
     Show("input no = " + std::to_string(count) + " > 20");
     return -1;
   }
-  std::string command = std::string(kXmlHead) + "<Command Id=\"39\"><Data><DataValueCollection>";
+  std::string command = XmlCommand({"<Command Id=\"39\"><Data><DataValueCollection>"});
   for (int i = 0; i < count; ++i) {
     command += "<String Value=\"" + Escape(Trim(std::string_view(names[i], strnlen(names[i], 20)))) + "\" />";
   }
@@ -300,9 +316,9 @@ int BykXmlSetUserSettings(int value, int mode) {
   }
   if (!Connected()) return -4;
   const std::string answer =
-      Exchange(std::string(kXmlHead) + "<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"" +
-               (averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements") + "\" Value=\"" +
-               std::to_string(value) + "\" /></Parameters></Command>")
+      Exchange(XmlCommand({"<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"",
+                           averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements", "\" Value=\"",
+                           std::to_string(value), "\" /></Parameters></Command>"}))
           .value_or("");
   std::fprintf(stderr, "SetUserSettings result[%d]:\n%s\n", answer.empty() ? 1 : 0, answer.c_str());
   return 0;
@@ -354,7 +370,7 @@ int BykXmlMeasure(int slot, int number, int images) {
   int record_id = -1;
   int memory_index = 0;
   if (number == -1) {
-    answer = Exchange(std::string(kXmlHead) + "<Command Id=\"150\" Name=\"PerformMeasure\" />");
+    answer = Exchange(XmlCommand({"<Command Id=\"150\" Name=\"PerformMeasure\" />"}));
   } else {
     const std::string& id = ids[number == 0 ? ids.size() - 1 : static_cast<std::size_t>(number - 1)];
     record_id = std::atoi(id.c_str());
