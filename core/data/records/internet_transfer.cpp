@@ -181,7 +181,8 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   const auto destination = platform::fs::HostPath(local_file);
 
   // FTP logs in with the credentials; HTTP sends them only when the server asks, and only
-  // over TLS.
+  // over TLS. A proxy that wants a login takes it from the proxy setting (user:password@host),
+  // as the system has no proxy-login dialog; a refused login fails the transfer.
   const bool ftp = scheme == kSchemeFtp;
   platform::net::TransferResult result =
       platform::net::Download(url, destination, Options(user, password, ftp, progress.get(), agent));
