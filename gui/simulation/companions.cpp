@@ -118,6 +118,9 @@ unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker)
       if (cls < 0) return 0;
       s.SlotFormulaClass[target->slot] = static_cast<std::uint8_t>(cls);
     }
+    // The picker marks the colorant the slot holds (none for an empty slot); the mark stays
+    // for the pickers opened after it.
+    core::MarkedColorant = s.SlotFormulaIds[target->slot];
     args.Kind = cls;
     answer = pickers::RunMasterPicker();
     args.PickedKind = cls;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -87,6 +89,34 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
 // The thickness simulation's boxes follow the rule of typed numbers: a decimal comma reads as
 // a point; a text that is no number is refused with the message and the box and the value keep
 // what they had.
+// A slot's colorant button opens the picker of the slot's class with the slot's colorant marked.
+TEST_F(ForkDialogTest, ThicknessSlotPickerMarksTheColorantTheSlotHolds) {
+  core::WorkTable[0].CoatType = 108;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Slots.Ids[0] = 1, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 1, h.Slots.Amounts[0] = 8.0;
+  const std::int32_t kept = core::MarkedColorant;
+  core::MarkedColorant = -1;
+  testkit::ModalAnswers answers;
+  CZQSimulateMrt dlg;
+  int kind = -1, marked = -1;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& ids = core::SimulationState.SlotFormulaIds;
+    const int slot = static_cast<int>(std::find(std::begin(ids), std::end(ids), 1) - std::begin(ids));
+    ASSERT_LT(slot, 15);
+    answers.AnswerNext(135, [&] {
+      kind = core::MasterPickerArgs.Kind;
+      marked = core::MarkedColorant;
+      return ui::IDCANCEL;
+    });
+    d.Click(mrt::kFirstPick + slot);
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(marked, 1);
+  core::MarkedColorant = kept;
+}
+
 TEST_F(ForkDialogTest, ThicknessDialogBoxesTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 0;
