@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,13 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
 #include "gui/simulation/thickness/tests/substrate_library.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation::thickness {
@@ -241,6 +244,44 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+}
+
+// The cost edition's CG Output hands over the last measurement's texture, not the predicted one:
+// the file is the one a direct export of the prediction with that texture writes.
+TEST_F(ForkDialogTest, CostCgOutputCarriesTheLastMeasurementsTexture) {
+  core::WorkTable[0].CoatType = 1;
+  std::memset(core::WorkTable[0].Name, 0, sizeof core::WorkTable[0].Name);
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  // Type B writes the texture's sparkle into its second file.
+  core::SettingsBlock.CgOutputTypeSetting = 1;
+  core::SettingsBlock.BrdfResourceSetting = 0;
+  const core::TextureValues kept = core::MeasurementResult.TextureValues;
+  core::MeasurementResult.TextureValues.fill(3.0f);
+  const std::filesystem::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\KVR_MTRL.nbrdf_l");
+  std::filesystem::remove(out);
+  CZQSimulateRdm dlg;
+  core::ManualSimulationState shown{};
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The button is hidden: the keyboard's command reaches it.
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(rdm::kCgOutput));
+    shown = core::SimulationState;
+    d.Escape();
+  });
+  const auto written = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(written);
+  std::filesystem::remove(out);
+  ASSERT_NE(shown.PredictedTexture[0], core::MeasurementResult.TextureValues);
+  ExportSimulationToCg(shown, &core::MeasurementResult.TextureValues);
+  const auto direct = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(direct);
+  EXPECT_TRUE(*direct == *written);
+  std::filesystem::remove(out);
+  ExportSimulationToCg(shown);
+  const auto predicted = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(predicted);
+  EXPECT_FALSE(*predicted == *written) << "the texture reaches the file";
+  std::filesystem::remove(out);
+  core::MeasurementResult.TextureValues = kept;
 }
 
 // The forks' amount bars: pages of 10 positions, a slot row's right end at 1.5 times its full
