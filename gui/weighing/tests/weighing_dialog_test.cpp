@@ -427,10 +427,16 @@ TEST_F(ScaleWeighingTest, EditionTableSwatchIsTheColorantsFlakeImage) {
   Fill({{0, 10}});
   std::array<core::AngleSpectra, 3> kept_level;
   std::copy_n(core::ClLevelSpectraW[0], 3, kept_level.begin());
-  const auto kept_geometry = core::SettingsBlock.WorkingGeometry;
+  const core::SettingsRecord kept_settings = core::SettingsBlock;
   const auto kept_conditions = core::MeasureConditions;
-  const auto kept_illuminant = core::SettingsBlock.IlluminantIndexSetting;
-  const auto kept_observer = core::SettingsBlock.ObserverSetting;
+  const int kept_model = core::CurrentInstrumentModel;
+  // What other cases may leave: the light's angle, an instrument with fixed geometries, more rows.
+  core::SettingsBlock.GradationAngle = 0;
+  core::CurrentInstrumentModel = 0;
+  core::SettingsBlock.WorkingGeometry = {};
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
   // Light at 45 degrees, views at 75, 45 and 15; the other blocks are dark.
   const float detection[3] = {75, 45, 15};
   const double reflectance[3] = {0.85, 0.45, 0.05};
@@ -463,10 +469,9 @@ TEST_F(ScaleWeighingTest, EditionTableSwatchIsTheColorantsFlakeImage) {
     d.LeftClickAt({250, 640});
   });
   std::copy_n(kept_level.begin(), 3, core::ClLevelSpectraW[0]);
-  core::SettingsBlock.WorkingGeometry = kept_geometry;
+  core::SettingsBlock = kept_settings;
   core::MeasureConditions = kept_conditions;
-  core::SettingsBlock.IlluminantIndexSetting = kept_illuminant;
-  core::SettingsBlock.ObserverSetting = kept_observer;
+  core::CurrentInstrumentModel = kept_model;
 }
 
 TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickCompletes) {
