@@ -253,6 +253,8 @@ TEST_F(ForkDialogTest, CostCgOutputCarriesTheLastMeasurementsTexture) {
   std::memset(core::WorkTable[0].Name, 0, sizeof core::WorkTable[0].Name);
   core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
   // Type B writes the texture's sparkle into its second file.
+  const auto kept_type = core::SettingsBlock.CgOutputTypeSetting;
+  const auto kept_resource = core::SettingsBlock.BrdfResourceSetting;
   core::SettingsBlock.CgOutputTypeSetting = 1;
   core::SettingsBlock.BrdfResourceSetting = 0;
   const core::TextureValues kept = core::MeasurementResult.TextureValues;
@@ -282,6 +284,8 @@ TEST_F(ForkDialogTest, CostCgOutputCarriesTheLastMeasurementsTexture) {
   EXPECT_FALSE(*predicted == *written) << "the texture reaches the file";
   std::filesystem::remove(out);
   core::MeasurementResult.TextureValues = kept;
+  core::SettingsBlock.CgOutputTypeSetting = kept_type;
+  core::SettingsBlock.BrdfResourceSetting = kept_resource;
 }
 
 // The forks' amount bars: pages of 10 positions, a slot row's right end at 1.5 times its full
