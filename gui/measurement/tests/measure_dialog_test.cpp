@@ -468,6 +468,9 @@ TEST_F(MeasureWindowFiles, AscImportReplacesTheMeasurementButKeepsWhatTheWindowM
 }
 
 TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondFile) {
+  // The camera's model and geometries go back afterwards: the cases after this one measure
+  // with the instrument they found.
+  const int kept_model = core::CurrentInstrumentModel, kept_type = core::MeasureConditions.MeasureType;
   core::CurrentInstrumentModel = 22;
   instruments::LoadInstrumentGeometry();
   core::MeasureConditions.MeasureType = 5;  // two angle files
@@ -517,6 +520,9 @@ TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondF
     EXPECT_GT(counted, 0);
     d.Click(ui::IDOK);
   });
+  core::CurrentInstrumentModel = kept_model;
+  instruments::LoadInstrumentGeometry();
+  core::MeasureConditions.MeasureType = kept_type;
 }
 
 TEST_F(MeasureWindow, DataLoadAsksTheMa68ForItsMemoryThenListensAgain) {
@@ -958,9 +964,8 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
       int stored;
     };
     // A text that is no number is refused with the message: the number before stays.
-    const Case cases[] = {{"12", "12", 12},     {"1001", "0", 12}, {"-5", "0", 12},
-                          {"40", "40", 40},     {"abc", "40", 40}, {"4O", "40", 40},
-                          {"1000", "1000", 1000}};
+    const Case cases[] = {{"12", "12", 12},  {"1001", "0", 12}, {"-5", "0", 12},       {"40", "40", 40},
+                          {"abc", "40", 40}, {"4O", "40", 40},  {"1000", "1000", 1000}};
     for (const Case& c : cases) {
       d.Type(kMeasureLoadNumber1, c.typed);
       d.Leave(kMeasureLoadNumber1);
