@@ -95,6 +95,7 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
                  : Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code));
       break;
     case TransferError::Protocol:
+    case TransferError::LibraryStart:
       text = Format(LoadMessageString(ftp ? 20 : 22).c_str(), code);
       break;
     case TransferError::LocalFile:

@@ -49,6 +49,7 @@ struct CapturedImageTablesRecord {
   float Profiles[7][100];  // square roots of the histograms
   std::int32_t RgbCube[32][32][32];
   std::int32_t Chromaticity[100][100];                     // by r / (r + g + b) and g / (r + g + b)
+  std::int32_t RgbCoarse[3][20][20];                       // R x G, R x B and G x B in 20 cells each
   std::int32_t BlockColour[kBlockColumns][kBlockRows][4];  // mean red, green, blue
   std::int32_t BlockChroma[kBlockColumns][kBlockRows][4];  // the block's colour at L* = 50
   float BlockAb[kBlockColumns][kBlockRows][2];

@@ -612,6 +612,9 @@ void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
 
   slot.category = 0;
   slot.number = item;
+  // A slot freed by a cancelled pop-up still holds that item's spectra: an item whose spectra
+  // cannot be read shows none rather than another item's flake images.
+  if (st.source_mode >= 0 && st.source_mode <= 2) slot.spectra_a = slot.spectra_b = core::AngleSpectra{};
   if (st.source_mode == 0) {
     PrimaryItemPlace place;
     PrimaryItemPlaceOf(item, place);

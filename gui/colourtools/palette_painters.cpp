@@ -95,12 +95,21 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
   const int columns = kPaletteGridColumns[size], rows = kPaletteGridRows[size];
   gfx::Image buffer = gfx::Image::Create(W, H);
   buffer.Fill(gfx::RGB(0, 0, 0));
-  struct LabelAt {
-    DeviceMap map;
-    int x, y;
-    std::string text;
+  // Each label goes into the picture just before its cell's chip, so a chip drawn later lies
+  // over a long label's tail.
+  auto label = [&](const DeviceMap& map, int x, int y, const std::string& text) {
+    gfx::Canvas dc(buffer);
+    dc.SelectFont(ScriptFont(24));
+    dc.SetTextColor(gfx::RGB(0, 255, 255));
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetMapMode(gfx::MM_ANISOTROPIC);
+    dc.SetWindowExt(lay.ext_x, lay.ext_y);
+    dc.SetViewportExt(W, -H);
+    dc.SetViewportOrg(static_cast<int>(map.ox), static_cast<int>(map.oy));
+    dc.TextOut(x, y, text);
+    dc.Flush();
   };
-  std::vector<LabelAt> labels;
   for (int j = -1; j < columns; ++j)
     for (int k = -1; k < rows; ++k) {
       if (j == -1 && k == -1) continue;
@@ -109,10 +118,9 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
                           static_cast<double>(W) / lay.ext_x, static_cast<double>(H) / lay.ext_y};
       const PaletteCell cell = PaletteCellAt(j, k);
       if (k == -1 && cell.column_kind != 0)
-        labels.push_back(
-            {map, 0, 76, Label(j + p.column_offset + 1, ColumnCategory(cell.column_kind), cell.column_index)});
+        label(map, 0, 76, Label(j + p.column_offset + 1, ColumnCategory(cell.column_kind), cell.column_index));
       if (j == -1 && cell.row_kind != 0)
-        labels.push_back({map, -80, 130, Label(k + p.row_offset + 1, RowCategory(cell.row_kind), cell.row_index)});
+        label(map, -80, 130, Label(k + p.row_offset + 1, RowCategory(cell.row_kind), cell.row_index));
       // A position past the end of its list shows nothing.
       if ((j >= 0 && cell.column_kind == 0) || (k >= 0 && p.coat_index != 1 && cell.row_kind == 0)) continue;
       const int steps = CellSteps(j);
@@ -156,21 +164,6 @@ void PaintPaletteChipGrid(platform::ui::Window area, PaletteMixCache& mixes) {
           fill(last_x0, last_x1, band[10]);
         }
     }
-  {
-    gfx::Canvas dc(buffer);
-    dc.SelectFont(ScriptFont(24));
-    dc.SetTextColor(gfx::RGB(0, 255, 255));
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
-    dc.SetBkMode(gfx::OPAQUE);
-    for (const LabelAt& l : labels) {
-      dc.SetMapMode(gfx::MM_ANISOTROPIC);
-      dc.SetWindowExt(lay.ext_x, lay.ext_y);
-      dc.SetViewportExt(W, -H);
-      dc.SetViewportOrg(static_cast<int>(l.map.ox), static_cast<int>(l.map.oy));
-      dc.TextOut(l.x, l.y, l.text);
-    }
-    dc.Flush();
-  }
   target->BitBlt(0, 0, W, H, buffer, 0, 0, gfx::SRCCOPY);
 }
 

@@ -48,6 +48,7 @@ void ClearSharedTables() {
   std::memset(t.GbTable, 0, sizeof t.GbTable);
   std::memset(t.Histograms, 0, sizeof t.Histograms);
   std::memset(t.Profiles, 0, sizeof t.Profiles);
+  std::memset(t.RgbCoarse, 0, sizeof t.RgbCoarse);
   std::memset(t.RgbCube, 0, sizeof t.RgbCube);
   std::memset(t.Chromaticity, 0, sizeof t.Chromaticity);
 }
@@ -68,6 +69,10 @@ void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
       ++t.RgTable[ir][ig];
       ++t.RbTable[ir][ib];
       ++t.GbTable[ig][ib];
+      const int cr = static_cast<int>(19 * r), cg = static_cast<int>(19 * g), cb = static_cast<int>(19 * b);
+      ++t.RgbCoarse[0][cr][cg];
+      ++t.RgbCoarse[1][cr][cb];
+      ++t.RgbCoarse[2][cg][cb];
       ++t.Histograms[3][ir];
       ++t.Histograms[4][ig];
       ++t.Histograms[5][ib];

@@ -44,7 +44,7 @@ void LaunchSimulationShader(const core::ManualSimulationState& s) {
                                s.PredictedGloss[0]);
 }
 
-void ExportSimulationToCg(const core::ManualSimulationState& s) {
+void ExportSimulationToCg(const core::ManualSimulationState& s, const core::TextureValues* texture_values) {
   std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
@@ -55,7 +55,8 @@ void ExportSimulationToCg(const core::ManualSimulationState& s) {
     for (int b = 0; b < 7; ++b) image_bands[a][b] = s.PredictedImageBands[0][a][b];
   image_bands[0][0] = s.PredictedGloss[0];
   float texture[10];
-  std::copy(s.PredictedTexture[0].begin(), s.PredictedTexture[0].end(), texture);
+  const core::TextureValues& from = texture_values ? *texture_values : s.PredictedTexture[0];
+  std::copy(from.begin(), from.end(), texture);
   appearance::CgSample sample;
   sample.spectra = spectra.data();
   sample.image_bands = &image_bands[0][0];
@@ -118,6 +119,9 @@ unsigned PickRowColorant(ManualSimulationCore& core, int row, SlotPicker picker)
       if (cls < 0) return 0;
       s.SlotFormulaClass[target->slot] = static_cast<std::uint8_t>(cls);
     }
+    // The picker marks the colorant the slot holds (none for an empty slot); the mark stays
+    // for the pickers opened after it.
+    core::MarkedColorant = s.SlotFormulaIds[target->slot];
     args.Kind = cls;
     answer = pickers::RunMasterPicker();
     args.PickedKind = cls;

@@ -26,8 +26,8 @@ void FillAccuracyFromSimulation(const core::ManualSimulationState& s);
 // White/Black, which has no single prediction) to the outside shader viewer.
 void LaunchSimulationShader(const core::ManualSimulationState& s);
 // The prediction over the measured substrate, its image bands with the flop-control value
-// first, and its texture to the CG output.
-void ExportSimulationToCg(const core::ManualSimulationState& s);
+// first, and its texture (or `texture` when given) to the CG output.
+void ExportSimulationToCg(const core::ManualSimulationState& s, const core::TextureValues* texture = nullptr);
 // The measurement window started from `spectra` as a substrate; on OK the measured curves
 // replace them and the answer is true.
 bool MeasureSubstrate(core::AngleSpectra& spectra);

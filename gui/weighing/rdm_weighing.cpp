@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/colour/flop_match_score.h"
-#include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
@@ -16,6 +15,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/weighing/open.h"
 #include "instruments/scale_protocol.h"
 #include "platform/fs/fs.h"
@@ -269,10 +269,10 @@ void RDMWeighing::PaintTable() {
     rows = k;
     const int top = 10 + static_cast<int>(k * 23.6) + 2;
     const core::WeighingComponent& comp = run_.Component(c);
-    int rgb[3] = {0, 0, 0};
-    if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
-      core::SpectrumToDisplayRGB(swatch->data(), rgb);
-    dc.FillSolidRect(gfx::Rect{36, top, 84, top + 19}, gfx::RGB(rgb[0], rgb[1], rgb[2]));
+    // The swatch is the colorant's flake image over the viewing angles; a balance material's
+    // stays black.
+    if (const core::AngleSpectra* swatch = SwatchSpectra(comp.kind, comp.colorant))
+      graphs::PaintFlakeChip(table, *swatch, 36, 84, top, top + 19);
     dc.SetBkColor(kBlack);
     const gfx::Color row = run_.Step() == k ? current : kPlain;
     const WeighingRun::TableLine line = run_.Line(k - 1);

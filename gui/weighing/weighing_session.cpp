@@ -130,19 +130,24 @@ platform::gfx::Color ZoneColour(GaugeZone z) {
   }
 }
 
-const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+const core::AngleSpectra* SwatchSpectra(int kind, int id) {
   if (id < 0 || id >= core::kColorantSlots) return nullptr;
   switch (kind) {
     case 0:
-      return &core::ClLevelSpectraW[id][1][0];
+      return &core::ClLevelSpectraW[id][1];
     case 1:
     case 2:
-      return &core::EffectTables[kind - 1].LevelSpectraW[id][1][0];
+      return &core::EffectTables[kind - 1].LevelSpectraW[id][1];
     case 3:
-      return &core::FfLevelSpectraW[id][1][0];
+      return &core::FfLevelSpectraW[id][1];
     default:
       return nullptr;
   }
+}
+
+const core::Spectrum31* SwatchSpectrum(int kind, int id) {
+  const core::AngleSpectra* spectra = SwatchSpectra(kind, id);
+  return spectra ? &(*spectra)[0] : nullptr;
 }
 
 platform::gfx::Font GothicFont(int height, bool bold) {

@@ -34,9 +34,11 @@ class ScaleLink {
   bool reader_ = false;
 };
 
-// The gauge's colour of a zone, the swatch spectrum of a component (its colorant's second set
-// at the first geometry; none for a balance material) and the panels' fixed-pitch font.
+// The gauge's colour of a zone, the swatch spectra of a component (its colorant's second set,
+// over the geometries; none for a balance material), the same at the first geometry, and the
+// panels' fixed-pitch font.
 platform::gfx::Color ZoneColour(GaugeZone zone);
+const core::AngleSpectra* SwatchSpectra(int kind, int id);
 const core::Spectrum31* SwatchSpectrum(int kind, int id);
 platform::gfx::Font GothicFont(int height, bool bold = false);
 

@@ -2,9 +2,13 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <memory>
@@ -200,7 +204,7 @@ class Transfer {
 
   // Checks the URL and credentials and sets up the handle; nothing is sent yet.
   std::optional<TransferResult> Prepare(const std::string& url) {
-    if (GlobalInit() != CURLE_OK) return Fail(TransferError::Protocol, "The network library could not start");
+    if (GlobalInit() != CURLE_OK) return Fail(TransferError::LibraryStart, "The network library could not start");
     auto target = ParseUrl(url);
     if (!target) return Fail(TransferError::BadUrl, std::string(verb_) + ": not an http, https, ftp or ftps URL");
     url_ = target->url;
@@ -213,7 +217,7 @@ class Transfer {
                   std::string(verb_) + " " + url_ + ": refusing to send credentials without TLS; use https");
 
     easy_.reset(curl_easy_init());
-    if (!easy_) return Fail(TransferError::Protocol, "The network library could not start");
+    if (!easy_) return Fail(TransferError::LibraryStart, "The network library could not start");
     CURL* h = easy_.get();
     curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
@@ -479,6 +483,42 @@ TransferResult Upload(const stdfs::path& source, const std::string& url, const T
   curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
   if (sent != size) return t.Failed(TransferError::Incomplete, ShortBy("sent", sent, size), r.response_code);
   return r;
+}
+
+namespace {
+// -1 asks the system; 0 and 1 are a test's answer.
+std::atomic<int> connected_override{-1};
+}  // namespace
+
+bool NetworkConnected(int& error) {
+  error = 0;
+  if (const int forced = connected_override.load(); forced >= 0) return forced == 1;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) {
+    error = errno;
+    return false;
+  }
+  bool connected = false;
+  for (const ifaddrs* i = list; i != nullptr && !connected; i = i->ifa_next) {
+    if (i->ifa_addr == nullptr || (i->ifa_flags & IFF_LOOPBACK) != 0) continue;
+    if ((i->ifa_flags & IFF_UP) == 0 || (i->ifa_flags & IFF_RUNNING) == 0) continue;
+    connected = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return connected;
+}
+
+bool IsLoopbackHost(std::string_view host) {
+  if (!host.empty() && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host == "::1") return true;
+  std::string lower(host);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (lower == "localhost" || (lower.size() > 10 && lower.ends_with(".localhost"))) return true;
+  return lower.starts_with("127.");
+}
+
+void SetNetworkConnectedForTesting(std::optional<bool> connected) {
+  connected_override.store(connected ? (*connected ? 1 : 0) : -1);
 }
 
 }  // namespace platform::net

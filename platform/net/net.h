@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform::net {
 
@@ -44,6 +45,7 @@ enum class TransferError {
   TooLarge,             // DownloadToString: the body exceeds the limit
   LocalFile,            // the local file could not be read, written or renamed
   Protocol,             // anything else the server or the library reported
+  LibraryStart,         // the network library could not start; nothing was sent
 };
 
 struct TransferResult {
@@ -68,5 +70,16 @@ TransferResult FileTime(const std::string& url, std::int64_t& seconds, const Tra
 
 // Uploads a file: HTTP PUT, or FTP STOR.
 TransferResult Upload(const std::filesystem::path& source, const std::string& url, const TransferOptions& options = {});
+
+// Whether the machine is connected: an interface other than the loopback one is up and
+// running with an address. `error` gets the system's error number when the interfaces
+// cannot be listed (then false), else 0.
+bool NetworkConnected(int& error);
+// Whether a host name stands for this machine (localhost, 127.x.x.x, ::1), which needs no
+// connection.
+bool IsLoopbackHost(std::string_view host);
+// Tests: answer NetworkConnected with `connected` instead of asking the system; nullopt asks
+// it again.
+void SetNetworkConnectedForTesting(std::optional<bool> connected);
 
 }  // namespace platform::net

@@ -54,6 +54,20 @@ platform::net::TransferOptions Options(std::string_view user, std::string_view p
   return options;
 }
 
+// The transfers start only on a connected machine; a server on this machine needs no
+// connection. Otherwise the line `format` (with the system's error number) is logged and shown.
+bool Connected(std::string_view url, const char* format, std::string_view log_path) {
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (ParseUrl(url, host, port, scheme, path_offset) && platform::net::IsLoopbackHost(host)) return true;
+  int error = 0;
+  if (platform::net::NetworkConnected(error)) return true;
+  Fail(log_path, platform::text::Format(format, error));
+  return false;
+}
+
 }  // namespace
 
 namespace {
@@ -112,6 +126,7 @@ int ParseUrl(std::string_view url, std::string& host, std::uint16_t& port, int& 
 int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std::string_view password, std::tm& time,
                            std::string_view agent, std::string_view log_path) {
   const std::string url(url_view);
+  if (!Connected(url, "[GetRemoteFileTimeStamp] InternetGetConnectedState Error=%d", log_path)) return 0;
   std::size_t path_offset = 0;
   if (!FtpUrl(url, "GetRemoteFileTimeStamp", log_path, path_offset)) return 0;
   std::int64_t seconds = 0;
@@ -125,6 +140,9 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
   const int code = static_cast<int>(result.error);
   std::string text;
   switch (result.error) {
+    case TransferError::LibraryStart:
+      text = platform::text::Format("[GetRemoteFileTimeStamp] InternetOpen Error=%d", code);
+      break;
     case TransferError::Connect:
     case TransferError::Tls:
     case TransferError::InsecureCredentials:
@@ -147,6 +165,7 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
 int Download(std::string_view url_view, std::string_view user, std::string_view password, std::string_view local_file,
              std::string_view agent, std::string_view log_path) {
   const std::string url(url_view);
+  if (!Connected(url, "[Download] InternetGetConnectedState Error %d", log_path)) return 0;
   std::string host;
   std::uint16_t port = 0;
   int scheme = 0;
@@ -162,7 +181,8 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   const auto destination = platform::fs::HostPath(local_file);
 
   // FTP logs in with the credentials; HTTP sends them only when the server asks, and only
-  // over TLS.
+  // over TLS. A proxy that wants a login takes it from the proxy setting (user:password@host),
+  // as the system has no proxy-login dialog; a refused login fails the transfer.
   const bool ftp = scheme == kSchemeFtp;
   platform::net::TransferResult result =
       platform::net::Download(url, destination, Options(user, password, ftp, progress.get(), agent));
@@ -177,6 +197,9 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   switch (result.error) {
     case TransferError::BadUrl:
       text = platform::text::Format("[Download] ParseUrl failed %s ", url.c_str());
+      break;
+    case TransferError::LibraryStart:
+      text = platform::text::Format("[Download] InternetOpen Error=%d", code);
       break;
     case TransferError::HttpStatus:
       text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%ld", result.response_code)
@@ -208,6 +231,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
 int Upload(const std::vector<std::string>& files, std::string_view url_view, std::string_view user,
            std::string_view password, std::string_view agent, std::string_view log_path) {
   const std::string url = RemoveTrailingChar(url_view, '/');
+  if (!Connected(url, "[Upload] InternetGetConnectedState Error=%d", log_path)) return 0;
   std::size_t path_offset = 0;
   if (!FtpUrl(url, "Upload", log_path, path_offset)) return 0;
   // The folder on the server: the URL's path with a trailing '/', or "/" without a path.
@@ -231,7 +255,9 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
     if (!result.ok()) {
       const int code = static_cast<int>(result.error);
-      Fail(log_path, NoConnection(result.error)
+      Fail(log_path, result.error == platform::net::TransferError::LibraryStart
+                         ? platform::text::Format("[Upload] InternetOpen failed Err=%d", code)
+                     : NoConnection(result.error)
                          ? platform::text::Format("[Upload] InternetConnect failed Err=%d", code)
                          : platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s", code,
                                                   files[i].c_str(), remote.c_str()));

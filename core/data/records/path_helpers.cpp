@@ -33,6 +33,8 @@ void EnsureTrailingBackslash(std::string& path) {
   if (path.size() > 1 && path.back() != '\\') path.push_back('\\');
 }
 
+// The toolkit's folder picker has one style, and it always carries the path field the
+// new-style flag asks for, so the flag changes nothing here.
 std::string BrowseForFolder(std::string_view title, std::string_view initial_folder, bool /*new_style*/) {
   platform::prompt::FolderRequest request;
   request.title = std::string(title);

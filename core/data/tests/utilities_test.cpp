@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/data/tests/data_test_support.h"
 #include "core/data/work_tables.h"
 #include "platform/cab/cab.h"
+#include "platform/net/net.h"
 
 namespace core {
 namespace {
@@ -265,8 +267,39 @@ class TransferTest : public UtilitiesTest {
   void SetUp() override {
     UtilitiesTest::SetUp();
     for (const char* v : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) ::unsetenv(v);
+    // Whatever interfaces the test machine has, it counts as connected unless a case says not.
+    platform::net::SetNetworkConnectedForTesting(true);
+  }
+  void TearDown() override {
+    platform::net::SetNetworkConnectedForTesting(std::nullopt);
+    UtilitiesTest::TearDown();
   }
 };
+
+// Without a connection the three transfers stop before anything else with the connected-state
+// line, also for a URL that does not parse; a server on this machine needs no connection.
+TEST_F(TransferTest, ADisconnectedMachineStopsTheTransfersButReachesItself) {
+  platform::net::SetNetworkConnectedForTesting(false);
+  Text("C:\\dl\\data.txt", "old");
+  std::tm time{};
+  EXPECT_EQ(Download("http://example.org/data.txt", "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(Download("nonsense", "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "ftp://example.org/in/", "u", "p", "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(GetRemoteFileTimeStamp("ftp://example.org/x.dat", "", "", time, "agent", "C:\\dl\\log.txt"), 0);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"[Download] InternetGetConnectedState Error 0",
+                                               "[Download] InternetGetConnectedState Error 0",
+                                               "[Upload] InternetGetConnectedState Error=0",
+                                               "[GetRemoteFileTimeStamp] InternetGetConnectedState Error=0"}));
+  const auto log = Bytes("C:\\dl\\log.txt");
+  EXPECT_NE(std::string(log.begin(), log.end()).find("] [Upload] InternetGetConnectedState Error=0\r\n"),
+            std::string::npos);
+  const auto kept = Bytes("C:\\dl\\data.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
+
+  FixedHttpServer local("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\nnew body");
+  EXPECT_EQ(Download(local.Url("/data.txt"), "", "", "C:\\dl\\data.txt", "agent", "C:\\dl\\log.txt"), 1);
+  EXPECT_EQ(Shown().size(), 4u);
+}
 
 TEST_F(TransferTest, ARefusedDownloadLeavesTheOldFile) {
   Text("C:\\dl\\data.txt", "old");

@@ -258,6 +258,34 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
   EXPECT_NE(core::MarkedColorant, -1);  // the pickers take the pick's number
 }
 
+// A pop-up slot freed by a cancel is taken by an item whose record cannot be read: the slot
+// holds no spectra, not the cancelled item's.
+TEST_F(CharacteristicsTest, AnUnreadableItemsPopUpShowsNoEarlierSpectra) {
+  CharactorMrt dlg;
+  dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    int shown = -1;
+    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
+      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    ASSERT_GE(shown, 0);
+    const float* r = core::CharacteristicTable.items[shown].hit;
+    const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+    core::DetailPopupSlots[0].spectra_a[1].fill(0.7);
+    core::DetailPopupSlots[0].spectra_b[2].fill(0.4);
+    core::CharactorState.source_mode = 2;  // measured data, and the item names no record
+    const auto& items = core::CharacteristicTable;
+    std::vector<int> kept(std::begin(items.source), std::begin(items.source) + items.count);
+    std::fill_n(std::begin(core::CharacteristicTable.source), items.count, -1);
+    d.LeftClickAt(at);
+    std::copy(kept.begin(), kept.end(), std::begin(core::CharacteristicTable.source));
+    core::CharactorState.source_mode = 0;
+    EXPECT_GE(core::DetailPopupSlots[0].item, 0);
+    EXPECT_EQ(core::DetailPopupSlots[0].spectra_a[1][10], 0.0);
+    EXPECT_EQ(core::DetailPopupSlots[0].spectra_b[2][10], 0.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(CharacteristicsTest, DatabaseItemsHaveNoCategoryButtonsAndTheGraphTypeStays) {
   database::DBHitTable.count = 0;
   core::CharactorState.source_mode = 1;

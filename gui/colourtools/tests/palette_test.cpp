@@ -490,6 +490,32 @@ TEST_F(PaletteDialogTest, ThePanFollowsTheMagnificationAndEachMapIsSeen) {
   core::PaletteState.outline = 0;
 }
 
+// A row's label is drawn before its chips: a label longer than its place runs under the row's
+// strip and chips, which stay as they were with a short label.
+TEST_F(PaletteDialogTest, ALongRowLabelLiesUnderTheChips) {
+  CZQBasePalett dlg;
+  core::PaletteState.mode = 0;
+  core::PaletteState.display_type = 0;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::PaletteState.rows.kind[0], 1);  // the first row is the first metallic
+    // Inside the first row's strip and its first chip, where a long label's tail runs; the gap
+    // between them shows the label either way.
+    auto pixels = [&] {
+      std::vector<platform::gfx::Color> v;
+      for (int y = 140; y < 160; y += 2)
+        for (int x = 150; x < 360; x += 3)
+          if (x < 182 || x > 228) v.push_back(d.Pixel(kArea, x, y));
+      return v;
+    };
+    const auto short_label = pixels();
+    std::snprintf(core::ColorantName[1][0], 64, "%s", "Alu Fine 1 with a name far too long to fit");
+    dlg.Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(pixels(), short_label);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(PaletteDialogTest, TheGridPredictsWithoutTheReferenceCorrectionAndGivesItBack) {
   core::ReferenceCorrectionSwitch = 1;
   CZQBasePalett dlg;

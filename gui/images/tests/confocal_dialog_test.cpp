@@ -91,6 +91,12 @@ TEST_F(ConfocalColoursTest, BlackIsNoChromaticityAndAnEdgeIsContrast) {
   // The pure green's chromaticity 1 lies in the last cell; black has none.
   EXPECT_EQ(s.ChromaticityCellCount, 1);
   EXPECT_EQ(engine::CapturedImageTables.Chromaticity[0][99], W * H / 2);
+  // The coarse pair tables: black in the first cell of each, green at 19 on its G axis.
+  const auto& coarse = engine::CapturedImageTables.RgbCoarse;
+  EXPECT_EQ(coarse[0][0][0], W * H / 2);
+  EXPECT_EQ(coarse[0][0][19], W * H / 2);  // R x G
+  EXPECT_EQ(coarse[1][0][0], W * H);       // R x B: both colours have neither
+  EXPECT_EQ(coarse[2][19][0], W * H / 2);  // G x B
   // The two columns beside the edge, interior rows only, change strongly (and are capped).
   EXPECT_EQ(s.EdgeBlockCount, 2 * (H - 2));
   EXPECT_EQ(m.gradient[511][300][1], 255);

@@ -468,6 +468,9 @@ TEST_F(MeasureWindowFiles, AscImportReplacesTheMeasurementButKeepsWhatTheWindowM
 }
 
 TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondFile) {
+  // The camera's model and geometries go back afterwards: the cases after this one measure
+  // with the instrument they found.
+  const int kept_model = core::CurrentInstrumentModel, kept_type = core::MeasureConditions.MeasureType;
   core::CurrentInstrumentModel = 22;
   instruments::LoadInstrumentGeometry();
   core::MeasureConditions.MeasureType = 5;  // two angle files
@@ -517,6 +520,9 @@ TEST_F(MeasureWindowFiles, LctfImportTakesTheFirstAngleAndStopsAtAMissingSecondF
     EXPECT_GT(counted, 0);
     d.Click(ui::IDOK);
   });
+  core::CurrentInstrumentModel = kept_model;
+  instruments::LoadInstrumentGeometry();
+  core::MeasureConditions.MeasureType = kept_type;
 }
 
 TEST_F(MeasureWindow, DataLoadAsksTheMa68ForItsMemoryThenListensAgain) {

@@ -8,6 +8,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -473,6 +474,8 @@ void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CZQSimulateRdm::OnCompanion(int id) {
+  // This edition's CG output carries the texture of the last measurement, not a predicted one.
+  if (id == kToolCg) return ExportSimulationToCg(core_.state(), &core::MeasurementResult.TextureValues);
   if (id < kFirstPick || id > kLastPick) return RunTool(id, core_.state());
   if (const unsigned repaint = PickRowColorant(core_, id - kFirstPick, SlotPicker::kEveryKind)) {
     core_.state().FullRedrawFlag = 1;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -417,6 +418,60 @@ TEST_F(ScaleWeighingTest, EditionDialogRunsFromItsPictureAndSavesWhatWasWeighed)
   EXPECT_NEAR(core::WeighingJob.components[0].weighed, 10.5, 1e-9);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 12.0f);
   EXPECT_FALSE(instruments::ScaleReaderRunning());
+}
+
+// The step table's swatch is the colorant's flake image from its second spectra block: its
+// colour changes from the top of the swatch to the bottom as the viewing angle does, where a
+// flat fill of one geometry's colour would not.
+TEST_F(ScaleWeighingTest, EditionTableSwatchIsTheColorantsFlakeImage) {
+  Fill({{0, 10}});
+  std::array<core::AngleSpectra, 3> kept_level;
+  std::copy_n(core::ClLevelSpectraW[0], 3, kept_level.begin());
+  const core::SettingsRecord kept_settings = core::SettingsBlock;
+  const auto kept_conditions = core::MeasureConditions;
+  const int kept_model = core::CurrentInstrumentModel;
+  // What other cases may leave: the light's angle, an instrument with fixed geometries, more rows.
+  core::SettingsBlock.GradationAngle = 0;
+  core::CurrentInstrumentModel = 0;
+  core::SettingsBlock.WorkingGeometry = {};
+  core::SettingsBlock.WavelengthRange[0] = 400;
+  core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  // Light at 45 degrees, views at 75, 45 and 15; the other blocks are dark.
+  const float detection[3] = {75, 45, 15};
+  const double reflectance[3] = {0.85, 0.45, 0.05};
+  for (auto& block : core::ClLevelSpectraW[0])
+    for (auto& g : block) g.fill(0.02);
+  for (int g = 0; g < 3; ++g) {
+    auto& w = core::SettingsBlock.WorkingGeometry;
+    w.IncidenceTheta[g] = 45, w.IncidencePhi[g] = 180, w.DetectionTheta[g] = detection[g], w.DetectionPhi[g] = 0;
+    core::ClLevelSpectraW[0][1][static_cast<std::size_t>(g)].fill(reflectance[g]);
+  }
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = 1;
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    // The first row's swatch spans y 35..54 of the table: a highlight where the view passes
+    // the mirror angle, dark towards the ends, and black outside.
+    int brightest = 0, darkest = 255;
+    for (int y = 35; y < 54; ++y) {
+      const int red = platform::gfx::GetRValue(d.Pixel(ids::kStepTable, 60, y));
+      brightest = std::max(brightest, red), darkest = std::min(darkest, red);
+    }
+    EXPECT_GT(brightest, 150);
+    EXPECT_LT(darkest, 40);
+    EXPECT_EQ(d.Pixel(ids::kStepTable, 60, 34), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(ids::kStepTable, 60, 54), platform::gfx::RGB(0, 0, 0));
+    d.LeftClickAt({250, 640});
+  });
+  std::copy_n(kept_level.begin(), 3, core::ClLevelSpectraW[0]);
+  core::SettingsBlock = kept_settings;
+  core::MeasureConditions = kept_conditions;
+  core::CurrentInstrumentModel = kept_model;
 }
 
 TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickCompletes) {

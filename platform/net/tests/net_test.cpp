@@ -159,6 +159,22 @@ class NetTest : public ::testing::Test {
   stdfs::path folder_;
 };
 
+TEST(NetworkState, LoopbackHostsAndTheTestsAnswer) {
+  for (const char* host : {"localhost", "LocalHost", "app.localhost", "127.0.0.1", "127.1.2.3", "::1", "[::1]"})
+    EXPECT_TRUE(IsLoopbackHost(host)) << host;
+  for (const char* host : {"", "example.org", "128.0.0.1", "localhost.example.org", "10.127.0.1", "::2"})
+    EXPECT_FALSE(IsLoopbackHost(host)) << host;
+  int error = -1;
+  SetNetworkConnectedForTesting(false);
+  EXPECT_FALSE(NetworkConnected(error));
+  EXPECT_EQ(error, 0);
+  SetNetworkConnectedForTesting(true);
+  EXPECT_TRUE(NetworkConnected(error));
+  SetNetworkConnectedForTesting(std::nullopt);
+  NetworkConnected(error);  // the machine's own answer, whatever it is, lists its interfaces
+  EXPECT_EQ(error, 0);
+}
+
 TEST_F(NetTest, DownloadWritesTheBodyAndReportsProgress) {
   HttpServer server;
   const auto dest = folder_ / "version.txt";

@@ -1,22 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/simulation/thickness/cost_edition.h"
 #include "gui/simulation/thickness/tests/fork_fixture.h"
 #include "gui/simulation/thickness/tests/substrate_library.h"
 #include "gui/simulation/thickness/thickness_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation::thickness {
@@ -87,6 +92,34 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
 // The thickness simulation's boxes follow the rule of typed numbers: a decimal comma reads as
 // a point; a text that is no number is refused with the message and the box and the value keep
 // what they had.
+// A slot's colorant button opens the picker of the slot's class with the slot's colorant marked.
+TEST_F(ForkDialogTest, ThicknessSlotPickerMarksTheColorantTheSlotHolds) {
+  core::WorkTable[0].CoatType = 108;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Slots.Ids[0] = 1, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 1, h.Slots.Amounts[0] = 8.0;
+  const std::int32_t kept = core::MarkedColorant;
+  core::MarkedColorant = -1;
+  testkit::ModalAnswers answers;
+  CZQSimulateMrt dlg;
+  int kind = -1, marked = -1;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& ids = core::SimulationState.SlotFormulaIds;
+    const int slot = static_cast<int>(std::find(std::begin(ids), std::end(ids), 1) - std::begin(ids));
+    ASSERT_LT(slot, 15);
+    answers.AnswerNext(135, [&] {
+      kind = core::MasterPickerArgs.Kind;
+      marked = core::MarkedColorant;
+      return ui::IDCANCEL;
+    });
+    d.Click(mrt::kFirstPick + slot);
+    EXPECT_EQ(answers.Answered().size(), 1u);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(kind, 1);
+  EXPECT_EQ(marked, 1);
+  core::MarkedColorant = kept;
+}
+
 TEST_F(ForkDialogTest, ThicknessDialogBoxesTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 0;
@@ -211,6 +244,48 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[0], 15.0f);
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
+}
+
+// The cost edition's CG Output hands over the last measurement's texture, not the predicted one:
+// the file is the one a direct export of the prediction with that texture writes.
+TEST_F(ForkDialogTest, CostCgOutputCarriesTheLastMeasurementsTexture) {
+  core::WorkTable[0].CoatType = 1;
+  std::memset(core::WorkTable[0].Name, 0, sizeof core::WorkTable[0].Name);
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  // Type B writes the texture's sparkle into its second file.
+  const auto kept_type = core::SettingsBlock.CgOutputTypeSetting;
+  const auto kept_resource = core::SettingsBlock.BrdfResourceSetting;
+  core::SettingsBlock.CgOutputTypeSetting = 1;
+  core::SettingsBlock.BrdfResourceSetting = 0;
+  const core::TextureValues kept = core::MeasurementResult.TextureValues;
+  core::MeasurementResult.TextureValues.fill(3.0f);
+  const std::filesystem::path out = platform::fs::HostPath("c:\\Corvane\\BRDF\\KVR_MTRL.nbrdf_l");
+  std::filesystem::remove(out);
+  CZQSimulateRdm dlg;
+  core::ManualSimulationState shown{};
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The button is hidden: the keyboard's command reaches it.
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(rdm::kCgOutput));
+    shown = core::SimulationState;
+    d.Escape();
+  });
+  const auto written = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(written);
+  std::filesystem::remove(out);
+  ASSERT_NE(shown.PredictedTexture[0], core::MeasurementResult.TextureValues);
+  ExportSimulationToCg(shown, &core::MeasurementResult.TextureValues);
+  const auto direct = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(direct);
+  EXPECT_TRUE(*direct == *written);
+  std::filesystem::remove(out);
+  ExportSimulationToCg(shown);
+  const auto predicted = platform::fs::ReadWholeFile(out.string());
+  ASSERT_TRUE(predicted);
+  EXPECT_FALSE(*predicted == *written) << "the texture reaches the file";
+  std::filesystem::remove(out);
+  core::MeasurementResult.TextureValues = kept;
+  core::SettingsBlock.CgOutputTypeSetting = kept_type;
+  core::SettingsBlock.BrdfResourceSetting = kept_resource;
 }
 
 // The forks' amount bars: pages of 10 positions, a slot row's right end at 1.5 times its full
