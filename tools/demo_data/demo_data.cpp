@@ -345,6 +345,20 @@ bool WriteMasters(std::string& error) {
          Check(core::AccessDbMasterFile(core::kDbMasterWrite) == 0, "the database master file", error);
 }
 
+// The car-maker master the touch screens list: code, Japanese name and other name, and the
+// five fields a line carries beyond them.
+bool WriteCarMakerMaster(std::string& error) {
+  static constexpr const char* kMakers[][3] = {{"T01", "\xE3\x83\x88\xE3\x83\xA8\xE3\x82\xBF", "TOYOTA"},
+                                               {"N02", "\xE6\x97\xA5\xE7\x94\xA3", "NISSAN"},
+                                               {"H03", "\xE3\x83\x9B\xE3\x83\xB3\xE3\x83\x80", "HONDA"}};
+  const std::filesystem::path host = platform::fs::HostPath(core::DataFolder + "\\DATA\\cz001v.tsv");
+  std::error_code ec;
+  std::filesystem::create_directories(host.parent_path(), ec);
+  std::ofstream out(host, std::ios::binary | std::ios::trunc);
+  for (const auto& m : kMakers) out << m[0] << '\t' << m[1] << '\t' << m[2] << "\t0\t0\t0\t0\t0\r\n";
+  return Check(static_cast<bool>(out), "the car-maker master", error);
+}
+
 // The three database sets hold no entry: their files exist and are empty.
 bool WriteDatabases(std::string& error) {
   const auto& t = core::DataPathTable;
@@ -535,7 +549,9 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
     return false;
   }
   if (!WritePrimary(DemoColorantSet(), error)) return false;
-  if (!WriteParameters(error) || !WriteCosts(error) || !WriteMasters(error) || !WriteDatabases(error)) return false;
+  if (!WriteParameters(error) || !WriteCosts(error) || !WriteMasters(error) || !WriteCarMakerMaster(error) ||
+      !WriteDatabases(error))
+    return false;
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
