@@ -16,20 +16,17 @@ using platform::text::Format;
 
 namespace {
 
-// Only these pairs of the two judged sets of 60 are known here; the scale, the markers and
-// the equation's counts cover them alone.
-constexpr TexturePairRecord kAt15[] = {
-    {1, 4.56f, 10.00f, 23.46f, 5.99f, 6.50f, 14.07f, 30.93f, 6.88f, 0},
-    {2, 4.26f, 9.08f, 23.01f, 5.47f, 4.74f, 10.19f, 24.54f, 4.77f, 5},
-    {3, 7.69f, 18.32f, 32.15f, 8.22f, 6.75f, 15.03f, 30.96f, 7.54f, 5},
-    {60, 5.62f, 14.22f, 23.66f, 2.23f, 4.95f, 10.60f, 25.50f, 1.89f, 3},
-};
-constexpr TexturePairRecord kAt45[] = {
-    {1, 3.90f, 7.94f, 22.72f, 5.99f, 6.22f, 13.81f, 29.13f, 6.88f, 0},
-    {2, 6.34f, 13.14f, 31.65f, 5.47f, 5.38f, 11.40f, 27.34f, 4.77f, 1},
-    {46, 5.60f, 12.24f, 27.30f, 4.55f, 7.89f, 36.12f, 17.06f, 4.70f, 0},
-    {60, 4.17f, 7.73f, 26.11f, 2.23f, 3.63f, 5.55f, 28.92f, 1.89f, 5},
-};
+core::TexturePairSet& Pairs() {
+  static core::TexturePairSet set = [] {
+    core::TexturePairSet example;
+    for (int c = 0; c < 2; ++c) {
+      const auto pairs = core::ExampleTexturePairs(c);
+      example.at[c].assign(pairs.begin(), pairs.end());
+    }
+    return example;
+  }();
+  return set;
+}
 
 constexpr float kScaleSteps[12] = {0, 0.1f, 0.25f, 0.5f, 1, 2.5f, 5, 10, 20, 25, 50, 100};
 
@@ -144,9 +141,11 @@ void DrawOneChart(gfx::Canvas& dc, const gfx::Rect& rect, int angle_class, doubl
 
 }  // namespace
 
-std::span<const TexturePairRecord> TextureVisualPairs(int angle_class) {
-  if (angle_class == 0) return kAt15;
-  return kAt45;
+std::span<const TexturePairRecord> TextureVisualPairs(int angle_class) { return Pairs().at[angle_class == 0 ? 0 : 1]; }
+
+std::vector<std::string> ReloadTextureVisualPairs() {
+  Pairs() = core::ReadTexturePairFile();
+  return Pairs().problems;
 }
 
 double SparkleFullScale(std::span<const TexturePairRecord> at15, std::span<const TexturePairRecord> at45) {

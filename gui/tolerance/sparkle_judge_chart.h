@@ -5,21 +5,20 @@
 // texture-difference equation instead and lists the verdicts.
 
 #include <span>
+#include <string>
+#include <vector>
 
+#include "core/colour/visual_pairs.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::tolerance {
 
-// One judged pair at one angle: the standard's and the comparison's sparkle grade,
-// intensity, area and graininess, and the visual rating 0 (fail) to 6 (pass).
-struct TexturePairRecord {
-  int pair;  // from 1, the same pair in both sets
-  float sg1, si1, sa1, g1;
-  float sg2, si2, sa2, g2;
-  int rating;
-};
-// The pairs on record at 15 (angle class 0) or 45 degrees (1).
+using core::TexturePairRecord;
+// The pairs judged at 15 (angle class 0) or 45 degrees (1): the laboratory's file as last
+// read, else the example.
 std::span<const TexturePairRecord> TextureVisualPairs(int angle_class);
+// Reads the file again (the editor does so as it opens); the problems of its lines.
+std::vector<std::string> ReloadTextureVisualPairs();
 
 // The full scale: the next step of the chart's scale above the largest |ΔSa|, |ΔSi| of both
 // sets and |ΔG| at 15 degrees; 100 past the last step.
@@ -28,6 +27,7 @@ double SparkleFullScale(std::span<const TexturePairRecord> at15, std::span<const
 // The equation's verdict of a pair: its texture difference at the angle is at most 1.
 bool EquationPasses(const TexturePairRecord& r, int angle_class);
 
+// The verdict list has room for pairs 1 to 40; the counts cover the same pairs.
 inline constexpr int kListedPairs = 40;
 struct SparkleVerdicts {
   int flag[2][kListedPairs + 1];  // by angle class and pair number; -1 not on record

@@ -21,6 +21,7 @@
 #include "gui/tolerance/visual_data_chart.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
@@ -327,6 +328,18 @@ bool CTolerance2::OnInitDialog() {
   view_.Preset(kViewButtonTri);
   core::PictureWidth = core::PictureHeight = 0;
   ShowGeometryAngles();
+  // The judged pairs of the Option page, read once per opening: a laboratory's changed
+  // file shows at the next one.
+  if (core::DeltaEVariant == 3) {
+    for (const std::vector<std::string>& problems : {ReloadVisualDifferencePairs(), ReloadTextureVisualPairs()}) {
+      if (problems.empty()) continue;
+      std::string text;
+      constexpr std::size_t kShown = 10;
+      for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) text += problems[i] + "\n";
+      if (problems.size() > kShown) text += platform::text::Format("and %zu more.\n", problems.size() - kShown);
+      platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+    }
+  }
   return true;
 }
 

@@ -14,18 +14,19 @@ using platform::text::Format;
 
 namespace {
 
-// Only these pairs of the visually judged set are known here; the factor and the misfit
-// describe them, not the whole set of 397.
-constexpr VisualPair kPairs[] = {
-    {1.10, 64.10, -15.71, 6.70, 0.13, 2.05, 1.02},
-    {0.87, 53.53, 0.01, 2.65, -2.34, -0.04, 0.66},
-    {1.50, 54.78, 56.77, 37.67, -2.50, -2.68, -2.98},
-    {2.00, 7.36, 1.17, -1.62, 0.12, -0.01, -0.39},
-};
+core::ColourPairSet& Pairs() {
+  static core::ColourPairSet set = [] {
+    core::ColourPairSet example;
+    const auto pairs = core::ExampleColourPairs();
+    example.pairs.assign(pairs.begin(), pairs.end());
+    return example;
+  }();
+  return set;
+}
 
 // The formula's differences of the last paint.
 std::vector<double>& LastDifferences() {
-  static std::vector<double> differences(std::size(kPairs), 0.0);
+  static std::vector<double> differences;
   return differences;
 }
 
@@ -33,7 +34,12 @@ void Point(gfx::Canvas& dc, int x, int y) { dc.Ellipse(x - 3, y - 3, x + 3, y + 
 
 }  // namespace
 
-std::span<const VisualPair> VisualDifferencePairs() { return kPairs; }
+std::span<const VisualPair> VisualDifferencePairs() { return Pairs().pairs; }
+
+std::vector<std::string> ReloadVisualDifferencePairs() {
+  Pairs() = core::ReadColourPairFile();
+  return Pairs().problems;
+}
 
 VisualFit JudgeVisualPairs(std::span<const VisualPair> pairs, int formula, double gamma,
                            std::span<double> differences) {
@@ -100,6 +106,7 @@ void DrawVisualDataChart(gfx::Canvas& dc, const gfx::Rect& rect, int formula, do
 
   const std::span<const VisualPair> pairs = VisualDifferencePairs();
   std::vector<double>& differences = LastDifferences();
+  differences.resize(pairs.size(), 0.0);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 150, 0)});
   dc.SelectStockObject(gfx::WHITE_BRUSH);
   for (const VisualPair& p : pairs) {

@@ -6,18 +6,19 @@
 // scatter of V against E.
 
 #include <span>
+#include <string>
+#include <vector>
 
+#include "core/colour/visual_pairs.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::tolerance {
 
-struct VisualPair {
-  double v;           // visual difference
-  double l, a, b;     // the standard
-  double dl, da, db;  // the sample against it
-};
-// The pairs on record.
+using core::VisualPair;
+// The pairs the chart judges: the laboratory's file as last read, else the example.
 std::span<const VisualPair> VisualDifferencePairs();
+// Reads the file again (the editor does so as it opens); the problems of its lines.
+std::vector<std::string> ReloadVisualDifferencePairs();
 
 struct VisualFit {
   double k = 0, misfit = 0;

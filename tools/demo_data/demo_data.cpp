@@ -12,6 +12,7 @@
 #include "core/colour/colour_rendering.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/munsell_tables.h"
+#include "core/colour/visual_pairs.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/data_folder_tree.h"
@@ -556,6 +557,16 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
   if (!WriteDemoWorks(error) || !WriteReferenceColours(error) || !WriteGonioCalibration(error)) return false;
+  // The judged pairs of the tolerance editor's Option charts, as a laboratory would supply
+  // its own.
+  if (!platform::fs::CreateFolder(core::kVisualPairFolder) ||
+      !platform::fs::WriteFileAtomically(core::kColourPairFile, core::ColourPairFileText(core::ExampleColourPairs())) ||
+      !platform::fs::WriteFileAtomically(
+          core::kTexturePairFile,
+          core::TexturePairFileText(core::ExampleTexturePairs(0), core::ExampleTexturePairs(1)))) {
+    error = "cannot write " + platform::fs::HostPath(core::kVisualPairFolder).string();
+    return false;
+  }
   // The renotation pages the Munsell viewer and the colour conversions read.
   return tools::WritePublishedMunsellPages(core::kMunsellFolder, &error);
 }

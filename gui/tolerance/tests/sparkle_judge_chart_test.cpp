@@ -10,6 +10,9 @@
 
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
+#include "gui/common/tests/ui_test_support.h"
+#include "platform/fs/fs.h"
+#include "platform/text/text.h"
 
 namespace gui::tolerance {
 namespace {
@@ -53,6 +56,38 @@ TEST_F(SparkleJudgeChartTest, EveryJudgeModeHasItsTitle) {
   EXPECT_EQ(titles.front(), "Sa, Si Pass Fail Result");
   EXPECT_EQ(titles.back(), "Automatic Judge by Equation");
   EXPECT_STREQ(SparkleJudgeTitle(5), "");
+}
+
+class TexturePairFileTest : public gui::testing::DriveRootTest {
+ protected:
+  void TearDown() override {
+    ReloadTextureVisualPairs();
+    DriveRootTest::TearDown();
+  }
+};
+
+TEST_F(TexturePairFileTest, AFullSetOfSixtyPairsIsJudgedAndListedUpToItsFortiethPair) {
+  // Pairs 1..60 at both angles: odd pairs equal (the equation passes), even ones far apart.
+  std::string text = "angle,pair,Sg1,Si1,Sa1,G1,Sg2,Si2,Sa2,G2,rating\n";
+  for (int angle : {15, 45})
+    for (int pair = 1; pair <= 60; ++pair)
+      text += platform::text::Format("%d,%d,4,10,20,5,4,%d,20,5,3\n", angle, pair, pair % 2 ? 10 : 40);
+  ASSERT_TRUE(platform::fs::CreateFolder(core::kVisualPairFolder));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::kTexturePairFile, text));
+  EXPECT_TRUE(ReloadTextureVisualPairs().empty());
+  ASSERT_EQ(TextureVisualPairs(0).size(), 60u);
+  ASSERT_EQ(TextureVisualPairs(1).size(), 60u);
+  EXPECT_EQ(SparkleFullScale(TextureVisualPairs(0), TextureVisualPairs(1)), 50.0);  // ΔSi 30
+  const SparkleVerdicts v = JudgeTexturePairs();
+  EXPECT_EQ(v.flag[0][1], 1);
+  EXPECT_EQ(v.flag[1][40], 0);
+  EXPECT_EQ(v.pp, 20);
+  EXPECT_EQ(v.ff, 20);
+  EXPECT_EQ(v.fp + v.pf, 0);
+
+  ASSERT_TRUE(platform::fs::DeleteFile(core::kTexturePairFile));
+  EXPECT_TRUE(ReloadTextureVisualPairs().empty());
+  EXPECT_EQ(TextureVisualPairs(1)[2].pair, 46);
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "core/colour/delta_e.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/tests/graph_test_support.h"
+#include "platform/fs/fs.h"
 
 namespace gui::tolerance {
 namespace {
@@ -41,6 +43,39 @@ TEST_F(VisualDataChartTest, AFormulaThatFollowsTheEyeUpToAFactorHasNoMisfit) {
   const VisualFit kept = JudgeVisualPairs(pairs, 9, 45, e);
   EXPECT_EQ(e, (std::vector<double>{7, 8, 9}));
   EXPECT_NEAR(kept.k, 24.0 / 4.0, 1e-12);
+}
+
+class VisualPairFileTest : public gui::testing::DriveRootTest {
+ protected:
+  void TearDown() override {
+    ReloadVisualDifferencePairs();  // the next test's root has no file: the example again
+    DriveRootTest::TearDown();
+  }
+};
+
+TEST_F(VisualPairFileTest, TheChartJudgesTheLaboratorysPairsAndTheExampleWithoutAFile) {
+  ASSERT_TRUE(platform::fs::CreateFolder(core::kVisualPairFolder));
+  // Differences twice the visual ones, and a line that is no pair.
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::kColourPairFile,
+                                                "V,L*,a*,b*,dL*,da*,db*\n"
+                                                "0.5,50,0,0,1,0,0\n"
+                                                "1.5,40,10,-5,0,3,0\n"
+                                                "V,L*\n"
+                                                "2.0,70,5,5,0,0,-4\n"));
+  const std::vector<std::string> problems = ReloadVisualDifferencePairs();
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_NE(problems[0].find("ColourPairs.csv line 4: not a pair"), std::string::npos) << problems[0];
+  const auto pairs = VisualDifferencePairs();
+  ASSERT_EQ(pairs.size(), 3u);
+  std::vector<double> e(pairs.size());
+  const VisualFit fit = JudgeVisualPairs(pairs, core::kDeltaEab, 45, e);
+  EXPECT_NEAR(fit.k, 2.0, 1e-12);
+  EXPECT_NEAR(fit.misfit, 0.0, 1e-12);
+
+  ASSERT_TRUE(platform::fs::DeleteFile(core::kColourPairFile));
+  EXPECT_TRUE(ReloadVisualDifferencePairs().empty());
+  ASSERT_EQ(VisualDifferencePairs().size(), core::ExampleColourPairs().size());
+  EXPECT_EQ(VisualDifferencePairs()[0].v, 1.10);
 }
 
 }  // namespace
