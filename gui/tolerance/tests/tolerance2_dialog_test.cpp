@@ -10,7 +10,12 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tolerance_editor_state.h"
+#include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/tests/graph_test_support.h"
+#include "gui/tolerance/sparkle_judge_chart.h"
+#include "gui/tolerance/visual_data_chart.h"
+#include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/user_input.h"
 
@@ -215,6 +220,37 @@ TEST_F(Tolerance2DialogTest, ADoubleClickOnTheChartShowsThePopupAtItsTopRightCor
     EXPECT_EQ(at.top, chart.top);
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The Option page's judged pairs are read as the editor opens: a line that is no pair is
+// named in one message, the good pairs are the charts'.
+TEST_F(Tolerance2DialogTest, OpeningReadsTheJudgedPairsAndNamesALineThatIsNoPair) {
+  const std::filesystem::path root = gui::testing::UniqueTempFolder("tol2pairs");
+  std::filesystem::remove_all(root);
+  platform::fs::SetDriveRoot(root);
+  ASSERT_TRUE(platform::fs::CreateFolder(core::kVisualPairFolder));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(core::kColourPairFile,
+                                                "V,L*,a*,b*,dL*,da*,db*\n"
+                                                "0.5,50,0,0,1,0,0\n"
+                                                "0.5,50,0,0,1\n"));
+  auto prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
+  platform::prompt::InstallPrompter(prompter);
+  const int variant = core::DeltaEVariant;
+  core::DeltaEVariant = 3;
+  Run([&](testkit::Driver& d, CTolerance2&) {
+    const std::vector<std::string> texts = prompter->Texts();
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_NE(texts.empty() ? std::string::npos : texts[0].find("ColourPairs.csv line 3: not a pair"),
+              std::string::npos);
+    EXPECT_EQ(VisualDifferencePairs().size(), 1u);
+    EXPECT_EQ(TextureVisualPairs(1).size(), core::ExampleTexturePairs(1).size());
+    d.Click(ui::IDCANCEL);
+  });
+  core::DeltaEVariant = variant;
+  platform::prompt::InstallPrompter(nullptr);
+  ASSERT_TRUE(platform::fs::DeleteFile(core::kColourPairFile));
+  ReloadVisualDifferencePairs();
+  std::filesystem::remove_all(root);
 }
 
 // On a screen 1600 pixels wide the editor shows whole with its frame: no scrolling, and
