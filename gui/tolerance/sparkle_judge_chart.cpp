@@ -16,6 +16,7 @@ using platform::text::Format;
 
 namespace {
 
+// The pairs as the editor last read them; the example until it first opens.
 core::TexturePairSet& Pairs() {
   static core::TexturePairSet set = [] {
     core::TexturePairSet example;

@@ -14,6 +14,7 @@ using platform::text::Format;
 
 namespace {
 
+// The pairs as the editor last read them; the example until it first opens.
 core::ColourPairSet& Pairs() {
   static core::ColourPairSet set = [] {
     core::ColourPairSet example;
