@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,6 +68,7 @@
 #include "gui/reports/open.h"
 #include "gui/tolerance/open.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -255,12 +255,14 @@ std::array<int, 4> SampleViews(int measure_type) {
 using ImportTable = std::vector<std::vector<std::string>>;
 constexpr std::size_t kImportLines = 400, kImportFields = 8, kImportFieldChars = 255, kImportRead = 999;
 
+// The import may come from another program's folder: only a regular file is read, and only as
+// much as 400 lines can use.
+constexpr std::size_t kImportBytes = std::size_t{1} << 20;
+
 bool ReadImportTable(const std::string& path, ImportTable& table) {
-  std::ifstream in(platform::fs::HostPath(path), std::ios::binary);
-  if (!in) return false;
+  const platform::fs::PeerRead file = platform::fs::ReadPeerFile(platform::fs::HostPath(path), kImportBytes);
+  if (file.result != platform::fs::PeerOpen::kOpened) return false;
   table.clear();
-  std::string chunk;
-  char c = 0;
   std::vector<std::string> line(1);
   std::size_t read = 0;
   const auto end_line = [&] {
@@ -269,7 +271,8 @@ bool ReadImportTable(const std::string& path, ImportTable& table) {
     read = 0;
   };
   bool pending = false;
-  while (in.get(c)) {
+  for (const std::uint8_t byte : file.bytes) {
+    const char c = static_cast<char>(byte);
     if (c == '\n') {  // the end of a read
       if (pending) end_line();
       pending = false;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 #include "app/editions/touch/hrw_dialog07.h"
 #include "core/data/global_objects.h"
@@ -272,16 +273,24 @@ void HRWDialog06::OnLButtonUp(unsigned, ui::Point pt) { gui::PressArea(*this, kH
 void HRWDialog06::OnOnlineUpdate() { StartDataUpdate(false); }
 void HRWDialog06::OnOfflineUpdate() { StartDataUpdate(true); }
 
+namespace {
+// The running paint line's update code; a line the updater does not serve is refused here,
+// said and logged, before an update or upload starts.
+std::optional<PaintTypeCode> SupportedPaintType() {
+  PaintTypeCode code = RunningPaintTypeCode();
+  if (!code.code.empty()) return code;
+  const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
+  TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
+  core::WriteUserOperationLog("%s", text.c_str());
+  return std::nullopt;
+}
+}  // namespace
+
 void HRWDialog06::StartDataUpdate(bool local) {
-  const PaintTypeCode code = RunningPaintTypeCode();
-  if (code.code.empty()) {
-    const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
-    TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
-    core::WriteUserOperationLog("%s", text.c_str());
-    return;
-  }
+  const std::optional<PaintTypeCode> code = SupportedPaintType();
+  if (!code) return;
   ui::WaitCursor wait;
-  database::StartTouchDataUpdate(local, code.wqb, code.code);
+  database::StartTouchDataUpdate(local, code->wqb, code->code);
 }
 
 void HRWDialog06::StartUserDataUpload() {
@@ -296,15 +305,10 @@ void HRWDialog06::StartUserDataUpload() {
         kMessageTitle, prompt::MB_OK);
     return;
   }
-  const PaintTypeCode code = RunningPaintTypeCode();
-  if (code.code.empty()) {
-    const std::string text = Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str());
-    TouchMessage(text, prompt::MB_OK | prompt::MB_ICONERROR);
-    core::WriteUserOperationLog("%s", text.c_str());
-    return;
-  }
+  const std::optional<PaintTypeCode> code = SupportedPaintType();
+  if (!code) return;
   ui::WaitCursor wait;
-  database::StartTouchUserDataUpload(code.wqb, code.code);
+  database::StartTouchUserDataUpload(code->wqb, code->code);
 }
 
 void HRWDialog06::BackupUserData() {

@@ -886,7 +886,8 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (r.colorant == -1 || r.category < 0 || r.category > 3) continue;
     const int row = static_cast<int>(i);
     const bool base_row = table.cans == 1 || row < tables_.layout->rows_per_can;
-    const bool step_series = r.category == 0 && (core::IsSolid(coat) || (coat == 4 && base_row));
+    const bool step_series = r.category == 0 && (core::IsSolid(coat) ||
+                                                 (core::IsThreeCoat(coat) && core::IsCodeNamedType(coat) && base_row));
     const core::AngleSpectra* chip =
         step_series ? (r.colorant < core::kColorantSlots ? &core::ClStepSpectraW[r.colorant][2] : nullptr)
                     : gui::ColorantLevelSpectra(r.category, r.colorant, 1);
