@@ -53,6 +53,15 @@ SampleParts OutputParts(core::OutputRecord& o) {
 
 bool CandidateValid() { return core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount; }
 
+// A work that was never calculated reads its outputs from zeroed records: ids 0, no amount
+// and coat code 0 (two-coat). Such a record is no formula to make a trial of.
+bool HoldsFormula(const core::OutputRecord& o) {
+  const auto some = [](const auto& amounts) {
+    return std::any_of(std::begin(amounts), std::end(amounts), [](auto a) { return a > 0; });
+  };
+  return some(o.Formula.Amounts) || some(o.Slots.Amounts) || some(o.ExtraAmounts);
+}
+
 // The step's colour block against the work's target: ΔL*, Δa*, Δb* (step minus target), ΔE*ab.
 void StepDifferences(core::HistoryRecord& h, const core::WorkRecord& w, int illuminant, int observer) {
   ColourBlockAgainstTarget(h.TrialSpectra, w, h.ColourValues, illuminant, observer);
@@ -133,7 +142,8 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
   if (core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps) {
     core::CurrentHistoryStep = 0;
     core::HistoryRecord& first = core::HistoryTable[0];
-    const bool copies = first.TrialKind == 0 && CandidateValid();
+    const bool candidate = CandidateValid() && HoldsFormula(core::OutputTable[core::CurrentOutput]);
+    const bool copies = first.TrialKind == 0 && candidate;
     if (copies) {
       const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
       first.Formula = o.Formula;
@@ -142,7 +152,7 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
       std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), first.ExtraAmounts);
       StepSourceCandidate(first) = core::CurrentOutput;
     }
-    if (CandidateValid() && (policy.coat_type_only_when_unset ? w.CoatType == -1 : copies)) {
+    if (candidate && (policy.coat_type_only_when_unset ? w.CoatType == -1 : copies)) {
       const int coat = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
       if (coat != -1) w.CoatType = coat;
     }

@@ -216,6 +216,23 @@ TEST_F(MeasureButtonsTest, TrialOfAShownCandidateBecomesAMeasuredTrialZeroWithIt
   EXPECT_TRUE(window_.Saw("images 1") && window_.Saw("panels"));
 }
 
+// A work never calculated reads its candidates from zeroed records (coat code 0, two-coat):
+// measuring a trial of it keeps the work's coat type and gives step 0 no formula of zeros.
+TEST_F(MeasureButtonsTest, TrialOfAnUncalculatedCandidateKeepsTheWorkAsItIs) {
+  core::WorkTable[kWork].CoatType = 1;  // solid
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  std::memset(&core::OutputTable[0], 0, sizeof core::OutputTable[0]);
+  MeasureTrialFromMainWindow(window_);
+
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 1);
+  EXPECT_EQ(StoredWork().CoatType, 1);
+  const core::HistoryRecord h = StoredStep(0);
+  EXPECT_EQ(h.TrialKind, 2) << "the measurement is still taken as trial 0";
+  EXPECT_EQ(h.Formula.Ids[0], -1);
+  EXPECT_DOUBLE_EQ(h.TrialSpectra[1][5], measured_[1][5]);
+}
+
 TEST_F(MeasureButtonsTest, TrialOfAShownStepReplacesThatStepOnly) {
   StoreStep(0, 0.2);
   StoreStep(1, 0.25);
