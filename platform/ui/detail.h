@@ -16,6 +16,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/menu.h"
 #include "platform/ui/print_dialog.h"
+#include "platform/ui/styles.h"
 #include "platform/ui/user_input.h"
 
 class QWidget;
@@ -159,13 +160,15 @@ struct Globals {
   PrinterChooser printer_chooser;
   int moving_qt_focus = 0;       // the layer is moving Qt's focus itself
   bool keyboard_focus = false;   // the focus moves by Tab: the new control shows its focus frame
-  int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL while simulated input runs
+  int simulated_modifiers = -1;  // MK_SHIFT | MK_CONTROL | kAltHeld while a key is routed
   std::string app_name = "Orbanth";
   std::weak_ptr<Node> capture;      // SetCapture
   Point cursor;                     // screen pixels of the last mouse message
   std::optional<Rect> screen_area;  // the available area a test gives in place of the screen's
 };
 Globals& G();
+
+inline constexpr unsigned kAltHeld = MK_ALT;
 
 // --- dialog.cpp
 std::intptr_t Dispatch(Dialog& dialog, Event& event);

@@ -497,21 +497,46 @@ void MdiFrameWnd::OnLButtonDown(unsigned, Point pt) {
     return;
   }
   const auto rects = MenuBarItemRects();
-  const std::vector<Menu::Item> items = GetMenu().Items();  // a command may change the menu
-  for (std::size_t i = 0; i < rects.size() && i < items.size(); ++i) {
+  for (std::size_t i = 0; i < rects.size(); ++i) {
     if (!rects[i].Contains(pt)) continue;
-    if (items[i].flags & (MF_GRAYED | MF_DISABLED)) return;
-    if ((items[i].flags & MF_POPUP) && items[i].submenu) {
-      Point at{rects[i].left, rects[i].bottom};
-      ClientToScreen(&at);
-      const int command =
-          items[i].submenu->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, *this);
-      if (command) OnCmdMsg(command);
-    } else if (items[i].id) {
-      OnCmdMsg(static_cast<int>(items[i].id));
-    }
+    OpenMenuBarItem(i);
     return;
   }
+}
+
+void MdiFrameWnd::OpenMenuBarItem(std::size_t i) {
+  const auto rects = MenuBarItemRects();
+  const std::vector<Menu::Item> items = GetMenu().Items();  // a command may change the menu
+  if (i >= rects.size() || i >= items.size()) return;
+  if (items[i].flags & (MF_GRAYED | MF_DISABLED)) return;
+  if ((items[i].flags & MF_POPUP) && items[i].submenu) {
+    Point at{rects[i].left, rects[i].bottom};
+    ClientToScreen(&at);
+    const int command =
+        items[i].submenu->TrackPopupMenu(TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, at.x, at.y, *this);
+    if (command) OnCmdMsg(command);
+  } else if (items[i].id) {
+    OnCmdMsg(static_cast<int>(items[i].id));
+  }
+}
+
+// The bar item whose text marks `vk` as its mnemonic ("&File" for F), or -1.
+int MdiFrameWnd::MenuBarMnemonic(unsigned vk) const {
+  const std::vector<Menu::Item> items = GetMenu().Items();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string& t = items[i].text;
+    for (std::size_t k = 0; k + 1 < t.size(); ++k) {
+      if (t[k] != '&') continue;
+      if (t[k + 1] == '&') {
+        ++k;
+        continue;
+      }
+      const unsigned c = static_cast<unsigned char>(t[k + 1]);
+      if ((c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c) == vk) return static_cast<int>(i);
+      break;
+    }
+  }
+  return -1;
 }
 
 void MdiFrameWnd::OnClose() { DestroyWindow(); }
@@ -531,6 +556,13 @@ bool MdiFrameWnd::PreTranslateMessage(Msg& msg) {
   for (const Accelerator& a : resources_.accelerators) {
     if (a.key == vk && (a.flags & (FSHIFT | FCONTROL | FALT)) == held) {
       OnCmdMsg(a.command);
+      return true;
+    }
+  }
+  // Alt with a menu bar item's mnemonic opens that item, as the system's menu bar does.
+  if (held == FALT) {
+    if (const int item = MenuBarMnemonic(vk); item >= 0) {
+      OpenMenuBarItem(static_cast<std::size_t>(item));
       return true;
     }
   }

@@ -241,6 +241,8 @@ class MdiFrameWnd : public Dialog {
   void OnPaint();
   void OnSize(unsigned type, int cx, int cy);
   void OnLButtonDown(unsigned flags, Point pt);
+  void OpenMenuBarItem(std::size_t item);
+  int MenuBarMnemonic(unsigned vk) const;
   void OnClose();  // destroys the frame
   void OnWindowCascade() { MDICascade(); }
   void OnWindowTile() { MDITile(); }

@@ -277,6 +277,7 @@ constexpr unsigned MK_LBUTTON = 0x01;
 constexpr unsigned MK_RBUTTON = 0x02;
 constexpr unsigned MK_SHIFT = 0x04;
 constexpr unsigned MK_CONTROL = 0x08;
+constexpr unsigned MK_ALT = 0x1000;  // the layer's own, for routed keys: mouse flags have no Alt
 constexpr unsigned MK_MBUTTON = 0x10;
 constexpr int WHEEL_DELTA = 120;
 

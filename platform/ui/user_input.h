@@ -30,7 +30,7 @@ bool DoubleClick(Window control);
 // kChange (kEditChange for combo boxes).
 bool Type(Window control, std::string_view text, bool replace = true);
 // A key press on the focused window: through PreTranslateMessage, then to the control.
-bool Key(unsigned virtual_key, unsigned modifiers = 0);  // modifiers: MK_SHIFT, MK_CONTROL
+bool Key(unsigned virtual_key, unsigned modifiers = 0);  // modifiers: MK_SHIFT, MK_CONTROL, MK_ALT
 // The user picks an item: a combo box, list box (single selection), tab or tree item.
 // Sends kSelChange (and for combo boxes kSelEndOk and kCloseUp) as the control would.
 bool Choose(Window control, int index);

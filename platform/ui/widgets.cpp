@@ -311,6 +311,7 @@ class ControlHook : public QObject {
       unsigned mods = 0;
       if (k->modifiers() & Qt::ShiftModifier || k->key() == Qt::Key_Backtab) mods |= MK_SHIFT;
       if (k->modifiers() & Qt::ControlModifier) mods |= MK_CONTROL;
+      if (k->modifiers() & Qt::AltModifier) mods |= kAltHeld;
       return RouteKey(vk, mods);
     }
     if (e->type() == QEvent::FocusIn && !G().moving_qt_focus) {
@@ -636,6 +637,11 @@ class DialogWidget : public QWidget {
     auto n = node.lock();
     return (n && n->alive && state && state->root == n) ? state : nullptr;
   }
+  static bool InsideRoot(const Node* n, const DialogState& s) {
+    for (; n; n = n->parent)
+      if (n == s.root.get()) return true;
+    return false;
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -681,6 +687,12 @@ class DialogWidget : public QWidget {
     if (s && focus && focus->is_dialog) {
       for (const Node* n = focus.get(); n; n = n->parent) ours = ours || n == s->root.get();
     }
+    // The window the system made active owns the keyboard: a focus left in another
+    // top-level window (the one that opened this) no longer takes its keys.
+    if (!ours && s && !g_delivering_key && isWindow() && isActiveWindow() && !InsideRoot(focus.get(), *s)) {
+      SetFocusTo(s->root);
+      ours = G().focus.lock() == s->root;
+    }
     if (!ours || g_delivering_key) {
       e->ignore();
       return;
@@ -688,6 +700,7 @@ class DialogWidget : public QWidget {
     const unsigned vk = VirtualKey(e->key());
     unsigned mods = (e->modifiers() & Qt::ShiftModifier) ? MK_SHIFT : 0u;
     if (e->modifiers() & Qt::ControlModifier) mods |= MK_CONTROL;
+    if (e->modifiers() & Qt::AltModifier) mods |= kAltHeld;
     if (!vk || !RouteKey(vk, mods)) e->ignore();
   }
   void resizeEvent(QResizeEvent* e) override {

@@ -469,6 +469,7 @@ short GetKeyState(int vk) {
   if (sim >= 0) {
     if (sim & MK_SHIFT) mods |= Qt::ShiftModifier;
     if (sim & MK_CONTROL) mods |= Qt::ControlModifier;
+    if (sim & kAltHeld) mods |= Qt::AltModifier;
   } else if (QGuiApplication::instance()) {
     mods = QGuiApplication::queryKeyboardModifiers();
     buttons = QGuiApplication::mouseButtons();

@@ -271,6 +271,15 @@ TEST_F(PrintFrameTest, TheChildFrameCannotBeClosedAndExitDoesNothingWithTheDocum
   prompts.AnswerMenu(ui::ID_WINDOW_CASCADE);
   ClickMenu(d, 1);
   EXPECT_EQ(prompts.Menus()[1], (std::vector<std::string>{"&Cascade", "&Tile"}));
+  // Alt with an item's underlined letter opens it as a press on it does.
+  prompts.AnswerMenu(0);
+  d.PressKey('F', ui::MK_ALT);
+  prompts.AnswerMenu(0);
+  d.PressKey('W', ui::MK_ALT);
+  d.PressKey('Q', ui::MK_ALT);  // no item has it
+  ASSERT_EQ(prompts.Menus().size(), 4u);
+  EXPECT_EQ(prompts.Menus()[2], prompts.Menus()[0]);
+  EXPECT_EQ(prompts.Menus()[3], prompts.Menus()[1]);
   EXPECT_FALSE(frame_->MDIGetActive()->IsZoomed());
   EXPECT_EQ(frame_->ChildFrameCount(), 1);
 }

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -224,6 +227,52 @@ TEST(DialogKeys, EnterAndEscGoThroughPreTranslateMessage) {
 // Enter in an edit commits it through its kill-focus handler before the default button runs,
 // leaving the focus in the edit; Esc commits nothing first. (The end of the window takes the
 // focus from the edit once more, as Windows does.)
+// A window opened from another one has no control that takes the focus (a print frame, say):
+// once the system makes it active, its keys reach its own PreTranslateMessage, Alt included,
+// not the control of the window that opened it.
+TEST(DialogKeys, TheActiveWindowTakesItsKeysFromAFocusLeftInAnotherWindow) {
+  FormDlg opener;
+  constexpr ui::DialogTemplate visible{
+      900, "Form", 200, 90, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kFormControls};
+  ASSERT_TRUE(opener.Create(visible));
+  static constexpr ui::ControlTemplate kBoardControls[] = {
+      {1010, ControlKind::kFrame, "", 5, 5, 40, 30, ui::SS_BLACKFRAME}};
+  static constexpr ui::DialogTemplate kBoard{
+      902, "Board", 120, 60, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_VISIBLE, kBoardControls};
+  class Board : public ui::Dialog {
+   public:
+    Board() : Dialog(kBoard) {}
+    std::vector<std::string> keys;
+    bool PreTranslateMessage(ui::Msg& msg) override {
+      if (msg.message == ui::WM_KEYDOWN)
+        keys.push_back(std::to_string(msg.wParam) + (ui::GetKeyState(ui::VK_MENU) < 0 ? " alt" : "") +
+                       (ui::GetKeyState(ui::VK_CONTROL) < 0 ? " ctrl" : ""));
+      return true;
+    }
+  } board;
+  ASSERT_TRUE(board.Create(kBoard));
+  opener.GetDlgItem(1000).SetFocus();
+  ASSERT_TRUE(ui::GetFocus() == opener.GetDlgItem(1000));
+
+  QWidget* top = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && w->windowTitle() == "Board") top = w;
+  ASSERT_NE(top, nullptr);
+  QApplication::setActiveWindow(top);
+  ui::input::ProcessEvents();
+  ASSERT_TRUE(top->isActiveWindow());
+
+  QKeyEvent alt_f(QEvent::KeyPress, Qt::Key_F, Qt::AltModifier);
+  QApplication::sendEvent(top, &alt_f);
+  QKeyEvent ctrl_p(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier);
+  QApplication::sendEvent(top, &ctrl_p);
+  EXPECT_EQ(board.keys, (std::vector<std::string>{"70 alt", "80 ctrl"}));
+  EXPECT_TRUE(
+      std::none_of(opener.log.begin(), opener.log.end(), [](const std::string& l) { return l.rfind("key", 0) == 0; }));
+  board.DestroyWindow();
+  opener.DestroyWindow();
+}
+
 TEST(DialogKeys, EnterCommitsTheFocusedEditBeforeTheDefaultButton) {
   struct Case {
     unsigned key;
