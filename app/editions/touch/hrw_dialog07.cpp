@@ -436,10 +436,16 @@ void HRWDialog07::PaintLabels() {
   dc->TextOut(670, 563, Text3{"SAVE CONFIG.", "  設定保存  ", "LUU CAU HINH."}.Current());
   dc->SelectFont(TouchFont("Meiryo UI", 17, 0, 400));
   dc->SetTextColor(kCaptionGrey);
-  dc->TextOut(70, 92, Text3{"AREA", "エリア", "DIEN TICH"}.Current());
-  dc->TextOut(70, 150, Text3{"LANGUAGE(使用言語)", "使用言語(LANGUAGE)", "NGON NGU"}.Current());
-  dc->TextOut(70, 208, Text3{"PAINT TYPE", "塗料タイプ", "LOAI SON"}.Current());
-  dc->TextOut(70, 263, Text3{"COLORIMETER", "測色機", "MAY DO MAU"}.Current());
+  // The captions keep clear of the controls beside them: the left column's lists, the middle
+  // column's, and the quantities' "(B)".
+  constexpr int kLeftRoom = X(104) - 70 - 4, kMiddleRoom = X(266) - 430 - 4, kQuantityRoom = 506 - 430 - 4;
+  const auto caption = [&](int x, int y, std::string_view text, int room) {
+    TextOutWithin(*dc, "Meiryo UI", 17, 400, x, y, text, room);
+  };
+  caption(70, 92, Text3{"AREA", "エリア", "DIEN TICH"}.Current(), kLeftRoom);
+  caption(70, 150, Text3{"LANGUAGE(使用言語)", "使用言語(LANGUAGE)", "NGON NGU"}.Current(), kLeftRoom);
+  caption(70, 208, Text3{"PAINT TYPE", "塗料タイプ", "LOAI SON"}.Current(), kLeftRoom);
+  caption(70, 263, Text3{"COLORIMETER", "測色機", "MAY DO MAU"}.Current(), kLeftRoom);
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(gfx::RGB(191, 191, 191));
   dc->TextOut(383, 263, std::string(16, ' '));
@@ -460,26 +466,29 @@ void HRWDialog07::PaintLabels() {
     Text3 text;
     int x, y;
   };
-  const auto two = [&](Text3 first, Text3 second, Text3 japanese, int x, int y1, int y2, int jy) {
+  const auto two = [&](Text3 first, Text3 second, Text3 japanese, int x, int y1, int y2, int jy, int room) {
     if (jp) {
-      dc->TextOut(x, jy, japanese.japanese);
+      caption(x, jy, japanese.japanese, room);
       return;
     }
-    dc->TextOut(x, y1, first.Current());
-    if (!second.Current().empty()) dc->TextOut(x, y2, second.Current());
+    caption(x, y1, first.Current(), room);
+    if (!second.Current().empty()) caption(x, y2, second.Current(), room);
   };
-  dc->TextOut(70, 318, Text3{"SCALE", "天秤", "CAI CAN"}.Current());
-  dc->TextOut(70, 375, Text3{"COST DISPLAY", "価格表示", "GIA"}.Current());
+  caption(70, 318, Text3{"SCALE", "天秤", "CAI CAN"}.Current(), kLeftRoom);
+  caption(70, 375, Text3{"COST DISPLAY", "価格表示", "GIA"}.Current(), kLeftRoom);
   if (language == core::kLanguageVietnamese)
-    dc->TextOut(70, 431, "SO LUONG MAU SAC");
+    caption(70, 431, "SO LUONG MAU SAC", kLeftRoom);
   else
-    two({"THE NUMBER OF", "", ""}, {"COLOR MATCHING", "", ""}, {"", "調色件数表示", ""}, 70, 423, 439, 431);
-  dc->TextOut(70, 488, Text3{"UPDATE MESSAGE", "更新メッセージ", "CAP NHAT TIN NHAN"}.Current());
-  dc->TextOut(70, 545, Text3{"WEIGHING SIMULATION", "計量シミュレーション", "Mo phong can"}.Current());
-  two({"PREPARATION", "", "CHE DO LAM VIEC"}, {"METHOD", "", "PHUONG PHAP"}, {"", "作業モード", ""}, 430, 85, 101, 94);
-  two({"SEARCH", "", "TUY CHON"}, {"CONDITION", "", "TIM KIEM"}, {"", "検索オプション", ""}, 430, 143, 159, 150);
-  two({"DEFAULT", "", "SO LUONG"}, {"QUANTITY", "", "MAC DINH"}, {"", "作成量", ""}, 430, 311, 327, 318);
-  two({"FIRST STEP", "", "BUOC DAU TIEN"}, {"QUANTITY", "", "SO LUONG"}, {"", "初回作成量", ""}, 430, 368, 384, 375);
+    two({"THE NUMBER OF", "", ""}, {"COLOR MATCHING", "", ""}, {"", "調色件数表示", ""}, 70, 423, 439, 431, kLeftRoom);
+  caption(70, 488, Text3{"UPDATE MESSAGE", "更新メッセージ", "CAP NHAT TIN NHAN"}.Current(), kLeftRoom);
+  caption(70, 545, Text3{"WEIGHING SIMULATION", "計量シミュレーション", "Mo phong can"}.Current(), kLeftRoom);
+  two({"PREPARATION", "", "CHE DO LAM VIEC"}, {"METHOD", "", "PHUONG PHAP"}, {"", "作業モード", ""}, 430, 85, 101, 94,
+      kMiddleRoom);
+  two({"SEARCH", "", "TUY CHON"}, {"CONDITION", "", "TIM KIEM"}, {"", "検索オプション", ""}, 430, 143, 159, 150,
+      kMiddleRoom);
+  two({"DEFAULT", "", "SO LUONG"}, {"QUANTITY", "", "MAC DINH"}, {"", "作成量", ""}, 430, 311, 327, 318, kQuantityRoom);
+  two({"FIRST STEP", "", "BUOC DAU TIEN"}, {"QUANTITY", "", "SO LUONG"}, {"", "初回作成量", ""}, 430, 368, 384, 375,
+      kQuantityRoom);
   for (int y : {318, 375}) {
     dc->TextOut(506, y, "(B)");
     dc->TextOut(670, y, "(T)");
@@ -489,12 +498,12 @@ void HRWDialog07::PaintLabels() {
   dc->TextOut(710, 210, Text3{"(CONDITION)", "(で検索)", "(TIM KIEM BOI)"}.Current());
   dc->TextOut(637, 318, "g");
   dc->TextOut(800, 318, "g");
-  dc->TextOut(430, 431, Text3{"Max Work Num", "最大ワーク件数", "SO CONG VIEC"}.Current());
-  dc->TextOut(430, 488, Text3{"Auto Add-On", "オートチャージ", "ACC"}.Current());
+  caption(430, 431, Text3{"Max Work Num", "最大ワーク件数", "SO CONG VIEC"}.Current(), kMiddleRoom);
+  caption(430, 488, Text3{"Auto Add-On", "オートチャージ", "ACC"}.Current(), kMiddleRoom);
   if (language == core::kLanguageVietnamese)
-    dc->TextOut(430, 545, "Nguoi lam viec");
+    caption(430, 545, "Nguoi lam viec", kMiddleRoom);
   else
-    two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545);
+    two({"Person", "", ""}, {"in charge", "", ""}, {"", "ワーク担当者", ""}, 430, 537, 553, 545, kMiddleRoom);
   dc->SelectFont(TouchFont("MS Gothic", 18, 9, 400));
   dc->SetTextColor(kLight);
   dc->TextOut(535, 545, Text3{"    EDIT    ", " 追加・編集 ", " CHINH SUA  "}.Current());

@@ -40,6 +40,20 @@ gfx::Font TouchFont(std::string_view face, int height, int width, int weight) {
   return gfx::Font::Create(height, width, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, std::string(face));
 }
 
+void TextOutWithin(gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y, std::string_view text,
+                   int width) {
+  dc.SelectFont(TouchFont(face, height, 0, weight));
+  const int natural = dc.GetTextExtent(text).cx;
+  if (width > 0 && natural > width) {
+    int condensed = std::max(1, dc.GetTextMetrics().tmAveCharWidth * width / natural);
+    dc.SelectFont(TouchFont(face, height, condensed, weight));
+    while (condensed > 1 && dc.GetTextExtent(text).cx > width)
+      dc.SelectFont(TouchFont(face, height, --condensed, weight));
+  }
+  dc.TextOut(x, y, text);
+  dc.SelectFont(TouchFont(face, height, 0, weight));
+}
+
 std::string TouchPicturePath(std::string_view name) {
   return std::string(core::kTouchPictureFolder) + "\\" + std::string(name);
 }

@@ -49,6 +49,10 @@ struct Text3 {
 
 // A Shift-JIS font of the edition (its faces go through the font map).
 platform::gfx::Font TouchFont(std::string_view face, int height, int width, int weight);
+// A caption in that font drawn at (x, y); one wider than `width` pixels (the mapped faces draw
+// Latin wider than the edition's own) is condensed to fit the room before its control.
+void TextOutWithin(platform::gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y,
+                   std::string_view text, int width);
 
 // "C:\Corvane\TL_HRW\<name>".
 std::string TouchPicturePath(std::string_view name);

@@ -21,6 +21,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/hrw_weighing.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_page.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
@@ -780,6 +781,31 @@ TEST(TouchConfiguration, PaintTypeRowsOfEveryAreaGoBothWays) {
   EXPECT_EQ(RowOfScale(1, 100), 3);
   EXPECT_EQ(RowOfScale(1, 55), 0);
   EXPECT_EQ(LanguageOfRow(RowOfLanguage(12)), 12);
+}
+
+// A caption wider than the room before its control is condensed to end inside that room; one
+// that fits is drawn as plain text is.
+TEST(TouchConfiguration, CaptionsKeepClearOfTheControlBesideThem) {
+  const auto ink = [](std::string_view text, int room) {
+    gfx::Image image = gfx::Image::Create(400, 30);
+    gfx::Canvas dc(image);
+    dc.FillSolidRect(gfx::Rect{0, 0, 400, 30}, gfx::RGB(191, 191, 191));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(gfx::RGB(55, 55, 55));
+    TextOutWithin(dc, "Meiryo UI", 17, 400, 10, 5, text, room);
+    dc.Flush();
+    int right = -1;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (image.GetPixel(x, y) != gfx::RGB(191, 191, 191)) right = std::max(right, x);
+    return right;
+  };
+  const int natural = ink("WEIGHING SIMULATION", 0);
+  ASSERT_GT(natural, 10 + 100) << "the case needs a caption wider than its room";
+  const int fitted = ink("WEIGHING SIMULATION", 100);
+  EXPECT_LT(fitted, 10 + 100);
+  EXPECT_GT(fitted, 10 + 70) << "condensed, not cut short";
+  EXPECT_EQ(ink("AREA", 100), ink("AREA", 0));
 }
 
 // The pages are made before the start-up load fills the colorant names; the price list still
