@@ -18,6 +18,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/weighing/colour_check_painter.h"
 #include "gui/weighing/open.h"
 #include "instruments/device_ports.h"
@@ -421,11 +422,9 @@ void CWeighingDlg::PaintTable() {
     const int y = 40 + 30 * (k + 1);
     const int c = run_.OrderAt(k);
     const core::WeighingComponent& comp = run_.Component(c);
-    int rgb[3] = {0, 0, 0};
-    if (const core::Spectrum31* swatch = SwatchSpectrum(comp.kind, comp.colorant))
-      core::SpectrumToDisplayRGB(swatch->data(), rgb);
-    dc.FillSolidRect(6, y - 2, 34, 22, gfx::RGB(rgb[0], rgb[1], rgb[2]));
-    dc.SetBkColor(gfx::RGB(0, 0, 0));  // the fill leaves its colour as the text background
+    // The colorant's flake image over the viewing angles; a balance material's stays black.
+    if (const core::AngleSpectra* swatch = SwatchSpectra(comp.kind, comp.colorant))
+      graphs::PaintFlakeChip(table, *swatch, 6, 40, y - 2, y + 20);
     const gfx::Color row = run_.Step() == k + 1 ? current : plain;
     dc.SetTextColor(row);
     dc.TextOut(46, y, Format("%-24s", ComponentName(c).c_str()));

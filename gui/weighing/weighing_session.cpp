@@ -145,11 +145,6 @@ const core::AngleSpectra* SwatchSpectra(int kind, int id) {
   }
 }
 
-const core::Spectrum31* SwatchSpectrum(int kind, int id) {
-  const core::AngleSpectra* spectra = SwatchSpectra(kind, id);
-  return spectra ? &(*spectra)[0] : nullptr;
-}
-
 platform::gfx::Font GothicFont(int height, bool bold) {
   platform::gfx::Font f;
   f.face = "MS Gothic";

@@ -35,11 +35,9 @@ class ScaleLink {
 };
 
 // The gauge's colour of a zone, the swatch spectra of a component (its colorant's second set,
-// over the geometries; none for a balance material), the same at the first geometry, and the
-// panels' fixed-pitch font.
+// over the geometries; none for a balance material) and the panels' fixed-pitch font.
 platform::gfx::Color ZoneColour(GaugeZone zone);
 const core::AngleSpectra* SwatchSpectra(int kind, int id);
-const core::Spectrum31* SwatchSpectrum(int kind, int id);
 platform::gfx::Font GothicFont(int height, bool bold = false);
 
 // A prediction of a formula as weighed: its spectra and its texture values (all 0 for none).

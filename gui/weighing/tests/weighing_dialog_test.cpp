@@ -423,7 +423,7 @@ TEST_F(ScaleWeighingTest, EditionDialogRunsFromItsPictureAndSavesWhatWasWeighed)
 // The step table's swatch is the colorant's flake image from its second spectra block: its
 // colour changes from the top of the swatch to the bottom as the viewing angle does, where a
 // flat fill of one geometry's colour would not.
-TEST_F(ScaleWeighingTest, EditionTableSwatchIsTheColorantsFlakeImage) {
+TEST_F(ScaleWeighingTest, TableSwatchesAreTheColorantsFlakeImage) {
   Fill({{0, 10}});
   std::array<core::AngleSpectra, 3> kept_level;
   std::copy_n(core::ClLevelSpectraW[0], 3, kept_level.begin());
@@ -467,6 +467,21 @@ TEST_F(ScaleWeighingTest, EditionTableSwatchIsTheColorantsFlakeImage) {
     EXPECT_EQ(d.Pixel(ids::kStepTable, 60, 34), platform::gfx::RGB(0, 0, 0));
     EXPECT_EQ(d.Pixel(ids::kStepTable, 60, 54), platform::gfx::RGB(0, 0, 0));
     d.LeftClickAt({250, 640});
+  });
+  // The weighing dialog's component table: the first step's swatch over x 6..40, y 68..90.
+  CWeighingDlg weighing;
+  testkit::RunModal(weighing, [&](testkit::Driver& d) {
+    d.Paint();
+    int brightest = 0, darkest = 255;
+    for (int y = 68; y < 90; ++y) {
+      const int red = platform::gfx::GetRValue(d.Pixel(ids::kTable, 20, y));
+      brightest = std::max(brightest, red), darkest = std::min(darkest, red);
+    }
+    EXPECT_GT(brightest, 150);
+    EXPECT_LT(darkest, 40);
+    EXPECT_EQ(d.Pixel(ids::kTable, 20, 66), platform::gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(ids::kTable, 20, 91), platform::gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
   });
   std::copy_n(kept_level.begin(), 3, core::ClLevelSpectraW[0]);
   core::SettingsBlock = kept_settings;
