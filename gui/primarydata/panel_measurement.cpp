@@ -28,7 +28,9 @@ const MeasureRow* FindMeasureRow(int button, bool& black) {
 
 bool UsesVexa(const MeasureRow& row) {
   if (row.suffix[0] == '\0') return false;
-  return !(core::PrimaryEditor.Kind == 0 && (row.row_word == 4 || row.row_word == 5));
+  // The absorption EB rows of the solid panels are a mixing record of their own.
+  return !(core::PrimaryEditor.Kind == 0 && core::PrimaryEditor.PanelMode == 1 &&
+           (row.row_word == 4 || row.row_word == 5));
 }
 
 void PutRowSide(const MeasureRow& row, bool black) {

@@ -21,7 +21,7 @@ void PutRowSide(const MeasureRow& row, bool black);
 // After the window's OK: takes the result back into exactly the fields the put read.
 void TakeRowSide(const MeasureRow& row, bool black);
 // Whether the row's measurement may go through the Vexa window and record: every row with a
-// suffix but the absorption EB rows.
+// suffix but the absorption EB rows of the solid panels.
 bool UsesVexa(const MeasureRow& row);
 
 }  // namespace gui::primarydata

@@ -134,6 +134,19 @@ TEST_F(PanelMeasurementTest, AbsorptionEbRowsMeasureOnlyForSolidPanels) {
   EXPECT_EQ(opened, 2);
 }
 
+// With the image-based instrument, the absorption EB rows of the ordinary panels (which hold
+// no field) still go through its window; those of the solid panels measure in the plain one.
+TEST_F(PanelMeasurementTest, AbsorptionEbRowsTakeTheVexaWindowOnlyOnOrdinaryPanels) {
+  core::DeltaEVariant = 20;
+  int vexa = 0, plain = 0;
+  Click(
+      0, 0, 1175, [&] { return ++vexa, ui::IDCANCEL; }, {}, measurement::kVexaDialogId);
+  Click(0, 1, 1175, [&] { return ++plain, ui::IDCANCEL; });
+  EXPECT_EQ(vexa, 1);
+  EXPECT_EQ(plain, 1);
+  core::DeltaEVariant = 0;
+}
+
 TEST_F(PanelMeasurementTest, VexaWindowShowsTheRowsMeasurementAndNoStaleRecord) {
   core::DeltaEVariant = 20;
   // The Vexa file of metallic row "1" holds colorant 0 over white only: BK lies beyond its end.
