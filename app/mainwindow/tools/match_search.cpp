@@ -22,6 +22,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/correction_by_weight.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/match_grades.h"
 #include "instruments/model_traits.h"
@@ -70,9 +71,14 @@ Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy
   ApplyMatchConditions(w, policy, p.texture);
   core::AccessTargetData(work, core::kTargetWrite);
   core::ClearOutputData(0);
-  const std::string texts[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
-                                platform::text::FromField(w.HeaderText3), platform::text::FromField(w.HeaderText4),
-                                platform::text::FromField(w.HeaderText5)};
+  const std::string own[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
+                              platform::text::FromField(w.HeaderText3), platform::text::FromField(w.HeaderText4),
+                              platform::text::FromField(w.HeaderText5)};
+  std::string texts[5];
+  for (int k = 0; k < 5; ++k) {
+    const int n = policy.pattern_texts[static_cast<std::size_t>(k)];
+    if (n >= 1 && n <= 5) texts[k] = own[n - 1];
+  }
   const bool text = database::SetPrefixHeaderPatterns(texts);
   constexpr int kTypes[2][2] = {{1, 2}, {7, 8}};
   core::DBSetSelector = 0;
@@ -91,6 +97,22 @@ void MarkSource(core::OutputRecord& out, int hit) {
   out.OutputMark2 = database::DBHitTable.entry[hit];
   out.OutputMark3 = database::DBHitTable.step[hit];
   out.OutputMark5 = 1;
+}
+
+// The layer totals of a stored formula taken as a first trial, summed over its used slots: the
+// ratios the correction's optimisers keep. Only the types a stored coat code loads as have them.
+void TakeLayerTotals(core::WorkRecord& w, const core::GroupedFormula& f) {
+  double first = 0.0, second = 0.0;
+  if (core::IsGroupedCoatType(w.CoatType) && core::IsCodeNamedType(w.CoatType)) {
+    const engine::SlotBlocks blocks = engine::BlocksOfCoatType(w.CoatType);
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (f.Ids[i] == -1) continue;
+      if (blocks.first[i]) first += f.Amounts[i];
+      if (blocks.second[i]) second += f.Amounts[i];
+    }
+  }
+  database::WorkLayerTotal1(w) = first;
+  database::WorkLayerTotal2(w) = second;
 }
 
 void TargetLab(const core::WorkRecord& w, core::ColourTriple (&lab)[10]) {
@@ -201,14 +223,18 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     core::HistoryRecord& second = core::HistoryTable[1];
     first.Formula = second.Formula = out.Formula;
     first.TrialSpectra = out.PredictedSpectra;
+    first.ImageStats = out.ImageStats;
     std::copy(std::begin(out.TextureValues), std::end(out.TextureValues), first.TextureValues);
     for (core::HistoryRecord* h : {&first, &second}) {
       engine::WeightBeforeAdding(*h) = engine::BatchSize(w);
       engine::FinalWeight(*h) = engine::BatchSize(w);
     }
     if (database::OutputCoatType(out) >= 0) w.CoatType = database::OutputCoatType(out);
+    TakeLayerTotals(w, first.Formula);
     first.TrialKind = 2;
     FillColourBlock(first.TrialSpectra, w.TargetSpectra, first.ColourValues);
+    // The stored trial's own difference is the plain distance of its L*a*b*.
+    for (auto& row : first.ColourValues) row[3] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
     core::AccessTargetData(work, core::kTargetWrite);
     core::CurrentHistoryStep = 1;
     // A hit whose correction did not run to a stored step gives no output: an uncorrected
