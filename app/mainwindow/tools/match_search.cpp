@@ -61,14 +61,20 @@ struct Prepared {
 
 // The search's common start: the finish kind applied and stored, the text criteria and the
 // job condition set, the outputs cleared, the hits ranked. Nothing changes when the target is
-// not measured.
-Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy& policy, int finish, bool texture) {
+// not measured. The presets follow the target's texture; whether the work counts as solid (no
+// criterion, no texture) is judged on its coat type before the finish kind unless
+// `solid_after_finish`.
+Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy& policy, int finish, bool texture,
+                          bool solid_after_finish = false) {
   Prepared p;
   if (w.TargetSpectra[0][0] == 0.0) return p;
+  const bool solid_before = core::IsSolid(w.CoatType);
   ApplyFinishKind(w, finish);
+  const bool solid = solid_after_finish ? core::IsSolid(w.CoatType) : solid_before;
   p.coat_type = w.CoatType;
-  p.texture = texture && !core::IsSolid(w.CoatType);
-  ApplyMatchConditions(w, policy, p.texture);
+  p.texture = texture && !solid;
+  ApplyMatchConditions(w, policy, texture);
+  w.PriorityOn = solid ? 0 : 1;
   core::AccessTargetData(work, core::kTargetWrite);
   core::ClearOutputData(0);
   const std::string own[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
@@ -277,7 +283,8 @@ int MatchSearchCurrentWork(const MatchSearchPolicy& policy, int finish) {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return 0;
   core::WorkRecord& w = core::WorkTable[work];
-  const Prepared prepared = PrepareAndSearch(w, work, policy, finish, w.TextureValues[0] != 0.0f);
+  const Prepared prepared =
+      PrepareAndSearch(w, work, policy, finish, w.TextureValues[0] != 0.0f, policy.search_solid_after_finish);
   if (prepared.chosen <= 0) return 0;
   core::ColourTriple target_lab[10] = {};
   TargetLab(w, target_lab);
