@@ -15,6 +15,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "database/hit_ranking.h"
 #include "database/search/database_search.h"
@@ -256,7 +257,8 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);
     double d[10] = {};
     for (int g = 0; g < 10; ++g) d[g] = out.ColourValues[g][3];
-    if (policy.mix_texture && prepared.texture) {
+    // Texture weighs in only where this hit's correction matched it (TextureKind 3).
+    if (policy.mix_texture && prepared.texture && core::TextureKind == 3) {
       MixSparkle(w, out.TextureValues, d, Geometries());
       for (int g = 0; g < Geometries(); ++g) out.ColourValues[g][3] = d[g];
     }
