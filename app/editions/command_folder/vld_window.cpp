@@ -498,6 +498,7 @@ void COrbanthDlgVLD::OnDataClear() {
 
 void COrbanthDlgVLD::OnSendToDunmark() {
   DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
+  ShowWindow(ui::SW_SHOW);
   if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
   if (hooks_.pause) hooks_.pause(1000);
   // The main picture's strip under the banner wipes it.

@@ -715,7 +715,8 @@ void COrbanthDlgQF::OnMetallic() {
 }
 
 void COrbanthDlgQF::OnSendToDunmark() {
-  DrawPanelText(DunmarkWaitText(Language()));
+  // Only the five languages have a wait text.
+  if (const std::string_view wait = DunmarkWaitText(core::CurrentLanguage); !wait.empty()) DrawPanelText(wait);
   if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) {
     MessageBox("Can't Open Export File !!");  // the wait text stays until the next paint
     return;
