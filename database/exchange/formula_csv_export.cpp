@@ -110,13 +110,16 @@ std::string PaintSystemBalanceCode() {
 }
 
 std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now,
-                    const std::string& comment, const std::string& balance_code) {
+                    const std::string& comment, const std::string& balance_code,
+                    const std::array<int, 5>& text_lines = {1, 2, 3, 4, 5}) {
   std::string out = "\t\t\t" + CTimeText(now) + " \r\n";
   const std::string folder = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
-  for (const std::string& line : {text::FromField(w.Name), text::FromField(w.HeaderText1),
-                                  text::FromField(w.HeaderText2), text::FromField(w.HeaderText3),
-                                  text::FromField(w.HeaderText4), text::FromField(w.HeaderText5), comment, folder})
-    out += text::Format("%s\r\n", line.c_str());
+  const std::string texts[5] = {text::FromField(w.HeaderText1), text::FromField(w.HeaderText2),
+                                text::FromField(w.HeaderText3), text::FromField(w.HeaderText4),
+                                text::FromField(w.HeaderText5)};
+  out += text::Format("%s\r\n", text::FromField(w.Name).c_str());
+  for (const int n : text_lines) out += text::Format("%s\r\n", n >= 1 && n <= 5 ? texts[n - 1].c_str() : "");
+  for (const std::string& line : {comment, folder}) out += text::Format("%s\r\n", line.c_str());
   if (core::IsSingleLayerGrouped(w.CoatType) && core::IsCodeNamedType(w.CoatType)) out += "\r\n";
 
   FormulaLines lines(out, formula, total, balance_code);
@@ -196,7 +199,8 @@ bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& h, std::time_t now) {
   const core::GroupedFormula& formula =
       h.source == kFormulaCsvOutput ? core::OutputTable[h.a].Formula : core::HistoryTable[h.a].Formula;
   if (!platform::fs::WriteFileAtomically(
-          h.base + ".csv", CsvText(w, formula, h.batch_weight, now, OutputComment(h.notes_output), h.balance_code)))
+          h.base + ".csv",
+          CsvText(w, formula, h.batch_weight, now, OutputComment(h.notes_output), h.balance_code, h.text_lines)))
     return false;
   const core::AngleSpectra& spectra =
       h.source == kFormulaCsvOutput ? core::OutputTable[h.a].PredictedSpectra : core::HistoryTable[h.a].TrialSpectra;

@@ -8,6 +8,7 @@
 // Both files go to the configured export folder, or to "C:\Corvane\Information" when none
 // is set, and are written whole through a temporary file.
 
+#include <array>
 #include <ctime>
 #include <string>
 
@@ -39,6 +40,9 @@ struct FormulaCsvHandOver {
   double batch_weight = 0.0;
   std::string balance_code;
   std::string base;  // the path of both files without their extension
+  // Which of the work's header texts (1..5) stands on lines 3 to 7: a window that keeps its
+  // texts in the database's order names the car maker (its third) first.
+  std::array<int, 5> text_lines = {1, 2, 3, 4, 5};
 };
 bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& handover, std::time_t now);
 

@@ -11,7 +11,9 @@ const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
                                          true,
                                          {100, 100, 100, 100, 100, 100, 100, 100, 100, 0},
                                          {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
-                                         false};
+                                         false,
+                                         {1, 2, 3, 4, 5},
+                                         true};
 
 int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>& correct) {
   core::PanelMessageMode = 2;

@@ -19,6 +19,7 @@ int SendToDunmark(std::time_t now) {
   h.notes_output = core::CurrentOutput;
   h.balance_code = std::string(BalanceColorantCode(core::PaintLineSelector));
   h.base = DunmarkBasePath();
+  h.text_lines = {3, 1, 2, 4, 5};  // car maker, first text, colour code, CB code, fifth text
   if (step == -1) {
     h.source = database::kFormulaCsvOutput;
     h.a = core::CurrentOutput;

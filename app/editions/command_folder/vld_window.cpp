@@ -498,6 +498,7 @@ void COrbanthDlgVLD::OnDataClear() {
 
 void COrbanthDlgVLD::OnSendToDunmark() {
   DrawPanelBanner(GetDlgItem(id::kFormulaPanel), DunmarkWaitText(core::CurrentLanguage));
+  ShowWindow(ui::SW_SHOW);
   if (vld::SendToDunmark(hooks_.now(nullptr)) != 0) return;  // the banner stays: nothing was handed over
   if (hooks_.pause) hooks_.pause(1000);
   // The main picture's strip under the banner wipes it.
@@ -670,9 +671,16 @@ int COrbanthDlgVLD::Correct() {
 }
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
-  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy,
-                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }},
-                               {.evaluate_by_self_learning = true, .predict_image_bands = true});
+  // A box would hold the command loop until someone answers it; a request's refusal is its
+  // error status.
+  const auto message = [this](std::string_view text) {
+    if (loop_.state() != vld::kLoopExecuting) MessageBox(text);
+  };
+  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy, {message, [this] { Paint(); }},
+                               {.evaluate_by_self_learning = true,
+                                .predict_image_bands = true,
+                                .quiet_refusals = true,
+                                .store_unknown_kinds = true});
 }
 
 bool COrbanthDlgVLD::CorrectByWeightInWindow(int job) {

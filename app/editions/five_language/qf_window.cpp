@@ -562,6 +562,11 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
     return;
   }
   const int saved_coat = w.CoatType;
+  // The kind the search matches by (a solid work by colour alone) stays the window's; each hit
+  // of the search and correction sets its own.
+  const bool sparkle = w.TextureValues[core::kTextureSg15] != 0.0f &&
+                       (!correct || instruments::IsTriEffect(core::CurrentInstrumentModel));
+  core::TextureKind = sparkle && !core::IsSolid(w.CoatType) ? 3 : 0;
   int found = 0;
   {
     BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
@@ -710,7 +715,8 @@ void COrbanthDlgQF::OnMetallic() {
 }
 
 void COrbanthDlgQF::OnSendToDunmark() {
-  DrawPanelText(DunmarkWaitText(Language()));
+  // Only the five languages have a wait text.
+  if (const std::string_view wait = DunmarkWaitText(core::CurrentLanguage); !wait.empty()) DrawPanelText(wait);
   if (!HandOverShown(kHandOverBase, QfBalanceCode(core::CurrentPaintSystem), std::time(nullptr))) {
     MessageBox("Can't Open Export File !!");  // the wait text stays until the next paint
     return;

@@ -150,7 +150,9 @@ inline constexpr MatchSearchPolicy kQfSearchPolicy{{70, 0, 100, 0, 90},
                                                    true,
                                                    {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
                                                    {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
-                                                   true};
+                                                   true,
+                                                   // this window keeps the car maker first
+                                                   {2, 3, 1, 4, 5}};
 
 class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
  public:

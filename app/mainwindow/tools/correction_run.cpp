@@ -192,7 +192,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     }
     case engine::kCorrectionAppend:
       if ((kind == engine::kUpToLimitWithDump || kind == engine::kScaleUp) && start > limit) {
-        window.message(policy.volume_wrong);
+        if (!rules.quiet_refusals) window.message(policy.volume_wrong);
         return false;
       }
       if (kind == engine::kAppendWithLimit || kind == engine::kUpToLimit) {
@@ -202,7 +202,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
                                        ids.data() + kPearlSlot0, amounts.data() + kPearlSlot0, n.pearl,
                                        ids.data() + kFlopSlot0, amounts.data() + kFlopSlot0, n.flop, kIterations,
                                        core::IsSolid(coat) ? 1 : 0, &new_total, &second) == -1) {
-          window.message(policy.weight_wrong);
+          if (!rules.quiet_refusals) window.message(policy.weight_wrong);
           return false;
         }
         if (w.WarningMessage == 1) {
@@ -235,12 +235,14 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
       break;
     }
     default:
-      return false;
+      if (!rules.store_unknown_kinds) return false;
+      break;
   }
 
   // The weights first: a refused correction leaves the step as it was stored.
   engine::WeightCorrection weights;
-  const bool append = w.CorrectionType == engine::kCorrectionAppend;
+  const bool known_kind = kind >= engine::kAppendWithLimit && kind <= engine::kScaleUp;
+  const bool append = w.CorrectionType == engine::kCorrectionAppend && (known_kind || !rules.store_unknown_kinds);
   if (append) {
     engine::WeightCorrectionInput in;
     in.append_kind = kind;

@@ -29,6 +29,12 @@ struct CorrectionRunRules {
   // run matches them (TextureKind 1 or 2), its texture values when it matches texture (2 or 3),
   // so that the step's texture figures are those of its own formula.
   bool appearance_by_texture_kind = false;
+  // The optimiser's refusal and the weight check of the dumping and scaling kinds end the run
+  // without a message (the window's caller reports it its own way).
+  bool quiet_refusals = false;
+  // A correction type or append kind the run does not know keeps the loaded formula, which is
+  // predicted and stored as it is (otherwise such a step is left alone).
+  bool store_unknown_kinds = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

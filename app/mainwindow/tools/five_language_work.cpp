@@ -501,7 +501,7 @@ std::string_view DunmarkWaitText(int language) {
       "Wait, Data Transmission to Dunmark...", "Attendere, invio Dati a Dunmark...",
       "Attendre, Envoi des Donnees a Dunmark...", "Warten, Datenubertragung zu Dunmark...",
       "Esperar, Envio de Datos a Dunmark..."};
-  return kWaits[core::IsFiveLanguageCode(language) ? language : 0];
+  return core::IsFiveLanguageCode(language) ? kWaits[language] : "";
 }
 
 bool HandOverShown(const std::string& base, std::string_view balance_code, std::time_t now) {

@@ -125,7 +125,7 @@ inline constexpr const char* kFiveLanguagePictureFolder = "C:\\Corvane\\TL_OSD\\
 // The background picture of a paint type and language ("VLD_MAINm_F.bmp" for paint type 1).
 std::string QfBackgroundPath(int paint_type, int language);
 
-// The text shown while the formula goes to Dunmark, by language (0..4; others English).
+// The text shown while the formula goes to Dunmark, by language (0..4; none for others).
 std::string_view DunmarkWaitText(int language);
 
 // The shown formula handed over under `base` (".csv", ".bmp") with the batch it is shown for.

@@ -15,6 +15,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "database/hit_ranking.h"
 #include "database/search/database_search.h"
@@ -22,6 +23,7 @@
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/correction_by_weight.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/match_grades.h"
 #include "instruments/model_traits.h"
@@ -60,19 +62,30 @@ struct Prepared {
 
 // The search's common start: the finish kind applied and stored, the text criteria and the
 // job condition set, the outputs cleared, the hits ranked. Nothing changes when the target is
-// not measured.
-Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy& policy, int finish, bool texture) {
+// not measured. The presets follow the target's texture; whether the work counts as solid (no
+// criterion, no texture) is judged on its coat type before the finish kind unless
+// `solid_after_finish`.
+Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy& policy, int finish, bool texture,
+                          bool solid_after_finish = false) {
   Prepared p;
   if (w.TargetSpectra[0][0] == 0.0) return p;
+  const bool solid_before = core::IsSolid(w.CoatType);
   ApplyFinishKind(w, finish);
+  const bool solid = solid_after_finish ? core::IsSolid(w.CoatType) : solid_before;
   p.coat_type = w.CoatType;
-  p.texture = texture && !core::IsSolid(w.CoatType);
-  ApplyMatchConditions(w, policy, p.texture);
+  p.texture = texture && !solid;
+  ApplyMatchConditions(w, policy, texture);
+  w.PriorityOn = solid ? 0 : 1;
   core::AccessTargetData(work, core::kTargetWrite);
   core::ClearOutputData(0);
-  const std::string texts[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
-                                platform::text::FromField(w.HeaderText3), platform::text::FromField(w.HeaderText4),
-                                platform::text::FromField(w.HeaderText5)};
+  const std::string own[5] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
+                              platform::text::FromField(w.HeaderText3), platform::text::FromField(w.HeaderText4),
+                              platform::text::FromField(w.HeaderText5)};
+  std::string texts[5];
+  for (int k = 0; k < 5; ++k) {
+    const int n = policy.pattern_texts[static_cast<std::size_t>(k)];
+    if (n >= 1 && n <= 5) texts[k] = own[n - 1];
+  }
   const bool text = database::SetPrefixHeaderPatterns(texts);
   constexpr int kTypes[2][2] = {{1, 2}, {7, 8}};
   core::DBSetSelector = 0;
@@ -91,6 +104,22 @@ void MarkSource(core::OutputRecord& out, int hit) {
   out.OutputMark2 = database::DBHitTable.entry[hit];
   out.OutputMark3 = database::DBHitTable.step[hit];
   out.OutputMark5 = 1;
+}
+
+// The layer totals of a stored formula taken as a first trial, summed over its used slots: the
+// ratios the correction's optimisers keep. Only the types a stored coat code loads as have them.
+void TakeLayerTotals(core::WorkRecord& w, const core::GroupedFormula& f) {
+  double first = 0.0, second = 0.0;
+  if (core::IsGroupedCoatType(w.CoatType) && core::IsCodeNamedType(w.CoatType)) {
+    const engine::SlotBlocks blocks = engine::BlocksOfCoatType(w.CoatType);
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (f.Ids[i] == -1) continue;
+      if (blocks.first[i]) first += f.Amounts[i];
+      if (blocks.second[i]) second += f.Amounts[i];
+    }
+  }
+  database::WorkLayerTotal1(w) = first;
+  database::WorkLayerTotal2(w) = second;
 }
 
 void TargetLab(const core::WorkRecord& w, core::ColourTriple (&lab)[10]) {
@@ -201,14 +230,18 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     core::HistoryRecord& second = core::HistoryTable[1];
     first.Formula = second.Formula = out.Formula;
     first.TrialSpectra = out.PredictedSpectra;
+    first.ImageStats = out.ImageStats;
     std::copy(std::begin(out.TextureValues), std::end(out.TextureValues), first.TextureValues);
     for (core::HistoryRecord* h : {&first, &second}) {
       engine::WeightBeforeAdding(*h) = engine::BatchSize(w);
       engine::FinalWeight(*h) = engine::BatchSize(w);
     }
     if (database::OutputCoatType(out) >= 0) w.CoatType = database::OutputCoatType(out);
+    TakeLayerTotals(w, first.Formula);
     first.TrialKind = 2;
     FillColourBlock(first.TrialSpectra, w.TargetSpectra, first.ColourValues);
+    // The stored trial's own difference is the plain distance of its L*a*b*.
+    for (auto& row : first.ColourValues) row[3] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
     core::AccessTargetData(work, core::kTargetWrite);
     core::CurrentHistoryStep = 1;
     // A hit whose correction did not run to a stored step gives no output: an uncorrected
@@ -224,7 +257,8 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);
     double d[10] = {};
     for (int g = 0; g < 10; ++g) d[g] = out.ColourValues[g][3];
-    if (policy.mix_texture && prepared.texture) {
+    // Texture weighs in only where this hit's correction matched it (TextureKind 3).
+    if (policy.mix_texture && prepared.texture && core::TextureKind == 3) {
       MixSparkle(w, out.TextureValues, d, Geometries());
       for (int g = 0; g < Geometries(); ++g) out.ColourValues[g][3] = d[g];
     }
@@ -251,7 +285,8 @@ int MatchSearchCurrentWork(const MatchSearchPolicy& policy, int finish) {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return 0;
   core::WorkRecord& w = core::WorkTable[work];
-  const Prepared prepared = PrepareAndSearch(w, work, policy, finish, w.TextureValues[0] != 0.0f);
+  const Prepared prepared =
+      PrepareAndSearch(w, work, policy, finish, w.TextureValues[0] != 0.0f, policy.search_solid_after_finish);
   if (prepared.chosen <= 0) return 0;
   core::ColourTriple target_lab[10] = {};
   TargetLab(w, target_lab);

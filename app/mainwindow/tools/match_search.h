@@ -26,6 +26,11 @@ struct MatchSearchPolicy {
   // With texture weighed, each difference becomes p dE / 100 + (100 - p) d / 100 with the
   // sparkle distance d (p the first priority).
   bool mix_texture;
+  // Which of the work's header texts (1..5) is searched in database header pattern 1..5.
+  std::array<int, 5> pattern_texts = {1, 2, 3, 4, 5};
+  // The plain search judges a solid work by its coat type after the finish kind is applied
+  // (otherwise, as the search and correction always does, by the coat type before it).
+  bool search_solid_after_finish = false;
 };
 
 // The policy's job presets on `w`: angle weights (and the tolerance's, when the policy says so),

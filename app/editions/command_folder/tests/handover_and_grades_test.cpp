@@ -75,7 +75,8 @@ TEST_F(DunmarkTest, ShownCandidateMatchesTheGoldenFile) {
   ASSERT_EQ(SendToDunmark(kNow), 0);
   EXPECT_EQ(Csv(),
             "\t\t\tTue Nov 14 22:13:20 2023 \r\n"
-            "Door panel\r\nP-100\r\nNH-731P\r\nMAKER\r\n\r\n\r\ntwo coats\r\nCorvane\\RiVodi\\Solvent\r\n"
+            // the car maker first, then the first header text and the colour code
+            "Door panel\r\nMAKER\r\nP-100\r\nNH-731P\r\n\r\n\r\ntwo coats\r\nCorvane\\RiVodi\\Solvent\r\n"
             "\r\n"
             "AB-RED01, 12.500%,   31.25\r\n"
             "QZ 739, 87.500%,  218.75\r\n");

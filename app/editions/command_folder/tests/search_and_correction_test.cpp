@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/editions/command_folder/database_search.h"
 #include "app/mainwindow/tests/formulation_run_fixture.h"
@@ -12,6 +13,7 @@
 #include "core/data/state/database_set.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "database/store/trial_fields.h"
 
 namespace app::testing {
 namespace {
@@ -87,6 +89,9 @@ TEST_F(VldSearchTest, TheFinishKindChoosesTheCoatTypesSearched) {
 
 TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
   core::FinishKind = 1;
+  core::WorkRecord& w = core::WorkTable[kWork];
+  database::WorkLayerTotal1(w) = 55.0;
+  database::WorkLayerTotal2(w) = 7.0;
   int calls = 0;
   // The first hit's correction fails; the second lands close to the target.
   const int made = vld::SearchAndCorrectCurrentWork(0, [&] {
@@ -94,6 +99,13 @@ TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
     core::HistoryRecord& step = core::HistoryTable[core::CurrentHistoryStep];
     EXPECT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "the stored trial is the first batch";
+    // The optimisers keep the stored formula's own totals: absorption and the first flop
+    // control of the solid.
+    EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(w), 100.0);
+    EXPECT_DOUBLE_EQ(database::WorkLayerTotal2(w), 0.0);
+    const double(&block)[4] = core::HistoryTable[0].ColourValues[2];
+    EXPECT_GT(block[3], 0.0);
+    EXPECT_DOUBLE_EQ(block[3], std::sqrt(block[0] * block[0] + block[1] * block[1] + block[2] * block[2]));
     step.TrialSpectra = Sample(0.10, 0.50, 12.05);
     step.TrialKind = 1;
     return true;

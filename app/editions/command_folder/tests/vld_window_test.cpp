@@ -466,6 +466,51 @@ TEST_F(VldWindowTest, ASecondPressStopsTheWorkerForASecond) {
   });
 }
 
+// A correction in the window that cannot be made ends without a word and stores nothing; a
+// correction or append type the run does not know keeps the trial's formula, predicted and stored.
+TEST_F(VldWindowTest, ACorrectionInTheWindowEndsQuietlyOrKeepsAnUnknownKindsFormula) {
+  struct Case {
+    int correction_type, append_mode;
+    double start_weight;
+    bool stored;
+  };
+  for (const Case c :
+       {Case{1, 4, 1200.0, false}, Case{1, 3, 1000.0 + 1.0, false}, Case{1, 7, 500.0, true}, Case{5, 0, 500.0, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.correction_type << "/" << c.append_mode);
+    MeasuredFirstBatchForTheWorker();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CorrectionAutoMode = 0;  // in the window
+    w.CorrectionType = c.correction_type;
+    w.AppendMode = static_cast<std::int16_t>(c.append_mode);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& step = core::HistoryTable[1];
+    step = core::HistoryTable[0];
+    step.TrialKind = -1;
+    step.TrialSpectra[0][0] = 0.0;
+    engine::WeightBeforeAdding(step) = c.start_weight;
+    engine::FinalWeight(step) = c.start_weight;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    COrbanthDlgVLD dlg({}, VldHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      prompts_.Clear();  // the start-up's own
+      d.Click(vld_ids::kCalculation);
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+      d.LeftClickAt({400, 620});  // the Exit region
+    });
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    core::HistoryRecord& after = core::HistoryTable[1];
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(after), c.start_weight);
+    if (c.stored) {
+      EXPECT_EQ(after.TrialKind, 1);
+      EXPECT_DOUBLE_EQ(after.Formula.Amounts[0], 10.0);
+      EXPECT_DOUBLE_EQ(engine::FinalWeight(after), c.start_weight);  // no batch figures computed
+    } else {
+      EXPECT_EQ(after.TrialKind, -1);
+      EXPECT_EQ(after.TrialSpectra[0][0], 0.0);
+    }
+  }
+}
+
 // Data Clear (region 17) asks nothing and empties the work's records and sample pictures.
 TEST_F(VldWindowTest, DataClearEmptiesTheWorkAndItsPictures) {
   core::WorkTable[0].TargetSpectra[0][0] = 0.5;

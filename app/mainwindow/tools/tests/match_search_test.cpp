@@ -10,6 +10,7 @@
 #include "core/data/state/database_set.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "platform/text/text.h"
 
 namespace app::testing {
 namespace {
@@ -83,6 +84,45 @@ TEST_F(MatchSearchTest, WithSparkleWeighedTheMatchingSparkleRanksFirst) {
   EXPECT_EQ(MatchSearchCurrentWork(kPolicy, 0), 0);
   EXPECT_EQ(core::OutputTable[0].OutputMark2, 0);
   EXPECT_EQ(w.CoatType, 3);
+}
+
+// A work that was solid when the search started is searched by colour alone, though its
+// presets follow its sparkle and the finish makes it two-coat; judged after the finish it weighs
+// the sparkle.
+TEST_F(MatchSearchTest, ASolidWorkIsJudgedByItsCoatTypeBeforeTheFinish) {
+  PutEntry(0, {"A", "", "", "", ""}, {Metallic(12.1, 12.0f)});  // closer colour, far sparkle
+  PutEntry(1, {"B", "", "", "", ""}, {Metallic(12.2, 3.0f)});
+  database::BuildSearchIndex(0);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  for (float& v : w.TextureValues) v = 3.0f;
+  for (const bool after : {false, true}) {
+    SCOPED_TRACE(after);
+    w.CoatType = 3;
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    MatchSearchPolicy policy = kPolicy;
+    policy.search_solid_after_finish = after;
+    ASSERT_EQ(MatchSearchCurrentWork(policy, 0), 2);
+    EXPECT_EQ(w.PriorityIntensities[0], 80);
+    EXPECT_EQ(w.TextureWeights[1], 10);
+    EXPECT_EQ(w.PriorityOn, after ? 1 : 0);
+    EXPECT_EQ(core::OutputTable[0].OutputMark2, after ? 1 : 0);
+  }
+}
+
+// The work's texts are searched in the database header patterns the policy names: a window
+// that keeps the car maker as its first text finds it in the database's third header text.
+TEST_F(MatchSearchTest, TheWorksTextsGoIntoThePatternsThePolicyNames) {
+  PutEntry(0, {"", "", "MAKER-A", "", ""}, {Metallic(12.1, 0.0f)});
+  PutEntry(1, {"", "", "MAKER-B", "", ""}, {Metallic(12.2, 0.0f)});
+  database::BuildSearchIndex(0);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  platform::text::CopyToField("MAKER-B", w.HeaderText1);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  EXPECT_EQ(MatchSearchCurrentWork(kPolicy, -1), 0) << "text 1 searched in header 1";
+  MatchSearchPolicy car_maker_first = kPolicy;
+  car_maker_first.pattern_texts = {2, 3, 1, 4, 5};
+  ASSERT_EQ(MatchSearchCurrentWork(car_maker_first, -1), 1);
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 1);
 }
 
 }  // namespace
