@@ -260,6 +260,8 @@ bool CorrectTrial(int w) {
       // No add-only solution: nothing is stored, and the caller reports it (an unattended
       // window never waits on a box).
       if (result == -1) return false;
+      // No unconstrained "ideal" prediction is made beside it: the prediction below replaces
+      // its spectra and differences, and nothing reads its objective.
     }
     if (t == 1) {
       if (IsSlotCoatType(ct)) {
