@@ -504,8 +504,10 @@ void CheckEntry(HRWDialog05& page, int id, Check check) {
   const std::string text = page.GetDlgItemText(id);
   const CheckedEntry c = check(text);
   if (c.message == EntryMessage::kNone) return;
-  page.SetDlgItemText(id, c.text);
+  // A cut text is shown before it is told; a refused one is told while the operator still sees it.
+  if (c.message == EntryMessage::kTooLong) page.SetDlgItemText(id, c.text);
   Tell(EntryMessageText(c.message, id, text));
+  if (c.message != EntryMessage::kTooLong) page.SetDlgItemText(id, c.text);
 }
 }  // namespace
 

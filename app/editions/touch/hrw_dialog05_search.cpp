@@ -187,8 +187,9 @@ DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& q
       if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
     }
     if (database::DBHitTable.count > 0 && kind != 2) database::FilterHitsByColorantState(work);
-    if (kind != 2) database::FilterDbHitsBySeries(work);
   }
+  // The code search counts as a search by colour here: a solid job keeps its series.
+  if (kind != 2) database::FilterDbHitsBySeries(work);
 
   return out;
 }
@@ -308,6 +309,8 @@ void HRWDialog05::SearchRecords() {
     if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+  // The job becomes a database job: every image file of the work with it, then the first image.
+  SaveWorkWhole();
   SaveWork();
   hit_count_ = loaded;
   found_ = hits;

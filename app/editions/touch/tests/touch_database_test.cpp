@@ -17,6 +17,7 @@
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/edition.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/record_buffers.h"
@@ -417,6 +418,36 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
     EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3);
     window.EndDialog(0);
   });
+}
+
+// Searched by its code, a one-coat solid job is offered only records of its own solid kind.
+TEST_F(TouchDatabaseTest, ACodeSearchKeepsOnlyRecordsOfTheSolidJobsKind) {
+  platform::text::CopyToField("4-SERIES", core::ColorantName[0][3]);
+  database::testing::StepSpec two_coat, one_coat;
+  two_coat.coat_code = one_coat.coat_code = 1;
+  two_coat.formula = {{0, 1, 100.0f}};
+  one_coat.formula = {{0, 3, 100.0f}};
+  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {two_coat});
+  database::testing::PutEntry(1, {"WHITE", "SO-2", "W2", "", ""}, {one_coat});
+  Index();
+  const auto edition = core::EditionCode;
+  const auto paint_system = core::CurrentPaintSystem;
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 0;
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).SetCurSel(2);  // Solid 1 Coat
+    page.SetDlgItemText(screen5::kUniqueCode, "SO");
+    page.SearchRecords();
+    ASSERT_EQ(page.HitCount(), 1);
+    EXPECT_EQ(FromField(core::OutputTable[0].HeaderText2), "SO-2");
+    window.EndDialog(0);
+  });
+  core::EditionCode = edition;
+  core::CurrentPaintSystem = paint_system;
 }
 
 TEST_F(TouchDatabaseTest, APersonAloneIsSearchedAsOriginFirstThenAsColourMatchingPerson) {
