@@ -426,6 +426,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   Invalidate(true);
 }
 
+// Leaving the page takes the focus from the person combo without its kill-focus reaching it.
 void HRWDialog05::OnKillFocusEntry() {
   if (active_) OnKillFocusPerson();
 }

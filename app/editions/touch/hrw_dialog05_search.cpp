@@ -501,7 +501,8 @@ void HRWDialog05::RegisterRecord() {
     }
     if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
     if (p.form == 0 || p.form == 2) CopyToField(p.bracket, items.item16[3]);
-    if (!former.empty() && former != typed) SetHeaderPattern(4, former);
+    // A record under a new code keeps the code it was typed with as its second code.
+    if (!former.empty() && former != code) SetHeaderPattern(4, former);
   }
   // Writing: the entry is made from the work as stored, new code included.
   SaveWork();

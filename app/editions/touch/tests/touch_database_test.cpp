@@ -573,6 +573,35 @@ TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWith
   EXPECT_EQ(database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work()))), std::vector<int>{1});
 }
 
+// With a person chosen, a record stored under a new code keeps the typed code as its second code.
+TEST_F(TouchDatabaseTest, ANewCodeKeepsTheTypedCodeAsSecondCodeWhenAPersonIsChosen) {
+  for (const bool person : {true, false}) {
+    SCOPED_TRACE(person);
+    FormulaWithoutColour();
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      platform::text::CopyToField(person ? "AB[CD]" : "", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+      JobPersonSet(Work()) = person ? 1 : 0;
+      page.SetDlgItemText(screen5::kUniqueCode, "ZZ-9");
+      prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+      prompter_->QueueAnswer(platform::prompt::IDYES);  // "Regist new record?"
+      prompter_->QueueAnswer(platform::prompt::IDOK);
+      page.RegisterRecord();
+      window.EndDialog(0);
+    });
+    const std::string code = FromField(JobUniqueCode(Work()));
+    ASSERT_EQ(code.rfind('U', 0), 0u) << code;
+    core::DBSetSelector = database::kPrivateSet;
+    Index();
+    const std::vector<int> entries = database::EntriesWithUniqueCode(code);
+    ASSERT_FALSE(entries.empty());
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entries.back(), 0), 0);
+    EXPECT_EQ(FromField(std::span<const char>(reinterpret_cast<const char*>(core::DBHeaderRecordBuffer) + 160, 32)),
+              person ? "ZZ-9" : "");
+  }
+}
+
 TEST_F(TouchDatabaseTest, ARegisteredRecordIsFoundAgainWithItsColourCodeAndName) {
   // A fresh job whose one step holds a formula without a measured colour.
   core::ClearWorkSlot(kJob);
