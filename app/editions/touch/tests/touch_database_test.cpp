@@ -954,9 +954,13 @@ TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithA
     const auto bare_labels = box(labels.left, labels.top, labels.right, labels.bottom);
     const auto bare_values = box(values.left, values.top, values.right, values.bottom);
     EXPECT_FALSE(HoldsText(d, 127, 707, 260, 740)) << "no RETURN caption in an unknown language";
+    EXPECT_FALSE(HoldsText(d, 448, 126, 540, 141)) << "no BASE PAINT heading in an unknown language";
+    EXPECT_FALSE(HoldsText(d, 640, 98, 740, 115)) << "no column caption in an unknown language";
     core::CurrentLanguage = 12;
     EXPECT_NE(box(title.left, title.top, title.right, title.bottom), bare_title);
     EXPECT_TRUE(HoldsText(d, 127, 707, 260, 740)) << "the RETURN caption";
+    EXPECT_TRUE(HoldsText(d, 448, 126, 540, 141)) << "the BASE PAINT heading";
+    EXPECT_TRUE(HoldsText(d, 640, 98, 740, 115)) << "the CAND caption";
     EXPECT_NE(box(labels.left, labels.top, labels.right, labels.bottom), bare_labels);
     EXPECT_EQ(box(values.left, values.top, values.right, values.bottom), bare_values) << "no record, no values";
     core::CurrentOutput = 0;
