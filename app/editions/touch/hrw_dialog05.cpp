@@ -957,8 +957,8 @@ void HRWDialog05::PaintResultRows() {
     dc->SetBkColor(gfx::RGB(55, 52, 52));
     // The codes come from the record's header texts in the places the registration stores them,
     // as the search takes them into the work.
-    const std::string maker = core::TrimText(FromField(out.HeaderText5));
-    const std::string values[6] = {": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")),
+    // The maker's name as the record's display texts give it, in the record's own region.
+    const std::string values[6] = {": " + core::HitDisplayRows[h][1],
                                    ": " + FromField(out.HeaderText3),
                                    ResultCoatText(out.OutputMark1, language),
                                    ": " + FromField(out.HeaderText2),
