@@ -29,6 +29,7 @@
 #include "engine/recipe/field_validators.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/measurement/open.h"
 #include "gui/panels/touch_job_painters.h"
@@ -886,10 +887,10 @@ void HRWDialog05::PaintRecordDetail() {
     if (line.kind != RecordLines::Shown::kItem) continue;
     dc->TextOut(item_x, y, line.text);
     const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
-    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots) {
-      // The colorant's own colour as a swatch beside its line.
-      dc->FillSolidRect(gfx::Rect{386, y, 403, y + 15}, gui::SwatchColours(f.cls, f.id, 0)[1]);
-    }
+    // The colorant's flake strips beside its line, from its own second spectral block.
+    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots)
+      if (const core::AngleSpectra* chip = gui::ColorantLevelSpectra(f.cls, f.id, 1))
+        gui::graphs::PaintFlakeChip(*dc, *chip, 386, 403, y, y + 15);
   }
 }
 
