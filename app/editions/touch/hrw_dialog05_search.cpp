@@ -342,6 +342,8 @@ void HRWDialog05::SelectResultRow(int row) {
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(FromField(out.HeaderText5).substr(0, 29), JobCarMakerCode(w));
   const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
+  // In Japanese the CAR MODEL entry is the Japanese car model wherever the screen fills it
+  // (showing, search, hiding), so a chosen row gives that one too.
   SetDlgItemText(kCarModel, core::HitDisplayRows[c][9 - lang]);
   const std::string comment = core::TrimText(core::HitDisplayRows[c][14 - lang]);
   SetDlgItemText(kComment, comment);
