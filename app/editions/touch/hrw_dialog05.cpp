@@ -335,7 +335,8 @@ void HRWDialog05::SaveWork() {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 
-// The person is saved with the work as it is measured, every image file with it.
+// The person, the chosen row and the open mode are saved with the work as it is measured,
+// every image file with it.
 void HRWDialog05::SaveWorkWhole() { core::AccessTargetData(core::CurrentWork, core::kTargetWrite); }
 
 void HRWDialog05::FillCoatCombo() {
@@ -409,7 +410,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     SetPersonCombo(from);
     if (!from.empty()) {
       platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));
-      SaveWork();
+      SaveWorkWhole();
     }
   }
   SetDlgItemText(kCarModel,

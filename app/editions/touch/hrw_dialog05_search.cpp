@@ -356,7 +356,7 @@ void HRWDialog05::SelectResultRow(int row) {
     if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
-  SaveWork();
+  SaveWorkWhole();
   ExchangeJobFields(0);
   OnPaint();
 }
@@ -376,7 +376,7 @@ void HRWDialog05::ChooseOpenMode(int choice) {
   }
   SetPersonCombo(person);
   if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) SelectCoatItem();
-  SaveWork();
+  SaveWorkWhole();
   OnPaint();
 }
 
