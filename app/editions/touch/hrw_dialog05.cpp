@@ -29,6 +29,7 @@
 #include "engine/recipe/field_validators.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/measurement/open.h"
 #include "gui/panels/touch_job_painters.h"
@@ -334,7 +335,8 @@ void HRWDialog05::SaveWork() {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
 }
 
-// The person is saved with the work as it is measured, every image file with it.
+// The person, the chosen row and the open mode are saved with the work as it is measured,
+// every image file with it.
 void HRWDialog05::SaveWorkWhole() { core::AccessTargetData(core::CurrentWork, core::kTargetWrite); }
 
 void HRWDialog05::FillCoatCombo() {
@@ -408,7 +410,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     SetPersonCombo(from);
     if (!from.empty()) {
       platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));
-      SaveWork();
+      SaveWorkWhole();
     }
   }
   SetDlgItemText(kCarModel,
@@ -426,6 +428,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   Invalidate(true);
 }
 
+// Leaving the page takes the focus from the person combo without its kill-focus reaching it.
 void HRWDialog05::OnKillFocusEntry() {
   if (active_) OnKillFocusPerson();
 }
@@ -504,8 +507,10 @@ void CheckEntry(HRWDialog05& page, int id, Check check) {
   const std::string text = page.GetDlgItemText(id);
   const CheckedEntry c = check(text);
   if (c.message == EntryMessage::kNone) return;
-  page.SetDlgItemText(id, c.text);
+  // A cut text is shown before it is told; a refused one is told while the operator still sees it.
+  if (c.message == EntryMessage::kTooLong) page.SetDlgItemText(id, c.text);
   Tell(EntryMessageText(c.message, id, text));
+  if (c.message != EntryMessage::kTooLong) page.SetDlgItemText(id, c.text);
 }
 }  // namespace
 
@@ -883,10 +888,10 @@ void HRWDialog05::PaintRecordDetail() {
     if (line.kind != RecordLines::Shown::kItem) continue;
     dc->TextOut(item_x, y, line.text);
     const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
-    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots) {
-      // The colorant's own colour as a swatch beside its line.
-      dc->FillSolidRect(gfx::Rect{386, y, 403, y + 15}, gui::SwatchColours(f.cls, f.id, 0)[1]);
-    }
+    // The colorant's flake strips beside its line, from its own second spectral block.
+    if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots)
+      if (const core::AngleSpectra* chip = gui::ColorantLevelSpectra(f.cls, f.id, 1))
+        gui::graphs::PaintFlakeChip(*dc, *chip, 386, 403, y, y + 15);
   }
 }
 
@@ -954,8 +959,8 @@ void HRWDialog05::PaintResultRows() {
     dc->SetBkColor(gfx::RGB(55, 52, 52));
     // The codes come from the record's header texts in the places the registration stores them,
     // as the search takes them into the work.
-    const std::string maker = core::TrimText(FromField(out.HeaderText5));
-    const std::string values[6] = {": " + (maker.empty() ? std::string() : core::CarMakerName(maker, "")),
+    // The maker's name as the record's display texts give it, in the record's own region.
+    const std::string values[6] = {": " + core::HitDisplayRows[h][1],
                                    ": " + FromField(out.HeaderText3),
                                    ResultCoatText(out.OutputMark1, language),
                                    ": " + FromField(out.HeaderText2),

@@ -187,8 +187,9 @@ DatabaseScreenHits FindDatabaseScreenHits(int work, const DatabaseScreenQuery& q
       if (person.form == 1) database::JoinPersonHits(database::DBHitTable, *saved);
     }
     if (database::DBHitTable.count > 0 && kind != 2) database::FilterHitsByColorantState(work);
-    if (kind != 2) database::FilterDbHitsBySeries(work);
   }
+  // The code search counts as a search by colour here: a solid job keeps its series.
+  if (kind != 2) database::FilterDbHitsBySeries(work);
 
   return out;
 }
@@ -308,6 +309,8 @@ void HRWDialog05::SearchRecords() {
     if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
+  // The job becomes a database job: every image file of the work with it, then the first image.
+  SaveWorkWhole();
   SaveWork();
   hit_count_ = loaded;
   found_ = hits;
@@ -339,6 +342,8 @@ void HRWDialog05::SelectResultRow(int row) {
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
   CopyToField(FromField(out.HeaderText5).substr(0, 29), JobCarMakerCode(w));
   const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
+  // In Japanese the CAR MODEL entry is the Japanese car model wherever the screen fills it
+  // (showing, search, hiding), so a chosen row gives that one too.
   SetDlgItemText(kCarModel, core::HitDisplayRows[c][9 - lang]);
   const std::string comment = core::TrimText(core::HitDisplayRows[c][14 - lang]);
   SetDlgItemText(kComment, comment);
@@ -351,7 +356,7 @@ void HRWDialog05::SelectResultRow(int row) {
     if (JobOpenMode(work) == 1) CopyToField(*person, std::span<char>(core::WorkPersonText(work, 1), 32));
   }
   SetPersonCombo(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
-  SaveWork();
+  SaveWorkWhole();
   ExchangeJobFields(0);
   OnPaint();
 }
@@ -371,7 +376,7 @@ void HRWDialog05::ChooseOpenMode(int choice) {
   }
   SetPersonCombo(person);
   if (choice == 1 && core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] == 1) SelectCoatItem();
-  SaveWork();
+  SaveWorkWhole();
   OnPaint();
 }
 
@@ -498,7 +503,8 @@ void HRWDialog05::RegisterRecord() {
     }
     if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
     if (p.form == 0 || p.form == 2) CopyToField(p.bracket, items.item16[3]);
-    if (!former.empty() && former != typed) SetHeaderPattern(4, former);
+    // A record under a new code keeps the code it was typed with as its second code.
+    if (!former.empty() && former != code) SetHeaderPattern(4, former);
   }
   // Writing: the entry is made from the work as stored, new code included.
   SaveWork();

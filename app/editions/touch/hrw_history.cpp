@@ -287,13 +287,13 @@ void HRWHistory::PaintStepColumn(gfx::Canvas& dc, int column, bool image_view, s
   }
   dc.SelectFont(fonts.caption);
   dc.SetTextColor(kTableText);
-  const std::string caption =
-      n == 0   ? std::string(Text3{" CAND ", " 候補 ", " CAND "}.Current())
-      : n == 1 ? std::string(Text3{" INIT ", " 初回 ", init_vietnamese}.Current())
-               : Format(std::string(Text3{"CORR.%d", "修正 %d", "CORR.%d"}.Current()).c_str(), n - 1);
+  const std::string caption = n == 0 ? std::string(Text3{" CAND ", " 候補 ", " CAND "}.Spoken())
+                              : n == 1
+                                  ? std::string(Text3{" INIT ", " 初回 ", init_vietnamese}.Spoken())
+                                  : Format(std::string(Text3{"CORR.%d", "修正 %d", "CORR.%d"}.Spoken()).c_str(), n - 1);
   dc.TextOut(x0 - 45, 98, caption);
   const bool deletable = n >= 1 && n == cursor_.last_filled + 1;
-  dc.TextOut(x0 + 58, 98, deletable ? Text3{"DELETE", " 削除 ", "XOA BO"}.Current() : std::string_view("      "));
+  dc.TextOut(x0 + 58, 98, deletable ? Text3{"DELETE", " 削除 ", "XOA BO"}.Spoken() : std::string_view("      "));
 }
 
 void HRWHistory::PaintStepComparisonTable() {
@@ -313,8 +313,8 @@ void HRWHistory::PaintStepComparisonTable() {
   dc->SetBkColor(kTableBack);
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(kTableText);
-  dc->TextOut(448, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
-  const std::string total_caption(Text3{"   TOTAL  ", "   合計   ", "  TOAN BO "}.Current());
+  dc->TextOut(448, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Spoken());
+  const std::string total_caption(Text3{"   TOTAL  ", "   合計   ", "  TOAN BO "}.Spoken());
   const engine::StepColorantRow& list = table_[engine::kColorantOrderRow];
   // An entry beyond the table counts as empty: it ends the group before it.
   auto ends_group = [&list](int k) { return k + 1 >= kTableRows || list[static_cast<std::size_t>(k + 1)].Empty(); };
@@ -340,7 +340,7 @@ void HRWHistory::PaintStepComparisonTable() {
     dc->SelectFont(fonts.list);
     dc->SetBkColor(kTableBack);
     dc->SetTextColor(kTableText);
-    dc->TextOut(ax - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
+    dc->TextOut(ax - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Spoken());
     const engine::StepColorantRow& row = table_[static_cast<std::size_t>(std::min(n, engine::kColorantOrderRow - 1))];
     double sum = 0.0;
     for (int k = 0; k < kTableRows; ++k) {

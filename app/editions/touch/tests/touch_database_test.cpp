@@ -17,6 +17,7 @@
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/edition.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/record_buffers.h"
@@ -419,6 +420,36 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
   });
 }
 
+// Searched by its code, a one-coat solid job is offered only records of its own solid kind.
+TEST_F(TouchDatabaseTest, ACodeSearchKeepsOnlyRecordsOfTheSolidJobsKind) {
+  platform::text::CopyToField("4-SERIES", core::ColorantName[0][3]);
+  database::testing::StepSpec two_coat, one_coat;
+  two_coat.coat_code = one_coat.coat_code = 1;
+  two_coat.formula = {{0, 1, 100.0f}};
+  one_coat.formula = {{0, 3, 100.0f}};
+  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {two_coat});
+  database::testing::PutEntry(1, {"WHITE", "SO-2", "W2", "", ""}, {one_coat});
+  Index();
+  const auto edition = core::EditionCode;
+  const auto paint_system = core::CurrentPaintSystem;
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 0;
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 1;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).SetCurSel(2);  // Solid 1 Coat
+    page.SetDlgItemText(screen5::kUniqueCode, "SO");
+    page.SearchRecords();
+    ASSERT_EQ(page.HitCount(), 1);
+    EXPECT_EQ(FromField(core::OutputTable[0].HeaderText2), "SO-2");
+    window.EndDialog(0);
+  });
+  core::EditionCode = edition;
+  core::CurrentPaintSystem = paint_system;
+}
+
 TEST_F(TouchDatabaseTest, APersonAloneIsSearchedAsOriginFirstThenAsColourMatchingPerson) {
   // Entry 0 matched AB, entry 1 was made from AB's formulation, entry 2 is someone else's.
   const char* roles[3][2] = {{"xABx", ""}, {"", "ab"}, {"XY", ""}};
@@ -540,6 +571,35 @@ TEST_F(TouchDatabaseTest, RegistrationNeverUpdatesAnEntryWhoseCodeOnlyBeginsWith
   Index();
   EXPECT_EQ(database::EntriesWithUniqueCode("AB-12"), std::vector<int>{0});
   EXPECT_EQ(database::EntriesWithUniqueCode(FromField(JobUniqueCode(Work()))), std::vector<int>{1});
+}
+
+// With a person chosen, a record stored under a new code keeps the typed code as its second code.
+TEST_F(TouchDatabaseTest, ANewCodeKeepsTheTypedCodeAsSecondCodeWhenAPersonIsChosen) {
+  for (const bool person : {true, false}) {
+    SCOPED_TRACE(person);
+    FormulaWithoutColour();
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      platform::text::CopyToField(person ? "AB[CD]" : "", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+      JobPersonSet(Work()) = person ? 1 : 0;
+      page.SetDlgItemText(screen5::kUniqueCode, "ZZ-9");
+      prompter_->QueueAnswer(platform::prompt::IDYES);  // store the formula without colour
+      prompter_->QueueAnswer(platform::prompt::IDYES);  // "Regist new record?"
+      prompter_->QueueAnswer(platform::prompt::IDOK);
+      page.RegisterRecord();
+      window.EndDialog(0);
+    });
+    const std::string code = FromField(JobUniqueCode(Work()));
+    ASSERT_EQ(code.rfind('U', 0), 0u) << code;
+    core::DBSetSelector = database::kPrivateSet;
+    Index();
+    const std::vector<int> entries = database::EntriesWithUniqueCode(code);
+    ASSERT_FALSE(entries.empty());
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entries.back(), 0), 0);
+    EXPECT_EQ(FromField(std::span<const char>(reinterpret_cast<const char*>(core::DBHeaderRecordBuffer) + 160, 32)),
+              person ? "ZZ-9" : "");
+  }
 }
 
 TEST_F(TouchDatabaseTest, ARegisteredRecordIsFoundAgainWithItsColourCodeAndName) {
@@ -894,9 +954,13 @@ TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithA
     const auto bare_labels = box(labels.left, labels.top, labels.right, labels.bottom);
     const auto bare_values = box(values.left, values.top, values.right, values.bottom);
     EXPECT_FALSE(HoldsText(d, 127, 707, 260, 740)) << "no RETURN caption in an unknown language";
+    EXPECT_FALSE(HoldsText(d, 448, 126, 540, 141)) << "no BASE PAINT heading in an unknown language";
+    EXPECT_FALSE(HoldsText(d, 640, 98, 740, 115)) << "no column caption in an unknown language";
     core::CurrentLanguage = 12;
     EXPECT_NE(box(title.left, title.top, title.right, title.bottom), bare_title);
     EXPECT_TRUE(HoldsText(d, 127, 707, 260, 740)) << "the RETURN caption";
+    EXPECT_TRUE(HoldsText(d, 448, 126, 540, 141)) << "the BASE PAINT heading";
+    EXPECT_TRUE(HoldsText(d, 640, 98, 740, 115)) << "the CAND caption";
     EXPECT_NE(box(labels.left, labels.top, labels.right, labels.bottom), bare_labels);
     EXPECT_EQ(box(values.left, values.top, values.right, values.bottom), bare_values) << "no record, no values";
     core::CurrentOutput = 0;
