@@ -69,6 +69,8 @@ class MainWindowTest : public gui::testing::DriveRootTest {
     core::CurrentInstrumentModel = 0;  // what measures and which texture panels show follow it
     core::CurrentWork = 0;             // the windows open on the first work, whatever a test before chose
     core::CurrentLanguage = 0;         // English texts, whatever language a test before chose
+    core::CurrentWeightDecimals = 0;   // one decimal, whatever settings a test before loaded
+    core::SettingsBlock.WeightDecimalsSetting = 0;
     CopyToField(kFolder, core::SettingsBlock.DataFolderSetting);
     SetGeometries(5);
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65

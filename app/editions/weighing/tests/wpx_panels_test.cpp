@@ -66,6 +66,7 @@ class WpxPanelsTest : public ::testing::Test {
     core::CurrentWork = 0;
     core::AmountDisplayMode = 0;
     core::CurrentCorrectionMix = 0;
+    core::CurrentWeightDecimals = 0;
     core::MeasureConditions.GeometryCount = 0;
     core::SettingsBlock.DefaultQuantity = 0;
     core::SettingsBlock.SecondDefaultQuantity = 0;
