@@ -1746,10 +1746,28 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
   // The can's weight goes with the step, so a later weighing of the same can need not ask again.
   record.containerWeight = h.CupGrams[can];
-  if (RunTouchWeighing(*this) != ui::IDOK) {
+  // Only the work screen's additions of a correction may be confirmed with nothing weighed:
+  // the step then keeps what the can held before.
+  record.allowZeroResult = work_screen && what == WeighStep::kBatch ? 1 : 0;
+  // The base can of a three-coat or multi-layer job is a solid colour of its own: the weighing
+  // screen and the evaluation it reads see the job as solid while the base is weighed, the
+  // evaluation with the step taken as read.
+  const int coat_type = w.CoatType;
+  const bool base_can = work_screen && can == 0 && what != WeighStep::kLeftOver;
+  if (base_can && (coat_type == 4 || coat_type == 5 || coat_type == 109)) w.CoatType = 3;
+  if (base_can && core::SettingsBlock.IndicatorSetting == 0) {
+    const std::int32_t kind = h.TrialKind;
+    h.TrialKind = 2;
+    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step < 1 ? 5 : 0) != 0 ? 1 : 0);
+    h.TrialKind = kind;
+  }
+  const int answer = RunTouchWeighing(*this);
+  w.CoatType = coat_type;
+  if (answer != ui::IDOK) {
     undo_takeover();
     return;
   }
+  if (base_can) core::AccessTargetData(job, core::kTargetWrite);
   if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
   if (what == WeighStep::kLeftOver) {

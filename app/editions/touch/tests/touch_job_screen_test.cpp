@@ -947,6 +947,60 @@ TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
   core::CurrentLanguage = 0;
 }
 
+// The base can of a three-coat job is weighed as the solid colour it is; only the weighing of
+// a correction's additions may be confirmed with nothing weighed, which keeps the can as it was.
+TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeepsTheCan) {
+  Work().CorrectionType = 0;  // no step order to keep
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const struct {
+      const char* name;
+      platform::ui::Point at;
+      int coat_type, allow_zero;
+    } cases[] = {
+        {"base weighing", {35, 520}, 3, 1},
+        {"top weighing", {166, 520}, 4, 1},
+        {"base final", {35, 576}, 3, 0},
+        {"top final", {166, 576}, 4, 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      platform::testkit::ModalAnswers answers;
+      int coat_type = -1, allow_zero = -1;
+      answers.AnswerNext(362, [&] {
+        coat_type = core::WorkTable[kJob].CoatType;
+        allow_zero = core::TouchWeighingJob.allowZeroResult;
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, c.at);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(coat_type, c.coat_type);
+      EXPECT_EQ(allow_zero, c.allow_zero);
+      EXPECT_EQ(Work().CoatType, 4) << "given back";
+    }
+  });
+  MakeJob();
+  core::HistoryTable[0].SideInt16[0] = core::HistoryTable[0].SideInt16[1] = 2;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1 = core::HistoryTable[0];
+  h1.TrialKind = 1;
+  h1.SideInt16[0] = h1.SideInt16[1] = 0;
+  engine::BaseWeightBeforeAdding(h1) = engine::BaseFinalWeight(h1) = 420;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighCorrectionAdditions);
+      for (double& a : core::TouchWeighingJob.actual) a = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(core::HistoryTable[1].SideInt16[1], 1) << "weighed";
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
+    EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], 60.0, 1e-9) << "the composition of the can before";
+  });
+}
+
 TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
   engine::BaseBatchSize(Work()) = 600;
   for (const double over : {0.0005, 0.002}) {
