@@ -959,7 +959,12 @@ void TouchJobScreen::OnPaint() {
     const int kind = pending_evaluation_;
     pending_evaluation_ = -1;
     core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
-    PredictDisplayedFormulation();
+    // Only the instruments with image data predict the appearance values here; the others
+    // keep those the step or candidate holds.
+    if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
+      PredictDisplayedFormulation();
+    else
+      PredictStep(state_.PredictionFormula(), predicted_);
     // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
     if (step >= 0 && step < core::kHistorySteps) {
       core::HistoryRecord& h = core::HistoryTable[step];
@@ -1084,10 +1089,13 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       SetTimer(repeat_timer_, 200);
       return;
     }
-    // A grab of the thumb, bounds exclusive.
+    // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
     const int x = RowThumbPosition(static_cast<int>(r));
-    if (pt.x > x && pt.x < x + thumb) drag_ = static_cast<int>(r);
-    return;
+    if (pt.x > x && pt.x < x + thumb) {
+      drag_ = static_cast<int>(r);
+      return;
+    }
+    break;
   }
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     if (!tables_.total_tracks[can].Contains(pt)) continue;

@@ -1001,6 +1001,24 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
   });
 }
 
+// The base total's track lies over rows 11 and 12: off their thumbs a press takes the total's.
+TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const engine::JobLayout& l = *page.Tables().layout;
+    const gui::ClickRect track = page.Tables().total_tracks[0];
+    const int y = 306;
+    ASSERT_TRUE(page.Tables().row_cells[11].Contains({1100, y}));
+    std::set<int> grabbed;
+    for (int px = l.row_cell_left; px <= l.row_cell_right; ++px) {
+      page.OnLButtonDown(0, {px, y});
+      grabbed.insert(page.DragTarget());
+      page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
+    }
+    EXPECT_TRUE(grabbed.contains(100)) << "the base total's thumb";
+    EXPECT_FALSE(grabbed.contains(12));
+  });
+}
+
 TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
   engine::BaseBatchSize(Work()) = 600;
   for (const double over : {0.0005, 0.002}) {
@@ -1479,6 +1497,28 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     page.OnTimer(17);  // beyond the rows: nothing
     EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
   });
+}
+
+// The first paint's evaluation predicts the appearance values only for the instruments with
+// image data; the others show those the candidate holds.
+TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstruments) {
+  Work().CoatType = 4;
+  core::OutputTable[0].TextureValues[0] = core::OutputTable[2].TextureValues[0] = 7.5;
+  for (const int model : {0, 41}) {
+    SCOPED_TRACE(model);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      core::CurrentInstrumentModel = model;
+      core::CurrentOutput = 2;
+      page.OnReset();
+      d.Paint();
+      ASSERT_GE(page.Evaluations(), 1);
+      if (model == 0)
+        EXPECT_EQ(page.PredictedTexture()[0], 7.5);
+      else
+        EXPECT_NE(page.PredictedTexture()[0], 7.5);
+    });
+  }
+  core::CurrentInstrumentModel = 0;
 }
 
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
