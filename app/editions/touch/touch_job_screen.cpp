@@ -1009,6 +1009,13 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
 
 namespace {
 bool WorkInDbEdit() { return core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2; }
+
+// The grouped solid coat type of the layout table.
+constexpr int SolidCoatType() {
+  for (const core::CoatLayout& row : core::kCoatLayouts)
+    if (row.form == core::CoatForm::kGrouped && row.family == core::CoatFamily::kSolid) return row.coat_type;
+  return core::kCoatFree;
+}
 }  // namespace
 
 void TouchJobScreen::OnRowCell(int id) {
@@ -1762,7 +1769,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // evaluation with the step taken as read.
   const int coat_type = w.CoatType;
   const bool base_can = work_screen && can == 0 && what != WeighStep::kLeftOver;
-  if (base_can && (coat_type == 4 || coat_type == 5 || coat_type == 109)) w.CoatType = 3;
+  if (base_can && (core::IsThreeCoat(coat_type) || core::IsThreeCoatVariant(coat_type))) w.CoatType = SolidCoatType();
   if (base_can && core::SettingsBlock.IndicatorSetting == 0) {
     const std::int32_t kind = h.TrialKind;
     h.TrialKind = 2;
