@@ -920,6 +920,18 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   }
   for (int can = 0; can < l.cans; ++can)
     dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
+  if (l.cans != 2) return;
+  // The separators between the amount edits of both cans, and the bands under each can's last.
+  const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  const auto separator = [&](int y) {
+    dc.MoveTo(1140, y);
+    dc.LineTo(1237, y);
+  };
+  for (int i = 0; i < 14; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.45f) + 97);
+  for (int i = 0; i < 15; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.65f) + 352);
+  dc.SelectPen(old_pen);
+  dc.FillSolidRect(gfx::Rect{1140, 350, 1235, 353}, gfx::RGB(55, 52, 52));
+  dc.FillSolidRect(gfx::Rect{1140, 626, 1235, 632}, gfx::RGB(55, 52, 52));
 }
 
 void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {

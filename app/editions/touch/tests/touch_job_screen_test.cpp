@@ -1545,6 +1545,12 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       page.DrawFormulationPanel(*dc);
       const int y = gui::panels::FormulaRowY(coat == 0 ? 1 : 2, 0);
       EXPECT_NE(dc->GetPixel(830, y + 1), dc->GetPixel(830, y + 16)) << "a flat swatch";
+      // The work screen's amount column is ruled between its edits.
+      if (coat == 4) {
+        EXPECT_EQ(dc->GetPixel(1200, 97), platform::gfx::RGB(110, 110, 110));
+        EXPECT_EQ(dc->GetPixel(1200, 352 + 19), platform::gfx::RGB(110, 110, 110));
+        EXPECT_EQ(dc->GetPixel(1200, 628), platform::gfx::RGB(55, 52, 52));
+      }
     });
   }
 }
