@@ -75,19 +75,17 @@ double AddedAmount(const AddOnTry& t, bool slots) {
   return slots ? t.formula.slots.Amounts[t.added] : t.formula.grouped.Amounts[t.added];
 }
 
-// Keeps kAddOnRows tries: a new try replaces the last row only when it is better. The general
-// search sorts first, so that the last row really is the worst; screen three's solid search
-// compares with the last row as it stands and sorts only after a replacement.
-void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t, bool sort_after) {
+// Keeps the best kAddOnRows tries: a new try replaces the worst row only when it is better,
+// compared after sorting so that the last row really is the worst. Every search ranks so: the
+// solid search's comparison with the unsorted last row, and the work screen's overwriting of
+// the last row whatever the try's score, would each drop better tries from the fine phase.
+void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t) {
   if (static_cast<int>(rows.size()) < kAddOnRows) {
     rows.push_back(std::move(t));
     return;
   }
-  if (!sort_after) SortAddOnRows(rows);
-  if (rows.back().score > t.score) {
-    rows.back() = std::move(t);
-    if (sort_after) SortAddOnRows(rows);
-  }
+  SortAddOnRows(rows);
+  if (rows.back().score > t.score) rows.back() = std::move(t);
 }
 
 }  // namespace
@@ -148,7 +146,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   const bool solid = screen_three && core::IsSolid(request.coat_type);
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
   StepFormula base = request.base;
-  if (screen_three && core::IsSolid(request.coat_type)) {
+  if (solid) {
     // The solid add-on works on absorption and the first flop control only.
     for (int i = core::kMetallicSlot0; i < core::kGroupedSlots; ++i)
       if (i != core::kFlopSlot0) {
@@ -159,8 +157,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   const auto candidates_of = [&](std::size_t g) {
     return g < request.candidates.size() ? request.candidates[g] : std::vector<int>{};
   };
-  if (screen_three && core::IsSolid(request.coat_type) && request.base.grouped.Ids[core::kFlopSlot0 + 2] != -1)
-    return result;
+  if (solid && request.base.grouped.Ids[core::kFlopSlot0 + 2] != -1) return result;
   if (screen_three) {
     // Screen three stops at the first full group that has something to offer (a full
     // absorption group always stops it).
@@ -222,7 +219,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
       if (!pending[i].kept) continue;
       if (hooks.show) hooks.show(pending[i].cycle, pending[i].count, pending[i].t.formula);
       ++result.scored;
-      Rank(rows, std::move(pending[i].t), solid);
+      Rank(rows, std::move(pending[i].t));
     }
   }
 

@@ -473,7 +473,8 @@ void ApplyAdditiveRules(int coat_type, bool two_cans, engine::StepFormula& worki
   if (core::IsSlotCoatType(coat_type)) {
     engine::ApplySlotAdditiveRules(working.slots.Ids, working.slots.Amounts, working.slots.Layers,
                                    working.slots.Classes, working.additive_ids, working.additives, two_cans ? 1 : 0);
-  } else if (core::IsSingleLayerGrouped(coat_type)) {
+  } else if (core::IsGroupedCoatType(coat_type)) {
+    // The rules read the coat type from the job: a three-coat or candy step has them per can.
     static constexpr int kFrom[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
     std::int32_t abs_ids[6], met_ids[3], pearl_ids[3], flop_ids[3];
     double abs[6], met[3], pearl[3], flop[3];

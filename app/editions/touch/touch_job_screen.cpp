@@ -920,6 +920,18 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   }
   for (int can = 0; can < l.cans; ++can)
     dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
+  if (l.cans != 2) return;
+  // The separators between the amount edits of both cans, and the bands under each can's last.
+  const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
+  const auto separator = [&](int y) {
+    dc.MoveTo(1140, y);
+    dc.LineTo(1237, y);
+  };
+  for (int i = 0; i < 14; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.45f) + 97);
+  for (int i = 0; i < 15; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.65f) + 352);
+  dc.SelectPen(old_pen);
+  dc.FillSolidRect(gfx::Rect{1140, 350, 1235, 353}, gfx::RGB(55, 52, 52));
+  dc.FillSolidRect(gfx::Rect{1140, 626, 1235, 632}, gfx::RGB(55, 52, 52));
 }
 
 void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
@@ -959,7 +971,12 @@ void TouchJobScreen::OnPaint() {
     const int kind = pending_evaluation_;
     pending_evaluation_ = -1;
     core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
-    PredictDisplayedFormulation();
+    // Only the instruments with image data predict the appearance values here; the others
+    // keep those the step or candidate holds.
+    if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
+      PredictDisplayedFormulation();
+    else
+      PredictStep(state_.PredictionFormula(), predicted_);
     // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
     if (step >= 0 && step < core::kHistorySteps) {
       core::HistoryRecord& h = core::HistoryTable[step];
@@ -1004,6 +1021,13 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
 
 namespace {
 bool WorkInDbEdit() { return core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2; }
+
+// The grouped solid coat type of the layout table.
+constexpr int SolidCoatType() {
+  for (const core::CoatLayout& row : core::kCoatLayouts)
+    if (row.form == core::CoatForm::kGrouped && row.family == core::CoatFamily::kSolid) return row.coat_type;
+  return core::kCoatFree;
+}
 }  // namespace
 
 void TouchJobScreen::OnRowCell(int id) {
@@ -1084,10 +1108,13 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       SetTimer(repeat_timer_, 200);
       return;
     }
-    // A grab of the thumb, bounds exclusive.
+    // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
     const int x = RowThumbPosition(static_cast<int>(r));
-    if (pt.x > x && pt.x < x + thumb) drag_ = static_cast<int>(r);
-    return;
+    if (pt.x > x && pt.x < x + thumb) {
+      drag_ = static_cast<int>(r);
+      return;
+    }
+    break;
   }
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     if (!tables_.total_tracks[can].Contains(pt)) continue;
@@ -1746,10 +1773,28 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
   // The can's weight goes with the step, so a later weighing of the same can need not ask again.
   record.containerWeight = h.CupGrams[can];
-  if (RunTouchWeighing(*this) != ui::IDOK) {
+  // Only the work screen's additions of a correction may be confirmed with nothing weighed:
+  // the step then keeps what the can held before.
+  record.allowZeroResult = work_screen && what == WeighStep::kBatch ? 1 : 0;
+  // The base can of a three-coat or multi-layer job is a solid colour of its own: the weighing
+  // screen and the evaluation it reads see the job as solid while the base is weighed, the
+  // evaluation with the step taken as read.
+  const int coat_type = w.CoatType;
+  const bool base_can = work_screen && can == 0 && what != WeighStep::kLeftOver;
+  if (base_can && (core::IsThreeCoat(coat_type) || core::IsThreeCoatVariant(coat_type))) w.CoatType = SolidCoatType();
+  if (base_can && core::SettingsBlock.IndicatorSetting == 0) {
+    const std::int32_t kind = h.TrialKind;
+    h.TrialKind = 2;
+    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step < 1 ? 5 : 0) != 0 ? 1 : 0);
+    h.TrialKind = kind;
+  }
+  const int answer = RunTouchWeighing(*this);
+  w.CoatType = coat_type;
+  if (answer != ui::IDOK) {
     undo_takeover();
     return;
   }
+  if (base_can) core::AccessTargetData(job, core::kTargetWrite);
   if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
   if (what == WeighStep::kLeftOver) {

@@ -80,23 +80,34 @@ TEST(TouchAddOn, KeepsTheBestTwentyAndEachTryItsOwnBatch) {
   EXPECT_EQ(r.candidates[1].volumes.current_volume, 500 + 2 * 25);
 }
 
-// The solid search compares a try with the last row as it stands and sorts only after it
-// replaced one; the general search sorts first.
-TEST(TouchAddOn, TheSolidSearchRanksAgainstTheLastRowAsItStands) {
-  for (const int coat : {0, 3}) {
+// Every search keeps the twenty best tries: a try better than all but the last row is kept,
+// on screen three (two-coat and solid) and on the work screen alike.
+TEST(TouchAddOn, EverySearchKeepsTheTwentyBestTries) {
+  const struct {
+    int coat;
+    JobScreen screen;
+  } cases[] = {{0, JobScreen::kScreenThree}, {3, JobScreen::kScreenThree}, {4, JobScreen::kWorkScreen}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coat);
     Fake fake;
     for (int id = 0; id < 18; ++id) fake.score[id] = 100.0 + id;
-    fake.score[18] = 1.0;   // the last of the first twenty rows, and the best
-    fake.score[19] = 90.0;  // better than eighteen rows, worse than the last
+    fake.score[18] = 1.0;    // the last of the first twenty rows, and the best
+    fake.score[19] = 90.0;   // better than eighteen rows, worse than the last
+    fake.score[20] = 500.0;  // worse than every row: it takes none
     AddOnRequest request;
-    request.coat_type = coat;
+    request.coat_type = c.coat;
+    request.screen = c.screen;
     request.base = TwoCoat(2);
-    request.candidates = {Ids(0, 20), {}, {}, {}};
+    request.candidates = {Ids(0, 21), {}, {}, {}};
     const AddOnResult r = RunTonerAddOn(request, fake.Hooks());
-    ASSERT_EQ(r.scored, 21) << coat;
-    bool kept = false;
-    for (const AddOnTry& t : r.candidates) kept = kept || t.formula.grouped.Ids[2] == 19;
-    EXPECT_EQ(kept, coat == 0) << coat;
+    ASSERT_EQ(r.scored, 22);
+    bool kept = false, worst = false;
+    for (const AddOnTry& t : r.candidates) {
+      kept = kept || t.formula.grouped.Ids[2] == 19;
+      worst = worst || t.formula.grouped.Ids[2] == 20;
+    }
+    EXPECT_TRUE(kept);
+    EXPECT_FALSE(worst);
   }
 }
 

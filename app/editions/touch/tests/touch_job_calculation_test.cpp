@@ -10,6 +10,7 @@
 
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "calc/tests/formulation_fixture.h"
+#include "core/data/edition.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
@@ -137,6 +138,37 @@ TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsSt
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
     EXPECT_NEAR(core::HistoryTable[0].Formula.Amounts[0], kept.Formula.Amounts[0], 1e-6);
   }
+}
+
+// A three-coat step of the work screen takes its paint line's additive shares in each can, as
+// a one-layer step of screen three does.
+TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan) {
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 3;  // rule C: a third of each can is its additive
+  Work().CoatType = 4;
+  engine::BaseBatchSize(Work()) = 1000;
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  StepCalculation c = Calculation();
+  c.screen = engine::JobScreen::kWorkScreen;
+  c.two_cans = true;
+  ASSERT_EQ(PrepareStepCalculation(c), CalculationStart::kReady);
+  const engine::CorrectionStatus status = RunStepCalculation(c, View());
+  core::EditionCode = core::kDefaultEditionCode;
+  core::CurrentPaintSystem = 0;
+  ASSERT_EQ(status, engine::CorrectionStatus::kDone);
+  const core::HistoryRecord& h = core::HistoryTable[0];
+  const auto entry_of = [&](int id) {
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      if (h.ExtraIds[i] == id) return i;
+    return -1;
+  };
+  const int base = entry_of(5), top = entry_of(6);
+  ASSERT_GE(base, 0) << "the base can's additive";
+  ASSERT_GE(top, 0) << "the top can's additive";
+  EXPECT_LT(base, 5);
+  EXPECT_GE(top, 5);
+  EXPECT_NEAR(h.ExtraAmounts[base], 100.0 / 3, 1e-3);
 }
 
 TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {

@@ -947,6 +947,78 @@ TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
   core::CurrentLanguage = 0;
 }
 
+// The base can of a three-coat job is weighed as the solid colour it is; only the weighing of
+// a correction's additions may be confirmed with nothing weighed, which keeps the can as it was.
+TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeepsTheCan) {
+  Work().CorrectionType = 0;  // no step order to keep
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const struct {
+      const char* name;
+      platform::ui::Point at;
+      int coat_type, allow_zero;
+    } cases[] = {
+        {"base weighing", {35, 520}, 3, 1},
+        {"top weighing", {166, 520}, 4, 1},
+        {"base final", {35, 576}, 3, 0},
+        {"top final", {166, 576}, 4, 0},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      platform::testkit::ModalAnswers answers;
+      int coat_type = -1, allow_zero = -1;
+      answers.AnswerNext(362, [&] {
+        coat_type = core::WorkTable[kJob].CoatType;
+        allow_zero = core::TouchWeighingJob.allowZeroResult;
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, c.at);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(coat_type, c.coat_type);
+      EXPECT_EQ(allow_zero, c.allow_zero);
+      EXPECT_EQ(Work().CoatType, 4) << "given back";
+    }
+  });
+  MakeJob();
+  core::HistoryTable[0].SideInt16[0] = core::HistoryTable[0].SideInt16[1] = 2;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1 = core::HistoryTable[0];
+  h1.TrialKind = 1;
+  h1.SideInt16[0] = h1.SideInt16[1] = 0;
+  engine::BaseWeightBeforeAdding(h1) = engine::BaseFinalWeight(h1) = 420;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighCorrectionAdditions);
+      for (double& a : core::TouchWeighingJob.actual) a = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(core::HistoryTable[1].SideInt16[1], 1) << "weighed";
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
+    EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], 60.0, 1e-9) << "the composition of the can before";
+  });
+}
+
+// The base total's track lies over rows 11 and 12: off their thumbs a press takes the total's.
+TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const engine::JobLayout& l = *page.Tables().layout;
+    const gui::ClickRect track = page.Tables().total_tracks[0];
+    const int y = 306;
+    ASSERT_TRUE(page.Tables().row_cells[11].Contains({1100, y}));
+    std::set<int> grabbed;
+    for (int px = l.row_cell_left; px <= l.row_cell_right; ++px) {
+      page.OnLButtonDown(0, {px, y});
+      grabbed.insert(page.DragTarget());
+      page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
+    }
+    EXPECT_TRUE(grabbed.contains(100)) << "the base total's thumb";
+    EXPECT_FALSE(grabbed.contains(12));
+  });
+}
+
 TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
   engine::BaseBatchSize(Work()) = 600;
   for (const double over : {0.0005, 0.002}) {
@@ -1427,6 +1499,28 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
   });
 }
 
+// The first paint's evaluation predicts the appearance values only for the instruments with
+// image data; the others show those the candidate holds.
+TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstruments) {
+  Work().CoatType = 4;
+  core::OutputTable[0].TextureValues[0] = core::OutputTable[2].TextureValues[0] = 7.5;
+  for (const int model : {0, 41}) {
+    SCOPED_TRACE(model);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      core::CurrentInstrumentModel = model;
+      core::CurrentOutput = 2;
+      page.OnReset();
+      d.Paint();
+      ASSERT_GE(page.Evaluations(), 1);
+      if (model == 0)
+        EXPECT_EQ(page.PredictedTexture()[0], 7.5);
+      else
+        EXPECT_NE(page.PredictedTexture()[0], 7.5);
+    });
+  }
+  core::CurrentInstrumentModel = 0;
+}
+
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
   for (int coat : {0, 4}) {
     Work().CoatType = coat;
@@ -1451,6 +1545,12 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       page.DrawFormulationPanel(*dc);
       const int y = gui::panels::FormulaRowY(coat == 0 ? 1 : 2, 0);
       EXPECT_NE(dc->GetPixel(830, y + 1), dc->GetPixel(830, y + 16)) << "a flat swatch";
+      // The work screen's amount column is ruled between its edits.
+      if (coat == 4) {
+        EXPECT_EQ(dc->GetPixel(1200, 97), platform::gfx::RGB(110, 110, 110));
+        EXPECT_EQ(dc->GetPixel(1200, 352 + 19), platform::gfx::RGB(110, 110, 110));
+        EXPECT_EQ(dc->GetPixel(1200, 628), platform::gfx::RGB(55, 52, 52));
+      }
     });
   }
 }
