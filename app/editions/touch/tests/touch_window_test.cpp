@@ -20,6 +20,7 @@
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/mainwindow/work_context.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
@@ -27,6 +28,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
@@ -455,6 +457,53 @@ TEST_F(TouchWindowTest, ThePaintLineIsTheColorantLineTheWorkersRead) {
   }
   core::SettingsBlock.PaintSystemSetting = kept_setting;
   core::PaintType = core::CurrentPaintSystem = 0;
+}
+
+// The first paint loads the work files and the settings' defaults once, shows the work's
+// first batch and its candidate, and ends on screen one; the pictures follow the data
+// folder's image variation.
+TEST_F(TouchWindowTest, TheFirstPaintLoadsOnceAndOpensScreenOneOnTheFirstBatchsCandidate) {
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+  core::SettingsBlock.MeasureTypeSetting = 3;
+  std::memset(core::SettingsBlock.TermCaptions, 0, sizeof core::SettingsBlock.TermCaptions);
+  platform::text::CopyToField("Job", core::SettingsBlock.TermCaptions[0]);
+  Put(core::DataFolder + "\\WorkData\\OCdata.dat", std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+  core::CurrentWork = 0;
+  core::ClearHistoryData(0);
+  core::HistoryTable[0].TrialKind = 1;
+  StepSourceCandidate(core::HistoryTable[0]) = 7;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::ClearHistoryData(0);
+  core::MeasureConditions.MeasureType = 0;
+  core::MultiPickFlags[4] = 1;
+  core::StartupLoaded = 0;
+  core::CurrentScreen = core::PreviousScreen = 0;
+
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(core::PaintDataSetStatus, 0);
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+    d.Paint();
+    EXPECT_EQ(core::StartupLoaded, 1);
+    EXPECT_EQ(core::CurrentScreen, 1);
+    EXPECT_EQ(core::PreviousScreen, 1);
+    EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::CurrentOutput, 7) << "the first batch's candidate";
+    EXPECT_EQ(core::MultiPickFlags[4], 0);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[0]), "Job") << "a caption given stays";
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[1]), "Product Name");
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[4]), "Car Maker Color Code");
+
+    core::CurrentOutput = 2;  // a later paint loads nothing again
+    d.Paint();
+    EXPECT_EQ(core::CurrentOutput, 2);
+    window.EndDialog(0);
+  });
+  core::MeasureConditions.MeasureType = 0;
+  core::PaintDataSetStatus = -1;
 }
 
 TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {
