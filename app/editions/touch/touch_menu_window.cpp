@@ -98,6 +98,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  page1_.SetUpdateMessageChoice([this] { return page7_.Values().update_message; });
   page6_.SetUpdateMessageChoice([this] { return page7_.Values().update_message; });
   // The desktop's opener stands for the installation's viewer script; the page goes as one
   // argument, never through a shell.
