@@ -119,6 +119,7 @@ bool HRWDialog02::OnInitDialog() {
   }
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
+  calc_sim_ = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
   selected_ = core::CurrentOutput;
   return true;
 }
@@ -236,6 +237,8 @@ void HRWDialog02::PaintWorkHeader() {
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (pictures) {
     dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6, 400));
+    dc->SetBkColor(gfx::RGB(0, 0, 0));
+    dc->SetTextColor(gfx::RGB(240, 240, 240));
     // A picture not loaded leaves its half as it was.
     const int half = (kTargetPanel.bottom - kTargetPanel.top) / 2;
     for (int k = 0; k < 2; ++k) {
@@ -381,6 +384,7 @@ void HRWDialog02::PaintStatusPanel(int mode) {
   dc->LineTo(980, 350);
   dc->LineTo(300, 350);
   dc->LineTo(300, 190);
+  if (!calc_sim_.IsNull()) dc->BitBlt(530, 205, 440, 130, calc_sim_, 340, 480, gfx::SRCCOPY);
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(240, 240, 100));
   dc->SelectFont(TouchFont("MS Gothic", 32, 0, 400));

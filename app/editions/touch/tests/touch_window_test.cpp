@@ -18,6 +18,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/work_context.h"
@@ -42,6 +43,8 @@
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/user_input.h"
@@ -923,6 +926,47 @@ TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyF
 
 // A solid work whose coat-type list still shows the empty entry: CCM takes the list's (empty)
 // choice and refuses with the coat-type message instead of calculating.
+// The target panel's measured pictures carry their angle in light text on black; the search's
+// status panel stands its charts on the screen-three picture.
+TEST_F(TouchWindowTest, ScreenTwoLabelsTheTargetPicturesAndBacksTheStatusCharts) {
+  const int model = core::CurrentInstrumentModel;
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 3;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    // The current work's target has its 15 degree picture.
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 1);
+    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+    platform::gfx::Image picture = platform::gfx::Image::Create(400, 300);
+    platform::gfx::Canvas(picture).FillSolidRect(platform::gfx::Rect{0, 0, 400, 300}, platform::gfx::RGB(0, 0, 255));
+    ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.OnLButtonUp(0, {500, 300});  // a result body: the measured pictures
+    ASSERT_EQ(page.TargetPanelMode(), 1);
+    d.Paint();
+    platform::testkit::Driver screen(page);
+    EXPECT_EQ(screen.Pixel(200, 350), platform::gfx::RGB(0, 0, 255)) << "the 15 degree picture";
+    int light = 0, dark = 0;
+    for (int y = 285; y < 300; ++y)
+      for (int x = 40; x < 95; ++x) {
+        light += screen.Pixel(x, y) == platform::gfx::RGB(240, 240, 240);
+        dark += screen.Pixel(x, y) == platform::gfx::RGB(50, 50, 50);
+      }
+    EXPECT_GT(light, 0) << "15 deg. in light text";
+    EXPECT_EQ(dark, 0);
+
+    page.PaintStatusPanel(0);
+    const platform::gfx::Image calc_sim = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
+    ASSERT_FALSE(calc_sim.IsNull());
+    EXPECT_EQ(screen.Pixel(965, 210), calc_sim.GetPixel(775, 485));
+    EXPECT_EQ(screen.Pixel(320, 200), platform::gfx::RGB(52, 52, 52)) << "the panel beside the charts";
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+  core::MeasureConditions.MeasureType = 0;
+}
+
 TEST_F(TouchWindowTest, CcmWithNoCoatTypeChosenAsksForTheSolidType) {
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
