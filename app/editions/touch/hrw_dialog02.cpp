@@ -11,6 +11,7 @@
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
@@ -156,6 +157,17 @@ void HRWDialog02::OnShowWindow(bool show, unsigned) {
     // Leaving the screen stores what its fields show.
     if (was_active) SaveSearchFields();
     return;
+  }
+  // The work's tables are stored at every change, so what memory holds is what the files
+  // hold: the shown step is its last trial and the chosen result the first trial's source.
+  if (access_.MayAct()) {
+    core::CurrentHistoryStep = -1;
+    for (int step = 0; step < core::kHistorySteps; ++step)
+      if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
+    const int source = StepSourceCandidate(core::HistoryTable[0]);
+    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
   }
   selected_ = core::CurrentOutput;
   line_scroll_.fill(0);
@@ -523,7 +535,7 @@ void HRWDialog02::OnSelChangeCarMaker() {
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText5, 29, CarMakerCodeOfItem(item));
+  SetField(work.HeaderText5, sizeof work.HeaderText5, CarMakerCodeOfItem(item));
   JobCarMakerNo(work) = static_cast<std::int16_t>(item - 1);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);

@@ -1135,6 +1135,30 @@ TEST_F(TouchWindowTest, ChoosingAWorkDropsTheReferenceCorrection) {
   });
 }
 
+// Showing screen two takes up the work as its files hold it: the last trial is the shown
+// step and the first trial's result the selected one.
+TEST_F(TouchWindowTest, ShowingScreenTwoSelectsTheResultTheFirstTrialCameFrom) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::ClearHistoryData(0);
+    core::HistoryTable[0].TrialKind = 1;
+    StepSourceCandidate(core::HistoryTable[0]) = 6;
+    core::HistoryTable[2].TrialKind = 2;
+    core::CurrentOutput = 3;
+    core::CurrentHistoryStep = -1;
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(window.Screen2().SelectedResult(), 6);
+    EXPECT_EQ(core::CurrentOutput, 6);
+    EXPECT_EQ(core::CurrentHistoryStep, 2);
+    window.ShowScreen(1, 0);
+    StepSourceCandidate(core::HistoryTable[0]) = -1;  // a first trial of no result: result 0
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(window.Screen2().SelectedResult(), 0);
+    window.EndDialog(0);
+  });
+  core::ClearHistoryData(0);
+}
+
 // A result taken from its column brings its comments and the person text of its formula.
 TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
   core::OutputRecord& o = core::OutputTable[1];
@@ -1162,8 +1186,8 @@ TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
         {std::string(15, 'P'), std::string(15, 'O'), "", std::string(15, 'P')},
     };
     for (const auto& c : cases) {
-      core::CurrentOutput = 0;
-      page.OnShowWindow(true, 0);  // result 0 is the selected one again
+      StepSourceCandidate(core::HistoryTable[0]) = -1;  // the first trial comes from no result yet
+      page.OnShowWindow(true, 0);                       // so result 0 is the selected one again
       platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonInCharge(w), 32));
       platform::text::CopyToField(c.matching, CandidatePersonField(o, 0));
       platform::text::CopyToField(c.originator, CandidatePersonField(o, 1));
