@@ -214,9 +214,10 @@ RdPrintSheet BuildRdPrintSheet(const std::tm& now) {
 
 void DrawRdPrintSheet(platform::gfx::Canvas& dc, const RdPrintSheet& sheet) {
   const std::vector<int> pitches = DrawTwipsSheet(dc, sheet.lines, kFonts);
-  const gui::panels::FormulaStripStyle style{
+  gui::panels::FormulaStripStyle style{
       static_cast<double>(pitches[kBodyFont]), 1200, 1600, 0, std::clamp(core::MeasureConditions.GeometryCount, 0, 5),
       platform::gfx::RGB(255, 255, 255)};
+  style.single_precision = true;  // the bar edges are cut as the print has always cut them
   for (const RdPrintBar& bar : sheet.bars)
     gui::panels::PaintFormulaStrip(dc, &gui::panels::FormulaStripSet(bar.category, bar.id, false), bar.row, style);
 }

@@ -178,12 +178,13 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.Totals(true);
   }
 
-  // The foot: the work's terms while it has no results to show, else the candidate's.
+  // The foot: the work's terms while it has no results to show, else the candidate's, in the
+  // order of the term captions (the third header text is the first term).
   s.k = kFootRow;
   const bool work_terms = !history && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
-  const std::string terms[5] = {work_terms ? Field(w.HeaderText1) : Field(out.HeaderText1),
+  const std::string terms[5] = {work_terms ? Field(w.HeaderText3) : Field(out.HeaderText3),
+                                work_terms ? Field(w.HeaderText1) : Field(out.HeaderText1),
                                 work_terms ? Field(w.HeaderText2) : Field(out.HeaderText2),
-                                work_terms ? Field(w.HeaderText3) : Field(out.HeaderText3),
                                 work_terms ? Field(w.HeaderText4) : Field(out.HeaderText4),
                                 work_terms ? Field(w.HeaderText5) : Field(out.HeaderText5)};
   for (int t = 0; t < 5; ++t)

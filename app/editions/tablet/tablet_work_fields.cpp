@@ -156,7 +156,9 @@ void COrbanthDlgKVRS::SyncMasterCombos() {
   core::WorkRecord& w = engine::CurrentJob();
   selected_maker_ = FindListedMaker(master_keys_, master_lists_, TermText(w, CarMakerTerm()));
   FillMasterCombos(1);
-  selected_code_ = selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, ColorCodeTerm()));
+  // The work's colour code is looked for among the maker's first thousand codes only.
+  selected_code_ =
+      selected_maker_ < 0 ? -1 : FindListedCode(master_keys_, master_lists_, TermText(w, ColorCodeTerm()), 1000);
   ui::ComboBox(GetDlgItem(id::kCarMaker)).SetCurSel(selected_maker_ + 1);
   ui::ComboBox(GetDlgItem(id::kColorCode)).SetCurSel(selected_code_ + 1);
 }

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_dialog06.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "core/data/display_names.h"
@@ -63,19 +64,6 @@ int Today(std::tm* out = nullptr) {
   localtime_r(&now, &local);
   if (out) *out = local;
   return (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
-}
-
-bool UpdateOverdue(const std::string& info) {
-  if (info.empty()) return true;
-  if (core::SettingsBlock.DialogOptionBytes[0] == 1) return false;  // the overdue warning is switched off
-  const int year = std::atoi(info.substr(0, 4).c_str());
-  const int month = info.size() >= 6 ? std::atoi(info.substr(4, 2).c_str()) : 0;
-  const int day = info.size() >= 8 ? std::atoi(info.substr(6, 2).c_str()) : 0;
-  if (year < 2000 || year > 2100) return true;
-  std::tm then{};
-  then.tm_year = year - 1900, then.tm_mon = month - 1, then.tm_mday = day;
-  then.tm_isdst = -1;
-  return std::difftime(std::time(nullptr), std::mktime(&then)) > 30.0 * 86400.0;
 }
 
 std::string_view ScaleLine(int in_use, int scale_code) {
@@ -190,8 +178,11 @@ void HRWDialog01::FillPersonList() {
   core::AccessPicStore(core::kPicStoreRead);
   list.ResetContent();
   list.InsertString(-1, "");
+  // Entry i + 1 is record i: the list ends at the first empty record, as a record behind it
+  // would have no place of its own.
   for (int i = 0; i < 100; ++i) {
     const char* name = reinterpret_cast<const char*>(core::PicStoreBuffer + 34 * i);
+    if (name[0] == '\0') break;
     list.InsertString(-1, std::string(name, ::strnlen(name, 28)));
   }
   list.SetCurSel(0);
@@ -254,8 +245,14 @@ void HRWDialog01::PaintInfoPanel() {
   const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   dc->TextOut(japanese ? 195 : 233, 103,
               Format(japanese ? "%4d年%2d月%2d日" : "%4d/%2d/%2d", year, month, now.tm_mday));
-  if (core::PaintType >= 0 && core::PaintType < core::kPaintLines)
-    dc->TextOut(30, 140, Format("PAINT LINE %d", core::PaintType + 1));
+  if (core::PaintType >= 0 && core::PaintType < core::kPaintLines) {
+    // The installation names its lines; the fourth has a rheology variant of its own.
+    std::string line = Format(std::string(Text3{"PAINT LINE %d", "塗料ライン %d", "DONG SON %d"}.Current()).c_str(),
+                              core::PaintType + 1);
+    if (core::PaintType == 3 && core::PaintTypeVariant == 1)
+      line += Text3{" RHEOLOGY", " レオロジー", " LUU BIEN"}.Current();
+    dc->TextOut(30, 140, line);
+  }
   const std::string y = update_info_.substr(0, std::min<std::size_t>(update_info_.size(), 4));
   const std::string m = update_info_.size() > 4 ? update_info_.substr(4, 2) : std::string();
   const std::string d = update_info_.size() > 6 ? update_info_.substr(6, 2) : std::string();
@@ -264,7 +261,9 @@ void HRWDialog01::PaintInfoPanel() {
       30, 190,
       Format(std::string(Text3{"UPDATE DATA  %s", "データ更新日 %s", "CAP NHAT NGAY THANG %s"}.Current()).c_str(),
              date.c_str()));
-  if (UpdateOverdue(update_info_)) {
+  const int update_message = update_message_ ? update_message_() : core::SettingsBlock.WorkScreenChoices[2];
+  warning_drawn_ = IsUpdateOverdue(update_info_, update_message, std::time(nullptr));
+  if (warning_drawn_) {
     dc->SetTextColor(gfx::RGB(255, 0, 0));
     dc->TextOut(30, 210,
                 Text3{"Not update for more than 30 days", "３０日以上更新されていません。", "Hon 30 ngay chua cap nhat"}

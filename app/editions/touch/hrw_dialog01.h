@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -78,6 +79,11 @@ class HRWDialog01 : public TouchPage {
   // measured; the counts go to the drive's settings file.
   void CountFinishedWork(int w);
 
+  // The update-message choice of the configuration screen (1: no overdue warning), unsaved
+  // choices included; without one, the settings' word.
+  void SetUpdateMessageChoice(std::function<int()> choice) { update_message_ = std::move(choice); }
+  bool OverdueWarningDrawn() const { return warning_drawn_; }
+
   static int WorkListTop;
   const WorkListTrack& Track() const { return track_; }
   const MatchCounts& Counts() const { return counts_; }
@@ -100,6 +106,8 @@ class HRWDialog01 : public TouchPage {
   std::string update_info_;
   std::map<int, WorkCard> cards_;
   int card_reads_ = 0;
+  std::function<int()> update_message_;
+  bool warning_drawn_ = false;
 };
 
 }  // namespace app::touch

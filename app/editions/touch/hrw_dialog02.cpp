@@ -11,6 +11,7 @@
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
+#include "app/mainwindow/work_context.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
@@ -119,6 +120,7 @@ bool HRWDialog02::OnInitDialog() {
   }
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
+  calc_sim_ = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
   selected_ = core::CurrentOutput;
   return true;
 }
@@ -155,6 +157,17 @@ void HRWDialog02::OnShowWindow(bool show, unsigned) {
     // Leaving the screen stores what its fields show.
     if (was_active) SaveSearchFields();
     return;
+  }
+  // The work's tables are stored at every change, so what memory holds is what the files
+  // hold: the shown step is its last trial and the chosen result the first trial's source.
+  if (access_.MayAct()) {
+    core::CurrentHistoryStep = -1;
+    for (int step = 0; step < core::kHistorySteps; ++step)
+      if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
+    const int source = StepSourceCandidate(core::HistoryTable[0]);
+    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
   }
   selected_ = core::CurrentOutput;
   line_scroll_.fill(0);
@@ -236,6 +249,8 @@ void HRWDialog02::PaintWorkHeader() {
                                      pair, triples, 0, textures, core::AppearanceRenderMode, 0);
   } else if (pictures) {
     dc->SelectFont(TouchFont("Meiryo UI", 14, core::CurrentLanguage == core::kLanguageJapanese ? 0 : 6, 400));
+    dc->SetBkColor(gfx::RGB(0, 0, 0));
+    dc->SetTextColor(gfx::RGB(240, 240, 240));
     // A picture not loaded leaves its half as it was.
     const int half = (kTargetPanel.bottom - kTargetPanel.top) / 2;
     for (int k = 0; k < 2; ++k) {
@@ -381,6 +396,7 @@ void HRWDialog02::PaintStatusPanel(int mode) {
   dc->LineTo(980, 350);
   dc->LineTo(300, 350);
   dc->LineTo(300, 190);
+  if (!calc_sim_.IsNull()) dc->BitBlt(530, 205, 440, 130, calc_sim_, 340, 480, gfx::SRCCOPY);
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SetTextColor(gfx::RGB(240, 240, 100));
   dc->SelectFont(TouchFont("MS Gothic", 32, 0, 400));
@@ -519,7 +535,7 @@ void HRWDialog02::OnSelChangeCarMaker() {
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText5, 29, CarMakerCodeOfItem(item));
+  SetField(work.HeaderText5, sizeof work.HeaderText5, CarMakerCodeOfItem(item));
   JobCarMakerNo(work) = static_cast<std::int16_t>(item - 1);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   Invalidate(false);

@@ -156,7 +156,8 @@ class HRWDialog02 : public TouchPage {
   bool screen_active_ = false;
   std::string progress_;
   platform::gfx::Image scroll_h_, scroll_v_;
-  std::string unique_code_;  // the edit's text at the last exchange
+  platform::gfx::Image calc_sim_;  // the screen-three picture, whose charts back the status panel
+  std::string unique_code_;        // the edit's text at the last exchange
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
   int target_panel_mode_ = 0, result_panel_mode_ = 0;  // 1 the measured pictures
   double lab_scale_ = 10.0;

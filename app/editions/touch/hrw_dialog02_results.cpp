@@ -339,9 +339,10 @@ void HRWDialog02::PaintResultList() {
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(kListBack);
   dc->SetTextColor(kListText);
-  int count = 0;
-  for (const core::OutputRecord& o : core::OutputTable)
-    if (o.PredictedSpectra[0][0] != 0.0 || HasFormula(o)) ++count;
+  // The results up to the last that holds a formula, counted as they are painted, so that a
+  // calculation's results count as a search's do.
+  int count = core::kOutputCount;
+  while (count > 0 && !SearchCaptionLit(core::OutputTable[count - 1])) --count;
   dc->TextOut(
       1160, 13,
       Format(std::string(Text3{"SEARCH RESULT:%d", "  検索結果:%d 件", "      KET QUA:%d"}.Current()).c_str(), count));

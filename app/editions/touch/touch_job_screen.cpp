@@ -224,9 +224,9 @@ const JobScreenTables kWorkScreenTables{366,
 
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
   if (core::IsLayeredGrouped(coat_type)) return true;
-  if (!core::IsSlotCoatType(coat_type)) return false;
+  if (!core::IsWorkSlotCoatType(coat_type)) return false;
   for (int s = 0; s < core::kSlotCount; ++s)
-    if (candidate.Ids[s] != -1 && candidate.Layers[s] != 0) return true;
+    if (candidate.Ids[s] != -1 && candidate.Layers[s] == 1) return true;
   return false;
 }
 

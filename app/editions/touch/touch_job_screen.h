@@ -92,8 +92,8 @@ struct JobScreenTables {
 extern const JobScreenTables kScreenThreeTables;
 extern const JobScreenTables kWorkScreenTables;
 
-// Whether a job goes to the work screen: coat types 4 to 7, and the slot coat types whose
-// candidate uses a top-layer slot.
+// Whether a job goes to the work screen: coat types 4 to 7, and 108 and 109 when the
+// candidate holds a colorant in a layer-1 slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
 // Why a can cannot be weighed (or final-weighed) in the current step now (empty when it can):

@@ -17,7 +17,9 @@
 #include "core/data/records/primary_data.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/calculation_state.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_data_files.h"
 #include "core/data/touch_state.h"
@@ -27,6 +29,7 @@
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
+#include "platform/thread/thread.h"
 
 namespace app::touch {
 
@@ -95,6 +98,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
       page6_(ui::Window{}),
       page7_(ui::Window{}) {
   page5_.SetShowPrevious([this] { ShowScreen(0, 1); });
+  page1_.SetUpdateMessageChoice([this] { return page7_.Values().update_message; });
   page6_.SetUpdateMessageChoice([this] { return page7_.Values().update_message; });
   // The desktop's opener stands for the installation's viewer script; the page goes as one
   // argument, never through a shell.
@@ -129,6 +133,8 @@ bool COrbanthDlgZQ::OnInitDialog() {
   core::CurrentPaintSystem = core::PaintType;
   core::PrimaryDataFolder = core::DataFolder;
   core::PaintTypeVariant = core::SettingsBlock.DialogOptionBytes[60];
+  // The region files hang on the paint line alone, whatever its data folder's settings say.
+  LoadRegionData();
   core::PaintDataSetStatus = core::AccessSettingsFile(core::kSettingsReadData);
   if (core::PaintDataSetStatus == -1) {
     platform::prompt::MessageBox(
@@ -137,11 +143,13 @@ bool COrbanthDlgZQ::OnInitDialog() {
         kMessageTitle, platform::prompt::MB_OK);
   } else {
     core::DeltaEVariant = core::SettingsBlock.DeltaEVariantSetting;
+    // The work's pictures follow the data folder's image variation; the primary data are
+    // read by the first paint's load.
+    core::MeasureConditions.MeasureType = core::SettingsBlock.MeasureTypeSetting;
     core::UpdateMeasureGeometry();
     core::BuildDataPaths();
-    LoadRegionData();
+    core::TouchBlinkState = {0, 0};
   }
-  core::TouchBlinkState = {0, 0};
   if (core::StartupLoaded == 0) {
     core::CurrentScreen = 0;
     core::PreviousScreen = 0;
@@ -169,12 +177,20 @@ bool COrbanthDlgZQ::OnInitDialog() {
 void COrbanthDlgZQ::LoadStartupData() {
   if (core::PaintDataSetStatus == -1) return;
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kStartupLoader);
+  core::FillEmptyTermCaptions();
   ResetWorkTablesForStart();
   calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
   core::CurrentHistoryStep = -1;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (core::HistoryTable[t].TrialKind != 0) core::CurrentHistoryStep = t;
+  if (const int source = StepSourceCandidate(core::HistoryTable[0]); source >= 0 && source < core::kOutputCount)
+    core::CurrentOutput = source;
   core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
+  // Nothing is evaluated, checked or picked for a run yet.
+  core::ReferenceCorrectionSwitch.store(0);
+  core::PrimaryDataCheckActive.store(0);
+  core::MultiSequenceMode = 0;
+  std::fill(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags), std::int16_t{0});
 }
 
 void COrbanthDlgZQ::LoadCurrentWork() {
@@ -213,6 +229,7 @@ void COrbanthDlgZQ::PaintMenuPanel() {
     draw(0);
     dc.SetTextColor(gfx::RGB(50, 240, 240));
     DrawThick(dc, 90, 610, "DATA READ COMPLETED!!");
+    platform::thread::SleepMs(1200);  // the completion stays on show before screen one
     core::CurrentScreen = 1;
     core::PreviousScreen = 1;
     draw(1);

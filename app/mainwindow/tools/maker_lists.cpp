@@ -84,9 +84,10 @@ int FindListedMaker(const std::vector<MakerKeyPair>& table, const MakerLists& li
   return -1;
 }
 
-int FindListedCode(const std::vector<MakerKeyPair>& table, const MakerLists& lists, std::string_view code) {
+int FindListedCode(const std::vector<MakerKeyPair>& table, const MakerLists& lists, std::string_view code,
+                   std::size_t searched) {
   if (code.empty()) return -1;
-  for (std::size_t i = 0; i < lists.code_rows.size(); ++i)
+  for (std::size_t i = 0; i < std::min(lists.code_rows.size(), searched); ++i)
     if (table[static_cast<std::size_t>(lists.code_rows[i])].code == code) return static_cast<int>(i);
   return -1;
 }

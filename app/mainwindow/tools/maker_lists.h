@@ -5,6 +5,7 @@
 // is listed again, as the table is read in order); the code list holds the codes of one listed
 // maker. Capacities are the edition's.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,8 +35,9 @@ std::vector<std::string> ListCodes(const std::vector<MakerKeyPair>& table, int m
                                    MakerLists& lists);
 
 // The listed maker whose text is `maker` (-1 when empty or not listed), and the listed code
-// `code` of it.
+// `code` of it among the first `searched` codes.
 int FindListedMaker(const std::vector<MakerKeyPair>& table, const MakerLists& lists, std::string_view maker);
-int FindListedCode(const std::vector<MakerKeyPair>& table, const MakerLists& lists, std::string_view code);
+int FindListedCode(const std::vector<MakerKeyPair>& table, const MakerLists& lists, std::string_view code,
+                   std::size_t searched = static_cast<std::size_t>(-1));
 
 }  // namespace app

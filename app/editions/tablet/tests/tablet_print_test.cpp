@@ -165,8 +165,11 @@ TEST_F(TabletPrintSheet, ASlotFormulaSwitchesToTheSecondCoatOnceWhereTheLayerCha
 TEST_F(TabletPrintSheet, TheFootShowsTheWorksTermsUntilThereAreResultsAndTheCandidatesCommentAlways) {
   core::WorkRecord& w = core::WorkTable[0];
   core::OutputRecord& o = Candidate(99, {});  // no layout: heading and foot only
-  platform::text::CopyToField("TERM-OF-THE-WORK-LONGER-THAN-24", w.HeaderText1);
-  platform::text::CopyToField("TERM-OF-THE-CANDIDATE", o.HeaderText1);
+  // The first term is the third header text, as every panel of the window shows it.
+  platform::text::CopyToField("TERM-OF-THE-WORK-LONGER-THAN-24", w.HeaderText3);
+  platform::text::CopyToField("NAME-OF-THE-WORK", w.HeaderText1);
+  platform::text::CopyToField("CODE", w.HeaderText2);
+  platform::text::CopyToField("TERM-OF-THE-CANDIDATE", o.HeaderText3);
   std::memset(o.Comment, 0, sizeof o.Comment);
   std::memcpy(o.Comment, "line one", 8);
   std::memcpy(o.Comment + 30, "line two", 8);
@@ -177,6 +180,8 @@ TEST_F(TabletPrintSheet, TheFootShowsTheWorksTermsUntilThereAreResultsAndTheCand
   std::vector<TwipsPrintLine> lines = BuildTabletPrintSheet();
   ASSERT_EQ(lines.size(), 3u + 8u) << "the title rows and the foot";
   EXPECT_EQ(lines[3], (TwipsPrintLine{34, 1500, 1, "               Maker: TERM-OF-THE-WORK-LONGER-"}));
+  EXPECT_EQ(lines[4].text.substr(lines[4].text.find(": ")), ": NAME-OF-THE-WORK");
+  EXPECT_EQ(lines[5].text.substr(lines[5].text.find(": ")), ": CODE");
   EXPECT_EQ(lines[8].text, "COMMENT: line one");
   EXPECT_EQ(lines[9].text, "         line two");
   EXPECT_EQ(lines[10].text, "         ");

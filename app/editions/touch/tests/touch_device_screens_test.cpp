@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog04.h"
@@ -757,6 +758,38 @@ TEST_F(TouchScreensTest, TheOverdueWarningFollowsTheUnsavedUpdateMessageChoice) 
     page.PaintScreen();
     EXPECT_FALSE(page.OverdueWarningDrawn());
     EXPECT_EQ(core::SettingsBlock.WorkScreenChoices[2], 0) << "nothing was saved";
+    // Screen one's information panel follows the same choice.
+    window.ShowScreen(1, 0);
+    window.Screen1().PaintInfoPanel();
+    EXPECT_FALSE(window.Screen1().OverdueWarningDrawn());
+    window.ShowScreen(7, 0);
+    platform::testkit::Driver(window.Screen7()).Choose(screen7::kUpdateMessage, 0);
+    window.ShowScreen(1, 0);
+    window.Screen1().PaintInfoPanel();
+    EXPECT_TRUE(window.Screen1().OverdueWarningDrawn());
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
+// Entry i + 1 of screen one's person list is record i of the person store, so the list
+// ends at the first empty record; a chosen entry becomes the work's person in charge.
+TEST_F(TouchScreensTest, ScreenOneListsThePersonsUpToTheFirstEmptyRecord) {
+  std::vector<std::uint8_t> store(3400, 0);
+  for (const auto& [record, name] : {std::pair{0, "ANNA"}, {1, "BEN"}, {3, "CARL"}})
+    std::memcpy(store.data() + 34 * record, name, std::strlen(name));
+  Put(core::DataPathTable.PIC_mPath, store);
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    ui::ComboBox list = window.Screen1().GetDlgItem<ui::ComboBox>(kPersonListId);
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetLBText(0), "");
+    EXPECT_EQ(list.GetLBText(2), "BEN");
+    EXPECT_EQ(list.GetCurSel(), 0);
+    platform::testkit::Driver(window.Screen1()).Choose(kPersonListId, 2);
+    EXPECT_STREQ(core::WorkPersonInCharge(core::CurrentWork), "BEN");
     window.EndDialog(0);
   });
   core::StartupLoaded = 0;

@@ -118,7 +118,7 @@ TEST(TouchJobScreenRulesTest, JobsGoToTheWorkScreenByCoatTypeAndTopLayer) {
   };
   const Case cases[] = {{0, &base_only, false}, {3, &with_top, false},    {4, &base_only, true},
                         {7, &base_only, true},  {108, &base_only, false}, {108, &with_top, true},
-                        {109, &with_top, true}, {8, &with_top, false}};
+                        {109, &with_top, true}, {8, &with_top, false},    {200, &with_top, false}};
   for (const Case& c : cases) EXPECT_EQ(UsesWorkScreen(c.coat, *c.slots), c.work_screen) << c.coat;
 }
 

@@ -18,8 +18,10 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
+#include "app/mainwindow/work_context.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
@@ -27,6 +29,7 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
@@ -40,6 +43,8 @@
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/user_input.h"
@@ -455,6 +460,53 @@ TEST_F(TouchWindowTest, ThePaintLineIsTheColorantLineTheWorkersRead) {
   }
   core::SettingsBlock.PaintSystemSetting = kept_setting;
   core::PaintType = core::CurrentPaintSystem = 0;
+}
+
+// The first paint loads the work files and the settings' defaults once, shows the work's
+// first batch and its candidate, and ends on screen one; the pictures follow the data
+// folder's image variation.
+TEST_F(TouchWindowTest, TheFirstPaintLoadsOnceAndOpensScreenOneOnTheFirstBatchsCandidate) {
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+  core::SettingsBlock.MeasureTypeSetting = 3;
+  std::memset(core::SettingsBlock.TermCaptions, 0, sizeof core::SettingsBlock.TermCaptions);
+  platform::text::CopyToField("Job", core::SettingsBlock.TermCaptions[0]);
+  Put(core::DataFolder + "\\WorkData\\OCdata.dat", std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+  core::CurrentWork = 0;
+  core::ClearHistoryData(0);
+  core::HistoryTable[0].TrialKind = 1;
+  StepSourceCandidate(core::HistoryTable[0]) = 7;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::ClearHistoryData(0);
+  core::MeasureConditions.MeasureType = 0;
+  core::MultiPickFlags[4] = 1;
+  core::StartupLoaded = 0;
+  core::CurrentScreen = core::PreviousScreen = 0;
+
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(core::PaintDataSetStatus, 0);
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+    d.Paint();
+    EXPECT_EQ(core::StartupLoaded, 1);
+    EXPECT_EQ(core::CurrentScreen, 1);
+    EXPECT_EQ(core::PreviousScreen, 1);
+    EXPECT_TRUE(window.Screen1().IsWindowVisible());
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::CurrentOutput, 7) << "the first batch's candidate";
+    EXPECT_EQ(core::MultiPickFlags[4], 0);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[0]), "Job") << "a caption given stays";
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[1]), "Product Name");
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.TermCaptions[4]), "Car Maker Color Code");
+
+    core::CurrentOutput = 2;  // a later paint loads nothing again
+    d.Paint();
+    EXPECT_EQ(core::CurrentOutput, 2);
+    window.EndDialog(0);
+  });
+  core::MeasureConditions.MeasureType = 0;
+  core::PaintDataSetStatus = -1;
 }
 
 TEST(TouchResultList, ScrollBarsStepJumpAndStayOnTheirTracks) {
@@ -874,6 +926,47 @@ TEST_F(TouchWindowTest, ScreenTwoBodiesSwitchPicturesOnlyForTriEffectAndCcmOnlyF
 
 // A solid work whose coat-type list still shows the empty entry: CCM takes the list's (empty)
 // choice and refuses with the coat-type message instead of calculating.
+// The target panel's measured pictures carry their angle in light text on black; the search's
+// status panel stands its charts on the screen-three picture.
+TEST_F(TouchWindowTest, ScreenTwoLabelsTheTargetPicturesAndBacksTheStatusCharts) {
+  const int model = core::CurrentInstrumentModel;
+  core::CurrentInstrumentModel = 41;
+  core::MeasureConditions.MeasureType = 3;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    // The current work's target has its 15 degree picture.
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 1);
+    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+    platform::gfx::Image picture = platform::gfx::Image::Create(400, 300);
+    platform::gfx::Canvas(picture).FillSolidRect(platform::gfx::Rect{0, 0, 400, 300}, platform::gfx::RGB(0, 0, 255));
+    ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.OnLButtonUp(0, {500, 300});  // a result body: the measured pictures
+    ASSERT_EQ(page.TargetPanelMode(), 1);
+    d.Paint();
+    platform::testkit::Driver screen(page);
+    EXPECT_EQ(screen.Pixel(200, 350), platform::gfx::RGB(0, 0, 255)) << "the 15 degree picture";
+    int light = 0, dark = 0;
+    for (int y = 285; y < 300; ++y)
+      for (int x = 40; x < 95; ++x) {
+        light += screen.Pixel(x, y) == platform::gfx::RGB(240, 240, 240);
+        dark += screen.Pixel(x, y) == platform::gfx::RGB(50, 50, 50);
+      }
+    EXPECT_GT(light, 0) << "15 deg. in light text";
+    EXPECT_EQ(dark, 0);
+
+    page.PaintStatusPanel(0);
+    const platform::gfx::Image calc_sim = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
+    ASSERT_FALSE(calc_sim.IsNull());
+    EXPECT_EQ(screen.Pixel(965, 210), calc_sim.GetPixel(775, 485));
+    EXPECT_EQ(screen.Pixel(320, 200), platform::gfx::RGB(52, 52, 52)) << "the panel beside the charts";
+    window.EndDialog(0);
+  });
+  core::CurrentInstrumentModel = model;
+  core::MeasureConditions.MeasureType = 0;
+}
+
 TEST_F(TouchWindowTest, CcmWithNoCoatTypeChosenAsksForTheSolidType) {
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
@@ -1042,6 +1135,30 @@ TEST_F(TouchWindowTest, ChoosingAWorkDropsTheReferenceCorrection) {
   });
 }
 
+// Showing screen two takes up the work as its files hold it: the last trial is the shown
+// step and the first trial's result the selected one.
+TEST_F(TouchWindowTest, ShowingScreenTwoSelectsTheResultTheFirstTrialCameFrom) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::ClearHistoryData(0);
+    core::HistoryTable[0].TrialKind = 1;
+    StepSourceCandidate(core::HistoryTable[0]) = 6;
+    core::HistoryTable[2].TrialKind = 2;
+    core::CurrentOutput = 3;
+    core::CurrentHistoryStep = -1;
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(window.Screen2().SelectedResult(), 6);
+    EXPECT_EQ(core::CurrentOutput, 6);
+    EXPECT_EQ(core::CurrentHistoryStep, 2);
+    window.ShowScreen(1, 0);
+    StepSourceCandidate(core::HistoryTable[0]) = -1;  // a first trial of no result: result 0
+    window.ShowScreen(2, 0);
+    EXPECT_EQ(window.Screen2().SelectedResult(), 0);
+    window.EndDialog(0);
+  });
+  core::ClearHistoryData(0);
+}
+
 // A result taken from its column brings its comments and the person text of its formula.
 TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
   core::OutputRecord& o = core::OutputTable[1];
@@ -1069,8 +1186,8 @@ TEST_F(TouchWindowTest, ATakenResultBringsItsCommentsAndPerson) {
         {std::string(15, 'P'), std::string(15, 'O'), "", std::string(15, 'P')},
     };
     for (const auto& c : cases) {
-      core::CurrentOutput = 0;
-      page.OnShowWindow(true, 0);  // result 0 is the selected one again
+      StepSourceCandidate(core::HistoryTable[0]) = -1;  // the first trial comes from no result yet
+      page.OnShowWindow(true, 0);                       // so result 0 is the selected one again
       platform::text::CopyToField(c.person, std::span<char>(core::WorkPersonInCharge(w), 32));
       platform::text::CopyToField(c.matching, CandidatePersonField(o, 0));
       platform::text::CopyToField(c.originator, CandidatePersonField(o, 1));
