@@ -130,26 +130,9 @@ std::string CoatText(int coat) {
   return {};
 }
 
-std::string Term(const core::WorkRecord& w, int k) {
-  switch (k) {
-    case 1:
-      return platform::text::FromField(w.HeaderText1);
-    case 2:
-      return platform::text::FromField(w.HeaderText2);
-    case 3:
-      return platform::text::FromField(w.HeaderText3);
-    case 4:
-      return platform::text::FromField(w.HeaderText4);
-    case 5:
-      return platform::text::FromField(w.HeaderText5);
-    default:
-      return {};
-  }
-}
-
 void TermLine(gfx::Canvas& dc, const StickerFonts& f, const core::WorkRecord& w, int k, int x, int y) {
   const std::string caption = k <= 5 ? platform::text::FromField(core::SettingsBlock.TermCaptions[k - 1]) : "Coat Type";
-  const std::string value = k <= 5 ? Term(w, k) : CoatText(w.CoatType);
+  const std::string value = k <= 5 ? StickerTerm(w, k) : CoatText(w.CoatType);
   dc.SelectFont(f.label);
   const std::string label = caption + " : ";
   dc.TextOut(x, y, label);
@@ -281,7 +264,7 @@ void DrawStickerSheet(gfx::Canvas& dc, bool printing, std::time_t now) {
     TinterTable(dc, fonts, rows, X + 50 * s, T, 35 * s, s);
     ColourStrip(dc, w, *sample, X, T, s);
     ColourValues(dc, fonts, *sample, X, T, s);
-    const std::string code = Code39Text(Term(w, 1));
+    const std::string code = Code39Text(StickerTerm(w, 1));
     dc.SelectFont(fonts.table);
     if (code.size() > 2) {
       const int left = X + 600 * s, right = X + 600 * s + (W - 620 * s);
@@ -311,6 +294,23 @@ void DrawSimpleSticker(gfx::Canvas& dc, bool printing) {
   for (int k = 1; k <= 6; ++k) TermLine(dc, fonts, w, k, x0, y0 - 32 * s * (k - 1));
   TinterTable(dc, fonts, BuildTinterRows(w, *sample), x0, y0 - 212 * s, 34 * s, s);
   dc.SelectFont(saved_font);
+}
+
+std::string StickerTerm(const core::WorkRecord& w, int k) {
+  switch (k) {
+    case 1:
+      return platform::text::FromField(w.HeaderText3);
+    case 2:
+      return platform::text::FromField(w.HeaderText1);
+    case 3:
+      return platform::text::FromField(w.HeaderText2);
+    case 4:
+      return platform::text::FromField(w.HeaderText4);
+    case 5:
+      return platform::text::FromField(w.HeaderText5);
+    default:
+      return {};
+  }
 }
 
 }  // namespace gui::reports

@@ -515,6 +515,20 @@ TEST_F(ReportTest, StickerWithTwentyFiveEntriesShowsEighteenRowsAndNoTotal) {
   EXPECT_EQ(rows[4].value, "20.00");
 }
 
+// Each sticker line pairs caption k with the text it names: the product ID the work keeps in
+// its third header text, then the name, the colour code, the car maker and its colour code.
+TEST_F(ReportTest, StickerTermsFollowTheirCaptions) {
+  auto& w = core::WorkTable[0];
+  platform::text::CopyToField("Pearl white", w.HeaderText1);
+  platform::text::CopyToField("PW-7", w.HeaderText2);
+  platform::text::CopyToField("ID-0042", w.HeaderText3);
+  platform::text::CopyToField("Maker", w.HeaderText4);
+  platform::text::CopyToField("M-99", w.HeaderText5);
+  const std::vector<std::string> terms = {StickerTerm(w, 1), StickerTerm(w, 2), StickerTerm(w, 3),
+                                          StickerTerm(w, 4), StickerTerm(w, 5), StickerTerm(w, 6)};
+  EXPECT_EQ(terms, (std::vector<std::string>{"ID-0042", "Pearl white", "PW-7", "Maker", "M-99", ""}));
+}
+
 // The print frame as start-up builds it, with the report view.
 class ReportPrintTest : public ReportTest {
  protected:
@@ -571,7 +585,7 @@ TEST_F(ReportPrintTest, StickerSheetPrintsAndRenders) {
   auto& w = core::WorkTable[0];
   w.CoatType = 0;
   engine::BatchSize(w) = 500;
-  platform::text::CopyToField("ab12", w.HeaderText1);
+  platform::text::CopyToField("ab12", w.HeaderText3);
   platform::text::CopyToField("Customer", core::SettingsBlock.TermCaptions[0]);
   Trial(0, 18, 9);
   core::CurrentHistoryStep = 0;
