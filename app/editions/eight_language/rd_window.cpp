@@ -250,6 +250,7 @@ constexpr BarStyle kTotal{.frame_left = 118,
                           .frame = gfx::RGB(30, 30, 150),
                           .fill = gfx::RGB(30, 250, 250),
                           .counter = gfx::RGB(180, 180, 150)};
+constexpr gfx::Point kDeltaELines{100, 13};
 constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
   return {.line_height = 12,
           .title = {12, 12},
@@ -266,7 +267,8 @@ constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
           .total_bar_row = 27,
           .total_bar = kTotal,
           .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
-          .preview = false};
+          .preview = false,
+          .delta_e_lines = &kDeltaELines};
 }
 constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
 }  // namespace progress
@@ -885,7 +887,10 @@ void COrbanthDlgRD::OnMeasureTarget() {
 void COrbanthDlgRD::OnMeasureTrial() {
   const bool compact = CompactMeasurement();
   if (!compact && !Policy().full_measurement) return;
-  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full) == TrialMeasure::kCancelled)
+  TrialMeasurePolicy policy;
+  policy.copied_first_batch_amount_from_work = true;
+  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, policy) ==
+      TrialMeasure::kCancelled)
     return;
   UpdateTrialButtons();
   Invalidate();

@@ -146,7 +146,8 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
       const int coat = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
       if (coat != -1) w.CoatType = coat;
     }
-    if (policy.first_batch_amount_from_work) engine::FinalWeight(first) = engine::BatchSize(w);
+    if (policy.first_batch_amount_from_work || (copies && policy.copied_first_batch_amount_from_work))
+      engine::FinalWeight(first) = engine::BatchSize(w);
     taken = TrialMeasure::kTakenAsFirstBatch;
   }
   const int step = core::CurrentHistoryStep;

@@ -929,6 +929,7 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
 TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 250.0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::OutputRecord& c = core::OutputTable[0];
   Empty(c.Formula);
@@ -954,6 +955,7 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
   EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
   EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 250.0) << "the new first batch is the work's batch";
 }
 
 // REINPUT hands the shown candidate of a two-coat work to the edition's Re-Input; OK writes
