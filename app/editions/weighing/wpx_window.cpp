@@ -229,6 +229,7 @@ bool COrbanthDlgWPX::OnInitDialog() {
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+  picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
@@ -275,6 +276,12 @@ void COrbanthDlgWPX::OnPaint() {
 }
 
 void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
+  // Loaded again only when the language changed (the configuration may change it while the
+  // window is open); the file is the same otherwise.
+  if (picture_language_ != core::CurrentLanguage) {
+    picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+    picture_language_ = core::CurrentLanguage;
+  }
   if (!picture_.image().IsNull()) {
     picture_.Draw(dc);
     return;
