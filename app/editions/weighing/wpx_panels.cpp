@@ -30,8 +30,7 @@ std::string Field(const char (&f)[N]) {
 }  // namespace
 
 int WpxShownCoatCode(int work) {
-  if (HistoryShown()) return WorkOf(work).CoatType;
-  const int code = core::OutputTable[Candidate()].OutputMark1;
+  const int code = HistoryShown() ? WorkOf(work).CoatType : core::OutputTable[Candidate()].OutputMark1;
   return core::IsCoatFree(code) ? 0 : code;
 }
 

@@ -130,6 +130,20 @@ TEST_F(WpxPanelsTest, BlockBasesFollowTheViewTheMixingMethodAndTheAmountMode) {
   }
 }
 
+// The painter follows the candidate's coat type in the candidate view, the work's on a step;
+// a free coat type (-1) on either side draws the two-coat panel.
+TEST_F(WpxPanelsTest, ShownCoatCodeFromTheCandidateOrTheWork) {
+  const struct {
+    int step, work_coat, candidate_coat, shown;
+  } cases[] = {{-1, 4, 6, 6}, {-1, 4, -1, 0}, {1, 4, 6, 4}, {1, -1, 6, 0}, {1, 108, -1, 108}};
+  for (const auto& c : cases) {
+    core::CurrentHistoryStep = c.step;
+    W().CoatType = c.work_coat;
+    Candidate().OutputMark1 = static_cast<std::int16_t>(c.candidate_coat);
+    EXPECT_EQ(WpxShownCoatCode(kWork), c.shown) << c.step << " " << c.work_coat << " " << c.candidate_coat;
+  }
+}
+
 // The history chart's strips read the work's steps also while a candidate is shown.
 TEST_F(WpxPanelsTest, HistoryViewCarriesTheStepsMarksInTheCandidateView) {
   core::HistoryTable[0].TrialKind = 2, core::HistoryTable[0].StepInt16 = 1;
