@@ -1109,7 +1109,7 @@ void COrbanthDlgWPX::OnBrdf() {
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
 }
 
-void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this); }
+void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgWPX::OnAccuracy() {
   gui::primarydata::FillAccuracyFromWork();
