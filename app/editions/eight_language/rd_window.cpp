@@ -41,6 +41,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -1544,6 +1545,7 @@ void COrbanthDlgRD::OnSelchangeColorCode() {
 void COrbanthDlgRD::OnColorDifference() {
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
   DrawFormulaPanel();
 }
 

@@ -26,6 +26,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -1090,6 +1091,23 @@ TEST_F(RdWindowTest, TheCcmChoiceIsKeptPerWork) {
     EXPECT_EQ(dlg.CcmSelection(), 3);
     EXPECT_EQ(core::WorkTable[1].CcmSelection, 4);
   });
+}
+
+// The colour-difference viewer leaves the formula report as the print layout.
+TEST_F(RdWindowTest, ColourDifferenceLeavesTheFormulaReport) {
+  int report_inside = -1;
+  COrbanthDlgRD dlg({}, RdHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::ReportType = 5;
+    testkit::OnNextModal([&](testkit::Driver& viewer) {
+      report_inside = core::ReportType;
+      viewer.dialog().EndDialog(platform::ui::IDOK);
+    });
+    SendCommand(dlg, rd_ids::kColorDifference);
+    EXPECT_EQ(core::ReportType, 0);
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(report_inside, 1) << "the viewer's own layout while it is open";
 }
 
 // The buttons no click region reaches open their dialogs from their command messages; the
