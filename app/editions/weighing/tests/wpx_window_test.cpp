@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
@@ -963,7 +964,22 @@ TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers)
   MeasuredFirstBatch(0);
   core::CurrentHistoryStep = -1;
   picked_work_ = 1;
-  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    const std::pair<int, const char*> buttons[] = {
+        {wpx_ids::kColorDifference, "Color Difference"},
+        {wpx_ids::kWeighing, "Weighing"},
+        {wpx_ids::kPrimaryData, "Primary Data"},
+        {wpx_ids::kMeasureTarget, "Measure of Target"},
+        {wpx_ids::kNumber, "Number"},
+        {wpx_ids::kDataClear, "Data Clear"},
+        {wpx_ids::kSimulation2, "Simulation 2"},
+        {wpx_ids::kDb, "DB"},
+        {wpx_ids::kThreeCoat, "3-Coat"},
+    };
+    for (const auto& [button, caption] : buttons) {
+      EXPECT_EQ(d.Text(button), caption);
+      EXPECT_FALSE(d.Visible(button)) << caption;
+    }
     core::CurrentHistoryStep = -1;
     testing::SendCommand(dlg, wpx_ids::kType, platform::ui::BN_CLICKED);
     EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "a two-coat work steps to solid";
