@@ -1194,6 +1194,8 @@ void COrbanthDlgRD::RequestCalculation() {
     UpdateTrialButtons();
     return;
   }
+  // The workers follow the work's coat type as in the other windows: the two-coat formulation
+  // worker would fit a three-coat or multi-layer work's one layer only.
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (core_.Calc().Active())
