@@ -880,7 +880,8 @@ void COrbanthDlgRD::OnMeasureTarget() {
   const bool compact = CompactMeasurement();
   if (!compact && !Policy().full_measurement) return;
   char measured[64] = {};
-  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured)) return;
+  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured, true))
+    return;
   core::AccessTargetData(Work(), core::kTargetWrite);
   Invalidate();
 }

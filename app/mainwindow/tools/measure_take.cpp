@@ -65,7 +65,8 @@ int RunMeasurementDialog() {
   return gui::measurement::RunMeasureDialog();
 }
 
-bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]) {
+bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64],
+                       bool past_empty_steps) {
   if (work < 0 || work >= core::kWorkCount) return false;
   core::WorkRecord& w = core::WorkTable[work];
   char name[64];
@@ -89,7 +90,10 @@ bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool re
   // Every step is compared under D65 and 10 degrees, whatever the window shows.
   for (int step = 0; step < core::kHistorySteps && recompute_steps; ++step) {
     core::HistoryRecord& h = core::HistoryTable[step];
-    if (h.TrialSpectra[0][0] == 0.0) break;
+    if (h.TrialSpectra[0][0] == 0.0) {
+      if (past_empty_steps) continue;
+      break;
+    }
     StepDifferences(h, w, core::kIlluminantD65, core::kObserver10);
     core::AccessHistoryData(work, step, core::kHistoryWrite);
   }

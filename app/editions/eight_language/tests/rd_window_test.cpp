@@ -959,6 +959,41 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 250.0) << "the new first batch is the work's batch";
 }
 
+// Edition 13 measures the target in the measurement window and compares every step that
+// holds a reading with the new target, also one after an emptied step.
+TEST_F(RdWindowTest, TheFullTargetMeasurementComparesEveryMeasuredStep) {
+  core::EditionCode = 13;
+  core::CurrentInstrumentModel = 0;
+  const core::MeasureConditionsRecord conditions = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  MeasuredFirstBatch();
+  core::HistoryRecord& third = core::HistoryTable[2];
+  third.TrialSpectra = core::HistoryTable[0].TrialSpectra;
+  third.TrialKind = 2;
+  ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryWrite), 0);
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  int full = 0;
+  hooks.measure_full = [&] {
+    ++full;
+    for (auto& geometry : core::MeasurementResult.Spectra) std::fill(std::begin(geometry), std::end(geometry), 0.6);
+    return platform::ui::IDOK;
+  };
+  hooks.measure_compact = [] { return platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testing::SendCommand(dlg, rd_ids::kMeasureTarget);
+    d.LeftClickAt({1200, 40});
+  });
+  core::MeasureConditions = conditions;
+  ASSERT_EQ(full, 1);
+  core::ClearHistoryData(0);
+  for (const int step : {0, 2}) {
+    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryRead), 0);
+    EXPECT_GT(core::HistoryTable[step].ColourValues[0][3], 1.0) << "step " << step;
+  }
+}
+
 // REINPUT hands the shown candidate of a two-coat work to the edition's Re-Input; OK writes
 // the formula back and the colour-material total follows it.
 TEST_F(RdWindowTest, ReinputOfTheShownCandidateWritesItBackAndTotalsIt) {
