@@ -367,15 +367,26 @@ void SlotFormulaLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::
     TextRow(dc, t.formula_x, row * t.line_height, s.empty, FormulaRowText(t, std::nullopt, 0.0));
 }
 
+gfx::Color DeltaEColour(float de) {
+  return de > 10.0f ? gfx::RGB(220, 120, 120) : de < 5.0f ? gfx::RGB(180, 220, 180) : gfx::RGB(220, 220, 120);
+}
+
 void GeometryLines(gfx::Canvas& dc, int line_height, const ProgressPreview& p) {
   const int geometries = std::clamp(p.geometry_count, 0, 10);
   for (int g = 0; g < geometries; ++g) {
     const float de = p.delta_e[g];
     dc.SetBkColor(kBlack);
-    const gfx::Color colour = de > 10.0f  ? gfx::RGB(220, 120, 120)
-                              : de < 5.0f ? gfx::RGB(180, 220, 180)
-                                          : gfx::RGB(220, 220, 120);
-    TextRow(dc, 240, (g + 18) * line_height, colour, Format("%02d:%6.2f", g + 1, static_cast<double>(de)));
+    TextRow(dc, 240, (g + 18) * line_height, DeltaEColour(de), Format("%02d:%6.2f", g + 1, static_cast<double>(de)));
+  }
+}
+
+// The search's difference of every measuring geometry as the worker holds it at the moment.
+void SearchDeltaELines(gfx::Canvas& dc, int line_height, gfx::Point at) {
+  dc.SetBkColor(kBlack);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  for (int g = 0; g < geometries; ++g) {
+    const float de = core::LivePrediction.DeltaE[g].load(std::memory_order_relaxed);
+    TextRow(dc, at.x, (g + at.y) * line_height, DeltaEColour(de), Format("DE%d:%5.2f", g + 1, static_cast<double>(de)));
   }
 }
 
@@ -509,6 +520,7 @@ void PaintProgressPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::Fon
     SlotFormulaLines(dc, t, WorkingSlotFormula(block));
   else
     GroupedLines(dc, t, WorkingFormula(block));
+  if (t.delta_e_lines) SearchDeltaELines(dc, t.line_height, *t.delta_e_lines);
 
   for (const StageBar& bar : t.bars) {
     if (bar.preliminary && view.history_step_selected) continue;

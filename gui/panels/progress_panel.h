@@ -92,6 +92,9 @@ struct ProgressPanelTable {
   bool preview;                      // the per-geometry colour difference and the reflectance graph
   int name_skip = 0;                 // leading characters of each name left out
   const char* empty_name = nullptr;  // an empty entry's text, padded; nullptr: name_width hyphens
+  // The search's difference per geometry as "DE<n>:<value>" lines from this row at this x,
+  // drawn before the bars; nullptr: none.
+  const platform::gfx::Point* delta_e_lines = nullptr;
 };
 
 // The standard window's table for a coat type, and the command-file window's table.

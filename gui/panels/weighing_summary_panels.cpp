@@ -369,7 +369,6 @@ double PaintWeighingHistoryChart(gfx::Canvas& dc, gfx::Size client, const Weighi
     const std::string label = s == 0 ? (japanese ? "初回" : "F") : Format(japanese ? "補正%d" : "C%d", s);
     dc.SetBkColor(kBlack);  // the strip before leaves its colour as the background
     Text(dc, s * 80 + 30, 370, s == v.shown_step ? RGB(255, 0, 0) : RGB(150, 150, 150), label);
-    if (candidate_view) continue;
     if (c.kind == 2)
       dc.FillSolidRect(gfx::Rect{s * 80, 124, s * 80 + 76, 130}, c.measured == 1 ? RGB(0, 255, 0) : RGB(25, 25, 25));
   }

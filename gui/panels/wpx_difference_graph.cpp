@@ -198,7 +198,7 @@ double PaintWpxTextureDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const W
     const int x = Plot(d[o + 1], s), y = Plot(d[o + 2], s);
     Vector(dc, x, y);
     Pen(dc, RGB(255, 5, 5));
-    dc.SelectBrush(gfx::Brush::Null());
+    dc.SelectBrush(gfx::Brush::Solid(RGB(255, 255, 255)));  // the points filled as in the colour view
     dc.Ellipse(x - 5, y - 5, x + 5, y + 5);
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(RGB(50, 50, 50));

@@ -906,7 +906,7 @@ void COrbanthDlgVLD::OnDatabase() {
 
 void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
 
-void COrbanthDlgVLD::OnConfiguration() { EditConfiguration(*this); }
+void COrbanthDlgVLD::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgVLD::OnSimulation1() { RunSimulation(1); }
 void COrbanthDlgVLD::OnSimulation2() { RunSimulation(2); }

@@ -41,6 +41,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -250,6 +251,7 @@ constexpr BarStyle kTotal{.frame_left = 118,
                           .frame = gfx::RGB(30, 30, 150),
                           .fill = gfx::RGB(30, 250, 250),
                           .counter = gfx::RGB(180, 180, 150)};
+constexpr gfx::Point kDeltaELines{100, 13};
 constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
   return {.line_height = 12,
           .title = {12, 12},
@@ -266,7 +268,8 @@ constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
           .total_bar_row = 27,
           .total_bar = kTotal,
           .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
-          .preview = false};
+          .preview = false,
+          .delta_e_lines = &kDeltaELines};
 }
 constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
 }  // namespace progress
@@ -877,7 +880,8 @@ void COrbanthDlgRD::OnMeasureTarget() {
   const bool compact = CompactMeasurement();
   if (!compact && !Policy().full_measurement) return;
   char measured[64] = {};
-  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured)) return;
+  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured, true))
+    return;
   core::AccessTargetData(Work(), core::kTargetWrite);
   Invalidate();
 }
@@ -885,7 +889,10 @@ void COrbanthDlgRD::OnMeasureTarget() {
 void COrbanthDlgRD::OnMeasureTrial() {
   const bool compact = CompactMeasurement();
   if (!compact && !Policy().full_measurement) return;
-  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full) == TrialMeasure::kCancelled)
+  TrialMeasurePolicy policy;
+  policy.copied_first_batch_amount_from_work = true;
+  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, policy) ==
+      TrialMeasure::kCancelled)
     return;
   UpdateTrialButtons();
   Invalidate();
@@ -1188,6 +1195,8 @@ void COrbanthDlgRD::RequestCalculation() {
     UpdateTrialButtons();
     return;
   }
+  // The workers follow the work's coat type as in the other windows: the two-coat formulation
+  // worker would fit a three-coat or multi-layer work's one layer only.
   core_.OnCalculation(work);
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (core_.Calc().Active())
@@ -1539,6 +1548,7 @@ void COrbanthDlgRD::OnSelchangeColorCode() {
 void COrbanthDlgRD::OnColorDifference() {
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
   DrawFormulaPanel();
 }
 

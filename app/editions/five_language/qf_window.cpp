@@ -904,7 +904,7 @@ void COrbanthDlgQF::OnHistory() {
 
 void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work()); }
 
-void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this); }
+void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgQF::OnSimulation3() { RunSimulation(3); }
 

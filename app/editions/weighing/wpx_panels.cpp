@@ -30,8 +30,7 @@ std::string Field(const char (&f)[N]) {
 }  // namespace
 
 int WpxShownCoatCode(int work) {
-  if (HistoryShown()) return WorkOf(work).CoatType;
-  const int code = core::OutputTable[Candidate()].OutputMark1;
+  const int code = HistoryShown() ? WorkOf(work).CoatType : core::OutputTable[Candidate()].OutputMark1;
   return core::IsCoatFree(code) ? 0 : code;
 }
 
@@ -155,6 +154,11 @@ gui::panels::WeighingHistoryView WpxHistoryView(int work) {
   const auto stored = [](const double(&values)[10][4], std::array<double, 10>& de) {
     for (int g = 0; g < 10; ++g) de[static_cast<std::size_t>(g)] = values[g][3];
   };
+  // The strips under the step labels follow the steps in either view.
+  for (int s = 0; s < 4; ++s) {
+    v.columns[static_cast<std::size_t>(s)].kind = core::HistoryTable[s].TrialKind;
+    v.columns[static_cast<std::size_t>(s)].measured = core::HistoryTable[s].StepInt16;
+  }
   if (v.shown_step < 0) {
     const core::OutputRecord& c = core::OutputTable[Candidate()];
     auto& column = v.columns[0];
@@ -169,8 +173,6 @@ gui::panels::WeighingHistoryView WpxHistoryView(int work) {
     column.trial = &h.TrialSpectra;
     stored(h.ColourValues, column.stored_de);
     std::copy_n(h.TextureValues, 10, column.texture.begin());
-    column.kind = h.TrialKind;
-    column.measured = h.StepInt16;
   }
   return v;
 }

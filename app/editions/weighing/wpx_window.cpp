@@ -128,6 +128,19 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kPreviousHistory, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
     {id::kNextHistory, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
     {id::kType, ControlKind::kButton, "Type", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kColorDifference, ControlKind::kButton, "Color Difference", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kWeighing, ControlKind::kButton, "Weighing", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kPrimaryData, ControlKind::kButton, "Primary Data", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSetComponents, ControlKind::kButton, "Set Components", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kMeasureTarget, ControlKind::kButton, "Measure of Target", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kMeasureTrial, ControlKind::kButton, "Measure of Trial", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSubstrate, ControlKind::kButton, "Substrate", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kNumber, ControlKind::kButton, "Number", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kDataClear, ControlKind::kButton, "Data Clear", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSimulation1, ControlKind::kButton, "Simulation 1", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSimulation2, ControlKind::kButton, "Simulation 2", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kSetMode, ControlKind::kButton, "Set Mode", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kDb, ControlKind::kButton, "DB", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kReInput, ControlKind::kButton, "Re-Input", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kCandidate, ControlKind::kButton, "Candidate", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kSearch, ControlKind::kButton, "Search", 0, 0, 60, 20, 0, 0, kHiddenPx},
@@ -229,6 +242,7 @@ bool COrbanthDlgWPX::OnInitDialog() {
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+  picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
@@ -275,6 +289,12 @@ void COrbanthDlgWPX::OnPaint() {
 }
 
 void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
+  // Loaded again only when the language changed (the configuration may change it while the
+  // window is open); the file is the same otherwise.
+  if (picture_language_ != core::CurrentLanguage) {
+    picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
+    picture_language_ = core::CurrentLanguage;
+  }
   if (!picture_.image().IsNull()) {
     picture_.Draw(dc);
     return;
@@ -1102,7 +1122,7 @@ void COrbanthDlgWPX::OnBrdf() {
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
 }
 
-void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this); }
+void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgWPX::OnAccuracy() {
   gui::primarydata::FillAccuracyFromWork();

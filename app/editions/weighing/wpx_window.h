@@ -225,6 +225,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   gui::PictureFace picture_;
+  int picture_language_ = -1;  // the language the main picture was loaded for
   gui::panels::TabletDifferenceField difference_field_;
   gui::panels::SamplePictures target_pictures_, trial_pictures_;
   platform::gfx::Image d_picture_;

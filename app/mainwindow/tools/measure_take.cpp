@@ -74,7 +74,8 @@ int RunMeasurementDialog() {
   return gui::measurement::RunMeasureDialog();
 }
 
-bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]) {
+bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64],
+                       bool past_empty_steps) {
   if (work < 0 || work >= core::kWorkCount) return false;
   core::WorkRecord& w = core::WorkTable[work];
   char name[64];
@@ -98,7 +99,10 @@ bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool re
   // Every step is compared under D65 and 10 degrees, whatever the window shows.
   for (int step = 0; step < core::kHistorySteps && recompute_steps; ++step) {
     core::HistoryRecord& h = core::HistoryTable[step];
-    if (h.TrialSpectra[0][0] == 0.0) break;
+    if (h.TrialSpectra[0][0] == 0.0) {
+      if (past_empty_steps) continue;
+      break;
+    }
     StepDifferences(h, w, core::kIlluminantD65, core::kObserver10);
     core::AccessHistoryData(work, step, core::kHistoryWrite);
   }
@@ -156,7 +160,8 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
       const int coat = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
       if (coat != -1) w.CoatType = coat;
     }
-    if (policy.first_batch_amount_from_work) engine::FinalWeight(first) = engine::BatchSize(w);
+    if (policy.first_batch_amount_from_work || (copies && policy.copied_first_batch_amount_from_work))
+      engine::FinalWeight(first) = engine::BatchSize(w);
     taken = TrialMeasure::kTakenAsFirstBatch;
   }
   const int step = core::CurrentHistoryStep;

@@ -15,9 +15,11 @@ int RunMeasurementDialog();
 
 // The measured target of `work`: with the work's correction type 2 (Initial Formula) the
 // reading is trial 0 as well; with `recompute_steps` every stored step's differences follow
-// under D65 and the 10-degree observer, up to the first empty step. The reading's name goes to
-// `measured`. False, with nothing changed, when the dialog was not answered OK.
-bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64]);
+// under D65 and the 10-degree observer, up to the first empty step (with `past_empty_steps`
+// every step that holds a reading). The reading's name goes to `measured`. False, with nothing
+// changed, when the dialog was not answered OK.
+bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64],
+                       bool past_empty_steps = false);
 
 // The substrate of `work` measured: put into the measurement result without image data, and
 // on OK the reading's spectra taken as the work's substrate and stored with the target. False,
@@ -36,6 +38,8 @@ struct TrialMeasurePolicy {
   bool coat_type_only_when_unset = false;
   // Step 0's batch amount becomes the work's amount.
   bool first_batch_amount_from_work = false;
+  // Only a step 0 that takes the candidate's formula takes the work's amount as well.
+  bool copied_first_batch_amount_from_work = false;
   // The name put into the measurement result with the sample (its sample-image base path).
   std::string_view sample_name;
 };

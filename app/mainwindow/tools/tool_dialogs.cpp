@@ -17,8 +17,8 @@ void EditIlluminant() {
   if (gui::colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }
 
-void EditConfiguration(ui::Window parent) {
-  if (core::ConfigurationPasswordSet()) {
+void EditConfiguration(ui::Window parent, ConfigurationLock lock) {
+  if (lock == ConfigurationLock::kWhenSet ? core::ConfigurationPasswordSet() : core::ConfigurationPasswordStarred()) {
     gui::CPassWordCheck check(parent);
     if (check.DoModal() != ui::IDOK) return;
   }

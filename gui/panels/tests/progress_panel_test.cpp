@@ -531,6 +531,36 @@ TEST_F(ProgressPanelTest, GeometryDifferencesByThresholdAndPosition) {
   EXPECT_FALSE(TextAt(three, 240, 294));
 }
 
+// A table may show the search's own differences, as the worker writes them, for the measuring
+// geometries only and before its bars, which draw over a line that runs into them.
+TEST_F(ProgressPanelTest, SearchDifferencesPerMeasuringGeometryBeforeTheBars) {
+  gui::panels::ProgressPanelTable table = gui::panels::StandardProgressTable(0);
+  const platform::gfx::Point at{100, 13};
+  table.delta_e_lines = &at;
+  const float values[4] = {10.5f, 4.25f, 7.0f, 3.0f};
+  for (int g = 0; g < 4; ++g) core::LivePrediction.DeltaE[g].store(values[g]);
+  core::MeasureConditions.GeometryCount = 3;
+  gui::panels::ProgressView view;
+  view.title = "T";
+  const auto calls = Paint(table, view);
+  const int h = table.line_height;
+  const std::string colours[3] = {Rgb(220, 120, 120), Rgb(180, 220, 180), Rgb(220, 220, 120)};
+  for (int g = 0; g < 3; ++g) {
+    const auto t = TextAt(calls, 100, (g + 13) * h);
+    ASSERT_TRUE(t) << g;
+    EXPECT_EQ(t->text, Format("DE%d:%5.2f", g + 1, static_cast<double>(values[g]))) << g;
+    EXPECT_EQ(t->colour, colours[g]) << g;
+  }
+  EXPECT_EQ(TextAt(calls, 100, 13 * h)->text, "DE1:10.50");
+  EXPECT_FALSE(TextAt(calls, 100, 16 * h)) << "the fourth value belongs to no measuring geometry";
+  const auto line = std::find(calls.begin(), calls.end(), Format("TextOut(100,%d,\"DE1:10.50\")", 13 * h));
+  const auto bar =
+      std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("FillRect(118,", 0) == 0; });
+  ASSERT_NE(line, calls.end());
+  EXPECT_LT(line, bar);
+  EXPECT_FALSE(TextAt(Paint(gui::panels::StandardProgressTable(0), view), 100, 13 * h)) << "a table without them";
+}
+
 TEST_F(ProgressPanelTest, ReflectanceGraphScalesToTwiceTheTargetPeakAndStaysInItsBox) {
   gui::panels::ProgressPreview p;
   p.geometry_count = 2;

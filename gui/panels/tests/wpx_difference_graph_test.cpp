@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/image.h"
 
@@ -84,6 +86,24 @@ TEST(WpxDifferenceGraph, TheTextureViewDrawsContoursOfTheWorksTolerance) {
   for (int y = 0; y < 238; ++y)
     for (int x = 0; x < 362; ++x) differing += plain.GetPixel(x, y) != contoured.GetPixel(x, y);
   EXPECT_GT(differing, 50);
+}
+
+// Both angle classes' points are white discs in the red pen; without texture values they sit
+// on the centre.
+TEST(WpxDifferenceGraph, TheTexturePointsAreFilledDiscs) {
+  auto dc = gfx::Canvas::Recording({362, 238});
+  PaintWpxTextureDifferenceGraph(*dc, {362, 238}, WpxTextureInput{});
+  const std::vector<std::string> calls = dc->Calls();
+  int discs = 0;
+  std::string brush = "none";
+  for (const std::string& c : calls) {
+    if (c.rfind("SelectBrush(", 0) == 0) brush = c;
+    if (c == "Ellipse(195,195,205,205)") {
+      ++discs;
+      EXPECT_EQ(brush, "SelectBrush(BS_SOLID,RGB(255,255,255))");
+    }
+  }
+  EXPECT_EQ(discs, 2);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/state/report_type.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -929,6 +930,7 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
 TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra[0][0] = 0.5;
+  engine::BatchSize(w) = 250.0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::OutputRecord& c = core::OutputTable[0];
   Empty(c.Formula);
@@ -954,6 +956,42 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
   EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
   EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
+  EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 250.0) << "the new first batch is the work's batch";
+}
+
+// Edition 13 measures the target in the measurement window and compares every step that
+// holds a reading with the new target, also one after an emptied step.
+TEST_F(RdWindowTest, TheFullTargetMeasurementComparesEveryMeasuredStep) {
+  core::EditionCode = 13;
+  core::CurrentInstrumentModel = 0;
+  const core::MeasureConditionsRecord conditions = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  MeasuredFirstBatch();
+  core::HistoryRecord& third = core::HistoryTable[2];
+  third.TrialSpectra = core::HistoryTable[0].TrialSpectra;
+  third.TrialKind = 2;
+  ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryWrite), 0);
+  COrbanthDlgRD::Hooks hooks = RdHooks();
+  int full = 0;
+  hooks.measure_full = [&] {
+    ++full;
+    for (auto& geometry : core::MeasurementResult.Spectra) std::fill(std::begin(geometry), std::end(geometry), 0.6);
+    return platform::ui::IDOK;
+  };
+  hooks.measure_compact = [] { return platform::ui::IDCANCEL; };
+  COrbanthDlgRD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testing::SendCommand(dlg, rd_ids::kMeasureTarget);
+    d.LeftClickAt({1200, 40});
+  });
+  core::MeasureConditions = conditions;
+  ASSERT_EQ(full, 1);
+  core::ClearHistoryData(0);
+  for (const int step : {0, 2}) {
+    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryRead), 0);
+    EXPECT_GT(core::HistoryTable[step].ColourValues[0][3], 1.0) << "step " << step;
+  }
 }
 
 // REINPUT hands the shown candidate of a two-coat work to the edition's Re-Input; OK writes
@@ -1088,6 +1126,23 @@ TEST_F(RdWindowTest, TheCcmChoiceIsKeptPerWork) {
     EXPECT_EQ(dlg.CcmSelection(), 3);
     EXPECT_EQ(core::WorkTable[1].CcmSelection, 4);
   });
+}
+
+// The colour-difference viewer leaves the formula report as the print layout.
+TEST_F(RdWindowTest, ColourDifferenceLeavesTheFormulaReport) {
+  int report_inside = -1;
+  COrbanthDlgRD dlg({}, RdHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::ReportType = 5;
+    testkit::OnNextModal([&](testkit::Driver& viewer) {
+      report_inside = core::ReportType;
+      viewer.dialog().EndDialog(platform::ui::IDOK);
+    });
+    SendCommand(dlg, rd_ids::kColorDifference);
+    EXPECT_EQ(core::ReportType, 0);
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(report_inside, 1) << "the viewer's own layout while it is open";
 }
 
 // The buttons no click region reaches open their dialogs from their command messages; the

@@ -131,6 +131,35 @@ TEST_F(WpxPanelsTest, BlockBasesFollowTheViewTheMixingMethodAndTheAmountMode) {
   }
 }
 
+// The painter follows the candidate's coat type in the candidate view, the work's on a step;
+// a free coat type (-1) on either side draws the two-coat panel.
+TEST_F(WpxPanelsTest, ShownCoatCodeFromTheCandidateOrTheWork) {
+  const struct {
+    int step, work_coat, candidate_coat, shown;
+  } cases[] = {{-1, 4, 6, 6}, {-1, 4, -1, 0}, {1, 4, 6, 4}, {1, -1, 6, 0}, {1, 108, -1, 108}};
+  for (const auto& c : cases) {
+    core::CurrentHistoryStep = c.step;
+    W().CoatType = c.work_coat;
+    Candidate().OutputMark1 = static_cast<std::int16_t>(c.candidate_coat);
+    EXPECT_EQ(WpxShownCoatCode(kWork), c.shown) << c.step << " " << c.work_coat << " " << c.candidate_coat;
+  }
+}
+
+// The history chart's strips read the work's steps also while a candidate is shown.
+TEST_F(WpxPanelsTest, HistoryViewCarriesTheStepsMarksInTheCandidateView) {
+  core::HistoryTable[0].TrialKind = 2, core::HistoryTable[0].StepInt16 = 1;
+  core::HistoryTable[2].TrialKind = 2, core::HistoryTable[2].StepInt16 = 0;
+  for (const int shown : {-1, 3}) {
+    core::CurrentHistoryStep = shown;
+    const panels::WeighingHistoryView v = WpxHistoryView(kWork);
+    EXPECT_EQ(v.columns[0].kind, 2) << shown;
+    EXPECT_EQ(v.columns[0].measured, 1) << shown;
+    EXPECT_EQ(v.columns[1].kind, 0) << shown;
+    EXPECT_EQ(v.columns[2].kind, 2) << shown;
+    EXPECT_EQ(v.columns[2].measured, 0) << shown;
+  }
+}
+
 TEST_F(WpxPanelsTest, RowsSkipEmptySlotsAndCarryTheirSwatchesTheHeaderNamesTheView) {
   Candidate().OutputMark1 = 0;
   Candidate().Formula.Ids[0] = 1, Candidate().Formula.Amounts[0] = 25.0;
@@ -429,6 +458,8 @@ TEST_F(WpxSixAngleTest, HistoryChartScaleTopsAndStepLabels) {
   panels::PaintWeighingHistoryChart(*dc, {362, 178}, v);
   d = Drawing(dc->Calls());
   for (int s = 0; s < 4; ++s) EXPECT_EQ(d.TextsAt(s * 80 + 30, 370).at(0).colour, "RGB(150,150,150)") << s;
+  EXPECT_TRUE(d.HasFill("FillSolidRect(0,124,76,130,RGB(0,255,0))")) << "the measured steps keep their strips";
+  EXPECT_TRUE(d.HasFill("FillSolidRect(80,124,156,130,RGB(25,25,25))"));
 }
 
 TEST(WpxTextureSummary, SparkleLinesAndPicturesByMeasureType) {

@@ -8,9 +8,11 @@
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
@@ -37,10 +39,12 @@
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -261,6 +265,34 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   int confirms_ = 0;
   bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
 };
+
+// The main picture follows the language, also when it changes while the window is open.
+TEST_F(WpxWindowTest, TheMainPictureFollowsTheLanguage) {
+  const auto picture = [](const char* path, gfx::Color colour) {
+    gfx::Image image = gfx::Image::Create(1280, 720);
+    gfx::Canvas canvas(image);
+    canvas.FillSolidRect(gfx::Rect{0, 0, 1280, 720}, colour);
+    canvas.Flush();
+    const std::filesystem::path host = platform::fs::HostPath(path);
+    std::filesystem::create_directories(host.parent_path());
+    ASSERT_TRUE(image.Save(host));
+  };
+  picture(kWpxMainPictureEnglish, gfx::RGB(10, 120, 200));
+  picture(kWpxMainPicture, gfx::RGB(200, 60, 10));
+  core::CurrentLanguage = core::kLanguageEnglish;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    EXPECT_EQ(d.Pixel(2, 2), gfx::RGB(10, 120, 200));
+    core::CurrentLanguage = core::kLanguageJapanese;
+    dlg.Invalidate();
+    EXPECT_EQ(d.Pixel(2, 2), gfx::RGB(200, 60, 10));
+    core::CurrentLanguage = 3;  // any other language shows the English picture
+    dlg.Invalidate();
+    EXPECT_EQ(d.Pixel(2, 2), gfx::RGB(10, 120, 200));
+  });
+  core::CurrentLanguage = core::kLanguageEnglish;
+  std::filesystem::remove(platform::fs::HostPath(kWpxMainPictureEnglish));
+  std::filesystem::remove(platform::fs::HostPath(kWpxMainPicture));
+}
 
 TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLanguage) {
   struct Case {
@@ -932,7 +964,22 @@ TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers)
   MeasuredFirstBatch(0);
   core::CurrentHistoryStep = -1;
   picked_work_ = 1;
-  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    const std::pair<int, const char*> buttons[] = {
+        {wpx_ids::kColorDifference, "Color Difference"},
+        {wpx_ids::kWeighing, "Weighing"},
+        {wpx_ids::kPrimaryData, "Primary Data"},
+        {wpx_ids::kMeasureTarget, "Measure of Target"},
+        {wpx_ids::kNumber, "Number"},
+        {wpx_ids::kDataClear, "Data Clear"},
+        {wpx_ids::kSimulation2, "Simulation 2"},
+        {wpx_ids::kDb, "DB"},
+        {wpx_ids::kThreeCoat, "3-Coat"},
+    };
+    for (const auto& [button, caption] : buttons) {
+      EXPECT_EQ(d.Text(button), caption);
+      EXPECT_FALSE(d.Visible(button)) << caption;
+    }
     core::CurrentHistoryStep = -1;
     testing::SendCommand(dlg, wpx_ids::kType, platform::ui::BN_CLICKED);
     EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "a two-coat work steps to solid";

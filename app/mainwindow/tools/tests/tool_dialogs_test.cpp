@@ -60,5 +60,20 @@ TEST_F(ToolDialogsTest, TheConfigurationOpensBehindASetPasswordOnly) {
                                                    gui::kPassWordDialogId, gui::config::kConfigurationDialogId}));
 }
 
+// The edition windows ask only for a password that begins with "*"; the standard window for any.
+TEST_F(ToolDialogsTest, TheEditionWindowsAskOnlyForAStarredPassword) {
+  auto answer = [this](int id, int with) { answers_.AnswerNext(id, [with] { return with; }); };
+  ASSERT_TRUE(core::SetConfigurationPassword("open sesame"));
+  answer(gui::config::kConfigurationDialogId, ui::IDOK);
+  EditConfiguration({}, ConfigurationLock::kWhenStarred);
+  answer(gui::kPassWordDialogId, ui::IDCANCEL);
+  EditConfiguration({}, ConfigurationLock::kWhenSet);
+  ASSERT_TRUE(core::SetConfigurationPassword("*open sesame"));
+  answer(gui::kPassWordDialogId, ui::IDCANCEL);
+  EditConfiguration({}, ConfigurationLock::kWhenStarred);
+  EXPECT_EQ(answers_.Answered(),
+            (std::vector<int>{gui::config::kConfigurationDialogId, gui::kPassWordDialogId, gui::kPassWordDialogId}));
+}
+
 }  // namespace
 }  // namespace app
