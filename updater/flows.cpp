@@ -12,6 +12,7 @@
 
 #include "core/data/progress_window.h"
 #include "core/data/records/file_utilities.h"
+#include "core/data/records/internet_transfer.h"
 #include "platform/cab/cab.h"
 #include "platform/fs/fs.h"
 #include "platform/net/net.h"
@@ -95,8 +96,10 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
                  : Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code));
       break;
     case TransferError::Protocol:
-    case TransferError::LibraryStart:
       text = Format(LoadMessageString(ftp ? 20 : 22).c_str(), code);
+      break;
+    case TransferError::LibraryStart:
+      text = Format(LoadMessageString(18).c_str(), code);
       break;
     case TransferError::LocalFile:
       text = Format(LoadMessageString(24).c_str(), code);
@@ -108,8 +111,26 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
   return r.message.empty() ? text : text + " " + r.message;
 }
 
+// The text of an unconnected machine, or nothing when the transfer may start; a server on
+// this machine needs no network.
+std::optional<std::string> NotConnected(const std::string& url) {
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (core::ParseUrl(url, host, port, scheme, path_offset) && platform::net::IsLoopbackHost(host)) return std::nullopt;
+  int error = 0;
+  if (platform::net::NetworkConnected(error)) return std::nullopt;
+  return Format(LoadMessageString(17).c_str(), error);
+}
+
 // Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
 bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
+  if (const auto text = NotConnected(url)) {
+    ErrorBox(*text);
+    c.Log("[UPDATE] " + *text);
+    return false;
+  }
   Progress window(1, Format(LoadMessageString(34).c_str(), destination.filename().c_str()));
   auto options = TransferOptionsOf(c);
   int shown = -1;
@@ -450,10 +471,12 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
 
     for (auto& p : parts) {
       std::int64_t seconds = 0;
-      const auto r = platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
-      if (!r.ok()) {
+      const auto offline = NotConnected(p.server_url);
+      const auto r = offline ? platform::net::TransferResult{}
+                             : platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
+      if (offline || !r.ok()) {
         // The query's own failure first, then what it means for the update.
-        const std::string text = TransferMessage(r, p.server_url);
+        const std::string text = offline ? *offline : TransferMessage(r, p.server_url);
         ErrorBox(text);
         c.Log("[UPDATE] " + text);
         ErrorBox(LoadMessageString(33));

@@ -13,6 +13,7 @@
 #include "core/data/progress_window.h"
 #include "platform/cab/cab.h"
 #include "platform/ini/ini.h"
+#include "platform/net/net.h"
 #include "platform/process/instance_lock.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
@@ -215,6 +216,23 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
   }
   // No unsafe name reached the disk outside the data folder.
   EXPECT_FALSE(stdfs::exists(root_.path() / "x"));
+}
+
+TEST_F(FlowTest, WithoutANetworkNothingIsAskedOfTheServers) {
+  StartStub();
+  platform::ini::WriteString(settings_, "FQN", "Host", "update.example");
+  platform::ini::WriteString(settings_, "RDM", "Host", "files.example");
+  platform::net::SetNetworkConnectedForTesting(false);
+  const auto before = State(data_);
+  const std::string text = "This computer is not connected to any network LastError=0";
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts(), ElementsAre(text));
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] " + text));
+  EXPECT_EQ(Run({"RDM", "F", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts(), ElementsAre(text, text, "Failed to get timestamp from cab file on server."));
+  platform::net::SetNetworkConnectedForTesting(std::nullopt);
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
 }
 
 TEST_F(FlowTest, AnOlderServerVersionIsRefusedWithoutStoppingAnything) {
