@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -339,6 +340,14 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       std::vector<stdfs::directory_entry> items;
       for (const auto& item : stdfs::directory_iterator(staging.path() / "new", ec)) items.push_back(item);
       if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
+      // The data folders in their backup order, so that the bar only moves on; the rest after.
+      const auto rank = [](const stdfs::directory_entry& item) {
+        const std::string name = item.path().filename().string();
+        return name == "PrimaryData" ? 0 : name == "DataBase" ? 1 : name == "DATA" ? 2 : 3;
+      };
+      std::sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.path().filename() < b.path().filename();
+      });
       const std::string edition = program_folder.filename().string();
       const auto is_folder = [&](const stdfs::directory_entry& item) {
         return item.path().filename() == edition && item.is_directory();

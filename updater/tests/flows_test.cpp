@@ -565,7 +565,12 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
   EXPECT_LE(percents.back(), 100);
-  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Backup PrimaryData", 20)));
+  std::vector<std::pair<std::string, int>> backups;
+  for (const auto& step : windows->steps)
+    if (step.first.rfind("Backup ", 0) == 0) backups.push_back(step);
+  EXPECT_THAT(backups, ElementsAre(std::pair<std::string, int>("Backup PrimaryData", 20),
+                                   std::pair<std::string, int>("Backup DataBase", 80),
+                                   std::pair<std::string, int>("Backup DATA", 90)));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Finished", 100)));
   // Six entries: each file's line gives the share of the cabinet done before it.
   EXPECT_THAT(windows->steps,
