@@ -194,7 +194,7 @@ HRWWeighing::HRWWeighing(ui::Window parent, WeighingOptions options)
                      else
                        KillTimer(kWeighingTimer);
                    },
-                   options.demonstration}) {}
+                   options.demonstration, [this] { Repaint(session_.TakeRepaints()); }}) {}
 
 HRWWeighing::~HRWWeighing() { session_.StopReader(); }
 
