@@ -79,7 +79,7 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
   const bool ftp = url.size() >= 3 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
                    std::tolower(static_cast<unsigned char>(url[1])) == 't' &&
                    std::tolower(static_cast<unsigned char>(url[2])) == 'p';
-  const int code = static_cast<int>(r.error);
+  const int code = r.system_error;
   std::string text;
   switch (r.error) {
     case TransferError::BadUrl:

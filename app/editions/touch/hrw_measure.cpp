@@ -348,7 +348,8 @@ void HRWMeasure::ReadAllReadings() {
     instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
     row.spectra = core::MeasurementResult.Spectra;
     LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
-    selected_ = i + 1;
+    // The list as it fills, with no row marked (the mark is put back afterwards).
+    selected_ = n + 1;
     PaintReadingList();
   }
   selected_ = kept_selected;
