@@ -366,6 +366,12 @@ TEST_F(FlowTest, FtpUpdatesOnlyTheNewerDatabase) {
 TEST_F(FlowTest, TheChoiceIsAskedUnlessTheModeFixesIt) {
   EXPECT_EQ(ChooseUpdateMode("F"), 200);
   EXPECT_EQ(ChooseUpdateMode("n"), 100);
+  // The program's choice dialog answers when there is one; N and F never ask it.
+  int asked = 0;
+  const auto dialog = [&] { return ++asked, 200; };
+  EXPECT_EQ(ChooseUpdateMode("R", dialog), 200);
+  EXPECT_EQ(ChooseUpdateMode("N", dialog), 100);
+  EXPECT_EQ(asked, 1);
   prompter_->QueueAnswer(platform::prompt::IDCANCEL);  // cancel, then "No" to the confirmation
   prompter_->QueueAnswer(platform::prompt::IDNO);
   prompter_->QueueAnswer(platform::prompt::IDNO);  // Force Update All
