@@ -860,6 +860,9 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     page.Choose(screen7::kFirstStepTop, 3);  // 200 g under a default of 300 g
     EXPECT_EQ(core::SettingsBlock.WorkScreenBytes[4], 3);
 
+    page.Choose(screen7::kLanguage, 0);  // 日本語: the lists speak Japanese at once
+    EXPECT_EQ(page.Get<ui::ComboBox>(screen7::kScale).GetLBText(4), "メトラー(BBA242)");
+    EXPECT_EQ(page.Get<ui::ComboBox>(screen7::kScale).GetLBText(2), "ザルトリウス(MZ-R)");
     page.Choose(screen7::kLanguage, 2);  // VIETNAM, at once
     EXPECT_EQ(core::CurrentLanguage, 12);
     page.LeftClickAt({700, 570});  // SAVE CONFIG.
