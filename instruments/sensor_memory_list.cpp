@@ -15,7 +15,7 @@
 namespace instruments {
 
 int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, ReadingAverageOptions average,
-                          bool open_port) {
+                          bool open_port, const std::function<void(int row)>& row_read) {
   average.slot_flags = slot_flags;
   list = {};
   // The current measurement is put back afterwards.
@@ -41,6 +41,7 @@ int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, Rea
     if (label.Date[0] != 0 || label.Time[0] != 0)
       std::snprintf(row.dateTime, sizeof row.dateTime, "%.63s %.63s", label.Date, label.Time);
     ++rows;
+    if (row_read) row_read(a);
     const bool empty = label.Label[0] == 0 && label.Date[0] == 0 && label.Time[0] == 0 && row.spectra[0][0] == 0.0;
     if (empty) break;
   }

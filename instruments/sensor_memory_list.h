@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "core/data/spectra.h"
 #include "instruments/reading_average.h"
@@ -21,7 +22,9 @@ using SensorReadingList = std::array<SensorReadingRow, 20>;
 // (no name, date, time and a zero first value) or the 20th, each averaged as `average` says
 // over `slot_flags`, the screen's slot-use flags; `open_port` for the sensors on the serial
 // port. The measurement result and buffer are as before afterwards. The rows filled.
+// `row_read`, when given, hears of each row as soon as it is in the list (the reads block the
+// screen, which shows the list growing).
 int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, ReadingAverageOptions average,
-                          bool open_port = true);
+                          bool open_port = true, const std::function<void(int row)>& row_read = {});
 
 }  // namespace instruments

@@ -150,8 +150,13 @@ void WeighingSession::SetReader(bool on) {
 
 void WeighingSession::StopReader() { SetReader(false); }
 
+void WeighingSession::Flush() {
+  if (hooks_.flush) hooks_.flush();
+}
+
 // After a start or a refusal the button switches the live reading on or off.
 void WeighingSession::Toggle(bool weighing) {
+  Flush();
   if (state_.scaleActive == 1) {
     state_.scaleActive = 0;
     core::ScaleLink.Polling = 0;
@@ -302,6 +307,7 @@ void WeighingSession::Finish() {
   state_.step = -1;
   state_.status = 5;
   repaints_ |= kRepaintStatus;
+  Flush();
   state_.function = kFunctionNone;
   SetReader(false);
   state_.scaleActive = 0;
@@ -354,6 +360,7 @@ void WeighingSession::ZeroReset() {
     state_.zeroResetActive = 1;
     state_.status = 2;
     repaints_ |= kRepaintStatus | kRepaintGauge;
+    Flush();
     OpenScalePort();
     TareLoop();
     state_.scaleActive = 0;
@@ -368,6 +375,7 @@ void WeighingSession::ZeroReset() {
   state_.zeroResetActive = 1;
   state_.status = 2;
   repaints_ |= kRepaintStatus;
+  Flush();
   // The reader left the port open; the tare runs on it.
   if (!core::DevicePortOpen) OpenScalePort();
   TareLoop();

@@ -56,6 +56,9 @@ class WeighingSession {
     std::function<void()> writeExport;                                // Export.dat at COMPLETE
     std::function<void(bool on)> timer;                               // the screen's 100 ms timer
     bool demonstration = false;                                       // the hidden complete-all zone works only here
+    // Draws the repaints asked so far at once: the scale's waits block the screen, and the
+    // status line must say what it waits for.
+    std::function<void()> flush;
   };
 
   WeighingSession(core::TouchWeighingJobRecord& job, Hooks hooks);
@@ -98,6 +101,7 @@ class WeighingSession {
   void Finish();
   void SetReader(bool on);
   void TareLoop();
+  void Flush();
   double Weight() const;
   std::string ContainerName(bool vietnamese_long) const;
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
@@ -12,6 +13,7 @@
 
 #include "core/data/progress_window.h"
 #include "core/data/records/file_utilities.h"
+#include "core/data/records/internet_transfer.h"
 #include "platform/cab/cab.h"
 #include "platform/fs/fs.h"
 #include "platform/net/net.h"
@@ -77,7 +79,7 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
   const bool ftp = url.size() >= 3 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
                    std::tolower(static_cast<unsigned char>(url[1])) == 't' &&
                    std::tolower(static_cast<unsigned char>(url[2])) == 'p';
-  const int code = static_cast<int>(r.error);
+  const int code = r.system_error;
   std::string text;
   switch (r.error) {
     case TransferError::BadUrl:
@@ -95,8 +97,10 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
                  : Format(LoadMessageString(25).c_str(), static_cast<int>(r.response_code));
       break;
     case TransferError::Protocol:
-    case TransferError::LibraryStart:
       text = Format(LoadMessageString(ftp ? 20 : 22).c_str(), code);
+      break;
+    case TransferError::LibraryStart:
+      text = Format(LoadMessageString(18).c_str(), code);
       break;
     case TransferError::LocalFile:
       text = Format(LoadMessageString(24).c_str(), code);
@@ -108,8 +112,26 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
   return r.message.empty() ? text : text + " " + r.message;
 }
 
+// The text of an unconnected machine, or nothing when the transfer may start; a server on
+// this machine needs no network.
+std::optional<std::string> NotConnected(const std::string& url) {
+  std::string host;
+  std::uint16_t port = 0;
+  int scheme = 0;
+  std::size_t path_offset = 0;
+  if (core::ParseUrl(url, host, port, scheme, path_offset) && platform::net::IsLoopbackHost(host)) return std::nullopt;
+  int error = 0;
+  if (platform::net::NetworkConnected(error)) return std::nullopt;
+  return Format(LoadMessageString(17).c_str(), error);
+}
+
 // Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
 bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
+  if (const auto text = NotConnected(url)) {
+    ErrorBox(*text);
+    c.Log("[UPDATE] " + *text);
+    return false;
+  }
   Progress window(1, Format(LoadMessageString(34).c_str(), destination.filename().c_str()));
   auto options = TransferOptionsOf(c);
   int shown = -1;
@@ -318,6 +340,14 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       std::vector<stdfs::directory_entry> items;
       for (const auto& item : stdfs::directory_iterator(staging.path() / "new", ec)) items.push_back(item);
       if (ec) ok = false, message = "cannot list the extracted files: " + ec.message();
+      // The data folders in their backup order, so that the bar only moves on; the rest after.
+      const auto rank = [](const stdfs::directory_entry& item) {
+        const std::string name = item.path().filename().string();
+        return name == "PrimaryData" ? 0 : name == "DataBase" ? 1 : name == "DATA" ? 2 : 3;
+      };
+      std::sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        return rank(a) != rank(b) ? rank(a) < rank(b) : a.path().filename() < b.path().filename();
+      });
       const std::string edition = program_folder.filename().string();
       const auto is_folder = [&](const stdfs::directory_entry& item) {
         return item.path().filename() == edition && item.is_directory();
@@ -380,9 +410,10 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
   }
 }
 
-int ChooseUpdateMode(const std::string& token) {
+int ChooseUpdateMode(const std::string& token, const std::function<int()>& dialog) {
   if (token == "N" || token == "n") return 100;
   if (token == "F" || token == "f") return 200;
+  if (dialog) return dialog();
   while (true) {
     const int answer =
         MessageBox("Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
@@ -429,7 +460,7 @@ std::string WithSlash(const std::string& s) { return !s.empty() && s.back() != '
 
 int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::string& program_server_folder,
                         const std::string& data_server_folder) {
-  const int mode = ChooseUpdateMode(mode_token);
+  const int mode = ChooseUpdateMode(mode_token, c.choose_mode);
   if (mode == 2) return 0;
   const stdfs::path edition_folder = c.ProgramFolder();
   const std::string edition_name = edition_folder.filename().string();
@@ -450,10 +481,12 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
 
     for (auto& p : parts) {
       std::int64_t seconds = 0;
-      const auto r = platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
-      if (!r.ok()) {
+      const auto offline = NotConnected(p.server_url);
+      const auto r = offline ? platform::net::TransferResult{}
+                             : platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
+      if (offline || !r.ok()) {
         // The query's own failure first, then what it means for the update.
-        const std::string text = TransferMessage(r, p.server_url);
+        const std::string text = offline ? *offline : TransferMessage(r, p.server_url);
         ErrorBox(text);
         c.Log("[UPDATE] " + text);
         ErrorBox(LoadMessageString(33));
@@ -607,6 +640,7 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   c.log_path = target / "useroperation.log";
   c.keys = config.keys;
   c.sleep = config.sleep;
+  c.choose_mode = config.choose_mode;
   c.temp_parent = platform::fs::TempFolder();
   const std::string& code = c.server_code;
   if (code != "FQN" && code != "WQB" && code != "RDM" && code != "STD") {

@@ -41,6 +41,8 @@ std::string CheckCabinet(const stdfs::path& cabinet, const stdfs::path& signatur
   const VerifyResult v = VerifyCabinet(cabinet, signature, expected, keys);
   if (!v.ok) return v.message;
   const platform::cab::CabResult tested = platform::cab::Test(cabinet);
+  // Named by its file: the cabinet checked is the flow's private copy, whose folder tells the
+  // user nothing.
   if (!tested.ok) return Format(LoadMessageString(9).c_str(), cabinet.filename().c_str()) + " " + tested.message;
   std::vector<platform::cab::CabEntry> entries;
   const platform::cab::CabResult listed = platform::cab::List(cabinet, entries);

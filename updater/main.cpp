@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/data/progress_window.h"
+#include "gui/common/new_or_all.h"
 #include "gui/common/wait_dlg.h"
 #include "platform/process/program_info.h"
 #include "platform/prompt/prompt.h"
@@ -68,7 +69,10 @@ int main(int argc, char** argv) {
   config.updater_lock = updater::DefaultUpdaterLock();
   config.keys = updater::ReleaseKeys();
 #ifdef ORBANTH_UPDATER_TEST_BUILD
+  // The test build answers the FTP choice from its prompt script, through the message box.
   const auto script = updater::testbuild::Install(config);
+#else
+  config.choose_mode = gui::ChooseNewOrAll;
 #endif
   const int result = updater::RunUpdater(args, config);
 #ifdef ORBANTH_UPDATER_TEST_BUILD

@@ -445,8 +445,9 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
                           header.headerText5};
   for (int k = 0; k < 5; ++k)
     SetIndexShortText(index.shortText[k], std::string_view(texts[k], layout::kHeaderTextWidth[k]));
+  // The highlight, 45 degree and shade geometries (1, 3, 5); geometry 0 is only extrapolated.
   for (int a = 0; a < 3; ++a)
-    for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = ColourTagValue(step.trialLab[2 * a][c]);
+    for (int c = 0; c < 3; ++c) index.stepColourTag[0][a][c] = ColourTagValue(step.trialLab[1 + 2 * a][c]);
   PackIndexRecord(index, core::DBIndexRecordBuffer);
 
   core::DBSetSelector = static_cast<std::int16_t>(kPrivateSet);

@@ -102,6 +102,15 @@ TEST_F(MzrImportTest, RegistersTheTwoLayerColourOnceAndTheSolidColour) {
   DBCommentRecord comment;
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
   EXPECT_STREQ(comment.comment, "BASE SILVER MET\nTOP SILVER MET");
+  // The index's colour of the first step is that of geometries 1, 3 and 5, never the
+  // extrapolated geometry 0.
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartIndex, 0, 0), 0);
+  DBIndexRecord index;
+  UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+  for (int a = 0; a < 3; ++a)
+    for (int c = 0; c < 3; ++c)
+      EXPECT_EQ(index.stepColourTag[0][a][c], ColourTagValue(step.trialLab[1 + 2 * a][c])) << a << "," << c;
+  EXPECT_NE(index.stepColourTag[0][0][0], ColourTagValue(step.trialLab[0][0]));
 
   ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartStep, 1, 0), 0);
   EXPECT_EQ(LoadedStepCoatCode(), kCoatSolid);

@@ -174,6 +174,10 @@ class WeighingSessionTest : public ::testing::Test {
     hooks.primaryName = [](int category, int index) { return "C" + std::to_string(category) + std::to_string(index); };
     hooks.writeExport = [this] { ++exports; };
     hooks.timer = [this](bool on) { timer_on = on; };
+    hooks.flush = [this] {
+      shown.push_back(session->state().status);
+      session->TakeRepaints();
+    };
     session.emplace(job, hooks);
     session->Open();
   }
@@ -193,6 +197,7 @@ class WeighingSessionTest : public ::testing::Test {
   std::optional<WeighingSession> session;
   int exports = 0;
   bool timer_on = false;
+  std::vector<int> shown;  // the status at each drawing before the scale blocks
 };
 
 TEST_F(WeighingSessionTest, WeighingWalksContainerAndRowsAndCompleteHandsBackGrams) {
@@ -256,6 +261,18 @@ TEST_F(WeighingSessionTest, CorrectionTopsUpAfterOverWeighingAndTerminateClears)
   EXPECT_EQ(session->OnTerminate(), kWeighingCancel);
   EXPECT_TRUE(std::all_of(job.actual.begin(), job.actual.end(), [](double a) { return a == 0.0; }));
   EXPECT_FALSE(ScaleReaderRunning());
+}
+
+TEST_F(WeighingSessionTest, TheStatusLineIsDrawnBeforeEveryWaitOnTheScale) {
+  core::CurrentHistoryStep = 1;  // a correction step: WEIGHING tares at its start
+  Open(Job(1, {{0, 1, 0, 10, 100}}));
+  session->OnWeighing();
+  // "Tearing Please" before the connection check, "Tearing Progressing" during the tare.
+  EXPECT_EQ(shown, (std::vector<int>{1, 2}));
+  shown.clear();
+  session->OnWeighing();  // finish: "Weighing Completed." while the reader stops, then the tare
+  EXPECT_EQ(shown, (std::vector<int>{5, 2}));
+  EXPECT_EQ(session->state().status, 0);
 }
 
 TEST_F(WeighingSessionTest, TareStopsBelowThresholdOrAfterFiveRounds) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <random>
@@ -234,6 +235,49 @@ Fd OpenSubfolder(int parent, const std::string& wanted, int& err) {
   return Fd(fd);
 }
 
+// What an entry carries besides its bytes: the packer's local date and time (to the two
+// seconds a cabinet keeps) and the read-only bit. Hidden, system and archive have no
+// counterpart here.
+struct Stamp {
+  std::optional<std::tm> local;
+  bool read_only = false;
+};
+
+Stamp StampOf(GCabFile* file) {
+  Stamp stamp;
+  stamp.read_only = (gcab_file_get_attributes(file) & GCAB_FILE_ATTRIBUTE_RDONLY) != 0;
+  // The library hands the stored fields back labelled UTC; they are the packer's local time.
+  if (GDateTime* dt = gcab_file_get_date_time(file)) {
+    std::tm t{};
+    t.tm_year = g_date_time_get_year(dt) - 1900;
+    t.tm_mon = g_date_time_get_month(dt) - 1;
+    t.tm_mday = g_date_time_get_day_of_month(dt);
+    t.tm_hour = g_date_time_get_hour(dt);
+    t.tm_min = g_date_time_get_minute(dt);
+    t.tm_sec = g_date_time_get_second(dt);
+    t.tm_isdst = -1;
+    g_date_time_unref(dt);
+    stamp.local = t;
+  }
+  return stamp;
+}
+
+// The entry's time becomes the file's modification time (its access time stays); a time
+// that cannot be set leaves the extraction's own, as the bytes are what counts.
+void ApplyStamp(int dir, const std::string& name, const Stamp& stamp) {
+  if (stamp.local) {
+    std::tm t = *stamp.local;
+    const std::time_t when = std::mktime(&t);
+    if (when != static_cast<std::time_t>(-1)) {
+      const timespec times[2] = {{0, UTIME_OMIT}, {when, 0}};
+      ::utimensat(dir, name.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    }
+  }
+  struct stat st;
+  if (stamp.read_only && ::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+    ::fchmodat(dir, name.c_str(), st.st_mode & 07555, 0);
+}
+
 void AppendLine(std::string& message, const std::string& line) {
   if (!message.empty()) message += '\n';
   message += line;
@@ -366,6 +410,7 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     std::string name;
     std::vector<std::string> parts;
     bool empty = false;
+    Stamp stamp;
   };
   struct State {
     const std::string* staging_name;
@@ -391,7 +436,7 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     // its decompressor state without freeing it when it does.
     const bool empty = gcab_file_get_size(file) == 0;
     if (!empty) gcab_file_set_extract_name(file, staged.c_str());
-    s->planned.push_back({std::move(staged), std::move(name), std::move(*parts), empty});
+    s->planned.push_back({std::move(staged), std::move(name), std::move(*parts), empty, StampOf(file)});
     return empty ? FALSE : TRUE;
   };
 
@@ -422,6 +467,7 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(err ? err : errno));
       continue;
     }
+    ApplyStamp(staged_dir.get(), p.staged, p.stamp);
     const std::string leaf = ResolveCase(dir.get(), p.parts.back());
     // renameat replaces a link at the target itself, never the file it points to.
     if (::renameat(staged_dir.get(), p.staged.c_str(), dir.get(), leaf.c_str()) != 0)

@@ -43,8 +43,8 @@ struct CurlFree {
 };
 using CurlString = std::unique_ptr<char, CurlFree>;
 
-TransferResult Failure(TransferError error, std::string message, long code) {
-  return {error, code, std::move(message)};
+TransferResult Failure(TransferError error, std::string message, long code, int system_error) {
+  return {error, code, std::move(message), system_error};
 }
 
 std::string SysError(int err) { return std::generic_category().message(err); }
@@ -204,7 +204,8 @@ class Transfer {
 
   // Checks the URL and credentials and sets up the handle; nothing is sent yet.
   std::optional<TransferResult> Prepare(const std::string& url) {
-    if (GlobalInit() != CURLE_OK) return Fail(TransferError::LibraryStart, "The network library could not start");
+    if (const CURLcode rc = GlobalInit(); rc != CURLE_OK)
+      return Fail(TransferError::LibraryStart, "The network library could not start", 0, rc);
     auto target = ParseUrl(url);
     if (!target) return Fail(TransferError::BadUrl, std::string(verb_) + ": not an http, https, ftp or ftps URL");
     url_ = target->url;
@@ -339,18 +340,19 @@ class Transfer {
       default:
         break;
     }
-    return Fail(error, Describe(detail), code);
+    const int number = error == TransferError::LocalFile && local_error && *local_error ? *local_error : rc;
+    return Fail(error, Describe(detail), code, number);
   }
 
-  TransferResult Fail(TransferError error, std::string message, long code = 0) const {
-    return Failure(error, Hide(std::move(message)), code);
+  TransferResult Fail(TransferError error, std::string message, long code = 0, int system_error = 0) const {
+    return Failure(error, Hide(std::move(message)), code, system_error);
   }
 
   std::string Describe(const std::string& detail) const { return std::string(verb_) + " " + url_ + ": " + detail; }
 
   // A failure found on this side of the transfer, after it was prepared.
-  TransferResult Failed(TransferError error, const std::string& detail, long code = 0) const {
-    return Fail(error, Describe(detail), code);
+  TransferResult Failed(TransferError error, const std::string& detail, long code = 0, int system_error = 0) const {
+    return Fail(error, Describe(detail), code, system_error);
   }
 
  private:
@@ -382,7 +384,7 @@ TransferResult Download(const std::string& url, const stdfs::path& destination, 
   sink.fd = CreateTemporaryBeside(destination, temp);
   if (sink.fd < 0) {
     const int err = errno;
-    return t.Failed(TransferError::LocalFile, "cannot create " + temp.string() + ": " + SysError(err));
+    return t.Failed(TransferError::LocalFile, "cannot create " + temp.string() + ": " + SysError(err), 0, err);
   }
   auto discard = [&](TransferResult r) {
     if (sink.fd >= 0) ::close(sink.fd);
@@ -403,11 +405,12 @@ TransferResult Download(const std::string& url, const stdfs::path& destination, 
 
   if (::fsync(sink.fd) != 0 || ::close(std::exchange(sink.fd, -1)) != 0) {
     const int err = errno;
-    return discard(t.Failed(TransferError::LocalFile, "cannot write " + temp.string() + ": " + SysError(err)));
+    return discard(t.Failed(TransferError::LocalFile, "cannot write " + temp.string() + ": " + SysError(err), 0, err));
   }
   if (::rename(temp.c_str(), destination.c_str()) != 0) {
     const int err = errno;
-    return discard(t.Failed(TransferError::LocalFile, "cannot replace " + destination.string() + ": " + SysError(err)));
+    return discard(
+        t.Failed(TransferError::LocalFile, "cannot replace " + destination.string() + ": " + SysError(err), 0, err));
   }
   return r;
 }
@@ -459,7 +462,7 @@ TransferResult Upload(const stdfs::path& source, const std::string& url, const T
   file.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
   if (file.fd < 0) {
     const int err = errno;
-    return t.Failed(TransferError::LocalFile, "cannot open " + source.string() + ": " + SysError(err));
+    return t.Failed(TransferError::LocalFile, "cannot open " + source.string() + ": " + SysError(err), 0, err);
   }
   struct CloseFd {
     int fd;

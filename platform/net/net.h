@@ -52,6 +52,9 @@ struct TransferResult {
   TransferError error = TransferError::None;
   long response_code = 0;  // last HTTP status or FTP reply code, 0 if none
   std::string message;     // for people; never contains a password
+  // The number behind the failure, for messages that show one: the network library's error
+  // code, or the system's error number for a local file; 0 when there is none.
+  int system_error = 0;
   bool ok() const { return error == TransferError::None; }
 };
 

@@ -13,6 +13,7 @@
 #include "core/data/progress_window.h"
 #include "platform/cab/cab.h"
 #include "platform/ini/ini.h"
+#include "platform/net/net.h"
 #include "platform/process/instance_lock.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
@@ -217,6 +218,23 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
   EXPECT_FALSE(stdfs::exists(root_.path() / "x"));
 }
 
+TEST_F(FlowTest, WithoutANetworkNothingIsAskedOfTheServers) {
+  StartStub();
+  platform::ini::WriteString(settings_, "FQN", "Host", "update.example");
+  platform::ini::WriteString(settings_, "RDM", "Host", "files.example");
+  platform::net::SetNetworkConnectedForTesting(false);
+  const auto before = State(data_);
+  const std::string text = "This computer is not connected to any network LastError=0";
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts(), ElementsAre(text));
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] " + text));
+  EXPECT_EQ(Run({"RDM", "F", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts(), ElementsAre(text, text, "Failed to get timestamp from cab file on server."));
+  platform::net::SetNetworkConnectedForTesting(std::nullopt);
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
+}
+
 TEST_F(FlowTest, AnOlderServerVersionIsRefusedWithoutStoppingAnything) {
   StartStub();
   WriteAll(data_ / "KVRUpdate.txt", "202506011200\r\n");
@@ -348,6 +366,12 @@ TEST_F(FlowTest, FtpUpdatesOnlyTheNewerDatabase) {
 TEST_F(FlowTest, TheChoiceIsAskedUnlessTheModeFixesIt) {
   EXPECT_EQ(ChooseUpdateMode("F"), 200);
   EXPECT_EQ(ChooseUpdateMode("n"), 100);
+  // The program's choice dialog answers when there is one; N and F never ask it.
+  int asked = 0;
+  const auto dialog = [&] { return ++asked, 200; };
+  EXPECT_EQ(ChooseUpdateMode("R", dialog), 200);
+  EXPECT_EQ(ChooseUpdateMode("N", dialog), 100);
+  EXPECT_EQ(asked, 1);
   prompter_->QueueAnswer(platform::prompt::IDCANCEL);  // cancel, then "No" to the confirmation
   prompter_->QueueAnswer(platform::prompt::IDNO);
   prompter_->QueueAnswer(platform::prompt::IDNO);  // Force Update All
@@ -547,7 +571,12 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
   EXPECT_EQ(std::adjacent_find(percents.begin(), percents.end()), percents.end());
   EXPECT_LE(percents.back(), 100);
-  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Backup PrimaryData", 20)));
+  std::vector<std::pair<std::string, int>> backups;
+  for (const auto& step : windows->steps)
+    if (step.first.rfind("Backup ", 0) == 0) backups.push_back(step);
+  EXPECT_THAT(backups, ElementsAre(std::pair<std::string, int>("Backup PrimaryData", 20),
+                                   std::pair<std::string, int>("Backup DataBase", 80),
+                                   std::pair<std::string, int>("Backup DATA", 90)));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("Finished", 100)));
   // Six entries: each file's line gives the share of the cabinet done before it.
   EXPECT_THAT(windows->steps,

@@ -397,6 +397,8 @@ void HRWDialog04::ClearWorkData() {
     ui::WaitCursor wait;
     core::ClearTouchWorkData(core::CurrentWork, ImageSensor(), year, month, day);
   }
+  // The emptied work has no pictures: the slots let go of the ones they showed.
+  if (ImageSensor()) pictures_[0] = pictures_[1] = gui::panels::SamplePictures{};
   ExchangeWorkFields(0);
   if (core::WorkNameInTitle == 1)
     if (ui::Window parent = GetParent()) {

@@ -308,7 +308,8 @@ void HRWDialog07::FillChoiceLists() {
   fill(screen7::kScale,
        {kNonexistence.Current(), Text3{"Harwick", "ハーウィック", "Harwick"}.Current(),
         Text3{"Sartorius(MZ-R)", "ザルトリウス(MZ-R)", "Sartorius(MZ-R)"}.Current(),
-        Text3{"A and D", "Ａ&Ｄ", "A&D"}.Current(), "Mettler(BBA242)"},
+        Text3{"A and D", "Ａ&Ｄ", "A&D"}.Current(),
+        Text3{"Mettler(BBA242)", "メトラー(BBA242)", "Mettler(BBA242)"}.Current()},
        w_.scale_row);
   fill(screen7::kCostDisplay, {kExistence.Current(), kNonexistence.Current()}, w_.cost);
   fill(screen7::kMatchingCount, {kExistence.Current(), kNonexistence.Current()}, w_.matching);

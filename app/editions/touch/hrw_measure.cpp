@@ -176,6 +176,8 @@ std::string HRWMeasure::SamplePicturePath(int image) const {
 void HRWMeasure::LoadSamplePictures() {
   image_set_ = 0;
   if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
+  // No grading of an earlier measurement goes with this sample.
+  std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 7 * 10, 0.0);
   for (int k = 0; k < 4; ++k) {
     // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".
     const std::string path = SamplePicturePath(k + 1);
@@ -313,8 +315,13 @@ void HRWMeasure::ReadSelectedReading() {
 void HRWMeasure::ReadAllReadings() {
   const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
   if (instrument.memory != SensorMemory::kBykXml) {
+    const int kept_selected = selected_;
     instruments::ReadAllSensorReadings(list_, slot_flags_, {.geometries = Geometries(), .bands = Bands()},
-                                       UsesSensorPort(instrument));
+                                       UsesSensorPort(instrument), [this](int row) {
+                                         selected_ = row + 1;
+                                         PaintReadingList();
+                                       });
+    selected_ = kept_selected;
     Invalidate(false);
     return;
   }
@@ -341,7 +348,8 @@ void HRWMeasure::ReadAllReadings() {
     instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
     row.spectra = core::MeasurementResult.Spectra;
     LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
-    selected_ = i + 1;
+    // The list as it fills, with no row marked (the mark is put back afterwards).
+    selected_ = n + 1;
     PaintReadingList();
   }
   selected_ = kept_selected;

@@ -35,6 +35,9 @@ using platform::text::Format;
 namespace {
 
 constexpr std::uintptr_t kWeighingTimer = 1;
+// Once a weighing has started, every later weighing screen of the run paints its gauge over
+// the background's: the word is never cleared.
+bool gauge_used = false;
 constexpr int kMaxPredicted = 15;
 constexpr int kTableRows = 20;
 
@@ -194,7 +197,7 @@ HRWWeighing::HRWWeighing(ui::Window parent, WeighingOptions options)
                      else
                        KillTimer(kWeighingTimer);
                    },
-                   options.demonstration}) {}
+                   options.demonstration, [this] { Repaint(session_.TakeRepaints()); }}) {}
 
 HRWWeighing::~HRWWeighing() { session_.StopReader(); }
 
@@ -347,8 +350,8 @@ void HRWWeighing::PaintGauge() {
   auto dc = Canvas();
   instruments::WeighingScreenState& s = session_.mutable_state();
   const double w = DisplayedWeight(s, core::CurrentScaleWeight().grams);
-  if (s.function != instruments::kFunctionNone) gauge_used_ = true;
-  if (gauge_used_) dc->FillSolidRect(gfx::Rect{545, 140, 781, 551}, kBack);
+  if (s.function != instruments::kFunctionNone) gauge_used = true;
+  if (gauge_used) dc->FillSolidRect(gfx::Rect{545, 140, 781, 551}, kBack);
   const core::GaugeRange g = s.gaugeMode == 0 ? core::AutomaticGaugeRange(w) : core::TargetGaugeRange(s.gaugeTarget);
   const double range = g.range > 0 ? g.range : 0.1;
   const int ticks = std::max(g.ticks, 1);

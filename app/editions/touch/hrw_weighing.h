@@ -106,7 +106,6 @@ class HRWWeighing : public TouchPage {
   core::AngleSpectra planned_{}, weighed_{};
   core::TextureValues planned_texture_{}, weighed_texture_{};
   int bar_y_[2] = {540, 540};
-  bool gauge_used_ = false;
 };
 
 // Opens the weighing screen over core::TouchWeighingJob: 1 (IDOK) after COMPLETE, 2 (IDCANCEL)

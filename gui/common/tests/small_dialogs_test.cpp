@@ -10,6 +10,7 @@
 
 #include "core/data/settings_passwords.h"
 #include "core/data/state/export_progress.h"
+#include "gui/common/new_or_all.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/progress.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -106,6 +107,28 @@ int RunPassword(const std::vector<std::string>& texts, bool cancel_at_end, testk
     }
     if (cancel_at_end && dlg.IsModalRunning()) d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(SmallDialogsTest, NewOrAllEndsWithTheChosenModeAndCancelsOnlyAfterConfirmation) {
+  {
+    CNewOrAll dlg;
+    EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(kForceUpdateAllId); }), kForceUpdateAll);
+  }
+  {
+    CNewOrAll dlg;
+    EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Enter(); }), kUpdateOnlyNew);
+  }
+  testkit::Prompts prompts;
+  CNewOrAll dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    prompts.Answer(ui::IDNO);  // No keeps the choice open
+    d.Escape();
+    ASSERT_TRUE(dlg.IsModalRunning());
+    prompts.Answer(ui::IDYES);
+    d.CloseBox();
+  });
+  EXPECT_EQ(result, kUpdateCancelled);
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>(2, "Are you sure you want to cancel update?")));
 }
 
 TEST_F(SmallDialogsTest, PassWordCheckAcceptsOnlyTheConfigurationPassword) {

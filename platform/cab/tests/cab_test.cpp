@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -101,6 +103,31 @@ TEST_F(CabTest, RoundTripKeepsNamesAndBytes) {
   const auto extracted = Extract(cab, out);
   ASSERT_TRUE(extracted.ok) << extracted.message;
   EXPECT_EQ(Tree(out), Tree(data));  // also: no staging folder left behind
+}
+
+TEST_F(CabTest, ExtractedFilesTakeTheEntrysLocalTimeAndReadOnlyBit) {
+  const auto cab = root_ / "stamped.cab";
+  ASSERT_TRUE(testing::WriteRawCabinet(
+      cab, std::vector<testing::StampedEntry>{{"DATA\\sub\\a.txt", "a", 2021, 3, 4, 5, 6, 8, 0x20},
+                                              {"DATA\\ro.txt", "ro", 2019, 12, 31, 23, 59, 58, 0x01}}));
+  const auto out = root_ / "out";
+  const auto extracted = Extract(cab, out);
+  ASSERT_TRUE(extracted.ok) << extracted.message;
+  const auto local_seconds = [](int y, int mo, int d, int h, int mi, int s) {
+    std::tm t{};
+    t.tm_year = y - 1900, t.tm_mon = mo - 1, t.tm_mday = d, t.tm_hour = h, t.tm_min = mi, t.tm_sec = s;
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+  };
+  struct stat a {
+  }, ro{};
+  ASSERT_EQ(::stat((out / "DATA" / "sub" / "a.txt").c_str(), &a), 0);
+  ASSERT_EQ(::stat((out / "DATA" / "ro.txt").c_str(), &ro), 0);
+  EXPECT_EQ(a.st_mtime, local_seconds(2021, 3, 4, 5, 6, 8));
+  EXPECT_EQ(ro.st_mtime, local_seconds(2019, 12, 31, 23, 59, 58));
+  EXPECT_NE(a.st_mode & 0200, 0u);
+  EXPECT_EQ(ro.st_mode & 0222, 0u);
+  EXPECT_EQ(ReadAll(out / "DATA" / "ro.txt"), "ro");
 }
 
 TEST_F(CabTest, CreateNormalisesSeparatorsAndRefusesUnsafeNames) {

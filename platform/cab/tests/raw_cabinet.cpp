@@ -4,13 +4,21 @@
 
 namespace platform::cab::testing {
 
-bool WriteRawCabinet(const std::filesystem::path& path,
-                     const std::vector<std::pair<std::string, std::string>>& entries) {
+namespace {
+
+bool Write(const std::filesystem::path& path, const std::vector<StampedEntry>& entries, bool stamped) {
   bool ok = true;
   GCabFolder* folder = gcab_folder_new(GCAB_COMPRESSION_MSZIP);
-  for (const auto& [name, content] : entries) {
-    GBytes* bytes = g_bytes_new(content.data(), content.size());
-    GCabFile* file = gcab_file_new_with_bytes(name.c_str(), bytes);
+  for (const auto& e : entries) {
+    GBytes* bytes = g_bytes_new(e.content.data(), e.content.size());
+    GCabFile* file = gcab_file_new_with_bytes(e.name.c_str(), bytes);
+    if (stamped) {
+      // The library stores the fields as they stand, whatever the zone.
+      GDateTime* dt = g_date_time_new_utc(e.year, e.month, e.day, e.hour, e.minute, e.second);
+      gcab_file_set_date_time(file, dt);
+      g_date_time_unref(dt);
+      gcab_file_set_attributes(file, e.attributes);
+    }
     ok = gcab_folder_add_file(folder, file, FALSE, nullptr, nullptr) && ok;
     g_object_unref(file);
     g_bytes_unref(bytes);
@@ -30,6 +38,19 @@ bool WriteRawCabinet(const std::filesystem::path& path,
   g_object_unref(cab);
   g_object_unref(folder);
   return ok;
+}
+
+}  // namespace
+
+bool WriteRawCabinet(const std::filesystem::path& path,
+                     const std::vector<std::pair<std::string, std::string>>& entries) {
+  std::vector<StampedEntry> plain;
+  for (const auto& [name, content] : entries) plain.push_back({name, content, 0, 0, 0, 0, 0, 0});
+  return Write(path, plain, false);
+}
+
+bool WriteRawCabinet(const std::filesystem::path& path, const std::vector<StampedEntry>& entries) {
+  return Write(path, entries, true);
 }
 
 }  // namespace platform::cab::testing

@@ -13,4 +13,13 @@ namespace platform::cab::testing {
 bool WriteRawCabinet(const std::filesystem::path& path,
                      const std::vector<std::pair<std::string, std::string>>& entries);
 
+// An entry with the packer's local date and time and its attribute bits.
+struct StampedEntry {
+  std::string name;
+  std::string content;
+  int year, month, day, hour, minute, second;
+  unsigned attributes = 0;
+};
+bool WriteRawCabinet(const std::filesystem::path& path, const std::vector<StampedEntry>& entries);
+
 }  // namespace platform::cab::testing

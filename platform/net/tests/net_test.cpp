@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -235,6 +236,12 @@ TEST_F(NetTest, FailedDownloadLeavesTheDestinationUntouched) {
     EXPECT_EQ(DownloadToString(c.url, out).error, c.error) << c.url;
     EXPECT_EQ(out, "before");
   }
+  // The number a message shows: the system's for a local file, the library's for the rest.
+  const auto nowhere = Download(server.Url("/ok"), folder_ / "no such folder" / "update.cab");
+  EXPECT_EQ(nowhere.error, TransferError::LocalFile);
+  EXPECT_EQ(nowhere.system_error, ENOENT);
+  const auto unanswered = Download("http://127.0.0.1:" + std::to_string(closed_port) + "/ok", dest);
+  EXPECT_EQ(unanswered.system_error, 7) << "the library's could-not-connect";
 }
 
 TEST_F(NetTest, CredentialsAreNeverSentWithoutTls) {

@@ -661,6 +661,16 @@ TEST_F(TouchScreensTest, ColourManagementReadingsCarryTheImageDataAndLoadTheirPi
     EXPECT_EQ(pd.Pixel(1046, 145), gfx::RGB(0, 200, 0));
     EXPECT_EQ(pd.Pixel(917, 145), gfx::RGB(0, 0, 0)) << "the standard's quadrant stays black";
     d.Screenshot("touch_colour_management_pictures.png");
+    // DATA CLEAR empties the work, and its pictures go from the panel with it.
+    const int status = core::PaintDataSetStatus;
+    core::PaintDataSetStatus = 0;  // the test folder has no paint data set, which clears nothing
+    prompter_->QueueAnswer(IDYES);
+    page.ClearWorkData();
+    core::PaintDataSetStatus = status;
+    EXPECT_EQ(Shown().back(), "Data Delete Completed.");
+    EXPECT_EQ(page.Pictures(1).loaded[0], 0);
+    d.Paint();
+    EXPECT_EQ(platform::testkit::Driver(page).Pixel(1046, 145), gfx::RGB(0, 0, 0));
     window.EndDialog(0);
   });
   core::StartupLoaded = 0;
@@ -909,6 +919,9 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     page.Choose(screen7::kFirstStepTop, 3);  // 200 g under a default of 300 g
     EXPECT_EQ(core::SettingsBlock.WorkScreenBytes[4], 3);
 
+    page.Choose(screen7::kLanguage, 0);  // 日本語: the lists speak Japanese at once
+    EXPECT_EQ(page.Get<ui::ComboBox>(screen7::kScale).GetLBText(4), "メトラー(BBA242)");
+    EXPECT_EQ(page.Get<ui::ComboBox>(screen7::kScale).GetLBText(2), "ザルトリウス(MZ-R)");
     page.Choose(screen7::kLanguage, 2);  // VIETNAM, at once
     EXPECT_EQ(core::CurrentLanguage, 12);
     page.LeftClickAt({700, 570});  // SAVE CONFIG.
