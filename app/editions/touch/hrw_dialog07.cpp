@@ -457,6 +457,8 @@ void HRWDialog07::PaintLabels() {
       ScreenToClient(&r);
       dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right, r.bottom},
                         w_.connection == 1 ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0));
+      // The fill leaves its colour as the text background: the state stands on the indicator's grey.
+      dc->SetBkColor(gfx::RGB(191, 191, 191));
     }
     dc->TextOut(383, 263,
                 w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()

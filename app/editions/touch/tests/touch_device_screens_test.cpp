@@ -900,6 +900,8 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     d.Paint();
     d.Screenshot("touch_configuration.png");
     platform::testkit::Driver page(config);
+    // The wired state is grey text on the indicator's grey, not on the black of the patch beside it.
+    for (int x = 383; x < 420; ++x) EXPECT_NE(page.Pixel(x, 268), gfx::RGB(0, 0, 0)) << x;
     EXPECT_EQ(config.Prices().count, 21);
     EXPECT_EQ(config.Prices().lastPage, 1);
     page.LeftClickAt({1080, 530});  // the next price page
