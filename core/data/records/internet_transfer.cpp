@@ -137,7 +137,7 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
     if (localtime_r(&stamp, &time) != nullptr) return 1;
   }
   using platform::net::TransferError;
-  const int code = static_cast<int>(result.error);
+  const int code = result.system_error;  // the library's or the system's number, not our index
   std::string text;
   switch (result.error) {
     case TransferError::LibraryStart:
@@ -192,7 +192,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   if (result.ok()) return 1;
 
   using platform::net::TransferError;
-  const int code = static_cast<int>(result.error);
+  const int code = result.system_error;  // the library's or the system's number, not our index
   std::string text;
   switch (result.error) {
     case TransferError::BadUrl:
@@ -254,7 +254,7 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
     const platform::net::TransferResult result =
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
     if (!result.ok()) {
-      const int code = static_cast<int>(result.error);
+      const int code = result.system_error;  // the library's or the system's number, not our index
       Fail(log_path, result.error == platform::net::TransferError::LibraryStart
                          ? platform::text::Format("[Upload] InternetOpen failed Err=%d", code)
                      : NoConnection(result.error)

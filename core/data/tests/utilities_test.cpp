@@ -331,7 +331,8 @@ TEST_F(TransferTest, ADownloadReplacesTheFileAndCredentialsNeverGoInClear) {
   // Nothing listens on the port: the connection is what failed, not the put.
   EXPECT_EQ(Upload({"C:\\dl\\data.txt"}, "ftp://127.0.0.1:1/in/", "", "", "agent", "C:\\dl\\log.txt"), 0);
   ASSERT_EQ(Shown().size(), 2u);
-  EXPECT_EQ(Shown()[1].rfind("[Upload] InternetConnect failed Err=", 0), 0u) << Shown()[1];
+  // The number is the network library's own (7: could not connect), not an index of ours.
+  EXPECT_EQ(Shown()[1], "[Upload] InternetConnect failed Err=7");
 }
 
 TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
