@@ -1446,12 +1446,13 @@ void TouchJobScreen::OnCalculationButton() {
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
-  const StepCalculation calculation{job,
-                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
-                                    tables_.kind,
-                                    tables_.layout->cans == 2,
-                                    state_.TargetVolume(0),
-                                    state_.automatic_add_on()};
+  const StepCalculation calculation{
+      job,
+      std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
+      tables_.kind,
+      tables_.layout->cans == 2,
+      FirstQuantity(w.CorrectionType != 0, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]),
+      state_.automatic_add_on()};
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
@@ -1712,9 +1713,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch
                                             : engine::WeighKind::kCorrection;
-  // The work screen's first batch is what its can shows: the first quantity or a typed total.
-  if (weighing.kind == engine::WeighKind::kFirstBatch)
-    weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
+  // An appended job's first batch is what its can shows: the first quantity or a typed total.
+  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = totals.actual[can];
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
   // A can less than a thousandth of a gram over its target goes through, in either mode; the
   // work screen tells, rather than warns, that the can is full.

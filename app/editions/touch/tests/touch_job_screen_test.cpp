@@ -1181,6 +1181,34 @@ TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtIts
   });
 }
 
+// An appended job's first batch is its first quantity, on the screen and on the scale alike.
+TEST_F(TouchJobScreenTest, AnAppendedCandidateIsWeighedAtItsFirstQuantity) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    platform::testkit::ModalAnswers answers;
+    std::vector<double> targets;
+    double batch = 0;
+    answers.AnswerNext(362, [&] {
+      const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      targets = {job.target[0], job.target[1]};
+      batch = job.batchTotal;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(targets, (std::vector<double>{60.0, 40.0})) << "not shares of the 1000 g target";
+    EXPECT_DOUBLE_EQ(batch, 100.0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
@@ -1236,6 +1264,24 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
 }
 
 // A weighed batch is the colour of what the scale said, not of the formula before it.
+// The first calculation of an appended job makes the first step at the first quantity.
+TEST_F(TouchJobEngineTest, AnAppendedJobsFirstCalculationMakesItsFirstQuantity) {
+  engine::BatchSize(Work()) = 1000;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    core::CurrentOutput = 2;
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    core::CurrentOutput = 2;
+    page.OnLButtonUp(0, {35, 465});  // CALCULATION
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 100.0);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, h.Formula.Amounts[0], 1e-6) << "percent of 100 g";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     core::CurrentOutput = 2;
