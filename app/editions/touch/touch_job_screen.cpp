@@ -605,16 +605,19 @@ void TouchJobScreen::SaveStepFromScreen() {
       h.TrialSpectra = predicted_;
       std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
     }
-    // On the work screen what each can holds goes with its proportions: a typed can total is
-    // the step's quantity.
+    // What each can holds goes with its proportions: a typed amount or can total is the
+    // step's quantity.
+    const engine::CanTotals& totals = state_.rows().totals();
     if (tables_.kind == engine::JobScreen::kWorkScreen) {
-      const engine::CanTotals& totals = state_.rows().totals();
       engine::BaseFinalWeight(h) = totals.actual[0];
       engine::FinalWeight(h) = totals.actual[1];
       if (step != 0) {
         engine::BaseWeightBeforeAdding(h) = totals.remain[0];
         engine::WeightBeforeAdding(h) = totals.remain[1];
       }
+    } else {
+      engine::FinalWeight(h) = totals.actual[0];
+      if (step != 0) engine::WeightBeforeAdding(h) = totals.remain[0];
     }
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];

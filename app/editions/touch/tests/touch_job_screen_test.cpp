@@ -242,7 +242,7 @@ TEST_F(TouchJobScreenTest, ARefusedAppendCorrectionStoresNothingAndRestoresTheMo
   engine::WeightBeforeAdding(h) = 1500;  // more in the can than the target
   for (int s = 0; s < core::kGroupedSlots; ++s) h.Formula.Ids[s] = core::HistoryTable[0].Formula.Ids[s] = -1;
   h.Formula.Ids[0] = core::HistoryTable[0].Formula.Ids[0] = 2;
-  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 5;
+  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 100;
   core::HistoryTable[0].TrialKind = 2;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     page.OnCalculationButton();
@@ -397,6 +397,34 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
     page.SetDlgItemText(target_edit, "2000");
     page.OnKillFocusTarget();
     EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 1200.0);
+  });
+}
+
+// A typed amount of a step is the step's quantity: stored with the step, it is what the step
+// shows again and what its weighing is about.
+TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 100;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 1;
+  engine::FinalWeight(h0) = 100;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int row = page.Tables().first_row_edit;
+    page.SetDlgItemText(row, "80");
+    page.OnKillFocusRow(row);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING, cancelled
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 120.0);
+    EXPECT_NEAR(h0.Formula.Amounts[0], 80.0 / 120.0 * 100.0, 1e-9);
+  });
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 80.0, 1e-9) << "not 66.7 g of the 100 g before";
+    EXPECT_NEAR(page.State().rows().rows()[1].actual, 40.0, 1e-9);
   });
 }
 
@@ -629,20 +657,23 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
       ASSERT_EQ(answers.Answered().size(), 1u);
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
-      // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
-      for (const double in_can : {1000.0005, 1000.002}) {
-        engine::FinalWeight(core::HistoryTable[1]) = in_can;
-        const std::size_t shown = Shown().size(), weighed = answers.Answered().size();
+    });
+    // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
+    for (const double in_can : {1000.0005, 1000.002}) {
+      engine::FinalWeight(core::HistoryTable[1]) = in_can;
+      WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+        platform::testkit::ModalAnswers answers;
+        const std::size_t shown = Shown().size();
         const bool refused = in_can > 1000.001;
         if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
         page.OnLButtonUp(0, {166, 520});
-        EXPECT_EQ(answers.Answered().size(), weighed + (refused ? 0 : 1)) << in_can;
+        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
         ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
         if (refused) {
           EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
         }
-      }
-    });
+      });
+    }
   }
 }
 
