@@ -1967,7 +1967,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
       engine::CheckBasePaintRow(core::WorkTable[core::CurrentWork].CoatType, rows, row);
   if (check != engine::BasePaintCheck::kAccepted) {
     r = before;
-    Message(engine::BasePaintCheckMessage(check, Language()), true);
+    Message(engine::BasePaintCheckMessage(check, Language(), tables_.kind == engine::JobScreen::kWorkScreen), true);
     return;
   }
   if (r.colorant == -1) r.actual = 0;
