@@ -240,6 +240,7 @@ void TakeBestResult(int work) {
   CopyToField(TakeResultTexts(work, 0), std::span<char>(core::WorkPersonText(work, 2), 32));
   // The work card marks a result taken under paint line 3's rheology variant.
   core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
+  core::WorkFormulaOrigin[static_cast<std::size_t>(work)] = 1;
 }
 
 }  // namespace

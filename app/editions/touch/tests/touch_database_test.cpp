@@ -224,8 +224,10 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestR
     page.SetDlgItemText(screen2::kColorCode, "NOTHING");
     core::PaintType = 3;
     core::PaintTypeVariant = 1;
+    core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
     page.OnLButtonUp(0, {60, 570});  // SEARCH
     EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 1);
+    EXPECT_EQ(core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)], 1) << "the formula came from the database";
     core::PaintType = 0;
     core::PaintTypeVariant = 0;
     EXPECT_STREQ(Work().HeaderText2, "AB-12");

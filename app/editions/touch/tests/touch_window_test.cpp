@@ -202,11 +202,13 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   hooks.SetPassPreparation(&PrepareSolidCcm);
   MainWindowCore core(hooks, Scripted());
   hooks.NewRequest();
+  core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
   ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
   EXPECT_EQ(w.SelectionStates[0][6], 1);
   EXPECT_EQ(w.SelectionStates[0][11], 0);
   EXPECT_EQ(w.ColorantCounts[0], 3);
   EXPECT_EQ(w.JobFlags[0], 0) << "no database check";
+  EXPECT_EQ(core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)], 1) << "the formula comes from the CCM";
   EXPECT_EQ(w.AngleWeights[1], 40);
   core.OnCalculation(kJob);
   End(1.5);
