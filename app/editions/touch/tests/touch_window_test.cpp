@@ -508,6 +508,18 @@ TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
   }
 }
 
+// The list shows each layer at the settings' default quantity of that layer, 1000 g while it
+// is not set, whatever the work's own quantities.
+TEST(TouchResultList, TheLayersAreShownAtTheDefaultQuantities) {
+  const float base = core::SettingsBlock.DefaultQuantity, top = core::SettingsBlock.SecondDefaultQuantity;
+  core::SettingsBlock.DefaultQuantity = 500.0f;
+  core::SettingsBlock.SecondDefaultQuantity = 0.0f;
+  EXPECT_DOUBLE_EQ(ResultLayerFactor(0), 5.0);
+  EXPECT_DOUBLE_EQ(ResultLayerFactor(1), 10.0);
+  core::SettingsBlock.DefaultQuantity = base;
+  core::SettingsBlock.SecondDefaultQuantity = top;
+}
+
 // The cost takes both layers' grams at the unit price per kilogram, the additional materials at
 // the flop-control prices.
 TEST(TouchResultList, TheCostOfBothLayers) {
