@@ -1787,7 +1787,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
-  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  // The job is evaluated again only with the weighing simulation on (the first step against its
+  // candidate); screen three's remains weighing changes no formula and evaluates nothing.
+  const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
+  pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);
 }

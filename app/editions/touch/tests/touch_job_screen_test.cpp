@@ -1294,6 +1294,32 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
   });
 }
 
+// A weighing evaluates the job again only while the weighing simulation is on.
+TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulationOn) {
+  for (const int simulation : {0, 1}) {
+    SCOPED_TRACE(simulation);
+    core::HistoryTable[0] = {};
+    core::CurrentHistoryStep = -1;
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(simulation);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      core::CurrentOutput = 2;
+      d.Paint();
+      const int before = page.Evaluations();
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [] {
+        core::TouchWeighingJob.actual[0] = 30.0;
+        core::TouchWeighingJob.actual[1] = 15.0;
+        return platform::ui::IDOK;
+      });
+      page.OnLButtonUp(0, {166, 465});  // WEIGHING
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      d.Paint();
+      EXPECT_EQ(page.Evaluations(), before + (simulation == 0 ? 1 : 0));
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
 // A weighed batch is the colour of what the scale said, not of the formula before it.
 // The first calculation of an appended job makes the first step at the first quantity.
 TEST_F(TouchJobEngineTest, AnAppendedJobsFirstCalculationMakesItsFirstQuantity) {
