@@ -1658,6 +1658,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       return;
     }
   }
+  // With the weighing simulation on, the optics are readied for the prediction and evaluation
+  // that follow the weighing.
+  const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
+  if (evaluate && core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds.
   const bool taken_over = step == -1;
@@ -1789,7 +1796,6 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   LoadStepIntoScreen();
   // The job is evaluated again only with the weighing simulation on (the first step against its
   // candidate); screen three's remains weighing changes no formula and evaluates nothing.
-  const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
   pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);

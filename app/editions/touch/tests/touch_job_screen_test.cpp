@@ -1305,6 +1305,7 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       core::CurrentOutput = 2;
       d.Paint();
       const int before = page.Evaluations();
+      core::BaseDataReady.store(0);  // the primary data changed meanwhile
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [] {
         core::TouchWeighingJob.actual[0] = 30.0;
@@ -1315,6 +1316,8 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       ASSERT_EQ(core::CurrentHistoryStep, 0);
       d.Paint();
       EXPECT_EQ(page.Evaluations(), before + (simulation == 0 ? 1 : 0));
+      EXPECT_EQ(core::BaseDataReady.load(), simulation == 0 ? 1 : 0) << "the optics readied for it";
+      core::BaseDataReady.store(1);
     });
   }
   core::SettingsBlock.IndicatorSetting = 0;
