@@ -16,6 +16,7 @@ std::int32_t AppearanceRenderMode = 0;
 std::array<std::int32_t, 2> TouchBlinkState = {};
 std::array<std::uint8_t, kWorkCount> WorkDbMode = {};
 std::array<std::uint8_t, kWorkCount> WorkCoatTypeChosen = {};
+std::array<std::uint8_t, kWorkCount> WorkFormulaOrigin = {};
 std::array<std::int16_t, kWorkCount> WorkRheologyFlag = {};
 
 // Installation data: one folder per paint line of the edition's customer.

@@ -49,6 +49,8 @@ extern std::array<std::int32_t, 2> TouchBlinkState;
 // non-zero once a coat type was chosen on screen 1.
 extern std::array<std::uint8_t, kWorkCount> WorkDbMode;
 extern std::array<std::uint8_t, kWorkCount> WorkCoatTypeChosen;
+// Per work: 1 once its formula came from the touch database search or the solid CCM.
+extern std::array<std::uint8_t, kWorkCount> WorkFormulaOrigin;
 
 // The data folder of each paint line of the touch edition, entry 0 the default (the
 // command-file edition has its own, core/data/tables/paint_line.h).

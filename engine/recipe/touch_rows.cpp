@@ -235,7 +235,7 @@ BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& row
   return BasePaintCheck::kAccepted;
 }
 
-const char* BasePaintCheckMessage(BasePaintCheck check, int language) {
+const char* BasePaintCheckMessage(BasePaintCheck check, int language, bool work_screen) {
   switch (check) {
     case BasePaintCheck::kAccepted:
       return "";
@@ -244,7 +244,7 @@ const char* BasePaintCheckMessage(BasePaintCheck check, int language) {
              : language == core::kLanguageJapanese ? "原色は既に使われています。"
                                                    : "Same Base Paint has alread been used.";
     case BasePaintCheck::kTooMany:
-      return language == core::kLanguageVietnamese ? "So son da het."
+      return language == core::kLanguageVietnamese ? (work_screen ? "So son da het." : "So MAU CHINH da het.")
              : language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
                                                    : "Total Number of Base Paint is more than the prescribed.";
   }

@@ -68,7 +68,8 @@ class TouchRows {
 // it, and no can holds more base paints of a class than the coat type's formula has room for.
 enum class BasePaintCheck { kAccepted, kDuplicate, kTooMany };
 BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& rows, int row);
-const char* BasePaintCheckMessage(BasePaintCheck check, int language);
+// Screen three and the work screen word the count refusal differently in Vietnamese.
+const char* BasePaintCheckMessage(BasePaintCheck check, int language, bool work_screen);
 
 // The row under a tap at y in the base-paint column of the work screen, -1 none: the picker's
 // rule, or the context menu's (which counts the top can from y 350).

@@ -56,6 +56,9 @@ struct ResultLine {
   int id = -1;
   double grams = 0;
 };
+// The grams per percent of a result's layer (0 base, 1 top): the settings' default quantity of
+// that layer over 100, or 10 (1000 g) while it is not set.
+double ResultLayerFactor(int layer);
 // The lines of `layer` (0 base, 1 top) of a result of coat type `coat_type`: the colorants
 // class by class, then the layer's additives; amounts scaled from percent of the layer by
 // base_factor or top_factor (10 each for 1000 g). A one-layer coat type has no top lines.

@@ -62,6 +62,12 @@ int ResultScrollBar::Step(int v, int p) const {
 ResultScrollBar ResultColumnBar(int thumb) { return {363, 1209, 98, thumb, false}; }
 ResultScrollBar ResultLineBar(int thumb) { return {284, 432, 10, thumb, true}; }
 
+double ResultLayerFactor(int layer) {
+  // The list shows every result at the settings' default quantities, whatever the work holds.
+  const float quantity = layer == 0 ? core::SettingsBlock.DefaultQuantity : core::SettingsBlock.SecondDefaultQuantity;
+  return quantity != 0 ? quantity / 100.0 : 10.0;
+}
+
 std::vector<ResultLine> ResultLayerLines(const core::OutputRecord& o, int coat_type, int layer, double base_factor,
                                          double top_factor) {
   std::vector<ResultLine> lines;
@@ -243,12 +249,7 @@ void HRWDialog02::PaintResultList() {
   // The worker fills the output table meanwhile.
   if (core_.Calc().Active()) return;
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  const double base_factor = engine::BaseBatchSize(const_cast<core::WorkRecord&>(work)) != 0
-                                 ? engine::BaseBatchSize(const_cast<core::WorkRecord&>(work)) / 100.0
-                                 : 10.0;
-  const double top_factor = engine::BatchSize(const_cast<core::WorkRecord&>(work)) != 0
-                                ? engine::BatchSize(const_cast<core::WorkRecord&>(work)) / 100.0
-                                : 10.0;
+  const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
   const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SelectFont(ListFont());
   for (int j = 0; j < screen2::kResultColumns; ++j) {

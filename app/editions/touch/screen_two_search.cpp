@@ -85,6 +85,21 @@ int ScreenTwoSearchType(bool has_target, bool keys, int texture_kind) {
   return SearchTypeOf(kind);
 }
 
+int KeepDistinctBestHits(int limit) {
+  database::DBHitTableRecord& hits = database::DBHitTable;
+  // A hit found by two keys counts among the best once; the best are not refilled from below.
+  const int best = std::clamp(hits.count, 0, limit);
+  int n = 0;
+  for (int i = 0; i < best; ++i) {
+    bool seen = false;
+    for (int j = 0; j < n && !seen; ++j)
+      seen = hits.entry[j] == hits.entry[i] && hits.step[j] == hits.step[i] && hits.set_code[j] == hits.set_code[i];
+    if (!seen) database::CopyHitRow(hits, n++, hits, i);
+  }
+  hits.count = n;
+  return n;
+}
+
 void StoreScreenTwoWork(int work) {
   const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(work, core::kTargetWrite);
@@ -185,18 +200,7 @@ int RankHits(std::unique_ptr<MergedHits> merged, int work) {
   database::FilterDbHitsBySeries(work);
   if (core::PaintType == 3) database::RankRheologyHits(core::PaintTypeVariant);
   SortHits();
-  // The best 100, a hit found by two keys stored once.
-  int n = 0;
-  for (int i = 0; i < database::DBHitTable.count && n < core::kOutputCount; ++i) {
-    bool seen = false;
-    for (int j = 0; j < n && !seen; ++j)
-      seen = database::DBHitTable.entry[j] == database::DBHitTable.entry[i] &&
-             database::DBHitTable.step[j] == database::DBHitTable.step[i] &&
-             database::DBHitTable.set_code[j] == database::DBHitTable.set_code[i];
-    if (!seen) database::CopyHitRow(database::DBHitTable, n++, database::DBHitTable, i);
-  }
-  database::DBHitTable.count = n;
-  return n;
+  return KeepDistinctBestHits(core::kOutputCount);
 }
 
 // The kept hits as the work's candidates; false when a hit cannot be read.
@@ -240,6 +244,7 @@ void TakeBestResult(int work) {
   CopyToField(TakeResultTexts(work, 0), std::span<char>(core::WorkPersonText(work, 2), 32));
   // The work card marks a result taken under paint line 3's rheology variant.
   core::WorkRheologyFlag[static_cast<std::size_t>(work)] = core::PaintType == 3 && core::PaintTypeVariant == 1 ? 1 : 0;
+  core::WorkFormulaOrigin[static_cast<std::size_t>(work)] = 1;
 }
 
 }  // namespace
@@ -300,6 +305,7 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   if (!StoreResults(work, n)) return ScreenTwoSearchEnd::kUnreadable;
   TakeBestResult(work);
   StoreScreenTwoWork(work);
+  core::CurrentHistoryStep = -1;
   return ScreenTwoSearchEnd::kFound;
 }
 

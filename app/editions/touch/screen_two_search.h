@@ -39,4 +39,8 @@ std::string TakeResultTexts(int work, int result);
 // The work's record written with its first image's measure type.
 void StoreScreenTwoWork(int work);
 
+// The ranked hit table cut to its best `limit` hits, of which a hit found again (same entry,
+// step and set) is kept once: the table closes up and holds fewer. The hits kept.
+int KeepDistinctBestHits(int limit);
+
 }  // namespace app::touch

@@ -114,6 +114,7 @@ bool PrepareSolidCcm(int job, int pass) {
     }
   w.ColorantCounts[core::kAbsorption] = 3;
   w.JobFlags[0] = 0;
+  core::WorkFormulaOrigin[static_cast<std::size_t>(job)] = 1;
   const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(job, core::kTargetWrite);
   return true;

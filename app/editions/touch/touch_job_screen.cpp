@@ -605,16 +605,19 @@ void TouchJobScreen::SaveStepFromScreen() {
       h.TrialSpectra = predicted_;
       std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
     }
-    // On the work screen what each can holds goes with its proportions: a typed can total is
-    // the step's quantity.
+    // What each can holds goes with its proportions: a typed amount or can total is the
+    // step's quantity.
+    const engine::CanTotals& totals = state_.rows().totals();
     if (tables_.kind == engine::JobScreen::kWorkScreen) {
-      const engine::CanTotals& totals = state_.rows().totals();
       engine::BaseFinalWeight(h) = totals.actual[0];
       engine::FinalWeight(h) = totals.actual[1];
       if (step != 0) {
         engine::BaseWeightBeforeAdding(h) = totals.remain[0];
         engine::WeightBeforeAdding(h) = totals.remain[1];
       }
+    } else {
+      engine::FinalWeight(h) = totals.actual[0];
+      if (step != 0) engine::WeightBeforeAdding(h) = totals.remain[0];
     }
   } else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
@@ -1473,12 +1476,13 @@ void TouchJobScreen::OnCalculationButton() {
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
-  const StepCalculation calculation{job,
-                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
-                                    tables_.kind,
-                                    tables_.layout->cans == 2,
-                                    state_.TargetVolume(0),
-                                    state_.automatic_add_on()};
+  const StepCalculation calculation{
+      job,
+      std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
+      tables_.kind,
+      tables_.layout->cans == 2,
+      FirstQuantity(w.CorrectionType != 0, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]),
+      state_.automatic_add_on()};
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
@@ -1681,6 +1685,13 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       return;
     }
   }
+  // With the weighing simulation on, the optics are readied for the prediction and evaluation
+  // that follow the weighing.
+  const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
+  if (evaluate && core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds.
   const bool taken_over = step == -1;
@@ -1739,9 +1750,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   : !append                 ? engine::WeighKind::kRemakeBatch
                   : step == 0               ? engine::WeighKind::kFirstBatch
                                             : engine::WeighKind::kCorrection;
-  // The work screen's first batch is what its can shows: the first quantity or a typed total.
-  if (weighing.kind == engine::WeighKind::kFirstBatch)
-    weighing.quantity = work_screen ? totals.actual[can] : state_.TargetVolume(can);
+  // An appended job's first batch is what its can shows: the first quantity or a typed total.
+  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = totals.actual[can];
   const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
   // A can less than a thousandth of a gram over its target goes through, in either mode; the
   // work screen tells, rather than warns, that the can is full.
@@ -1829,7 +1839,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
-  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
+  // The job is evaluated again only with the weighing simulation on (the first step against its
+  // candidate); screen three's remains weighing changes no formula and evaluates nothing.
+  pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);
 }
@@ -2009,7 +2021,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
       engine::CheckBasePaintRow(core::WorkTable[core::CurrentWork].CoatType, rows, row);
   if (check != engine::BasePaintCheck::kAccepted) {
     r = before;
-    Message(engine::BasePaintCheckMessage(check, Language()), true);
+    Message(engine::BasePaintCheckMessage(check, Language(), tables_.kind == engine::JobScreen::kWorkScreen), true);
     return;
   }
   if (r.colorant == -1) r.actual = 0;

@@ -148,9 +148,9 @@ TEST(TouchRows, CompositionLimitsAndRowsUnderATap) {
   EXPECT_EQ(CheckBasePaintRow(108, slots, 27), BasePaintCheck::kTooMany);  // 28 pigment rows
   for (int r = 15; r < 28; ++r) slots[r].colorant = -1;
   EXPECT_EQ(CheckBasePaintRow(108, slots, 14), BasePaintCheck::kAccepted);
-  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kDuplicate, 5), "原色は既に使われています。");
-  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kTooMany, 12), "So son da het.");
-  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kTooMany, 12), "So son da het.");
+  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kDuplicate, 5, true), "原色は既に使われています。");
+  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kTooMany, 12, true), "So son da het.");
+  EXPECT_STREQ(BasePaintCheckMessage(BasePaintCheck::kTooMany, 12, false), "So MAU CHINH da het.");
 
   EXPECT_EQ(BasePaintRowAt(350, false), 14);
   EXPECT_EQ(BasePaintRowAt(352, false), -1);

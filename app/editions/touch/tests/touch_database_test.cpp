@@ -225,8 +225,10 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchesByTheUniqueCodeAloneAndStoresTheBestR
     page.SetDlgItemText(screen2::kColorCode, "NOTHING");
     core::PaintType = 3;
     core::PaintTypeVariant = 1;
+    core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
     page.OnLButtonUp(0, {60, 570});  // SEARCH
     EXPECT_EQ(core::WorkRheologyFlag[static_cast<std::size_t>(kJob)], 1);
+    EXPECT_EQ(core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)], 1) << "the formula came from the database";
     core::PaintType = 0;
     core::PaintTypeVariant = 0;
     EXPECT_STREQ(Work().HeaderText2, "AB-12");
@@ -275,6 +277,7 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchRunsWithoutTheScreen) {
     SCOPED_TRACE(c.what);
     core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)] = 7;
     core::CurrentOutput = 5;
+    core::CurrentHistoryStep = 0;
     ScreenTwoSearch search;
     search.work = kJob;
     search.unique_code = c.unique_code;
@@ -291,10 +294,38 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchRunsWithoutTheScreen) {
       continue;
     }
     EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "the chosen result is shown, no step";
     EXPECT_EQ(core::HistoryTable[0].StepValue, 0);
     EXPECT_EQ(Work().CoatType, core::OutputTable[0].OutputMark1) << "the work takes the best result's coat type";
     EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
   }
+}
+
+// Of the best hundred hits a hit found twice is stored once and the results are one fewer;
+// the hits below the best are not taken up in its place.
+TEST(TouchScreenTwoSearch, AHitFoundTwiceAmongTheBestIsKeptOnce) {
+  database::DBHitTableRecord& hits = database::DBHitTable;
+  hits.count = 150;
+  for (int i = 0; i < 150; ++i) {
+    hits.entry[i] = i;
+    hits.step[i] = 0;
+    hits.set_code[i] = 1;
+    hits.score[i] = i;
+  }
+  hits.entry[40] = 7;  // entry 7 again, by another key
+  EXPECT_EQ(KeepDistinctBestHits(100), 99);
+  EXPECT_EQ(hits.count, 99);
+  EXPECT_EQ(hits.entry[39], 39);
+  EXPECT_EQ(hits.entry[40], 41) << "the list closes up";
+  EXPECT_EQ(hits.entry[98], 99);
+  // The same entry from another set is another hit.
+  hits.count = 3;
+  hits.entry[0] = hits.entry[1] = hits.entry[2] = 5;
+  hits.step[0] = hits.step[1] = hits.step[2] = 1;
+  hits.set_code[0] = 0, hits.set_code[1] = 2, hits.set_code[2] = 0;
+  EXPECT_EQ(KeepDistinctBestHits(100), 2);
+  EXPECT_EQ(hits.set_code[1], 2);
+  hits.count = 0;
 }
 
 TEST(TouchScreenTwoSearch, TheSearchTypeOfTheTargetKeysAndTexture) {

@@ -242,7 +242,7 @@ TEST_F(TouchJobScreenTest, ARefusedAppendCorrectionStoresNothingAndRestoresTheMo
   engine::WeightBeforeAdding(h) = 1500;  // more in the can than the target
   for (int s = 0; s < core::kGroupedSlots; ++s) h.Formula.Ids[s] = core::HistoryTable[0].Formula.Ids[s] = -1;
   h.Formula.Ids[0] = core::HistoryTable[0].Formula.Ids[0] = 2;
-  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 5;
+  h.Formula.Amounts[0] = core::HistoryTable[0].Formula.Amounts[0] = 100;
   core::HistoryTable[0].TrialKind = 2;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     page.OnCalculationButton();
@@ -397,6 +397,34 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
     page.SetDlgItemText(target_edit, "2000");
     page.OnKillFocusTarget();
     EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 1200.0);
+  });
+}
+
+// A typed amount of a step is the step's quantity: stored with the step, it is what the step
+// shows again and what its weighing is about.
+TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 100;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 1;
+  engine::FinalWeight(h0) = 100;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int row = page.Tables().first_row_edit;
+    page.SetDlgItemText(row, "80");
+    page.OnKillFocusRow(row);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING, cancelled
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 120.0);
+    EXPECT_NEAR(h0.Formula.Amounts[0], 80.0 / 120.0 * 100.0, 1e-9);
+  });
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 80.0, 1e-9) << "not 66.7 g of the 100 g before";
+    EXPECT_NEAR(page.State().rows().rows()[1].actual, 40.0, 1e-9);
   });
 }
 
@@ -629,20 +657,23 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
       ASSERT_EQ(answers.Answered().size(), 1u);
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
-      // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
-      for (const double in_can : {1000.0005, 1000.002}) {
-        engine::FinalWeight(core::HistoryTable[1]) = in_can;
-        const std::size_t shown = Shown().size(), weighed = answers.Answered().size();
+    });
+    // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
+    for (const double in_can : {1000.0005, 1000.002}) {
+      engine::FinalWeight(core::HistoryTable[1]) = in_can;
+      WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+        platform::testkit::ModalAnswers answers;
+        const std::size_t shown = Shown().size();
         const bool refused = in_can > 1000.001;
         if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
         page.OnLButtonUp(0, {166, 520});
-        EXPECT_EQ(answers.Answered().size(), weighed + (refused ? 0 : 1)) << in_can;
+        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
         ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
         if (refused) {
           EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
         }
-      }
-    });
+      });
+    }
   }
 }
 
@@ -1253,6 +1284,34 @@ TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtIts
   });
 }
 
+// An appended job's first batch is its first quantity, on the screen and on the scale alike.
+TEST_F(TouchJobScreenTest, AnAppendedCandidateIsWeighedAtItsFirstQuantity) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    platform::testkit::ModalAnswers answers;
+    std::vector<double> targets;
+    double batch = 0;
+    answers.AnswerNext(362, [&] {
+      const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      targets = {job.target[0], job.target[1]};
+      batch = job.batchTotal;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(targets, (std::vector<double>{60.0, 40.0})) << "not shares of the 1000 g target";
+    EXPECT_DOUBLE_EQ(batch, 100.0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+  });
+}
+
 // A two-coat job on the synthetic colorants: the target made from a known formula, the
 // candidate a little off.
 class TouchJobEngineTest : public TouchJobScreenTest {
@@ -1307,7 +1366,54 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
   });
 }
 
+// A weighing evaluates the job again only while the weighing simulation is on.
+TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulationOn) {
+  for (const int simulation : {0, 1}) {
+    SCOPED_TRACE(simulation);
+    core::HistoryTable[0] = {};
+    core::CurrentHistoryStep = -1;
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(simulation);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      core::CurrentOutput = 2;
+      d.Paint();
+      const int before = page.Evaluations();
+      core::BaseDataReady.store(0);  // the primary data changed meanwhile
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [] {
+        core::TouchWeighingJob.actual[0] = 30.0;
+        core::TouchWeighingJob.actual[1] = 15.0;
+        return platform::ui::IDOK;
+      });
+      page.OnLButtonUp(0, {166, 465});  // WEIGHING
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      d.Paint();
+      EXPECT_EQ(page.Evaluations(), before + (simulation == 0 ? 1 : 0));
+      EXPECT_EQ(core::BaseDataReady.load(), simulation == 0 ? 1 : 0) << "the optics readied for it";
+      core::BaseDataReady.store(1);
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
 // A weighed batch is the colour of what the scale said, not of the formula before it.
+// The first calculation of an appended job makes the first step at the first quantity.
+TEST_F(TouchJobEngineTest, AnAppendedJobsFirstCalculationMakesItsFirstQuantity) {
+  engine::BatchSize(Work()) = 1000;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    core::CurrentOutput = 2;
+    page.OnReset();
+    ASSERT_EQ(Work().CorrectionType, 1);
+    core::CurrentOutput = 2;
+    page.OnLButtonUp(0, {35, 465});  // CALCULATION
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 100.0);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, h.Formula.Amounts[0], 1e-6) << "percent of 100 g";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     core::CurrentOutput = 2;

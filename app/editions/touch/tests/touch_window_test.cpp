@@ -207,11 +207,13 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   hooks.SetPassPreparation(&PrepareSolidCcm);
   MainWindowCore core(hooks, Scripted());
   hooks.NewRequest();
+  core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
   ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
   EXPECT_EQ(w.SelectionStates[0][6], 1);
   EXPECT_EQ(w.SelectionStates[0][11], 0);
   EXPECT_EQ(w.ColorantCounts[0], 3);
   EXPECT_EQ(w.JobFlags[0], 0) << "no database check";
+  EXPECT_EQ(core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)], 1) << "the formula comes from the CCM";
   EXPECT_EQ(w.AngleWeights[1], 40);
   core.OnCalculation(kJob);
   End(1.5);
@@ -556,6 +558,18 @@ TEST(TouchResultList, TheLinesOfEachLayerInGrams) {
       EXPECT_NEAR(lines[k].grams, c.lines[k].second, 1e-9) << c.coat << "/" << c.layer << " line " << k;
     }
   }
+}
+
+// The list shows each layer at the settings' default quantity of that layer, 1000 g while it
+// is not set, whatever the work's own quantities.
+TEST(TouchResultList, TheLayersAreShownAtTheDefaultQuantities) {
+  const float base = core::SettingsBlock.DefaultQuantity, top = core::SettingsBlock.SecondDefaultQuantity;
+  core::SettingsBlock.DefaultQuantity = 500.0f;
+  core::SettingsBlock.SecondDefaultQuantity = 0.0f;
+  EXPECT_DOUBLE_EQ(ResultLayerFactor(0), 5.0);
+  EXPECT_DOUBLE_EQ(ResultLayerFactor(1), 10.0);
+  core::SettingsBlock.DefaultQuantity = base;
+  core::SettingsBlock.SecondDefaultQuantity = top;
 }
 
 // The cost takes both layers' grams at the unit price per kilogram, the additional materials at
