@@ -671,7 +671,7 @@ int COrbanthDlgVLD::Correct() {
 
 bool COrbanthDlgVLD::CorrectByWeight(int job) {
   return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy,
-                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }},
+                               {[this](std::string_view text) { MessageBox(text); }, [this] { Paint(); }, {}},
                                {.evaluate_by_self_learning = true, .predict_image_bands = true});
 }
 

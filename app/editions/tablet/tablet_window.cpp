@@ -508,7 +508,8 @@ void COrbanthDlgKVRS::PostProcessResults(int job) {
 bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
-                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); }});
+                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); },
+                       [this](std::string_view caption, std::string_view text) { MessageBox(text, caption); }});
   return true;
 }
 

@@ -400,6 +400,44 @@ TEST_F(TabletWindowTest, CorrectionInTheWindowPredictsTheStepsImageBandsWhenTheT
   }
 }
 
+// A three-coat Append with Limit keeps the optimiser's base-coat total with the step, and the
+// initial-charge warning comes in its own box.
+TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAndWarnsInItsOwnBox) {
+  constexpr double kStale = -7.0;
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  w.CorrectionAutoMode = 0;
+  w.CorrectionType = 1;
+  w.AppendMode = 0;  // Append with Limit
+  w.WarningMessage = 1;
+  engine::BaseBatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  // The weights in the cans of both coats before the correction adds to them.
+  engine::WeightBeforeAdding(core::HistoryTable[0]) = 500.0;
+  engine::BaseWeightBeforeAdding(core::HistoryTable[0]) = 200.0;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::HistoryTable[1] = core::HistoryTable[0];
+  core::HistoryTable[1].TrialKind = 1;
+  engine::WeightBeforeAdding(core::HistoryTable[1]) = 500.0;
+  engine::BaseFinalWeight(core::HistoryTable[1]) = kStale;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  prompts_.Answer(platform::prompt::IDOK);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.Click(id::kCalculation);
+  });
+  ASSERT_FALSE(prompts_.Texts().empty());
+  ASSERT_NE(prompts_.Texts().back(), "Weight Setting is Wrong!");
+  ASSERT_GT(core::FinalDeLevel, 1.2) << "the fixture's target is far from any formula";
+  EXPECT_EQ(prompts_.Captions().back(), "Initial Formulation Warnning");
+  EXPECT_EQ(prompts_.Texts().back().rfind("WARNNING!!\nNEED CHECK INITIAL CHARGE.\nFINAL DE LEVEL is", 0), 0u);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 1);
+  EXPECT_NE(engine::BaseFinalWeight(core::HistoryTable[1]), kStale);
+}
+
 TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
   EXPECT_EQ(COrbanthDlgKVRS::DefaultHooks().data_folder, "C:\\Orlisk");
   // The settings name another folder for both the data and the primary data.
