@@ -44,6 +44,10 @@ std::string TabletCaption(int coat_type);
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
+// The tablet's formulations rebuild the references' residuals from the trials, predict texture
+// with the image bands, and know no TCAM steps.
+inline constexpr PreparationRules kTabletPreparationRules{
+    .trial_textures = true, .texture_with_image_bands = true, .without_tcam = true};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
@@ -161,7 +165,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   struct Hooks {
     calc::StartupLoads loads = calc::SystemStartupLoads();
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    CalcPreparations preparations = StandardPreparations(kTabletPreparationRules);
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
