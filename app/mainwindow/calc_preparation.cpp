@@ -340,7 +340,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job, const Preparation
 
   // The optimised formula and its step-0 values.
   core::ClearOutputData(0);
-  Optimize(job, total, f, kGroupedIterations);
+  Optimize(job, total, f, rules.grouped_iterations);
   const PreparedTarget target = TargetOf(job);
   calc::CandidateRow row;
   row.f = f;

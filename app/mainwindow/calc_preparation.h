@@ -54,6 +54,8 @@ struct PreparationRules {
   bool texture_with_image_bands = false;
   // One combination runs without the TCAM steps, whatever the job's switches say.
   bool without_tcam = false;
+  // The optimiser's limit for the one combination of a grouped job.
+  int grouped_iterations = 50;
 };
 
 PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules = {});

@@ -45,9 +45,9 @@ std::string TabletCaption(int coat_type);
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
 // The tablet's formulations rebuild the references' residuals from the trials, predict texture
-// with the image bands, and know no TCAM steps.
+// with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps.
 inline constexpr PreparationRules kTabletPreparationRules{
-    .trial_textures = true, .texture_with_image_bands = true, .without_tcam = true};
+    .trial_textures = true, .texture_with_image_bands = true, .without_tcam = true, .grouped_iterations = 1000};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
