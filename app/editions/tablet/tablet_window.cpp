@@ -427,6 +427,8 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   }
 }
 
+// The work's name and the other fields go to their edits when the work changes (ShowWork), not
+// at every paint: a transfer here would put back the stored name over one being typed.
 void COrbanthDlgKVRS::DrawSummaryPanel() {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
