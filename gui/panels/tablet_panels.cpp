@@ -232,7 +232,7 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
   }
   for (int u = 0; u < 300; ++u) {
     const int v = StartupWaveGrey(u, phase);
-    dc.FillSolidRect(gfx::Rect{60 + u, 494, 62 + u + 1, 500 + 1}, gfx::RGB(v, v, v));
+    dc.FillSolidRect(gfx::Rect{60 + u, 494, 62 + u, 500}, gfx::RGB(v, v, v));  // two wide: neighbours share one
   }
   const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kWhite});
   const gfx::Point frame[] = {{58, 492}, {58, 502}, {364, 502}, {364, 492}, {58, 492}};

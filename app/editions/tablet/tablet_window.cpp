@@ -343,7 +343,7 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   v.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   v.decimal_mode = core::CurrentWeightDecimals;
   v.language = core::CurrentLanguage;
-  const core::OutputRecord& out = core::OutputTable[v.candidate];
+  core::OutputRecord& out = core::OutputTable[v.candidate];
   // A work without a coat type shows its candidate's panel (the painter takes a negative one as two-coat).
   v.coat_type = core::IsCoatFree(w.CoatType) ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
   if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
@@ -365,6 +365,8 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
                Text(out.HeaderText5)};
     for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
+    // The shown comment is left clean past its end.
+    std::fill(std::find(std::begin(out.Comment), std::end(out.Comment), '\0'), std::end(out.Comment), '\0');
     v.comment = Text(out.Comment);
   }
   ui::Window panel = GetDlgItem(id::kInformationPanel);

@@ -72,6 +72,11 @@ TEST(TabletPanels, BusyTextsAndStartupWave) {
   EXPECT_EQ(phases[0], 10);
   EXPECT_EQ(phases[29], 300);
   EXPECT_EQ(phases[30], 0);  // 310 is past 300
+  // The last drawing ran at phase 0: strip u covers x 60 + u and 61 + u, y 494 to 499.
+  const int g = StartupWaveGrey(40, 0);
+  EXPECT_EQ(image.GetPixel(100, 499), gfx::RGB(g, g, g));
+  EXPECT_EQ(image.GetPixel(100, 500), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(image.GetPixel(361, 497), gfx::RGB(0, 0, 0));  // right of the last strip
 }
 
 TEST(TabletPanels, FormulaPanelsByCoatType) {

@@ -438,6 +438,21 @@ TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAnd
   EXPECT_NE(engine::BaseFinalWeight(core::HistoryTable[1]), kStale);
 }
 
+// Drawing a candidate leaves its stored comment clean past the comment's end.
+TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    char* comment = core::OutputTable[0].Comment;
+    std::fill(comment, comment + sizeof core::OutputTable[0].Comment, 'x');
+    comment[0] = 'a', comment[1] = 'b', comment[2] = '\0';
+    dlg.DrawFormulaList();
+    EXPECT_EQ(std::string(comment), "ab");
+    EXPECT_TRUE(
+        std::all_of(comment + 2, comment + sizeof core::OutputTable[0].Comment, [](char ch) { return ch == 0; }));
+  });
+}
+
 TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {
   EXPECT_EQ(COrbanthDlgKVRS::DefaultHooks().data_folder, "C:\\Orlisk");
   // The settings name another folder for both the data and the primary data.
