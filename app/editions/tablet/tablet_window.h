@@ -259,6 +259,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
   // The information frame's contents.
   void DrawFormulaList();
+  void DrawStageProgress(std::string_view title, bool slot_form);
   void DrawBusyText(int kind);
   void DrawStartupPanel();
   void DrawDifferenceGraph();
@@ -331,6 +332,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   MakerLists master_lists_;
   int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
   std::string value_texts_[3];                    // edits 1003, 1005, 1006
+  // The stages of a formulation computed in the window, on the information panel.
+  StageListener stage_listener_{
+      [this](std::string_view title, bool slot_form) { DrawStageProgress(title, slot_form); }};
 };
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
@@ -450,6 +451,24 @@ TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
     EXPECT_EQ(std::string(comment), "ab");
     EXPECT_TRUE(
         std::all_of(comment + 2, comment + sizeof core::OutputTable[0].Comment, [](char ch) { return ch == 0; }));
+  });
+}
+
+// A formulation stage computed in the window shows on the information panel: its title in red
+// at the top left, over a cleared panel.
+TEST_F(TabletWindowTest, AStageOfAFormulationInTheWindowShowsOnTheInformationPanel) {
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    d.Paint();  // the opening's paints first
+    ShowPreparationStage(kManualInitialStage, calc::WorkingFormula{});
+    int red = 0;  // the glyphs' pixels, smoothed at their edges
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 250; ++x) {
+        const platform::gfx::Color c = d.Pixel(id::kInformationPanel, x, y);
+        red +=
+            platform::gfx::GetRValue(c) > 128 && platform::gfx::GetGValue(c) < 64 && platform::gfx::GetBValue(c) < 64;
+      }
+    EXPECT_GT(red, 0) << "the title";
+    EXPECT_EQ(d.Pixel(id::kInformationPanel, 300, 200), platform::gfx::RGB(0, 0, 0));
   });
 }
 
