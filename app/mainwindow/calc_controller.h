@@ -108,8 +108,11 @@ struct CalcPreparations {
 };
 
 // The preparations of calc_preparation.h.
-inline CalcPreparations StandardPreparations() {
-  return {&PrepareGroupedCalculation, &PrepareSlotCalculation, &PrepareSolidCalculation, &PrepareConvertCalculation};
+inline CalcPreparations StandardPreparations(const PreparationRules& rules = {}) {
+  return {[rules](int mode, int job) { return PrepareGroupedCalculation(mode, job, rules); },
+          [rules](int mode, int job) { return PrepareSlotCalculation(mode, job, rules); },
+          [rules](int mode, int job) { return PrepareSolidCalculation(mode, job, rules); },
+          [rules](int job) { return PrepareConvertCalculation(job, rules); }};
 }
 
 // What a calculation of `job` matches besides colour (core::TextureKind): -1 when the target

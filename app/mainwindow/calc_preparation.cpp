@@ -22,6 +22,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/evaluation/trial_residuals.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optimise/amount_search_support.h"
@@ -104,9 +105,12 @@ std::optional<PreparationResult> RefuseSelection(int mode, int job) {
 }
 
 // The reference formulas of the job, and the switch that makes the predictions use them.
-void RefreshReferences(int job) {
+void RefreshReferences(int job, const PreparationRules& rules) {
   core::ReferenceCorrectionSwitch = 0;
-  if (database::EvaluateSlot(job, 1) > 0) core::ReferenceCorrectionSwitch = 1;
+  if (database::EvaluateSlot(job, 1) > 0) {
+    if (rules.trial_textures) database::PredictTrialTextures(job, 1);
+    core::ReferenceCorrectionSwitch = 1;
+  }
 }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
@@ -178,7 +182,7 @@ PreparedTarget TargetOf(int job) {
 // The prediction of a formula over the job's substrate with its per-geometry values and objective; the appearance
 // values when `appearance`.
 void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTarget& target, bool appearance,
-              calc::CandidateRow& row) {
+              calc::CandidateRow& row, const PreparationRules& rules = {}) {
   const core::WorkRecord& w = core::WorkTable[job];
   row.spectra = core::AngleSpectra{};
   formula.Reflectance(w.SubstrateSpectra, row.spectra);
@@ -194,8 +198,8 @@ void Evaluate(int job, const engine::FormulaPredictor& formula, const PreparedTa
     formula.ImageBands(row.bands, substrate);
     row.has_bands = true;
   }
-  if ((kind == 2 || kind == 3) &&
-      instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull) {
+  const bool texture = rules.texture_with_image_bands ? kind == 1 || kind == 2 : kind == 2 || kind == 3;
+  if (texture && instruments::TraitsOf(core::CurrentInstrumentModel).texture == instruments::TextureFigures::kFull) {
     row.texture = core::TextureValues{};
     formula.Texture(row.texture, substrate);
     row.has_texture = true;
@@ -294,15 +298,15 @@ int ChooseTcamStep(const TcamStepTable& steps, bool minimum_de, bool hiding_powe
 
 // ---- Grouped.
 
-PreparationResult PrepareGroupedCalculation(int mode, int job) {
+PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
   if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
 
   // The TCAM gate; a hiding-power switch without a limit asks first.
-  bool gate = w.MinimumDeOptimize == 1;
-  if (w.HidingPowerOptimize == 1) {
+  bool gate = !rules.without_tcam && w.MinimumDeOptimize == 1;
+  if (!rules.without_tcam && w.HidingPowerOptimize == 1) {
     gate = w.HidingPowerValue != 0.0;
     if (!gate && platform::prompt::MessageBox(kTcamSettingQuestion, "",
                                               platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION) !=
@@ -310,7 +314,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
       return {PreparationOutcome::kNothing, {}};
   }
   if (mode == kCalcModeCombinationSearch) {
-    RefreshReferences(job);
+    RefreshReferences(job, rules);
     return {PreparationOutcome::kStartWorker, {}};
   }
 
@@ -318,7 +322,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   calc::WorkingFormula f = WorkingFormulaOf(w.TargetFormula, core::IsLayeredGrouped(w.CoatType));
   if (UsedPlaces(f) == 0) return Failed(EmptyFormulaText(job));
   ShowStage(kManualInitialStage, f);
-  RefreshReferences(job);
+  RefreshReferences(job, rules);
   engine::EstimateStartAmounts(1, job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
                                f.amounts[kFlop], f.counts[kFlop]);
@@ -331,11 +335,12 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
     const double panel = calc::SweepStartTotal();
     if (panel > 0.0) total = panel;
   }
+  // The optimiser keeps the total it starts from: the start amounts are brought to the total first.
   if (total != sum && sum > 0.0) EachUsed(f, [&](double& a) { a *= total / sum; });
 
   // The optimised formula and its step-0 values.
   core::ClearOutputData(0);
-  Optimize(job, total, f, kGroupedIterations);
+  Optimize(job, total, f, rules.grouped_iterations);
   const PreparedTarget target = TargetOf(job);
   calc::CandidateRow row;
   row.f = f;
@@ -361,7 +366,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job) {
   }
 
   // Output 0 with its appearance, stored.
-  Evaluate(job, engine::GroupedPredictor(row.f.View()), target, true, row);
+  Evaluate(job, engine::GroupedPredictor(row.f.View()), target, true, row, rules);
   return StoreOutputZero(job, row, calc::RowFormula::All);
 }
 
@@ -423,13 +428,13 @@ void SlotStartAmounts(int coat_type, double first_total, double second_total, co
   }
 }
 
-PreparationResult PrepareSlotCalculation(int mode, int job) {
+PreparationResult PrepareSlotCalculation(int mode, int job, const PreparationRules& rules) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
   if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
-    RefreshReferences(job);
+    RefreshReferences(job, rules);
     return {PreparationOutcome::kStartWorker, {}};
   }
   if (!core::IsWorkSlotCoatType(w.CoatType)) return Failed("The work is not a multi-layer work.");
@@ -448,7 +453,7 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
   const double second = gate ? core::LayerRatio(w) : TotalOrDefault(core::LayerRatio(w), 20.0);
 
   ShowSlotStage(kManualInitialStage, s);
-  RefreshReferences(job);
+  RefreshReferences(job, rules);
   SlotStartAmounts(w.CoatType, first, second, s);
   ShowSlotStage(kManualFinalStage, s);
   double sums[2] = {};
@@ -467,19 +472,19 @@ PreparationResult PrepareSlotCalculation(int mode, int job) {
   row.slot_form = true;
   const engine::SlotPredictor predictor(row.slots.Ids, row.slots.Amounts, row.slots.Layers, row.slots.Classes,
                                         core::IsThreeCoatVariant(w.CoatType));
-  Evaluate(job, predictor, TargetOf(job), true, row);
+  Evaluate(job, predictor, TargetOf(job), true, row, rules);
   return StoreOutputZero(job, row, calc::RowFormula::Slots);
 }
 
 // ---- Solid.
 
-PreparationResult PrepareSolidCalculation(int mode, int job) {
+PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRules& rules) {
   if (RefuseMode(mode)) return Failed(UnknownMode(mode));
   if (auto refused = RefuseJob(job)) return *refused;
   if (auto refused = RefuseSelection(mode, job)) return *refused;
   core::WorkRecord& w = core::WorkTable[job];
   if (mode == kCalcModeCombinationSearch) {
-    RefreshReferences(job);
+    RefreshReferences(job, rules);
     return {PreparationOutcome::kStartWorker, {}};
   }
 
@@ -495,7 +500,7 @@ PreparationResult PrepareSolidCalculation(int mode, int job) {
   if (white >= 0 && white < core::kColorantSlots) f.PutOnly(kFlop, white, 0.0);
 
   ShowStage(kManualInitialStage, f);
-  RefreshReferences(job);
+  RefreshReferences(job, rules);
   engine::EstimateStartAmountsSolid(job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                     f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
                                     f.amounts[kFlop], f.counts[kFlop]);
@@ -583,7 +588,7 @@ std::vector<int> ConvertRuns(const bool groups_used[4]) {
   return runs;
 }
 
-PreparationResult PrepareConvertCalculation(int job) {
+PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rules) {
   if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
   core::WorkRecord& w = core::WorkTable[job];
   if (w.CalculationMode < 1000) return {PreparationOutcome::kNothing, {}};
@@ -733,7 +738,7 @@ PreparationResult PrepareConvertCalculation(int job) {
   {
     calc::CandidateRow appearance;
     appearance.f = row.f;
-    Evaluate(job, engine::GroupedPredictor(appearance.f.View()), TargetOf(job), true, appearance);
+    Evaluate(job, engine::GroupedPredictor(appearance.f.View()), TargetOf(job), true, appearance, rules);
     row.bands = appearance.bands;
     row.texture = appearance.texture;
     row.has_bands = appearance.has_bands;

@@ -44,10 +44,24 @@ struct PreparationResult {
 // Combination of 0). Other coat types are left alone.
 void CountSolidFlopControl(int job);
 
-PreparationResult PrepareGroupedCalculation(int mode, int job);
-PreparationResult PrepareSlotCalculation(int mode, int job);
-PreparationResult PrepareSolidCalculation(int mode, int job);
-PreparationResult PrepareConvertCalculation(int job);
+// What a window's preparations do besides the common rules.
+struct PreparationRules {
+  // After a reference evaluation that found references, their image-band and texture
+  // residuals are rebuilt from the trials before anything is predicted with them.
+  bool trial_textures = false;
+  // Output 0's texture values come with its image bands (a target with image bands) on an
+  // instrument that measures texture, instead of with a target that carries texture.
+  bool texture_with_image_bands = false;
+  // One combination runs without the TCAM steps, whatever the job's switches say.
+  bool without_tcam = false;
+  // The optimiser's limit for the one combination of a grouped job.
+  int grouped_iterations = 50;
+};
+
+PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules = {});
+PreparationResult PrepareSlotCalculation(int mode, int job, const PreparationRules& rules = {});
+PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRules& rules = {});
+PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rules = {});
 
 // ---- Stages shown while a preparation computes.
 //

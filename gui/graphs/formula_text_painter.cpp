@@ -265,10 +265,13 @@ const core::AngleSpectra* ColorantLevelSpectra(int category, int id, int block) 
 }
 
 std::array<gfx::Color, 5> SwatchColours(int category, int id, int geometry_offset) {
-  std::array<gfx::Color, 5> c{};
   const core::AngleSpectra* block = ColorantLevelSpectra(category, id, category == core::kPearl ? 1 : 0);
-  if (!block) return c;
-  const core::AngleSpectra& spectra = *block;
+  if (!block) return {};
+  return SwatchColoursOf(*block, geometry_offset);
+}
+
+std::array<gfx::Color, 5> SwatchColoursOf(const core::AngleSpectra& spectra, int geometry_offset) {
+  std::array<gfx::Color, 5> c{};
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int a = 0; a < 5; ++a) {
     const int g = std::clamp(a + geometry_offset, 0, 9);

@@ -49,6 +49,8 @@ const core::AngleSpectra* ColorantLevelSpectra(int category, int id, int block);
 // The five display colours of a colorant at geometries offset .. offset + 4, from the first
 // spectral block of its primary data (the second for pearl); black for an id outside 0..99.
 std::array<platform::gfx::Color, 5> SwatchColours(int category, int id, int geometry_offset);
+// The same from the spectra `spectra`.
+std::array<platform::gfx::Color, 5> SwatchColoursOf(const core::AngleSpectra& spectra, int geometry_offset);
 
 // The sixty-step strip 2-1-0-1-2-3-4 between x `left` and `right` for text row `row`, d the
 // row's offset (0.45 or 0.55): step k fills y from 13 (row - d + k / 80) to 13 (row - d + (k + 1) / 80).

@@ -156,9 +156,12 @@ void Additives(const TabletFormulaView& v, std::vector<PanelLine>& out, int from
   }
 }
 
-// The six segments C3-C2-C1-C2-C3-C4-C5 of ten steps each, 80 steps per line height.
-void Swatch(gfx::Canvas& dc, int category, int id, int row, int line_height) {
-  const auto c = SwatchColours(category, id, 1);  // c[k - 1] is geometry k
+// The six segments C3-C2-C1-C2-C3-C4-C5 of ten steps each, 80 steps per line height. A solid
+// colour's absorption colorant shows the third step of its series with white.
+void Swatch(gfx::Canvas& dc, int category, int id, int row, int line_height, bool solid) {
+  const bool series = solid && category == kA && id >= 0 && id < core::kColorantSlots;
+  // c[k - 1] is geometry k
+  const auto c = series ? SwatchColoursOf(core::ClStepSpectraW[id][2], 1) : SwatchColours(category, id, 1);
   constexpr int kOrder[7] = {3, 2, 1, 2, 3, 4, 5};
   const float l = static_cast<float>(line_height), r = static_cast<float>(row);
   for (int seg = 0; seg < 6; ++seg) {
@@ -229,7 +232,7 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
   }
   for (int u = 0; u < 300; ++u) {
     const int v = StartupWaveGrey(u, phase);
-    dc.FillSolidRect(gfx::Rect{60 + u, 494, 62 + u + 1, 500 + 1}, gfx::RGB(v, v, v));
+    dc.FillSolidRect(gfx::Rect{60 + u, 494, 62 + u, 500}, gfx::RGB(v, v, v));  // two wide: neighbours share one
   }
   const gfx::Pen old = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, kWhite});
   const gfx::Point frame[] = {{58, 492}, {58, 502}, {364, 502}, {364, 492}, {58, 492}};
@@ -376,7 +379,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
       close_coat(k.box_top, c == 0 || one_coat);
     }
   }
-  for (const Drawn& d : swatches) Swatch(dc, d.line.category, d.line.id, d.row, l);
+  for (const Drawn& d : swatches) Swatch(dc, d.line.category, d.line.id, d.row, l, core::IsSolid(v.coat_type));
 
   if (v.shown_step < 0) {
     dc.SetBkMode(gfx::TRANSPARENT);

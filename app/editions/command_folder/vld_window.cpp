@@ -676,7 +676,7 @@ bool COrbanthDlgVLD::CorrectByWeight(int job) {
   const auto message = [this](std::string_view text) {
     if (loop_.state() != vld::kLoopExecuting) MessageBox(text);
   };
-  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy, {message, [this] { Paint(); }},
+  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy, {message, [this] { Paint(); }, {}},
                                {.evaluate_by_self_learning = true,
                                 .predict_image_bands = true,
                                 .quiet_refusals = true,

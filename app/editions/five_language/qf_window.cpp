@@ -446,7 +446,7 @@ bool COrbanthDlgQF::CorrectByWeightInWindow(int job) {
   if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t].TrialKind == 0) PrepareStep(job, t);
   core_.Gate().Enter(BusyActivity::kInWindowRun);
   RunCorrectionInWindow(job, kQfCorrectionPolicy,
-                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }},
+                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }, {}},
                         {.appearance_by_texture_kind = true});
   core_.Gate().Leave(BusyActivity::kInWindowRun);
   return true;
@@ -579,7 +579,7 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
                            core::HistoryTable[0].TextureValues[core::kTextureSg15] != 0.0f;
       core::TextureKind = texture ? 3 : 0;
       if (core::WorkTable[work].CorrectionAutoMode == 0)
-        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}},
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}, {}},
                                      {.appearance_by_texture_kind = true});
       return CorrectTrial(work);
     };

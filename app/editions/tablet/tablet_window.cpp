@@ -56,6 +56,7 @@
 #include "gui/gonio/open.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/measurement/open.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
 #include "gui/panels/tablet_summary_panel.h"
@@ -326,6 +327,36 @@ void COrbanthDlgKVRS::DrawStartupPanel() {
   gui::panels::PaintTabletStartupPanel(*dc, panel.GetClientRect(), state, phase_);
 }
 
+void COrbanthDlgKVRS::DrawStageProgress(std::string_view title, bool slot_form) {
+  if (!IsWindow()) return;
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  const gfx::Font font = gui::panels::TabletPanelFont(14);
+  if (slot_form) {
+    std::array<std::int16_t, core::kSlotCount> ids{};
+    std::array<std::uint8_t, core::kSlotCount> layers{}, classes{};
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      ids[i] = static_cast<std::int16_t>(b.slotIds[i].load(std::memory_order_relaxed));
+      layers[i] = static_cast<std::uint8_t>(b.slotLayers[i].load(std::memory_order_relaxed));
+      classes[i] = static_cast<std::uint8_t>(b.slotClasses[i].load(std::memory_order_relaxed));
+    }
+    gui::panels::PaintSlotCombinationPanel(*dc, panel.GetClientRect(), font, ids, layers, classes, title, 1, 1);
+    return;
+  }
+  std::array<std::int32_t, 6> absorption{};
+  std::array<std::int32_t, 3> metallic{}, pearl{}, flop{};
+  for (std::size_t k = 0; k < absorption.size(); ++k)
+    absorption[k] = b.absorptionIds[k].load(std::memory_order_relaxed);
+  for (std::size_t k = 0; k < metallic.size(); ++k) {
+    metallic[k] = b.metallicIds[k].load(std::memory_order_relaxed);
+    pearl[k] = b.pearlIds[k].load(std::memory_order_relaxed);
+    flop[k] = b.flopIds[k].load(std::memory_order_relaxed);
+  }
+  gui::panels::PaintCombinationPanel(*dc, panel.GetClientRect(), font, absorption, metallic, pearl, flop, title, 1, 1);
+}
+
 void COrbanthDlgKVRS::DrawBusyText(int kind) {
   const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kInformationPanel).GetDC();
   if (dc) gui::panels::PaintTabletBusyText(*dc, kind, core::CurrentLanguage);
@@ -343,7 +374,7 @@ void COrbanthDlgKVRS::DrawFormulaList() {
   v.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   v.decimal_mode = core::CurrentWeightDecimals;
   v.language = core::CurrentLanguage;
-  const core::OutputRecord& out = core::OutputTable[v.candidate];
+  core::OutputRecord& out = core::OutputTable[v.candidate];
   // A work without a coat type shows its candidate's panel (the painter takes a negative one as two-coat).
   v.coat_type = core::IsCoatFree(w.CoatType) ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
   if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
@@ -365,6 +396,8 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
                Text(out.HeaderText5)};
     for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
+    // The shown comment is left clean past its end.
+    std::fill(std::find(std::begin(out.Comment), std::end(out.Comment), '\0'), std::end(out.Comment), '\0');
     v.comment = Text(out.Comment);
   }
   ui::Window panel = GetDlgItem(id::kInformationPanel);
@@ -427,6 +460,8 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
   }
 }
 
+// The work's name and the other fields go to their edits when the work changes (ShowWork), not
+// at every paint: a transfer here would put back the stored name over one being typed.
 void COrbanthDlgKVRS::DrawSummaryPanel() {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
@@ -508,7 +543,8 @@ void COrbanthDlgKVRS::PostProcessResults(int job) {
 bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
-                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); }});
+                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); },
+                       [this](std::string_view caption, std::string_view text) { MessageBox(text, caption); }});
   return true;
 }
 

@@ -44,6 +44,10 @@ std::string TabletCaption(int coat_type);
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
+// The tablet's formulations rebuild the references' residuals from the trials, predict texture
+// with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps.
+inline constexpr PreparationRules kTabletPreparationRules{
+    .trial_textures = true, .texture_with_image_bands = true, .without_tcam = true, .grouped_iterations = 1000};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 
@@ -161,7 +165,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   struct Hooks {
     calc::StartupLoads loads = calc::SystemStartupLoads();
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    CalcPreparations preparations = StandardPreparations(kTabletPreparationRules);
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &gui::weighing::RunWeighing;  // the guided weighing dialog
     // The car-maker and colour-code pairs of the general database (the master combos).
@@ -255,6 +259,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
   // The information frame's contents.
   void DrawFormulaList();
+  void DrawStageProgress(std::string_view title, bool slot_form);
   void DrawBusyText(int kind);
   void DrawStartupPanel();
   void DrawDifferenceGraph();
@@ -327,6 +332,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   MakerLists master_lists_;
   int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
   std::string value_texts_[3];                    // edits 1003, 1005, 1006
+  // The stages of a formulation computed in the window, on the information panel.
+  StageListener stage_listener_{
+      [this](std::string_view title, bool slot_form) { DrawStageProgress(title, slot_form); }};
 };
 
 // The option words only the tablet window sets, each time it opens: its buttons shown, the

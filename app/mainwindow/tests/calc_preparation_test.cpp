@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -199,6 +200,34 @@ TEST_F(CalcPreparationTest, EveryStartAmountBelowTheFloorStartsAtTheFloorScaledT
   EXPECT_NEAR(FormulaSum(core::OutputTable[0].Formula), 10.0, 1e-6);
 }
 
+// Output 0's texture values: by default with a target that carries texture (TextureKind 2 or
+// 3); with the texture-with-image-bands rule (the tablet) with image bands (1 or 2). Either way
+// only on an instrument that measures texture.
+TEST_F(CalcPreparationTest, OutputZerosTextureFollowsTheWindowsRule) {
+  const int kept_model = core::CurrentInstrumentModel;
+  struct Case {
+    int kind;
+    bool with_bands;
+    bool texture;
+  };
+  const Case cases[] = {{1, false, false}, {2, false, true}, {3, false, true},
+                        {1, true, true},   {2, true, true},  {3, true, false}};
+  for (const int model : {12, 0}) {
+    core::CurrentInstrumentModel = model;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "model " << model << " kind " << c.kind << " bands " << c.with_bands);
+      GroupedJob(TwoCoatFormula(), 0);
+      core::TextureKind = c.kind;
+      const PreparationRules rules{.texture_with_image_bands = c.with_bands};
+      ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0, rules).outcome, PreparationOutcome::kComputed);
+      const float* t = core::OutputTable[0].TextureValues;
+      EXPECT_EQ(std::any_of(t, t + 10, [](float v) { return v != 0.0f; }), c.texture && model == 12);
+    }
+  }
+  core::TextureKind = 0;
+  core::CurrentInstrumentModel = kept_model;
+}
+
 TEST_F(CalcPreparationTest, TheSolidOneCombinationIsStoredAndLeavesTheOtherOutputsAsTheyWere) {
   Known known;
   known.Add(kAbs, 1, 4.0).Add(kAbs, 2, 2.0).Add(kFlop, 0, 94.0);
@@ -269,7 +298,7 @@ TEST_F(CalcPreparationTest, ModeZeroRefreshesTheReferencesAndAsksForTheWorker) {
   core::ReferenceCorrectionSwitch = 1;  // left from an earlier job: no reference of this one backs it
   for (auto prepare : {PrepareGroupedCalculation, PrepareSlotCalculation, PrepareSolidCalculation}) {
     core::ReferenceCorrectionSwitch = 1;
-    EXPECT_EQ(prepare(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
+    EXPECT_EQ(prepare(kCalcModeCombinationSearch, 0, {}).outcome, PreparationOutcome::kStartWorker);
     EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0);
   }
   EXPECT_TRUE(titles_.empty());
@@ -280,7 +309,7 @@ TEST_F(CalcPreparationTest, ASelectionTheDialogsRefuseNeverReachesTheSearch) {
   GroupedJob(TwoCoatFormula(), 0);
   core::WorkRecord& w = core::WorkTable[0];
   for (auto prepare : {PrepareGroupedCalculation, PrepareSlotCalculation, PrepareSolidCalculation}) {
-    const PreparationResult empty = prepare(kCalcModeCombinationSearch, 0);
+    const PreparationResult empty = prepare(kCalcModeCombinationSearch, 0, {});
     EXPECT_EQ(empty.outcome, PreparationOutcome::kFailed);
     EXPECT_EQ(empty.message, "CAUTION: NO Combination Setting.");
   }
@@ -452,6 +481,21 @@ TEST_F(TcamStepsTest, MinimumDeTakesTheSmallestObjectiveAndBothSwitchesTheEarlie
   ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0).outcome, PreparationOutcome::kComputed);
   EXPECT_EQ(chosen_, 0);
   ExpectOutputZeroIsChosenStep();
+}
+
+// A window without TCAM (the tablet) runs no steps and asks nothing, whatever the job's switches
+// say: output 0 is the formula optimised at the job's total.
+TEST_F(TcamStepsTest, AWindowWithoutTcamRunsNoSteps) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.MinimumDeOptimize = 1;
+  w.HidingPowerOptimize = 1;
+  w.HidingPowerValue = 0.0;  // would ask first
+  const PreparationRules plain{.without_tcam = true};
+  ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0, plain).outcome, PreparationOutcome::kComputed);
+  EXPECT_EQ(runs_, 0);
+  EXPECT_TRUE(prompter_->Texts().empty());
+  EXPECT_NEAR(FormulaSum(core::OutputTable[0].Formula), 50.0, 1e-6) << "optimised to the job's total";
+  ExpectConsistentOutputZero();
 }
 
 TEST(TcamChoice, TheSwitchesChooseTheStep) {

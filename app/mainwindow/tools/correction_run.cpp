@@ -170,7 +170,9 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
   }
 
   const double start = engine::WeightBeforeAdding(cur), limit = engine::BatchSize(w);
-  double new_total = 0.0;
+  // The optimiser's new totals: the batch's and, for the two-layer types, the base coat's.
+  double new_total = 0.0, second = 0.0;
+  bool second_total = false;
   const int kind = w.AppendMode;
   switch (w.CorrectionType) {
     case engine::kCorrectionRemake: {
@@ -196,7 +198,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
         return false;
       }
       if (kind == engine::kAppendWithLimit || kind == engine::kUpToLimit) {
-        double second = 0.0;
+        second = engine::BaseFinalWeight(cur);
         if (engine::OptimizeCorrection(job, ratio, ids.data(), amounts.data(), n.absorption,
                                        ids.data() + kMetallicSlot0, amounts.data() + kMetallicSlot0, n.metallic,
                                        ids.data() + kPearlSlot0, amounts.data() + kPearlSlot0, n.pearl,
@@ -205,6 +207,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
           if (!rules.quiet_refusals) window.message(policy.weight_wrong);
           return false;
         }
+        second_total = true;
         if (w.WarningMessage == 1) {
           // The warning looks at the corrected formula optimised once more; the run goes on with
           // the corrected formula itself.
@@ -213,9 +216,14 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
           double de[10] = {};
           PredictStep(w, GroupedFormulaOf(ids, check), cur, de);
           core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
-          if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel))
-            window.message(std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) + "\n" +
-                           engine::FinalDeLevelText(core::FinalDeLevel));
+          if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel)) {
+            const std::string text = std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) +
+                                     "\n" + engine::FinalDeLevelText(core::FinalDeLevel);
+            if (window.warning)
+              window.warning(policy.warning_title, text);
+            else
+              window.message(text);
+          }
         }
       } else if (kind == engine::kAppendWithoutLimit || kind == engine::kUpToLimitWithDump) {
         Optimize(job, ratio, ids, amounts, n);
@@ -265,6 +273,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::FinalWeight(cur) = weights.batch_total;
     engine::OtherMaterialsWeight(cur) = weights.dump_weight;
     engine::WeightBeforeAdding(cur) = weights.start_weight;
+    if (second_total) engine::BaseFinalWeight(cur) = second;
   } else if (w.CorrectionType == engine::kCorrectionRemake && core::IsThreeCoat(coat)) {
     double s2 = 0.0;
     for (int i = 0; i < kGroupedSlots; ++i)

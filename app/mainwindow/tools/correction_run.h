@@ -16,6 +16,9 @@ namespace app {
 struct CorrectionRunWindow {
   std::function<void(std::string_view)> message;
   std::function<void()> redraw;
+  // The initial-charge warning in a box of its own caption; without it the warning goes to
+  // `message`.
+  std::function<void(std::string_view caption, std::string_view text)> warning;
 };
 
 // What the windows' corrections differ in besides the policy.

@@ -184,7 +184,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (slots) {
     for (int s = 0; s < core::kSlotCount; ++s)
       if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer &&
-          slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s])))
+          (policy.slot_lines_at_any_share ||
+           slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s]))))
         list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
                  engine::SlotAdditions(h)[s]);
   } else if (core::IsGroupedCoatType(coat)) {

@@ -64,6 +64,8 @@ struct WeighingPolicy {
   // The weighing weighs texture when the work's target has texture values (TextureKind 3),
   // colour only otherwise; without it the kind the last calculation chose stays.
   bool texture_kind_from_target = false;
+  // A multi-layer (slot) formula lists every slot that holds a colorant, a share of none too.
+  bool slot_lines_at_any_share = false;
 };
 
 // The standard window's and the tablet's values.
@@ -75,7 +77,8 @@ inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batc
                                                 .fill_up_below = 99.95,
                                                 .slot_write_back_first_layer_only = true,
                                                 .free_coat_type_from_candidate = true,
-                                                .no_scale_message_japanese = "天秤設定が必要です。"};
+                                                .no_scale_message_japanese = "天秤設定が必要です。",
+                                                .slot_lines_at_any_share = true};
 inline constexpr int kNoScaleModel = 199;
 
 struct WeighingWindow {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colour/colour_types.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/tables/colorant_tables.h"
 #include "platform/gfx/image.h"
 
 namespace gui::panels {
@@ -69,6 +72,11 @@ TEST(TabletPanels, BusyTextsAndStartupWave) {
   EXPECT_EQ(phases[0], 10);
   EXPECT_EQ(phases[29], 300);
   EXPECT_EQ(phases[30], 0);  // 310 is past 300
+  // The last drawing ran at phase 0: strip u covers x 60 + u and 61 + u, y 494 to 499.
+  const int g = StartupWaveGrey(40, 0);
+  EXPECT_EQ(image.GetPixel(100, 499), gfx::RGB(g, g, g));
+  EXPECT_EQ(image.GetPixel(100, 500), gfx::RGB(0, 0, 0));
+  EXPECT_EQ(image.GetPixel(361, 497), gfx::RGB(0, 0, 0));  // right of the last strip
 }
 
 TEST(TabletPanels, FormulaPanelsByCoatType) {
@@ -93,6 +101,44 @@ TEST(TabletPanels, FormulaPanelsByCoatType) {
     EXPECT_FALSE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
   }
   EXPECT_EQ(image.GetPixel(5, 5), gfx::RGB(1, 2, 3));  // the previous picture stays
+}
+
+// A solid colour's absorption swatch takes the third step of the colorant's series with white;
+// other coat types its first reflectance set.
+TEST(TabletPanels, ASolidSwatchShowsTheColorantsSeriesWithWhite) {
+  const core::AngleSpectra kept_level = core::ClLevelSpectraW[0][0], kept_step = core::ClStepSpectraW[0][2];
+  const int kept_geometries = core::MeasureConditions.GeometryCount, kept_bands = core::MeasureConditions.BandCount;
+  const core::SettingsRecord kept_settings = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
+  core::SettingsBlock.ObserverSetting = core::kObserver10;
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  const auto fill = [](core::AngleSpectra& s, double r) {
+    for (auto& g : s) g.fill(r);
+  };
+  const auto swatch = [](int coat) {
+    gfx::Image image = gfx::Image::Create(340, 660);
+    gfx::Canvas dc(image);
+    TabletFormulaView view;
+    for (int i = 0; i < core::kGroupedSlots; ++i) view.formula.Ids[i] = -1;
+    view.formula.Ids[0] = 0;
+    view.formula.Amounts[0] = 10.0;
+    view.batch = 300.0;
+    view.coat_type = coat;
+    EXPECT_TRUE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
+    return image.GetPixel(20, 41);  // row 2 of the two-coat layout
+  };
+  fill(core::ClLevelSpectraW[0][0], 0.2);
+  fill(core::ClStepSpectraW[0][2], 0.7);
+  const gfx::Color two_coat = swatch(0), solid = swatch(3);
+  EXPECT_NE(two_coat, solid);
+  fill(core::ClLevelSpectraW[0][0], 0.7);
+  EXPECT_EQ(swatch(0), solid) << "the solid swatch is the series step's colour";
+  core::ClLevelSpectraW[0][0] = kept_level;
+  core::ClStepSpectraW[0][2] = kept_step;
+  core::MeasureConditions.GeometryCount = kept_geometries;
+  core::MeasureConditions.BandCount = kept_bands;
+  core::SettingsBlock = kept_settings;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
@@ -398,6 +399,77 @@ TEST_F(TabletWindowTest, CorrectionInTheWindowPredictsTheStepsImageBandsWhenTheT
     });
     EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0) << "the stored step was not evaluated";
   }
+}
+
+// A three-coat Append with Limit keeps the optimiser's base-coat total with the step, and the
+// initial-charge warning comes in its own box.
+TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAndWarnsInItsOwnBox) {
+  constexpr double kStale = -7.0;
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  w.CorrectionAutoMode = 0;
+  w.CorrectionType = 1;
+  w.AppendMode = 0;  // Append with Limit
+  w.WarningMessage = 1;
+  engine::BaseBatchSize(w) = 400.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  // The weights in the cans of both coats before the correction adds to them.
+  engine::WeightBeforeAdding(core::HistoryTable[0]) = 500.0;
+  engine::BaseWeightBeforeAdding(core::HistoryTable[0]) = 200.0;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::HistoryTable[1] = core::HistoryTable[0];
+  core::HistoryTable[1].TrialKind = 1;
+  engine::WeightBeforeAdding(core::HistoryTable[1]) = 500.0;
+  engine::BaseFinalWeight(core::HistoryTable[1]) = kStale;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  prompts_.Answer(platform::prompt::IDOK);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.Click(id::kCalculation);
+  });
+  ASSERT_FALSE(prompts_.Texts().empty());
+  ASSERT_NE(prompts_.Texts().back(), "Weight Setting is Wrong!");
+  ASSERT_GT(core::FinalDeLevel, 1.2) << "the fixture's target is far from any formula";
+  EXPECT_EQ(prompts_.Captions().back(), "Initial Formulation Warnning");
+  EXPECT_EQ(prompts_.Texts().back().rfind("WARNNING!!\nNEED CHECK INITIAL CHARGE.\nFINAL DE LEVEL is", 0), 0u);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[1].TrialKind, 1);
+  EXPECT_NE(engine::BaseFinalWeight(core::HistoryTable[1]), kStale);
+}
+
+// Drawing a candidate leaves its stored comment clean past the comment's end.
+TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    char* comment = core::OutputTable[0].Comment;
+    std::fill(comment, comment + sizeof core::OutputTable[0].Comment, 'x');
+    comment[0] = 'a', comment[1] = 'b', comment[2] = '\0';
+    dlg.DrawFormulaList();
+    EXPECT_EQ(std::string(comment), "ab");
+    EXPECT_TRUE(
+        std::all_of(comment + 2, comment + sizeof core::OutputTable[0].Comment, [](char ch) { return ch == 0; }));
+  });
+}
+
+// A formulation stage computed in the window shows on the information panel: its title in red
+// at the top left, over a cleared panel.
+TEST_F(TabletWindowTest, AStageOfAFormulationInTheWindowShowsOnTheInformationPanel) {
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    d.Paint();  // the opening's paints first
+    ShowPreparationStage(kManualInitialStage, calc::WorkingFormula{});
+    int red = 0;  // the glyphs' pixels, smoothed at their edges
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 250; ++x) {
+        const platform::gfx::Color c = d.Pixel(id::kInformationPanel, x, y);
+        red +=
+            platform::gfx::GetRValue(c) > 128 && platform::gfx::GetGValue(c) < 64 && platform::gfx::GetBValue(c) < 64;
+      }
+    EXPECT_GT(red, 0) << "the title";
+    EXPECT_EQ(d.Pixel(id::kInformationPanel, 300, 200), platform::gfx::RGB(0, 0, 0));
+  });
 }
 
 TEST_F(TabletWindowTest, OpensOnItsOwnFolderWhateverTheSettingsName) {

@@ -106,6 +106,35 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
   }
 }
 
+// A multi-layer formula lists every slot of the coat that holds a colorant, also one of no share;
+// the standard window leaves that one out.
+TEST_F(TabletWeighingTest, AMultiLayerSlotOfNoShareIsStillListed) {
+  core::WorkTable[kWork].CoatType = 108;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h.TrialKind = 2;
+  Trial(h, {});
+  for (auto& id : h.Slots.Ids) id = -1;
+  const auto slot = [&](int s, int id, int layer, double percent) {
+    h.Slots.Ids[s] = static_cast<std::int16_t>(id);
+    h.Slots.Layers[s] = static_cast<std::uint8_t>(layer);
+    h.Slots.Classes[s] = 0;
+    h.Slots.Amounts[s] = percent;
+  };
+  slot(0, 20, 0, 40.0);
+  slot(1, 21, 0, 0.0);
+  slot(2, 22, 1, 30.0);
+  h.ExtraIds[0] = 4;  // no clear line
+  h.ExtraAmounts[0] = 0.0f;
+  for (const auto& [policy, lines] :
+       {std::pair{kTabletWeighing, std::vector<std::pair<int, double>>{{20, 80.0}, {21, 0.0}}},
+        std::pair{kStandardWeighing, std::vector<std::pair<int, double>>{{20, 80.0}}}}) {
+    seen_ = {};
+    EXPECT_FALSE(LaunchWeighing(policy, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+    EXPECT_EQ(Lines(), lines);
+  }
+}
+
 // What the dialog is given, and what a cancelled weighing leaves: the candidate shown, and the
 // first batch as it was in memory and on file.
 TEST_F(TabletWeighingTest, ACandidateNeverReplacesAFirstBatchThatHoldsATrial) {
