@@ -543,6 +543,23 @@ void PaintProgressPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::Fon
   dc.RestoreDC(saved);
 }
 
+ProgressCombination ReadProgressCombination(const core::CalcProgressRecord& b) {
+  ProgressCombination c;
+  for (std::size_t i = 0; i < c.ids.size(); ++i) {
+    c.ids[i] = static_cast<std::int16_t>(b.slotIds[i].load(std::memory_order_relaxed));
+    c.layers[i] = static_cast<std::uint8_t>(b.slotLayers[i].load(std::memory_order_relaxed));
+    c.classes[i] = static_cast<std::uint8_t>(b.slotClasses[i].load(std::memory_order_relaxed));
+  }
+  for (std::size_t k = 0; k < c.absorption.size(); ++k)
+    c.absorption[k] = b.absorptionIds[k].load(std::memory_order_relaxed);
+  for (std::size_t k = 0; k < c.metallic.size(); ++k) {
+    c.metallic[k] = b.metallicIds[k].load(std::memory_order_relaxed);
+    c.pearl[k] = b.pearlIds[k].load(std::memory_order_relaxed);
+    c.flop[k] = b.flopIds[k].load(std::memory_order_relaxed);
+  }
+  return c;
+}
+
 void PaintCombinationPanel(gfx::Canvas& dc, const gfx::Rect& client, const gfx::Font& font,
                            std::span<const std::int32_t, 6> absorption, std::span<const std::int32_t, 3> metallic,
                            std::span<const std::int32_t, 3> pearl, std::span<const std::int32_t, 3> flop,

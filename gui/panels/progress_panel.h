@@ -13,6 +13,7 @@
 // only read: the block is read without locks while the worker writes it, so a drawing may mix
 // two neighbouring combinations, which the next tick corrects.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -138,6 +139,15 @@ platform::gfx::Font CommandPanelFont();
 void PaintProgressPanel(platform::gfx::Canvas& canvas, const platform::gfx::Rect& client,
                         const platform::gfx::Font& font, const ProgressPanelTable& table,
                         const core::CalcProgressRecord& block, const ProgressView& view);
+
+// The formula a preparation has put on the progress counters, read once from the block.
+struct ProgressCombination {
+  std::array<std::int16_t, core::kSlotCount> ids{};
+  std::array<std::uint8_t, core::kSlotCount> layers{}, classes{};
+  std::array<std::int32_t, 6> absorption{};
+  std::array<std::int32_t, 3> metallic{}, pearl{}, flop{};
+};
+ProgressCombination ReadProgressCombination(const core::CalcProgressRecord& block);
 
 // The combination panels: the whole panel cleared, the title, the colorant names (amounts are
 // not shown) and "PROC：done/total". The grouped form takes ids by kind (-1 empty); in the slot

@@ -371,28 +371,11 @@ namespace {
 
 // A preparation's stage with the formula it has put on the progress counters, processed 1 of 1.
 void DrawPreparationStage(ui::Window panel, std::string_view title, bool slot_form) {
-  const core::CalcProgressRecord& b = core::CalcProgressBlock;
-  if (slot_form) {
-    std::array<std::int16_t, core::kSlotCount> ids{};
-    std::array<std::uint8_t, core::kSlotCount> layers{}, classes{};
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      ids[i] = static_cast<std::int16_t>(b.slotIds[i].load(std::memory_order_relaxed));
-      layers[i] = static_cast<std::uint8_t>(b.slotLayers[i].load(std::memory_order_relaxed));
-      classes[i] = static_cast<std::uint8_t>(b.slotClasses[i].load(std::memory_order_relaxed));
-    }
-    gui::panels::DrawSlotCombinationPanel(panel, ids, layers, classes, title, 1, 1);
-    return;
-  }
-  std::array<std::int32_t, 6> absorption{};
-  std::array<std::int32_t, 3> metallic{}, pearl{}, flop{};
-  for (std::size_t k = 0; k < absorption.size(); ++k)
-    absorption[k] = b.absorptionIds[k].load(std::memory_order_relaxed);
-  for (std::size_t k = 0; k < metallic.size(); ++k) {
-    metallic[k] = b.metallicIds[k].load(std::memory_order_relaxed);
-    pearl[k] = b.pearlIds[k].load(std::memory_order_relaxed);
-    flop[k] = b.flopIds[k].load(std::memory_order_relaxed);
-  }
-  gui::panels::DrawCombinationPanel(panel, absorption, metallic, pearl, flop, title, 1, 1);
+  const gui::panels::ProgressCombination c = gui::panels::ReadProgressCombination(core::CalcProgressBlock);
+  if (slot_form)
+    gui::panels::DrawSlotCombinationPanel(panel, c.ids, c.layers, c.classes, title, 1, 1);
+  else
+    gui::panels::DrawCombinationPanel(panel, c.absorption, c.metallic, c.pearl, c.flop, title, 1, 1);
 }
 
 }  // namespace

@@ -332,29 +332,13 @@ void COrbanthDlgKVRS::DrawStageProgress(std::string_view title, bool slot_form) 
   ui::Window panel = GetDlgItem(id::kInformationPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
-  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  const gui::panels::ProgressCombination c = gui::panels::ReadProgressCombination(core::CalcProgressBlock);
   const gfx::Font font = gui::panels::TabletPanelFont(14);
-  if (slot_form) {
-    std::array<std::int16_t, core::kSlotCount> ids{};
-    std::array<std::uint8_t, core::kSlotCount> layers{}, classes{};
-    for (std::size_t i = 0; i < ids.size(); ++i) {
-      ids[i] = static_cast<std::int16_t>(b.slotIds[i].load(std::memory_order_relaxed));
-      layers[i] = static_cast<std::uint8_t>(b.slotLayers[i].load(std::memory_order_relaxed));
-      classes[i] = static_cast<std::uint8_t>(b.slotClasses[i].load(std::memory_order_relaxed));
-    }
-    gui::panels::PaintSlotCombinationPanel(*dc, panel.GetClientRect(), font, ids, layers, classes, title, 1, 1);
-    return;
-  }
-  std::array<std::int32_t, 6> absorption{};
-  std::array<std::int32_t, 3> metallic{}, pearl{}, flop{};
-  for (std::size_t k = 0; k < absorption.size(); ++k)
-    absorption[k] = b.absorptionIds[k].load(std::memory_order_relaxed);
-  for (std::size_t k = 0; k < metallic.size(); ++k) {
-    metallic[k] = b.metallicIds[k].load(std::memory_order_relaxed);
-    pearl[k] = b.pearlIds[k].load(std::memory_order_relaxed);
-    flop[k] = b.flopIds[k].load(std::memory_order_relaxed);
-  }
-  gui::panels::PaintCombinationPanel(*dc, panel.GetClientRect(), font, absorption, metallic, pearl, flop, title, 1, 1);
+  if (slot_form)
+    gui::panels::PaintSlotCombinationPanel(*dc, panel.GetClientRect(), font, c.ids, c.layers, c.classes, title, 1, 1);
+  else
+    gui::panels::PaintCombinationPanel(*dc, panel.GetClientRect(), font, c.absorption, c.metallic, c.pearl, c.flop,
+                                       title, 1, 1);
 }
 
 void COrbanthDlgKVRS::DrawBusyText(int kind) {
