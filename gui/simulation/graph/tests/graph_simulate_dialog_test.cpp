@@ -38,6 +38,10 @@ namespace testkit = platform::testkit;
 class GraphDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The base data are computed once for the suite: from the settings a fresh program has,
+    // not from what an earlier suite left.
+    core::SettingsBlock = core::SettingsRecord{};
+    core::SettingsBlock.IlluminantIndexSetting = -1;
     engine::synthetic::SetFiveAngleInstrument();
     engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(5));
     engine::CalculateBaseData();
@@ -49,6 +53,7 @@ class GraphDialogTest : public ::testing::Test {
     // program has, whatever an earlier test left.
     core::SettingsBlock = core::SettingsRecord{};
     core::View3DState = core::View3DStateRecord{};
+    core::ResetGraphViewStateForTests();
     engine::synthetic::SetFiveAngleInstrument();
     core::ResetGraphSimulationStateForTests();
     core::ClearWorkSlot(0);
