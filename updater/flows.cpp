@@ -410,19 +410,35 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
   }
 }
 
-int ChooseUpdateMode(const std::string& token, const std::function<int()>& dialog) {
+namespace {
+
+class MessageBoxChooser final : public UpdateModeChooser {
+ public:
+  int Choose() override {
+    while (true) {
+      const int answer =
+          MessageBox("Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
+      if (answer == IDYES) return 100;
+      if (answer == IDNO) return 200;
+      if (MessageBox("Are you sure you want to cancel update?", "Confirmation",
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+        return 2;
+    }
+  }
+};
+
+core::ServiceSlot<UpdateModeChooser> g_choosers("the update mode choice", std::make_shared<MessageBoxChooser>());
+
+}  // namespace
+
+core::ServiceSlot<UpdateModeChooser>& UpdateModeChoosers() { return g_choosers; }
+
+std::shared_ptr<UpdateModeChooser> MessageBoxModeChooser() { return std::make_shared<MessageBoxChooser>(); }
+
+int ChooseUpdateMode(const std::string& token) {
   if (token == "N" || token == "n") return 100;
   if (token == "F" || token == "f") return 200;
-  if (dialog) return dialog();
-  while (true) {
-    const int answer =
-        MessageBox("Yes: Update Only New\nNo: Force Update All", "Please choose", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDYES) return 100;
-    if (answer == IDNO) return 200;
-    if (MessageBox("Are you sure you want to cancel update?", "Confirmation",
-                   MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
-      return 2;
-  }
+  return g_choosers.Get()->Choose();
 }
 
 namespace {
@@ -460,7 +476,7 @@ std::string WithSlash(const std::string& s) { return !s.empty() && s.back() != '
 
 int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::string& program_server_folder,
                         const std::string& data_server_folder) {
-  const int mode = ChooseUpdateMode(mode_token, c.choose_mode);
+  const int mode = ChooseUpdateMode(mode_token);
   if (mode == 2) return 0;
   const stdfs::path edition_folder = c.ProgramFolder();
   const std::string edition_name = edition_folder.filename().string();
@@ -640,7 +656,6 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   c.log_path = target / "useroperation.log";
   c.keys = config.keys;
   c.sleep = config.sleep;
-  c.choose_mode = config.choose_mode;
   c.temp_parent = platform::fs::TempFolder();
   const std::string& code = c.server_code;
   if (code != "FQN" && code != "WQB" && code != "RDM" && code != "STD") {

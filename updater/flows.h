@@ -5,9 +5,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/data/service_slot.h"
 #include "updater/settings.h"
 #include "updater/signing.h"
 
@@ -25,8 +27,6 @@ struct Context {
   std::filesystem::path program_folder;
   std::filesystem::path temp_parent;  // where private download folders are made
   std::function<void(int)> sleep;
-  // The choice dialog of the FTP flow (100, 200, 2 cancelled); without one a message box asks.
-  std::function<int()> choose_mode;
 
   void Log(const std::string& text) const;
   std::filesystem::path ProgramFolder() const;
@@ -35,9 +35,19 @@ struct Context {
 // 1 when the new version was installed and the main program restarted, else 0.
 int UpdateFromHttpServer(Context& context, bool offline, const std::string& paint_type);
 
-// 100 "N", 200 "F" (case ignored); otherwise asks with `dialog` (or, without one, a message
-// box): 100, 200, or 2 when cancelled.
-int ChooseUpdateMode(const std::string& token, const std::function<int()>& dialog = {});
+// Asks which parts of the FTP flow to update: 100 only the newer ones, 200 all, 2 cancelled.
+// The choice dialog belongs to the user interface, so the updater's main installs it in
+// UpdateModeChoosers(); the default asks with message boxes.
+class UpdateModeChooser {
+ public:
+  virtual ~UpdateModeChooser() = default;
+  virtual int Choose() = 0;
+};
+core::ServiceSlot<UpdateModeChooser>& UpdateModeChoosers();
+std::shared_ptr<UpdateModeChooser> MessageBoxModeChooser();
+
+// 100 "N", 200 "F" (case ignored); otherwise the installed chooser answers.
+int ChooseUpdateMode(const std::string& token);
 
 // 1 when at least one part was installed and the main program restarted, else 0.
 int UpdateFromFtpServer(Context& context, const std::string& mode_token, const std::string& program_server_folder,
@@ -57,7 +67,6 @@ struct RunConfig {
   std::filesystem::path updater_lock;  // its own single-instance lock
   std::vector<PublicKey> keys;
   std::function<void(int)> sleep;
-  std::function<int()> choose_mode;  // see Context
 };
 
 // $XDG_RUNTIME_DIR/kvrupdate.lock, else kvrupdate-<uid>.lock in the temporary folder.

@@ -71,8 +71,12 @@ int main(int argc, char** argv) {
 #ifdef ORBANTH_UPDATER_TEST_BUILD
   // The test build answers the FTP choice from its prompt script, through the message box.
   const auto script = updater::testbuild::Install(config);
+  updater::UpdateModeChoosers().Install(updater::MessageBoxModeChooser());
 #else
-  config.choose_mode = gui::ChooseNewOrAll;
+  struct DialogChooser final : updater::UpdateModeChooser {
+    int Choose() override { return gui::ChooseNewOrAll(); }
+  };
+  updater::UpdateModeChoosers().Install(std::make_shared<DialogChooser>());
 #endif
   const int result = updater::RunUpdater(args, config);
 #ifdef ORBANTH_UPDATER_TEST_BUILD

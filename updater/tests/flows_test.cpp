@@ -366,12 +366,19 @@ TEST_F(FlowTest, FtpUpdatesOnlyTheNewerDatabase) {
 TEST_F(FlowTest, TheChoiceIsAskedUnlessTheModeFixesIt) {
   EXPECT_EQ(ChooseUpdateMode("F"), 200);
   EXPECT_EQ(ChooseUpdateMode("n"), 100);
-  // The program's choice dialog answers when there is one; N and F never ask it.
-  int asked = 0;
-  const auto dialog = [&] { return ++asked, 200; };
-  EXPECT_EQ(ChooseUpdateMode("R", dialog), 200);
-  EXPECT_EQ(ChooseUpdateMode("N", dialog), 100);
-  EXPECT_EQ(asked, 1);
+  // The installed choice dialog answers; N and F never ask it.
+  struct CountingChooser final : UpdateModeChooser {
+    int asked = 0;
+    int Choose() override { return ++asked, 200; }
+  };
+  const auto dialog = std::make_shared<CountingChooser>();
+  ASSERT_TRUE(UpdateModeChoosers().Install(dialog));
+  EXPECT_FALSE(UpdateModeChoosers().Install(nullptr));
+  EXPECT_EQ(ChooseUpdateMode("R"), 200);
+  EXPECT_EQ(ChooseUpdateMode("N"), 100);
+  EXPECT_EQ(dialog->asked, 1);
+  // Without one, message boxes ask.
+  UpdateModeChoosers().Reset();
   prompter_->QueueAnswer(platform::prompt::IDCANCEL);  // cancel, then "No" to the confirmation
   prompter_->QueueAnswer(platform::prompt::IDNO);
   prompter_->QueueAnswer(platform::prompt::IDNO);  // Force Update All
