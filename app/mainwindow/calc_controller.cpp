@@ -34,7 +34,6 @@ namespace app {
 namespace {
 
 constexpr std::string_view kNoTargetMessage = "Nothing Target Information.";
-constexpr std::string_view kNotAvailableMessage = "This calculation is not available in this build.";
 constexpr std::string_view kNoMultiSequenceMessage = "No Calculation Setting.";
 constexpr std::string_view kMultiSequenceDoneMessage = "Multi-Sequence Calculation Completed.";
 constexpr const char* kEndedWithoutResult = "The calculation ended without a result.";
@@ -112,13 +111,25 @@ CalcEngineAccess CalcEngineAccess::Default() {
   return a;
 }
 
+namespace {
+// A window that replaces only some preparations runs the standard ones for the rest.
+CalcPreparations WithStandardGaps(CalcPreparations p) {
+  const CalcPreparations standard = StandardPreparations();
+  if (!p.grouped) p.grouped = standard.grouped;
+  if (!p.slot) p.slot = standard.slot;
+  if (!p.solid) p.solid = standard.solid;
+  if (!p.convert) p.convert = standard.convert;
+  return p;
+}
+}  // namespace
+
 bool ConfirmWithCalculationMessage() { return gui::panels::RunCalculationConfirmation() == platform::ui::IDOK; }
 
 CalcController::CalcController(CalcWindowHooks& hooks, BusyGate& gate, CalcPreparations preparations,
                                CalcEngineAccess engine_access, CalcTimerPeriods periods)
     : hooks_(hooks),
       gate_(gate),
-      preparations_(std::move(preparations)),
+      preparations_(WithStandardGaps(std::move(preparations))),
       engine_(std::move(engine_access)),
       periods_(periods) {}
 
@@ -367,20 +378,12 @@ void CalcController::Dispatch(int mode, int job) {
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
     if (mode == kCalcModeConvert) {
-      if (!preparations_.convert) {
-        hooks_.ShowMessage(kNotAvailableMessage);
-        return;
-      }
       result = preparations_.convert(job);
     } else {
       const int coat = core::WorkTable[job].CoatType;
       const auto& prepare = core::IsSolid(coat)              ? preparations_.solid
                             : core::IsWorkSlotCoatType(coat) ? preparations_.slot
                                                              : preparations_.grouped;
-      if (!prepare) {
-        hooks_.ShowMessage(kNotAvailableMessage);
-        return;
-      }
       result = prepare(mode, job);
     }
   }
