@@ -9,6 +9,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_job_calculation.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_rules.h"
 #include "app/mainwindow/work_context.h"
@@ -161,13 +162,7 @@ void HRWDialog02::OnShowWindow(bool show, unsigned) {
   // The work's tables are stored at every change, so what memory holds is what the files
   // hold: the shown step is its last trial and the chosen result the first trial's source.
   if (access_.MayAct()) {
-    core::CurrentHistoryStep = -1;
-    for (int step = 0; step < core::kHistorySteps; ++step)
-      if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
-    const int source = StepSourceCandidate(core::HistoryTable[0]);
-    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
-    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
+    ShowReloadedJob(core::WorkTable[core::CurrentWork]);
   }
   selected_ = core::CurrentOutput;
   line_scroll_.fill(0);

@@ -348,6 +348,15 @@ void SelectCalculationColorants(core::WorkRecord& w) {
     }
 }
 
+void ShowReloadedJob(const core::WorkRecord& w) {
+  core::CurrentHistoryStep = -1;
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
+  const int source = core::HistoryTable[0].StepValue;  // the first step's candidate
+  core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
+}
+
 engine::CorrectionHooks EngineCorrectionHooks() {
   engine::CorrectionHooks hooks;
   hooks.optimise = &OptimiseStep;
@@ -618,13 +627,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   StoreColourValues(h, w.TargetSpectra);
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   if (add_on) {
-    // The job reloaded after an add-on: the last used step, the first step's candidate and
-    // the texture the target asks for.
-    for (int i = 0; i < core::kHistorySteps; ++i)
-      if (core::HistoryTable[i].TrialKind != 0) core::CurrentHistoryStep = i;
-    const int source = core::HistoryTable[0].StepValue;
-    core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
-    core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0 ? 0 : 3;
+    ShowReloadedJob(w);
   }
   restore_mode();
   return engine::CorrectionStatus::kDone;

@@ -29,6 +29,9 @@ double MeanDifference(const core::AngleSpectra& target, const core::AngleSpectra
 // The step's colour values: its trial's Lab less the target's, and the difference.
 void StoreColourValues(core::HistoryRecord& step, const core::AngleSpectra& target);
 bool HasSpectrum(const core::AngleSpectra& spectra);
+// What a reloaded job of work `w` shows: its last used step, the first step's candidate and
+// the texture its target asks for.
+void ShowReloadedJob(const core::WorkRecord& w);
 
 // The engine's entries the corrections and the add-on run with, for the current work.
 engine::CorrectionHooks EngineCorrectionHooks();
