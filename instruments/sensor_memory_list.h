@@ -4,9 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 #include "core/data/spectra.h"
+#include "core/data/state/measurement_exchange.h"
 #include "instruments/reading_average.h"
 
 namespace instruments {
@@ -18,13 +19,29 @@ struct SensorReadingRow {
 };
 using SensorReadingList = std::array<SensorReadingRow, 20>;
 
-// Reads record 1, 2, ... through the touch memory family until a record comes back empty
-// (no name, date, time and a zero first value) or the 20th, each averaged as `average` says
-// over `slot_flags`, the screen's slot-use flags; `open_port` for the sensors on the serial
-// port. The measurement result and buffer are as before afterwards. The rows filled.
-// `row_read`, when given, hears of each row as soon as it is in the list (the reads block the
-// screen, which shows the list growing).
-int ReadAllSensorReadings(SensorReadingList& list, std::int32_t* slot_flags, ReadingAverageOptions average,
-                          bool open_port = true, const std::function<void(int row)>& row_read = {});
+// Keeps the current measurement (its result and buffer) and puts it back when it goes: the
+// stored readings pass through both.
+class KeptMeasurement {
+ public:
+  KeptMeasurement();
+  ~KeptMeasurement();
+  KeptMeasurement(const KeptMeasurement&) = delete;
+  KeptMeasurement& operator=(const KeptMeasurement&) = delete;
+
+ private:
+  std::unique_ptr<core::MeasurementResultRecord> result_;
+  std::unique_ptr<core::AngleSpectra[]> slots_;
+  std::unique_ptr<std::int32_t[]> filled_;
+};
+
+inline constexpr int kSensorReadingRows = 20;
+
+// Reads record `index + 1` through the touch memory family into `row`, averaged as `average`
+// says over `slot_flags`, the screen's slot-use flags; `open_port` for the sensors on the
+// serial port. False when the record came back empty (no name, date, time and a zero first
+// value): the list ends with that row. The screen reads row after row under a
+// KeptMeasurement, showing the list as it grows.
+bool ReadSensorReadingRow(SensorReadingRow& row, int index, std::int32_t* slot_flags, ReadingAverageOptions average,
+                          bool open_port = true);
 
 }  // namespace instruments

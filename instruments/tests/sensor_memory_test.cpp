@@ -131,17 +131,17 @@ TEST_F(SensorMemoryTest, AllReadingsStopAtTheFirstEmptyRecordAndKeepTheMeasureme
   core::MeasurementResult.Spectra[0][0] = 0.77;  // the screen's current measurement
   SensorReadingList list;
   flags[0] = 1;
-  // Each row is shown as soon as it is read: the first row is in the list when it is heard of.
-  std::vector<int> heard;
-  std::vector<double> first_values;
-  EXPECT_EQ(ReadAllSensorReadings(list, flags, {.geometries = 5, .bands = 31}, true,
-                                  [&](int row) {
-                                    heard.push_back(row);
-                                    first_values.push_back(list[static_cast<std::size_t>(row)].spectra[0][0]);
-                                  }),
-            3);  // records 1, 2 and the empty third
-  EXPECT_EQ(heard, (std::vector<int>{0, 1, 2}));
-  EXPECT_NEAR(first_values[0], 0.30, 1e-12);
+  // Rows are read one at a time until an empty record, the measurement kept meanwhile.
+  int rows = 0;
+  {
+    const KeptMeasurement kept;
+    for (int a = 0; a < kSensorReadingRows; ++a) {
+      ++rows;
+      if (!ReadSensorReadingRow(list[static_cast<std::size_t>(a)], a, flags, {.geometries = 5, .bands = 31})) break;
+    }
+    EXPECT_NE(core::MeasurementResult.Spectra[0][0], 0.77) << "the reads pass through the measurement";
+  }
+  EXPECT_EQ(rows, 3);  // records 1, 2 and the empty third
   EXPECT_NEAR(list[0].spectra[0][0], 0.30, 1e-12);
   EXPECT_NEAR(list[1].spectra[4][30], 0.44, 1e-12);
   EXPECT_EQ(list[2].spectra[0][0], 0.0);

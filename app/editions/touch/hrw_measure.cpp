@@ -316,11 +316,18 @@ void HRWMeasure::ReadAllReadings() {
   const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
   if (instrument.memory != SensorMemory::kBykXml) {
     const int kept_selected = selected_;
-    instruments::ReadAllSensorReadings(list_, slot_flags_, {.geometries = Geometries(), .bands = Bands()},
-                                       UsesSensorPort(instrument), [this](int row) {
-                                         selected_ = row + 1;
-                                         PaintReadingList();
-                                       });
+    {
+      const instruments::KeptMeasurement kept;
+      list_ = {};
+      for (int a = 0; a < instruments::kSensorReadingRows; ++a) {
+        const bool more = instruments::ReadSensorReadingRow(list_[static_cast<std::size_t>(a)], a, slot_flags_,
+                                                            {.geometries = Geometries(), .bands = Bands()},
+                                                            UsesSensorPort(instrument));
+        selected_ = a + 1;
+        PaintReadingList();
+        if (!more) break;
+      }
+    }
     selected_ = kept_selected;
     Invalidate(false);
     return;
@@ -329,35 +336,26 @@ void HRWMeasure::ReadAllReadings() {
   // is put back afterwards.
   const int kept_selected = selected_;
   list_ = {};
-  auto kept = std::make_unique<core::MeasurementResultRecord>(core::MeasurementResult);
-  auto kept_slots = std::make_unique<core::AngleSpectra[]>(core::kMeasurementSlots);
-  std::int32_t kept_filled[core::kMeasurementSlots];
-  for (int s = 0; s < core::kMeasurementSlots; ++s) {
-    kept_slots[static_cast<std::size_t>(s)] = core::MeasurementBuffer.Slots[s];
-    kept_filled[s] = core::MeasurementBuffer.SlotFilled[s].load();
-  }
-  auto stored = std::make_unique<core::InstrumentMemoryList>();
-  const int flags[4] = {1, 1, 1, 1};
-  const int n = std::min(instruments::BykXmlReadStoredMeasurements(*stored, flags), core::kMemoryListEntries);
-  for (int i = 0; i < n; ++i) {
-    const core::InstrumentMemoryEntry& entry = stored->Entries[i];
-    for (int g = 0; g < std::min(Geometries(), 6); ++g)
-      for (int b = 0; b < Bands(); ++b) core::MeasurementBuffer.Slots[0][g][b] = entry.Values[g][b];
-    MarkSlotZero(slot_flags_);
-    Average();
-    instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
-    row.spectra = core::MeasurementResult.Spectra;
-    LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
-    // The list as it fills, with no row marked (the mark is put back afterwards).
-    selected_ = n + 1;
-    PaintReadingList();
+  {
+    const instruments::KeptMeasurement kept;
+    auto stored = std::make_unique<core::InstrumentMemoryList>();
+    const int flags[4] = {1, 1, 1, 1};
+    const int n = std::min(instruments::BykXmlReadStoredMeasurements(*stored, flags), core::kMemoryListEntries);
+    for (int i = 0; i < n; ++i) {
+      const core::InstrumentMemoryEntry& entry = stored->Entries[i];
+      for (int g = 0; g < std::min(Geometries(), 6); ++g)
+        for (int b = 0; b < Bands(); ++b) core::MeasurementBuffer.Slots[0][g][b] = entry.Values[g][b];
+      MarkSlotZero(slot_flags_);
+      Average();
+      instruments::SensorReadingRow& row = list_[static_cast<std::size_t>(i)];
+      row.spectra = core::MeasurementResult.Spectra;
+      LabelRow(row, FieldText(entry.Texts[0], 21), FieldText(entry.Texts[1], 21), FieldText(entry.Texts[2], 21));
+      // The list as it fills, with no row marked (the mark is put back afterwards).
+      selected_ = n + 1;
+      PaintReadingList();
+    }
   }
   selected_ = kept_selected;
-  core::MeasurementResult = *kept;
-  for (int s = 0; s < core::kMeasurementSlots; ++s) {
-    core::MeasurementBuffer.Slots[s] = kept_slots[static_cast<std::size_t>(s)];
-    core::MeasurementBuffer.SlotFilled[s].store(kept_filled[s]);
-  }
   Invalidate(false);
 }
 
