@@ -381,6 +381,9 @@ void CWeighingDlg::PaintBanner() {
                                  gfx::RGB(230, 230, 230), gfx::RGB(230, 30, 30),   gfx::RGB(30, 230, 30)};
   dc.SetTextColor(colours[std::clamp(code, 0, 5)]);
   const int c = run_.StepComponent();
+  // The banner panel of this dialog's layout is 30 high and 700 wide, so the prompt's baseline
+  // moves up from 16 to fit the 24 font, and the work ID keeps the right-hand place the text's
+  // x = 880 gives in a wider panel.
   dc.TextOut(30, 4, run_.BannerText(run_.Step() == 0 ? ComponentName(-1) : ComponentName(c)));
   dc.SelectFont(GothicFont(20));
   dc.SetTextColor(gfx::RGB(190, 190, 190));

@@ -80,7 +80,7 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     Combo(screen7::kAutoAddOn, 266, 193, 70),
     // The colorimeter's network address as "a.b.c.d".
     EditAt(screen7::kAddress, 226, 103, 88),
-    {screen7::kIndicator, ui::ControlKind::kRect, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
+    {screen7::kIndicator, ui::ControlKind::kStatic, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
 }};
 const ui::DialogTemplate kTemplate{
     kScreen7DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
@@ -240,6 +240,20 @@ bool HRWDialog07::OnInitDialog() {
   ShowAddress();
   skip_background_ = false;
   return true;
+}
+
+bool HRWDialog07::ShowsConnectionPatch() const {
+  return (w_.instrument_row == 1 || w_.instrument_row == 2) && core::TouchGeneration == 1;
+}
+
+gfx::Brush HRWDialog07::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_STATIC || wnd.GetDlgCtrlID() != screen7::kIndicator) return brush;
+  const gfx::Color patch = !ShowsConnectionPatch() ? gfx::RGB(191, 191, 191)
+                           : w_.connection == 1    ? gfx::RGB(255, 255, 0)
+                                                   : gfx::RGB(0, 0, 0);
+  dc.SetBkColor(patch);
+  return gfx::Brush::Solid(patch);
 }
 
 void HRWDialog07::ShowAddress() {
@@ -451,7 +465,7 @@ void HRWDialog07::PaintLabels() {
   dc->SetBkColor(gfx::RGB(191, 191, 191));
   dc->TextOut(383, 263, std::string(16, ' '));
   // Only the two rows that can be wired or wireless; a colorimeter outside the list (-1) has neither.
-  if ((w_.instrument_row == 1 || w_.instrument_row == 2) && core::TouchGeneration == 1) {
+  if (ShowsConnectionPatch()) {
     if (ui::Window indicator = GetDlgItem(screen7::kIndicator)) {
       ui::Rect r = indicator.GetWindowRect();
       ScreenToClient(&r);
@@ -744,6 +758,7 @@ const ui::MessageMap* HRWDialog07::GetMessageMap() const {
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&HRWDialog07::OnPaint),
+                                      M::CtlColor(&HRWDialog07::OnCtlColor),
                                       M::ShowWindow(&HRWDialog07::OnShowWindow),
                                       M::Mouse(ui::WM_LBUTTONUP, &HRWDialog07::OnLButtonUp),
                                       M::Clicked(kManual, &HRWDialog07::OpenManual),

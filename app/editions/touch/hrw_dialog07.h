@@ -59,6 +59,8 @@ class HRWDialog07 : public TouchPage {
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void OnPaint();
+  // The colorimeter's indicator static paints the wired (black) or wireless (yellow) patch.
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void PaintScreen();
   void PaintLabels();
   void PaintPriceList();
@@ -107,6 +109,7 @@ class HRWDialog07 : public TouchPage {
 
  private:
   void ShowAddress();
+  bool ShowsConnectionPatch() const;
   void CommitDefaultQuantity(bool top);
   void FirstStepChosen(bool top);
   void FillFirstStep(int id, std::uint8_t& code, float default_quantity);

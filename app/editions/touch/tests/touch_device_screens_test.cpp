@@ -902,6 +902,18 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     platform::testkit::Driver page(config);
     // The wired state is grey text on the indicator's grey, not on the black of the patch beside it.
     for (int x = 383; x < 420; ++x) EXPECT_NE(page.Pixel(x, 268), gfx::RGB(0, 0, 0)) << x;
+    // The patch itself is black for a wired colorimeter and yellow for a wireless one, also after
+    // a whole repaint has drawn the controls over the page.
+    ui::Rect patch = config.GetDlgItem(screen7::kIndicator).GetWindowRect();
+    config.ScreenToClient(&patch);
+    const ui::Point centre{(patch.left + patch.right) / 2, (patch.top + patch.bottom) / 2};
+    EXPECT_EQ(page.Pixel(centre.x, centre.y), gfx::RGB(0, 0, 0));
+    config.ToggleConnection();
+    EXPECT_EQ(page.Pixel(centre.x, centre.y), gfx::RGB(255, 255, 0));
+    config.Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(page.Pixel(centre.x, centre.y), gfx::RGB(255, 255, 0));
+    config.ToggleConnection();
     EXPECT_EQ(config.Prices().count, 21);
     EXPECT_EQ(config.Prices().lastPage, 1);
     page.LeftClickAt({1080, 530});  // the next price page
