@@ -5,6 +5,7 @@
 
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -152,7 +153,7 @@ std::string QfFormulaTitle(int shown_step, int candidate, int language) {
 }
 
 std::string QfFormulaRowText(int number, const std::string& name, double grams, double difference) {
-  return Format("%02d:%-6s %6.1f (%+6.1f)G", number, name.c_str(), grams, difference);
+  return Format("%02d:%-6s %6.1f (%+6.1f)G", number, name.c_str(), grams, platform::text::RoundedZero(difference, 1));
 }
 
 void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView& v) {
@@ -160,6 +161,9 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
   if (layout.coats == 0) return;
   const Texts& t = TextsOf(v.language);
   const int saved = dc.SaveDC();
+  // A long colorant name pushes its row past the panel; what lies outside would stay behind on
+  // the window when the panel is painted again.
+  dc.IntersectClipRect(0, 0, client.cx, client.cy);
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kPanel);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(kPanel);

@@ -6,6 +6,7 @@
 #include "core/data/tables/edition_profile.h"
 #include "core/data/tables/language_table.h"
 #include "gui/panels/formula_list_panel.h"
+#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 namespace gui::panels {
@@ -105,7 +106,10 @@ void TwoCoat(const RdFormulaInput& in, RdFormulaModel& m) {
     }
   m.icon_tops = {370, 0};
   if (!plant) {
-    b.Text(1, 6, 11, in.hide_binder ? "----------" : Format("%7.2f(g)", (100.0 - sum_amounts) * t / 100.0), kRowColour);
+    b.Text(1, 6, 11,
+           in.hide_binder ? "----------"
+                          : Format("%7.2f(g)", platform::text::RoundedZero((100.0 - sum_amounts) * t / 100.0, 2)),
+           kRowColour);
     b.Text(1, 6, 30, Format("%7.2f(g)", sum_weights), kGreen);
     b.Text(1, 6, 49, Format("%7.2f(g)", t), kGreen);
     return;
@@ -151,7 +155,8 @@ void Block(Builder& b, const RdFormulaInput& in, const int* slots, int n, double
     b.Row(row, Format(":%16s %8.2f(g)", Name(CategoryOfSlot(s), id).c_str(), weight));
     b.Strip(row, CategoryOfSlot(s), id);
   }
-  b.Row(first_row + n, Format("           Binder %8.2f(g)", (100.0 - sum_amounts) * t / 100.0));
+  b.Row(first_row + n,
+        Format("           Binder %8.2f(g)", platform::text::RoundedZero((100.0 - sum_amounts) * t / 100.0, 2)));
   b.Row(first_row + n + 1, Format("            Color %8.2f(g)", sum_weights), kGreen);
   b.Row(first_row + n + 2, Format("     Total Weight %8.2f(g)", t), kGreen);
 }
@@ -186,7 +191,8 @@ void Layer(const RdFormulaInput& in, RdFormulaModel& m) {
       b.Strip(row, category, id);
       ++row;
     }
-    b.Row(row, Format("           Binder %8.2f(g)", (100.0 - sum_amounts) * in.basis / 100.0));
+    b.Row(row, Format("           Binder %8.2f(g)",
+                      platform::text::RoundedZero((100.0 - sum_amounts) * in.basis / 100.0, 2)));
     m.icon_tops[static_cast<std::size_t>(layer)] = b.Y(row + 1) - 15;
     b.Row(row + 1, Format("            Color %8.2f(g)", sum_weights), kGreen);
     b.Row(row + 2, Format("     Total Weight %8.2f(g)", in.basis), kGreen);

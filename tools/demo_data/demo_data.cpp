@@ -1,6 +1,7 @@
 #include "tools/demo_data/demo_data.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -788,7 +789,63 @@ bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
   return Check(stored, "the three-coat database entry", error) && Check(written, "the three-coat job", error);
 }
 
-namespace {}  // namespace
+namespace {
+
+// A solid entry near the first demo work's colour, so the edition windows' database search
+// and search-and-correction find a formula in the demo data. `headers` are the entry's first
+// three header texts: the windows match the work's texts against them in different orders.
+bool WriteSolidDatabaseEntry(const std::string& folder, const std::array<const char*, 3>& headers, double yellow,
+                             std::string& error) {
+  const std::string kept = core::DataFolder;
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  const int job = kThreeCoatJob;  // a slot the demo works leave free
+  core::ClearTargetData(job);
+  core::ClearOutputData(0);
+  core::ClearHistoryData(0);
+  core::WorkRecord& w = core::WorkTable[job];
+  platform::text::CopyToField("Demo orange red entry", w.Name);
+  w.CoatType = 3;
+  w.CorrectionType = 0;
+  w.Illuminant = 2;
+  w.Observer = 1;
+  engine::BatchSize(w) = 1000.0;
+  engine::BaseBatchSize(w) = 1000.0;
+  core::FormulaTotal(w) = 100.0;
+  static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
+  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  const SolidFormula entry{{{kBlack, 0.3}, {21, yellow}, {28, 11.6}}, 100.0 - 0.3 - 11.6 - yellow};
+  w.TargetSpectra = PredictSolid(entry);
+  core::HistoryRecord& step = core::HistoryTable[0];
+  core::ClearHistoryStep(step);
+  std::fill(std::begin(step.Formula.Ids), std::end(step.Formula.Ids), -1);
+  std::fill(std::begin(step.Formula.Amounts), std::end(step.Formula.Amounts), 0.0);
+  for (std::size_t i = 0; i < entry.absorption.size(); ++i)
+    step.Formula.Ids[i] = entry.absorption[i].first, step.Formula.Amounts[i] = entry.absorption[i].second;
+  step.Formula.Ids[core::kFlopSlot0] = kWhite, step.Formula.Amounts[core::kFlopSlot0] = entry.white;
+  step.TrialSpectra = w.TargetSpectra;
+  step.TrialKind = 2;
+  step.StepInt16 = 1;  // a step the colour search offers
+  core::CurrentHistoryStep = 0;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  platform::text::CopyToField(headers[0], database::DBSearchCriteria.header_pattern1);
+  platform::text::CopyToField(headers[1], database::DBSearchCriteria.header_pattern2);
+  platform::text::CopyToField(headers[2], database::DBSearchCriteria.header_pattern3);
+  platform::text::CopyToField("DEMO", database::DBSearchCriteria.header_pattern5);
+  const std::int16_t set = core::DBSetSelector;
+  core::DBSetSelector = database::kGeneralSet;
+  const bool stored = database::ManageDatabaseEntry(1, 0, job) == 0 && database::ManageDatabaseEntry(4, 0, 0) == 0;
+  core::DBSetSelector = set;
+  core::CurrentHistoryStep = -1;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  core::ClearTargetData(job);
+  core::ClearHistoryData(0);
+  core::DataFolder = kept;
+  core::BuildDataPaths();
+  return Check(stored, "the solid database entry", error);
+}
+
+}  // namespace
 
 bool CopyToEditionFolders(std::string& error) {
   // The splashes pick the folder of the paint system the settings name (paint line 4, the
@@ -805,6 +862,21 @@ bool CopyToEditionFolders(std::string& error) {
       error = "cannot copy the demo data folder to " + target.string();
       return false;
     }
+    // The touch folder's database holds its three-coat entry alone.
+    if (std::string_view(folder) == "C:\\TL_HRW_DATA3") continue;
+    // The tablet window matches the work's texts in their own order; the five-language and
+    // command-folder windows match the colour code second and the car maker third.
+    const DemoWork& beige = DemoWorks().front();
+    if (!WriteSolidDatabaseEntry(folder, {beige.header1, "", beige.header3}, 7.6, error) ||
+        !WriteSolidDatabaseEntry(folder, {"DEMO ORANGE RED", beige.header3, beige.header1}, 8.6, error))
+      return false;
+  }
+  // The eight-language program's folder, where its formulation print leaves its text.
+  std::error_code ec;
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\TL_RDM"), ec);
+  if (ec) {
+    error = "cannot make the eight-language program folder: " + ec.message();
+    return false;
   }
   return WriteTouchThreeCoatJob("C:\\TL_HRW_DATA3", error) && WriteTouchManual(error) && WriteWpxFace(error);
 }

@@ -12,6 +12,7 @@
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/formula_list_panel.h"
+#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 namespace app::rd {
@@ -128,7 +129,7 @@ void TwoCoatBody(Builder& b, const Shown& s, int edition) {
   if (!plant) {
     const double binder = remake ? engine::OtherMaterialsWeight(*s.step) : (100.0 - percent) * s.batch / 100.0;
     b.Bar(-1, 0);
-    b.Line(Format("  %02d : %-20s  %8.2f(G)", number++, "BINDER", binder));
+    b.Line(Format("  %02d : %-20s  %8.2f(G)", number++, "BINDER", platform::text::RoundedZero(binder, 2)));
     b.Separator();
     b.Line(Format("                     Total   %8.2f(G)", remake ? s.batch : grams_sum + binder));
     b.Line(Format("            Current Weight   %8.2f(G)", s.batch));
@@ -165,7 +166,7 @@ void CoatBlock(Builder& b, const Shown& s, const char* heading, const std::vecto
   // Printed whatever the remainder, also at 0 or below.
   const double binder = (100.0 - percent) * s.batch / 100.0;
   b.Bar(-1, 0);
-  b.Line(Format("  %02d : %12s        %8.2f(G)", number, "BINDER", binder));
+  b.Line(Format("  %02d : %12s        %8.2f(G)", number, "BINDER", platform::text::RoundedZero(binder, 2)));
   b.Separator();
   b.Line(Format("                   Total   %8.2f(G)", grams_sum + binder));
   b.Line(Format("          Current Weight   %8.2f(G)", s.batch));

@@ -47,6 +47,7 @@ TEST(QfFormulaPanel, RowsShowGramsOfTheBatchAndDifferencesAtTheTargetVolume) {
       {"candidate against its database formula", -1, 12.5, 10.0, 100.0, 100.0, "01:RED      12.5 (  +2.5)G"},
       // A step mixed at 250 g of a 200 g work: grams at 250, the difference at 200.
       {"history step", 2, 20.0, 10.0, 250.0, 200.0, "01:RED      50.0 ( +20.0)G"},
+      {"a change that rounds to nothing", 2, 10.0, 10.01, 100.0, 100.0, "01:RED      10.0 (  +0.0)G"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -122,6 +123,24 @@ TEST(QfFormulaPanel, ColourBarStandsBesideItsColorantsRow) {
   EXPECT_EQ(image.GetPixel(20, 217), gfx::RGB(10, 200, 30));
   EXPECT_EQ(image.GetPixel(20, 214), gfx::RGB(39, 37, 40));
   EXPECT_TRUE(Has(Texts(v), "TextOut(58,216,\"01:FLOP      5.0 (  +5.0)G\")"));
+}
+
+// A row longer than the panel ends at the panel's edge: nothing is drawn on the window beside it.
+TEST(QfFormulaPanel, ALongRowStaysInsideThePanel) {
+  QfFormulaView v = EmptyView(0);
+  v.ids[0] = 4;
+  v.names[0] = "A VERY LONG COLORANT NAME";
+  v.amounts[0] = 12.5;
+  gfx::Image image = gfx::Image::Create(500, 520);
+  image.Fill(gfx::RGB(1, 2, 3));
+  {
+    gfx::Canvas dc(image);
+    PaintQfFormulaPanel(dc, {334, 520}, v);
+    dc.Flush();
+  }
+  ASSERT_TRUE(Has(Texts(v), "A VERY LONG COLORANT NAME"));
+  for (int y = 0; y < 520; ++y)
+    for (int x = 334; x < 500; ++x) ASSERT_EQ(image.GetPixel(x, y), gfx::RGB(1, 2, 3)) << x << "," << y;
 }
 
 }  // namespace

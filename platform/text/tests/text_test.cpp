@@ -1,3 +1,4 @@
+#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,13 @@ TEST(Format, LongOutputsAreComplete) {
   const std::string s = Format("%0500d|%s", 1, "end");
   EXPECT_EQ(s.size(), 504u);
   EXPECT_EQ(s.substr(495), "00001|end");
+}
+
+TEST(Format, ARemainderThatRoundsAwayShowsNoMinusSign) {
+  EXPECT_EQ(Format("%.2f", RoundedZero(-1e-12, 2)), "0.00");
+  EXPECT_EQ(Format("%+.1f", RoundedZero(-0.04, 1)), "+0.0");
+  EXPECT_EQ(Format("%.2f", RoundedZero(-0.006, 2)), "-0.01") << "a value that rounds to -0.01 keeps its sign";
+  EXPECT_EQ(RoundedZero(-3.25, 1), -3.25);
 }
 
 TEST(Leading, BehaveLikeAtofAndAtoi) {

@@ -158,5 +158,36 @@ TEST_F(QfWindowDemoTest, DemoWorkShownGradedAndCorrectedInTheWindow) {
   core::CurrentIndicator = 0;
 }
 
+// The edition copy of the demo folder holds database entries near the demo target: Search on
+// the demo work finds them, without the "Nothing Data." an empty database gives.
+TEST_F(QfWindowDemoTest, SearchFindsTheEditionCopysDatabaseEntry) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  ASSERT_TRUE(demo_data::CopyToEditionFolders(error)) << error;
+  core::DataFolder = "C:\\OSD_Plastic";
+  core::BuildDataPaths();
+  core::CurrentLanguage = 0;
+  core::CurrentWork = 0;
+  COrbanthDlgQF::Hooks hooks;
+  hooks.startup = [] {
+    const calc::StartupLoads loads = calc::SystemStartupLoads();
+    loads.work_data(std::stop_token{});
+    loads.database_index(std::stop_token{});
+  };
+  hooks.confirm = [] { return true; };
+  COrbanthDlgQF dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    ASSERT_EQ(d.Text(qf_ids::kWorkName), "Demo beige");
+    d.LeftClickAt({90, 577});  // Search
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+    const core::GroupedFormula& hit = core::OutputTable[0].Formula;
+    ASSERT_EQ(hit.Ids[1], 21) << "the entry's yellow";
+    EXPECT_NEAR(hit.Amounts[1], 8.6, 1e-6);
+    EXPECT_NEAR(std::accumulate(std::begin(hit.Amounts), std::end(hit.Amounts), 0.0), 100.0, 1e-6);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+}
+
 }  // namespace
 }  // namespace app
