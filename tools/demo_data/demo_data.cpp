@@ -432,6 +432,44 @@ const std::vector<DemoWork>& DemoWorks() {
   return works;
 }
 
+namespace {
+
+// The fields every demo work and database entry share: its name and coat type, the D65/10°
+// colorimetry, a 100 % formula of `batch` grams and the command file's angle weights.
+void StartDemoWork(core::WorkRecord& w, const char* name, int coat_type, double batch) {
+  platform::text::CopyToField(name, w.Name);
+  w.CoatType = coat_type;
+  w.CorrectionType = 0;
+  w.Illuminant = 2;
+  w.Observer = 1;
+  engine::BatchSize(w) = batch;
+  engine::BaseBatchSize(w) = batch;
+  core::FormulaTotal(w) = 100.0;
+  // The command file's CCM weighs the geometries so; the standard window uses the work's.
+  static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
+  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+}
+
+// Registers work `job` with history step 0 as a new entry of the general set under the header
+// texts `headers` (patterns 1, 2, 3 and 5), and rebuilds the search index.
+bool RegisterDemoEntry(int job, const std::array<const char*, 4>& headers) {
+  core::CurrentHistoryStep = 0;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  platform::text::CopyToField(headers[0], database::DBSearchCriteria.header_pattern1);
+  platform::text::CopyToField(headers[1], database::DBSearchCriteria.header_pattern2);
+  platform::text::CopyToField(headers[2], database::DBSearchCriteria.header_pattern3);
+  platform::text::CopyToField(headers[3], database::DBSearchCriteria.header_pattern5);
+  const std::int16_t set = core::DBSetSelector;
+  core::DBSetSelector = database::kGeneralSet;
+  const bool stored = database::ManageDatabaseEntry(1, 0, job) == 0 && database::ManageDatabaseEntry(4, 0, 0) == 0;
+  core::DBSetSelector = set;
+  core::CurrentHistoryStep = -1;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  return stored;
+}
+
+}  // namespace
+
 bool WriteDemoWorks(std::string& error) {
   const std::vector<DemoWork>& works = DemoWorks();
   for (std::size_t i = 0; i < works.size(); ++i) {
@@ -441,19 +479,9 @@ bool WriteDemoWorks(std::string& error) {
     core::ClearOutputData(n);
     core::ClearHistoryData(n);
     core::WorkRecord& w = core::WorkTable[n];
-    platform::text::CopyToField(d.name, w.Name);
+    StartDemoWork(w, d.name, 3, 1000.0);
     platform::text::CopyToField(d.header1, w.HeaderText1);
     platform::text::CopyToField(d.header3, w.HeaderText3);
-    w.CoatType = 3;
-    w.CorrectionType = 0;
-    w.Illuminant = 2;
-    w.Observer = 1;
-    engine::BatchSize(w) = 1000.0;
-    engine::BaseBatchSize(w) = 1000.0;
-    core::FormulaTotal(w) = 100.0;
-    // The command file's CCM weighs the geometries so; the standard window uses the work's.
-    static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
-    std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
     w.TargetSpectra = PredictSolid(d.formula);
     w.ColorantCounts[core::kAbsorption] = static_cast<std::int32_t>(d.formula.absorption.size());
     for (int id : d.may) w.SelectionStates[core::kAbsorption][id] = 1;
@@ -743,16 +771,7 @@ bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
     core::ClearTargetData(1);
     core::ClearOutputData(0);
     core::ClearHistoryData(0);
-    platform::text::CopyToField(name, w.Name);
-    w.CoatType = kThreeCoatJobType;
-    w.CorrectionType = 0;
-    w.Illuminant = 2;
-    w.Observer = 1;
-    engine::BatchSize(w) = 500.0;
-    engine::BaseBatchSize(w) = 500.0;
-    core::FormulaTotal(w) = 100.0;
-    static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
-    std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+    StartDemoWork(w, name, kThreeCoatJobType, 500.0);
   };
   // The entry: its target and its one measured step are the prediction of its formula.
   start("Demo pearl entry");
@@ -766,18 +785,7 @@ bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
   step.TrialSpectra = w.TargetSpectra;
   step.TrialKind = 2;
   step.StepInt16 = 1;  // a step the colour search offers
-  core::CurrentHistoryStep = 0;
-  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-  platform::text::CopyToField("DEMO PEARL WHITE", database::DBSearchCriteria.header_pattern1);
-  platform::text::CopyToField("DEMO-3C-001", database::DBSearchCriteria.header_pattern2);
-  platform::text::CopyToField("DEMO-3C", database::DBSearchCriteria.header_pattern3);
-  platform::text::CopyToField("DEMO", database::DBSearchCriteria.header_pattern5);
-  const std::int16_t set = core::DBSetSelector;
-  core::DBSetSelector = database::kGeneralSet;
-  const bool stored = database::ManageDatabaseEntry(1, 0, job) == 0 && database::ManageDatabaseEntry(4, 0, 0) == 0;
-  core::DBSetSelector = set;
-  core::CurrentHistoryStep = -1;
-  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  const bool stored = RegisterDemoEntry(job, {"DEMO PEARL WHITE", "DEMO-3C-001", "DEMO-3C", "DEMO"});
   // The job: a target with a little more yellow in the base, nothing searched yet.
   start("Demo pearl");
   w.TargetSpectra = PredictThreeCoat(ThreeCoatFormula(4.6));
@@ -804,16 +812,7 @@ bool WriteSolidDatabaseEntry(const std::string& folder, const std::array<const c
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
   core::WorkRecord& w = core::WorkTable[job];
-  platform::text::CopyToField("Demo orange red entry", w.Name);
-  w.CoatType = 3;
-  w.CorrectionType = 0;
-  w.Illuminant = 2;
-  w.Observer = 1;
-  engine::BatchSize(w) = 1000.0;
-  engine::BaseBatchSize(w) = 1000.0;
-  core::FormulaTotal(w) = 100.0;
-  static constexpr std::int16_t kAngleWeights[6] = {0, 20, 0, 100, 0, 20};
-  std::copy(std::begin(kAngleWeights), std::end(kAngleWeights), w.AngleWeights);
+  StartDemoWork(w, "Demo orange red entry", 3, 1000.0);
   const SolidFormula entry{{{kBlack, 0.3}, {21, yellow}, {28, 11.6}}, 100.0 - 0.3 - 11.6 - yellow};
   w.TargetSpectra = PredictSolid(entry);
   core::HistoryRecord& step = core::HistoryTable[0];
@@ -826,18 +825,7 @@ bool WriteSolidDatabaseEntry(const std::string& folder, const std::array<const c
   step.TrialSpectra = w.TargetSpectra;
   step.TrialKind = 2;
   step.StepInt16 = 1;  // a step the colour search offers
-  core::CurrentHistoryStep = 0;
-  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-  platform::text::CopyToField(headers[0], database::DBSearchCriteria.header_pattern1);
-  platform::text::CopyToField(headers[1], database::DBSearchCriteria.header_pattern2);
-  platform::text::CopyToField(headers[2], database::DBSearchCriteria.header_pattern3);
-  platform::text::CopyToField("DEMO", database::DBSearchCriteria.header_pattern5);
-  const std::int16_t set = core::DBSetSelector;
-  core::DBSetSelector = database::kGeneralSet;
-  const bool stored = database::ManageDatabaseEntry(1, 0, job) == 0 && database::ManageDatabaseEntry(4, 0, 0) == 0;
-  core::DBSetSelector = set;
-  core::CurrentHistoryStep = -1;
-  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  const bool stored = RegisterDemoEntry(job, {headers[0], headers[1], headers[2], "DEMO"});
   core::ClearTargetData(job);
   core::ClearHistoryData(0);
   core::DataFolder = kept;
