@@ -723,6 +723,11 @@ void COrbanthDlgRD::DrawBusyIndicator() {
 
 // --- EditionHooks
 
+bool COrbanthDlgRD::ConfirmCalculation() {
+  core::TextureKind = 0;
+  return true;
+}
+
 void COrbanthDlgRD::StartPollTimer(int period_ms) {
   busy_angle_ = 0;
   SetTimer(kRdPollTimer, static_cast<unsigned>(period_ms));
@@ -730,10 +735,15 @@ void COrbanthDlgRD::StartPollTimer(int period_ms) {
 void COrbanthDlgRD::StopPollTimer() { KillTimer(kRdPollTimer); }
 
 void COrbanthDlgRD::DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total) {
-  gui::panels::DrawManualProgress(GetDlgItem(id::kFormulaPanel), std::span<const std::int32_t, 6>(f.ids[0], 6),
-                                  std::span<const std::int32_t, 3>(f.ids[1], 3),
-                                  std::span<const std::int32_t, 3>(f.ids[2], 3),
-                                  std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
+  // Through the frame's context without a clip of its own: the PROC line stands past the
+  // frame's bottom edge and shows on the page.
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  gui::panels::PaintCombinationPanel(
+      *dc, panel.GetClientRect(), gui::panels::CommandPanelFont(), std::span<const std::int32_t, 6>(f.ids[0], 6),
+      std::span<const std::int32_t, 3>(f.ids[1], 3), std::span<const std::int32_t, 3>(f.ids[2], 3),
+      std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
 }
 
 void COrbanthDlgRD::DrawProgress() {

@@ -192,6 +192,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
 
  private:
   // EditionHooks
+  // No confirmation before a worker starts. The formulation and the correction through the
+  // formula run on colour alone whatever texture kind set the job's weights; the correction by
+  // added weight keeps it.
+  bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
   void DrawProgress() override;

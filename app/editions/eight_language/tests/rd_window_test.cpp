@@ -571,6 +571,24 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
   }
 }
 
+// The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
+// shows there whole, over the page.
+TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kFormulaPanel).GetClientRect();
+    const int h = r.bottom - r.top;
+    ASSERT_LT(h, 336 + 14) << "the line must reach past the frame for the case to tell";
+    calc::WorkingFormula f;
+    dlg.DrawStageFormula(f, "MANUAL MODE FINAL STG.", 1, 1);
+    const platform::gfx::Color cyan = platform::gfx::RGB(0, 230, 230);
+    int inside = 0, below = 0;
+    for (int x = 16; x < 120; ++x)
+      for (int y = 336; y < 352; ++y) (y < h ? inside : below) += d.Pixel(id::kFormulaPanel, x, y) == cyan;
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(below, 0) << "the part below the frame is drawn too";
+  });
+}
+
 TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
   MeasuredFirstBatch();
   worker_.body = [] {
@@ -1284,28 +1302,33 @@ TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
 }
 
 // The calculation press stores the job's weights before it starts: colour only, or with the
-// sparkle values of a BYK Micro Tri Effect target.
+// sparkle values of a BYK Micro Tri Effect target. The correction through the formula then
+// runs on colour alone, the correction by added weight with the texture kind.
 TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
   struct Case {
-    int model, texture_kind;
+    int model, correction_mode, run_kind;
     std::vector<int> priority, sparkle;
   };
   const Case cases[] = {
-      {0, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {12, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {41, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+      {0, 1, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {12, 1, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {41, 1, 0, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+      {41, 0, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     MeasuredFirstBatch();
     core::WorkRecord& w = core::WorkTable[0];
     w.TextureValues[core::kTextureSg15] = 4.0f;
+    w.CorrectionAutoMode = c.correction_mode;
     w.PriorityOn = 0;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     core::CurrentInstrumentModel = c.model;
     worker_.Rearm();
-    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       d.LeftClickAt({400, 680});  // region 13
-      EXPECT_EQ(core::TextureKind, c.texture_kind) << "what the run matches, model " << c.model;
+      ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << c.model << ", correction " << c.correction_mode;
+      EXPECT_EQ(core::TextureKind, c.run_kind)
+          << "what the run matches, model " << c.model << ", correction " << c.correction_mode;
       Release();
       d.FireTimer(kRdPollTimer);
     });
