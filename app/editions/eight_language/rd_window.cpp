@@ -333,9 +333,9 @@ COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
       core_(*this, {kRdWorkPolicy,
                     hooks_.preparations.grouped
                         ? hooks_.preparations
-                        : rd::RdPreparations([this](const calc::WorkingFormula& f, std::string_view title) {
-                            DrawStageFormula(f, title, 1, 1);
-                          }),
+                        : rd::RdPreparations([this](const calc::WorkingFormula& f,
+                                                    std::string_view title) { DrawStageFormula(f, title, 1, 1); },
+                                             [this] { ReloadCurrentWork(); }),
                     hooks_.engine, kRdTimerPeriods}) {}
 
 COrbanthDlgRD::~COrbanthDlgRD() {
@@ -1141,6 +1141,13 @@ void COrbanthDlgRD::StopRun(const char* title) {
 }
 
 int COrbanthDlgRD::ChooseFormulationMode(int job) {
+  const int mode = ManualFormulationMode(job);
+  // The component lists go to the file before the calculation, which reloads the work after.
+  if (mode >= 0) core::AccessTargetData(job, core::kTargetWrite);
+  return mode;
+}
+
+int COrbanthDlgRD::ManualFormulationMode(int job) {
   const int mode = StandardFormulationMode(job);
   core::WorkRecord& w = core::WorkTable[job];
   if (mode < 0 || w.CalculationMode != 1) return mode;

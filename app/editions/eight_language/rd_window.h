@@ -205,6 +205,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   // A work in manual mode is made of the colorants of candidate 0, all of them must-use.
   int ChooseFormulationMode(int job) override;
+  int ManualFormulationMode(int job);
   void PostProcessResults(int job) override;
   // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
   int TextureKindOf(int job, int trial) override;

@@ -571,6 +571,34 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
   }
 }
 
+// A manual mode started from the candidate view of a work with a measured first batch stores
+// output 0 and then loads the work's results again, which opens the measured step.
+TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
+  core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  w.CalculationMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Empty(core::OutputTable[0].Formula);
+  core::OutputTable[0].Formula.Ids[1] = 4;
+  core::OutputTable[0].Formula.Ids[core::kFlopSlot0] = 2;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  int shown_after = -2;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0) << "the window opens on the measured batch";
+    core::CurrentHistoryStep = -1;
+    d.LeftClickAt({400, 680});  // region 13
+    shown_after = core::CurrentHistoryStep;
+  });
+  EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
+  EXPECT_EQ(shown_after, 0) << "the reload shows the last measured step";
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 4) << "output 0 was stored, its colorants in front";
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 2);
+}
+
 // The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
 // shows there whole, over the page.
 TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
