@@ -96,6 +96,7 @@ struct ProgressPanelTable {
   // The search's difference per geometry as "DE<n>:<value>" lines from this row at this x,
   // drawn before the bars; nullptr: none.
   const platform::gfx::Point* delta_e_lines = nullptr;
+  int amount_width = 7, amount_decimals = 3;  // a formula line's amount, "%7.3f"
 };
 
 // The standard window's table for a coat type, and the command-file window's table.

@@ -269,12 +269,18 @@ constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
           .total_bar = kTotal,
           .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
           .preview = false,
-          .delta_e_lines = &kDeltaELines};
+          .delta_e_lines = &kDeltaELines,
+          .amount_width = 6,
+          .amount_decimals = 2};
 }
 constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
 }  // namespace progress
 
 }  // namespace
+
+const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form) {
+  return slot_form ? progress::kSlot : progress::kGrouped;
+}
 
 int RdCoatKind(int edition, int coat_type, int batch_method) {
   const std::span<const rd::RdCoatKindRow> kinds = rd::RdPolicyFor(edition).coat_kinds;

@@ -25,6 +25,7 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/panels/rd_formula_panel.h"
 #include "gui/panels/rd_sample_panels.h"
 #include "gui/weighing/open.h"
@@ -58,6 +59,8 @@ int RdJudgement(bool measured, bool solid, double worst);
 std::string RdJudgementBitmap(int judgement, int language);
 // The three-letter code of a language in the edition's bitmap names (ENG for any other).
 std::string_view RdLanguageCode(int language);
+// The progress panel of a running worker, in the grouped or the slot form of the coat type.
+const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form);
 
 class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
  public:

@@ -124,6 +124,45 @@ TEST(RdClickAreasTest, WhatActsByEditionAndInstrument) {
   core::CurrentInstrumentModel = model;
 }
 
+// The progress panel of a running worker: its formula lines at x 160 read "%-10s %6.2f", an
+// empty slot ten hyphens and 0.00, in the grouped and the slot form.
+TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
+  auto& b = core::CalcProgressBlock;
+  core::ClearCalcProgress();
+  for (auto& v : b.absorptionIds) v.store(-1);
+  for (auto& v : b.metallicIds) v.store(-1);
+  for (auto& v : b.pearlIds) v.store(-1);
+  for (auto& v : b.flopIds) v.store(-1);
+  for (auto& v : b.slotIds) v.store(-1);
+  b.absorptionIds[0].store(3), b.absorptionAmounts[0].store(12.345);
+  b.slotIds[0].store(3), b.slotClasses[0].store(0), b.slotAmounts[0].store(7.5);
+  char saved[64];
+  std::memcpy(saved, core::ColorantName[0][3], sizeof saved);
+  platform::text::CopyToField("RED", core::ColorantName[0][3]);
+  struct Case {
+    bool slot_form;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {false, 3, "RED         12.35"},
+      {false, 9, "----------   0.00"},
+      {true, 3, "RED          7.50"},
+      {true, 4, "----------   0.00"},
+  };
+  for (const Case& c : cases) {
+    auto dc = platform::gfx::Canvas::Recording({400, 400});
+    gui::panels::PaintProgressPanel(*dc, {0, 0, 400, 400},
+                                    platform::gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, 0, "MS Gothic"),
+                                    RdProgressTable(c.slot_form), b, {"T"});
+    const std::string call = "TextOut(160," + std::to_string(c.row * 12) + ",\"" + c.text + "\")";
+    const std::vector<std::string> calls = dc->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  }
+  std::memcpy(core::ColorantName[0][3], saved, sizeof saved);
+  core::ClearCalcProgress();
+}
+
 TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
   struct Case {
     bool measured, solid;
