@@ -354,6 +354,17 @@ void GroupedLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::Grou
 
 void SlotFormulaLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::SlotFormula& f) {
   const SlotLines& s = *t.slots;
+  if (s.by_slot) {
+    for (int i = 0; i < core::kSlotCount && s.first_row + i <= s.last_row; ++i) {
+      const bool empty = f.Ids[i] == -1;
+      TextRow(dc, t.formula_x, (s.first_row + i) * t.line_height,
+              empty              ? s.empty
+              : f.Layers[i] == 0 ? s.lower
+                                 : s.upper,
+              FormulaRowText(t, empty ? std::nullopt : ColorantLabel(f.Classes[i], f.Ids[i]), f.Amounts[i]));
+    }
+    return;
+  }
   int row = s.first_row;
   for (int layer = 0; layer < 2; ++layer) {
     for (int i = 0; i < core::kSlotCount && row <= s.last_row; ++i) {

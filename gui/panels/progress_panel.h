@@ -65,6 +65,7 @@ struct BarStyle {
 struct SlotLines {
   int first_row, last_row;
   platform::gfx::Color lower, upper, empty;
+  bool by_slot = false;  // each slot on its own row, an empty one as its placeholder; else lower then upper, packed
 };
 
 // How the overall counter shows: as a bar row like a stage's (label and "%d/%d" counter beside

@@ -218,7 +218,7 @@ constexpr FormulaLine kLines[] = {
     {12, core::kPearl, 0, kGrey150},       {13, core::kPearl, 1, kGrey150},       {14, core::kPearl, 2, kGrey150},
     {15, core::kFlopControl, 0, kGrey150}, {16, core::kFlopControl, 1, kGrey150}, {17, core::kFlopControl, 2, kGrey150},
 };
-constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite};
+constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite, true};
 constexpr StageBar kBars[] = {
     {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
     {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},

@@ -125,7 +125,8 @@ TEST(RdClickAreasTest, WhatActsByEditionAndInstrument) {
 }
 
 // The progress panel of a running worker: its formula lines at x 160 read "%-10s %6.2f", an
-// empty slot ten hyphens and 0.00, in the grouped and the slot form.
+// empty slot ten hyphens and 0.00, in the grouped and the slot form; in the slot form each
+// slot keeps its own row, whatever its layer.
 TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
   auto& b = core::CalcProgressBlock;
   core::ClearCalcProgress();
@@ -136,6 +137,7 @@ TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
   for (auto& v : b.slotIds) v.store(-1);
   b.absorptionIds[0].store(3), b.absorptionAmounts[0].store(12.345);
   b.slotIds[0].store(3), b.slotClasses[0].store(0), b.slotAmounts[0].store(7.5);
+  b.slotIds[2].store(3), b.slotLayers[2].store(1), b.slotAmounts[2].store(2.25);
   char saved[64];
   std::memcpy(saved, core::ColorantName[0][3], sizeof saved);
   platform::text::CopyToField("RED", core::ColorantName[0][3]);
@@ -145,10 +147,8 @@ TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
     std::string text;
   };
   const Case cases[] = {
-      {false, 3, "RED         12.35"},
-      {false, 9, "----------   0.00"},
-      {true, 3, "RED          7.50"},
-      {true, 4, "----------   0.00"},
+      {false, 3, "RED         12.35"}, {false, 9, "----------   0.00"}, {true, 3, "RED          7.50"},
+      {true, 4, "----------   0.00"},  {true, 5, "RED          2.25"},
   };
   for (const Case& c : cases) {
     auto dc = platform::gfx::Canvas::Recording({400, 400});
