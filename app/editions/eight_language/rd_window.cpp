@@ -444,14 +444,16 @@ std::string COrbanthDlgRD::Caption() const {
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
   ++paints_;
+  in_paint_ = true;
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {
     DrawProgress();
     DrawBusyIndicator();
-    return;
+  } else {
+    RedrawAllPanels();
   }
-  RedrawAllPanels();
+  in_paint_ = false;
 }
 
 void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
@@ -480,6 +482,12 @@ void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
+  DrawSmallGraphs();
+  DrawJudgement();
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::DrawSmallGraphs() {
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
     return gfx::Size{r.right - r.left, r.bottom - r.top};
@@ -499,8 +507,6 @@ void COrbanthDlgRD::RedrawAllPanels() {
     const gui::panels::RdTrendView view = TrendView();
     if (dc) gui::panels::PaintRdTrendGraph(*dc, size(trend), view, gui::panels::BuildRdTrend(view));
   }
-  DrawJudgement();
-  DrawCoatSelectionFrames();
 }
 
 void COrbanthDlgRD::DrawFormulaPanel() {
@@ -557,6 +563,19 @@ void COrbanthDlgRD::DrawFormulaPanel() {
                                       in.kind == gui::panels::kRdThreeCoat ? 4u : 0u);
   gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
+  // Another panel kind than the last one drawn: the page and the other panels first, since a
+  // kind's black area may reach past the panels of the next (a paint draws them all anyway).
+  const bool kind_changed = model.kind_code != drawn_kind_;
+  drawn_kind_ = model.kind_code;
+  if (kind_changed && !in_paint_) {
+    if (const std::unique_ptr<ui::ClientDC> page = GetDC()) DrawPageBitmaps(*page);
+    DrawCoatTypeBitmap();
+    DrawColourDifferencePanel();
+    DrawSpectralGraph();
+    DrawSmallGraphs();
+    DrawJudgement();
+    DrawCoatSelectionFrames();
+  }
   formula_model_ = std::move(model);
   // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
   blocks_ = formula_model_.icon_tops[1] == 0 ? rd::kOneBlock : rd::kTwoBlocks;

@@ -173,6 +173,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void DrawBusyIndicator();
   void DrawCoatTypeBitmap();
   void RedrawAllPanels();
+  // The difference graph in its hidden frame and the trend graph.
+  void DrawSmallGraphs();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
   // The gated entries of the map wait while a calculation or a command owns the work.
@@ -255,6 +257,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;
+  bool in_paint_ = false;
+  int drawn_kind_ = 0;  // the panel kind drawn last; the first two-coat drawing redraws nothing
   std::vector<int> pressed_;
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
   std::string label_1001_, label_1053_, work_number_, data_folder_;

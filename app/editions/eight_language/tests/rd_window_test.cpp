@@ -638,6 +638,23 @@ TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 2);
 }
 
+// A formula panel of another kind than the last one redraws the page first: the three-coat
+// panel's black area left of and below the frame does not stay under a two-coat panel.
+TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kFormulaPanel).GetClientRect();
+    const int x = -20, y = r.bottom - r.top + 40;  // inside the wide black area only
+    const platform::gfx::Color black = platform::gfx::RGB(0, 0, 0);
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 4;  // 3C
+    dlg.DrawFormulaPanel();
+    ASSERT_EQ(d.Pixel(id::kFormulaPanel, x, y), black) << "the three-coat panel clears past its frame";
+    w.CoatType = 0;  // 2C
+    dlg.DrawFormulaPanel();
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, x, y), black);
+  });
+}
+
 // The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
 // shows there whole, over the page.
 TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
