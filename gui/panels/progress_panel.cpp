@@ -288,7 +288,7 @@ std::optional<std::string> ColorantLabel(int kind, int id) {
   return platform::text::FromField(core::ColorantName[kind][id]);
 }
 
-// "%-<width>s %7.3f" with the name, or the empty entry's line with amount 0, kept to the line
+// "%-<width>s <amount>" with the name, or the empty entry's line with amount 0, kept to the line
 // limit by shortening the name.
 // A name without its first `skip` characters (whole UTF-8 sequences).
 std::string WithoutLead(const std::string& name, int skip) {
@@ -301,7 +301,7 @@ std::string WithoutLead(const std::string& name, int skip) {
 
 std::string FormulaRowText(const ProgressPanelTable& t, std::optional<std::string> name, double amount) {
   const int name_width = t.name_width;
-  const std::string value = Format("%7.3f", name ? amount : 0.0);
+  const std::string value = Format("%*.*f", t.amount_width, t.amount_decimals, name ? amount : 0.0);
   std::string left = name           ? WithoutLead(*name, t.name_skip)
                      : t.empty_name ? std::string(t.empty_name)
                                     : std::string(static_cast<std::size_t>(name_width), '-');
@@ -354,6 +354,17 @@ void GroupedLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::Grou
 
 void SlotFormulaLines(gfx::Canvas& dc, const ProgressPanelTable& t, const core::SlotFormula& f) {
   const SlotLines& s = *t.slots;
+  if (s.by_slot) {
+    for (int i = 0; i < core::kSlotCount && s.first_row + i <= s.last_row; ++i) {
+      const bool empty = f.Ids[i] == -1;
+      TextRow(dc, t.formula_x, (s.first_row + i) * t.line_height,
+              empty              ? s.empty
+              : f.Layers[i] == 0 ? s.lower
+                                 : s.upper,
+              FormulaRowText(t, empty ? std::nullopt : ColorantLabel(f.Classes[i], f.Ids[i]), f.Amounts[i]));
+    }
+    return;
+  }
   int row = s.first_row;
   for (int layer = 0; layer < 2; ++layer) {
     for (int i = 0; i < core::kSlotCount && row <= s.last_row; ++i) {

@@ -65,6 +65,7 @@ struct BarStyle {
 struct SlotLines {
   int first_row, last_row;
   platform::gfx::Color lower, upper, empty;
+  bool by_slot = false;  // each slot on its own row, an empty one as its placeholder; else lower then upper, packed
 };
 
 // How the overall counter shows: as a bar row like a stage's (label and "%d/%d" counter beside
@@ -96,6 +97,7 @@ struct ProgressPanelTable {
   // The search's difference per geometry as "DE<n>:<value>" lines from this row at this x,
   // drawn before the bars; nullptr: none.
   const platform::gfx::Point* delta_e_lines = nullptr;
+  int amount_width = 7, amount_decimals = 3;  // a formula line's amount, "%7.3f"
 };
 
 // The standard window's table for a coat type, and the command-file window's table.

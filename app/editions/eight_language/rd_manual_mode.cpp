@@ -148,15 +148,20 @@ void SolidColorantTotalDefault(int job) {
   core::AccessTargetData(job, core::kTargetWrite);
 }
 
-CalcPreparations RdPreparations(StageShow show) {
+CalcPreparations RdPreparations(StageShow show, std::function<void()> computed) {
   CalcPreparations p = StandardPreparations();
   auto standard_grouped = p.grouped, standard_solid = p.solid;
-  p.grouped = [show, standard_grouped](int mode, int job) {
-    return mode == kCalcModeOneCombination ? RunManualMode(job, show) : standard_grouped(mode, job);
+  auto manual = [show, computed](int job) {
+    PreparationResult r = RunManualMode(job, show);
+    if (r.outcome == PreparationOutcome::kComputed && computed) computed();
+    return r;
   };
-  p.solid = [show, standard_solid](int mode, int job) {
+  p.grouped = [manual, standard_grouped](int mode, int job) {
+    return mode == kCalcModeOneCombination ? manual(job) : standard_grouped(mode, job);
+  };
+  p.solid = [manual, standard_solid](int mode, int job) {
     SolidColorantTotalDefault(job);
-    return mode == kCalcModeOneCombination ? RunManualMode(job, show) : standard_solid(mode, job);
+    return mode == kCalcModeOneCombination ? manual(job) : standard_solid(mode, job);
   };
   return p;
 }

@@ -32,7 +32,8 @@ void PrepareCorrection(int job);
 // stored) before either of its calculations.
 void SolidColorantTotalDefault(int job);
 
-// The window's preparations; `show` paints the manual mode's stages.
-CalcPreparations RdPreparations(StageShow show);
+// The window's preparations; `show` paints the manual mode's stages and `computed` runs after
+// a manual mode has stored output 0 (the window reloads the work's results, as after a worker).
+CalcPreparations RdPreparations(StageShow show, std::function<void()> computed = {});
 
 }  // namespace app::rd

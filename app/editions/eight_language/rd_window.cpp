@@ -71,6 +71,7 @@
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
@@ -218,7 +219,7 @@ constexpr FormulaLine kLines[] = {
     {12, core::kPearl, 0, kGrey150},       {13, core::kPearl, 1, kGrey150},       {14, core::kPearl, 2, kGrey150},
     {15, core::kFlopControl, 0, kGrey150}, {16, core::kFlopControl, 1, kGrey150}, {17, core::kFlopControl, 2, kGrey150},
 };
-constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite};
+constexpr gui::panels::SlotLines kSlots{3, 17, kWhite, kWhite, kWhite, true};
 constexpr StageBar kBars[] = {
     {19, "Absorption", core::AbsorptionLower}, {20, "Metallic Pre", core::MetallicPre},
     {21, "Metallic", core::MetallicLower},     {22, "Pearl Pre", core::PearlPre},
@@ -269,12 +270,18 @@ constexpr gui::panels::ProgressPanelTable Table(bool slot_form) {
           .total_bar = kTotal,
           .total_line = {nullptr, {0, 0}, gfx::RGB(0, 0, 0)},
           .preview = false,
-          .delta_e_lines = &kDeltaELines};
+          .delta_e_lines = &kDeltaELines,
+          .amount_width = 6,
+          .amount_decimals = 2};
 }
 constexpr gui::panels::ProgressPanelTable kGrouped = Table(false), kSlot = Table(true);
 }  // namespace progress
 
 }  // namespace
+
+const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form) {
+  return slot_form ? progress::kSlot : progress::kGrouped;
+}
 
 int RdCoatKind(int edition, int coat_type, int batch_method) {
   const std::span<const rd::RdCoatKindRow> kinds = rd::RdPolicyFor(edition).coat_kinds;
@@ -333,9 +340,9 @@ COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
       core_(*this, {kRdWorkPolicy,
                     hooks_.preparations.grouped
                         ? hooks_.preparations
-                        : rd::RdPreparations([this](const calc::WorkingFormula& f, std::string_view title) {
-                            DrawStageFormula(f, title, 1, 1);
-                          }),
+                        : rd::RdPreparations([this](const calc::WorkingFormula& f,
+                                                    std::string_view title) { DrawStageFormula(f, title, 1, 1); },
+                                             [this] { ReloadCurrentWork(); }),
                     hooks_.engine, kRdTimerPeriods}) {}
 
 COrbanthDlgRD::~COrbanthDlgRD() {
@@ -357,6 +364,7 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgRD::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = gfx::LoadResource(kRdWindowIcon)) SetIcon(*icon, true);
   background_ = gfx::Brush::Solid(kBackground);
   if (hooks_.startup) hooks_.startup();
   for (int g = 0; g < 10; ++g) geometry_shown_[static_cast<std::size_t>(g)] = g == 1 || g == 3 ? 0 : 1;
@@ -438,14 +446,16 @@ std::string COrbanthDlgRD::Caption() const {
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
   ++paints_;
+  in_paint_ = true;
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {
     DrawProgress();
     DrawBusyIndicator();
-    return;
+  } else {
+    RedrawAllPanels();
   }
-  RedrawAllPanels();
+  in_paint_ = false;
 }
 
 void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
@@ -474,6 +484,12 @@ void COrbanthDlgRD::RedrawAllPanels() {
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
+  DrawSmallGraphs();
+  DrawJudgement();
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::DrawSmallGraphs() {
   auto size = [](const ui::Window& wnd) {
     const gfx::Rect r = wnd.GetClientRect();
     return gfx::Size{r.right - r.left, r.bottom - r.top};
@@ -493,8 +509,6 @@ void COrbanthDlgRD::RedrawAllPanels() {
     const gui::panels::RdTrendView view = TrendView();
     if (dc) gui::panels::PaintRdTrendGraph(*dc, size(trend), view, gui::panels::BuildRdTrend(view));
   }
-  DrawJudgement();
-  DrawCoatSelectionFrames();
 }
 
 void COrbanthDlgRD::DrawFormulaPanel() {
@@ -551,6 +565,19 @@ void COrbanthDlgRD::DrawFormulaPanel() {
                                       in.kind == gui::panels::kRdThreeCoat ? 4u : 0u);
   gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
+  // Another panel kind than the last one drawn: the page and the other panels first, since a
+  // kind's black area may reach past the panels of the next (a paint draws them all anyway).
+  const bool kind_changed = model.kind_code != drawn_kind_;
+  drawn_kind_ = model.kind_code;
+  if (kind_changed && !in_paint_) {
+    if (const std::unique_ptr<ui::ClientDC> page = GetDC()) DrawPageBitmaps(*page);
+    DrawCoatTypeBitmap();
+    DrawColourDifferencePanel();
+    DrawSpectralGraph();
+    DrawSmallGraphs();
+    DrawJudgement();
+    DrawCoatSelectionFrames();
+  }
   formula_model_ = std::move(model);
   // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
   blocks_ = formula_model_.icon_tops[1] == 0 ? rd::kOneBlock : rd::kTwoBlocks;
@@ -723,6 +750,11 @@ void COrbanthDlgRD::DrawBusyIndicator() {
 
 // --- EditionHooks
 
+bool COrbanthDlgRD::ConfirmCalculation() {
+  core::TextureKind = 0;
+  return true;
+}
+
 void COrbanthDlgRD::StartPollTimer(int period_ms) {
   busy_angle_ = 0;
   SetTimer(kRdPollTimer, static_cast<unsigned>(period_ms));
@@ -730,10 +762,15 @@ void COrbanthDlgRD::StartPollTimer(int period_ms) {
 void COrbanthDlgRD::StopPollTimer() { KillTimer(kRdPollTimer); }
 
 void COrbanthDlgRD::DrawStageFormula(const calc::WorkingFormula& f, std::string_view title, int done, int total) {
-  gui::panels::DrawManualProgress(GetDlgItem(id::kFormulaPanel), std::span<const std::int32_t, 6>(f.ids[0], 6),
-                                  std::span<const std::int32_t, 3>(f.ids[1], 3),
-                                  std::span<const std::int32_t, 3>(f.ids[2], 3),
-                                  std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
+  // Through the frame's context without a clip of its own: the PROC line stands past the
+  // frame's bottom edge and shows on the page.
+  ui::Window panel = GetDlgItem(id::kFormulaPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (!dc) return;
+  gui::panels::PaintCombinationPanel(
+      *dc, panel.GetClientRect(), gui::panels::CommandPanelFont(), std::span<const std::int32_t, 6>(f.ids[0], 6),
+      std::span<const std::int32_t, 3>(f.ids[1], 3), std::span<const std::int32_t, 3>(f.ids[2], 3),
+      std::span<const std::int32_t, 3>(f.ids[3], 3), title, done, total);
 }
 
 void COrbanthDlgRD::DrawProgress() {
@@ -1131,6 +1168,13 @@ void COrbanthDlgRD::StopRun(const char* title) {
 }
 
 int COrbanthDlgRD::ChooseFormulationMode(int job) {
+  const int mode = ManualFormulationMode(job);
+  // The component lists go to the file before the calculation, which reloads the work after.
+  if (mode >= 0) core::AccessTargetData(job, core::kTargetWrite);
+  return mode;
+}
+
+int COrbanthDlgRD::ManualFormulationMode(int job) {
   const int mode = StandardFormulationMode(job);
   core::WorkRecord& w = core::WorkTable[job];
   if (mode < 0 || w.CalculationMode != 1) return mode;

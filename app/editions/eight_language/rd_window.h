@@ -25,6 +25,7 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
+#include "gui/panels/progress_panel.h"
 #include "gui/panels/rd_formula_panel.h"
 #include "gui/panels/rd_sample_panels.h"
 #include "gui/weighing/open.h"
@@ -36,6 +37,7 @@
 namespace app {
 
 inline constexpr int kRdWindowId = 222;
+inline constexpr int kRdWindowIcon = 239;
 inline constexpr std::uintptr_t kRdPollTimer = 1;
 
 // The eight-language window's edition constants.
@@ -58,6 +60,8 @@ int RdJudgement(bool measured, bool solid, double worst);
 std::string RdJudgementBitmap(int judgement, int language);
 // The three-letter code of a language in the edition's bitmap names (ENG for any other).
 std::string_view RdLanguageCode(int language);
+// The progress panel of a running worker, in the grouped or the slot form of the coat type.
+const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form);
 
 class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
  public:
@@ -170,6 +174,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void DrawBusyIndicator();
   void DrawCoatTypeBitmap();
   void RedrawAllPanels();
+  // The difference graph in its hidden frame and the trend graph.
+  void DrawSmallGraphs();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
   // The gated entries of the map wait while a calculation or a command owns the work.
@@ -192,6 +198,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
 
  private:
   // EditionHooks
+  // No confirmation before a worker starts. The formulation and the correction through the
+  // formula run on colour alone whatever texture kind set the job's weights; the correction by
+  // added weight keeps it.
+  bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
   void DrawProgress() override;
@@ -201,6 +211,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void Repaint() override { Invalidate(); }
   // A work in manual mode is made of the colorants of candidate 0, all of them must-use.
   int ChooseFormulationMode(int job) override;
+  int ManualFormulationMode(int job);
   void PostProcessResults(int job) override;
   // Colour only, or with the sparkle values of a BYK Micro Tri Effect target (never a solid's).
   int TextureKindOf(int job, int trial) override;
@@ -247,6 +258,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;
+  bool in_paint_ = false;
+  int drawn_kind_ = 0;  // the panel kind drawn last; the first two-coat drawing redraws nothing
   std::vector<int> pressed_;
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
   std::string label_1001_, label_1053_, work_number_, data_folder_;

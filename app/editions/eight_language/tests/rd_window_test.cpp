@@ -124,6 +124,45 @@ TEST(RdClickAreasTest, WhatActsByEditionAndInstrument) {
   core::CurrentInstrumentModel = model;
 }
 
+// The progress panel of a running worker: its formula lines at x 160 read "%-10s %6.2f", an
+// empty slot ten hyphens and 0.00, in the grouped and the slot form; in the slot form each
+// slot keeps its own row, whatever its layer.
+TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
+  auto& b = core::CalcProgressBlock;
+  core::ClearCalcProgress();
+  for (auto& v : b.absorptionIds) v.store(-1);
+  for (auto& v : b.metallicIds) v.store(-1);
+  for (auto& v : b.pearlIds) v.store(-1);
+  for (auto& v : b.flopIds) v.store(-1);
+  for (auto& v : b.slotIds) v.store(-1);
+  b.absorptionIds[0].store(3), b.absorptionAmounts[0].store(12.345);
+  b.slotIds[0].store(3), b.slotClasses[0].store(0), b.slotAmounts[0].store(7.5);
+  b.slotIds[2].store(3), b.slotLayers[2].store(1), b.slotAmounts[2].store(2.25);
+  char saved[64];
+  std::memcpy(saved, core::ColorantName[0][3], sizeof saved);
+  platform::text::CopyToField("RED", core::ColorantName[0][3]);
+  struct Case {
+    bool slot_form;
+    int row;
+    std::string text;
+  };
+  const Case cases[] = {
+      {false, 3, "RED         12.35"}, {false, 9, "----------   0.00"}, {true, 3, "RED          7.50"},
+      {true, 4, "----------   0.00"},  {true, 5, "RED          2.25"},
+  };
+  for (const Case& c : cases) {
+    auto dc = platform::gfx::Canvas::Recording({400, 400});
+    gui::panels::PaintProgressPanel(*dc, {0, 0, 400, 400},
+                                    platform::gfx::Font::Create(12, 0, 0, 0, 400, false, false, false, 0, "MS Gothic"),
+                                    RdProgressTable(c.slot_form), b, {"T"});
+    const std::string call = "TextOut(160," + std::to_string(c.row * 12) + ",\"" + c.text + "\")";
+    const std::vector<std::string> calls = dc->Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), call), calls.end()) << call;
+  }
+  std::memcpy(core::ColorantName[0][3], saved, sizeof saved);
+  core::ClearCalcProgress();
+}
+
 TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
   struct Case {
     bool measured, solid;
@@ -569,6 +608,69 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     EXPECT_EQ(w.TargetFormula.Ids[core::kFlopSlot0], 2);
     EXPECT_EQ(w.TargetFormula.Ids[1], -1);
   }
+}
+
+// A manual mode started from the candidate view of a work with a measured first batch stores
+// output 0 and then loads the work's results again, which opens the measured step.
+TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
+  core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  w.CalculationMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Empty(core::OutputTable[0].Formula);
+  core::OutputTable[0].Formula.Ids[1] = 4;
+  core::OutputTable[0].Formula.Ids[core::kFlopSlot0] = 2;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  int shown_after = -2;
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0) << "the window opens on the measured batch";
+    core::CurrentHistoryStep = -1;
+    d.LeftClickAt({400, 680});  // region 13
+    shown_after = core::CurrentHistoryStep;
+  });
+  EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
+  EXPECT_EQ(shown_after, 0) << "the reload shows the last measured step";
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 4) << "output 0 was stored, its colorants in front";
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 2);
+}
+
+// A formula panel of another kind than the last one redraws the page first: the three-coat
+// panel's black area left of and below the frame does not stay under a two-coat panel.
+TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kFormulaPanel).GetClientRect();
+    const int x = -20, y = r.bottom - r.top + 40;  // inside the wide black area only
+    const platform::gfx::Color black = platform::gfx::RGB(0, 0, 0);
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 4;  // 3C
+    dlg.DrawFormulaPanel();
+    ASSERT_EQ(d.Pixel(id::kFormulaPanel, x, y), black) << "the three-coat panel clears past its frame";
+    w.CoatType = 0;  // 2C
+    dlg.DrawFormulaPanel();
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, x, y), black);
+  });
+}
+
+// The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
+// shows there whole, over the page.
+TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kFormulaPanel).GetClientRect();
+    const int h = r.bottom - r.top;
+    ASSERT_LT(h, 336 + 14) << "the line must reach past the frame for the case to tell";
+    calc::WorkingFormula f;
+    dlg.DrawStageFormula(f, "MANUAL MODE FINAL STG.", 1, 1);
+    const platform::gfx::Color cyan = platform::gfx::RGB(0, 230, 230);
+    int inside = 0, below = 0;
+    for (int x = 16; x < 120; ++x)
+      for (int y = 336; y < 352; ++y) (y < h ? inside : below) += d.Pixel(id::kFormulaPanel, x, y) == cyan;
+    EXPECT_GT(inside, 0);
+    EXPECT_GT(below, 0) << "the part below the frame is drawn too";
+  });
 }
 
 TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
@@ -1284,28 +1386,33 @@ TEST_F(RdWindowTest, ASimulatedCandidateIsWrittenWithItsOutputs) {
 }
 
 // The calculation press stores the job's weights before it starts: colour only, or with the
-// sparkle values of a BYK Micro Tri Effect target.
+// sparkle values of a BYK Micro Tri Effect target. The correction through the formula then
+// runs on colour alone, the correction by added weight with the texture kind.
 TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
   struct Case {
-    int model, texture_kind;
+    int model, correction_mode, run_kind;
     std::vector<int> priority, sparkle;
   };
   const Case cases[] = {
-      {0, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {12, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-      {41, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+      {0, 1, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {12, 1, 0, {100, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {41, 1, 0, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
+      {41, 0, 3, {50, 100, 100, 100, 100, 100, 100, 100, 0, 100}, {0, 10, 10, 0, 10, 10, 0, 0, 0, 0}},
   };
   for (const Case& c : cases) {
     MeasuredFirstBatch();
     core::WorkRecord& w = core::WorkTable[0];
     w.TextureValues[core::kTextureSg15] = 4.0f;
+    w.CorrectionAutoMode = c.correction_mode;
     w.PriorityOn = 0;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     core::CurrentInstrumentModel = c.model;
     worker_.Rearm();
-    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       d.LeftClickAt({400, 680});  // region 13
-      EXPECT_EQ(core::TextureKind, c.texture_kind) << "what the run matches, model " << c.model;
+      ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << c.model << ", correction " << c.correction_mode;
+      EXPECT_EQ(core::TextureKind, c.run_kind)
+          << "what the run matches, model " << c.model << ", correction " << c.correction_mode;
       Release();
       d.FireTimer(kRdPollTimer);
     });
