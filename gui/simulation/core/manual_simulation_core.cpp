@@ -1149,7 +1149,9 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
           for (int j = 0; j < core::kSlotCount; ++j)
             if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) s_.SlotFormulaPercent[j] *= 100.0 / sum;
       }
-    } else {
+    } else if (std::any_of(std::begin(s_.SlotFormulaIds), std::end(s_.SlotFormulaIds),
+                           [](std::int32_t id) { return id != -1; })) {
+      // A formula without a colorant has no batch to share: its bars take no quantity.
       s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
     }
     return ApplySlotAmountChange(0, i);
@@ -1332,6 +1334,8 @@ unsigned ManualSimulationCore::ReapplyAll() {
     // brings them to the new mode too, or they would show the old mode's figures.
     if (policy_.lean_bar_refresh) SetUpperCoatBars();
   } else if (SlotForm(coat_type())) {
+    // The grouped change routine would set the bars from the grouped formula, which a slot
+    // formula leaves unused: the slot form takes its own totals and bars.
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
   }
