@@ -19,6 +19,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/models/two_coat_model.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/recipe/amount_conversion.h"
 #include "engine/recipe/job_fields.h"
@@ -150,6 +151,10 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thick
     } else if (core::IsCandy(coat_type)) {
       for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *substrates[k]);
       engine::SimulateCandyReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate);
+    } else if (core::IsSolid(coat_type) && work.DualCondition != 0) {
+      // A solid measured over a substrate pair is the two-coat model's, as the opener
+      // predicts the stored formula after OK.
+      for (int k = 0; k < 3; ++k) engine::SimulateTwoCoatReflectance(all, *outputs[k], *substrates[k], 0);
     } else {
       for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *substrates[k], coat_type);
     }
