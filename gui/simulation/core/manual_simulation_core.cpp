@@ -1164,6 +1164,9 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
 
   if (row < kCmaRow) {
     const int k = row - kClassRow0;
+    // A slot formula's class without a colorant is held at 0 as the grouped one is: its total
+    // would have no slot to share it, and in quantity mode it would swell the coat's quantity
+    // (and the batch OK stores) by colorant that no slot holds.
     if (!ClassHolds(k)) {
       bars_[row] = 0;
       return 0;
@@ -1415,6 +1418,8 @@ unsigned ManualSimulationCore::Previous() {
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
+  // The whole class totals, gaps between filled slots included: they are what a class bar
+  // sets when it moves.
   for (int k = 0; k < 4; ++k) {
     if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
