@@ -1420,8 +1420,6 @@ unsigned ManualSimulationCore::Previous() {
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
-  // The whole class totals, gaps between filled slots included: they are what a class bar
-  // sets when it moves.
   for (int k = 0; k < 4; ++k) {
     if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
