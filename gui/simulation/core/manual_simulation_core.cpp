@@ -662,6 +662,8 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
   };
   switch (operation) {
     case 0:
+      // Every edition recounts the class totals with the coats': a class row left at its old
+      // sum would show colorant the slots no longer hold.
       sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
       s_.LayerPercent[0] = s_.LayerPercent[1] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i)
