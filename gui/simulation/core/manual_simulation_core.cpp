@@ -826,9 +826,7 @@ void ManualSimulationCore::InitAmountBars() {
       SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
     }
   } else {
-    // Under Add Only the CMA bar opens at the coat's addition, the value its first move reads
-    // back, so touching it does not shift the batch by the binder added.
-    SetCmaBar(Additions());
+    SetCmaBar(false);
     SetOtherBar(0);
   }
   bars_[kDumpRow] = 0;

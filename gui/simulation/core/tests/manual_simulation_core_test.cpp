@@ -119,25 +119,6 @@ TEST_F(SimulationCoreTest, AppendOpensInAddOnlyQuantitiesAndEnablesMinimumDeFrom
   EXPECT_FALSE(Open().open_state().minimum_de_enabled);
 }
 
-// An APPEND trial whose batch took binder as well as colorant: under Add Only the CMA bar
-// opens at the coat's addition, so a first touch of it leaves the batch as it is.
-TEST_F(SimulationCoreTest, AddOnlyCmaBarOpensAtTheCoatsAddition) {
-  work().CorrectionType = 1;
-  Put(0, 0, 3, 10.0);
-  Put(1, 0, 3, 12.0);
-  engine::FinalWeight(trial(0)) = 1000.0;
-  engine::FinalWeight(trial(1)) = 1100.0;
-  engine::WeightBeforeAdding(trial(1)) = 1000.0;
-  core::CurrentHistoryStep = 1;
-  ManualSimulationCore& sim = Open();
-  ASSERT_EQ(s().AddOnly, 1);
-  ASSERT_DOUBLE_EQ(s().CoatQuantity[0], 1100.0);
-  ASSERT_DOUBLE_EQ(s().BaseCoatQuantity[0], 1000.0);
-  EXPECT_EQ(sim.bar(kCmaRow), 909);  // (1100 - 1000) / 1100, not the colorants' 32 / 1100
-  sim.MoveBar(kCmaRow, sim.bar(kCmaRow));
-  EXPECT_NEAR(s().CoatQuantity[0], 1100.0, 0.2);
-}
-
 TEST_F(SimulationCoreTest, TypedSlotAmountInPercentAndAsAnAddition) {
   Put(0, 0, 3, 10.0);
   Put(0, 1, 4, 40.0);
