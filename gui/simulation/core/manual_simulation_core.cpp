@@ -1161,6 +1161,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       // A formula without a colorant has no batch to share: its bars take no quantity.
       s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
     }
+    // Every edition brings the totals after a slot bar into agreement, as after a typed slot:
+    // a repaint alone would leave the layer and class totals at sums the slots no longer hold.
     return ApplySlotAmountChange(0, i);
   }
 
