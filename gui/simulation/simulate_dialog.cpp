@@ -277,13 +277,13 @@ void CZQSimulate::OnCancel() {
 
 void CZQSimulate::Refresh(unsigned repaint) {
   for (int row = 0; row < kAmountRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
+  if (repaint & kRepaintGraph) PaintPanel(kGraphFrame);
+  if (repaint & kRepaintColumn) PaintPanel(kColumnFrame);
+  if (repaint & kRepaintFormula) PaintPanel(kFormulaFrame);
   if ((repaint & kRepaintTexts) && core_.HasAmountRows()) {
     texts_ = core_.AmountTexts();
     UpdateData(false);
   }
-  if (repaint & kRepaintGraph) PaintPanel(kGraphFrame);
-  if (repaint & kRepaintColumn) PaintPanel(kColumnFrame);
-  if (repaint & kRepaintFormula) PaintPanel(kFormulaFrame);
   if (repaint & kRepaintLamps) DrawIndicatorLamps();
   if (repaint & kRepaintImage) PaintPanel(kImageFrame);
   if (repaint & kRepaintBands) PaintPanel(kBandFrame);
@@ -460,8 +460,18 @@ void CZQSimulate::OnRelative() {
   core_.state().RelativeFlag = core_.state().RelativeFlag == 0 ? 1 : 0;
   FullRefresh(kRepaintAll);
 }
-void CZQSimulate::OnReset() { FullRefresh(core_.Reset()); }
-void CZQSimulate::OnPrevious() { Refresh(core_.Previous()); }
+// Both reload the working state, whose first geometry and image angle start again at 0: the
+// view bars go back with them.
+void CZQSimulate::OnReset() {
+  const unsigned repaint = core_.Reset();
+  ResetViewBars();
+  FullRefresh(repaint);
+}
+void CZQSimulate::OnPrevious() {
+  const unsigned repaint = core_.Previous();
+  if (repaint != 0) ResetViewBars();
+  Refresh(repaint);
+}
 void CZQSimulate::OnSort() {
   const unsigned repaint = core_.Sort();
   if (repaint != 0) ResetViewBars();

@@ -19,6 +19,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/models/two_coat_model.h"
 #include "engine/optimise/correction_entry.h"
 #include "engine/recipe/amount_conversion.h"
 #include "engine/recipe/job_fields.h"
@@ -150,6 +151,10 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thick
     } else if (core::IsCandy(coat_type)) {
       for (int k = 0; k < 3; ++k) engine::SimulateCandyReflectance(all, *outputs[k], *substrates[k]);
       engine::SimulateCandyReflectance(base, s.PredictedLayerSpectra, s.MeasuredSubstrate);
+    } else if (core::IsSolid(coat_type) && work.DualCondition != 0) {
+      // A solid measured over a substrate pair is the two-coat model's, as the opener
+      // predicts the stored formula after OK.
+      for (int k = 0; k < 3; ++k) engine::SimulateTwoCoatReflectance(all, *outputs[k], *substrates[k], 0);
     } else {
       for (int k = 0; k < 3; ++k) engine::SimulateReflectanceByCoatType(all, *outputs[k], *substrates[k], coat_type);
     }
@@ -657,6 +662,8 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
   };
   switch (operation) {
     case 0:
+      // Every edition recounts the class totals with the coats': a class row left at its old
+      // sum would show colorant the slots no longer hold.
       sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
       s_.LayerPercent[0] = s_.LayerPercent[1] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i)
@@ -1149,14 +1156,21 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
           for (int j = 0; j < core::kSlotCount; ++j)
             if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) s_.SlotFormulaPercent[j] *= 100.0 / sum;
       }
-    } else {
+    } else if (std::any_of(std::begin(s_.SlotFormulaIds), std::end(s_.SlotFormulaIds),
+                           [](std::int32_t id) { return id != -1; })) {
+      // A formula without a colorant has no batch to share: its bars take no quantity.
       s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
     }
+    // Every edition brings the totals after a slot bar into agreement, as after a typed slot:
+    // a repaint alone would leave the layer and class totals at sums the slots no longer hold.
     return ApplySlotAmountChange(0, i);
   }
 
   if (row < kCmaRow) {
     const int k = row - kClassRow0;
+    // A slot formula's class without a colorant is held at 0 as the grouped one is: its total
+    // would have no slot to share it, and in quantity mode it would swell the coat's quantity
+    // (and the batch OK stores) by colorant that no slot holds.
     if (!ClassHolds(k)) {
       bars_[row] = 0;
       return 0;
@@ -1332,6 +1346,8 @@ unsigned ManualSimulationCore::ReapplyAll() {
     // brings them to the new mode too, or they would show the old mode's figures.
     if (policy_.lean_bar_refresh) SetUpperCoatBars();
   } else if (SlotForm(coat_type())) {
+    // The grouped change routine would set the bars from the grouped formula, which a slot
+    // formula leaves unused: the slot form takes its own totals and bars.
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
   }

@@ -227,6 +227,34 @@ TEST_F(SimulateDialogTest, SortPutsTheViewBarsBackTo0) {
   core::MeasureConditions.MeasureType = measure_type;
 }
 
+// RESET and PREVIOUS reload the formula with the first geometry and image angle, and the view
+// bars return with them.
+TEST_F(SimulateDialogTest, ResetAndPreviousPutTheViewBarsBackWithTheirViews) {
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 6;  // three image angles
+  for (int t = 0; t < 2; ++t) core::HistoryTable[t].Formula.Ids[0] = 5, core::HistoryTable[t].Formula.Amounts[0] = 10.0;
+  core::CurrentHistoryStep = 1;  // PREVIOUS acts from the second trial on
+  for (const int button : {sim::kReset, sim::kPrevious}) {
+    testkit::Prompts prompts;
+    CZQSimulate dlg;
+    Fake(dlg);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      auto position = [&](int id) { return d.Get<ui::ScrollBar>(id).GetScrollPos(); };
+      d.Scroll(sim::kImageAngleBar, ui::SB_LINEDOWN);
+      ASSERT_EQ(position(sim::kImageAngleBar), 1);
+      ASSERT_EQ(core::SimulationState.ShownImageAngle, 1);
+      d.Click(button);
+      EXPECT_EQ(core::SimulationState.ShownImageAngle, 0) << button;
+      EXPECT_EQ(position(sim::kImageAngleBar), 0) << button;
+      // A step from there moves on from angle 0, as the bar shows.
+      d.Scroll(sim::kImageAngleBar, ui::SB_LINEDOWN);
+      EXPECT_EQ(core::SimulationState.ShownImageAngle, 1) << button;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 // The sparkle panel states the texture distance of the prediction from the target beside the
 // per-angle differences, and honours the angles switched off in the graph settings.
 TEST_F(SimulateDialogTest, SparklePanelCarriesTheTextureDistance) {

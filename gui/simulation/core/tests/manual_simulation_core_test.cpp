@@ -774,5 +774,24 @@ TEST_F(SimulationPredictionTest, ThicknessScalesEachCoatAndTheThreeCoatShowsItsT
   EXPECT_EQ(s().PredictedLayerSpectra, Predict(lower, 4, s().MeasuredSubstrate, 2));
 }
 
+// A solid over a substrate pair is predicted with the model the opener recomputes the stored
+// formula with after OK, so the simulation shows what OK will store.
+TEST_F(SimulationPredictionTest, SolidOverASubstratePairTakesTheOpenersModel) {
+  work().CoatType = 3;
+  Put(0, 0, 0, 3.0);
+  Put(0, 6, 0, 2.0);
+  ManualSimulationCore sim;
+  sim.Initialise();
+  const core::AngleSpectra solid = Predict(trial(0).Formula, 3, s().MeasuredSubstrate);
+  ASSERT_EQ(s().PredictedOnMeasured, solid);
+  work().DualCondition = 1;
+  PredictSimulation(s(), 3);
+  core::AngleSpectra opener{};
+  engine::SimulateFormulaReflectance(engine::GroupsOf(trial(0).Formula), opener, s().MeasuredSubstrate);
+  EXPECT_EQ(s().PredictedOnMeasured, opener);
+  EXPECT_NE(s().PredictedOnMeasured, solid);
+  work().DualCondition = 0;
+}
+
 }  // namespace
 }  // namespace gui::simulation
