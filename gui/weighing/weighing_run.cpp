@@ -119,7 +119,9 @@ bool WeighingRun::GoToStep(int step, double reading) {
 void WeighingRun::AfterTare() {
   prompt_ = kPromptNone;
   if (step_ >= 1) {
-    prompt_ = StepComponent() >= 0 ? kWeighingPrompt : kPromptNone;
+    // Left-over weighing weighs a base at each of its steps.
+    const bool item = bases_ > 0 ? step_ <= bases_ : StepComponent() >= 0;
+    prompt_ = item ? kWeighingPrompt : kPromptNone;
   } else {
     prompt_ = kWeighingPrompt;
   }
@@ -171,7 +173,7 @@ bool WeighingRun::Tick(double reading, bool append_correction_trial) {
 
 CorrectionCheck WeighingRun::CheckCorrection(double trial_cup, double* multiple) const {
   *multiple = 0.0;
-  if (phase_ == kIdle || bases_ > 0) return CorrectionCheck::kNotNow;
+  if (bases_ > 0) return CorrectionCheck::kNotNow;
   double m = 0.0;
   for (int i = 0; i < count_; ++i)
     // A step without a target (a balance material with no rest) has no multiple.
@@ -251,6 +253,7 @@ void WeighingRun::FillSlots(const double percents[kSteps], core::SlotFormula& s)
   for (int c = 0; c < components_ && c < core::kSlotCount; ++c) {
     const core::WeighingComponent& k = job_.components[c];
     s.Ids[c] = static_cast<std::int16_t>(k.colorant);
+    s.Layers[c] = static_cast<std::uint8_t>(k.layer == 1 ? 1 : 0);
     s.Classes[c] = static_cast<std::uint8_t>(std::clamp(k.kind, 0, 4));
     s.Amounts[c] = percents[c];
   }

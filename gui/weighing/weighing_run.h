@@ -56,7 +56,7 @@ struct Gauge {
 };
 
 enum class CorrectionCheck {
-  kNotNow,  // left-over weighing, or the run is idle
+  kNotNow,  // left-over weighing
   kNoCup,   // no cup weight at all: refused (or asked, by the edition)
   kAsk,     // the multiple is above the edition's limit: ask before going on
   kReady,

@@ -106,6 +106,7 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
     platform::thread::SleepMs(tare_step_ms);
     instruments::CloseScalePort();
+    platform::thread::SleepMs(tare_step_ms);  // the port settles before the reader opens it again
   }
   run.AfterTare();
   banner();

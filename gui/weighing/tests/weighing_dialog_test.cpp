@@ -353,6 +353,9 @@ TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
   testkit::Prompts prompts;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(ids::kCup), "1");
+    EXPECT_EQ(d.Text(ids::kStep1), "-");
+    EXPECT_EQ(d.Text(ids::kStep15), "-");
+    EXPECT_EQ(d.Text(ids::kCorrection), "-");
     d.Click(ids::kTare);
     Put(d, 130.0);
     EXPECT_EQ(dlg.Run().Step(), 1);
