@@ -105,6 +105,7 @@ bool WeighingRun::GoToStep(int step, double reading) {
     if (step == step_ || step < 0 || step > count_) return false;
     t = step;
   }
+  // A negative net (the scale drifting after its tare) commits nothing, in both dialogs.
   const double r = std::max(0.0, reading);
   if (step_ < 1) {
     cup_ = r;

@@ -26,12 +26,15 @@ struct WeighingEdition {
   bool cup_only_when_prepared;
   const char* tare_please;
   const char* tare_progress;
+  // The tare keeps to the scale models' own rules: the longer settling of the slow model and
+  // the display scale's request for the next item.
+  bool scale_model_tare;
 };
 
-inline constexpr WeighingEdition kStandardWeighing{
-    1.2, false, false, true, "Tare Please.....", "Tare Progressing....."};
+inline constexpr WeighingEdition kStandardWeighing{1.2, false, false, true, "Tare Please.....", "Tare Progressing.....",
+                                                   true};
 inline constexpr WeighingEdition kEightLanguageWeighing{
-    1.5, true, true, false, "Tearing Please.....", "Tearing Progressing....."};
+    1.5, true, true, false, "Tearing Please.....", "Tearing Progressing.....", false};
 // The standard dialog as the running edition has it: the weighing edition never asks about
 // the multiple.
 WeighingEdition StandardWeighingFor(const core::EditionProfile& profile);

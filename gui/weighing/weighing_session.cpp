@@ -102,7 +102,9 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   banner();
   if (instruments::OpenScalePort() == 1) {
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
-    platform::thread::SleepMs(tare_settle_ms + instruments::ScaleExtraTareSettleMs(core::CurrentScaleModel));
+    const bool model_rules = run.Edition().scale_model_tare;
+    platform::thread::SleepMs(tare_settle_ms +
+                              (model_rules ? instruments::ScaleExtraTareSettleMs(core::CurrentScaleModel) : 0));
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
     platform::thread::SleepMs(tare_step_ms);
     instruments::CloseScalePort();
@@ -110,7 +112,7 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   }
   run.AfterTare();
   banner();
-  if (instruments::ScaleHasDisplay(core::CurrentScaleModel))
+  if (run.Edition().scale_model_tare && instruments::ScaleHasDisplay(core::CurrentScaleModel))
     if (const std::string text = TareDisplayText(run, core::CurrentLanguage); !text.empty())
       SendToDisplay(0.0, text, tare_step_ms);
   core::ScaleThreadMode.store(1, std::memory_order_release);
