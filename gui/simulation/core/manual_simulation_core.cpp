@@ -1406,15 +1406,29 @@ unsigned ManualSimulationCore::Previous() {
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
+  // A grouped class's bar sums its slots in order up to the first empty one; a slot
+  // formula's the lower layer's slots of the class.
+  double class_percent[4], class_quantity[4];
+  for (int k = 0; k < 4; ++k) class_percent[k] = s_.ClassPercent[0][k], class_quantity[k] = s_.ClassQuantity[0][k];
+  if (core::IsGroupedCoatType(ct)) {
+    bool ended[4] = {false, false, false, false};
+    for (int k = 0; k < 4; ++k) class_percent[k] = class_quantity[k] = 0.0;
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int k = ClassOfSlot(i);
+      ended[k] = ended[k] || s_.SlotIds[i] == -1;
+      if (ended[k]) continue;
+      class_percent[k] += s_.SlotPercent[i];
+      class_quantity[k] += s_.SlotQuantity[i];
+    }
+  }
   for (int k = 0; k < 4; ++k) {
     if (!Quantity())
-      SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
+      SetBar(kClassRow0 + k, class_percent[k], cma);
     else
-      SetBar(kClassRow0 + k, s_.ClassQuantity[0][k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0),
-             s_.QuantityScale);
+      SetBar(kClassRow0 + k, class_quantity[k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0), s_.QuantityScale);
   }
   if (!Quantity()) {
-    SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
+    SetBar(kCmaRow, class_percent[0] + class_percent[1] + class_percent[2] + class_percent[3], cma);
   } else {
     SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);

@@ -359,6 +359,23 @@ TEST_F(SimulationCoreTest, PreviousRestoresTheBaseBatchAndResetTheLoadedFormula)
   EXPECT_EQ(Open().Previous(), 0u) << "the first batch has no base";
 }
 
+// After PREVIOUS a class bar sums the class's slots only up to its first empty slot, and the
+// CMA bar those sums.
+TEST_F(SimulationCoreTest, PreviousClassBarsStopAtTheFirstEmptySlot) {
+  for (int t = 0; t < 2; ++t) {
+    Put(t, 0, 3, 10.0);
+    Put(t, 2, 4, 20.0);  // slot 1 stays empty
+    Put(t, core::kMetallicSlot0, 5, 5.0 + t);
+  }
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& sim = Open();
+  ASSERT_NE(sim.Previous(), 0u);
+  EXPECT_DOUBLE_EQ(s().CoatCmaPercent[0], 35.0);
+  EXPECT_EQ(sim.bar(kClassRow0), BarPosition(10.0, 35.0));
+  EXPECT_EQ(sim.bar(kClassRow0 + 1), BarPosition(5.0, 35.0));
+  EXPECT_EQ(sim.bar(kCmaRow), BarPosition(15.0, 35.0));
+}
+
 TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   work().CoatType = 108;
   PutSlot(0, 0, 1, 0, 7, 5.0);
