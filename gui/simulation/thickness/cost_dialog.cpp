@@ -329,6 +329,7 @@ void CZQSimulateRdm::PaintAmountBars() {
   const bool additions = s.AddOnly == 1;
   for (int k = 0; k < 4; ++k) v.classes[k] = s.ClassQuantity[0][k] - (additions ? s.BaseClassQuantity[0][k] : 0.0);
   v.other = s.OtherQuantity[0] - (additions ? s.BaseOtherQuantity[0] : 0.0);
+  v.other_shown = !OtherHidden();
   graphs::PaintBatchGauge(*dc, ClientSize(panel), v);
 }
 
@@ -349,6 +350,9 @@ void CZQSimulateRdm::PaintImageBandChart() {
   graphs::PaintImageBandPanel(*dc, ClientSize(panel), in);
 }
 
+// The scroll bars' colour requests do not repaint the dialog: the sliders are widgets above
+// the face, which they never wipe, and a paint per request would run the whole panel chain
+// again for each of the 25 bars.
 void CZQSimulateRdm::OnPaint() {
   ui::PaintDC dc(*this);
   core_.state().FullRedrawFlag = 1;
