@@ -1177,6 +1177,18 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       if (!Quantity()) {
         s_.CoatCmaPercent[c] = percent;
         if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+      } else if (!slot_form && !value) {
+        // A grouped coat's bar shows its colorants (their addition under Add Only), so moving
+        // it sets them and the batch follows with the coat's Other; taking the position for
+        // the batch would drop the colorants by the whole Other at the first step.
+        double colorants = 0.0, base = 0.0;
+        for (int k = 0; k < 4; ++k) colorants += s_.ClassQuantity[c][k], base += s_.BaseClassQuantity[c][k];
+        const double wanted = amount + (Additions() ? base : 0.0);
+        if (colorants > 0.0)
+          for (int k = 0; k < 4; ++k) s_.ClassQuantity[c][k] *= wanted / colorants;
+        double now = 0.0;
+        for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
+        s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
       } else {
         s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
       }
