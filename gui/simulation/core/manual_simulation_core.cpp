@@ -776,7 +776,7 @@ void ManualSimulationCore::SetClassBars(int skip_class, bool empty_hidden) {
   }
 }
 
-void ManualSimulationCore::SetCmaBar(bool coat_total) {
+void ManualSimulationCore::SetCmaBar() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   const double(&classes)[4] = Quantity() ? s_.ClassQuantity[c] : s_.ClassPercent[c];
   const double sum = classes[0] + classes[1] + classes[2] + classes[3];
@@ -784,8 +784,6 @@ void ManualSimulationCore::SetCmaBar(bool coat_total) {
   const double base_sum = base + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] + s_.BaseClassQuantity[c][3];
   if (!Quantity())
     SetBar(kCmaRow, sum, 100.0);
-  else if (coat_total)
-    SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
   else
     SetBar(kCmaRow, sum - (Additions() ? base_sum : 0.0), s_.QuantityScale);
 }
@@ -819,7 +817,7 @@ void ManualSimulationCore::InitAmountBars() {
       SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
     }
   } else {
-    SetCmaBar(false);
+    SetCmaBar();
     SetOtherBar(0);
   }
   bars_[kDumpRow] = 0;
@@ -867,14 +865,14 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     case 3:
       SetClassBars(-1);
       if (lean) break;
-      SetCmaBar(false);
+      SetCmaBar();
       SetOtherBar(group);
       break;
     case 4:
       SetSlotBars();
       SetClassBars(index);
       if (lean) break;
-      SetCmaBar(false);
+      SetCmaBar();
       SetOtherBar(group);
       break;
     case 5:
@@ -885,12 +883,14 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     case 6:
       SetSlotBars();
       SetClassBars(-1);
-      SetCmaBar(false);
+      SetCmaBar();
       break;
     case 7:
       SetSlotBars();
       SetClassBars(-1);
-      if (Quantity()) SetCmaBar(true);
+      // The dump scaled the colorants, which the CMA bar shows (as its text does) and which
+      // moving it sets.
+      if (Quantity()) SetCmaBar();
       break;
     case 8:
       SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
@@ -1282,7 +1282,7 @@ void ManualSimulationCore::SetUpperCoatBars() {
     SetBar(kOtherRow, 100.0 - cma, 100.0);
   } else {
     // Both forms: the colorants without the Other, as the row's text reads.
-    SetCmaBar(false);
+    SetCmaBar();
     SetOtherBar(0);
   }
   s_.ShownCoat = shown;
@@ -1418,31 +1418,25 @@ unsigned ManualSimulationCore::Previous() {
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
-  // A grouped class's bar sums its slots in order up to the first empty one; a slot
-  // formula's the lower layer's slots of the class.
-  double class_percent[4], class_quantity[4];
-  for (int k = 0; k < 4; ++k) class_percent[k] = s_.ClassPercent[0][k], class_quantity[k] = s_.ClassQuantity[0][k];
-  if (core::IsGroupedCoatType(ct)) {
-    bool ended[4] = {false, false, false, false};
-    for (int k = 0; k < 4; ++k) class_percent[k] = class_quantity[k] = 0.0;
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      const int k = ClassOfSlot(i);
-      ended[k] = ended[k] || s_.SlotIds[i] == -1;
-      if (ended[k]) continue;
-      class_percent[k] += s_.SlotPercent[i];
-      class_quantity[k] += s_.SlotQuantity[i];
-    }
-  }
+  // A class bar shows the class's whole sum, as every refresh sets it, so that the next move
+  // of the bar starts from the amount it shows (a sum that stopped at an empty slot would make
+  // that move drop the class's later slots).
   for (int k = 0; k < 4; ++k) {
     if (!Quantity())
-      SetBar(kClassRow0 + k, class_percent[k], cma);
+      SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
     else
-      SetBar(kClassRow0 + k, class_quantity[k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0), s_.QuantityScale);
+      SetBar(kClassRow0 + k, s_.ClassQuantity[0][k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0),
+             s_.QuantityScale);
   }
   if (!Quantity()) {
-    SetBar(kCmaRow, class_percent[0] + class_percent[1] + class_percent[2] + class_percent[3], cma);
+    SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
   } else {
-    SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
+    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch: what moving
+    // the bar sets.
+    if (SlotForm(ct))
+      SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
+    else
+      SetCmaBar();
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
     bars_[kDumpRow] = 0;
   }
@@ -1566,7 +1560,7 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   UpdateFormulaTotals(0);
   SetSlotBars();
   SetClassBars(-1, true);
-  SetCmaBar(Quantity());
+  SetCmaBar();
   SetOtherBar(0);
   if (Quantity()) bars_[kDumpRow] = 0;
   SetUpperCoatBars();

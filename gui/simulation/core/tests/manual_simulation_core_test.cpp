@@ -359,23 +359,6 @@ TEST_F(SimulationCoreTest, PreviousRestoresTheBaseBatchAndResetTheLoadedFormula)
   EXPECT_EQ(Open().Previous(), 0u) << "the first batch has no base";
 }
 
-// After PREVIOUS a class bar sums the class's slots only up to its first empty slot, and the
-// CMA bar those sums.
-TEST_F(SimulationCoreTest, PreviousClassBarsStopAtTheFirstEmptySlot) {
-  for (int t = 0; t < 2; ++t) {
-    Put(t, 0, 3, 10.0);
-    Put(t, 2, 4, 20.0);  // slot 1 stays empty
-    Put(t, core::kMetallicSlot0, 5, 5.0 + t);
-  }
-  core::CurrentHistoryStep = 1;
-  ManualSimulationCore& sim = Open();
-  ASSERT_NE(sim.Previous(), 0u);
-  EXPECT_DOUBLE_EQ(s().CoatCmaPercent[0], 35.0);
-  EXPECT_EQ(sim.bar(kClassRow0), BarPosition(10.0, 35.0));
-  EXPECT_EQ(sim.bar(kClassRow0 + 1), BarPosition(5.0, 35.0));
-  EXPECT_EQ(sim.bar(kCmaRow), BarPosition(15.0, 35.0));
-}
-
 // In quantity mode a grouped coat's CMA bar shows its colorants; a step of the bar moves them
 // by that step and the batch with them, the Other staying, in every edition and under Add Only.
 TEST_F(SimulationCoreTest, CmaBarStepMovesTheColorantsByThatStep) {
@@ -394,6 +377,13 @@ TEST_F(SimulationCoreTest, CmaBarStepMovesTheColorantsByThatStep) {
     EXPECT_NEAR(s().OtherQuantity[0], 600.0, 1e-9);
     EXPECT_NEAR(s().CoatQuantity[0], 1001.0, 1e-9);
     EXPECT_NEAR(s().SlotPercent[0], 300.75 / 1001.0 * 100.0, 1e-9);
+    // After a dump the bar still shows the colorants, so the next step moves them by a step.
+    sim_->MoveBar(kDumpRow, 1000);
+    const double colorants = s().ClassQuantity[0][0] + s().ClassQuantity[0][1];
+    EXPECT_LT(colorants, 401.0);
+    ASSERT_EQ(sim_->bar(kCmaRow), BarPosition(colorants, 1000.0));
+    sim_->MoveBar(kCmaRow, sim_->bar(kCmaRow) + 10);
+    EXPECT_NEAR(s().ClassQuantity[0][0] + s().ClassQuantity[0][1], sim_->bar(kCmaRow) / 10.0, 1e-9);
   }
 }
 
