@@ -1747,6 +1747,8 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
       shown_sum += v;
       if (class_row0 >= 0) texts[class_row0 + k] = Format(v);
     }
+    // Under Add Only the CMA row reads the colorants' addition, as its bar, which moving sets;
+    // the coat's whole addition would count the Other's change in it as well.
     texts[cma_row] = Format(percent ? s_.CoatCmaPercent[c] : shown_sum);
     texts[other_row] = Format(percent       ? 100.0 - s_.CoatCmaPercent[c]
                               : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]

@@ -322,7 +322,8 @@ void CZQSimulateRdm::PaintAmountBars() {
   v.quantity_mode = s.AmountMode == 1;
   v.target = engine::BatchSize(work);
   const int t = core::CurrentHistoryStep;
-  v.current = t >= 0 && t < core::kHistorySteps ? engine::FinalWeight(core::HistoryTable[t]) : v.target;
+  // The trial's batch before the additions the simulation is about.
+  v.current = t >= 0 && t < core::kHistorySteps ? engine::WeightBeforeAdding(core::HistoryTable[t]) : v.target;
   v.next = s.CoatQuantity[0];
   v.dump = s.DumpQuantity[0];
   // With Add Only the class and Other bars show what is added; the dump stays the amount.
