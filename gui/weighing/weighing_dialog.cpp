@@ -175,8 +175,10 @@ bool CWeighingDlg::OnInitDialog() {
     for (int b = 0; b <= 15; ++b) SetDlgItemText(StepButtonId(b), b < bases ? kStepCaptions[b] : "-");
     SetDlgItemText(ids::kCorrection, "-");
   }
-  // The complete formula's colour, and what is in the cup already.
-  PredictWhole(run_, expected_);
+  // The complete formula's colour (of a job prepared from a trial), and what is in the cup
+  // already.
+  expected_ = CupColour{};
+  if (core::WeighingJob.caller_flag == 1) PredictWhole(run_, expected_);
   difference_picture_ = gfx::Image();
   difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_STD\\COLORDIFF.bmp"));
   Resimulate(0.0);

@@ -216,6 +216,7 @@ bool WeighingRun::WeighedPercents(double reading, double percents[kSteps], bool*
   *changed = !have_last_ || last_reading_ != r || last_total_ != total || last_step_ != step_;
   have_last_ = true, last_reading_ = r, last_total_ = total, last_step_ = step_;
   if (total <= 0.0) return false;
+  if (edition_.amounts_only_when_prepared && job_.caller_flag != 1) return true;
   for (int c = 0; c < n; ++c) percents[c] = std::max(0.0, (measured_[c] + (c == current ? r : 0.0)) / total * 100.0);
   return true;
 }

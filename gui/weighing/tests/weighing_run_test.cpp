@@ -285,6 +285,22 @@ TEST(WeighingRun, PercentsOfTheCupAndResimulationOnlyOnChange) {
   EXPECT_DOUBLE_EQ(f.Amounts[core::kFlopSlot0], 25.0);
 }
 
+// A job no opener prepared from a trial predicts the standard dialog's cup as an empty
+// formula; the eight-language dialog predicts its grams whatever the job.
+TEST(WeighingRun, OnlyAPreparedJobPredictsItsGramsInTheStandardDialog) {
+  for (const WeighingEdition* edition : {&kStandardWeighing, &kEightLanguageWeighing}) {
+    core::WeighingJobRecord job = Job({{0, 60}, {3, 40}});
+    job.caller_flag = 0;
+    job.components[0].weighed = 30.0;
+    WeighingRun run(*edition);
+    run.Open(job, 0, 0);
+    double p[kSteps];
+    bool changed = false;
+    ASSERT_TRUE(run.WeighedPercents(0.0, p, &changed));
+    EXPECT_DOUBLE_EQ(p[0], edition == &kStandardWeighing ? 0.0 : 100.0);
+  }
+}
+
 TEST(WeighingRun, GroupsTakeNoMoreComponentsThanTheirPlaces) {
   WeighingRun run(kStandardWeighing);
   run.Open(Job({{1, 1}, {1, 1}, {1, 1}, {1, 1}, {0, 1}}), 0, 0);
