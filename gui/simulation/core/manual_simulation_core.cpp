@@ -448,6 +448,8 @@ void ManualSimulationCore::LoadFormula() {
       s_.StartBatchWeight[c] = BatchOrDefault(TrialBatch(*trial, two, c));
       s_.StartBaseBatchWeight[c] = BatchOrDefault(TrialBaseBatch(*trial, two, c));
     } else {
+      // A candidate has no batch words of its own: the work's batch quantity, which the
+      // formula panels show for it too.
       s_.StartBatchWeight[c] = BatchOrDefault(two && c == 0 ? engine::BaseBatchSize(work) : engine::BatchSize(work));
       s_.StartBaseBatchWeight[c] = BatchOrDefault(0.0);
     }
