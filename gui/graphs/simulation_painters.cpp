@@ -223,7 +223,7 @@ void PaintBatchGauge(gfx::Canvas& dc, gfx::Size client, const BatchGaugeValues& 
                                              "Other = %8.2f"};
   const double values[5] = {v.classes[0], v.classes[1], v.classes[2], v.classes[3], v.other};
   const gfx::Color cyan = gfx::RGB(100, 200, 200);
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < (v.other_shown ? 5 : 4); ++i) {
     const int bottom = 180 - 30 * i;
     const int x = BarEnd(values[i], t, 1000.0);
     dc.FillSolidRect(gfx::Rect{0, bottom, x, bottom + 20}, cyan);

@@ -65,6 +65,7 @@ struct BatchGaugeValues {
   double next = 0.0;
   double classes[4] = {};  // Color, Metallic, Pearl, Flop
   double other = 0.0;
+  bool other_shown = true;  // false: no Other bar or line (the paint line without Other)
   double dump = 0.0;
 };
 void PaintBatchGauge(platform::gfx::Canvas& dc, platform::gfx::Size client, const BatchGaugeValues& v);

@@ -225,7 +225,9 @@ void RDMWeighing::OnOK() {
 }
 
 void RDMWeighing::OnCancel() {
+  // Esc: the job keeps what the steps committed, as after Enter; the opener takes nothing.
   scale_.Run(*this, false);
+  run_.WriteBack(core::WeighingJob);
   EndDialog(ui::IDCANCEL);
 }
 

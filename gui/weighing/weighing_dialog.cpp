@@ -55,7 +55,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({ids::kTable, ControlKind::kFrame, "", 8, 42, 360, 380});
   c.push_back({ids::kGauge, ControlKind::kFrame, "", 374, 42, 200, 380});
   c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 212, 380});
-  c.push_back({ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER, 0, ui::kHidden});
+  c.push_back(
+      {ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER | ui::WS_DISABLED, 0, ui::kHidden});
   c.push_back({ids::kCup, ControlKind::kButton, "CUP", 800, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
     c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
@@ -168,13 +169,16 @@ bool CWeighingDlg::OnInitDialog() {
   const int t = core::CurrentHistoryStep;
   const double reference = t >= 0 && t < core::kHistorySteps ? database::TrialBatchTotal(core::HistoryTable[t]) : 0.0;
   run_.Open(core::WeighingJob, core::CurrentWeightDecimals, reference);
-  if (run_.RemainingBases() > 0) {
-    // Left-over weighing: the cup button weighs the first base, button "1" the second.
-    SetDlgItemText(ids::kCup, "1");
-    SetDlgItemText(ids::kStep1, "2");
+  if (const int bases = run_.RemainingBases(); bases > 0) {
+    // Left-over weighing: the cup button weighs the first base, button "1" the second; the
+    // buttons and the correction that do nothing here say so.
+    for (int b = 0; b <= 15; ++b) SetDlgItemText(StepButtonId(b), b < bases ? kStepCaptions[b] : "-");
+    SetDlgItemText(ids::kCorrection, "-");
   }
-  // The complete formula's colour, and what is in the cup already.
-  PredictWhole(run_, expected_);
+  // The complete formula's colour (of a job prepared from a trial), and what is in the cup
+  // already.
+  expected_ = CupColour{};
+  if (core::WeighingJob.caller_flag == 1) PredictWhole(run_, expected_);
   difference_picture_ = gfx::Image();
   difference_picture_.Load(platform::fs::HostPath("C:\\Corvane\\TL_STD\\COLORDIFF.bmp"));
   Resimulate(0.0);
@@ -509,6 +513,8 @@ void CWeighingDlg::PaintColourCheck() {
     ui::ClientDC dc(panel);
     dc.FillSolidRect(rc, gfx::RGB(0, 0, 0));
   }
+  // The panel's switch is turned off only by the weighing edition's main window; no other
+  // edition ever turns it off, so the edition stands for it.
   if (core::CurrentEdition().weighing_workflow) return;
   const ColourDifferences d = DifferencesOf(expected_.spectra, predicted_.spectra);
   const double s = ChartScale(d);

@@ -105,6 +105,7 @@ bool WeighingRun::GoToStep(int step, double reading) {
     if (step == step_ || step < 0 || step > count_) return false;
     t = step;
   }
+  // A negative net (the scale drifting after its tare) commits nothing, in both dialogs.
   const double r = std::max(0.0, reading);
   if (step_ < 1) {
     cup_ = r;
@@ -119,7 +120,9 @@ bool WeighingRun::GoToStep(int step, double reading) {
 void WeighingRun::AfterTare() {
   prompt_ = kPromptNone;
   if (step_ >= 1) {
-    prompt_ = StepComponent() >= 0 ? kWeighingPrompt : kPromptNone;
+    // Left-over weighing weighs a base at each of its steps.
+    const bool item = bases_ > 0 ? step_ <= bases_ : StepComponent() >= 0;
+    prompt_ = item ? kWeighingPrompt : kPromptNone;
   } else {
     prompt_ = kWeighingPrompt;
   }
@@ -171,7 +174,7 @@ bool WeighingRun::Tick(double reading, bool append_correction_trial) {
 
 CorrectionCheck WeighingRun::CheckCorrection(double trial_cup, double* multiple) const {
   *multiple = 0.0;
-  if (phase_ == kIdle || bases_ > 0) return CorrectionCheck::kNotNow;
+  if (bases_ > 0) return CorrectionCheck::kNotNow;
   double m = 0.0;
   for (int i = 0; i < count_; ++i)
     // A step without a target (a balance material with no rest) has no multiple.
@@ -213,6 +216,7 @@ bool WeighingRun::WeighedPercents(double reading, double percents[kSteps], bool*
   *changed = !have_last_ || last_reading_ != r || last_total_ != total || last_step_ != step_;
   have_last_ = true, last_reading_ = r, last_total_ = total, last_step_ = step_;
   if (total <= 0.0) return false;
+  if (edition_.amounts_only_when_prepared && job_.caller_flag != 1) return true;
   for (int c = 0; c < n; ++c) percents[c] = std::max(0.0, (measured_[c] + (c == current ? r : 0.0)) / total * 100.0);
   return true;
 }
@@ -251,6 +255,7 @@ void WeighingRun::FillSlots(const double percents[kSteps], core::SlotFormula& s)
   for (int c = 0; c < components_ && c < core::kSlotCount; ++c) {
     const core::WeighingComponent& k = job_.components[c];
     s.Ids[c] = static_cast<std::int16_t>(k.colorant);
+    s.Layers[c] = static_cast<std::uint8_t>(k.layer == 1 ? 1 : 0);
     s.Classes[c] = static_cast<std::uint8_t>(std::clamp(k.kind, 0, 4));
     s.Amounts[c] = percents[c];
   }

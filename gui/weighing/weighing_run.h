@@ -26,12 +26,18 @@ struct WeighingEdition {
   bool cup_only_when_prepared;
   const char* tare_please;
   const char* tare_progress;
+  // The tare keeps to the scale models' own rules: the longer settling of the slow model and
+  // the display scale's request for the next item.
+  bool scale_model_tare;
+  // The cup's colour is predicted from the grams only for a job an opener prepared from a
+  // trial; any other job predicts an empty formula rather than what an earlier job left.
+  bool amounts_only_when_prepared;
 };
 
 inline constexpr WeighingEdition kStandardWeighing{
-    1.2, false, false, true, "Tare Please.....", "Tare Progressing....."};
+    1.2, false, false, true, "Tare Please.....", "Tare Progressing.....", true, true};
 inline constexpr WeighingEdition kEightLanguageWeighing{
-    1.5, true, true, false, "Tearing Please.....", "Tearing Progressing....."};
+    1.5, true, true, false, "Tearing Please.....", "Tearing Progressing.....", false, false};
 // The standard dialog as the running edition has it: the weighing edition never asks about
 // the multiple.
 WeighingEdition StandardWeighingFor(const core::EditionProfile& profile);
@@ -56,7 +62,7 @@ struct Gauge {
 };
 
 enum class CorrectionCheck {
-  kNotNow,  // left-over weighing, or the run is idle
+  kNotNow,  // left-over weighing
   kNoCup,   // no cup weight at all: refused (or asked, by the edition)
   kAsk,     // the multiple is above the edition's limit: ask before going on
   kReady,

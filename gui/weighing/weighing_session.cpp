@@ -102,14 +102,17 @@ void ScaleLink::Tare(platform::ui::Dialog& dialog, WeighingRun& run, const std::
   banner();
   if (instruments::OpenScalePort() == 1) {
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleZero);
-    platform::thread::SleepMs(tare_settle_ms + instruments::ScaleExtraTareSettleMs(core::CurrentScaleModel));
+    const bool model_rules = run.Edition().scale_model_tare;
+    platform::thread::SleepMs(tare_settle_ms +
+                              (model_rules ? instruments::ScaleExtraTareSettleMs(core::CurrentScaleModel) : 0));
     instruments::ScaleCommand(core::CurrentScaleModel, instruments::kScaleReadFresh);
     platform::thread::SleepMs(tare_step_ms);
     instruments::CloseScalePort();
+    platform::thread::SleepMs(tare_step_ms);  // the port settles before the reader opens it again
   }
   run.AfterTare();
   banner();
-  if (instruments::ScaleHasDisplay(core::CurrentScaleModel))
+  if (run.Edition().scale_model_tare && instruments::ScaleHasDisplay(core::CurrentScaleModel))
     if (const std::string text = TareDisplayText(run, core::CurrentLanguage); !text.empty())
       SendToDisplay(0.0, text, tare_step_ms);
   core::ScaleThreadMode.store(1, std::memory_order_release);

@@ -82,6 +82,21 @@ TEST(BatchGauge, BarsAgainstTheFullBatch) {
     EXPECT_TRUE(Has(calls, c.text_colour)) << c.next;
   }
 
+  // The paint line without Other draws neither its bar nor its line.
+  const auto others = [](const std::vector<std::string>& all) {
+    return std::count_if(all.begin(), all.end(),
+                         [](const std::string& c) { return c.find("Other =") != std::string::npos; });
+  };
+  EXPECT_EQ(others(calls), 1);
+  v.other_shown = false;
+  dc->ClearCalls();
+  PaintBatchGauge(*dc, {400, 300}, v);
+  calls = dc->Calls();
+  EXPECT_EQ(others(calls), 0);
+  EXPECT_FALSE(Has(calls, "FillSolidRect(0,60,0,80,RGB(100,200,200))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(0,90,0,110,RGB(100,200,200))")) << "the Flop bar stays";
+  v.other_shown = true;
+
   // Percent mode leaves the panel black; a batch of 0 draws every bar at 0.
   v.quantity_mode = false;
   dc->ClearCalls();

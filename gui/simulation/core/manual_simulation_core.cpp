@@ -453,6 +453,8 @@ void ManualSimulationCore::LoadFormula() {
       s_.StartBatchWeight[c] = BatchOrDefault(TrialBatch(*trial, two, c));
       s_.StartBaseBatchWeight[c] = BatchOrDefault(TrialBaseBatch(*trial, two, c));
     } else {
+      // A candidate has no batch words of its own: the work's batch quantity, which the
+      // formula panels show for it too.
       s_.StartBatchWeight[c] = BatchOrDefault(two && c == 0 ? engine::BaseBatchSize(work) : engine::BatchSize(work));
       s_.StartBaseBatchWeight[c] = BatchOrDefault(0.0);
     }
@@ -783,7 +785,7 @@ void ManualSimulationCore::SetClassBars(int skip_class, bool empty_hidden) {
   }
 }
 
-void ManualSimulationCore::SetCmaBar(bool coat_total) {
+void ManualSimulationCore::SetCmaBar() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   const double(&classes)[4] = Quantity() ? s_.ClassQuantity[c] : s_.ClassPercent[c];
   const double sum = classes[0] + classes[1] + classes[2] + classes[3];
@@ -791,8 +793,6 @@ void ManualSimulationCore::SetCmaBar(bool coat_total) {
   const double base_sum = base + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] + s_.BaseClassQuantity[c][3];
   if (!Quantity())
     SetBar(kCmaRow, sum, 100.0);
-  else if (coat_total)
-    SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
   else
     SetBar(kCmaRow, sum - (Additions() ? base_sum : 0.0), s_.QuantityScale);
 }
@@ -826,7 +826,7 @@ void ManualSimulationCore::InitAmountBars() {
       SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
     }
   } else {
-    SetCmaBar(false);
+    SetCmaBar();
     SetOtherBar(0);
   }
   bars_[kDumpRow] = 0;
@@ -874,14 +874,14 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     case 3:
       SetClassBars(-1);
       if (lean) break;
-      SetCmaBar(false);
+      SetCmaBar();
       SetOtherBar(group);
       break;
     case 4:
       SetSlotBars();
       SetClassBars(index);
       if (lean) break;
-      SetCmaBar(false);
+      SetCmaBar();
       SetOtherBar(group);
       break;
     case 5:
@@ -892,12 +892,14 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
     case 6:
       SetSlotBars();
       SetClassBars(-1);
-      SetCmaBar(false);
+      SetCmaBar();
       break;
     case 7:
       SetSlotBars();
       SetClassBars(-1);
-      if (Quantity()) SetCmaBar(true);
+      // The dump scaled the colorants, which the CMA bar shows (as its text does) and which
+      // moving it sets.
+      if (Quantity()) SetCmaBar();
       break;
     case 8:
       SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
@@ -1191,6 +1193,18 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       if (!Quantity()) {
         s_.CoatCmaPercent[c] = percent;
         if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+      } else if (!slot_form && !value) {
+        // A grouped coat's bar shows its colorants (their addition under Add Only), so moving
+        // it sets them and the batch follows with the coat's Other; taking the position for
+        // the batch would drop the colorants by the whole Other at the first step.
+        double colorants = 0.0, base = 0.0;
+        for (int k = 0; k < 4; ++k) colorants += s_.ClassQuantity[c][k], base += s_.BaseClassQuantity[c][k];
+        const double wanted = amount + (Additions() ? base : 0.0);
+        if (colorants > 0.0)
+          for (int k = 0; k < 4; ++k) s_.ClassQuantity[c][k] *= wanted / colorants;
+        double now = 0.0;
+        for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
+        s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
       } else {
         s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
       }
@@ -1284,7 +1298,7 @@ void ManualSimulationCore::SetUpperCoatBars() {
     SetBar(kOtherRow, 100.0 - cma, 100.0);
   } else {
     // Both forms: the colorants without the Other, as the row's text reads.
-    SetCmaBar(false);
+    SetCmaBar();
     SetOtherBar(0);
   }
   s_.ShownCoat = shown;
@@ -1422,6 +1436,9 @@ unsigned ManualSimulationCore::Previous() {
     else
       SetBar(row, Additions() ? q - b : q, s_.QuantityScale);
   }
+  // A class bar shows the class's whole sum, as every refresh sets it, so that the next move
+  // of the bar starts from the amount it shows (a sum that stopped at an empty slot would make
+  // that move drop the class's later slots).
   for (int k = 0; k < 4; ++k) {
     if (!Quantity())
       SetBar(kClassRow0 + k, s_.ClassPercent[0][k], cma);
@@ -1432,7 +1449,12 @@ unsigned ManualSimulationCore::Previous() {
   if (!Quantity()) {
     SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
   } else {
-    SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
+    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch: what moving
+    // the bar sets.
+    if (SlotForm(ct))
+      SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
+    else
+      SetCmaBar();
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
     bars_[kDumpRow] = 0;
   }
@@ -1556,7 +1578,7 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   UpdateFormulaTotals(0);
   SetSlotBars();
   SetClassBars(-1, true);
-  SetCmaBar(Quantity());
+  SetCmaBar();
   SetOtherBar(0);
   if (Quantity()) bars_[kDumpRow] = 0;
   SetUpperCoatBars();
@@ -1743,6 +1765,8 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
       shown_sum += v;
       if (class_row0 >= 0) texts[class_row0 + k] = Format(v);
     }
+    // Under Add Only the CMA row reads the colorants' addition, as its bar, which moving sets;
+    // the coat's whole addition would count the Other's change in it as well.
     texts[cma_row] = Format(percent ? s_.CoatCmaPercent[c] : shown_sum);
     texts[other_row] = Format(percent       ? 100.0 - s_.CoatCmaPercent[c]
                               : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]

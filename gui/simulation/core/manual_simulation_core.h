@@ -272,7 +272,8 @@ class ManualSimulationCore {
   // Class bars that address no one coat go to 0 where every bar is set up (opening, MINIMUM
   // DE); a refresh leaves them where they stand.
   void SetClassBars(int skip_class, bool empty_hidden = false);
-  void SetCmaBar(bool coat_total);
+  // The CMA bar from the coat's colorants (their addition under Add Only), as its text reads.
+  void SetCmaBar();
   void SetOtherBar(int group);
   void LoadFormula();
   void ConvertSlotQuantities();

@@ -322,13 +322,15 @@ void CZQSimulateRdm::PaintAmountBars() {
   v.quantity_mode = s.AmountMode == 1;
   v.target = engine::BatchSize(work);
   const int t = core::CurrentHistoryStep;
-  v.current = t >= 0 && t < core::kHistorySteps ? engine::FinalWeight(core::HistoryTable[t]) : v.target;
+  // The trial's batch before the additions the simulation is about.
+  v.current = t >= 0 && t < core::kHistorySteps ? engine::WeightBeforeAdding(core::HistoryTable[t]) : v.target;
   v.next = s.CoatQuantity[0];
   v.dump = s.DumpQuantity[0];
   // With Add Only the class and Other bars show what is added; the dump stays the amount.
   const bool additions = s.AddOnly == 1;
   for (int k = 0; k < 4; ++k) v.classes[k] = s.ClassQuantity[0][k] - (additions ? s.BaseClassQuantity[0][k] : 0.0);
   v.other = s.OtherQuantity[0] - (additions ? s.BaseOtherQuantity[0] : 0.0);
+  v.other_shown = !OtherHidden();
   graphs::PaintBatchGauge(*dc, ClientSize(panel), v);
 }
 
@@ -349,6 +351,9 @@ void CZQSimulateRdm::PaintImageBandChart() {
   graphs::PaintImageBandPanel(*dc, ClientSize(panel), in);
 }
 
+// The scroll bars' colour requests do not repaint the dialog: the sliders are widgets above
+// the face, which they never wipe, and a paint per request would run the whole panel chain
+// again for each of the 25 bars.
 void CZQSimulateRdm::OnPaint() {
   ui::PaintDC dc(*this);
   core_.state().FullRedrawFlag = 1;

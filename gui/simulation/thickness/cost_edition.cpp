@@ -7,7 +7,6 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
-#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_cost.h"
@@ -76,7 +75,7 @@ bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
 }
 
 bool RestBarLocked(int row, int coat_type) {
-  if (!OtherHidden() || !core::IsGroupedCoatType(coat_type)) return false;
+  if (core::CurrentPaintSystem != kPaintLineWithoutOther || !core::IsGroupedCoatType(coat_type)) return false;
   return row == kOtherRow || (row == kThicknessRow && core::IsLayeredGrouped(coat_type));
 }
 
@@ -91,7 +90,7 @@ bool OtherRowHidden(int coat_type) { return OtherHidden() && core::IsGroupedCoat
 
 bool OtherHidden() {
   for (const CostEditionRow& row : kCostEditionRows)
-    if (row.edition == core::EditionCode) return core::PaintType == row.paint_type_without_other;
+    if (row.edition == core::EditionCode) return core::CurrentPaintSystem == row.paint_type_without_other;
   return false;
 }
 

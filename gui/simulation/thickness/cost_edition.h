@@ -57,8 +57,11 @@ bool OtherRowHidden(int coat_type);
 // formula only while it uses the lower coat alone.
 bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type);
 
+// The paint system whose grouped formulas fill no coat with "Other": in every edition its rest
+// bars stay at their left end; the edition of kCostEditionRows also hides the Other figures.
+inline constexpr int kPaintLineWithoutOther = 2;
 // Whether a rest bar is held at its left end: the lower coat's, and a layered grouped
-// formula's upper one, on the paint line without "Other".
+// formula's upper one, on the paint system without "Other".
 bool RestBarLocked(int row, int coat_type);
 
 // The amount texts as this edition shows them: "---.---" in class rows that take no edit,

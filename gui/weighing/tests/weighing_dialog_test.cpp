@@ -353,6 +353,9 @@ TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
   testkit::Prompts prompts;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(d.Text(ids::kCup), "1");
+    EXPECT_EQ(d.Text(ids::kStep1), "-");
+    EXPECT_EQ(d.Text(ids::kStep15), "-");
+    EXPECT_EQ(d.Text(ids::kCorrection), "-");
     d.Click(ids::kTare);
     Put(d, 130.0);
     EXPECT_EQ(dlg.Run().Step(), 1);
@@ -498,6 +501,22 @@ TEST_F(ScaleWeighingTest, EditionCancelAreaClearsTheGramsAndTheDoubleClickComple
     const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) { d.LeftClickAt({250, 640}); });
     EXPECT_EQ(result, ui::IDCANCEL);
     EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 0.0);
+  }
+  {
+    // Esc keeps what the steps committed: the cup and the first component's grams.
+    RDMWeighing dlg;
+    testkit::Prompts prompts;
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      Put(d, 12.0);
+      d.LeftClickAt({100, 600});  // next: the cup
+      Put(d, 6.0);
+      d.LeftClickAt({100, 600});  // next: 6 g of the 10 g
+      d.Escape();
+    });
+    EXPECT_EQ(result, ui::IDCANCEL);
+    EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 6.0);
+    EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 12.0f);
+    core::WeighingJob.scale_value = 0.0f;
   }
   RDMWeighing dlg;
   testkit::Prompts prompts;

@@ -235,6 +235,12 @@ TEST(WeighingRun, AFailedScaleCheckKeepsTheSessionButNoStepMoves) {
   run.StopSession();
   EXPECT_TRUE(run.SessionActive());
   EXPECT_FALSE(run.GoToStep(-1, 12.0));
+  // Correction still acts, with the trial's cup, and its pass makes the steps move.
+  double m = 0.0;
+  ASSERT_EQ(run.CheckCorrection(15.0, &m), CorrectionCheck::kReady);
+  run.ApplyCorrection(m);
+  EXPECT_EQ(run.Phase(), kCorrectionPass);
+  EXPECT_TRUE(run.GoToStep(-1, 12.0));
   run.Open(job, 0, 0);
   EXPECT_FALSE(run.SessionActive()) << "each opening starts without a session";
 }
@@ -277,6 +283,22 @@ TEST(WeighingRun, PercentsOfTheCupAndResimulationOnlyOnChange) {
   EXPECT_EQ(f.Ids[0], 10);
   EXPECT_EQ(f.Ids[core::kFlopSlot0], 11);
   EXPECT_DOUBLE_EQ(f.Amounts[core::kFlopSlot0], 25.0);
+}
+
+// A job no opener prepared from a trial predicts the standard dialog's cup as an empty
+// formula; the eight-language dialog predicts its grams whatever the job.
+TEST(WeighingRun, OnlyAPreparedJobPredictsItsGramsInTheStandardDialog) {
+  for (const WeighingEdition* edition : {&kStandardWeighing, &kEightLanguageWeighing}) {
+    core::WeighingJobRecord job = Job({{0, 60}, {3, 40}});
+    job.caller_flag = 0;
+    job.components[0].weighed = 30.0;
+    WeighingRun run(*edition);
+    run.Open(job, 0, 0);
+    double p[kSteps];
+    bool changed = false;
+    ASSERT_TRUE(run.WeighedPercents(0.0, p, &changed));
+    EXPECT_DOUBLE_EQ(p[0], edition == &kStandardWeighing ? 0.0 : 100.0);
+  }
 }
 
 TEST(WeighingRun, GroupsTakeNoMoreComponentsThanTheirPlaces) {
@@ -374,6 +396,10 @@ TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
   run.GoToRemainStep(-1, 50.0);
   EXPECT_EQ(run.Step(), 2);
   EXPECT_EQ(run.PromptCode(), kTarePlease);
+  run.AfterTare();  // the banner then names the second base
+  EXPECT_EQ(run.PromptCode(), kWeighingPrompt);
+  run.RemainTick(0.0);
+  EXPECT_EQ(run.Banner(), kWeighingPrompt);
   run.GoToRemainStep(-1, -3.0);  // a negative reading counts as nothing
   EXPECT_EQ(run.Step(), 3);
   EXPECT_EQ(run.PromptCode(), kCompleted);
@@ -391,6 +417,23 @@ TEST(WeighingRun, LeftOverWeighingOfTwoBases) {
 
 // The cup's prediction carries the texture with the colour: none while the cup is empty, the
 // texture of what is in it once a reading comes, the same as the whole formula's at the end.
+// A slot formula's grams are predicted in the layer the opener weighs.
+TEST(WeighingRun, SlotFormulaTakesTheWeighedLayer) {
+  WeighingRun run(kStandardWeighing);
+  core::WeighingJobRecord job = Job({{0, 60}, {1, 40}});
+  for (int c = 0; c < 2; ++c) job.components[c].layer = 1;
+  run.Open(job, 0, 0);
+  const double p[kSteps] = {60, 40};
+  core::SlotFormula s;
+  run.FillSlots(p, s);
+  EXPECT_EQ(s.Ids[1], 11);
+  EXPECT_EQ(s.Classes[1], 1);
+  EXPECT_EQ(s.Layers[0], 1);
+  EXPECT_EQ(s.Layers[1], 1);
+  EXPECT_DOUBLE_EQ(s.Amounts[1], 40.0);
+  EXPECT_EQ(s.Ids[2], -1);
+}
+
 TEST(PredictCup, TextureFollowsTheCup) {
   core::CurrentWork = 0;
   core::WorkTable[0].CoatType = 0;

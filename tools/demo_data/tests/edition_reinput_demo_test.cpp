@@ -237,7 +237,8 @@ TEST_F(EditionReinputDemoTest, StandardWeighingColourCheckOfAPartlyWeighedFormul
   core::WeighingJob.components[n] = {core::kWeighFlopControl, demo_data::kWhite, 0,
                                      core::kFlopSlot0,        f.white * 2.0,     f.white * 2.0};
   core::WeighingJob.batch_quantity = 200.0;
-  testkit::Prompts prompts;  // the scale check's message
+  core::WeighingJob.caller_flag = 1;  // prepared from a trial, as the main windows do
+  testkit::Prompts prompts;           // the scale check's message
   gui::weighing::CWeighingDlg dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Paint();

@@ -359,6 +359,34 @@ TEST_F(SimulationCoreTest, PreviousRestoresTheBaseBatchAndResetTheLoadedFormula)
   EXPECT_EQ(Open().Previous(), 0u) << "the first batch has no base";
 }
 
+// In quantity mode a grouped coat's CMA bar shows its colorants; a step of the bar moves them
+// by that step and the batch with them, the Other staying, in every edition and under Add Only.
+TEST_F(SimulationCoreTest, CmaBarStepMovesTheColorantsByThatStep) {
+  Put(0, 0, 3, 30.0);
+  Put(0, core::kMetallicSlot0, 4, 10.0);
+  for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
+    sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, *policy);
+    sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+    sim_->Initialise();
+    sim_->SetAmountMode(1);
+    ASSERT_DOUBLE_EQ(s().CoatQuantity[0], 1000.0);
+    ASSERT_EQ(sim_->bar(kCmaRow), 4000);
+    sim_->MoveBar(kCmaRow, 4010);
+    EXPECT_NEAR(s().SlotQuantity[0], 300.75, 1e-9);
+    EXPECT_NEAR(s().SlotQuantity[core::kMetallicSlot0], 100.25, 1e-9);
+    EXPECT_NEAR(s().OtherQuantity[0], 600.0, 1e-9);
+    EXPECT_NEAR(s().CoatQuantity[0], 1001.0, 1e-9);
+    EXPECT_NEAR(s().SlotPercent[0], 300.75 / 1001.0 * 100.0, 1e-9);
+    // After a dump the bar still shows the colorants, so the next step moves them by a step.
+    sim_->MoveBar(kDumpRow, 1000);
+    const double colorants = s().ClassQuantity[0][0] + s().ClassQuantity[0][1];
+    EXPECT_LT(colorants, 401.0);
+    ASSERT_EQ(sim_->bar(kCmaRow), BarPosition(colorants, 1000.0));
+    sim_->MoveBar(kCmaRow, sim_->bar(kCmaRow) + 10);
+    EXPECT_NEAR(s().ClassQuantity[0][0] + s().ClassQuantity[0][1], sim_->bar(kCmaRow) / 10.0, 1e-9);
+  }
+}
+
 TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   work().CoatType = 108;
   PutSlot(0, 0, 1, 0, 7, 5.0);

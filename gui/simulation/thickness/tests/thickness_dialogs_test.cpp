@@ -432,7 +432,7 @@ TEST_F(ForkDialogTest, CostDialogRepaintsItsFormulaPanelAndRefusesTextThatIsNoNu
 // formula, and "Other" on the paint line without one.
 TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
   const std::int32_t saved_edition = core::EditionCode;
-  const std::int16_t saved_paint = core::PaintType;
+  const std::int16_t saved_paint = core::CurrentPaintSystem;
   core::HistoryRecord& h = core::HistoryTable[0];
   h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 25.0;
   h.Formula.Ids[6] = 1, h.Formula.Amounts[6] = 10.0;
@@ -440,11 +440,11 @@ TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
     int coat_type, edition, paint;
     const char *class_text, *other_text;
   };
-  for (const Case& c :
-       {Case{0, 17, 2, " 25.000", " 65.000"}, Case{4, 17, 2, "---.---", " 75.000"}, Case{0, 5, 2, " 25.000", ""}}) {
+  for (const Case& c : {Case{0, 17, 1, " 25.000", " 65.000"}, Case{0, 17, 2, " 25.000", " 65.000"},
+                        Case{4, 17, 2, "---.---", " 75.000"}, Case{0, 5, 2, " 25.000", ""}}) {
     core::WorkTable[0].CoatType = c.coat_type;
     core::EditionCode = c.edition;
-    core::PaintType = static_cast<std::int16_t>(c.paint);
+    core::CurrentPaintSystem = static_cast<std::int16_t>(c.paint);
     const bool offers_classes = c.class_text[0] != '-', offers_other = c.other_text[0] != '\0';
     CZQSimulateRdm dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -460,21 +460,22 @@ TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
       EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], offers_other ? 70.0 : 50.0, 1e-9)
           << c.coat_type << " " << c.edition;
       // The bars of the same rows: the class bar of a layered formula does nothing, the rest
-      // bar of the paint line without "Other" snaps to its left end.
+      // bar of the paint system without "Other" snaps to its left end in every edition.
+      const bool rest_locked = c.paint == 2;
       const double before = core::SimulationState.SlotPercent[0];
       d.Scroll(1031, ui::SB_THUMBPOSITION, 1000);
       EXPECT_NEAR(core::SimulationState.SlotPercent[0], offers_classes ? 10.0 : before, 1e-9) << c.coat_type;
       const double cma = core::SimulationState.CoatCmaPercent[0];
       d.Scroll(1064, ui::SB_THUMBPOSITION, 6000);
-      EXPECT_EQ(d.Get<ui::ScrollBar>(1064).GetScrollPos(), offers_other ? 6000 : 0) << c.edition;
-      if (!offers_other) {
+      EXPECT_EQ(d.Get<ui::ScrollBar>(1064).GetScrollPos(), rest_locked ? 0 : 6000) << c.edition;
+      if (rest_locked) {
         EXPECT_NEAR(core::SimulationState.CoatCmaPercent[0], cma, 1e-9);
       }
       d.LeftClickAt({1170, 660});
     });
   }
   core::EditionCode = saved_edition;
-  core::PaintType = saved_paint;
+  core::CurrentPaintSystem = saved_paint;
 }
 
 }  // namespace

@@ -667,9 +667,9 @@ TEST(CostPanelScaleTest, ColourTwoStepsAboveItsBracketTextureOneAndAtLeastEight)
 // slot formula keeps its value there.
 TEST_F(ForkTest, CostOtherBoxBlankOnlyForTheGroupedForms) {
   const std::int32_t saved_edition = core::EditionCode;
-  const std::int16_t saved_paint = core::PaintType;
+  const std::int16_t saved_paint = core::CurrentPaintSystem;
   core::EditionCode = 5;
-  core::PaintType = 2;
+  core::CurrentPaintSystem = 2;
   core::SlotFormula& f = trial(0).Slots;
   f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
   Put(0, 0, 1, 30.0);
@@ -682,10 +682,10 @@ TEST_F(ForkTest, CostOtherBoxBlankOnlyForTheGroupedForms) {
     EXPECT_EQ(texts[kOtherRow].empty(), coat_type < 100) << coat_type;
     EXPECT_EQ(OtherRowHidden(coat_type), coat_type < 100) << coat_type;
   }
-  core::PaintType = 1;
+  core::CurrentPaintSystem = 1;
   EXPECT_FALSE(OtherRowHidden(0));
   core::EditionCode = saved_edition;
-  core::PaintType = saved_paint;
+  core::CurrentPaintSystem = saved_paint;
 }
 
 // The texture plane's tolerance contour passes through a sample whose difference lies on it:
@@ -826,7 +826,7 @@ TEST_F(ForkTest, CostFormulaPanelShowsBothCoatsOfALayeredFormula) {
 // The edition's paint line 2 hides every "Other".
 TEST_F(ForkTest, CostFormulaPanelOfASlotFormulaByItsLayers) {
   const std::int32_t saved_edition = core::EditionCode;
-  const std::int16_t saved_paint = core::PaintType;
+  const std::int16_t saved_paint = core::CurrentPaintSystem;
   std::fill(std::begin(s().SlotFormulaIds), std::end(s().SlotFormulaIds), std::int16_t{-1});
   auto slot = [&](int i, int layer, int cls, double amount) {
     s().SlotFormulaIds[i] = 0;
@@ -846,7 +846,7 @@ TEST_F(ForkTest, CostFormulaPanelOfASlotFormulaByItsLayers) {
   for (int code : {108, 203}) {
     for (const Case& c : {Case{17, 2, true}, Case{5, 1, true}, Case{5, 2, false}}) {
       core::EditionCode = c.edition;
-      core::PaintType = static_cast<std::int16_t>(c.paint);
+      core::CurrentPaintSystem = static_cast<std::int16_t>(c.paint);
       const graphs::FormulaPanelLines p = SimulationFormulaLines(s(), code, kCostFormulaPanel);
       EXPECT_EQ(p.lines[0].y, 8);
       EXPECT_EQ(CostRow(p, 15), "      Absorption      20.000") << code;
@@ -868,7 +868,7 @@ TEST_F(ForkTest, CostFormulaPanelOfASlotFormulaByItsLayers) {
   EXPECT_EQ(CostRow(p, 19), "CMA(Base) Total        0.000");
   EXPECT_EQ(CostRow(p, 15), "");
   core::EditionCode = saved_edition;
-  core::PaintType = saved_paint;
+  core::CurrentPaintSystem = saved_paint;
 }
 
 // The cost line prices the listed formula: neither an amount edit nor the amount mode moves it,
