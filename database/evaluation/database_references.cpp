@@ -236,7 +236,10 @@ int CollectDatabaseReferences(int job, bool search) {
     SearchThreeSets(job);
     RankHits(job);
     if (core::CurrentEdition().region_hit_filters && SelectedRegionIndex != -1 && DBHitTable.count > 0) {
-      // The edition's region search replaces the merged list by its own hits.
+      // The edition's region search replaces the merged list by its own hits. The ranking
+      // left the set of its last hit selected: the general set's index is searched, so its
+      // records are the ones read.
+      MakeSearchIndexCurrent(kGeneralSet);
       SearchDatabase(3, 0, EvaluationCoatFilter(core::WorkTable[core::CurrentWork].CoatType), 1);
       ApplyRegionFilters();
     }

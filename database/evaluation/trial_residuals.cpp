@@ -15,6 +15,7 @@
 #include "database/search/search_variants.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
+#include "database/store/search_index.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/image_band_values.h"
@@ -132,9 +133,12 @@ void FormulaOfLoadedStep(StepData& out) {
       for (int j = 0; j < 8; ++j) out.rows[a][i][j] = DBStepImageBlocks.Rows[a][i][j];
 }
 
-// Searches the current set by colour for the current work's coat type, sorts the hits by
+// Searches the selected set by colour for the current work's coat type, sorts the hits by
 // ascending score (the set codes stay in place) and keeps the first 100.
 void SearchHits() {
+  // The set selected is searched with its own index: the reference evaluation before this
+  // leaves the general set's index current whichever set it leaves selected.
+  MakeSearchIndexCurrent(core::DBSetSelector);
   SearchDatabase(3, 0, TrialResidualCoatFilter(CurrentCoat()), 1);
   if (DBHitTable.count > 0) ApplyRegionFilters();
   const int n = std::clamp(DBHitTable.count, 0, kHitCapacity);

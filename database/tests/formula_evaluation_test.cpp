@@ -5,6 +5,7 @@
 #include "database/evaluation/formula_evaluation.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <stop_token>
 #include <string>
@@ -15,6 +16,7 @@
 #include "database/evaluation/reference_entries.h"
 #include "database/evaluation/trial_residuals.h"
 #include "database/search/database_search.h"
+#include "database/search/search_variants.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/tests/evaluation_fixture.h"
@@ -380,6 +382,33 @@ TEST_F(DatabaseStageTest, HitsOfTheThreeSetsAreMergedAndRanked) {
     EXPECT_EQ(DBHitTable.set_code[i], expected[i].first) << i;
     EXPECT_EQ(DBHitTable.step[i], expected[i].second) << i;
   }
+}
+
+TEST_F(DatabaseStageTest, TheRegionSearchAfterTheRankingReadsTheGeneralSet) {
+  // Region 0's hits are dropped, so every general hit goes and the ranking ends with the
+  // private set selected; the touch edition's region search then runs over the general
+  // set's index and must read the general set's records, not the private ones.
+  DBHeader3Record jpn{}, ind{};
+  std::strcpy(jpn.item16[3], "JPN");
+  std::strcpy(ind.item16[3], "IND");
+  core::DBSetSelector = kPrivateSet;
+  PutEntry(0, {"P"}, {Step(0.01)}, &ind);
+  PutEntry(1, {"P"}, {Step(0.02)}, &ind);
+  core::DBSetSelector = kGeneralSet;
+  PutEntry(0, {"G"}, {Step(0.0)}, &jpn);
+  PutEntry(1, {"G"}, {Step(0.01)}, &jpn);
+  Index();
+  const int edition = core::EditionCode, region = SelectedRegionIndex;
+  core::EditionCode = 3;
+  SelectedRegionIndex = 0;
+  RegionFilters.flag_text[0] = "X";
+  const int references = EvaluateSlot(0, 1);
+  RegionFilters.flag_text[0] = "F";
+  core::EditionCode = edition;
+  SelectedRegionIndex = region;
+  // The private entries at the general index's numbers are no hits of the general set.
+  EXPECT_EQ(references, 0);
+  EXPECT_EQ(DBHitTable.count, 0);
 }
 
 TEST_F(DatabaseStageTest, ASingleHitKeepsTheScoreOfItsSearch) {

@@ -146,6 +146,29 @@ TEST_F(TrialResidualsTest, DatabaseStepsFollowTheTrials) {
   EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 }
 
+TEST_F(TrialResidualsTest, DatabaseStepsComeFromTheSelectedSetWhateverIndexWasCurrent) {
+  // The reference evaluation leaves the general set's index current and the user's set
+  // selected; the residuals search the selected set.
+  StepSpec step;
+  step.formula = {{0, optics::kBlue, 3.0f}, {1, optics::kAluminium, 4.0f}};
+  for (float& v : step.texture) v = 40.0f;
+  core::DBSetSelector = kUserSet;
+  PutEntry(0, {"2C"}, {step});
+  PutEntry(1, {"2C"}, {step});
+  core::DBSetSelector = kGeneralSet;
+  PutEntry(0, {"2C"}, {step});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  ASSERT_TRUE(MakeSearchIndexCurrent(kGeneralSet));
+  core::DBSetSelector = kUserSet;
+  PredictTrialTextureValues(0, 1);
+  ASSERT_EQ(DBHitTable.count, 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(DBHitTable.set_code[i], kUserSet) << i;
+    EXPECT_NE(ReferenceFormulaSet.textureResidual[i][0], 0.0f) << i;
+  }
+  core::DBSetSelector = kGeneralSet;
+}
+
 TEST_F(TrialResidualsTest, SixTextureValuesForTheThreeAngleInstruments) {
   AppearanceTrial(0, 2.0, 20.0f, 30.0f);
   core::CurrentInstrumentModel = 41;

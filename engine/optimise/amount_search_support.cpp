@@ -254,7 +254,10 @@ std::int64_t ScorePredictionCount() { return score_predictions; }
 void NoteSearchPrediction() { ++score_predictions; }
 
 void PublishLivePrediction(const AmountScore& score) {
-  core::WriteLivePrediction(score.prediction, score.delta_e, GeometryCount(), core::MeasureConditions.BandCount);
+  PublishLivePrediction(score, core::MeasureConditions.BandCount);
+}
+void PublishLivePrediction(const AmountScore& score, int bands) {
+  core::WriteLivePrediction(score.prediction, score.delta_e, GeometryCount(), bands);
 }
 
 double WeightedAmount(int category, int id, double amount, bool weighted) {

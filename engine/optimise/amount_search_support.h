@@ -200,8 +200,10 @@ class RecentScores {
 std::int64_t ScorePredictionCount();
 void NoteSearchPrediction();
 
-// Writes a score's prediction into core::LivePrediction.
+// Writes a score's prediction into core::LivePrediction, `bands` values per geometry (the
+// calculation band count unless given).
 void PublishLivePrediction(const AmountScore& score);
+void PublishLivePrediction(const AmountScore& score, int bands);
 
 // The weighted total of one amount: amount x 100 / ContentsRatio when `weighted` and the
 // colorant has a ratio, else the amount.

@@ -213,6 +213,7 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
     trial_lower = core::TrialAmountLower(core::HistoryTable[core::CurrentHistoryStep]);
     trial_upper = core::TrialAmountUpper(core::HistoryTable[core::CurrentHistoryStep]);
   }
+  // Read, not rewritten: combinations are optimised on several threads at once.
   auto limit = [](const double* limits, int slot) { return limits && limits[slot] >= 1e-8 ? limits[slot] : 0.0; };
   for (int g = 0; g < kGroups; ++g) {
     for (int k = 0; k < f.counts[g]; ++k) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/data/settings_block.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -205,7 +206,9 @@ double TwoCoatAmountStep(int stage, TwoCoatSearchState& s, int moveClass, int mo
   static_cast<void>(bestScore);  // the entry score replaces it
   AmountScore entry;
   Score(s, s.current, scoreKind, &entry);
-  PublishLivePrediction(entry);
+  // The two-coat step shows the instrument's bands of every curve.
+  const int shown_bands = core::MeasureConditions.InstrumentBandCount;
+  PublishLivePrediction(entry, shown_bands);
   double best = entry.score;
   if (stage == 0) return best;
 
@@ -229,7 +232,7 @@ double TwoCoatAmountStep(int stage, TwoCoatSearchState& s, int moveClass, int mo
       if (best - scored.colour < 0.0001 && evaluations > 500) break;
       CopyAmounts(trial, s.current);
       best = scored.score;
-      PublishLivePrediction(scored);
+      PublishLivePrediction(scored, shown_bands);
       ++repeats;
       if (scoreKind == kScoreAppearance && repeats > 80) break;
     }
@@ -345,6 +348,8 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
     trial_lower = core::TrialAmountLower(h);
     trial_upper = core::TrialAmountUpper(h);
   }
+  // Combinations are optimised on several threads at once, all reading this trial, so the
+  // shared limits are not rewritten: a value below 1e-8 is read as none instead.
   auto trial_limit = [](const double* limits, int slot) {
     if (!limits) return 0.0;
     return limits[slot] < 1e-8 ? 0.0 : limits[slot];

@@ -139,6 +139,13 @@ TEST_F(TwoCoatSearchTest, AMoveThatFindsNothingBetterScoresNineTimesAndChangesNo
   EXPECT_EQ(s.current[1][0], 8.0);
   // The live table holds the entry prediction.
   EXPECT_NEAR(core::LivePrediction.Spectra[2][10].load(), core::WorkTable[0].TargetSpectra[2][10], 1e-6);
+  // It shows the instrument's bands of each curve, not the calculation's.
+  core::MeasureConditions.InstrumentBandCount = 16;
+  core::LivePrediction.Spectra[2][10].store(-1.0f);
+  core::LivePrediction.Spectra[2][20].store(-1.0f);
+  TwoCoatAmountStep(0, s, 0, 0, 0.0, kScoreAll);
+  EXPECT_NEAR(core::LivePrediction.Spectra[2][10].load(), core::WorkTable[0].TargetSpectra[2][10], 1e-6);
+  EXPECT_EQ(core::LivePrediction.Spectra[2][20].load(), -1.0f);
 }
 
 TEST_F(TwoCoatSearchTest, NoSweepKeepsTheStartAmountsAndASumAbove100IsScaledTo100) {
