@@ -438,6 +438,8 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   std::memcpy(core::MeasureDataSetRecordBuffer4, areas.Surface, sizeof areas.Surface);
   std::memcpy(core::MeasureDataSetRecordBuffer5, areas.Gonio, sizeof areas.Gonio);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
+  // A record that was not written is not counted and gets no images: the list would show
+  // a record the store does not hold.
   if (core::AccessMeasureDataSet(core::kMeasureDataWrite, p) != 0) return false;
   CopyMeasurementImages(p);
   if (p + 1 > Count()) Count() = p + 1;

@@ -7,7 +7,9 @@
 #include "core/data/records/measure_data_files.h"
 #include "core/data/records/measure_data_layout.h"
 #include "core/data/records/measure_record_codec.h"
+#include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/work_files.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/measured_lists.h"
 #include "database/store/entry_registration.h"
@@ -126,9 +128,17 @@ TEST_F(MeasureFormulationTest, SaveAndLoadOfOutputsLeaveTheShownCandidate) {
   core::CurrentOutput = 3;
   core::CurrentHistoryStep = -1;
   core::MatchListPicks[0] = 0, core::MatchListPicks[1] = 5;
+  // A candidate the window holds but the work's files do not: the record takes the stored
+  // output, the window keeps its own.
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::OutputTable[5].PredictedSpectra[0][0] = 0.25;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  core::OutputTable[5].PredictedSpectra[0][0] = 0.77;
   ASSERT_EQ(SaveMeasureFormulationRecords(), 2);
   EXPECT_EQ(core::CurrentOutput, 3);
   EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_DOUBLE_EQ(core::OutputTable[5].PredictedSpectra[0][0], 0.77);
+  EXPECT_FLOAT_EQ(Stored(1).trial[0][0], 0.25f);
   core::ClearMarks(core::MatchFileMarks);
   core::MatchFileMarks[0] = core::kMarkSelected;
   core::MatchFileMarks[1] = core::kMarkHit;
