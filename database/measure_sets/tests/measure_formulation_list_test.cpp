@@ -153,6 +153,9 @@ TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCapti
   for (int n = 0; n < 5; ++n)
     codec::PutText(headers[n], bytes, core::measure_data_layout::kHeaderTexts[n],
                    core::measure_data_layout::kHeaderTextWidths[n]);
+  // The record's comment holds up to 255 characters; the export prints it whole.
+  const std::string comment = std::string(150, 'c') + "END";
+  codec::PutText(comment, bytes, core::measure_data_layout::kComment, core::measure_data_layout::kCommentSize);
   Put(kFile, bytes);
   const char* captions[5] = {"Color Code", "Color Name", "Maker", "Kind", "Car"};
   for (int n = 0; n < 5; ++n) platform::text::CopyToField(captions[n], core::SettingsBlock.TermCaptions[n]);
@@ -161,6 +164,7 @@ TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCapti
   int terms[12] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   ASSERT_EQ(ExportMeasureFormulationText(terms), 1);
   const std::string text = TextOf(core::DataFolder + "\\Csv\\EXPORT.txt");
+  EXPECT_NE(text.find(comment + "\r\n"), std::string::npos) << text;
   // The captions pair with the header texts as the list's rows show them.
   const int shown_with[5] = {2, 0, 1, 3, 4};
   for (int n = 0; n < 5; ++n)
