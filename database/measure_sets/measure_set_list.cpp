@@ -21,6 +21,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/measure_sets/measured_support.h"
@@ -332,7 +333,8 @@ bool LoadMeasureSetRecord() {
   }
   std::copy(std::begin(r.image_values), std::end(r.image_values), m.SurfaceValues);
   std::copy(std::begin(r.texture), std::end(r.texture), m.TextureValues.begin());
-  std::copy(std::begin(r.texture), std::end(r.texture), areas.SlotTexture[0]);
+  // Slot 0's own set too: the compact windows average the slots' sets into the result.
+  std::copy(std::begin(r.texture), std::end(r.texture), core::SlotTextureValues[0].begin());
   platform::text::CopyToField(r.id, m.FurtherTexts[0]);
   codec::Unpack(core::MeasureDataSetRecordBuffer3, areas.Gloss);
   std::memcpy(areas.Surface, core::MeasureDataSetRecordBuffer4, sizeof areas.Surface);

@@ -5,6 +5,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
+#include "core/data/state/vendor_readings.h"
 #include "database/measure_sets/tests/measured_fixture.h"
 #include "platform/prompt/prompt.h"
 
@@ -219,6 +220,7 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[2] = core::kMarkHit;     // any mark counts for Load
   core::MeasurementAreas.Gloss.gloss[0] = 5.0f;  // the companions are missing: zeros after Load
+  core::SlotTextureValues[0].fill(99.0f);        // an earlier reading's figures
   ASSERT_TRUE(LoadMeasureSetRecord());
   EXPECT_EQ(core::MeasureListLoaded, 2);
   const codec::MeasureSetRecord r = Record(2);
@@ -226,6 +228,8 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   EXPECT_FLOAT_EQ(static_cast<float>(core::MeasurementBuffer.Slots[0][4][7]), r.spectra[4][7]);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 1);
   EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSa45], r.texture[core::kTextureSa45]);
+  // Slot 0 carries the record's figures, so averaging the slot keeps them.
+  EXPECT_FLOAT_EQ(core::SlotTextureValues[0][core::kTextureSa45], r.texture[core::kTextureSa45]);
   EXPECT_STREQ(core::MeasurementResult.FurtherTexts[0], "S03");
   EXPECT_FLOAT_EQ(core::MeasurementAreas.SurfaceRow[30], r.spectra[0][30]);
   EXPECT_FLOAT_EQ(core::MeasurementAreas.GonioRows[1][1][0], r.spectra[1][0]);
