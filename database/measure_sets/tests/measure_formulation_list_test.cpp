@@ -4,11 +4,13 @@
 
 #include "database/measure_sets/measure_formulation_list.h"
 
+#include "core/data/records/history_files.h"
 #include "core/data/records/measure_data_files.h"
 #include "core/data/records/measure_data_layout.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
 #include "core/data/records/work_files.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/measured_lists.h"
@@ -144,6 +146,33 @@ TEST_F(MeasureFormulationTest, SaveAndLoadOfOutputsLeaveTheShownCandidate) {
   core::MatchFileMarks[1] = core::kMarkHit;
   ASSERT_TRUE(LoadMeasureFormulationRecords());
   EXPECT_EQ(core::CurrentOutput, 3);
+}
+
+TEST_F(MeasureFormulationTest, HistoryStepsLoadBackInRecordOrderAndTheLastBecomesCurrent) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::CurrentWork = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  for (int t = 0; t < 3; ++t) ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  const core::AngleSpectra step0 = core::HistoryTable[0].TrialSpectra, step2 = core::HistoryTable[2].TrialSpectra;
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 1;
+  core::CurrentHistoryStep = 1;
+  core::MatchListPicks[0] = 2, core::MatchListPicks[1] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 2);
+  EXPECT_EQ(core::CurrentHistoryStep, 1);  // Save reads the picks; the shown step stays
+  EXPECT_FLOAT_EQ(Stored(0).trial[2][5], static_cast<float>(step2[2][5]));
+
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::MatchFileMarks[1] = core::kMarkHit;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  // Record 0 becomes step 0 and record 1 step 1; the last stored step is the current trial.
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[2][5], step2[2][5], 1e-6);
+  EXPECT_NEAR(core::HistoryTable[1].TrialSpectra[2][5], step0[2][5], 1e-6);
+  core::HistoryTable[0].TrialSpectra = {};
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[2][5], step2[2][5], 1e-6) << "the step is in the work files";
 }
 
 TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCaption) {
