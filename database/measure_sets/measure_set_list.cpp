@@ -96,19 +96,19 @@ codec::MeasureSetRecord& Scratch() {
   return *record;
 }
 
-// The stored L*a*b* of a measurement: its own when it has one, else computed from its
-// spectra, so a saved record never carries another sample's colour.
+// The stored L*a*b* of a measurement: computed from its spectra, so a saved record never
+// carries another sample's colour (the L*a*b* area keeps the last loaded record's until the
+// next load); only a measurement without spectra keeps the L*a*b* it came with.
 void ResultLab(float (&lab)[10][3]) {
   std::memset(lab, 0, sizeof lab);
   const auto& areas = core::MeasurementAreas;
   for (int g = 0; g < UsedGeometries(); ++g) {
     const auto& s = core::MeasurementResult.Spectra[static_cast<std::size_t>(g)];
-    const bool own = areas.Lab[g][0] != 0.0 || areas.Lab[g][1] != 0.0 || areas.Lab[g][2] != 0.0;
-    if (own) {
-      for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(areas.Lab[g][k]);
-    } else if (std::any_of(s.begin(), s.end(), [](double v) { return v != 0.0; })) {
+    if (std::any_of(s.begin(), s.end(), [](double v) { return v != 0.0; })) {
       const core::ColourTriple t = core::SpectrumToLab(s);
       for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(t[static_cast<std::size_t>(k)]);
+    } else {
+      for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(areas.Lab[g][k]);
     }
   }
 }

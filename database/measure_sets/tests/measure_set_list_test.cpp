@@ -203,6 +203,29 @@ TEST_F(MeasureSaveTest, SaveOverAMarkedRecordProposesItsTextsAndCancelStoresNoth
   EXPECT_EQ(Shown().back(), "Please choose a correct position to save data!");
 }
 
+TEST_F(MeasureSaveTest, ASavedMeasurementCarriesItsOwnColourNotTheLastLoadedRecords) {
+  MakeSet(2);
+  codec::MeasureSetRecord loaded = Record(0);
+  loaded.lab[0][0] = 11.0f, loaded.lab[0][1] = 22.0f, loaded.lab[0][2] = 33.0f;
+  auto bytes = Bytes(kSet);
+  codec::Pack(loaded, std::span(bytes).subspan(0, codec::set::kSize));
+  Put(kSet, bytes);
+  ASSERT_TRUE(OpenMeasureSetList());
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[0] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureSetRecord());  // the loaded record's L*a*b* stays in the measurement's area
+
+  Measure();  // then another sample is measured and saved
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[2] = core::kMarkSelected;
+  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  double s[31];
+  for (int b = 0; b < 31; ++b) s[b] = core::MeasurementResult.Spectra[0][static_cast<std::size_t>(b)];
+  const core::ColourTriple own = core::SpectrumToLab(s);
+  EXPECT_NEAR(Stored(2).lab[0][0], own[0], 1e-3);
+  EXPECT_NEAR(Stored(2).lab[0][2], own[2], 1e-3);
+}
+
 TEST_F(MeasureSaveTest, AFullSetTakesNoFurtherRecord) {
   Zeros(kSet, 19404, 20000);
   ASSERT_TRUE(OpenMeasureSetList());
