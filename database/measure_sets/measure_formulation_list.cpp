@@ -313,7 +313,13 @@ int SaveMeasureFormulationRecords() {
   const int source = core::MatchListSource;
   const int work = std::clamp(core::CurrentWork, 0, 199);
   if (source == 0 || source == 1) core::AccessTargetData(work, core::kTargetRead);
-  if (source == 0) core::AccessOutputData(work, core::kOutputReadAll, 0);
+  // The picked outputs are packed as stored in the work's files; the candidates the window
+  // holds (of whichever kind it shows) are put back afterwards.
+  std::vector<core::OutputRecord> shown_outputs;
+  if (source == 0) {
+    shown_outputs.assign(std::begin(core::OutputTable), std::end(core::OutputTable));
+    core::AccessOutputData(work, core::kOutputReadAll, 0);
+  }
   core::AccessMeasureDataFile(core::kMeasureDataCreate, 0);
   // Creating a missing companion counts it: the list's count is the main file's.
   core::AccessMeasureDataFile(core::kMeasureDataCount, 0);
@@ -336,6 +342,7 @@ int SaveMeasureFormulationRecords() {
       continue;  // an entry that does not read is not stored from another's buffers
     }
     core::ClearMeasureDataRecord();
+    // An item that is not stored takes no position: the next one is stored at p + n.
     if (engine::SwapMeasuredDataSet(0, source == 2 ? 2 : source) != 0) continue;
     if (core::AccessMeasureDataFile(core::kMeasureDataWrite, p + n) != 0) continue;
     const int r = p + n;
@@ -352,6 +359,7 @@ int SaveMeasureFormulationRecords() {
   }
   core::CurrentOutput = shown_output;
   core::CurrentHistoryStep = shown_step;
+  if (!shown_outputs.empty()) std::copy(shown_outputs.begin(), shown_outputs.end(), std::begin(core::OutputTable));
   if (p + n > Count()) Count() = p + n;
   if (n > 0) {
     Marks()[p] = 0;

@@ -21,6 +21,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "database/measure_sets/measured_support.h"
@@ -95,19 +96,19 @@ codec::MeasureSetRecord& Scratch() {
   return *record;
 }
 
-// The stored L*a*b* of a measurement: its own when it has one, else computed from its
-// spectra, so a saved record never carries another sample's colour.
+// The stored L*a*b* of a measurement: computed from its spectra, so a saved record never
+// carries another sample's colour (the L*a*b* area keeps the last loaded record's until the
+// next load); only a measurement without spectra keeps the L*a*b* it came with.
 void ResultLab(float (&lab)[10][3]) {
   std::memset(lab, 0, sizeof lab);
   const auto& areas = core::MeasurementAreas;
   for (int g = 0; g < UsedGeometries(); ++g) {
     const auto& s = core::MeasurementResult.Spectra[static_cast<std::size_t>(g)];
-    const bool own = areas.Lab[g][0] != 0.0 || areas.Lab[g][1] != 0.0 || areas.Lab[g][2] != 0.0;
-    if (own) {
-      for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(areas.Lab[g][k]);
-    } else if (std::any_of(s.begin(), s.end(), [](double v) { return v != 0.0; })) {
+    if (std::any_of(s.begin(), s.end(), [](double v) { return v != 0.0; })) {
       const core::ColourTriple t = core::SpectrumToLab(s);
       for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(t[static_cast<std::size_t>(k)]);
+    } else {
+      for (int k = 0; k < 3; ++k) lab[g][k] = static_cast<float>(areas.Lab[g][k]);
     }
   }
 }
@@ -332,7 +333,8 @@ bool LoadMeasureSetRecord() {
   }
   std::copy(std::begin(r.image_values), std::end(r.image_values), m.SurfaceValues);
   std::copy(std::begin(r.texture), std::end(r.texture), m.TextureValues.begin());
-  std::copy(std::begin(r.texture), std::end(r.texture), areas.SlotTexture[0]);
+  // Slot 0's own set too: the compact windows average the slots' sets into the result.
+  std::copy(std::begin(r.texture), std::end(r.texture), core::SlotTextureValues[0].begin());
   platform::text::CopyToField(r.id, m.FurtherTexts[0]);
   codec::Unpack(core::MeasureDataSetRecordBuffer3, areas.Gloss);
   std::memcpy(areas.Surface, core::MeasureDataSetRecordBuffer4, sizeof areas.Surface);
@@ -438,6 +440,8 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   std::memcpy(core::MeasureDataSetRecordBuffer4, areas.Surface, sizeof areas.Surface);
   std::memcpy(core::MeasureDataSetRecordBuffer5, areas.Gonio, sizeof areas.Gonio);
   core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
+  // A record that was not written is not counted and gets no images: the list would show
+  // a record the store does not hold.
   if (core::AccessMeasureDataSet(core::kMeasureDataWrite, p) != 0) return false;
   CopyMeasurementImages(p);
   if (p + 1 > Count()) Count() = p + 1;

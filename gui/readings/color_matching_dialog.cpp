@@ -258,6 +258,8 @@ void CColorMatchingData::OnExportText() {
   database::ExportMeasureFormulationText(terms);
 }
 
+// One Line Style writes this list's marked records as one table, as the database lists write
+// their hits; the current work's candidates have no place in an export of this file.
 void CColorMatchingData::ExportMarkedAsTable(const int (&terms)[12]) {
   const int count = std::clamp(core::MeasureDataRecordCount, 0, core::kMeasuredListCapacity);
   auto& marks = core::MeasureBrowserList.marks;

@@ -56,12 +56,11 @@ extern std::uint8_t IdDialogRecord[measure_codec::set::kSize];
 extern std::int32_t IdDialogImageChanged;
 
 // The parts of the current measurement that MeasurementResult does not hold: its L*a*b*
-// per geometry, the slots' texture values, the gloss data, the surface area (a spectral
+// per geometry (the slots' texture values are SlotTextureValues), the gloss data, the surface area (a spectral
 // row and the topography record's bytes), the gonio area (two pairs of spectral rows and
 // the gonio record's bytes) and the colour-image file name.
 struct MeasurementAreasRecord {
   double Lab[10][3];
-  float SlotTexture[7][10];
   measure_codec::GlossRecord Gloss;
   float SurfaceRow[31];
   std::uint8_t Surface[measure_codec::topography::kSize];

@@ -48,7 +48,7 @@ struct ResultExportBlock {
   char HeaderText1[64] = {};
   char HeaderText4[32] = {};
   char HeaderText5[32] = {};
-  char Comment[128] = {};
+  char Comment[256] = {};
 };
 
 extern ResultExportBlock ResultExportRecord;

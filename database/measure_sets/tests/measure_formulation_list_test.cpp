@@ -4,10 +4,14 @@
 
 #include "database/measure_sets/measure_formulation_list.h"
 
+#include "core/data/records/history_files.h"
 #include "core/data/records/measure_data_files.h"
 #include "core/data/records/measure_data_layout.h"
 #include "core/data/records/measure_record_codec.h"
+#include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/target_files.h"
+#include "core/data/records/work_files.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/measured_lists.h"
 #include "database/store/entry_registration.h"
@@ -126,14 +130,49 @@ TEST_F(MeasureFormulationTest, SaveAndLoadOfOutputsLeaveTheShownCandidate) {
   core::CurrentOutput = 3;
   core::CurrentHistoryStep = -1;
   core::MatchListPicks[0] = 0, core::MatchListPicks[1] = 5;
+  // A candidate the window holds but the work's files do not: the record takes the stored
+  // output, the window keeps its own.
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::OutputTable[5].PredictedSpectra[0][0] = 0.25;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  core::OutputTable[5].PredictedSpectra[0][0] = 0.77;
   ASSERT_EQ(SaveMeasureFormulationRecords(), 2);
   EXPECT_EQ(core::CurrentOutput, 3);
   EXPECT_EQ(core::CurrentHistoryStep, -1);
+  EXPECT_DOUBLE_EQ(core::OutputTable[5].PredictedSpectra[0][0], 0.77);
+  EXPECT_FLOAT_EQ(Stored(1).trial[0][0], 0.25f);
   core::ClearMarks(core::MatchFileMarks);
   core::MatchFileMarks[0] = core::kMarkSelected;
   core::MatchFileMarks[1] = core::kMarkHit;
   ASSERT_TRUE(LoadMeasureFormulationRecords());
   EXPECT_EQ(core::CurrentOutput, 3);
+}
+
+TEST_F(MeasureFormulationTest, HistoryStepsLoadBackInRecordOrderAndTheLastBecomesCurrent) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::CurrentWork = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  for (int t = 0; t < 3; ++t) ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  const core::AngleSpectra step0 = core::HistoryTable[0].TrialSpectra, step2 = core::HistoryTable[2].TrialSpectra;
+  ASSERT_TRUE(OpenMeasureFormulationList());
+  core::MatchListSource = 1;
+  core::CurrentHistoryStep = 1;
+  core::MatchListPicks[0] = 2, core::MatchListPicks[1] = 0;
+  ASSERT_EQ(SaveMeasureFormulationRecords(), 2);
+  EXPECT_EQ(core::CurrentHistoryStep, 1);  // Save reads the picks; the shown step stays
+  EXPECT_FLOAT_EQ(Stored(0).trial[2][5], static_cast<float>(step2[2][5]));
+
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::MatchFileMarks[1] = core::kMarkHit;
+  ASSERT_TRUE(LoadMeasureFormulationRecords());
+  // Record 0 becomes step 0 and record 1 step 1; the last stored step is the current trial.
+  EXPECT_EQ(core::CurrentHistoryStep, 1);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[2][5], step2[2][5], 1e-6);
+  EXPECT_NEAR(core::HistoryTable[1].TrialSpectra[2][5], step0[2][5], 1e-6);
+  core::HistoryTable[0].TrialSpectra = {};
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[2][5], step2[2][5], 1e-6) << "the step is in the work files";
 }
 
 TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCaption) {
@@ -143,6 +182,9 @@ TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCapti
   for (int n = 0; n < 5; ++n)
     codec::PutText(headers[n], bytes, core::measure_data_layout::kHeaderTexts[n],
                    core::measure_data_layout::kHeaderTextWidths[n]);
+  // The record's comment holds up to 255 characters; the export prints it whole.
+  const std::string comment = std::string(150, 'c') + "END";
+  codec::PutText(comment, bytes, core::measure_data_layout::kComment, core::measure_data_layout::kCommentSize);
   Put(kFile, bytes);
   const char* captions[5] = {"Color Code", "Color Name", "Maker", "Kind", "Car"};
   for (int n = 0; n < 5; ++n) platform::text::CopyToField(captions[n], core::SettingsBlock.TermCaptions[n]);
@@ -151,6 +193,7 @@ TEST_F(MeasureFormulationTest, TextExportPrintsEachHeaderTextWholeBesideItsCapti
   int terms[12] = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
   ASSERT_EQ(ExportMeasureFormulationText(terms), 1);
   const std::string text = TextOf(core::DataFolder + "\\Csv\\EXPORT.txt");
+  EXPECT_NE(text.find(comment + "\r\n"), std::string::npos) << text;
   // The captions pair with the header texts as the list's rows show them.
   const int shown_with[5] = {2, 0, 1, 3, 4};
   for (int n = 0; n < 5; ++n)

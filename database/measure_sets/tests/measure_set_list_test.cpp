@@ -5,6 +5,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
+#include "core/data/state/vendor_readings.h"
 #include "database/measure_sets/tests/measured_fixture.h"
 #include "platform/prompt/prompt.h"
 
@@ -202,6 +203,29 @@ TEST_F(MeasureSaveTest, SaveOverAMarkedRecordProposesItsTextsAndCancelStoresNoth
   EXPECT_EQ(Shown().back(), "Please choose a correct position to save data!");
 }
 
+TEST_F(MeasureSaveTest, ASavedMeasurementCarriesItsOwnColourNotTheLastLoadedRecords) {
+  MakeSet(2);
+  codec::MeasureSetRecord loaded = Record(0);
+  loaded.lab[0][0] = 11.0f, loaded.lab[0][1] = 22.0f, loaded.lab[0][2] = 33.0f;
+  auto bytes = Bytes(kSet);
+  codec::Pack(loaded, std::span(bytes).subspan(0, codec::set::kSize));
+  Put(kSet, bytes);
+  ASSERT_TRUE(OpenMeasureSetList());
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[0] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureSetRecord());  // the loaded record's L*a*b* stays in the measurement's area
+
+  Measure();  // then another sample is measured and saved
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[2] = core::kMarkSelected;
+  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  double s[31];
+  for (int b = 0; b < 31; ++b) s[b] = core::MeasurementResult.Spectra[0][static_cast<std::size_t>(b)];
+  const core::ColourTriple own = core::SpectrumToLab(s);
+  EXPECT_NEAR(Stored(2).lab[0][0], own[0], 1e-3);
+  EXPECT_NEAR(Stored(2).lab[0][2], own[2], 1e-3);
+}
+
 TEST_F(MeasureSaveTest, AFullSetTakesNoFurtherRecord) {
   Zeros(kSet, 19404, 20000);
   ASSERT_TRUE(OpenMeasureSetList());
@@ -219,6 +243,7 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[2] = core::kMarkHit;     // any mark counts for Load
   core::MeasurementAreas.Gloss.gloss[0] = 5.0f;  // the companions are missing: zeros after Load
+  core::SlotTextureValues[0].fill(99.0f);        // an earlier reading's figures
   ASSERT_TRUE(LoadMeasureSetRecord());
   EXPECT_EQ(core::MeasureListLoaded, 2);
   const codec::MeasureSetRecord r = Record(2);
@@ -226,6 +251,8 @@ TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
   EXPECT_FLOAT_EQ(static_cast<float>(core::MeasurementBuffer.Slots[0][4][7]), r.spectra[4][7]);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 1);
   EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSa45], r.texture[core::kTextureSa45]);
+  // Slot 0 carries the record's figures, so averaging the slot keeps them.
+  EXPECT_FLOAT_EQ(core::SlotTextureValues[0][core::kTextureSa45], r.texture[core::kTextureSa45]);
   EXPECT_STREQ(core::MeasurementResult.FurtherTexts[0], "S03");
   EXPECT_FLOAT_EQ(core::MeasurementAreas.SurfaceRow[30], r.spectra[0][30]);
   EXPECT_FLOAT_EQ(core::MeasurementAreas.GonioRows[1][1][0], r.spectra[1][0]);

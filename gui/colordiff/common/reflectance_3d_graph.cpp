@@ -65,6 +65,8 @@ void PaintReflectance3DGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode,
   const int count = std::clamp(in.geometry_count, 0, 10);
   const int m = std::clamp(in.instrument_band_count, 1, 31);
   const int bands = delta ? m : std::clamp(in.band_count, 1, 31);
+  // Geometries past the instrument's count are left out: their slots may still hold another
+  // instrument's values.
   auto shown = [&](int k) {
     const int g = in.first_shown + k;
     return g >= 0 && g < count;

@@ -27,6 +27,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
@@ -1092,8 +1093,10 @@ TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
   core::measure_codec::MeasureSetRecord r{};
   r.id = "LISTED";
   for (auto& row : r.spectra) std::fill(std::begin(row), std::end(row), 0.25f);
+  r.texture[core::kTextureSi15] = 4.5f;
   core::measure_codec::Pack(r, bytes);
   ASSERT_TRUE(platform::fs::WriteFileAtomically(kSet, bytes));
+  core::SlotTextureValues[0].fill(9.0f);  // an earlier reading's figures in slot 0
   testkit::Prompts prompts;
   core::CurrentInstrumentModel = 12;
   CZQMeasureDlgRd dlg;
@@ -1107,6 +1110,7 @@ TEST_F(CompactMeasureTest, MeasuredDataListLoadFillsSlotZeroAndAverages) {
     EXPECT_EQ(core::MeasureListLoaded, 0);
     EXPECT_EQ(Grade(0), 1);
     EXPECT_NEAR(core::MeasurementResult.Spectra[3][10], 0.25, 1e-6);
+    EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[core::kTextureSi15], 4.5f) << "the record's own figures";
     // A list left with Return changes nothing.
     core::MeasurementResult.Spectra[3][10] = 0.0;
     testkit::OnNextModal([](testkit::Driver& list) { list.Click(ui::IDCANCEL); });
