@@ -36,6 +36,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
@@ -372,6 +373,7 @@ bool COrbanthDlgRD::OnInitDialog() {
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::PrimaryDataCheckActive.store(0);
+  core::CalcLaunchMode = core::kLaunchFormulation;
   // The edition's lists take the Hangul list font, whatever the settings hold.
   core::CurrentCharacterSet = 1;
   core::TextureKind = 0;
@@ -1507,7 +1509,7 @@ void COrbanthDlgRD::FillCarMakerCombos(int part) {
 void COrbanthDlgRD::SelectWorkCarMaker(int work) {
   const core::WorkRecord& w = core::WorkTable[work];
   maker_index_ = FindListedMaker(maker_table_, maker_lists_, Text(w.HeaderText4));
-  code_index_ = -1;
+  // The refill selects the code index as it stands: a maker just chosen shows its first code.
   FillCarMakerCombos(1);
   code_index_ = maker_index_ < 0 ? -1 : FindListedCode(maker_table_, maker_lists_, Text(w.HeaderText2));
 }

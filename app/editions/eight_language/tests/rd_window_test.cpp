@@ -655,6 +655,7 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
     EXPECT_STREQ(core::WorkTable[0].HeaderText4, "BMW");
     EXPECT_STREQ(core::WorkTable[0].HeaderText2, "LY9B") << "the code stays until one is chosen";
     EXPECT_EQ(dlg.CodeIndex(), -1);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 1) << "BMW's first code shows";
     d.Choose(rd_ids::kColourCode, 2);
     EXPECT_STREQ(core::WorkTable[0].HeaderText2, "300");
     d.Choose(rd_ids::kCarMaker, 0);  // the empty row
@@ -1227,19 +1228,29 @@ TEST_F(RdWindowTest, SetComponentsOfACorrectionTakesTheTextureKindFromTheTarget)
   }
 }
 
-// Both simulations store the new prediction of the shown step on OK: a measured step becomes a
+// The simulations store the new prediction of the shown step on OK: a measured step becomes a
 // formula-set one, an opened one (-1) keeps its kind, and a cancelled dialog changes nothing.
+// Simulation 3 predicts the image bands too while the job weighs image values.
 TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
   struct Case {
     int button, dialog, kind, answer, kind_after;
+    int texture_kind = 0;
+    bool image_bands = false;
   };
+  const int sim3 = gui::simulation::kSimulateAppearanceDialogId;
   const Case cases[] = {
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDOK, 1},
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDCANCEL, 2},
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, -1, platform::ui::IDOK, -1},
       {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, 2, platform::ui::IDOK, 1},
       {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, -1, platform::ui::IDOK, -1},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 1, true},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 2, true},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 0, false},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDCANCEL, 2, 1, false},
+      {rd_ids::kSimulation3, sim3, -1, platform::ui::IDOK, -1},
   };
+  constexpr float kOldBand = 1234.5f;
   const PredictingSet set;
   for (const Case& c : cases) {
     MeasuredFirstBatch();
@@ -1250,7 +1261,13 @@ TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
     answers_.AnswerNext(c.dialog, [&c] { return c.answer; });
     RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
       core::CurrentHistoryStep = 0;
+      core::TextureKind = c.texture_kind;
+      float& band = core::HistoryTable[0].ImageStats.Rows[0][3][0];
+      band = kOldBand;
       SendCommand(dlg, c.button);
+      if (c.button == rd_ids::kSimulation3) {
+        EXPECT_EQ(band != kOldBand, c.image_bands) << "texture kind " << c.texture_kind;
+      }
     });
     core::ClearHistoryData(0);
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
