@@ -1183,7 +1183,8 @@ void COrbanthDlgRD::RequestCalculation() {
   }
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
   const int t = core::CurrentHistoryStep;
-  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) rd::PrepareCorrection(work);
+  // The plant's classes follow the work's own coat type, before the correction may take a trial
+  // without effect colorants as a solid.
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
@@ -1191,6 +1192,7 @@ void COrbanthDlgRD::RequestCalculation() {
   // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
   // work to convert start nothing.
   const bool corrects = t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2;
+  if (corrects) rd::PrepareCorrection(work);
   const bool formulates = t == -1 && w.CalculationMode < 1000;
   if (!corrects && !formulates) {
     RedrawAllPanels();

@@ -922,6 +922,8 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
   EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 62.5) << "the first batch's colour material";
   EXPECT_EQ(w.CorrectionAutoMode, 0) << "a new step is corrected by added weight";
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(w.CorrectionAutoMode, 0) << "and the work is stored so";
   // The pager's last step.
   core::CurrentHistoryStep = rd::kRdLastTrial;
   EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
@@ -1346,11 +1348,12 @@ TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
     int edition, coat_type, fix;
     std::vector<int> base, top;
     int correction_type;
+    bool solid_trial = false;  // the measured batch holds no effect colorant
   };
   const Case cases[] = {
       {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1}, {13, 1, core::kFixValue, {1, 0, 0, 1}, {0, 0, 0, 0}, 1},
       {13, 4, 0, {1, 0, 0, 1}, {1, 1, 1, 1}, 1}, {13, 6, 0, {1, 1, 1, 1}, {1, 0, 0, 1}, 1},
-      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},  {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1, true},
   };
   for (const Case& c : cases) {
     core::EditionCode = c.edition;
@@ -1362,6 +1365,11 @@ TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
     core::FixControl(w)[4] = static_cast<std::int16_t>(c.fix);
     for (auto& row : w.ClassLists) std::fill(std::begin(row), std::end(row), std::int16_t{0});
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    if (c.solid_trial) {
+      core::GroupedFormula& f = core::HistoryTable[0].Formula;
+      std::fill(f.Ids + core::kMetallicSlot0, f.Ids + core::kFlopSlot0, -1);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    }
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
       d.LeftClickAt({400, 680});  // region 13
