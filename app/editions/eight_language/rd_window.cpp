@@ -373,7 +373,8 @@ bool COrbanthDlgRD::OnInitDialog() {
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::PrimaryDataCheckActive.store(0);
-  core::CalcLaunchMode = core::kLaunchFormulation;
+  // The last run's kind, which only the poll of a followed run may still need.
+  if (!gate_.Busy()) core::CalcLaunchMode = core::kLaunchFormulation;
   // The edition's lists take the Hangul list font, whatever the settings hold.
   core::CurrentCharacterSet = 1;
   core::TextureKind = 0;

@@ -20,6 +20,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
@@ -1514,9 +1515,11 @@ namespace {
 TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
   core::CurrentCharacterSet = 0;
   core::PrimaryDataCheckActive.store(1);
+  core::CalcLaunchMode = core::kLaunchWeightCorrection;
   RunRd([&](testkit::Driver&, COrbanthDlgRD&) {
     EXPECT_EQ(core::CurrentCharacterSet, 1);
     EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+    EXPECT_EQ(core::CalcLaunchMode, core::kLaunchFormulation) << "no correction by weight left over";
   });
   core::PrimaryDataCheckActive.store(0);
 }
