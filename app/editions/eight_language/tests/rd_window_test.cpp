@@ -961,6 +961,7 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
   EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 250.0) << "the new first batch is the work's batch";
+  EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 250.0) << "and starts from it";
 }
 
 // Edition 13 measures the target in the measurement window and compares every step that
