@@ -839,8 +839,8 @@ bool CopyToEditionFolders(std::string& error) {
   // The splashes pick the folder of the paint system the settings name (paint line 4, the
   // fourth entry) and the first one where an edition lists fewer; the touch edition reads its
   // own paint-line folder and the tablet edition its fixed one.
-  static constexpr const char* kFolders[] = {"C:\\WPX_Plastic",   "C:\\OSD_Plastic",  "C:\\RDM_Solvent",
-                                             "C:\\RDM13_Plastic", "C:\\TL_HRW_DATA3", "C:\\Orlisk"};
+  static constexpr const char* kFolders[] = {"C:\\WPX_Plastic", "C:\\OSD_Plastic",  "C:\\TL_RDM",
+                                             "C:\\TL_PX318",    "C:\\TL_HRW_DATA3", "C:\\Orlisk"};
   const std::filesystem::path source = platform::fs::HostPath(core::DataFolder);
   for (const char* folder : kFolders) {
     const std::filesystem::path target = platform::fs::HostPath(folder);

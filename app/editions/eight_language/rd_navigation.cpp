@@ -27,6 +27,7 @@ bool NextTrial(int work, int candidate, const std::function<bool()>& confirm_cha
   if (!StepToNextTrial(work, candidate, {kRdLastTrial, true, false}, confirm_change)) return false;
   // A new step is corrected by added weight until the correction mode is set for it again.
   core::WorkTable[work].CorrectionAutoMode = 0;
+  core::AccessTargetData(work, core::kTargetWrite);
   return true;
 }
 

@@ -36,6 +36,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
@@ -380,6 +381,8 @@ bool COrbanthDlgRD::OnInitDialog() {
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::PrimaryDataCheckActive.store(0);
+  // The last run's kind, which only the poll of a followed run may still need.
+  if (!gate_.Busy()) core::CalcLaunchMode = core::kLaunchFormulation;
   // The edition's lists take the Hangul list font, whatever the settings hold.
   core::CurrentCharacterSet = 1;
   core::TextureKind = 0;
@@ -1225,7 +1228,8 @@ void COrbanthDlgRD::RequestCalculation() {
   }
   if (core::CurrentHistoryStep == 0) core::CurrentHistoryStep = 1;
   const int t = core::CurrentHistoryStep;
-  if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) rd::PrepareCorrection(work);
+  // The plant's classes follow the work's own coat type, before the correction may take a trial
+  // without effect colorants as a solid.
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
@@ -1233,6 +1237,7 @@ void COrbanthDlgRD::RequestCalculation() {
   // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
   // work to convert start nothing.
   const bool corrects = t >= 1 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2;
+  if (corrects) rd::PrepareCorrection(work);
   const bool formulates = t == -1 && w.CalculationMode < 1000;
   if (!corrects && !formulates) {
     RedrawAllPanels();
@@ -1551,7 +1556,7 @@ void COrbanthDlgRD::FillCarMakerCombos(int part) {
 void COrbanthDlgRD::SelectWorkCarMaker(int work) {
   const core::WorkRecord& w = core::WorkTable[work];
   maker_index_ = FindListedMaker(maker_table_, maker_lists_, Text(w.HeaderText4));
-  code_index_ = -1;
+  // The refill selects the code index as it stands: a maker just chosen shows its first code.
   FillCarMakerCombos(1);
   code_index_ = maker_index_ < 0 ? -1 : FindListedCode(maker_table_, maker_lists_, Text(w.HeaderText2));
 }

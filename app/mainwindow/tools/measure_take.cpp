@@ -162,6 +162,7 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
     }
     if (policy.first_batch_amount_from_work || (copies && policy.copied_first_batch_amount_from_work))
       engine::FinalWeight(first) = engine::BatchSize(w);
+    if (copies && policy.copied_first_batch_amount_from_work) engine::WeightBeforeAdding(first) = engine::BatchSize(w);
     taken = TrialMeasure::kTakenAsFirstBatch;
   }
   const int step = core::CurrentHistoryStep;

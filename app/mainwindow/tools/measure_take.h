@@ -38,7 +38,8 @@ struct TrialMeasurePolicy {
   bool coat_type_only_when_unset = false;
   // Step 0's batch amount becomes the work's amount.
   bool first_batch_amount_from_work = false;
-  // Only a step 0 that takes the candidate's formula takes the work's amount as well.
+  // Only a step 0 that takes the candidate's formula takes the work's amount as well, as the
+  // weight the batch starts from and ends with.
   bool copied_first_batch_amount_from_work = false;
   // The name put into the measurement result with the sample (its sample-image base path).
   std::string_view sample_name;

@@ -19,13 +19,16 @@
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/simulation/open.h"
 
 namespace app {
 
 int RunSimulationThree(platform::ui::Window window, int work) {
-  return RunShownSimulation(window, work, &gui::simulation::RunSimulateAppearance, true);
+  return RunShownSimulation(
+      window, work, &gui::simulation::RunSimulateAppearance,
+      ShownSimulationPolicy{.hide_window = true, .image_bands = true, .measured_trial_only = true});
 }
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run, bool hide_window) {
@@ -46,6 +49,14 @@ void PredictRecordTexture(const core::WorkRecord& w, const core::GroupedFormula&
   std::copy(values.begin(), values.end(), texture);
 }
 
+void PredictRecordImageBands(const core::WorkRecord& w, const core::GroupedFormula& formula,
+                             core::ImageStatFields& stats) {
+  engine::ImageBandValues bands{};
+  engine::PredictImageBands(engine::GroupsOf(formula), bands, w.SubstrateSpectra[2].data());
+  for (int a = 0; a < engine::kImageAngleCount; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) stats.Rows[a][3][b] = bands[a][b];
+}
+
 }  // namespace
 
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
@@ -64,6 +75,7 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
   if (substitute) w.CoatType = database::OutputCoatType(o);
   if (policy.texture_from_target) core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   const bool texture = policy.texture_from_target && core::TextureKind == 3;
+  const bool image_bands = policy.image_bands && (core::TextureKind == 1 || core::TextureKind == 2);
   if (policy.evaluate) {
     core::ReferenceCorrectionSwitch.store(0);
     const bool measured = t > 0 || (t == 0 && core::HistoryTable[0].TrialKind == 2);
@@ -85,8 +97,11 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         PredictRecordAppearance(w, {h.Formula, h.Slots, h.TrialSpectra, h.ColourValues, h.ImageStats, h.TextureValues});
         if (h.TrialKind == 2) h.TrialKind = 1;  // the measurement no longer belongs to the formula
       } else if (policy.repredict) {
+        const std::int32_t kind = h.TrialKind;
         PredictTrialFormula(w, h.Formula, h, de);
+        if (policy.measured_trial_only && kind != 2) h.TrialKind = kind;
         if (texture) PredictRecordTexture(w, h.Formula, h.Slots, h.TextureValues);
+        if (image_bands) PredictRecordImageBands(w, h.Formula, h.ImageStats);
       }
       core::AccessHistoryData(work, t, core::kHistoryWrite);
       if (policy.step_amount_to_work) core::AccessTargetData(work, core::kTargetWrite);
@@ -102,6 +117,7 @@ int RunShownSimulation(platform::ui::Window window, int work, const std::functio
         o.PredictedSpectra = scratch->TrialSpectra;
         std::copy(&scratch->ColourValues[0][0], &scratch->ColourValues[0][0] + 40, &o.ColourValues[0][0]);
         if (texture) PredictRecordTexture(w, o.Formula, o.Slots, o.TextureValues);
+        if (image_bands) PredictRecordImageBands(w, o.Formula, o.ImageStats);
       }
       if (policy.appearance || policy.outputs_first_image)
         core::WriteOutputsFirstImageOnly(work);

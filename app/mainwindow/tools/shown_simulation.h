@@ -40,6 +40,11 @@ struct ShownSimulationPolicy {
   bool texture_from_target = false;
   // The outputs are written with their first image only.
   bool outputs_first_image = false;
+  // While the job weighs image values (TextureKind 1 or 2) the re-prediction gives the record
+  // its image bands too.
+  bool image_bands = false;
+  // Only a measured trial becomes a formula-set one; an opened one keeps its kind.
+  bool measured_trial_only = false;
 };
 int RunShownSimulation(platform::ui::Window window, int work, const std::function<int()>& run,
                        const ShownSimulationPolicy& policy);

@@ -9,9 +9,9 @@ namespace core {
 
 namespace {
 
-std::string DriveOf(const std::string& folder) {
-  return folder.size() >= 2 && folder[1] == ':' ? folder.substr(0, 2) : std::string("C:");
-}
+// The templates come with the installation, on the program's drive, whichever drive the new
+// folder is made on.
+constexpr const char* kTemplateFolder = "C:\\RiVodi\\DataType";
 
 void CopyFolderFiles(const std::string& from, const std::string& to, std::vector<std::string>& failed) {
   for (const platform::fs::FoundFile& f : platform::fs::FindFiles(from + "\\*.*"))
@@ -46,7 +46,7 @@ std::vector<std::string> BuildDataFolderTree(const std::string& d) {
   std::vector<std::string> failed;
   for (const char* sub : kFolders)
     if (!platform::fs::CreateFolder(d + sub)) failed.push_back(d + sub);
-  const std::string templates = DriveOf(d) + "\\RiVodi\\DataType";
+  const std::string templates = kTemplateFolder;
   CopyFolderFiles(templates, d, failed);
   for (const char* sub : {"\\DataBase", "\\ImageData", "\\Master", "\\PrimaryData"})
     CopyFolderFiles(templates + sub, d + sub, failed);

@@ -131,9 +131,10 @@ inline constexpr std::string_view kFiveLanguageFolders[] = {"C:\\OSD_Solvent", "
                                                             "C:\\OSD_Plastic"};
 inline constexpr std::string_view kWeighingFolders[] = {"C:\\WPX_Solvent", "C:\\WPX_Water", "C:\\WPX_Industrial",
                                                         "C:\\WPX_Plastic", "C:\\WPX_Fleet", "C:\\WPX_Refinish"};
-inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\RDM_Solvent", "C:\\RDM_Water", "C:\\RDM_Industrial"};
-inline constexpr std::string_view kPlantFolders[] = {"C:\\RDM13_Solvent", "C:\\RDM13_Water", "C:\\RDM13_Industrial",
-                                                     "C:\\RDM13_Plastic"};
+// The paint lines of the eight-language window's combo, in its rows: Quenlo, VELBAR, TEST; and
+// the plant's 1K, 2K, TEMP, PX318. The first folder's name is also the updater's paint type.
+inline constexpr std::string_view kEightLanguageFolders[] = {"C:\\TL_RDM", "C:\\TL_VELBAR", "C:\\TL_TORNEC"};
+inline constexpr std::string_view kPlantFolders[] = {"C:\\TL_PX3317", "C:\\TL_2K_SOLID", "C:\\TL_TEMP", "C:\\TL_PX318"};
 
 inline constexpr OwnerDrawColours kGreyTablet{{105, 105, 105}, {240, 240, 240}, {0, 0, 0}};
 inline constexpr OwnerDrawColours kBlueTablet{{233, 239, 244}, {77, 124, 168}, {255, 255, 255}};

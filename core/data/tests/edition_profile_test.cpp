@@ -120,8 +120,12 @@ TEST(EditionProfileTest, TheEightLanguageEditionsEachHaveTheirOwnPaintSystems) {
   const std::span<const std::string_view> plant = ProfileFor(13).paint_system_folders;
   ASSERT_EQ(standard.size(), 3u);
   ASSERT_EQ(plant.size(), 4u);
-  EXPECT_EQ(standard[0], "C:\\RDM_Solvent");  // entry 0 is the fallback
-  EXPECT_EQ(plant[3], "C:\\RDM13_Plastic");
+  // The folders of the window's paint-line rows, entry 0 the fallback.
+  const std::vector<std::string_view> standard_folders(standard.begin(), standard.end());
+  const std::vector<std::string_view> plant_folders(plant.begin(), plant.end());
+  EXPECT_EQ(standard_folders, (std::vector<std::string_view>{"C:\\TL_RDM", "C:\\TL_VELBAR", "C:\\TL_TORNEC"}));
+  EXPECT_EQ(plant_folders,
+            (std::vector<std::string_view>{"C:\\TL_PX3317", "C:\\TL_2K_SOLID", "C:\\TL_TEMP", "C:\\TL_PX318"}));
   for (std::string_view folder : standard)
     for (std::string_view other : plant) EXPECT_NE(folder, other);
 }

@@ -283,10 +283,8 @@ TEST_F(SplashTest, TheEightLanguageEditionTakesItsStoredIndexWritesNothingAndFol
     int measure_type;  // 5 before the dialog opened
   };
   const Case cases[] = {
-      {5, 2, 1, 41, "C:\\RDM_Industrial", 2, 30, 3},
-      {5, 3, 2, 12, "C:\\RDM_Solvent", 0, 30, 3},  // the list of 3 has no entry 3
-      {13, 3, 3, 20, "C:\\RDM13_Plastic", 3, 30, 0},
-      {13, 1, 6, 0, "C:\\RDM13_Water", 1, 34, 5},
+      {5, 2, 1, 41, "C:\\TL_TORNEC", 2, 30, 3}, {5, 3, 2, 12, "C:\\TL_RDM", 0, 30, 3},  // the list of 3 has no entry 3
+      {13, 3, 3, 20, "C:\\TL_PX318", 3, 30, 0}, {13, 1, 6, 0, "C:\\TL_2K_SOLID", 1, 34, 5},
       {7, 1, 0, 34, "C:\\Before", 1, 30, 0},  // no list for the edition: the folder stays
   };
   for (const Case& c : cases) {
@@ -438,7 +436,7 @@ TEST_F(SplashTest, TheOtherEditionsLoadWithTheirOwnDatabaseSetAndPicture) {
     core::DBViewSet = 1;
     calls_.clear();
     const bool rdm = c.edition == 5;
-    const std::string folder = rdm ? "C:\\RDM_Solvent" : "C:\\OSD_Solvent";
+    const std::string folder = rdm ? "C:\\TL_RDM" : "C:\\OSD_Solvent";
     Settings(folder, 0, 0, folder);
     WriteIlluminants(folder);
     std::unique_ptr<CSprush> dlg;

@@ -20,6 +20,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
+#include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/dialog_words.h"
@@ -757,6 +758,7 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
     EXPECT_STREQ(core::WorkTable[0].HeaderText4, "BMW");
     EXPECT_STREQ(core::WorkTable[0].HeaderText2, "LY9B") << "the code stays until one is chosen";
     EXPECT_EQ(dlg.CodeIndex(), -1);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 1) << "BMW's first code shows";
     d.Choose(rd_ids::kColourCode, 2);
     EXPECT_STREQ(core::WorkTable[0].HeaderText2, "300");
     d.Choose(rd_ids::kCarMaker, 0);  // the empty row
@@ -1023,6 +1025,8 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), 320.0);
   EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 62.5) << "the first batch's colour material";
   EXPECT_EQ(w.CorrectionAutoMode, 0) << "a new step is corrected by added weight";
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(w.CorrectionAutoMode, 0) << "and the work is stored so";
   // The pager's last step.
   core::CurrentHistoryStep = rd::kRdLastTrial;
   EXPECT_FALSE(rd::NextTrial(0, 5, answer(true)));
@@ -1059,6 +1063,7 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 6);
   EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 0);
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 250.0) << "the new first batch is the work's batch";
+  EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 250.0) << "and starts from it";
 }
 
 // Edition 13 measures the target in the measurement window and compares every step that
@@ -1329,19 +1334,29 @@ TEST_F(RdWindowTest, SetComponentsOfACorrectionTakesTheTextureKindFromTheTarget)
   }
 }
 
-// Both simulations store the new prediction of the shown step on OK: a measured step becomes a
+// The simulations store the new prediction of the shown step on OK: a measured step becomes a
 // formula-set one, an opened one (-1) keeps its kind, and a cancelled dialog changes nothing.
+// Simulation 3 predicts the image bands too while the job weighs image values.
 TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
   struct Case {
     int button, dialog, kind, answer, kind_after;
+    int texture_kind = 0;
+    bool image_bands = false;
   };
+  const int sim3 = gui::simulation::kSimulateAppearanceDialogId;
   const Case cases[] = {
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDOK, 1},
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, 2, platform::ui::IDCANCEL, 2},
       {rd_ids::kGraphSimulation, gui::simulation::kSimulateGraphDialogId, -1, platform::ui::IDOK, -1},
       {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, 2, platform::ui::IDOK, 1},
       {rd_ids::kManualSimulation, gui::simulation::thickness::kCostDialogId, -1, platform::ui::IDOK, -1},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 1, true},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 2, true},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDOK, 1, 0, false},
+      {rd_ids::kSimulation3, sim3, 2, platform::ui::IDCANCEL, 2, 1, false},
+      {rd_ids::kSimulation3, sim3, -1, platform::ui::IDOK, -1},
   };
+  constexpr float kOldBand = 1234.5f;
   const PredictingSet set;
   for (const Case& c : cases) {
     MeasuredFirstBatch();
@@ -1352,7 +1367,13 @@ TEST_F(RdWindowTest, SimulationsStoreTheNewPredictionOfTheShownStep) {
     answers_.AnswerNext(c.dialog, [&c] { return c.answer; });
     RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
       core::CurrentHistoryStep = 0;
+      core::TextureKind = c.texture_kind;
+      float& band = core::HistoryTable[0].ImageStats.Rows[0][3][0];
+      band = kOldBand;
       SendCommand(dlg, c.button);
+      if (c.button == rd_ids::kSimulation3) {
+        EXPECT_EQ(band != kOldBand, c.image_bands) << "texture kind " << c.texture_kind;
+      }
     });
     core::ClearHistoryData(0);
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
@@ -1436,11 +1457,12 @@ TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
     int edition, coat_type, fix;
     std::vector<int> base, top;
     int correction_type;
+    bool solid_trial = false;  // the measured batch holds no effect colorant
   };
   const Case cases[] = {
       {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1}, {13, 1, core::kFixValue, {1, 0, 0, 1}, {0, 0, 0, 0}, 1},
       {13, 4, 0, {1, 0, 0, 1}, {1, 1, 1, 1}, 1}, {13, 6, 0, {1, 1, 1, 1}, {1, 0, 0, 1}, 1},
-      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},
+      {5, 4, 0, {0, 0, 0, 0}, {0, 0, 0, 0}, 0},  {13, 1, 0, {1, 1, 1, 1}, {0, 0, 0, 0}, 1, true},
   };
   for (const Case& c : cases) {
     core::EditionCode = c.edition;
@@ -1452,6 +1474,11 @@ TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
     core::FixControl(w)[4] = static_cast<std::int16_t>(c.fix);
     for (auto& row : w.ClassLists) std::fill(std::begin(row), std::end(row), std::int16_t{0});
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    if (c.solid_trial) {
+      core::GroupedFormula& f = core::HistoryTable[0].Formula;
+      std::fill(f.Ids + core::kMetallicSlot0, f.Ids + core::kFlopSlot0, -1);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    }
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
       d.LeftClickAt({400, 680});  // region 13
@@ -1596,9 +1623,11 @@ namespace {
 TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
   core::CurrentCharacterSet = 0;
   core::PrimaryDataCheckActive.store(1);
+  core::CalcLaunchMode = core::kLaunchWeightCorrection;
   RunRd([&](testkit::Driver&, COrbanthDlgRD&) {
     EXPECT_EQ(core::CurrentCharacterSet, 1);
     EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+    EXPECT_EQ(core::CalcLaunchMode, core::kLaunchFormulation) << "no correction by weight left over";
   });
   core::PrimaryDataCheckActive.store(0);
 }

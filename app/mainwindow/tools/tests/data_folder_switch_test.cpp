@@ -61,17 +61,17 @@ TEST_F(DataFolderSwitchTest, ANewFolderIsBuiltFromTheTemplatesAndTakesWhatIsAske
   ASSERT_TRUE(fs::CreateFolder(previous_db));
   ASSERT_TRUE(fs::WriteFileAtomically(previous_db + "\\Set.dat", "db"));
   for (int answer : {IDYES, IDNO, IDNO, IDYES}) prompts_.Answer(answer);
-  EXPECT_TRUE(SwitchDataFolder("C:\\Fresh"));
+  EXPECT_TRUE(SwitchDataFolder("D:\\Fresh"));
   EXPECT_EQ(prompts_.Texts(),
             (std::vector<std::string>{"Nothing Data Path. Do you want to create new Data File?",
                                       "Do you want to copy Primary Data File?", "Do you want to copy Work Data File?",
                                       "Do you want to copy Data Base File?"}));
-  EXPECT_EQ(core::DataFolder, "C:\\Fresh");
-  EXPECT_EQ(StoredFolder(), "C:\\Fresh");
-  EXPECT_TRUE(fs::FolderExists("C:\\Fresh\\ImageData\\WorkData\\TD"));
-  EXPECT_TRUE(fs::FileExists("C:\\Fresh\\Readme.txt"));
-  EXPECT_TRUE(fs::FileExists("C:\\Fresh\\PrimaryData\\cldata.dat")) << "the empty primary data";
-  EXPECT_TRUE(fs::FileExists("C:\\Fresh\\DataBase\\Set.dat"));
+  EXPECT_EQ(core::DataFolder, "D:\\Fresh");
+  EXPECT_EQ(StoredFolder(), "D:\\Fresh");
+  EXPECT_TRUE(fs::FolderExists("D:\\Fresh\\ImageData\\WorkData\\TD"));
+  EXPECT_TRUE(fs::FileExists("D:\\Fresh\\Readme.txt")) << "the installation's templates, on its own drive";
+  EXPECT_TRUE(fs::FileExists("D:\\Fresh\\PrimaryData\\cldata.dat")) << "the empty primary data";
+  EXPECT_TRUE(fs::FileExists("D:\\Fresh\\DataBase\\Set.dat"));
 }
 
 }  // namespace
