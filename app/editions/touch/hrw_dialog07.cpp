@@ -330,6 +330,7 @@ void HRWDialog07::FillChoiceLists() {
   fill(screen7::kMaxWorks, {"20", "100"}, w_.max_works);
   fill(screen7::kAutoAddOn, {Text3{"AUTOMATIC", "自動", "TU DONG"}.Current(), Text3{"OFF", "オフ", "Tat"}.Current()},
        w_.auto_add_on);
+  RedrawWindow();
 }
 
 void HRWDialog07::FillFirstStep(int id, std::uint8_t& code, float default_quantity) {
@@ -587,6 +588,7 @@ void HRWDialog07::OnSelPaintType() {
     w_.variant = variant;
     return;
   }
+  // The variant goes with its paint type: a refused row leaves the working pair as it was.
   const int row = PaintTypeToRow(w_.area, w_.paint_type, w_.variant);
   if (row < 0)
     fall_back();
