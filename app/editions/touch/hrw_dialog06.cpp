@@ -38,9 +38,10 @@ constexpr std::array<gui::ClickArea, 7> kHits = {{{{350, 110, 750, 157}, kOnline
                                                   {{822, 365, 1220, 412}, kImport},
                                                   {{822, 493, 1220, 541}, kDeleteAll}}};
 
+// The edits of the template stand at 76,183 and 76,213 dialog units, 2 by 2.5 pixels each.
 const std::array<ui::ControlTemplate, 3> kControls = {{
     CanvasControl(),
-    {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 460, 138, 25,
+    {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 457, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
     {screen6::kPassword, ui::ControlKind::kEdit, "", 152, 532, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | ui::ES_PASSWORD},

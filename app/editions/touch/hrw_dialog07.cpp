@@ -78,8 +78,8 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     Combo(screen7::kFirstStepTop, 348, 148, 55),
     Combo(screen7::kMaxWorks, 266, 170, 70),
     Combo(screen7::kAutoAddOn, 266, 193, 70),
-    // The colorimeter's network address as "a.b.c.d".
-    EditAt(screen7::kAddress, 226, 103, 88),
+    // The colorimeter's network address as "a.b.c.d", as tall as the address control it stands for.
+    {screen7::kAddress, ui::ControlKind::kEdit, "", X(226), Y(103), X(88), Y(12), kEditStyle},
     {screen7::kIndicator, ui::ControlKind::kRect, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
 }};
 const ui::DialogTemplate kTemplate{
