@@ -94,6 +94,13 @@ UpdateDateParts SplitUpdateDate(std::string_view text) {
   return {part(0, 4), part(4, 2), part(6, 2)};
 }
 
+std::string UpdateDateLine(std::string_view text) {
+  if (text.empty()) return {};
+  const UpdateDateParts parts = SplitUpdateDate(text);
+  return Format(std::string(Text3{"%s/%s/%s", "%s年%s月%s日", "%s/%s/%s"}.Current()).c_str(), parts.year.c_str(),
+                parts.month.c_str(), parts.day.c_str());
+}
+
 bool IsUpdateOverdue(std::string_view date_text, int update_message, std::time_t now) {
   if (date_text.empty()) return true;
   if (update_message == 1) return false;
@@ -215,10 +222,8 @@ void HRWDialog06::PaintScreen() {
   item({30, 76, 301, 101}, text, dark, gfx::DT_RIGHT,
        Text3{"UPDATE DATE", "データ更新日", "CAP NHAT NGAY THANG"}.Current());
   item({30, 111, 301, 136}, text, dark, gfx::DT_LEFT, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
-  const UpdateDateParts parts = SplitUpdateDate(update_date_);
-  item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT,
-       Format(std::string(Text3{"%s/%s/%s", "%s年%s月%s日", "%s/%s/%s"}.Current()).c_str(), parts.year.c_str(),
-              parts.month.c_str(), parts.day.c_str()));
+  if (const std::string date = UpdateDateLine(update_date_); !date.empty())
+    item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT, date);
   const int update_message = update_message_ ? update_message_() : core::SettingsBlock.WorkScreenChoices[2];
   warning_drawn_ = IsUpdateOverdue(update_date_, update_message, std::time(nullptr));
   if (warning_drawn_)
