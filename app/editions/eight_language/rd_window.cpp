@@ -71,7 +71,6 @@
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
-#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
@@ -358,7 +357,6 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgRD::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (const auto icon = gfx::LoadResource(kRdWindowIcon)) SetIcon(*icon, true);
   background_ = gfx::Brush::Solid(kBackground);
   if (hooks_.startup) hooks_.startup();
   for (int g = 0; g < 10; ++g) geometry_shown_[static_cast<std::size_t>(g)] = g == 1 || g == 3 ? 0 : 1;

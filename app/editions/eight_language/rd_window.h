@@ -36,7 +36,6 @@
 namespace app {
 
 inline constexpr int kRdWindowId = 222;
-inline constexpr int kRdWindowIcon = 239;
 inline constexpr std::uintptr_t kRdPollTimer = 1;
 
 // The eight-language window's edition constants.
