@@ -613,7 +613,8 @@ stdfs::path DefaultUpdaterLock() {
 
 int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
   const platform::process::InstanceLock lock(config.updater_lock);
-  if (!lock.Held()) {
+  // Only another updater stops this one: a lock that cannot be made at all is done without.
+  if (!lock.Held() && lock.HeldElsewhere()) {
     MessageBox(
         "KVRUpdate is already running!\nTo fix this problem you need reboot your computer or kill the running "
         "KVRUpdate process",

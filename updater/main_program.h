@@ -39,7 +39,8 @@ class MainProgramControl {
   // On success the updater holds the main program's lock, so it cannot start mid-update.
   StopOutcome Stop();
   // Releases the lock and starts the program with the arguments and root it ran with (or
-  // none, and the updater's drive root, when it was not running).
+  // none, and the updater's drive root, when it was not running), so that a program started
+  // on another data folder comes back on it.
   bool Start(const std::optional<RunningProgram>& previous, std::string& error);
 
  private:

@@ -585,6 +585,8 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
         core::WriteUserOperationLog(" ImportMZRData user cancelled");
         break;
       }
+      // The spectra go straight into the entry's records; the measurement result is left as
+      // it is, since the program ends after the import.
       std::string vor;
       MzrSpectra spectra{};
       if (!ReadMzrReflectanceFile(files[static_cast<std::size_t>(i)], vor, spectra)) {

@@ -122,6 +122,7 @@ bool StartUpdater(char mode, const UpdaterCredentials& credentials, const Update
   options.working_dir = platform::fs::TempFolder();
   options.new_session = true;
   auto process = platform::process::Process::Start(launch->program, launch->arguments, options, &error);
+  // A start that fails is said: the user would otherwise wait for an updater that never comes.
   if (!process) {
     Fail("Update failed. " + error, edition.title);
     return false;

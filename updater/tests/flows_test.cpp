@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <random>
 
@@ -140,6 +141,12 @@ TEST_F(FlowTest, ASecondInstanceIsRefusedAndChangesNothing) {
   EXPECT_THAT(prompter_->Texts()[0], HasSubstr("KVRUpdate is already running!"));
   EXPECT_EQ(State(data_), before);
   EXPECT_FALSE(stdfs::exists(data_ / "useroperation.log"));
+
+  // A lock that cannot be made at all is no second instance: the start goes on to its checks.
+  std::ofstream(root_.path() / "blocker") << "a file, not a folder";
+  config_.updater_lock = root_.path() / "blocker" / "kvrupdate.lock";
+  EXPECT_EQ(Run({"FQN", "R", "P"}), kRefused);
+  EXPECT_EQ(prompter_->Texts().back(), "KVRUpdate input parameter is wrong!");
 }
 
 // Each case leaves the folders, the version file and the running main program as they were.

@@ -38,9 +38,10 @@ constexpr std::array<gui::ClickArea, 7> kHits = {{{{350, 110, 750, 157}, kOnline
                                                   {{822, 365, 1220, 412}, kImport},
                                                   {{822, 493, 1220, 541}, kDeleteAll}}};
 
+// The edits of the template stand at 76,183 and 76,213 dialog units, 2 by 2.5 pixels each.
 const std::array<ui::ControlTemplate, 3> kControls = {{
     CanvasControl(),
-    {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 460, 138, 25,
+    {screen6::kUserCode, ui::ControlKind::kEdit, "", 152, 457, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
     {screen6::kPassword, ui::ControlKind::kEdit, "", 152, 532, 138, 25,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL | ui::ES_PASSWORD},
@@ -91,6 +92,13 @@ UpdateDateParts SplitUpdateDate(std::string_view text) {
     return from < text.size() ? std::string(text.substr(from, length)) : std::string();
   };
   return {part(0, 4), part(4, 2), part(6, 2)};
+}
+
+std::string UpdateDateLine(std::string_view text) {
+  if (text.empty()) return {};
+  const UpdateDateParts parts = SplitUpdateDate(text);
+  return Format(std::string(Text3{"%s/%s/%s", "%s年%s月%s日", "%s/%s/%s"}.Current()).c_str(), parts.year.c_str(),
+                parts.month.c_str(), parts.day.c_str());
 }
 
 bool IsUpdateOverdue(std::string_view date_text, int update_message, std::time_t now) {
@@ -214,10 +222,8 @@ void HRWDialog06::PaintScreen() {
   item({30, 76, 301, 101}, text, dark, gfx::DT_RIGHT,
        Text3{"UPDATE DATE", "データ更新日", "CAP NHAT NGAY THANG"}.Current());
   item({30, 111, 301, 136}, text, dark, gfx::DT_LEFT, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
-  const UpdateDateParts parts = SplitUpdateDate(update_date_);
-  item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT,
-       Format(std::string(Text3{"%s/%s/%s", "%s年%s月%s日", "%s/%s/%s"}.Current()).c_str(), parts.year.c_str(),
-              parts.month.c_str(), parts.day.c_str()));
+  if (const std::string date = UpdateDateLine(update_date_); !date.empty())
+    item({30, 111, 301, 136}, text, dark, gfx::DT_RIGHT, date);
   const int update_message = update_message_ ? update_message_() : core::SettingsBlock.WorkScreenChoices[2];
   warning_drawn_ = IsUpdateOverdue(update_date_, update_message, std::time(nullptr));
   if (warning_drawn_)

@@ -40,6 +40,9 @@ struct UpdateDateParts {
   std::string year, month, day;
 };
 UpdateDateParts SplitUpdateDate(std::string_view text);
+// The update date as the page shows it in the current language ("%s/%s/%s", Japanese with
+// its year, month and day signs); nothing at all for an empty date text.
+std::string UpdateDateLine(std::string_view text);
 // Whether the 30-day warning shows: an empty date always; otherwise never while the update
 // message is switched off (1); a year outside 2000..2100 or an invalid day, or more than 30
 // days since that day's midnight (local time), shows it.

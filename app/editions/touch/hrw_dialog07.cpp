@@ -78,8 +78,8 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     Combo(screen7::kFirstStepTop, 348, 148, 55),
     Combo(screen7::kMaxWorks, 266, 170, 70),
     Combo(screen7::kAutoAddOn, 266, 193, 70),
-    // The colorimeter's network address as "a.b.c.d".
-    EditAt(screen7::kAddress, 226, 103, 88),
+    // The colorimeter's network address as "a.b.c.d", as tall as the address control it stands for.
+    {screen7::kAddress, ui::ControlKind::kEdit, "", X(226), Y(103), X(88), Y(12), kEditStyle},
     {screen7::kIndicator, ui::ControlKind::kStatic, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
 }};
 const ui::DialogTemplate kTemplate{
@@ -344,6 +344,7 @@ void HRWDialog07::FillChoiceLists() {
   fill(screen7::kMaxWorks, {"20", "100"}, w_.max_works);
   fill(screen7::kAutoAddOn, {Text3{"AUTOMATIC", "自動", "TU DONG"}.Current(), Text3{"OFF", "オフ", "Tat"}.Current()},
        w_.auto_add_on);
+  RedrawWindow();
 }
 
 void HRWDialog07::FillFirstStep(int id, std::uint8_t& code, float default_quantity) {
@@ -601,6 +602,7 @@ void HRWDialog07::OnSelPaintType() {
     w_.variant = variant;
     return;
   }
+  // The variant goes with its paint type: a refused row leaves the working pair as it was.
   const int row = PaintTypeToRow(w_.area, w_.paint_type, w_.variant);
   if (row < 0)
     fall_back();

@@ -704,6 +704,15 @@ TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {
   }
   EXPECT_EQ(SplitUpdateDate("202401").day, "");
   EXPECT_EQ(SplitUpdateDate("20240105123000").month, "01");
+  // Without a version file the date line stays empty rather than showing its separators.
+  for (const auto& [language, date, line] : {std::tuple{core::kLanguageEnglish, "20240105", "2024/01/05"},
+                                             {core::kLanguageJapanese, "20240105", "2024年01月05日"},
+                                             {core::kLanguageVietnamese, "202401", "2024/01/"},
+                                             {core::kLanguageEnglish, "", ""}}) {
+    core::CurrentLanguage = language;
+    EXPECT_EQ(UpdateDateLine(date), line) << language << " " << date;
+  }
+  core::CurrentLanguage = core::kLanguageEnglish;
 
   std::tm now_tm{};
   now_tm.tm_year = 2024 - 1900;
