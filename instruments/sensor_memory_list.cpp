@@ -9,7 +9,9 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "instruments/byk_mac.h"
 #include "instruments/memory_link.h"
+#include "instruments/model_traits.h"
 #include "instruments/reading_average.h"
 
 namespace instruments {
@@ -39,7 +41,21 @@ bool ReadSensorReadingRow(SensorReadingRow& row, int index, std::int32_t* slot_f
   MemoryLink& link = MemoryLinkOf(MemoryFamily::kTouch);
   core::MeasuredSampleLabel = {};
   if (open_port) OpenMeasurePort(link);
-  if (ReadStoredReadings(MemoryFamily::kTouch, slot_flags, -(index + 1)) == 0) core::ClearMeasurementResult();
+  if (IsBykMacI(core::CurrentInstrumentModel)) {
+    // The mac i's records come from its own library, asked for by the row's negative number.
+    const auto first = static_cast<std::int16_t>(-(index + 1));
+    core::MeasurementResult.MemoryRecord = first;
+    if (BykMacReadStoredRecord(0, first, 0, 1) == 0) {
+      core::DataReady.store(1);
+      core::MeasurementBuffer.SlotFilled[0].store(1);
+      slot_flags[0] = 1;
+    } else {
+      // A record that did not come back must not repeat the one before it in this row.
+      core::ClearMeasurementResult();
+    }
+  } else if (ReadStoredReadings(MemoryFamily::kTouch, slot_flags, -(index + 1)) == 0) {
+    core::ClearMeasurementResult();
+  }
   if (open_port) CloseMeasurePort(link);
   AverageReadings(average);
   row.spectra = core::MeasurementResult.Spectra;

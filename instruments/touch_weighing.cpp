@@ -367,6 +367,8 @@ void WeighingSession::ZeroReset() {
     state_.phase = 0;
     state_.status = 0;
     state_.zeroResetActive = 0;
+    // Without a running reader nothing else redraws: the tare's status must not stay shown.
+    repaints_ |= kRepaintStatus | kRepaintGauge;
     return;
   }
   state_.phase = 2;

@@ -73,12 +73,16 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   return o;
 }
 
+bool IsFtpUrl(const std::string& url) {
+  return url.size() >= 3 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
+         std::tolower(static_cast<unsigned char>(url[1])) == 't' &&
+         std::tolower(static_cast<unsigned char>(url[2])) == 'p';
+}
+
 // The updater's own text of a failed transfer, with the library's detail after it.
 std::string TransferMessage(const platform::net::TransferResult& r, const std::string& url) {
   using platform::net::TransferError;
-  const bool ftp = url.size() >= 3 && std::tolower(static_cast<unsigned char>(url[0])) == 'f' &&
-                   std::tolower(static_cast<unsigned char>(url[1])) == 't' &&
-                   std::tolower(static_cast<unsigned char>(url[2])) == 'p';
+  const bool ftp = IsFtpUrl(url);
   const int code = r.system_error;
   std::string text;
   switch (r.error) {
@@ -147,7 +151,9 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
     }
     return true;
   };
-  const auto r = platform::net::Download(url, destination, options);
+  auto r = platform::net::Download(url, destination, options);
+  // An HTTP answer outside 2xx that came through (a 3xx with nowhere to go) is no file either.
+  if (r.ok() && !IsFtpUrl(url) && r.response_code / 100 != 2) r.error = platform::net::TransferError::HttpStatus;
   if (r.ok()) return true;
   const std::string text = TransferMessage(r, url);
   ErrorBox(text);

@@ -41,6 +41,7 @@ bool CountsAsColourMatching(const MatchingStep& step) {
 int CountColourMatching(int year, int month, int day) {
   const SettingsRecord kept = SettingsBlock;
   int result = AccessSettingsFile(kSettingsReadSystem);
+  // A master file that could not be read is not written over with the paint line's block.
   if (result == 0) {
     SettingsRecord& b = SettingsBlock;
     const MatchingCount next = AdvanceMatchingCount(

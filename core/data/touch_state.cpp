@@ -11,6 +11,7 @@ std::uint8_t Area = 0;
 std::int32_t WorkNameInTitle = 0;
 std::uint8_t PaintTypeVariant = 0;
 std::int32_t PaintDataSetStatus = 0;
+std::int32_t LastCarMakerSelection = 0;
 std::int32_t RegionIndex = -1;
 std::int32_t AppearanceRenderMode = 0;
 std::array<std::int32_t, 2> TouchBlinkState = {};

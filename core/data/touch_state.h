@@ -36,6 +36,9 @@ extern std::uint8_t PaintTypeVariant;
 // -1 when the settings block of the paint line's data folder could not be read; the touch
 // screens then load, paint and change no work.
 extern std::int32_t PaintDataSetStatus;
+// The car-maker list index the colour-management page last read from its box (0 the empty
+// entry).
+extern std::int32_t LastCarMakerSelection;
 // The paint line's region in the data text files: 0, 1, or -1 for none.
 extern std::int32_t RegionIndex;
 // 0 flake-pattern images, non-zero rendered appearance panels. Screens that cycle it go

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "instruments/memory_link.h"
 #include "instruments/sensor_memory_list.h"
+#include "instruments/sim/byk_devices.h"
 #include "instruments/sim/sensor_memory_simulator.h"
 #include "instruments/tests/instrument_test_support.h"
 
@@ -147,6 +150,40 @@ TEST_F(SensorMemoryTest, AllReadingsStopAtTheFirstEmptyRecordAndKeepTheMeasureme
   EXPECT_EQ(list[2].spectra[0][0], 0.0);
   EXPECT_EQ(device.Commands().size(), 2u * 2 + 1);  // two records read, the third refused
   EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.77);
+}
+
+TEST_F(SensorMemoryTest, MacIRowsComeFromItsLibraryByNegativeRecordNumber) {
+  sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  device.SetDeviceList("3\tBYK-mac\t", 1);
+  // Record 1 (asked for as -1): a header, then six rows of 36 cells, 1 + g percent.
+  std::string record = "Stored 1\tx\t\nColumns\tunit\t";
+  for (int g = 0; g < 6; ++g)
+    for (int i = 0; i < 36; ++i) record += std::to_string(1.0 + g) + "\t";
+  for (int c = 0; c < 10; ++c) record += "0\t";
+  device.SetAnswer("02 10 FF FF 00 00", record);
+  device.SetAnswer("02 10 FE FF 00 00", "", 5);  // record 2 is not there
+  core::CurrentInstrumentModel = 12;
+  core::MeasurementBuffer.Slots[0][0][0] = 0.9;  // an earlier reading that must not fill row 2
+  core::MeasurementBuffer.SlotFilled[0].store(1);
+  flags[0] = 1;
+  SensorReadingList list;
+  int rows = 0;
+  {
+    const KeptMeasurement kept;
+    for (int a = 0; a < kSensorReadingRows; ++a) {
+      ++rows;
+      if (!ReadSensorReadingRow(list[static_cast<std::size_t>(a)], a, flags, {.geometries = 6, .bands = 31}, false))
+        break;
+    }
+  }
+  EXPECT_EQ(rows, 2);
+  EXPECT_NEAR(list[0].spectra[0][0], 0.01, 1e-12);
+  EXPECT_NEAR(list[0].spectra[5][30], 0.06, 1e-12);
+  EXPECT_STREQ(list[0].note, "Stored 1");
+  EXPECT_EQ(list[1].spectra[0][0], 0.0);
+  EXPECT_EQ(list[1].note[0], '\0');
+  const auto commands = device.Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "02 10 FE FF 00 00"), commands.end());
 }
 
 TEST_F(SensorMemoryTest, PortNamedBySettingOrKeptWhenOutOfRange) {

@@ -286,6 +286,10 @@ TEST_F(WeighingSessionTest, TareStopsBelowThresholdOrAfterFiveRounds) {
   EXPECT_EQ(Zeros(), 5);
   EXPECT_EQ(session->state().status, 0);
   EXPECT_EQ(session->state().zeroResetActive, 0);
+  // "Tearing Progressing" was drawn before the tare; the cleared line and gauge are asked for after it.
+  const unsigned after = session->TakeRepaints();
+  EXPECT_TRUE(after & kRepaintStatus);
+  EXPECT_TRUE(after & kRepaintGauge);
 }
 
 TEST_F(WeighingSessionTest, CompleteRefusesAllZeroAndAsksInAdditionsMode) {

@@ -105,6 +105,11 @@ void HttpFiles::Put(const std::string& path, std::string body, std::size_t annou
   files_[path] = {std::move(body), announce_extra};
 }
 
+void HttpFiles::SetStatus(const std::string& path, std::string status) {
+  std::lock_guard lock(mutex_);
+  files_[path].status = std::move(status);
+}
+
 void HttpFiles::Remove(const std::string& path) {
   std::lock_guard lock(mutex_);
   files_.erase(path);
@@ -140,7 +145,7 @@ void HttpFiles::Serve(int fd, Clock::time_point deadline) {
     SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
     return;
   }
-  SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(file.body.size() + file.extra) +
+  SendAll(fd, "HTTP/1.1 " + file.status + "\r\nContent-Length: " + std::to_string(file.body.size() + file.extra) +
                   "\r\nConnection: close\r\n\r\n");
   if (method != "HEAD") SendAll(fd, file.body);
 }

@@ -60,6 +60,8 @@ class HttpFiles {
   HttpFiles();
   void Put(const std::string& path, std::string body, std::size_t announce_extra = 0);
   void Remove(const std::string& path);
+  // The status line a file is answered with ("200 OK" unless set).
+  void SetStatus(const std::string& path, std::string status);
   int port() const { return server_->port(); }
   std::vector<std::string> Requests() const;
   // The User-Agent of every request, in order.
@@ -69,6 +71,7 @@ class HttpFiles {
   struct File {
     std::string body;
     std::size_t extra = 0;
+    std::string status = "200 OK";
   };
   void Serve(int fd, platform::net::testing::Clock::time_point deadline);
   mutable std::mutex mutex_;

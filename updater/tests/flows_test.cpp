@@ -174,6 +174,12 @@ TEST_F(FlowTest, RefusedUpdatesChangeNothing) {
          http_.Remove("/webfqn/" + name + ".sig");
        },
        "404"},
+      {"signature answered with a redirect that goes nowhere",
+       [&] {
+         ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew));
+         http_.SetStatus("/webfqn/" + name + ".sig", "300 Multiple Choices");
+       },
+       "ResponseCode:300"},
       {"foreign key", [&] { ServeHttp(MakeCabinet(name, NewContent(), "FQN", kNew, ForeignKey())); },
        "not from a trusted publisher"},
       {"signed ..\\x entry",

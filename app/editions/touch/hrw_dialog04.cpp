@@ -227,6 +227,7 @@ void HRWDialog04::ExchangeWorkFields(int direction) {
   SetField(work.HeaderText5, sizeof work.HeaderText5, "");
   SetField(work.LongText, sizeof work.LongText, "");
   const int selection = combo ? combo.GetCurSel() : 0;
+  core::LastCarMakerSelection = selection;
   const core::StringList& codes = CarMakerCodeList();
   if (selection > 0 && static_cast<std::size_t>(selection - 1) < codes.size())
     SetField(work.HeaderText5, sizeof work.HeaderText5, codes[static_cast<std::size_t>(selection - 1)]);
@@ -241,6 +242,7 @@ void HRWDialog04::OnSelChangeCarMaker() {
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   auto combo = GetDlgItem<ui::ComboBox>(screen4::kCarMaker);
   const int selection = combo ? combo.GetCurSel() : 0;
+  core::LastCarMakerSelection = selection;
   const core::StringList& codes = CarMakerCodeList();
   SetField(work.HeaderText5, sizeof work.HeaderText5,
            selection > 0 && static_cast<std::size_t>(selection - 1) < codes.size()

@@ -226,22 +226,26 @@ void HRWWeighing::SimulateWeighedFormula(bool planned) {
     in.history_slot_amounts = h.Slots.Amounts;
   }
   WeighedFormula f;
-  if (!BuildWeighedFormula(in, f)) {
-    if (f.total <= 0) weighed_ = core::AngleSpectra{};
+  const bool predicted = BuildWeighedFormula(in, f);
+  if (!(f.total > 0)) {
+    weighed_ = core::AngleSpectra{};
     return;
   }
-  // The texture models read the substrate from its third geometry row on.
-  const double* reference = work.SubstrateSpectra[2].data();
-  weighed_texture_ = {};
-  engine::SimulateStoredFormulaReflectance(work.CoatType, f.grouped, f.slots, weighed_, work.SubstrateSpectra);
-  if (f.slot_form)
-    engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, weighed_texture_,
-                                reference);
-  else
-    engine::PredictTexture(engine::GroupsOf(f.grouped), weighed_texture_, reference);
-  if (planned) {
-    planned_ = weighed_;
-    planned_texture_ = weighed_texture_;
+  // A coat type without a prediction keeps the last one; the panels are drawn all the same.
+  if (predicted) {
+    // The texture models read the substrate from its third geometry row on.
+    const double* reference = work.SubstrateSpectra[2].data();
+    weighed_texture_ = {};
+    engine::SimulateStoredFormulaReflectance(work.CoatType, f.grouped, f.slots, weighed_, work.SubstrateSpectra);
+    if (f.slot_form)
+      engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, weighed_texture_,
+                                  reference);
+    else
+      engine::PredictTexture(engine::GroupsOf(f.grouped), weighed_texture_, reference);
+    if (planned) {
+      planned_ = weighed_;
+      planned_texture_ = weighed_texture_;
+    }
   }
   if (IsWindow()) {
     PaintAppearancePanel();
