@@ -1,10 +1,11 @@
-#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstring>
+
+#include "platform/text/rounded_zero.h"
 
 namespace platform::text {
 namespace {
