@@ -104,8 +104,8 @@ void FailCorrection(std::string_view reason);
 
 // The texts a failed run shows.
 inline constexpr std::string_view kNothingToTry = "There is no colorant left to add to this formula.";
-inline constexpr std::string_view kNoAddOnlyCorrection =
-    "The trial cannot be corrected by adding: check the batch quantity and the target quantity.";
+// No try could be corrected by adding alone: the batch quantities allow no correction.
+inline constexpr std::string_view kNoAddOnlyCorrection = "Weight Setting is Wrong!";
 inline constexpr std::string_view kSlotCoatType = "Multi-layer formulas are corrected by the multi-layer correction.";
 inline constexpr std::string_view kNoCorrectionForCoatType =
     "There is no correction for the coating type of this work.";
