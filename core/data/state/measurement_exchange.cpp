@@ -5,6 +5,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/measure_slots.h"
+#include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
 
 namespace core {
@@ -22,6 +23,9 @@ void ClearMeasurementResult() {
   std::memset(&MeasurementResult, 0, sizeof MeasurementResult);
   ClearMeasurementSlotValues();
   ClearMeasurementBuffer();
+  // The gloss, surface and gonio areas belong to the sample: a record loaded from the
+  // measured-data list leaves them filled, and a new sample saved after it must not carry them.
+  ClearMeasurementAreas();
 }
 
 void ExchangeMeasurementData(int kind, AngleSpectra& spectra, std::int16_t (&histogram)[20][20][20],

@@ -226,6 +226,33 @@ TEST_F(MeasureSaveTest, ASavedMeasurementCarriesItsOwnColourNotTheLastLoadedReco
   EXPECT_NEAR(Stored(2).lab[0][2], own[2], 1e-3);
 }
 
+// A record's gloss block, loaded from the list, does not travel with the next sample measured.
+TEST_F(MeasureSaveTest, ANewSampleSavedAfterALoadCarriesNoneOfTheLoadedGloss) {
+  MakeSet(2);
+  ASSERT_TRUE(OpenMeasureSetList());
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[2] = core::kMarkSelected;
+  Measure();
+  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));  // record 2 with its gloss
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[2] = core::kMarkSelected;
+  ASSERT_TRUE(LoadMeasureSetRecord());
+  ASSERT_FLOAT_EQ(core::MeasurementAreas.Gloss.gloss[1], 61.25f);
+
+  core::ClearMeasurementResult();  // a new sample is measured, without a gloss reading
+  for (int g = 0; g < 6; ++g)
+    for (int b = 0; b < 31; ++b) core::MeasurementResult.Spectra[g][b] = 0.5;
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[3] = core::kMarkSelected;
+  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  codec::GlossRecord g{};
+  const auto companion = Bytes(core::CompanionPath(kSet, "mdat3"));
+  ASSERT_EQ(companion.size(), 4u * codec::gloss::kSize);
+  codec::Unpack(std::span(companion).subspan(3 * codec::gloss::kSize), g);
+  EXPECT_EQ(g.gloss[1], 0.0f);
+  EXPECT_EQ(g.distribution60[49][199], 0.0f);
+}
+
 TEST_F(MeasureSaveTest, AFullSetTakesNoFurtherRecord) {
   Zeros(kSet, 19404, 20000);
   ASSERT_TRUE(OpenMeasureSetList());
