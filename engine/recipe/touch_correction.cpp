@@ -66,8 +66,6 @@ const char* CorrectionMessage(CorrectionStatus status, int language) {
       return "Weight Setting is Wrong!";
     case CorrectionStatus::kTargetBelowCurrent:
       return "Weight Setting is Wrong. Target Volume is Larger than Current Volume.";
-    case CorrectionStatus::kNoSearch:
-      return "The correction is not available in this build.";
   }
   return "";
 }
@@ -155,7 +153,6 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
   };
   switch (r.mode) {
     case CorrectionMode::kRemake:
-      if (!hooks.optimise) return CorrectionStatus::kNoSearch;
       hooks.optimise(f, 10);
       if (r.loaded) FitRemake(plan, r.screen, r.step == 0, *r.loaded, f);
       break;
@@ -163,7 +160,6 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
       switch (static_cast<AppendKind>(r.append_kind)) {
         case AppendKind::kWithLimit:
         case AppendKind::kUpToLimit:
-          if (!hooks.correct) return CorrectionStatus::kNoSearch;
           if (hooks.correct(f, v) == -1)
             return r.append_kind == 0 ? CorrectionStatus::kWeightSettingWrong
                                       : CorrectionStatus::kWeightSettingWrongEnglish;
@@ -171,13 +167,11 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
           if (r.initial_charge_check && hooks.initial_charge) hooks.initial_charge(f);
           break;
         case AppendKind::kWithoutLimit:
-          if (!hooks.optimise) return CorrectionStatus::kNoSearch;
           hooks.optimise(f, 10);
           NormaliseAdditives(plan, f);
           break;
         case AppendKind::kUpToLimitWithDump:
           if (over_target()) return CorrectionStatus::kTargetBelowCurrent;
-          if (!hooks.optimise) return CorrectionStatus::kNoSearch;
           hooks.optimise(f, work_screen ? 1000 : 10);
           NormaliseAdditives(plan, f);
           break;
@@ -196,7 +190,6 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
           f.additives[i] = std::max(r.step_zero->additives[i], 0.0f);
         }
       }
-      if (!hooks.under_tint) return CorrectionStatus::kNoSearch;
       hooks.under_tint(f);
       break;
     case CorrectionMode::kNone:
@@ -204,7 +197,6 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
   }
   if (r.mode == CorrectionMode::kAppend) {
     if (r.append_kind == static_cast<int>(AppendKind::kWithLimit) && r.previous) {
-      if (!hooks.batch_additions) return CorrectionStatus::kNoSearch;
       hooks.batch_additions(f, *r.previous, a, v);
     } else if (r.append_kind == static_cast<int>(AppendKind::kSimpleScaleUp))
       SimpleScaleUp(plan, r.screen, f, r.target_volume, r.base_target_volume, a, v);

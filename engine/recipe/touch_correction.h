@@ -53,6 +53,8 @@ struct CorrectionRequest {
   bool initial_charge_check = false;
 };
 
+// The searches a correction runs, from the calculation screens' composition. Every member but
+// `initial_charge` must be given: a correction without its search is no correction.
 struct CorrectionHooks {
   // Optimises the amounts in place with an iteration limit: OptimizeFormula / OptimizeSlotFormula.
   std::function<void(StepFormula&, int iterations)> optimise;
@@ -74,7 +76,6 @@ enum class CorrectionStatus {
   kWeightSettingWrong,         // with limit: the search found no solution
   kWeightSettingWrongEnglish,  // up to limit: the same text in every language
   kTargetBelowCurrent,         // dump or scale up: more in the can than the target
-  kNoSearch,                   // the search the correction needs was not given: nothing changes
 };
 // The message of a refused correction in a language (5 Japanese, 12 Vietnamese, else English);
 // empty for kDone.

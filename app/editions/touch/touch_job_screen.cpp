@@ -1530,7 +1530,7 @@ void TouchJobScreen::OnCalculationButton() {
   correcting_ = false;
   if (status != engine::CorrectionStatus::kDone) {
     // A weight setting the correction cannot meet is a notice, not an error.
-    Message(engine::CorrectionMessage(status, Language()), status == engine::CorrectionStatus::kNoSearch);
+    Message(engine::CorrectionMessage(status, Language()), false);
     Invalidate(false);
     return;
   }

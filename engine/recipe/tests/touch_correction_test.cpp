@@ -229,16 +229,6 @@ TEST(TouchCorrection, InitialFormulaRaisesTinyAmountsBeforeTheUnderTint) {
   CorrectStepByType(request, hooks, working, additions, volumes);
   EXPECT_TRUE(under_tinted);
   EXPECT_EQ(working.additives[0], 0);
-
-  // Without the search a kind needs, the correction is refused and nothing changes.
-  const CorrectionHooks none;
-  for (const CorrectionMode mode : {CorrectionMode::kInitialFormula, CorrectionMode::kRemake}) {
-    StepFormula untouched = Grouped({5, 5});
-    request.mode = mode;
-    EXPECT_EQ(CorrectStepByType(request, none, untouched, additions, volumes), CorrectionStatus::kNoSearch);
-    EXPECT_EQ(untouched.grouped.Amounts[0], 5);
-  }
-  EXPECT_STREQ(CorrectionMessage(CorrectionStatus::kNoSearch, 0), "The correction is not available in this build.");
 }
 
 TEST(TouchCorrection, NormaliseAdditivesByLayer) {
