@@ -753,9 +753,10 @@ bool CompactSimulationCore::CheckBasePaintLimit() const {
   if (WithinBasePaintLimit()) return true;
   const int language = core::CurrentLanguage;
   const char* text = language == core::kLanguageJapanese ? "登録原色の数が規定を超えています"
-                     : language == core::kLanguageChinese ? (policy_.weighing ? nullptr : "注冊原色的数量超寸規定")
-                                                          : "Total Number of Base Paint is more than the prescribed.";
-  if (text != nullptr) Tell(text, prompt::MB_OK | prompt::MB_ICONERROR);
+                     : language == core::kLanguageChinese && !policy_.weighing
+                         ? "注冊原色的数量超寸規定"
+                         : "Total Number of Base Paint is more than the prescribed.";
+  Tell(text, prompt::MB_OK | prompt::MB_ICONERROR);
   return false;
 }
 

@@ -12,6 +12,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/simulation/compact/compact_dialogs.h"
@@ -186,6 +187,18 @@ TEST_F(CompactSimulationTest, SolidWithMetallicRefusesChangesUntilFormulaEditWhe
   EXPECT_EQ(core.EnterAmount(absorption, "50"), CompactEdit::kChanged);
   EXPECT_EQ(core.Store(), CompactStore::kRefused);
   EXPECT_EQ(core::HistoryTable[0].Formula.Amounts[0], 60.0);  // nothing written
+}
+
+TEST_F(CompactSimulationTest, TheEditionTellsEveryLanguageButJapaneseTheLimitInEnglish) {
+  Trial(0, 3, {{0, 1, 60}, {core::kMetallicSlot0, 2, 40}}, 200);
+  for (const int language : {core::kLanguageChinese, core::kLanguageJapanese}) {
+    core::CurrentLanguage = language;
+    CompactSimulationCore core = Core(kWeighingCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    EXPECT_EQ(core.MoveBar(0, 100), CompactEdit::kRefused);
+  }
+  EXPECT_EQ(prompts_->Texts(), (std::vector<std::string>{"Total Number of Base Paint is more than the prescribed.",
+                                                         "登録原色の数が規定を超えています"}));
 }
 
 TEST_F(CompactSimulationTest, AmountEditsFollowTheDisplayedDecimalsAndTheScrollScale) {
@@ -512,6 +525,12 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       ASSERT_EQ(texts.size(), said + 3);
       EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<long>(said), texts.end()),
                 std::vector<std::string>(3, "Enter a number."));
+      d.Type(2289, "");  // all of it selected, then Delete
+      d.PressKey(ui::VK_DELETE);
+      EXPECT_EQ(d.Text(2289), "");
+      d.Leave(2289);
+      EXPECT_EQ(t_.SlotAmount[0], 0.0);  // a cleared box is the amount 0, without a word
+      EXPECT_EQ(prompts_->Texts().size(), said + 3);
       // The mode panel is green in SIMULATION; a click in area 1 outside edition 12 does nothing.
       d.LeftClickAt({680, 70});
       EXPECT_EQ(core::SimulationEditMode, 0);
