@@ -372,7 +372,8 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
                                              instruments::TraitsOf(model).texture == instruments::TextureFigures::kFull;
   if (!texture) return;
   core::TextureValues* out[3] = {&t.SimTexture, &t.SimTextureWhite, &t.SimTextureBlack};
-  // Texture, as the formulation predicts it, over the measured substrate itself.
+  // Texture, as the formulation predicts it, over the measured substrate itself. A slot
+  // formula leaves the grouped arguments empty, so its texture comes from the slot routine.
   const core::AngleSpectra* texture_backings[3] = {&measured, &core::StdSubstrateSpectraW, &core::StdSubstrateSpectraB};
   for (int k = 0; k < 3; ++k) {
     if (core::IsGroupedCoatType(coat_type))
@@ -1043,19 +1044,36 @@ namespace {
 // 1, three-coat and its variant 2, candy 3, multi-layer 4, clear over solid 5.
 constexpr int kSelectionMode[] = {0, 0, 1, 2, 3, 4, 2, 5};
 static_assert(std::size(kSelectionMode) == static_cast<std::size_t>(core::CoatFamily::kClearSolid) + 1);
+
+// Per layer: 0 none, 1 every category, 2 the solid rule (absorption by the solid test, the
+// default flop-control colorant only), 3 absorption and flop control.
+constexpr int kRule[6][2] = {{1, 0}, {2, 0}, {2, 1}, {1, 3}, {1, 1}, {2, 3}};
+
+int SelectionMode(int coat_type) {
+  if (!core::IsMultiLayer(coat_type)) return kSelectionMode[static_cast<int>(core::CoatLayoutOf(coat_type).family)];
+  // The multi-layer type is treated as one layer until its formula has a top layer.
+  int kinds[2] = {};
+  const int t = core::CurrentHistoryStep;
+  const int r = t >= 0 ? core::CountSlotsByClass(core::kSlotSourceHistory, t, kinds)
+                       : core::CountSlotsByClass(core::kSlotSourceOutput, core::CurrentOutput, kinds);
+  return r == 0 || r == 1 ? 0 : 4;
+}
 }  // namespace
+
+void FillCorrectionSwitches(int coat_type, std::int16_t (&switches)[2][core::kSwitchWords]) {
+  const int mode = SelectionMode(coat_type);
+  for (int layer = 0; layer < 2; ++layer) {
+    const int rule = kRule[mode][layer];
+    // Absorption, metallic, pearl, flop control, additive.
+    const bool effects = rule == 1;
+    const std::int16_t row[core::kSwitchWords] = {rule != 0, effects, effects, rule != 0, rule != 0};
+    std::copy(std::begin(row), std::end(row), switches[layer]);
+  }
+}
 
 void FillCorrectionSelection(int work, int coat_type, std::int32_t (&states)[8][100]) {
   for (auto& row : states) std::fill(std::begin(row), std::end(row), 0);
-  int mode = kSelectionMode[static_cast<int>(core::CoatLayoutOf(coat_type).family)];
-  if (core::IsMultiLayer(coat_type)) {
-    // The multi-layer type is treated as one layer until its formula has a top layer.
-    int kinds[2] = {};
-    const int t = core::CurrentHistoryStep;
-    const int r = t >= 0 ? core::CountSlotsByClass(core::kSlotSourceHistory, t, kinds)
-                         : core::CountSlotsByClass(core::kSlotSourceOutput, core::CurrentOutput, kinds);
-    mode = r == 0 || r == 1 ? 0 : 4;
-  }
+  const int mode = SelectionMode(coat_type);
   (void)work;
   auto usable = [](int category, int c, bool solid) {
     if (core::ColorantName[category][c][0] == '\0') return false;
@@ -1072,9 +1090,6 @@ void FillCorrectionSelection(int work, int coat_type, std::int32_t (&states)[8][
         return core::FfLevelSpectraW[c][1][0][0] != 0.0;
     }
   };
-  // Per layer: 0 none, 1 every category, 2 the solid rule (absorption by the solid test, the
-  // default flop-control colorant only), 3 absorption and flop control.
-  static constexpr int kRule[6][2] = {{1, 0}, {2, 0}, {2, 1}, {1, 3}, {1, 1}, {2, 3}};
   for (int layer = 0; layer < 2; ++layer) {
     const int rule = kRule[mode][layer];
     if (rule == 0) continue;
@@ -1107,6 +1122,15 @@ bool CompactSimulationCore::StartAutoCorrection(int work) {
   const bool prepared = calc::PrepareCalculation(1);
   std::memcpy(w.SelectionStates, own, sizeof own);
   if (!prepared) return false;
+  // The classes each layer may change are the run's own too: the worker reads them from the
+  // work as it starts, and they go back to the user's when the run ends.
+  std::int16_t run[2][core::kSwitchWords];
+  FillCorrectionSwitches(coat_type_, run);
+  std::copy(core::BaseSwitch(w), core::BaseSwitch(w) + core::kSwitchWords, kept_switches_[0]);
+  std::copy(core::TopSwitch(w), core::TopSwitch(w) + core::kSwitchWords, kept_switches_[1]);
+  std::copy(std::begin(run[0]), std::end(run[0]), core::BaseSwitch(w));
+  std::copy(std::begin(run[1]), std::end(run[1]), core::TopSwitch(w));
+  switches_work_ = work;
   core::CalcProgressBlock.workIndex.store(work);
   if (const core::OutputRecord* o = OutputRecordOf()) {
     std::memcpy(output_labels_[0], o->HeaderText1, 64);
@@ -1116,7 +1140,17 @@ bool CompactSimulationCore::StartAutoCorrection(int work) {
     std::memcpy(output_labels_[4], o->HeaderText5, 32);
   }
   core::ProgressFirstTick = -1;
-  return start_worker_();
+  if (start_worker_()) return true;
+  RestoreSwitches();
+  return false;
+}
+
+void CompactSimulationCore::RestoreSwitches() {
+  if (switches_work_ < 0) return;
+  core::WorkRecord& w = core::WorkTable[switches_work_];
+  std::copy(std::begin(kept_switches_[0]), std::end(kept_switches_[0]), core::BaseSwitch(w));
+  std::copy(std::begin(kept_switches_[1]), std::end(kept_switches_[1]), core::TopSwitch(w));
+  switches_work_ = -1;
 }
 
 CompactTick CompactSimulationCore::Tick() {
@@ -1127,6 +1161,7 @@ CompactTick CompactSimulationCore::Tick() {
   }
   if (status == core::kCalcRunning) return CompactTick::kIdle;
   calc::WaitCalcWorker();
+  if (status == core::kCalcStopped || status == core::kCalcFailed || status == core::kCalcDone) RestoreSwitches();
   if (status == core::kCalcStopped || status == core::kCalcFailed) return CompactTick::kFailed;
   if (status != core::kCalcDone) return CompactTick::kIdle;
   const int work = core::CurrentWork;
@@ -1160,6 +1195,7 @@ void CompactSimulationCore::StopAutoCorrection() {
   if (!calc::CalcWorkerRunning()) return;
   calc::StopCalcWorker();
   calc::WaitCalcWorker();
+  RestoreSwitches();
 }
 
 }  // namespace gui::simulation

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/correction_switches.h"
 #include "core/data/state/compact_simulation_tables.h"
 
 namespace gui::simulation {
@@ -137,8 +138,8 @@ class CompactSimulationCore {
   int BarPosition(int slot) const;
   int bar(int slot) const { return bars_[slot]; }
 
-  // Automatic correction (tablet dialog): the worker gets its own colorant selection; the
-  // work's selection is left as the user set it. False when nothing was started.
+  // Automatic correction (tablet dialog): the worker gets its own colorant selection and class
+  // switches; the work's are left as the user set them. False when nothing was started.
   bool StartAutoCorrection(int work);
   CompactTick Tick();
   // Stops a running correction and waits for it (closing the dialog while it runs).
@@ -158,12 +159,16 @@ class CompactSimulationCore {
   void RefreshBars();
   // The additions of an add-only trial into SlotAddition; false when it cannot be weighed.
   bool ComputeAddOnlyAdditions();
+  // The work's class switches as they were before the automatic correction set the run's.
+  void RestoreSwitches();
 
   core::CompactSimulationTables& t_;
   CompactPolicy policy_;
   int coat_type_ = -1;
   int bars_[core::kCompactSlots] = {};
   char output_labels_[5][64] = {};
+  std::int16_t kept_switches_[2][core::kSwitchWords] = {};
+  int switches_work_ = -1;
   Predictor predict_;
   WorkerStart start_worker_;
 };
@@ -171,6 +176,9 @@ class CompactSimulationCore {
 // The tablet dialog's automatic correction: which colorants each layer may use, by the coat
 // type's layer mode. Exposed for the tests of the selection rule.
 void FillCorrectionSelection(int work, int coat_type, std::int32_t (&states)[8][100]);
+// The classes (absorption, metallic, pearl, flop control, additive) each layer's correction
+// may change, by the same layer mode.
+void FillCorrectionSwitches(int coat_type, std::int16_t (&switches)[2][core::kSwitchWords]);
 
 // The scale of the difference graphs: the smallest step of the table that is not below `d`,
 // the table's last step when none is (0 included).

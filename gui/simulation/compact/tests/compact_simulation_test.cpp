@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "calc/calc_worker.h"
+#include "core/data/correction_switches.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -417,12 +419,15 @@ TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKe
   Trial(1, 0, {{0, 1, 100}}, 100);
   Trial(2, 0, {{0, 1, 100}}, 100);
   core::WorkTable[0].SelectionStates[0][5] = 2;
+  std::fill_n(core::BaseSwitch(core::WorkTable[0]), 5, std::int16_t{0});
+  std::int16_t seen[5] = {};
   std::snprintf(core::OutputTable[0].HeaderText1, 64, "old");
   std::snprintf(core::OutputTable[0].HeaderText1, 64, "kept label");
   CompactSimulationCore core = Core(kTabletCompact);
   ASSERT_EQ(core.Open(), CompactOpen::kOpened);
-  core.SetWorkerStartForTests([] {
-    return calc::StartCalcWorker([](std::stop_token) {
+  core.SetWorkerStartForTests([&seen] {
+    return calc::StartCalcWorker([&seen](std::stop_token) {
+      std::copy_n(core::BaseSwitch(core::WorkTable[0]), 5, seen);
       core::OutputRecord& best = core::OutputTable[0];
       std::snprintf(best.HeaderText1, 64, "worker");
       best.Formula.Ids[0] = 1, best.Formula.Amounts[0] = 70;
@@ -441,6 +446,9 @@ TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKe
   EXPECT_EQ(h.TrialSpectra, Curve(0.95));
   EXPECT_STREQ(core::OutputTable[0].HeaderText1, "kept label");
   EXPECT_EQ(core::WorkTable[0].SelectionStates[0][5], 2);  // the worker had its own copy
+  // The run may change every class of the two-coat formula; the work keeps its own switches.
+  EXPECT_EQ(std::to_array(seen), (std::array<std::int16_t, 5>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(core::BaseSwitch(core::WorkTable[0])[0], 0);
   // The dialog shows the adopted formula.
   int filled = 0;
   for (int i = 0; i < core::kCompactSlots; ++i) filled += t_.SlotColorant[i] != -1 ? 1 : 0;
@@ -489,6 +497,21 @@ TEST_F(CompactSimulationTest, SolidCorrectionMayUseOnlyCheckedAbsorptionAndTheDe
   EXPECT_EQ(states[core::kFlopControl][2], 0);
   EXPECT_EQ(states[core::kFlopControl][3], 1);
   for (int k = 4; k < 8; ++k) EXPECT_EQ(states[k][0], 0);
+}
+
+TEST_F(CompactSimulationTest, CorrectionClassSwitchesFollowTheLayerMode) {
+  using Row = std::array<std::int16_t, 5>;
+  constexpr Row kAll{1, 1, 1, 1, 1}, kNone{0, 0, 0, 0, 0}, kSolid{1, 0, 0, 1, 1};
+  const struct {
+    int coat;
+    Row base, top;
+  } cases[] = {{0, kAll, kNone}, {3, kSolid, kNone}, {4, kSolid, kAll}, {6, kAll, kSolid}, {109, kSolid, kAll}};
+  for (const auto& c : cases) {
+    std::int16_t switches[2][5];
+    FillCorrectionSwitches(c.coat, switches);
+    EXPECT_EQ(std::to_array(switches[0]), c.base) << c.coat;
+    EXPECT_EQ(std::to_array(switches[1]), c.top) << c.coat;
+  }
 }
 
 TEST_F(CompactSimulationTest, DialogsOnAFormula) {
