@@ -720,7 +720,9 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
   dc.SetBkColor(kBlack);
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
   const bool slots = core::IsSlotCoatType(in.coat_type);
-  const char* row_format = slots ? "%-28s %7.3f" : "%-24s %7.3f";
+  // The one-layer grouped layout pads its names wider than the layered and slot layouts.
+  const bool one_layer_grouped = !slots && !core::IsThreeCoat(in.coat_type) && !core::IsCandy(in.coat_type);
+  const char* row_format = one_layer_grouped ? "%-28s %7.3f" : "%-24s %7.3f";
   auto row = [&](int r, int category, int id, double amount, gfx::Color colour) {
     const char* name = id >= 0 && id < core::kColorantSlots && category >= 0 && category <= 3
                            ? core::ColorantName[category][id]
