@@ -7,6 +7,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -142,6 +143,7 @@ void AppearanceGraphModel::Open() {
   s_.bandImageAngle = 0;
   std::fill(std::begin(s_.plotStyle), std::end(s_.plotStyle), 1);
   core::GraphSimAppDisplayMode = 0;
+  core::SampleImageWidth = core::SampleImageHeight = 0;
   core::ControlRangePoints.Count = 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -421,7 +422,9 @@ TEST_F(AppearanceModelTest, AGroupBehindAnEmptyFirstEntryIsNotInTheOpeningTotal)
   Put(trial(0), 0, 1, 40);
   Put(trial(0), core::kPearlSlot0 + 1, 2, 10);  // pearl 0 empty
   trial(0).Amounts[core::kPearlSlot0] = 0;
+  core::SampleImageWidth = core::SampleImageHeight = 512;
   OpenAppearance();
+  EXPECT_EQ(core::SampleImageWidth, 0);  // the shared sample image is sized anew by its viewer
   EXPECT_DOUBLE_EQ(g().openingTotal, 40.0);
   EXPECT_DOUBLE_EQ(g().total, 50.0);
   EXPECT_DOUBLE_EQ(g().groupShare[2], 20.0);
