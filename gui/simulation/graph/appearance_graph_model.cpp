@@ -406,10 +406,14 @@ void AppearanceGraphModel::Reset() {
       std::copy(std::begin(stored->Ids), std::end(stored->Ids), std::begin(s_.colorant));
       std::copy(std::begin(stored->Amounts), std::end(stored->Amounts), std::begin(s_.amount));
     }
+    // The amount bars stand against the opening total, the group and total bars against the
+    // total the rebalance then sums.
     s_.total = s_.openingTotal;
-    for (int i = 0; i < core::kGroupedSlots; ++i) bars_[i] = {15000, Share(s_.amount[i], s_.total, 15000)};
+    GraphBar amounts[core::kGroupedSlots];
+    for (int i = 0; i < core::kGroupedSlots; ++i) amounts[i] = {15000, Share(s_.amount[i], s_.total, 15000)};
     RebalanceGroups(0, 0);
     SetGroupedBars(s_.total, true);
+    std::copy(std::begin(amounts), std::end(amounts), bars_.begin());
   }
   core::ControlRangePoints.Count = 0;
   Predict();

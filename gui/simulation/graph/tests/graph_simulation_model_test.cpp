@@ -429,6 +429,9 @@ TEST_F(AppearanceModelTest, AGroupBehindAnEmptyFirstEntryIsNotInTheOpeningTotal)
   EXPECT_DOUBLE_EQ(g().total, 50.0);
   EXPECT_DOUBLE_EQ(g().groupShare[2], 20.0);
   EXPECT_EQ(app_->bars()[0].pos, 8000);  // 40 / 50
+  app_->Reset();                         // the amount bars against the opening total, the group bars against the sum
+  EXPECT_EQ(app_->bars()[0].pos, 10000);
+  EXPECT_EQ(app_->bars()[kAppearanceGroupBar0].pos, 8000);
 }
 
 TEST_F(AppearanceModelTest, AShareOfHundredStaysOrSplitsTheRestOverPresentGroups) {
