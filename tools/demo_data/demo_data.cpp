@@ -280,8 +280,12 @@ bool WriteParameters(std::string& error) {
 bool WritePrimary(const ColorantSet& set, std::string& error) {
   if (!Check(core::CreateEmptyPrimaryDataFiles(), "the empty primary-data files", error)) return false;
   engine::synthetic::WritePrimaryData(set);
-  // The tables of the set's colorants as a fresh primary-data entry leaves them.
-  auto fresh = [](int cat, int id) { core::ColorantParent[cat][id] = -1; };
+  // The tables of the set's colorants as a fresh primary-data entry leaves them. Each has its
+  // second name too: the editions that show those (outside Japanese) would list no colorant.
+  auto fresh = [](int cat, int id) {
+    core::ColorantParent[cat][id] = -1;
+    std::memcpy(core::ColorantAltName[cat][id], core::ColorantName[cat][id], sizeof core::ColorantAltName[cat][id]);
+  };
   for (const AbsorptionColorant& a : set.absorption) fresh(core::kAbsorption, a.id);
   for (const EffectColorant& e : set.effects) fresh(e.category, e.id);
   for (const FlopControlColorant& f : set.flop_controls) fresh(core::kFlopControl, f.id);

@@ -5,15 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_window.h"
 #include "calc/calc_worker.h"
+#include "calc/startup_loader.h"
 #include "core/data/records/target_files.h"
 #include "core/data/scale_link.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/weighing_window_state.h"
+#include "core/data/tables/colorant_tables.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
@@ -88,6 +93,31 @@ TEST_F(WpxWindowDemoTest, FormulatesTheDemoWorkThenWeighsItOnTheScale) {
     EXPECT_TRUE(weighed) << ::testing::PrintToString(prompts_.Texts());
     d.LeftClickAt(kExitArea);
   });
+}
+
+// The edition copy of the demo folder holds database entries near the demo target: Search on
+// the demo work finds one, without the "Nothing Data." an empty database gives.
+TEST_F(WpxWindowDemoTest, SearchFindsTheEditionCopysDatabaseEntry) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  ASSERT_TRUE(demo_data::CopyToEditionFolders(error)) << error;
+  core::DataFolder = "C:\\WPX_Plastic";
+  core::BuildDataPaths();
+  core::CurrentLanguage = 0;
+  // Outside Japanese the weighing edition lists the colorants by their second names.
+  core::SettingsBlock.MaterialNameSetting = 1;
+  const calc::StartupLoads loads = calc::SystemStartupLoads();
+  ASSERT_TRUE(loads.work_data(std::stop_token{}));
+  ASSERT_TRUE(loads.primary_data(std::stop_token{}));
+  ASSERT_TRUE(loads.database_index(std::stop_token{}));
+  EXPECT_STRNE(core::ColorantName[core::kAbsorption][21], "");
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  std::vector<std::string> said;
+  WpxSearchWindow window;
+  window.message = [&](std::string_view m) { said.emplace_back(m); };
+  EXPECT_EQ(WpxSearchTarget(0, window), WpxSearchEnd::kStored) << ::testing::PrintToString(said);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 21) << "the entry's yellow";
 }
 
 }  // namespace
