@@ -56,6 +56,8 @@ class GraphDialogTest : public ::testing::Test {
     core::ResetGraphViewStateForTests();
     engine::synthetic::SetFiveAngleInstrument();
     core::ResetGraphSimulationStateForTests();
+    // Predictions bent by the references another test evaluated would move every point.
+    core::ReferenceCorrectionSwitch.store(0);
     core::ClearWorkSlot(0);
     for (auto& h : core::HistoryTable) {
       h = core::HistoryRecord{};
