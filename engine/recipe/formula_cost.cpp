@@ -73,14 +73,18 @@ double SlotFormulaCost(const std::int16_t* ids, const std::uint8_t* layers, cons
   for (int layer = 0; layer < 2; ++layer) {
     const std::uint8_t excluded = layer == 0 ? 1 : 0;
     Block b;
+    bool used = false;
     for (int i = 0; i < 15; ++i) {
       if (ids[i] == -1 || layers[i] == excluded) continue;
       // A class outside the four categories has no price, but its share still counts.
       b.Colorant(classes[i] <= 3 ? classes[i] : -1, ids[i], percents[i]);
+      used = true;
     }
     for (int k = layer * 5; k < layer * 5 + 5; ++k)
       if (additive_ids[k] != -1) b.Additive(additive_ids[k], additive_amounts[k]);
-    cost += b.Total();
+    // A slot formula of one layer has no other layer: nothing of it is weighed, so it costs
+    // nothing rather than a unit of base material.
+    if (used || b.any_additive) cost += b.Total();
   }
   return cost;
 }

@@ -67,8 +67,13 @@ TEST_F(FormulaCostTest, SlotFormulaHasTwoBlocks) {
   for (auto& id : ids) id = -1;
   ids[0] = 1, pct[0] = 40;
   ids[1] = 2, classes[1] = 1, pct[1] = 10;
-  // Both in the base layer: 8 + 5 + 50 % base = 15.5; the empty top layer one unit of base.
-  EXPECT_DOUBLE_EQ(SlotFormulaCost(ids, layers, classes, pct, add_ids, add_amounts), 8 + 5 + 2.5 + 5);
+  // Both in the base layer: 8 + 5 + 50 % base = 15.5; the top layer that holds nothing costs
+  // nothing, where a grouped three-coat's empty top coat is a unit of base.
+  EXPECT_DOUBLE_EQ(SlotFormulaCost(ids, layers, classes, pct, add_ids, add_amounts), 8 + 5 + 2.5);
+  layers[1] = 1;  // the metallic on top: each layer with its own rest of base
+  EXPECT_DOUBLE_EQ(SlotFormulaCost(ids, layers, classes, pct, add_ids, add_amounts), 8 + 3 + 5 + 4.5);
+  add_ids[5] = 8, add_amounts[5] = 10, ids[1] = -1;  // a top layer of an additive alone is priced
+  EXPECT_NEAR(SlotFormulaCost(ids, layers, classes, pct, add_ids, add_amounts), 8 + 3 + 0.8, 1e-12);
 }
 
 TEST(SlotOrderingTest, SortSlotFormula) {
