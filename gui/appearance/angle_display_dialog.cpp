@@ -168,6 +168,12 @@ bool CZQSimulate5::OnInitDialog() {
   core::SampleImageWidth = core::SampleImageHeight = 0;
   OnViewTri();
   BuildGeometryCells();
+  // The CG hand-over names the sample by the first value of its identifier record, bit for bit.
+  const bool trial = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps;
+  const float* identifier =
+      trial ? core::HistoryTable[core::CurrentHistoryStep].ImageValues
+            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].ImageValues;
+  std::memcpy(&core::BrdfSampleCode, identifier, sizeof core::BrdfSampleCode);
   return true;
 }
 

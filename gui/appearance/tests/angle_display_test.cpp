@@ -9,6 +9,7 @@
 #include "core/data/state/angle_display_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/work_tables.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
@@ -94,8 +95,13 @@ class AngleDisplayTest : public gui::testing::DriveRootTest {
 
 TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
   core::AngleScaleMode = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 2;
+  const std::int32_t code = 0x00012345;
+  std::memcpy(&core::OutputTable[2].ImageValues[0], &code, sizeof code);
   CZQSimulate5 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::BrdfSampleCode, code) << "the shown candidate's sample code, for the CG hand-over";
     EXPECT_EQ(AngleDisplayCells.LastCell, 23);
     // The L*a*b* graph of every row: L* up to 46 gives the step 50.
     EXPECT_EQ(core::AngleScaleIndex, 10);
@@ -123,6 +129,8 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
     EXPECT_TRUE(d.Screenshot("angle_display.png"));
     d.Click(ui::IDCANCEL);
   });
+  core::OutputTable[2].ImageValues[0] = 0.0f;
+  core::CurrentOutput = 0;
 }
 
 TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
