@@ -586,8 +586,9 @@ void CZQSimulate6::OnToCg() {
   for (int r = 0; r < std::clamp(static_cast<int>(core::Sim6GeometryCount), 0, ::appearance::kCgRows); ++r)
     std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
   float image_bands[3][7] = {};
-  // The sample code stands in place of the first band value, as the export reads it.
-  std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
+  // The side's sample code, the first of its six values, stands bit for bit in place of the
+  // first band value, as the export reads it.
+  std::memcpy(&image_bands[0][0], &core::SideEffectValues[side].image_values[0], sizeof(float));
   float texture[10] = {};
   ::appearance::CgSample sample{spectra, nullptr, &image_bands[0][0], texture};
   const std::string name(core::SideSampleName[side], strnlen(core::SideSampleName[side], 256));
