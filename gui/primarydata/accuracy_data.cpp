@@ -122,6 +122,8 @@ bool IsSlotStructure(int code) {
 
 void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyFormula& formula,
                          AccuracyResults& results) {
+  // Every figure is made afresh: a prediction that its condition skips, or a structure no model
+  // takes, shows nothing rather than what an earlier formula left.
   results = AccuracyResults{};
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
