@@ -639,6 +639,37 @@ TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 2);
 }
 
+// The window looks for a flop-control agent's data at the second geometry: an agent measured
+// there but not at the first stays selected, and the one combination asked for is computed in
+// the window instead of being searched on the worker.
+TEST_F(RdWindowTest, AFlopControlAgentCountsByItsSecondGeometry) {
+  core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
+  double* const values[3] = {&core::ClLevelSpectraW[4][0][0][0], &core::FfLevelSpectraW[2][0][0][0],
+                             &core::FfLevelSpectraW[2][0][1][0]};
+  const double kept[3] = {*values[0], *values[1], *values[2]};
+  *values[0] = 0.4, *values[1] = 0.0, *values[2] = 0.4;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  w.CalculationMode = 0;
+  for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+  std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+  w.SelectionStates[core::kAbsorption][4] = 1;
+  w.SelectionStates[core::kFlopControl][2] = 1;
+  w.ColorantCounts[core::kAbsorption] = w.ColorantCounts[core::kFlopControl] = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 680});  // region 13
+  });
+  for (int k = 0; k < 3; ++k) *values[k] = kept[k];
+  EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
+  EXPECT_EQ(w.SelectionStates[core::kFlopControl][2], 1);
+  EXPECT_EQ(w.TargetFormula.Ids[0], 4);
+  EXPECT_EQ(w.TargetFormula.Ids[core::kFlopSlot0], 2);
+}
+
 // A formula panel of another kind than the last one redraws the page first: the three-coat
 // panel's black area left of and below the frame does not stay under a two-coat panel.
 TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
