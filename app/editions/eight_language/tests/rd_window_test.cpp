@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/editions/eight_language/rd_navigation.h"
+#include "app/editions/eight_language/rd_policy.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -162,6 +163,32 @@ TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
   }
   std::memcpy(core::ColorantName[0][3], saved, sizeof saved);
   core::ClearCalcProgress();
+}
+
+// The caption: edition 5 by language alone (a language without its own word gets none), the
+// plant's with the work's correction type and batch words, either of which may be empty.
+TEST(RdCaptionTest, ByEditionLanguageAndTheWorksWords) {
+  struct Case {
+    int edition, language, correction_type, job_mode;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {5, 1, 1, 1, "RDM Velmora Ver 1.7.0.11"},
+      {5, 7, 0, 0, "RDM Velmora Ver 1.7.0.11 RUSSINAN MODE"},
+      {5, 10, 0, 0, "RDM Velmora Ver 1.7.0.11 ALABIC MODE"},
+      {13, 5, 1, 1, "RDM Velmora PRODUCT Ver 1.7.0.11 APPEND for Batch Produce"},
+      {13, 0, 2, 0, "RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE  for Labo."},
+      {13, 6, 0, 3, "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE "},
+  };
+  core::WorkRecord w{};
+  for (const Case& c : cases) {
+    w.CorrectionType = c.correction_type;
+    w.JobMode = c.job_mode;
+    const auto caption = rd::RdPolicyFor(c.edition).caption;
+    ASSERT_NE(caption, nullptr) << c.edition;
+    EXPECT_EQ(caption(w, c.language), c.caption) << c.edition << " " << c.language;
+  }
+  EXPECT_EQ(rd::RdPolicyFor(0).caption, nullptr) << "no caption is composed for another edition";
 }
 
 TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
