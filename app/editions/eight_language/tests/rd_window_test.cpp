@@ -668,7 +668,7 @@ TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
 
 // The window looks for a flop-control agent's data at the second geometry: an agent measured
 // there but not at the first stays selected, and the one combination asked for is computed in
-// the window instead of being searched on the worker.
+// the window instead of being refused as a selection smaller than the combination.
 TEST_F(RdWindowTest, AFlopControlAgentCountsByItsSecondGeometry) {
   core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
   double* const values[3] = {&core::ClLevelSpectraW[4][0][0][0], &core::FfLevelSpectraW[2][0][0][0],
@@ -692,6 +692,7 @@ TEST_F(RdWindowTest, AFlopControlAgentCountsByItsSecondGeometry) {
   });
   for (int k = 0; k < 3; ++k) *values[k] = kept[k];
   EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
+  EXPECT_TRUE(prompts_.Texts().empty()) << "no refusal of a selection smaller than the combination";
   EXPECT_EQ(w.SelectionStates[core::kFlopControl][2], 1);
   EXPECT_EQ(w.TargetFormula.Ids[0], 4);
   EXPECT_EQ(w.TargetFormula.Ids[core::kFlopSlot0], 2);
