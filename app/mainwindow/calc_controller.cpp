@@ -183,7 +183,7 @@ bool UsesFormula(int coat, int formula) {
 
 // A colorant without primary data holds 0 in its first panel's first value. The base layer's
 // absorption colorants of a solid-type job are read in the solid primary data.
-bool HasPrimaryData(int coat, int formula, int kind, int id) {
+bool HasPrimaryData(int coat, int formula, int kind, int id, int flop_geometry) {
   switch (kind) {
     case core::kAbsorption:
       if (formula == 0 && Listed(kSolidBaseDataTypes, coat)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
@@ -193,7 +193,7 @@ bool HasPrimaryData(int coat, int formula, int kind, int id) {
     case core::kPearl:
       return core::EpLevelSpectraW[id][0][0][0] != 0.0;
     default:
-      return core::FfLevelSpectraW[id][0][0][0] != 0.0;
+      return core::FfLevelSpectraW[id][0][flop_geometry][0] != 0.0;
   }
 }
 
@@ -246,8 +246,9 @@ void FixSelectedColorants(core::WorkRecord& w) {
     FillGroup(w, blocks.block[b].layer, blocks.block[b].category, blocks.block[b].slots.from);
 }
 
-int StandardFormulationMode(int job) {
+int StandardFormulationMode(int job, int flop_geometry) {
   if (!ValidJob(job)) return -1;
+  flop_geometry = std::clamp(flop_geometry, 0, 9);
   core::WorkRecord& w = core::WorkTable[job];
   const int coat = w.CoatType;
   CountSolidFlopControl(job);
@@ -257,7 +258,7 @@ int StandardFormulationMode(int job) {
     for (int kind = 0; kind < 4; ++kind) {
       int count = 0;
       for (int id = 0; id < std::min<int>(core::ColorantCount[kind], core::kColorantSlots); ++id) {
-        if (!HasPrimaryData(coat, formula, kind, id))
+        if (!HasPrimaryData(coat, formula, kind, id, flop_geometry))
           w.SelectionStates[formula * 4 + kind][id] = 0;
         else if (Selected(w, formula, kind, id))
           ++count;

@@ -126,7 +126,9 @@ int AppearanceDataMode(int job, int trial);
 // the optical constants made current, then kCalcModeCombinationSearch when a formula and kind
 // offers another number of colorants than the job asks for; otherwise the selected colorants
 // are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
-int StandardFormulationMode(int job);
+// A colorant is present when the first value of its first set is not 0; a flop-control
+// agent's value is read at geometry `flop_geometry` of that set.
+int StandardFormulationMode(int job, int flop_geometry = 0);
 
 // The selected (may or must use) colorants of `w` fixed in its formula in id order, in the
 // grouped groups or the slots its coat type holds.

@@ -1178,7 +1178,8 @@ int COrbanthDlgRD::ChooseFormulationMode(int job) {
 }
 
 int COrbanthDlgRD::ManualFormulationMode(int job) {
-  const int mode = StandardFormulationMode(job);
+  // This window looks for a flop-control agent's data at the second geometry.
+  const int mode = StandardFormulationMode(job, 1);
   core::WorkRecord& w = core::WorkTable[job];
   if (mode < 0 || w.CalculationMode != 1) return mode;
   // Manual mode: whatever the selection held, the formula is candidate 0's colorants.

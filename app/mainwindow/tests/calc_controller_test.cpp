@@ -874,6 +874,30 @@ TEST_F(StandardFormulationModeTest, SlotJobsTakeBothFormulasInOrder) {
   EXPECT_EQ(f.Amounts[7], 0.0);
 }
 
+// Flop-control agent 4 has data at the first geometry only, agent 7 at the second only: the
+// geometry the check reads decides which of the two stays selected.
+TEST_F(StandardFormulationModeTest, AFlopControlAgentIsLookedForAtTheGeometryAsked) {
+  double& second_of_4 = core::FfLevelSpectraW[4][0][1][0];
+  double& second_of_7 = core::FfLevelSpectraW[7][0][1][0];
+  const double kept[2] = {second_of_4, second_of_7};
+  second_of_4 = 0.0;
+  second_of_7 = 0.4;
+  struct Case {
+    int geometry, present, absent;
+  };
+  for (const Case& k : {Case{0, 4, 7}, Case{1, 7, 4}}) {
+    core::ClearWorkSlot(kJob);
+    core::WorkTable[kJob].CoatType = 0;
+    Select(0, core::kFlopControl, {4, 7});
+    Ask(0, core::kFlopControl, 1);
+    EXPECT_EQ(StandardFormulationMode(kJob, k.geometry), kCalcModeOneCombination) << k.geometry;
+    EXPECT_EQ(core::WorkTable[kJob].SelectionStates[core::kFlopControl][k.absent], 0) << k.geometry;
+    EXPECT_EQ(Ids()[core::kFlopSlot0], k.present) << k.geometry;
+  }
+  second_of_4 = kept[0];
+  second_of_7 = kept[1];
+}
+
 TEST(CalcConfirmationTest, StandardConfirmationStartsOnlyOnOk) {
   namespace testkit = platform::testkit;
   namespace ui = platform::ui;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/editions/eight_language/rd_navigation.h"
+#include "app/editions/eight_language/rd_policy.h"
 #include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -162,6 +163,32 @@ TEST(RdProgressPanelTest, FormulaLinesWithTwoDecimals) {
   }
   std::memcpy(core::ColorantName[0][3], saved, sizeof saved);
   core::ClearCalcProgress();
+}
+
+// The caption: edition 5 by language alone (a language without its own word gets none), the
+// plant's with the work's correction type and batch words, either of which may be empty.
+TEST(RdCaptionTest, ByEditionLanguageAndTheWorksWords) {
+  struct Case {
+    int edition, language, correction_type, job_mode;
+    const char* caption;
+  };
+  const Case cases[] = {
+      {5, 1, 1, 1, "RDM Velmora Ver 1.7.0.11"},
+      {5, 7, 0, 0, "RDM Velmora Ver 1.7.0.11 RUSSINAN MODE"},
+      {5, 10, 0, 0, "RDM Velmora Ver 1.7.0.11 ALABIC MODE"},
+      {13, 5, 1, 1, "RDM Velmora PRODUCT Ver 1.7.0.11 APPEND for Batch Produce"},
+      {13, 0, 2, 0, "RDM Velmora PRODUCT Ver 1.7.0.11 ENGLISH MODE  for Labo."},
+      {13, 6, 0, 3, "RDM Velmora PRODUCT Ver 1.7.0.11 KOREAN MODE REMAKE "},
+  };
+  core::WorkRecord w{};
+  for (const Case& c : cases) {
+    w.CorrectionType = c.correction_type;
+    w.JobMode = c.job_mode;
+    const auto caption = rd::RdPolicyFor(c.edition).caption;
+    ASSERT_NE(caption, nullptr) << c.edition;
+    EXPECT_EQ(caption(w, c.language), c.caption) << c.edition << " " << c.language;
+  }
+  EXPECT_EQ(rd::RdPolicyFor(0).caption, nullptr) << "no caption is composed for another edition";
 }
 
 TEST(RdJudgementTest, ThresholdsAndBitmapNames) {
@@ -637,6 +664,38 @@ TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 4) << "output 0 was stored, its colorants in front";
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 2);
+}
+
+// The window looks for a flop-control agent's data at the second geometry: an agent measured
+// there but not at the first stays selected, and the one combination asked for is computed in
+// the window instead of being refused as a selection smaller than the combination.
+TEST_F(RdWindowTest, AFlopControlAgentCountsByItsSecondGeometry) {
+  core::ColorantCount[core::kAbsorption] = core::ColorantCount[core::kFlopControl] = 10;
+  double* const values[3] = {&core::ClLevelSpectraW[4][0][0][0], &core::FfLevelSpectraW[2][0][0][0],
+                             &core::FfLevelSpectraW[2][0][1][0]};
+  const double kept[3] = {*values[0], *values[1], *values[2]};
+  *values[0] = 0.4, *values[1] = 0.0, *values[2] = 0.4;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  w.CalculationMode = 0;
+  for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+  std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+  w.SelectionStates[core::kAbsorption][4] = 1;
+  w.SelectionStates[core::kFlopControl][2] = 1;
+  w.ColorantCounts[core::kAbsorption] = w.ColorantCounts[core::kFlopControl] = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    d.LeftClickAt({400, 680});  // region 13
+  });
+  for (int k = 0; k < 3; ++k) *values[k] = kept[k];
+  EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
+  EXPECT_TRUE(prompts_.Texts().empty()) << "no refusal of a selection smaller than the combination";
+  EXPECT_EQ(w.SelectionStates[core::kFlopControl][2], 1);
+  EXPECT_EQ(w.TargetFormula.Ids[0], 4);
+  EXPECT_EQ(w.TargetFormula.Ids[core::kFlopSlot0], 2);
 }
 
 // A formula panel of another kind than the last one redraws the page first: the three-coat
