@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/data/edition.h"
@@ -267,9 +268,9 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
 }
 
-// Magnified to the bar's end the difference graph stays inside its picture: the dialog round it
-// keeps its own colour.
-TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnified) {
+// Magnified to the bar's end, then turned by a drag and brought nearer by the wheel, the
+// difference graph stays inside its picture: the dialog round it keeps its own colour.
+TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedOrMoved) {
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
@@ -281,11 +282,33 @@ TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnified) {
                                           ui::Point{r.left + (r.right - r.left) / 4, r.bottom + 3}};
     std::array<platform::gfx::Color, 3> before{};
     for (std::size_t k = 0; k < beside.size(); ++k) before[k] = d.Pixel(beside[k].x, beside[k].y);
-    ASSERT_TRUE(d.Scroll(kBarMagnification, ui::SB_THUMBPOSITION, 400));
-    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0);
-    d.Paint();
-    for (std::size_t k = 0; k < beside.size(); ++k)
-      EXPECT_EQ(d.Pixel(beside[k].x, beside[k].y), before[k]) << beside[k].x << "," << beside[k].y;
+    // A corner of the picture, clear of the chips, so the press turns the view.
+    const ui::Point corner{r.left + 10, r.top + 10};
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"magnified",
+         [&] {
+           ASSERT_TRUE(d.Scroll(kBarMagnification, ui::SB_THUMBPOSITION, 400));
+           EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0);
+         }},
+        {"turned",
+         [&] {
+           const double turn = core::View3DState.turnAngle;
+           ASSERT_TRUE(d.Drag(corner, {corner.x + 90, corner.y + 60}, 3));
+           EXPECT_NE(core::View3DState.turnAngle, turn);
+         }},
+        {"moved nearer",
+         [&] {
+           const double scale = core::View3DState.scaleX;
+           ASSERT_TRUE(d.Wheel(corner, 120));
+           EXPECT_NE(core::View3DState.scaleX, scale);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+      step();
+      d.Paint();
+      for (std::size_t k = 0; k < beside.size(); ++k)
+        EXPECT_EQ(d.Pixel(beside[k].x, beside[k].y), before[k]) << what << " " << beside[k].x << "," << beside[k].y;
+    }
     d.Click(ui::IDCANCEL);
   });
 }
