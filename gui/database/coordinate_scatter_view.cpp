@@ -436,8 +436,31 @@ void ScatterView::OnViewButton(int id) {
 }
 
 // The coordinate view's presets centre the 3600-unit box of graph types 0..8; L*-a*-b*
-// lies around the origin and is seen a little larger.
+// lies around the origin and is seen a little larger. The difference view's cube lies around
+// (1000, 1000, 1000) and has presets of its own, written straight into the view and its own
+// bars (the settings pop-up's presets are the coordinate view's).
 void ScatterView::Preset(graphs::ViewButton button) {
+  if (policy_.window == View3DWindow::kDifference) {
+    struct Direction {
+      double turn, tilt;
+      int bar_turn, bar_tilt;
+    };
+    static constexpr Direction kDirections[4] = {
+        {-45, 15, 360, 375}, {90, 90, 495, 450}, {90, 0, 495, 360}, {0, 0, 405, 360}};
+    const Direction& d = kDirections[static_cast<int>(button) - static_cast<int>(graphs::ViewButton::kTri)];
+    core::View3DStateRecord& v = core::View3DState;
+    v.offsetX = v.offsetY = v.offsetZ = -1000;
+    v.scaleX = v.scaleY = v.scaleZ = 0.88;
+    v.viewerDistance = 5000;
+    v.rollAngle = 0;
+    v.turnAngle = d.turn;
+    v.tiltAngle = d.tilt;
+    GetDlgItem<ui::ScrollBar>(kBarTurn).SetScrollPos(d.bar_turn, true);
+    GetDlgItem<ui::ScrollBar>(kBarTilt).SetScrollPos(d.bar_tilt, true);
+    GetDlgItem<ui::ScrollBar>(kBarMagnification).SetScrollPos(88, true);
+    DrawGraph();
+    return;
+  }
   view_.Preset(button);
   if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
   core::View3DStateRecord& v = core::View3DState;

@@ -313,6 +313,43 @@ TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedO
   });
 }
 
+// The difference view's presets look at the centre of its cube, the reference colour, from
+// their own directions, and move the window's bars to match.
+TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    struct Case {
+      int button;
+      double turn, tilt;
+      int bar_turn, bar_tilt;
+    };
+    const Case cases[] = {{scatter_id::kAb, 90, 90, 495, 450},
+                          {scatter_id::kLa, 90, 0, 495, 360},
+                          {scatter_id::kLb, 0, 0, 405, 360},
+                          {scatter_id::kTri, -45, 15, 360, 375}};
+    const ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetClientRect();
+    const scatter::Projector pr{r, 3600, 2300};
+    for (const Case& c : cases) {
+      d.Click(c.button);
+      const core::View3DStateRecord& v = core::View3DState;
+      EXPECT_EQ(v.turnAngle, c.turn) << c.button;
+      EXPECT_EQ(v.tiltAngle, c.tilt) << c.button;
+      EXPECT_EQ(v.viewerDistance, 5000) << c.button;
+      EXPECT_DOUBLE_EQ(v.scaleX, 0.88) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), c.bar_turn) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTilt).GetScrollPos(), c.bar_tilt) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 88) << c.button;
+      double u = 0, w = 0;
+      ASSERT_TRUE(pr.Map(1000, 1000, 1000, u, w));
+      EXPECT_NEAR(u, (r.right - r.left) / 2.0, 1.0) << c.button;
+      EXPECT_NEAR(w, (r.bottom - r.top) / 2.0, 1.0) << c.button;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The difference view opens with its toggles off, frames its opener's choice in light red,
 // centres the texture graphs on the points when the target has no texture values, and refuses
 // an empty source.
