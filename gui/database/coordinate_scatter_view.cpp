@@ -10,6 +10,7 @@
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/open.h"
@@ -42,6 +43,14 @@ constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.
 
 constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
 
+constexpr ControlKind kOwner = ControlKind::kOwnerDrawButton;
+
+// The difference view paints these buttons itself, in its edition's button colours.
+bool IsOwnerDrawn(int id) {
+  return id == ui::IDCANCEL || id == kGraphButtons[0] || id == kGraphButtons[1] || id == kGraphButtons[2] ||
+         id == kOutline || id == kGraphButtons[5] || id == kScale;
+}
+
 // The buttons of graph types 0..n-1, each with its lamp, under the graph; the difference view's
 // types 3 and 4 ("Sg-G", "a*-b*") have hidden buttons and lamps.
 std::vector<ui::ControlTemplate> Controls(bool difference) {
@@ -51,8 +60,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
     const int x = 2 + 60 * t;
     const std::uint32_t hidden = difference && (t == 3 || t == 4) ? ui::kHidden : 0;
     c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10, 0, 0, hidden});
-    c.push_back({kGraphButtons[t], ControlKind::kButton, difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314,
-                 50, 14, ui::WS_TABSTOP, 0, hidden});
+    c.push_back({kGraphButtons[t], difference && IsOwnerDrawn(kGraphButtons[t]) ? kOwner : ControlKind::kButton,
+                 difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314, 50, 14, ui::WS_TABSTOP, 0, hidden});
   }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
@@ -85,7 +94,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   for (int i = 0; i < 4; ++i) {
     const int y = 174 + 16 * i;
     c.push_back({toggles[i].lamp, ControlKind::kFrame, "", x, y + 2, 8, 10});
-    c.push_back({toggles[i].id, ControlKind::kButton, toggles[i].text, x + 10, y, 50, 14, ui::WS_TABSTOP});
+    c.push_back({toggles[i].id, difference && IsOwnerDrawn(toggles[i].id) ? kOwner : ControlKind::kButton,
+                 toggles[i].text, x + 10, y, 50, 14, ui::WS_TABSTOP});
   }
   const char* backgrounds[3] = {"Black", "Gray", "White"};
   for (int i = 0; i < 3; ++i) {
@@ -96,7 +106,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   c.push_back({kMemory, ControlKind::kButton, "Mem.", x, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({kRecall, ControlKind::kButton, "RPD", x + 40, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({kScreenShot, ControlKind::kButton, "SCR. Shot", x + 80, 240, 38, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
+  c.push_back(
+      {ui::IDCANCEL, difference ? kOwner : ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -189,6 +200,20 @@ bool ScatterView::OnInitDialog() {
     SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
     SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
   }
+  if (policy_.window == View3DWindow::kDifference && core::CurrentEdition().difference_view_captions) {
+    const char* const* captions = nullptr;
+    static constexpr const char* kEnglish[3] = {"Outline", "Number", "Return"};
+    static constexpr const char* kJapanese[3] = {"ｱｳﾄﾗｲﾝ", "ナンバー", "戻る"};
+    static constexpr const char* kChinese[3] = {"辺縁物作", "数字", "返回"};
+    if (core::CurrentLanguage == core::kLanguageEnglish) captions = kEnglish;
+    if (core::CurrentLanguage == core::kLanguageJapanese) captions = kJapanese;
+    if (core::CurrentLanguage == core::kLanguageChinese) captions = kChinese;
+    if (captions != nullptr) {
+      SetDlgItemText(kOutline, captions[0]);
+      SetDlgItemText(kScale, captions[1]);
+      SetDlgItemText(ui::IDCANCEL, captions[2]);
+    }
+  }
   core::ScatterSelectedEntry = -1;
   // The difference view opens with its numbers, target mark and range filter off.
   core::ScatterScaleLabels = core::ScatterShowTarget = policy_.window == View3DWindow::kDifference ? 0 : 1;
@@ -263,6 +288,20 @@ gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_colo
     dc.SetTextColor(gfx::RGB(255, 255, 255));
   }
   return gfx::Brush::Solid(back);
+}
+
+void ScatterView::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (policy_.window == View3DWindow::kDifference && IsOwnerDrawn(id) && item.hDC != nullptr) {
+    gfx::Canvas& dc = *item.hDC;
+    const core::EditionProfile& edition = core::CurrentEdition();
+    const bool tablet = edition.tablet_dialogs;
+    dc.FillSolidRect(item.rcItem, tablet ? ToColour(edition.dialog_colours.button_face) : gfx::RGB(240, 240, 240));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    if (tablet) dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
+    gfx::Rect r = item.rcItem;
+    dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+  Dialog::OnDrawItem(id, item);
 }
 
 void ScatterView::OnPaint() {
@@ -567,6 +606,7 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::CopyData(&ScatterView::OnCopyData),
           M::Message(graphs::kViewRedrawMessage, &ScatterView::OnViewChanged),
           M::Destroy(&ScatterView::OnDestroy),
+          M::DrawItem(&ScatterView::OnDrawItem),
           M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
           M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
           M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),

@@ -11,10 +11,12 @@
 
 #include "core/data/edition.h"
 #include "core/data/records/measure_record_codec.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
@@ -402,18 +404,27 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
 // other edition; the coordinate view stays dark grey in every edition.
 TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
   core::PaletteMode = 1;
-  const std::int32_t saved = core::EditionCode;
+  const std::int32_t saved = core::EditionCode, saved_language = core::CurrentLanguage;
+  core::CurrentLanguage = core::kLanguageJapanese;
   struct Case {
     std::int32_t edition;
-    platform::gfx::Color difference;
+    platform::gfx::Color difference, button;
+    const char* number;  // the "Number" toggle's caption
   };
-  for (const Case& c : {Case{8, platform::gfx::RGB(105, 105, 105)}, Case{10, platform::gfx::RGB(233, 239, 244)},
-                        Case{5, platform::gfx::RGB(85, 85, 85)}}) {
+  // Its own buttons take the edition's button face; the touch edition names three of them in
+  // its language.
+  for (const Case& c : {Case{8, platform::gfx::RGB(105, 105, 105), platform::gfx::RGB(240, 240, 240), "ナンバー"},
+                        Case{10, platform::gfx::RGB(233, 239, 244), platform::gfx::RGB(77, 124, 168), "Number"},
+                        Case{5, platform::gfx::RGB(85, 85, 85), platform::gfx::RGB(240, 240, 240), "Number"}}) {
     core::EditionCode = c.edition;
     DBDisp3 difference;
     testkit::RunModal(difference, [&](testkit::Driver& d) {
       const ui::Rect r = difference.GetClientRect();
       EXPECT_EQ(d.Pixel(r.right - 2, r.bottom - 2), c.difference) << c.edition;
+      EXPECT_EQ(d.Text(scatter_id::kScale), c.number) << c.edition;
+      for (int id : {static_cast<int>(ui::IDCANCEL), scatter_id::kOutline, scatter_id::kGraphButtons[0]}) {
+        EXPECT_EQ(d.Pixel(id, 3, 3), c.button) << c.edition << " " << id;
+      }
       d.Click(ui::IDCANCEL);
     });
     DBDisp2 coordinate;
@@ -424,6 +435,7 @@ TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
     });
   }
   core::EditionCode = saved;
+  core::CurrentLanguage = saved_language;
 }
 
 }  // namespace
