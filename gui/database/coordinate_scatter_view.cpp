@@ -6,6 +6,7 @@
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
@@ -159,6 +160,8 @@ bool ScatterView::OnInitDialog() {
   view_.Create(graphs::kOwnerDatabaseScatter);
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
+  // The image viewers draw nothing until they load an image again.
+  if (policy_.window == View3DWindow::kDifference) core::SampleImageWidth = core::SampleImageHeight = 0;
   const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
   const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {

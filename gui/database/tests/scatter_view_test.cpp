@@ -12,6 +12,7 @@
 #include "core/data/edition.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_state.h"
@@ -371,6 +372,7 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
             std::end(core::WorkTable[core::CurrentWork].TextureValues), 0.0f);
   core::ScatterScaleLabels = core::ScatterShowTarget = core::ScatterInRangeOnly = 1;
   core::ScatterOutline = 0;
+  core::SampleImageWidth = 640, core::SampleImageHeight = 480;  // an image the viewer showed before
   DBDisp3 view;
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
@@ -380,6 +382,8 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
     EXPECT_EQ(core::ScatterScaleLabels, 0);
     EXPECT_EQ(core::ScatterShowTarget, 0);
     EXPECT_EQ(core::ScatterInRangeOnly, 0);
+    EXPECT_EQ(core::SampleImageWidth, 0);
+    EXPECT_EQ(core::SampleImageHeight, 0);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg15], 5.5f);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureG], 3.0f);
     EXPECT_FLOAT_EQ(core::ScatterDifferences[0].sg, -3.5f);
