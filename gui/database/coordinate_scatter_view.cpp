@@ -158,6 +158,11 @@ ScatterView::~ScatterView() {
 bool ScatterView::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create(graphs::kOwnerDatabaseScatter);
+  // A double click brings the pop-up over the view's top-left corner.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetWindowRect();
+    return ui::Point{r.left, r.top};
+  });
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
   // The image viewers draw nothing until they load an image again.
@@ -349,8 +354,17 @@ void ScatterView::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
 void ScatterView::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 
 void ScatterView::OnLButtonDblClk(unsigned, ui::Point pt) {
-  core::ScatterSelectedEntry = -1;
+  const bool coordinate = policy_.window == View3DWindow::kCoordinate;
+  if (coordinate) core::ScatterSelectedEntry = -1;
+  if (core::PaletteMode == 0 || !InsidePlot(pt)) return;
   view_.ShowPopup(pt);
+  // The coordinate view's pop-up shows the view as it stands; its bars are left alone.
+  if (coordinate && view_.Popup() != nullptr) {
+    const core::View3DStateRecord& v = core::View3DState;
+    view_.Popup()->ShowPositions({static_cast<int>(std::trunc(v.turnAngle + 405)),
+                                  static_cast<int>(std::trunc(v.tiltAngle + 360)),
+                                  static_cast<int>(std::trunc(v.scaleX * 100)), 200});
+  }
 }
 
 bool ScatterView::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }

@@ -495,6 +495,11 @@ void CDBctlDialogSub::FillTexts() {
 bool CDBctlDialogSub::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create(18);
+  // A double click brings the pop-up beside the tolerance graph, at its top-right corner.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetDlgItem(kGraph).GetWindowRect();
+    return ui::Point{r.right, r.top};
+  });
   core::DetailGeometryIndex = 0;
   core::DetailGraphLayout = core::DetailMaterialClass = 0;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarListTop), 99, 12, 0);

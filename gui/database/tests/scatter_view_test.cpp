@@ -316,6 +316,35 @@ TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedO
   });
 }
 
+// A double click over the graph brings the settings pop-up over the view's top-left corner;
+// the coordinate view's pop-up then shows the view's angles and magnification. Off the graph,
+// or with no source, nothing is shown.
+TEST_F(ScatterViewTest, DoubleClickBringsThePopupToTheViewsCorner) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    graphs::C3DSettingDialog* popup = view.SettingsPopup();
+    ASSERT_NE(popup, nullptr);
+    core::ScatterSelectedEntry = 2;
+    ui::Rect picture = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
+    view.ScreenToClient(&picture);
+    d.DoubleClickAt({picture.right + 4, picture.top + 10});  // beside the graph
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_EQ(core::ScatterSelectedEntry, -1);
+    core::View3DState.turnAngle = -30.5;
+    core::View3DState.scaleX = 1.234;
+    d.DoubleClickAt({10, 10});
+    EXPECT_TRUE(popup->IsWindowVisible());
+    const ui::Rect own = view.GetWindowRect(), at = popup->GetWindowRect();
+    EXPECT_EQ(at.left, own.left);
+    EXPECT_EQ(at.top, own.top);
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditHorizontal), "374");
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditMagnification), "123");
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditPerspective), "200");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The difference view's presets look at the centre of its cube, the reference colour, from
 // their own directions, and move the window's bars to match.
 TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
