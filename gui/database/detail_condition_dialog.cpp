@@ -8,6 +8,7 @@
 #include "core/colour/geometry_angles.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -502,6 +503,8 @@ bool CDBctlDialogSub::OnInitDialog() {
   });
   core::DetailGeometryIndex = 0;
   core::DetailGraphLayout = core::DetailMaterialClass = 0;
+  // The image viewers draw nothing until they load an image again.
+  core::SampleImageWidth = core::SampleImageHeight = 0;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarListTop), 99, 12, 0);
   FillTexts();
   UpdateData(false);

@@ -8,6 +8,7 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -54,8 +55,11 @@ class DetailConditionTest : public ::testing::Test {
 };
 
 TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
+  core::SampleImageWidth = 640, core::SampleImageHeight = 480;  // an image the viewer showed before
   CDBctlDialogSub dialog;
   testkit::RunModal(dialog, [](testkit::Driver& d) {
+    EXPECT_EQ(core::SampleImageWidth, 0);
+    EXPECT_EQ(core::SampleImageHeight, 0);
     d.Type(kLimitEdits[0], "1.006");
     d.Leave(kLimitEdits[0]);
     EXPECT_EQ(d.Text(kLimitEdits[0]), "  1.01");
