@@ -159,6 +159,11 @@ void DrawBodies(gfx::Canvas& dc, const Panel& pn, int g, const double* lab, doub
       for (int j = 0; j < 90; ++j)
         pn.Line(dc, cx + r * std::sin(theta(j)), cy + r * std::cos(theta(j)), cz + z, cx + r * std::sin(theta(j + 1)),
                 cy + r * std::cos(theta(j + 1)), cz + z);
+    // Two upright rectangles through the axis, each closed by the diameters of both ends.
+    for (double z : {-dl, dl}) {
+      pn.Line(dc, cx - r, cy, cz + z, cx + r, cy, cz + z);
+      pn.Line(dc, cx, cy - r, cz + z, cx, cy + r, cz + z);
+    }
     pn.Line(dc, cx - r, cy, cz - dl, cx - r, cy, cz + dl);
     pn.Line(dc, cx + r, cy, cz - dl, cx + r, cy, cz + dl);
     pn.Line(dc, cx, cy - r, cz - dl, cx, cy - r, cz + dl);
