@@ -548,12 +548,12 @@ void ScatterView::OnRecall() {
   double* fields[10] = {&v.offsetX, &v.offsetY,   &v.offsetZ,   &v.scaleX,    &v.scaleY,
                         &v.scaleZ,  &v.tiltAngle, &v.rollAngle, &v.turnAngle, &v.viewerDistance};
   for (int i = 0; i < 10; ++i) *fields[i] = std::isfinite(b.StoredViewState[i]) ? b.StoredViewState[i] : 0.0;
-  const int limit = OffsetLimit(policy_.window, 0);
   core::ScatterPointSize = std::clamp(b.StoredGraphPosition[0], 0, 200);
   core::ScatterZoomX = std::clamp(b.StoredGraphPosition[1], 0, 9);
   core::ScatterZoomY = std::clamp(b.StoredGraphPosition[2], 0, 9);
   core::ScatterZoomZ = std::clamp(b.StoredGraphPosition[3], 0, 9);
-  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, limit);
+  // The offsets' limits follow the recalled scales.
+  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, OffsetLimit(policy_.window, 0));
   core::ScatterOffsetY = std::clamp(b.StoredGraphPosition[5], 0, OffsetLimit(policy_.window, 1));
   core::ScatterOffsetZ = std::clamp(b.StoredGraphPosition[6], 0, OffsetLimit(policy_.window, 2));
   auto bar = [&](int id, double value) {
@@ -566,9 +566,9 @@ void ScatterView::OnRecall() {
   if (policy_.window == View3DWindow::kCoordinate) {
     SetOffsetBars();
   } else {
-    bar(kBarOffsetX, core::ScatterOffsetX);
-    bar(kBarOffsetY, core::ScatterOffsetY);
-    bar(kBarOffsetZ, core::ScatterOffsetZ);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), OffsetLimit(policy_.window, 0), 0, core::ScatterOffsetX);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), OffsetLimit(policy_.window, 1), 0, core::ScatterOffsetY);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), OffsetLimit(policy_.window, 2), 0, core::ScatterOffsetZ);
   }
   GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
   GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);

@@ -521,6 +521,26 @@ std::size_t view_popups(testkit::Driver& d) { return static_cast<ScatterView&>(d
 
 // The measured-data list's selected records, each with equal colour sets, and the work's
 // target as the last entry: its chip is framed, and a click on it tells rather than pops up.
+// "RPD" in the difference view: each offset is held within the range its recalled scale
+// leaves, and its bar follows.
+TEST_F(ScatterViewTest, DifferenceRecallKeepsTheOffsetsTheRecalledScalesAllow) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  auto& stored = core::SettingsBlock.StoredGraphPosition;
+  const std::int32_t position[7] = {100, 9, 3, 3, 1500, 500, 500};  // "X:5.00" leaves 0..1800
+  std::copy(std::begin(position), std::end(position), stored);
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::ScatterZoomX, 3);  // the view opens at "X:1.00" (0..1000)
+    d.Click(scatter_id::kRecall);
+    EXPECT_EQ(core::ScatterZoomX, 9);
+    EXPECT_EQ(core::ScatterOffsetX, 1500);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetX).GetScrollPos(), 1500);
+    d.Click(ui::IDCANCEL);
+  });
+  std::fill(std::begin(stored), std::end(stored), 0);
+}
+
 TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   namespace codec = core::measure_codec;
   const std::string set = "C:\\m\\Lot.mdat";
