@@ -517,6 +517,8 @@ void ScatterView::Preset(graphs::ViewButton button) {
     DrawGraph();
     return;
   }
+  // The magnification bar stands at the preset's scale, so that its next step goes on from the
+  // view as shown rather than jumping.
   view_.Preset(button);
   if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
   core::View3DStateRecord& v = core::View3DState;
