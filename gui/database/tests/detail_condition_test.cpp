@@ -61,6 +61,11 @@ TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
   testkit::RunModal(dialog, [](testkit::Driver& d) {
     EXPECT_EQ(core::SampleImageWidth, 0);
     EXPECT_EQ(core::SampleImageHeight, 0);
+    // The column of limits runs from "DE*ab" at 43 down to "G" at 449 dialog units, against
+    // the graph's 361.
+    const ui::Rect first = d.Control(kLimitEdits[0]).GetWindowRect(), last = d.Control(kGraininess).GetWindowRect();
+    const ui::Rect graph = d.Control(kGraph).GetWindowRect();
+    EXPECT_NEAR(static_cast<double>(last.top - first.top) / (graph.bottom - graph.top), 406.0 / 361.0, 0.02);
     d.Type(kLimitEdits[0], "1.006");
     d.Leave(kLimitEdits[0]);
     EXPECT_EQ(d.Text(kLimitEdits[0]), "  1.01");
