@@ -270,6 +270,17 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
   return panel;
 }
 
+// A solid work's absorption swatches come from the solid set in the two-coat and three-coat
+// panels; the candy and multi-layer panels keep the first set.
+bool TabletSwatchesUseSolidSet(int e) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  if (!core::IsSolid(core::WorkTable[work].CoatType)) return false;
+  const bool history = CandidateListBase::HistoryMode();
+  if (e < 0 || e >= (history ? core::kHistorySteps : core::kOutputCount)) return false;
+  const PanelLayout layout = LayoutForCoatType(CoatTypeOf(history, e));
+  return layout == PanelLayout::kTwoCoat || layout == PanelLayout::kThreeCoat;
+}
+
 void PaintTabletFormulaPanel(platform::ui::Window window, int e) {
   const gfx::Rect client = window.GetClientRect();
   const TabletPanel panel = TabletFormulaPanel(e, {client.Width(), client.Height()});
@@ -282,7 +293,7 @@ void PaintTabletFormulaPanel(platform::ui::Window window, int e) {
     dc.SetViewportOrg(panel.origin.x, panel.origin.y);
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(gfx::RGB(0, 0, 0));
-    const bool solid = core::IsSolid(core::WorkTable[work].CoatType);
+    const bool solid = TabletSwatchesUseSolidSet(e);
     const int first_geometry = instruments::LeadsWithMinus15Geometry(core::CurrentInstrumentModel) ? 1 : 0;
     for (const TabletLine& l : panel.lines) {
       dc.SelectFont(

@@ -32,4 +32,7 @@ TabletPanel TabletFormulaPanel(int e, platform::gfx::Size client);
 
 void PaintTabletFormulaPanel(platform::ui::Window panel, int e);
 
+// Whether entry `e`'s absorption swatches take the colorants' solid set.
+bool TabletSwatchesUseSolidSet(int e);
+
 }  // namespace gui::candidates

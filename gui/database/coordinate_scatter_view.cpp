@@ -6,10 +6,12 @@
 
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
 #include "core/data/tables/edition_profile.h"
+#include "core/data/tables/language_table.h"
 #include "gui/common/edition_colours.h"
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/open.h"
@@ -42,6 +44,14 @@ constexpr const char* kWideScaleSteps[10] = {"1.00", "1.25", "1.50", "2.00", "2.
 
 constexpr const char* kDifferenceTypes[6] = {"L*-a*-b*", "Flop-Sg-G", "L*-Flop", "Sg-G", "a*-b*", "G-Si-Sa"};
 
+constexpr ControlKind kOwner = ControlKind::kOwnerDrawButton;
+
+// The difference view paints these buttons itself, in its edition's button colours.
+bool IsOwnerDrawn(int id) {
+  return id == ui::IDCANCEL || id == kGraphButtons[0] || id == kGraphButtons[1] || id == kGraphButtons[2] ||
+         id == kOutline || id == kGraphButtons[5] || id == kScale;
+}
+
 // The buttons of graph types 0..n-1, each with its lamp, under the graph; the difference view's
 // types 3 and 4 ("Sg-G", "a*-b*") have hidden buttons and lamps.
 std::vector<ui::ControlTemplate> Controls(bool difference) {
@@ -51,8 +61,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
     const int x = 2 + 60 * t;
     const std::uint32_t hidden = difference && (t == 3 || t == 4) ? ui::kHidden : 0;
     c.push_back({kGraphLamps[t], ControlKind::kFrame, "", x, 316, 6, 10, 0, 0, hidden});
-    c.push_back({kGraphButtons[t], ControlKind::kButton, difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314,
-                 50, 14, ui::WS_TABSTOP, 0, hidden});
+    c.push_back({kGraphButtons[t], difference && IsOwnerDrawn(kGraphButtons[t]) ? kOwner : ControlKind::kButton,
+                 difference ? kDifferenceTypes[t] : kGraphTypes[t], x + 8, 314, 50, 14, ui::WS_TABSTOP, 0, hidden});
   }
   c.push_back({kPicture, ControlKind::kFrame, "", 0, 0, 420, 300});
   c.push_back({kBarOffsetZ, ControlKind::kScrollBar, "", 422, 0, 8, 300, ui::SBS_VERT});
@@ -85,7 +95,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   for (int i = 0; i < 4; ++i) {
     const int y = 174 + 16 * i;
     c.push_back({toggles[i].lamp, ControlKind::kFrame, "", x, y + 2, 8, 10});
-    c.push_back({toggles[i].id, ControlKind::kButton, toggles[i].text, x + 10, y, 50, 14, ui::WS_TABSTOP});
+    c.push_back({toggles[i].id, difference && IsOwnerDrawn(toggles[i].id) ? kOwner : ControlKind::kButton,
+                 toggles[i].text, x + 10, y, 50, 14, ui::WS_TABSTOP});
   }
   const char* backgrounds[3] = {"Black", "Gray", "White"};
   for (int i = 0; i < 3; ++i) {
@@ -96,7 +107,8 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   c.push_back({kMemory, ControlKind::kButton, "Mem.", x, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({kRecall, ControlKind::kButton, "RPD", x + 40, 240, 38, 14, ui::WS_TABSTOP});
   c.push_back({kScreenShot, ControlKind::kButton, "SCR. Shot", x + 80, 240, 38, 14, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
+  c.push_back(
+      {ui::IDCANCEL, difference ? kOwner : ControlKind::kButton, "Return", x + 60, 292, 58, 16, ui::WS_TABSTOP});
   return c;
 }
 
@@ -146,8 +158,15 @@ ScatterView::~ScatterView() {
 bool ScatterView::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create(graphs::kOwnerDatabaseScatter);
+  // A double click brings the pop-up over the view's top-left corner.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetWindowRect();
+    return ui::Point{r.left, r.top};
+  });
   core::ScatterPointSize = policy_.point_size;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
+  // The image viewers draw nothing until they load an image again.
+  if (policy_.window == View3DWindow::kDifference) core::SampleImageWidth = core::SampleImageHeight = 0;
   const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
   const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
   if (load.refusal) {
@@ -188,6 +207,20 @@ bool ScatterView::OnInitDialog() {
     SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
     SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
     SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+  }
+  if (policy_.window == View3DWindow::kDifference && core::CurrentEdition().difference_view_captions) {
+    const char* const* captions = nullptr;
+    static constexpr const char* kEnglish[3] = {"Outline", "Number", "Return"};
+    static constexpr const char* kJapanese[3] = {"ｱｳﾄﾗｲﾝ", "ナンバー", "戻る"};
+    static constexpr const char* kChinese[3] = {"辺縁物作", "数字", "返回"};
+    if (core::CurrentLanguage == core::kLanguageEnglish) captions = kEnglish;
+    if (core::CurrentLanguage == core::kLanguageJapanese) captions = kJapanese;
+    if (core::CurrentLanguage == core::kLanguageChinese) captions = kChinese;
+    if (captions != nullptr) {
+      SetDlgItemText(kOutline, captions[0]);
+      SetDlgItemText(kScale, captions[1]);
+      SetDlgItemText(ui::IDCANCEL, captions[2]);
+    }
   }
   core::ScatterSelectedEntry = -1;
   // The difference view opens with its numbers, target mark and range filter off.
@@ -265,6 +298,20 @@ gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_colo
   return gfx::Brush::Solid(back);
 }
 
+void ScatterView::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (policy_.window == View3DWindow::kDifference && IsOwnerDrawn(id) && item.hDC != nullptr) {
+    gfx::Canvas& dc = *item.hDC;
+    const core::EditionProfile& edition = core::CurrentEdition();
+    const bool tablet = edition.tablet_dialogs;
+    dc.FillSolidRect(item.rcItem, tablet ? ToColour(edition.dialog_colours.button_face) : gfx::RGB(240, 240, 240));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    if (tablet) dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
+    gfx::Rect r = item.rcItem;
+    dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
+  Dialog::OnDrawItem(id, item);
+}
+
 void ScatterView::OnPaint() {
   ui::PaintDC dc(*this);
   PaintIndicators();
@@ -307,8 +354,17 @@ void ScatterView::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
 void ScatterView::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 
 void ScatterView::OnLButtonDblClk(unsigned, ui::Point pt) {
-  core::ScatterSelectedEntry = -1;
+  const bool coordinate = policy_.window == View3DWindow::kCoordinate;
+  if (coordinate) core::ScatterSelectedEntry = -1;
+  if (core::PaletteMode == 0 || !InsidePlot(pt)) return;
   view_.ShowPopup(pt);
+  // The coordinate view's pop-up shows the view as it stands; its bars are left alone.
+  if (coordinate && view_.Popup() != nullptr) {
+    const core::View3DStateRecord& v = core::View3DState;
+    view_.Popup()->ShowPositions({static_cast<int>(std::trunc(v.turnAngle + 405)),
+                                  static_cast<int>(std::trunc(v.tiltAngle + 360)),
+                                  static_cast<int>(std::trunc(v.scaleX * 100)), 200});
+  }
 }
 
 bool ScatterView::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
@@ -436,8 +492,33 @@ void ScatterView::OnViewButton(int id) {
 }
 
 // The coordinate view's presets centre the 3600-unit box of graph types 0..8; L*-a*-b*
-// lies around the origin and is seen a little larger.
+// lies around the origin and is seen a little larger. The difference view's cube lies around
+// (1000, 1000, 1000) and has presets of its own, written straight into the view and its own
+// bars (the settings pop-up's presets are the coordinate view's).
 void ScatterView::Preset(graphs::ViewButton button) {
+  if (policy_.window == View3DWindow::kDifference) {
+    struct Direction {
+      double turn, tilt;
+      int bar_turn, bar_tilt;
+    };
+    static constexpr Direction kDirections[4] = {
+        {-45, 15, 360, 375}, {90, 90, 495, 450}, {90, 0, 495, 360}, {0, 0, 405, 360}};
+    const Direction& d = kDirections[static_cast<int>(button) - static_cast<int>(graphs::ViewButton::kTri)];
+    core::View3DStateRecord& v = core::View3DState;
+    v.offsetX = v.offsetY = v.offsetZ = -1000;
+    v.scaleX = v.scaleY = v.scaleZ = 0.88;
+    v.viewerDistance = 5000;
+    v.rollAngle = 0;
+    v.turnAngle = d.turn;
+    v.tiltAngle = d.tilt;
+    GetDlgItem<ui::ScrollBar>(kBarTurn).SetScrollPos(d.bar_turn, true);
+    GetDlgItem<ui::ScrollBar>(kBarTilt).SetScrollPos(d.bar_tilt, true);
+    GetDlgItem<ui::ScrollBar>(kBarMagnification).SetScrollPos(88, true);
+    DrawGraph();
+    return;
+  }
+  // The magnification bar stands at the preset's scale, so that its next step goes on from the
+  // view as shown rather than jumping.
   view_.Preset(button);
   if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
   core::View3DStateRecord& v = core::View3DState;
@@ -469,12 +550,12 @@ void ScatterView::OnRecall() {
   double* fields[10] = {&v.offsetX, &v.offsetY,   &v.offsetZ,   &v.scaleX,    &v.scaleY,
                         &v.scaleZ,  &v.tiltAngle, &v.rollAngle, &v.turnAngle, &v.viewerDistance};
   for (int i = 0; i < 10; ++i) *fields[i] = std::isfinite(b.StoredViewState[i]) ? b.StoredViewState[i] : 0.0;
-  const int limit = OffsetLimit(policy_.window, 0);
   core::ScatterPointSize = std::clamp(b.StoredGraphPosition[0], 0, 200);
   core::ScatterZoomX = std::clamp(b.StoredGraphPosition[1], 0, 9);
   core::ScatterZoomY = std::clamp(b.StoredGraphPosition[2], 0, 9);
   core::ScatterZoomZ = std::clamp(b.StoredGraphPosition[3], 0, 9);
-  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, limit);
+  // The offsets' limits follow the recalled scales.
+  core::ScatterOffsetX = std::clamp(b.StoredGraphPosition[4], 0, OffsetLimit(policy_.window, 0));
   core::ScatterOffsetY = std::clamp(b.StoredGraphPosition[5], 0, OffsetLimit(policy_.window, 1));
   core::ScatterOffsetZ = std::clamp(b.StoredGraphPosition[6], 0, OffsetLimit(policy_.window, 2));
   auto bar = [&](int id, double value) {
@@ -487,9 +568,9 @@ void ScatterView::OnRecall() {
   if (policy_.window == View3DWindow::kCoordinate) {
     SetOffsetBars();
   } else {
-    bar(kBarOffsetX, core::ScatterOffsetX);
-    bar(kBarOffsetY, core::ScatterOffsetY);
-    bar(kBarOffsetZ, core::ScatterOffsetZ);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), OffsetLimit(policy_.window, 0), 0, core::ScatterOffsetX);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), OffsetLimit(policy_.window, 1), 0, core::ScatterOffsetY);
+    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), OffsetLimit(policy_.window, 2), 0, core::ScatterOffsetZ);
   }
   GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
   GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);
@@ -544,6 +625,7 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::CopyData(&ScatterView::OnCopyData),
           M::Message(graphs::kViewRedrawMessage, &ScatterView::OnViewChanged),
           M::Destroy(&ScatterView::OnDestroy),
+          M::DrawItem(&ScatterView::OnDrawItem),
           M::SelChange(kGeometryList, &ScatterView::OnGeometryChange),
           M::SelChange(kGraphTypeList, &ScatterView::OnGraphTypeChange),
           M::CommandRange(ui::Notify::kSelChange, kScaleZ, kScaleY, &ScatterView::OnScaleChange),

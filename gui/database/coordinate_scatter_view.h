@@ -65,6 +65,7 @@ class ScatterView : public platform::ui::Dialog {
  private:
   bool InsidePlot(platform::ui::Point pt);
   void OnPaint();
+  void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
   void OnScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);

@@ -261,8 +261,11 @@ void CDBCheck::OnCoatCheck() {
 void CDBCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   DatabaseCheckView& v = CheckView();
   const int id = bar.GetDlgCtrlID();
+  // Each step starts from where the bar stands: the last positions outlive the window, which
+  // opens with both bars at 0.
+  const int from = bar.GetScrollPos();
   if (id == kAngleBar) {
-    const int p = StepGeometryWindow(v.last_angle, code, pos, core::MeasureConditions.GeometryCount, v.angle_page);
+    const int p = StepGeometryWindow(from, code, pos, core::MeasureConditions.GeometryCount, v.angle_page);
     if (p != v.last_angle) {
       bar.SetScrollPos(p);
       v.first_geometry = p;
@@ -272,7 +275,7 @@ void CDBCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     }
     v.last_angle = p;
   } else if (id == kImageBar) {
-    const int p = ImageAngleScroll(code, pos, v.last_image, v.image_last);
+    const int p = ImageAngleScroll(code, pos, from, v.image_last);
     if (p != v.last_image) {
       bar.SetScrollPos(p);
       v.image_index = p;

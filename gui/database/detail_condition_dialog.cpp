@@ -8,6 +8,7 @@
 #include "core/colour/geometry_angles.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -158,6 +159,11 @@ void DrawBodies(gfx::Canvas& dc, const Panel& pn, int g, const double* lab, doub
       for (int j = 0; j < 90; ++j)
         pn.Line(dc, cx + r * std::sin(theta(j)), cy + r * std::cos(theta(j)), cz + z, cx + r * std::sin(theta(j + 1)),
                 cy + r * std::cos(theta(j + 1)), cz + z);
+    // Two upright rectangles through the axis, each closed by the diameters of both ends.
+    for (double z : {-dl, dl}) {
+      pn.Line(dc, cx - r, cy, cz + z, cx + r, cy, cz + z);
+      pn.Line(dc, cx, cy - r, cz + z, cx, cy + r, cz + z);
+    }
     pn.Line(dc, cx - r, cy, cz - dl, cx - r, cy, cz + dl);
     pn.Line(dc, cx + r, cy, cz - dl, cx + r, cy, cz + dl);
     pn.Line(dc, cx, cy - r, cz - dl, cx, cy - r, cz + dl);
@@ -366,23 +372,29 @@ std::vector<ui::ControlTemplate> Controls() {
   static constexpr const char* kLabels[19] = {
       "DE*ab", "DE*cmc", "DE*94", "DE*2000", "DIN 6175-2", "CUSTOM",   "DL*",      "Da*",      "Db*",     "Dab*",
       "DC*",   "DH*",    "ODR",   "DOD",     "Ofset L*",   "Ofset a*", "Ofset b*", "Ofset C*", "Ofset H*"};
-  int y = 43;
-  for (int i = 0; i < 19; ++i, y += 12) {
+  // The 31 rows share the column from "DE*ab" at 43 down to "G" at 449.
+  int row = 0;
+  const auto next_y = [&row] { return 43 + row++ * 406 / 30; };
+  int y = 0;
+  for (int i = 0; i < 19; ++i) {
+    y = next_y();
     c.push_back({-1, ControlKind::kStatic, kLabels[i], 668, y + 1, 44, 9});
     c.push_back({kLimitEdits[i], ControlKind::kEdit, "", 712, y, 40, 11, ui::WS_TABSTOP | ui::WS_BORDER});
   }
+  y = next_y();
   c.push_back({-1, ControlKind::kStatic, "Dupont Flop", 668, y + 1, 44, 9});
   c.push_back({kDupontFlop, ControlKind::kEdit, "", 712, y, 40, 11, ui::WS_TABSTOP | ui::WS_BORDER});
-  y += 12;
+  y = next_y();
   c.push_back({-1, ControlKind::kStatic, "Color Flop", 668, y + 1, 44, 9});
   c.push_back({kColourFlop, ControlKind::kEdit, "", 712, y, 40, 11, ui::WS_TABSTOP | ui::WS_BORDER});
-  y += 12;
   static constexpr const char* kTextures[9] = {"S_G(15)", "S_a(15)", "S_i(15)", "S_G(45)", "S_a(45)",
                                                "S_i(45)", "S_G(75)", "S_a(75)", "S_i(75)"};
-  for (int i = 0; i < 9; ++i, y += 12) {
+  for (int i = 0; i < 9; ++i) {
+    y = next_y();
     c.push_back({-1, ControlKind::kStatic, kTextures[i], 668, y + 1, 44, 9});
     c.push_back({kTextureEdits[i], ControlKind::kEdit, "", 712, y, 40, 11, ui::WS_TABSTOP | ui::WS_BORDER});
   }
+  y = next_y();
   c.push_back({-1, ControlKind::kStatic, "G", 668, y + 1, 44, 9});
   c.push_back({kGraininess, ControlKind::kEdit, "", 712, y, 40, 11, ui::WS_TABSTOP | ui::WS_BORDER});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 668, 484, 40, 14, ui::WS_TABSTOP});
@@ -495,8 +507,15 @@ void CDBctlDialogSub::FillTexts() {
 bool CDBctlDialogSub::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create(18);
+  // A double click brings the pop-up beside the tolerance graph, at its top-right corner.
+  view_.SetPopupCorner([this] {
+    const ui::Rect r = GetDlgItem(kGraph).GetWindowRect();
+    return ui::Point{r.right, r.top};
+  });
   core::DetailGeometryIndex = 0;
   core::DetailGraphLayout = core::DetailMaterialClass = 0;
+  // The image viewers draw nothing until they load an image again.
+  core::SampleImageWidth = core::SampleImageHeight = 0;
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarListTop), 99, 12, 0);
   FillTexts();
   UpdateData(false);

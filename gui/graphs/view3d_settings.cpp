@@ -452,6 +452,7 @@ bool View3DMouseControl::Wheel(short delta, const std::function<double(int posit
   int p = popup_.GetDlgItem<ui::ScrollBar>(kView3DBarPerspective).GetScrollPos();
   if (delta > 0) p += rules_.wheel_step;
   if (delta < 0) p -= rules_.wheel_step;
+  // A notch past either end changes nothing: the view always matches what the bar shows.
   p = std::clamp(p, 0, kZoomBarMax);
   popup_.SetBarPosition(kView3DBarPerspective, p);
   auto& view = core::View3DState;

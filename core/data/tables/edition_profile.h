@@ -110,10 +110,11 @@ struct EditionProfile {
   // tablet pictures; any other edition keeps the system colours.
   bool tablet_dialogs = false;
   OwnerDrawColours dialog_colours = {};
-  bool database_picture_face = false;    // the database dialogs are a picture with command areas
-  bool database_dialog_searches = true;  // the database dialogs' search commands act
-  bool user_database_captions = false;   // the user-database dialog translates its captions
-  bool user_database_convert = false;    // "Convert" and "Save in DB" follow EditionVariant
+  bool database_picture_face = false;     // the database dialogs are a picture with command areas
+  bool database_dialog_searches = true;   // the database dialogs' search commands act
+  bool user_database_captions = false;    // the user-database dialog translates its captions
+  bool difference_view_captions = false;  // the colour-difference view translates three captions
+  bool user_database_convert = false;     // "Convert" and "Save in DB" follow EditionVariant
   DetailPopupFace detail_popup = DetailPopupFace::kStandard;
 };
 
@@ -195,6 +196,7 @@ inline constexpr EditionProfile kEditionProfiles[] = {
      .dialog_colours = edition_detail::kGreyTablet,
      .database_dialog_searches = false,
      .user_database_captions = true,
+     .difference_view_captions = true,
      .detail_popup = DetailPopupFace::kOutputPickOutsideTablet},
     {.code = 9,
      .available = true,

@@ -171,6 +171,25 @@ TEST_F(TabletListTest, LayeredPanelsListEachLayersColorants) {
   }
 }
 
+// In a solid work the absorption swatches of the two-coat and three-coat panels come from the
+// solid set; a candy or multi-layer row keeps the first set, and another work never takes it.
+TEST_F(TabletListTest, SolidSwatchesOnlyInTheTwoCoatAndThreeCoatPanels) {
+  GroupedRow(0, 1, 0);
+  GroupedRow(1, 1, 4);
+  GroupedRow(2, 1, 6);
+  SlotRow(3, 108);
+  struct Case {
+    int work_coat, row;
+    bool solid;
+  };
+  for (const Case& c : {Case{3, 0, true}, Case{3, 1, true}, Case{3, 2, false}, Case{3, 3, false}, Case{0, 0, false},
+                        Case{4, 1, false}}) {
+    core::WorkTable[0].CoatType = c.work_coat;
+    EXPECT_EQ(TabletSwatchesUseSolidSet(c.row), c.solid) << c.work_coat << " " << c.row;
+  }
+  core::WorkTable[0].CoatType = 0;
+}
+
 // The tablet editions paint the list and its owner-drawn buttons in their own colours; any
 // other edition keeps the system background and a light grey button face.
 TEST_F(TabletListTest, TabletEditionsPaintInTheirColours) {

@@ -346,5 +346,28 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
   EXPECT_EQ(DBHitTable.count, 4);
 }
 
+// The bars open at 0 while the positions they last reached outlive the window: a step from
+// the open bar moves one place, not one place on from where the last opening left it.
+TEST_F(DatabaseCheckTest, ScrollBarsStepFromWhereTheyStandAfterReopening) {
+  Entries({Pass(), Pass()});
+  const core::MeasureConditionsRecord kept = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 10;
+  core::MeasureConditions.MeasureType = 6;  // three image angles
+  CheckView().last_angle = 3;
+  CheckView().last_image = 2;
+  CDBCheck dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    ASSERT_EQ(d.Get<ui::ScrollBar>(check_id::kAngleBar).GetScrollPos(), 0);
+    d.Scroll(check_id::kAngleBar, ui::SB_LINERIGHT);
+    EXPECT_EQ(CheckView().first_geometry, 1);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(check_id::kAngleBar).GetScrollPos(), 1);
+    d.Scroll(check_id::kImageBar, ui::SB_LINERIGHT);
+    EXPECT_EQ(CheckView().image_index, 1);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(check_id::kImageBar).GetScrollPos(), 1);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions = kept;
+}
+
 }  // namespace
 }  // namespace gui::db

@@ -8,6 +8,7 @@
 
 #include "core/colour/screen_colours.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/detail_conditions.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -16,6 +17,7 @@
 #include "database/store/tests/db_test_support.h"
 #include "gui/database/detail_condition_dialog.h"
 #include "gui/graphs/tests/picture_digest.h"
+#include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -54,8 +56,16 @@ class DetailConditionTest : public ::testing::Test {
 };
 
 TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
+  core::SampleImageWidth = 640, core::SampleImageHeight = 480;  // an image the viewer showed before
   CDBctlDialogSub dialog;
   testkit::RunModal(dialog, [](testkit::Driver& d) {
+    EXPECT_EQ(core::SampleImageWidth, 0);
+    EXPECT_EQ(core::SampleImageHeight, 0);
+    // The column of limits runs from "DE*ab" at 43 down to "G" at 449 dialog units, against
+    // the graph's 361.
+    const ui::Rect first = d.Control(kLimitEdits[0]).GetWindowRect(), last = d.Control(kGraininess).GetWindowRect();
+    const ui::Rect graph = d.Control(kGraph).GetWindowRect();
+    EXPECT_NEAR(static_cast<double>(last.top - first.top) / (graph.bottom - graph.top), 406.0 / 361.0, 0.02);
     d.Type(kLimitEdits[0], "1.006");
     d.Leave(kLimitEdits[0]);
     EXPECT_EQ(d.Text(kLimitEdits[0]), "  1.01");
@@ -224,6 +234,35 @@ TEST_F(DetailConditionTest, TargetPanelShowsTheTargetsFlakeImage) {
     EXPECT_TRUE(d.Screenshot("detail_condition_target.png"));
     d.Click(ui::IDCANCEL);
   });
+}
+
+// The dL*/dab cylinder is closed at both ends by the diameters of its two upright rectangles:
+// seen from above, the diameter across b* crosses the circle's inside in red.
+TEST_F(DetailConditionTest, CylinderEndsCarryTheDiametersOfItsRectangles) {
+  core::View3DStateRecord& v = core::View3DState;
+  v = core::View3DStateRecord{};
+  v.scaleX = v.scaleY = v.scaleZ = 1;
+  v.viewerDistance = 6000;
+  v.tiltAngle = 90, v.turnAngle = 90;  // "AB": along the lightness axis
+  core::DetailGeometryIndex = 0, core::DetailGraphLayout = 0;
+  core::DetailConditionSet.per_geometry[core::kDetailDL][0] = 1;
+  core::DetailConditionSet.per_geometry[core::kDetailDab][0] = 2;
+  double lab[10][3] = {};  // a grey target: no hue plane
+  const platform::gfx::Size size{400, 400};
+  auto image = platform::gfx::Image::Create(size.cx, size.cy);
+  {
+    platform::gfx::Canvas dc(image);
+    DrawToleranceGraph(dc, size, lab);
+  }
+  // Scale 2.5 for the limit 2: the radius is 800 units; a point half way out on the diameter
+  // across b*, at the cylinder's top.
+  double u = 0, w = 0;
+  graphs::ProjectViewPoint(400, 0, 400, u, w);
+  graphs::MapToPlotRect(platform::gfx::Rect{0, 0, size.cx, size.cy}, 3600, 3600, 1, -1, 0.5f, 0.5f, 1, u, w);
+  ui::Point p;
+  ASSERT_TRUE(graphs::ToPixel(u, w, p));
+  EXPECT_EQ(image.GetPixel(p.x, p.y), platform::gfx::RGB(255, 0, 0));
+  v = core::View3DStateRecord{};
 }
 
 TEST(DetailConditionList, RowStripRunsFrom110DegreesOverTheUpperSixtyOfSixtyFive) {

@@ -6,14 +6,18 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "core/data/edition.h"
 #include "core/data/records/measure_record_codec.h"
+#include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "gui/database/coordinate_scatter_view.h"
@@ -267,9 +271,9 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
 }
 
-// Magnified to the bar's end the difference graph stays inside its picture: the dialog round it
-// keeps its own colour.
-TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnified) {
+// Magnified to the bar's end, then turned by a drag and brought nearer by the wheel, the
+// difference graph stays inside its picture: the dialog round it keeps its own colour.
+TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedOrMoved) {
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
@@ -281,11 +285,99 @@ TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnified) {
                                           ui::Point{r.left + (r.right - r.left) / 4, r.bottom + 3}};
     std::array<platform::gfx::Color, 3> before{};
     for (std::size_t k = 0; k < beside.size(); ++k) before[k] = d.Pixel(beside[k].x, beside[k].y);
-    ASSERT_TRUE(d.Scroll(kBarMagnification, ui::SB_THUMBPOSITION, 400));
-    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0);
-    d.Paint();
-    for (std::size_t k = 0; k < beside.size(); ++k)
-      EXPECT_EQ(d.Pixel(beside[k].x, beside[k].y), before[k]) << beside[k].x << "," << beside[k].y;
+    // A corner of the picture, clear of the chips, so the press turns the view.
+    const ui::Point corner{r.left + 10, r.top + 10};
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"magnified",
+         [&] {
+           ASSERT_TRUE(d.Scroll(kBarMagnification, ui::SB_THUMBPOSITION, 400));
+           EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 4.0);
+         }},
+        {"turned",
+         [&] {
+           const double turn = core::View3DState.turnAngle;
+           ASSERT_TRUE(d.Drag(corner, {corner.x + 90, corner.y + 60}, 3));
+           EXPECT_NE(core::View3DState.turnAngle, turn);
+         }},
+        {"moved nearer",
+         [&] {
+           const double scale = core::View3DState.scaleX;
+           ASSERT_TRUE(d.Wheel(corner, 120));
+           EXPECT_NE(core::View3DState.scaleX, scale);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+      step();
+      d.Paint();
+      for (std::size_t k = 0; k < beside.size(); ++k)
+        EXPECT_EQ(d.Pixel(beside[k].x, beside[k].y), before[k]) << what << " " << beside[k].x << "," << beside[k].y;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A double click over the graph brings the settings pop-up over the view's top-left corner;
+// the coordinate view's pop-up then shows the view's angles and magnification. Off the graph,
+// or with no source, nothing is shown.
+TEST_F(ScatterViewTest, DoubleClickBringsThePopupToTheViewsCorner) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    graphs::C3DSettingDialog* popup = view.SettingsPopup();
+    ASSERT_NE(popup, nullptr);
+    core::ScatterSelectedEntry = 2;
+    ui::Rect picture = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
+    view.ScreenToClient(&picture);
+    d.DoubleClickAt({picture.right + 4, picture.top + 10});  // beside the graph
+    EXPECT_FALSE(popup->IsWindowVisible());
+    EXPECT_EQ(core::ScatterSelectedEntry, -1);
+    core::View3DState.turnAngle = -30.5;
+    core::View3DState.scaleX = 1.234;
+    d.DoubleClickAt({10, 10});
+    EXPECT_TRUE(popup->IsWindowVisible());
+    const ui::Rect own = view.GetWindowRect(), at = popup->GetWindowRect();
+    EXPECT_EQ(at.left, own.left);
+    EXPECT_EQ(at.top, own.top);
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditHorizontal), "374");
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditMagnification), "123");
+    EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditPerspective), "200");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The difference view's presets look at the centre of its cube, the reference colour, from
+// their own directions, and move the window's bars to match.
+TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    struct Case {
+      int button;
+      double turn, tilt;
+      int bar_turn, bar_tilt;
+    };
+    const Case cases[] = {{scatter_id::kAb, 90, 90, 495, 450},
+                          {scatter_id::kLa, 90, 0, 495, 360},
+                          {scatter_id::kLb, 0, 0, 405, 360},
+                          {scatter_id::kTri, -45, 15, 360, 375}};
+    const ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetClientRect();
+    const scatter::Projector pr{r, 3600, 2300};
+    for (const Case& c : cases) {
+      d.Click(c.button);
+      const core::View3DStateRecord& v = core::View3DState;
+      EXPECT_EQ(v.turnAngle, c.turn) << c.button;
+      EXPECT_EQ(v.tiltAngle, c.tilt) << c.button;
+      EXPECT_EQ(v.viewerDistance, 5000) << c.button;
+      EXPECT_DOUBLE_EQ(v.scaleX, 0.88) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), c.bar_turn) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTilt).GetScrollPos(), c.bar_tilt) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 88) << c.button;
+      double u = 0, w = 0;
+      ASSERT_TRUE(pr.Map(1000, 1000, 1000, u, w));
+      EXPECT_NEAR(u, (r.right - r.left) / 2.0, 1.0) << c.button;
+      EXPECT_NEAR(w, (r.bottom - r.top) / 2.0, 1.0) << c.button;
+    }
     d.Click(ui::IDCANCEL);
   });
 }
@@ -309,6 +401,7 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
             std::end(core::WorkTable[core::CurrentWork].TextureValues), 0.0f);
   core::ScatterScaleLabels = core::ScatterShowTarget = core::ScatterInRangeOnly = 1;
   core::ScatterOutline = 0;
+  core::SampleImageWidth = 640, core::SampleImageHeight = 480;  // an image the viewer showed before
   DBDisp3 view;
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
@@ -318,6 +411,8 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
     EXPECT_EQ(core::ScatterScaleLabels, 0);
     EXPECT_EQ(core::ScatterShowTarget, 0);
     EXPECT_EQ(core::ScatterInRangeOnly, 0);
+    EXPECT_EQ(core::SampleImageWidth, 0);
+    EXPECT_EQ(core::SampleImageHeight, 0);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg15], 5.5f);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureG], 3.0f);
     EXPECT_FLOAT_EQ(core::ScatterDifferences[0].sg, -3.5f);
@@ -342,18 +437,27 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
 // other edition; the coordinate view stays dark grey in every edition.
 TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
   core::PaletteMode = 1;
-  const std::int32_t saved = core::EditionCode;
+  const std::int32_t saved = core::EditionCode, saved_language = core::CurrentLanguage;
+  core::CurrentLanguage = core::kLanguageJapanese;
   struct Case {
     std::int32_t edition;
-    platform::gfx::Color difference;
+    platform::gfx::Color difference, button;
+    const char* number;  // the "Number" toggle's caption
   };
-  for (const Case& c : {Case{8, platform::gfx::RGB(105, 105, 105)}, Case{10, platform::gfx::RGB(233, 239, 244)},
-                        Case{5, platform::gfx::RGB(85, 85, 85)}}) {
+  // Its own buttons take the edition's button face; the touch edition names three of them in
+  // its language.
+  for (const Case& c : {Case{8, platform::gfx::RGB(105, 105, 105), platform::gfx::RGB(240, 240, 240), "ナンバー"},
+                        Case{10, platform::gfx::RGB(233, 239, 244), platform::gfx::RGB(77, 124, 168), "Number"},
+                        Case{5, platform::gfx::RGB(85, 85, 85), platform::gfx::RGB(240, 240, 240), "Number"}}) {
     core::EditionCode = c.edition;
     DBDisp3 difference;
     testkit::RunModal(difference, [&](testkit::Driver& d) {
       const ui::Rect r = difference.GetClientRect();
       EXPECT_EQ(d.Pixel(r.right - 2, r.bottom - 2), c.difference) << c.edition;
+      EXPECT_EQ(d.Text(scatter_id::kScale), c.number) << c.edition;
+      for (int id : {static_cast<int>(ui::IDCANCEL), scatter_id::kOutline, scatter_id::kGraphButtons[0]}) {
+        EXPECT_EQ(d.Pixel(id, 3, 3), c.button) << c.edition << " " << id;
+      }
       d.Click(ui::IDCANCEL);
     });
     DBDisp2 coordinate;
@@ -364,6 +468,7 @@ TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
     });
   }
   core::EditionCode = saved;
+  core::CurrentLanguage = saved_language;
 }
 
 }  // namespace
@@ -416,6 +521,26 @@ std::size_t view_popups(testkit::Driver& d) { return static_cast<ScatterView&>(d
 
 // The measured-data list's selected records, each with equal colour sets, and the work's
 // target as the last entry: its chip is framed, and a click on it tells rather than pops up.
+// "RPD" in the difference view: each offset is held within the range its recalled scale
+// leaves, and its bar follows.
+TEST_F(ScatterViewTest, DifferenceRecallKeepsTheOffsetsTheRecalledScalesAllow) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  auto& stored = core::SettingsBlock.StoredGraphPosition;
+  const std::int32_t position[7] = {100, 9, 3, 3, 1500, 500, 500};  // "X:5.00" leaves 0..1800
+  std::copy(std::begin(position), std::end(position), stored);
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::ScatterZoomX, 3);  // the view opens at "X:1.00" (0..1000)
+    d.Click(scatter_id::kRecall);
+    EXPECT_EQ(core::ScatterZoomX, 9);
+    EXPECT_EQ(core::ScatterOffsetX, 1500);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetX).GetScrollPos(), 1500);
+    d.Click(ui::IDCANCEL);
+  });
+  std::fill(std::begin(stored), std::end(stored), 0);
+}
+
 TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   namespace codec = core::measure_codec;
   const std::string set = "C:\\m\\Lot.mdat";
