@@ -155,7 +155,6 @@ bool DeleteListedStep(int h) {
   if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
                                    platform::prompt::MB_YESNO) != platform::prompt::IDYES)
     return false;
-  const std::int16_t kept = core::DBSetSelector;
   // The step is deleted in its own set, and only once: a second request finds it deleted.
   core::DBSetSelector = static_cast<std::int16_t>(CandidateDbSet(row));
   bool deleted = false;
@@ -166,7 +165,7 @@ bool DeleteListedStep(int h) {
   } else {
     deleted = database::ManageDatabaseEntry(3, entry, step) == 0;  // it reports its own failure
   }
-  core::DBSetSelector = kept;
+  core::DBSetSelector = 0;
   if (!deleted) return false;
   row.OutputMark2 = -1;
   row.OutputMark3 = 0;

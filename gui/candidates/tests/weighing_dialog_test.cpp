@@ -142,7 +142,9 @@ TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
   EXPECT_FALSE(DeleteListedStep(2));
   EXPECT_NE(status(), database::kStatusDeleted);
   prompter_->QueueAnswer(platform::prompt::IDYES);
+  core::DBSetSelector = 1;
   EXPECT_TRUE(DeleteListedStep(2));
+  EXPECT_EQ(core::DBSetSelector, 0);  // back to the general set, whichever was selected before
   EXPECT_EQ(status(), database::kStatusDeleted);
   EXPECT_EQ(core::OutputTable[2].OutputMark2, -1);
   EXPECT_EQ(core::DBSetSelector, 0);
