@@ -216,13 +216,15 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const double base_basis = history  ? h.StepDoubles[1]
                             : append ? core::SettingsBlock.DefaultQuantity
                                      : engine::BaseBatchSize(work);
+  // What the step adds of additive a ("Append"); a candidate adds nothing.
+  const auto additive_addition = [&](int a) { return history ? engine::AdditiveAdditions(h)[a] : 0.0; };
   const auto grouped = [&](int layer) {
     std::vector<Item> items;
     for (int s : core::GroupedLayerSlots(coat, layer))
       if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
     for (int a : PanelLayerAdditives(coat, layer))
       if (AdditiveListed(add_ids[a], add_amounts[a]))
-        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
     return items;
   };
   int row = 11;
@@ -253,7 +255,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       if (items.empty()) continue;
       for (int a = 5 * layer; a < 5 * layer + 5; ++a)
         if (AdditiveListed(add_ids[a], add_amounts[a]))
-          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
       Block(out, items,
             layer == 1 ? top_basis
             : both     ? base_basis
@@ -295,7 +297,11 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
         } else if (set == 1) {
           text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
         } else if (set == 2) {
-          text = Format(japanese ? "  共有DB:%06d-%d" : " ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+          // The Japanese line names the shared entry by its first extra header text.
+          const auto* first = reinterpret_cast<const char*>(o.ComplexBlock444);
+          text = japanese ? Format("  共有DB:%06d-%d,%s", o.OutputMark2, o.OutputMark3,
+                                   std::string(first, ::strnlen(first, 32)).c_str())
+                          : Format(" ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
         }
         if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
       }
