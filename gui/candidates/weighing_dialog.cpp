@@ -136,6 +136,12 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
   ++row;
 }
 
+// A database step deleted from the edit mode's list: its panel shows the title only.
+bool ListedStepDeleted(int e) {
+  return database::UserDbEditMode == 1 && !CandidateListBase::HistoryMode() && e >= 0 && e < core::kOutputCount &&
+         core::OutputTable[e].OutputMark2 == -1;
+}
+
 }  // namespace
 
 int CoatTypeOfStepCode(int code, int fallback) { return core::StepCoatType(code, fallback); }
@@ -194,8 +200,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   else
     title = Format(japanese ? "配合履歴 補正%d" : "HISTORY    :C%d", e);
   out.push_back({15, 6, gfx::RGB(220, 220, 30), title, true});
-  // A step deleted from the list shows its title only.
-  if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) return out;
+  if (ListedStepDeleted(e)) return out;
 
   core::HistoryRecord& h = core::HistoryTable[std::min(e, core::kHistorySteps - 1)];
   const core::OutputRecord& o = core::OutputTable[e];
@@ -423,7 +428,7 @@ void CZQCandidateWpx::DrawPanels() {
     ui::Window panel = GetDlgItem(kPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
     PaintPanel(panel, r, lines);
-    PaintDifferenceArea(panel, Entry(k));
+    if (!ListedStepDeleted(Entry(k))) PaintDifferenceArea(panel, Entry(k));
   }
   if (core::CandidateCount <= 4) return;
   const bool left = core::CandidatePageFirst != 0, right = core::CandidatePageFirst < core::CandidateCount - 4;

@@ -238,6 +238,31 @@ TEST_F(WeighingListTest, DifferenceAreaViews) {
   core::CurrentInstrumentModel = 0;
 }
 
+// In the database edit mode a deleted step's panel keeps its title only: no difference area.
+TEST_F(WeighingListTest, ADeletedStepsPanelDrawsNoDifferenceArea) {
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  FillTarget();
+  database::UserDbEditMode = 1;
+  for (int r = 0; r < 2; ++r) core::OutputTable[r].OutputMark2 = 5 + r, core::OutputTable[r].OutputMark5 = 1;
+  core::OutputTable[0].OutputMark2 = -1;  // deleted from the list
+  core::DifferenceViewMode = 1;           // the reflectance curves
+  CZQCandidateWpx dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.dialog().Invalidate();
+    const auto drawn = [&](int panel) {
+      int n = 0;
+      for (int y = 30; y < 200; y += 3)
+        for (int x = 3; x < 220; x += 3) n += d.Pixel(panel, x, y) != gfx::RGB(0, 0, 0);  // inside the frame
+      return n;
+    };
+    EXPECT_EQ(drawn(kPanel[0]), 0);
+    EXPECT_GT(drawn(kPanel[1]), 0);
+    d.LeftClickAt({1000, 50});
+  });
+  core::DifferenceViewMode = 0;
+}
+
 // A layered formula lists each layer's colorants and additives in its own block.
 TEST_F(WeighingListTest, LayeredPanelsListEachLayersColorants) {
   for (const LayerNames& c : LayeredCases()) {
