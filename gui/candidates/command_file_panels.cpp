@@ -155,7 +155,8 @@ QdPanel CommandFilePanel(int e) {
   if (!layered && (history || style == 2)) {
     static const char* const kLabels[3] = {"              ", "Delta Previous", " Delta Search "};
     const int m = e < 3 ? core::CandidatePanelMode[e] : 0;
-    p.lines.push_back({115, 467, gfx::RGB(150, 200, 150), kLabels[m >= 0 && m <= 2 ? m : 0], 2, true});
+    // Written before the swatches: opaque, from the panel's shifted origin like the lines.
+    p.lines.push_back({115, 467, gfx::RGB(150, 200, 150), kLabels[m >= 0 && m <= 2 ? m : 0], 2});
   }
 
   // The colour values against the work's target.

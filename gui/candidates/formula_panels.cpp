@@ -190,6 +190,8 @@ FormulaPanelText StandardFormulaPanel(int e) {
   const bool history = CandidateListBase::HistoryMode();
   if (e < 0 || e >= (history ? core::kHistorySteps : core::kOutputCount)) return panel;
   const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  // A candidate row is laid out by its own coat type even while the work has a trial: a
+  // database hit in slot form would otherwise be read through the grouped layout.
   const int coat = history ? core::WorkTable[w].CoatType : RowCoatType(core::OutputTable[e], w);
   panel.layout = LayoutForCoatType(coat);
   panel.framed = core::CandidateExportSelection[e] == 1;

@@ -200,7 +200,10 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
                        : gfx::Point{static_cast<int>(client.cx * 0.05), static_cast<int>(client.cy * 0.05)};
   panel.lines.push_back({15, slots ? 6 : -24, gfx::RGB(220, 220, 30), Heading(history, e), true});
   // A database entry loaded for editing that could not be read shows its heading only.
-  if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) return panel;
+  if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) {
+    panel.heading_only = true;
+    return panel;
+  }
 
   const EntryFormula f = FormulaOf(history, e);
   const CandidateEditionRules& rules = CurrentCandidateRules();
@@ -305,7 +308,7 @@ void PaintTabletFormulaPanel(platform::ui::Window window, int e) {
       panels::PaintFormulaStrip(dc, &set, l.row, {static_cast<double>(l.pitch), 5, 25, first_geometry, 5, 0});
     }
   }
-  if (!panel.drawn) return;
+  if (!panel.drawn || panel.heading_only) return;
   const bool edit = database::UserDbEditMode == 1 && e < core::kOutputCount;
   const core::AngleSpectra& standard = edit ? core::CandidateTargetSpectra[e] : core::WorkTable[work].TargetSpectra;
   const core::AngleSpectra& sample = history

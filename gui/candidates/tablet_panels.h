@@ -22,7 +22,8 @@ struct TabletLine {
 };
 
 struct TabletPanel {
-  bool drawn = false;  // a coat type with a layout
+  bool drawn = false;         // a coat type with a layout
+  bool heading_only = false;  // a database step deleted from the edit list: nothing below the heading
   platform::gfx::Point origin;
   std::vector<TabletLine> lines;
 };

@@ -136,6 +136,12 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
   ++row;
 }
 
+// A database step deleted from the edit mode's list: its panel shows the title only.
+bool ListedStepDeleted(int e) {
+  return database::UserDbEditMode == 1 && !CandidateListBase::HistoryMode() && e >= 0 && e < core::kOutputCount &&
+         core::OutputTable[e].OutputMark2 == -1;
+}
+
 }  // namespace
 
 int CoatTypeOfStepCode(int code, int fallback) { return core::StepCoatType(code, fallback); }
@@ -155,7 +161,6 @@ bool DeleteListedStep(int h) {
   if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
                                    platform::prompt::MB_YESNO) != platform::prompt::IDYES)
     return false;
-  const std::int16_t kept = core::DBSetSelector;
   // The step is deleted in its own set, and only once: a second request finds it deleted.
   core::DBSetSelector = static_cast<std::int16_t>(CandidateDbSet(row));
   bool deleted = false;
@@ -166,7 +171,7 @@ bool DeleteListedStep(int h) {
   } else {
     deleted = database::ManageDatabaseEntry(3, entry, step) == 0;  // it reports its own failure
   }
-  core::DBSetSelector = kept;
+  core::DBSetSelector = 0;
   if (!deleted) return false;
   row.OutputMark2 = -1;
   row.OutputMark3 = 0;
@@ -195,8 +200,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   else
     title = Format(japanese ? "配合履歴 補正%d" : "HISTORY    :C%d", e);
   out.push_back({15, 6, gfx::RGB(220, 220, 30), title, true});
-  // A step deleted from the list shows its title only.
-  if (database::UserDbEditMode == 1 && !history && core::OutputTable[e].OutputMark2 == -1) return out;
+  if (ListedStepDeleted(e)) return out;
 
   core::HistoryRecord& h = core::HistoryTable[std::min(e, core::kHistorySteps - 1)];
   const core::OutputRecord& o = core::OutputTable[e];
@@ -217,13 +221,15 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const double base_basis = history  ? h.StepDoubles[1]
                             : append ? core::SettingsBlock.DefaultQuantity
                                      : engine::BaseBatchSize(work);
+  // What the step adds of additive a ("Append"); a candidate adds nothing.
+  const auto additive_addition = [&](int a) { return history ? engine::AdditiveAdditions(h)[a] : 0.0; };
   const auto grouped = [&](int layer) {
     std::vector<Item> items;
     for (int s : core::GroupedLayerSlots(coat, layer))
       if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
     for (int a : PanelLayerAdditives(coat, layer))
       if (AdditiveListed(add_ids[a], add_amounts[a]))
-        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
     return items;
   };
   int row = 11;
@@ -254,7 +260,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       if (items.empty()) continue;
       for (int a = 5 * layer; a < 5 * layer + 5; ++a)
         if (AdditiveListed(add_ids[a], add_amounts[a]))
-          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], 0.0, true});
+          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
       Block(out, items,
             layer == 1 ? top_basis
             : both     ? base_basis
@@ -296,7 +302,11 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
         } else if (set == 1) {
           text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
         } else if (set == 2) {
-          text = Format(japanese ? "  共有DB:%06d-%d" : " ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+          // The Japanese line names the shared entry by its first extra header text.
+          const auto* first = reinterpret_cast<const char*>(o.ComplexBlock444);
+          text = japanese ? Format("  共有DB:%06d-%d,%s", o.OutputMark2, o.OutputMark3,
+                                   std::string(first, ::strnlen(first, 32)).c_str())
+                          : Format(" ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
         }
         if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
       }
@@ -418,7 +428,7 @@ void CZQCandidateWpx::DrawPanels() {
     ui::Window panel = GetDlgItem(kPanel[k]);
     const gfx::Rect r = panel.GetClientRect();
     PaintPanel(panel, r, lines);
-    PaintDifferenceArea(panel, Entry(k));
+    if (!ListedStepDeleted(Entry(k))) PaintDifferenceArea(panel, Entry(k));
   }
   if (core::CandidateCount <= 4) return;
   const bool left = core::CandidatePageFirst != 0, right = core::CandidatePageFirst < core::CandidateCount - 4;

@@ -23,6 +23,7 @@
 #include "gui/pickers/open.h"
 #include "gui/pickers/picker_base.h"
 #include "gui/selection/colorant_list.h"
+#include "gui/selection/detail_selection_model.h"
 #include "gui/selection/formula_conversion.h"
 #include "gui/selection/open.h"
 #include "gui/selection/selection_chart.h"
@@ -285,13 +286,11 @@ void CZQSelectDlg3::OnSort(int id) {
       double keys[100];
       for (int i = 0; i < 100; ++i) E().sourceOrder[i] = i;
       if (c == 3) break;
-      const core::CaptureScoresRecord& s = core::CaptureScores;
+      // The two values the detail selection lists first: the total and "N0".
       for (int i = 0; i < 100; ++i) {
-        const double total = c == 0 ? s.absorptionTotal[i] : c == 1 ? s.metallicTotal[i] : s.pearlTotal[i];
-        const double first = c == 0   ? s.absorptionDirection[i][0]
-                             : c == 1 ? s.metallicDirection[i][0]
-                                      : s.pearlDirection[i][0];
-        keys[i] = id == 1602 ? total : first;
+        double v[7];
+        DetailRowValues(c, i, v);
+        keys[i] = id == 1602 ? v[0] : v[1];
         if (keys[i] == 0.0) keys[i] = 10000.0;
       }
       engine::ExchangeSortByKey(keys, E().sourceOrder, 100, false);

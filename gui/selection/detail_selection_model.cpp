@@ -240,6 +240,23 @@ bool SortDetail(int key) {
     engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
     return true;
   }
+  if (key == 2 && d.category == 3) {
+    // Here the flop-control agents sort by hue group and lightness like the other categories.
+    auto page = std::make_unique<core::SelectionWorkRecord>();
+    page->work = d.work;
+    page->layer = 0;
+    d.sortDirection[2] ^= 1;
+    const int flag = d.sortDirection[2];
+    double keys[100];
+    for (int p = 0; p < 100; ++p) {
+      d.listOrder[p] = p;
+      bool has_data = false;
+      const double k = HueKeyOf(*page, d.category, p, has_data);
+      keys[p] = has_data ? k : (flag == 0 ? 0.0 : 10000.0);
+    }
+    engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
+    return true;
+  }
   if (key <= 2) {
     // The page's sorts on a record of this one category.
     auto page = std::make_unique<core::SelectionWorkRecord>();

@@ -256,11 +256,17 @@ SelectionCounters RefreshCounters(core::SelectionWorkRecord& s) {
 
 double ColourKeyOf(int category, int id, bool& has_data) { return ColourKeyOf(S(), category, id, has_data); }
 double ColourKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data) {
+  if (category != 3) return HueKeyOf(s, category, id, has_data);
+  const double* spectrum = ColourSpectrum(s, category, id);
+  has_data = spectrum[0] != 0.0;
+  return has_data ? core::SpectrumToLab(std::span<const double>(spectrum, 31))[0] : 0.0;
+}
+
+double HueKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data) {
   const double* spectrum = ColourSpectrum(s, category, id);
   has_data = spectrum[0] != 0.0;
   if (!has_data) return 0.0;
   const core::ColourTriple lab = core::SpectrumToLab(std::span<const double>(spectrum, 31));
-  if (category == 3) return lab[0];
   // The correction's pages leave a hue of exactly 0 in group 0, as its detail list does.
   const int zero_hue_group = &s == &core::CorrectionSelectionEdit ? 0 : 5;
   return engine::ColourSortKey(lab[0], lab[1], lab[2], zero_hue_group);

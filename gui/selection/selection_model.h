@@ -76,5 +76,8 @@ bool SetLayer(core::SelectionWorkRecord& s, int layer);
 SelectionCounters RefreshCounters(core::SelectionWorkRecord& s);  // `manual` exactly 1: Auto Mode
 void SortColorants(core::SelectionWorkRecord& s, int category, int key);
 double ColourKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data);
+// The hue group x 100 + L* of every category, flop control included: the detail list sorts its
+// flop-control agents by hue as well, where the page's columns take their L* alone.
+double HueKeyOf(const core::SelectionWorkRecord& s, int category, int id, bool& has_data);
 
 }  // namespace gui::selection

@@ -107,6 +107,11 @@ TEST_F(CommandFileListTest, IndicatorsByStyleAndTheHistoryDeltas) {
   EXPECT_EQ(TextAt(delta, 15, 6), "HISTORY    :C1");
   EXPECT_EQ(TextAt(delta, 29, 18 * 13), "01:  C0-2   10.0(G)");
   EXPECT_EQ(TextAt(delta, 115, 467), "Delta Previous");
+  for (const QdLine& l : delta.lines) {
+    if (l.x == 115 && l.y == 467) {
+      EXPECT_FALSE(l.transparent) << "the label moves with the formula lines";
+    }
+  }
   core::CandidatePanelMode[1] = 0;
 
   // Step 1 measured after a search result (kinds 2 then 1): no picture and no bar, also when

@@ -5,6 +5,7 @@
 #include "core/data/edition.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/tables/colorant_tables.h"
+#include "database/store/control_state.h"
 #include "database/store/search_types.h"
 #include "gui/candidates/tablet_panels.h"
 #include "gui/candidates/tests/candidate_test_support.h"
@@ -50,6 +51,31 @@ TEST_F(TabletListTest, SelectAdoptsItsPanelsEntryAndEndsTheList) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::CurrentOutput, 5);
   EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 5);
+}
+
+// In the edit mode an entry that could not be read shows its heading alone: no pictures either.
+TEST_F(TabletListTest, AnUnreadEditEntryShowsItsHeadingOnly) {
+  database::UserDbEditMode = 1;
+  // No stored database targets: a drawn standard picture is the dark placeholder.
+  for (int r = 0; r < 2; ++r) core::OutputTable[r].OutputMark2 = 5 + r;
+  core::OutputTable[0].OutputMark2 = -1;
+  EXPECT_TRUE(TabletFormulaPanel(0, {190, 380}).heading_only);
+  EXPECT_FALSE(TabletFormulaPanel(1, {190, 380}).heading_only);
+  CZQCandidateByk dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    dlg.Invalidate();
+    // The two pictures stand between 4 % and 31 % of the panel's height.
+    const auto lit = [&](int k) {
+      const gfx::Rect r = dlg.GetDlgItem(kPanel[k]).GetClientRect();
+      int n = 0;
+      for (int y = r.Height() * 6 / 100; y < r.Height() * 30 / 100; y += 3)
+        for (int x = 3; x < r.Width() - 3; x += 3) n += d.Pixel(kPanel[k], x, y) == gfx::RGB(39, 37, 40);
+      return n;
+    };
+    EXPECT_EQ(lit(0), 0);
+    EXPECT_GT(lit(1), 0);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(TabletListTest, HistorySelectFlipsACalculatedMarkAndEnds) {

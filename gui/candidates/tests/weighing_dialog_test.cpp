@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -127,6 +128,41 @@ TEST_F(WeighingListTest, EachLayerOfACandidateTakesItsOwnBatch) {
   EXPECT_EQ(grams("C0-1"), "  30.0g");
 }
 
+// Appending to a history step, each line shows what it adds, the additives' additions included.
+TEST_F(WeighingListTest, AppendingAHistoryStepShowsWhatEveryLineAdds) {
+  core::CandidateDialogMode = 1;
+  core::WeighingMode = 1;
+  core::AmountDisplayMode = 2;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h = core::HistoryRecord{};
+  std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+  std::fill(std::begin(h.Slots.Ids), std::end(h.Slots.Ids), std::int16_t{-1});
+  std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 10.0, h.SecondAmounts[0] = 4.5;
+  h.ExtraIds[0] = 2, h.ExtraAmounts[0] = 1.0f, engine::AdditiveAdditions(h)[0] = 2.5f;
+  const std::vector<WeighingLine> lines = WeighingPanelLines(1);
+  EXPECT_EQ(TextAt(lines, 29, 18 * 11), Row("C0-1") + "   4.5g");
+  EXPECT_EQ(TextAt(lines, 29, 18 * 12), Row("C3-2") + "   2.5g");
+  EXPECT_EQ(TextAt(lines, 29, 18 * 13), "    Total    7.0g");
+}
+
+TEST_F(WeighingListTest, TheJapaneseSharedEntryLineNamesTheEntrysFirstExtraText) {
+  core::EditionCode = 12;
+  core::OutputRecord& o = core::OutputTable[0];
+  o.OutputMark2 = 42, o.OutputMark3 = 1, o.OutputMark4 = 2, o.OutputMark5 = 1;  // shared set
+  std::memset(o.ComplexBlock444, 0, sizeof o.ComplexBlock444);
+  std::memcpy(o.ComplexBlock444, "BOOTH-7", 7);
+  const auto reference = [] {
+    for (const WeighingLine& l : WeighingPanelLines(0))
+      if (l.colour == gfx::RGB(100, 190, 190)) return l.text;
+    return std::string("<none>");
+  };
+  core::CurrentLanguage = 5;
+  EXPECT_EQ(reference(), "  共有DB:000042-1,BOOTH-7");
+  core::CurrentLanguage = 0;
+  EXPECT_EQ(reference(), " ShareDB:000042-1");
+}
+
 TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
   const int entry = RegisterEntry(1);
   core::OutputRecord& o = core::OutputTable[2];
@@ -142,7 +178,9 @@ TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
   EXPECT_FALSE(DeleteListedStep(2));
   EXPECT_NE(status(), database::kStatusDeleted);
   prompter_->QueueAnswer(platform::prompt::IDYES);
+  core::DBSetSelector = 1;
   EXPECT_TRUE(DeleteListedStep(2));
+  EXPECT_EQ(core::DBSetSelector, 0);  // back to the general set, whichever was selected before
   EXPECT_EQ(status(), database::kStatusDeleted);
   EXPECT_EQ(core::OutputTable[2].OutputMark2, -1);
   EXPECT_EQ(core::DBSetSelector, 0);
@@ -198,6 +236,31 @@ TEST_F(WeighingListTest, DifferenceAreaViews) {
   });
   core::DifferenceViewMode = 0;
   core::CurrentInstrumentModel = 0;
+}
+
+// In the database edit mode a deleted step's panel keeps its title only: no difference area.
+TEST_F(WeighingListTest, ADeletedStepsPanelDrawsNoDifferenceArea) {
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  FillTarget();
+  database::UserDbEditMode = 1;
+  for (int r = 0; r < 2; ++r) core::OutputTable[r].OutputMark2 = 5 + r, core::OutputTable[r].OutputMark5 = 1;
+  core::OutputTable[0].OutputMark2 = -1;  // deleted from the list
+  core::DifferenceViewMode = 1;           // the reflectance curves
+  CZQCandidateWpx dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.dialog().Invalidate();
+    const auto drawn = [&](int panel) {
+      int n = 0;
+      for (int y = 30; y < 200; y += 3)
+        for (int x = 3; x < 220; x += 3) n += d.Pixel(panel, x, y) != gfx::RGB(0, 0, 0);  // inside the frame
+      return n;
+    };
+    EXPECT_EQ(drawn(kPanel[0]), 0);
+    EXPECT_GT(drawn(kPanel[1]), 0);
+    d.LeftClickAt({1000, 50});
+  });
+  core::DifferenceViewMode = 0;
 }
 
 // A layered formula lists each layer's colorants and additives in its own block.

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "core/data/capture_scores.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/measurement_files.h"
 #include "core/data/state/colorant_selection_state.h"
@@ -187,6 +188,27 @@ TEST_F(ConvertRuleDialogTest, ClearRuleAskedNoKeepsEverything) {
   });
   const auto file = platform::fs::ReadWholeFile(core::DataPathTable.ConvertPath).value();
   EXPECT_EQ(platform::bytes::ByteReader(file).I16(engine::kColorantMapOffset[2] + 10), -1);
+}
+
+TEST_F(ConvertRuleDialogTest, ScoreSortsTakeTheTotalAndTheDetailListsN0) {
+  std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
+  core::CaptureScores.absorptionTotal[4] = 0.5, core::CaptureScores.absorptionTotal[2] = 0.7;
+  // N0 is the geometries' total (entry 5); entry 0 is the first geometry and sorts nothing here.
+  core::CaptureScores.absorptionDirection[6][5] = 0.2, core::CaptureScores.absorptionDirection[3][5] = 0.4;
+  core::CaptureScores.absorptionDirection[9][0] = 0.1;
+  Run([&](testkit::Driver& d) {
+    const std::int32_t* order = core::ConvertRuleEditState.sourceOrder;
+    d.Click(1602);  // "Total"
+    EXPECT_EQ(order[0], 4);
+    EXPECT_EQ(order[1], 2);
+    EXPECT_EQ(order[2], 0);  // unscored colorants follow in number order
+    d.Click(1603);           // "N0"
+    EXPECT_EQ(order[0], 6);
+    EXPECT_EQ(order[1], 3);
+    EXPECT_EQ(order[2], 2);
+    d.Click(ui::IDCANCEL);
+  });
+  std::memset(&core::CaptureScores, 0, sizeof core::CaptureScores);
 }
 
 }  // namespace

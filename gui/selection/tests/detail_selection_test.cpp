@@ -155,8 +155,16 @@ TEST_F(DetailTest, SortsAndScrolling) {
   EXPECT_TRUE(SortDetail(1));
   EXPECT_EQ(D().listOrder[0], 7);
   EXPECT_EQ(D().listOrder[7], 0);
-  // The flop-control list has no scores: its score keys do nothing.
+  // The flop-control list has no scores: its score keys do nothing. Its colour sort goes by hue
+  // group like the others: the two grey agents (group 9) lead, the lighter first.
   OpenCategory(3);
+  EXPECT_TRUE(SortDetail(2));
+  EXPECT_EQ(D().listOrder[0], 7);
+  EXPECT_EQ(D().listOrder[1], 3);
+  EXPECT_TRUE(SortDetail(2));  // reversed: the greys close the agents with data, the darker first
+  EXPECT_EQ(D().listOrder[6], 3);
+  EXPECT_EQ(D().listOrder[7], 7);
+  EXPECT_GE(D().listOrder[8], 8);
   SortDetail(0);
   SortDetail(0);
   EXPECT_FALSE(SortDetail(5));
