@@ -707,6 +707,9 @@ bool ReinputDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   work_ = CurrentWorkIndex();
   core::WorkRecord& w = core::WorkTable[work_];
+  // The entry re-weighs the whole formula, so the work goes on as a remake, also after Return:
+  // its trial holds no additions an APPEND correction could build on.
+  if (variant_.policy->forces_remake) w.CorrectionType = 0;
   const ReinputJob job = JobFor(*variant_.policy, w, core::CurrentHistoryStep);
   const double* previous = nullptr;
   const float* previous_others = nullptr;

@@ -359,6 +359,8 @@ bool ReinputRules::RefusesZeroBeforeAdding() const {
   return false;
 }
 
+// Both switches convert the rows as entered so far: every entry is committed to the rows as
+// it is made, so a switch never throws away what was typed since the dialog opened.
 bool ReinputRules::SetPercentEntry() {
   if (entry_mode_ == 0) return false;
   entry_mode_ = 0;
@@ -444,19 +446,24 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
 
 void ReinputRules::DataClear() {
   for (ReinputRow& r : rows_) {
-    const int layer = r.layer;
+    const ReinputRow was = r;
     r = ReinputRow{};
-    if (!slots_) r.layer = layer;
+    if (!slots_) r.layer = was.layer;
+    if (policy_.clear_keeps_limits) {
+      r.min = was.min, r.max = was.max;
+      r.stored_min = was.stored_min, r.stored_max = was.stored_max;
+    }
   }
   for (int k = 0; k < kRows; ++k)
     if (!slots_) rows_[k].cls = GroupOfSlot(k);
-  for (ReinputOther& o : others_) {
-    const int layer = o.layer;
-    o = ReinputOther{};
-    o.layer = layer;
-  }
+  if (!policy_.clear_keeps_others)
+    for (ReinputOther& o : others_) {
+      const int layer = o.layer;
+      o = ReinputOther{};
+      o.layer = layer;
+    }
   for (ReinputLayer& l : layers_) l = ReinputLayer{};
-  std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
+  if (!policy_.clear_keeps_fix_control) std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
   labo_size_ = 0.0;
   cleared_ = true;
 }

@@ -37,8 +37,8 @@ struct ReinputPolicy {
   // The convert-rule entry: the rows open in percent, a final weight typed in percent derives
   // nothing, and the commit only turns the rows into percents.
   bool convert;
-  // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
-  // whatever the work's correction type (which it leaves as it is).
+  // The edition's three-coat entry always re-weighs the whole formula: REMAKE whatever the
+  // work's correction type, which its opening sets to REMAKE.
   bool forces_remake = false;
   // The edition's picture-face entry of two-coat and solid formulas: counts the other
   // materials' added quantities into the final weight, and an APPEND commit re-expresses the
@@ -60,6 +60,12 @@ struct ReinputPolicy {
   // materials as they stand: the other materials are not pulled to the final weight, and the
   // other materials' own percents stay as the other-materials dialog left them.
   bool plain_quantity_commit = false;
+  // What "Data Clear" leaves as it came: the fix-control choices (which the caller copies back
+  // to the work, so an entry without their buttons must not reset them), the other materials
+  // (the slot forms, whose "AUX." edits them apart), the limits (the edition's three-coat entry).
+  bool clear_keeps_fix_control = false;
+  bool clear_keeps_others = false;
+  bool clear_keeps_limits = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
@@ -70,7 +76,9 @@ inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .quantity_recomputes_final = true,
                                            .remake_keeps_other = false,
                                            .convert = false,
-                                           .plain_quantity_commit = true};
+                                           .plain_quantity_commit = true,
+                                           .clear_keeps_fix_control = true,
+                                           .clear_keeps_others = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
@@ -85,7 +93,9 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .resums_layers = true,
                                                        .keeps_before_adding = true,
                                                        .no_limits = true,
-                                                       .plain_quantity_commit = true};
+                                                       .plain_quantity_commit = true,
+                                                       .clear_keeps_fix_control = true,
+                                                       .clear_keeps_limits = true};
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .shares = AppendShares::kLayerFinal,
                                                      .reference_first_batch = true,
@@ -105,7 +115,9 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .convert = false,
                                                   .opens_in_quantities = true,
                                                   .no_limits = true,
-                                                  .plain_quantity_commit = true};
+                                                  .plain_quantity_commit = true,
+                                                  .clear_keeps_fix_control = true,
+                                                  .clear_keeps_others = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.
 inline constexpr double kMaxQuantity = 99999.0;

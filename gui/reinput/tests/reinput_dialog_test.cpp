@@ -355,7 +355,7 @@ TEST_F(ReinputDialogTest, TheTestPaintSystemOfEdition5HasNoOtherMaterials) {
 TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
   core::WorkRecord& w = core::WorkTable[1];
   w.CoatType = 4;
-  w.CorrectionType = 1;  // an addition work: this entry re-weighs all the same
+  w.CorrectionType = 1;  // an addition work: this entry re-weighs all the same, and makes it a remake
   core::ReinputExchangeRecord& x = core::ReinputExchange;
   const int metallic = core::kMetallicSlot0, pearl = core::kPearlSlot0;
   x.amounts[0] = 20.0, x.amounts[1] = 30.0;
@@ -400,7 +400,7 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
     d.LeftClickAt({730, 500});  // OK
   });
   EXPECT_EQ(result, ui::IDOK);
-  EXPECT_EQ(w.CorrectionType, 1);
+  EXPECT_EQ(w.CorrectionType, 0);
   EXPECT_EQ(x.ids[0], 5);
   EXPECT_EQ(x.ids[pearl], -1);
   EXPECT_NEAR(x.amounts[0], 20.0, 1e-9);
@@ -409,6 +409,30 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
   EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
   EXPECT_DOUBLE_EQ(x.totals[kBeforeAdding], 7.0);
   EXPECT_DOUBLE_EQ(x.totals[kFinalWeight], 80.0);
+}
+
+// The three-coat face makes an addition work a remake as it opens, also when Return leaves it;
+// its "Data Clear" keeps the work's fix-control choices, which it has no buttons for.
+TEST_F(ReinputDialogTest, ThreeCoatFaceMakesTheWorkARemakeAndItsClearKeepsTheChoices) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 5;
+  w.CorrectionType = 1;
+  Reinput3C cancelled;
+  EXPECT_EQ(testkit::RunModal(cancelled, [](testkit::Driver& d) { d.LeftClickAt({730, 600}); }), ui::IDCANCEL);
+  EXPECT_EQ(w.CorrectionType, 0);
+
+  core::ReinputExchange.choices[1] = 2;
+  core::ReinputExchange.limits[1][0] = 45.0;
+  Reinput3C cleared;
+  const int result = testkit::RunModal(cleared, [&](testkit::Driver& d) {
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({730, 350});  // "Data Clear"
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::ReinputExchange.mark, core::kReinputReentered);
+  EXPECT_EQ(core::ReinputExchange.ids[0], -1);
+  EXPECT_EQ(core::ReinputExchange.choices[1], 2);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.limits[1][0], 45.0);
 }
 
 // The slot face: a layer and a class per row, the row buttons of the picture found by the

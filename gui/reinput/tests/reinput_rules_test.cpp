@@ -412,6 +412,51 @@ TEST(ReinputRules, RowButtonsAndDataClear) {
   EXPECT_DOUBLE_EQ(b.grouped.amounts[0], 0.0);
 }
 
+// What "Data Clear" leaves differs by entry: the slot forms keep the fix-control choices and
+// the other materials, the edition's three-coat entry the choices and the limits; the rest
+// empty everything.
+TEST(ReinputRules, DataClearKeepsWhatItsEntryLeaves) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    bool slots;
+    bool keeps_choice, keeps_others, keeps_limits;
+  } const cases[] = {
+      {"single layer", &kSingleLayerPolicy, false, false, false, false},
+      {"edition three-coat", &kEditionThreeCoatPolicy, false, true, false, true},
+      {"slot form", &kSlotPolicy, true, true, true, false},
+      {"edition slot form", &kEditionSlotPolicy, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 60.0);
+    b.grouped.limits[0][0] = 10.0, b.grouped.limits[1][0] = 50.0;
+    b.grouped.choices[2] = 3;
+    b.grouped.additive_ids[1] = 7, b.grouped.additive_amounts[1] = 4.0f;
+    b.slots.ids[0] = 3, b.slots.amounts[0] = 40.0;
+    b.slots.limits[0][0] = 10.0f, b.slots.limits[1][0] = 50.0f;
+    b.slots.choices[2] = 3;
+    b.slots.additive_ids[1] = 7, b.slots.additive_amounts[1] = 4.0f;
+    ReinputRules rules(*c.policy);
+    if (c.slots)
+      rules.LoadSlots(b.slots, Job(108, false, 2), nullptr, nullptr);
+    else
+      rules.LoadGrouped(b.grouped, Job(4, false, 2), nullptr, nullptr);
+    rules.DataClear();
+    if (c.slots)
+      rules.StoreSlots(b.slots);
+    else
+      rules.StoreGrouped(b.grouped);
+    const auto& x = b.grouped;
+    const auto& y = b.slots;
+    EXPECT_EQ(c.slots ? y.ids[0] : x.ids[0], -1);
+    EXPECT_EQ(c.slots ? y.choices[2] : x.choices[2], c.keeps_choice ? 3 : 0);
+    EXPECT_EQ(c.slots ? y.additive_ids[1] : x.additive_ids[1], c.keeps_others ? 7 : -1);
+    EXPECT_EQ(c.slots ? double(y.limits[1][0]) : x.limits[1][0], c.keeps_limits ? 50.0 : 0.0);
+  }
+}
+
 TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
   struct Case {
     bool quantities;
