@@ -475,8 +475,10 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   job.append = job.addition_work && !policy.convert && !policy.forces_remake;
   job.mode_locked = work.AutoModeVariant != 0;
   job.trial = policy.convert ? -1 : trial;
-  // The edition forms add to the first batch; the others to the trial before.
-  job.reference_trial = job.trial >= 1 ? (policy.reference_first_batch ? 0 : job.trial - 1) : -1;
+  // The edition forms add to the first batch while the work's addition reference (the
+  // variant of its correction mode) is 0, else to the trial before, as the others always do.
+  const bool onto_first = policy.reference_first_batch && work.AutoModeVariant == 0;
+  job.reference_trial = job.trial >= 1 ? (onto_first ? 0 : job.trial - 1) : -1;
   return job;
 }
 

@@ -104,7 +104,9 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .convert = false,
                                                      .picture_entry = true,
                                                      .opens_in_quantities = true,
-                                                     .percent_final_kept = true};
+                                                     .percent_final_kept = true,
+                                                     .keeps_before_adding = true,
+                                                     .plain_quantity_commit = true};
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
 // without limits, opened in quantities.
 inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",

@@ -524,6 +524,30 @@ TEST(ReinputRules, ConvertFinalWeightInQuantities) {
   EXPECT_TRUE(job.addition_work);
 }
 
+// The edition's picture entry edits no other materials: a remake committed in quantities
+// leaves their percents and the weight before adding as they came, and takes each row as its
+// share of the rows and the other-materials weight.
+TEST(ReinputRules, ThePictureEntrysRemakeLeavesTheOtherMaterialsAlone) {
+  for (const bool quantities : {true, false}) {
+    SCOPED_TRACE(quantities);
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 30.0);
+    b.grouped.additive_ids[0] = 4, b.grouped.additive_amounts[0] = 5.0f;
+    b.grouped.totals[kBeforeAdding] = 7.0, b.grouped.totals[kFinalWeight] = 200.0;
+    ReinputRules rules(kEditionPicturePolicy);
+    rules.LoadGrouped(b.grouped, Job(0, false, 2), nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 60.0);
+    if (!quantities) rules.SetPercentEntry();
+    rules.Commit();
+    rules.StoreGrouped(b.grouped);
+    EXPECT_NEAR(b.grouped.amounts[0], 40.0, 1e-9);
+    EXPECT_NEAR(b.grouped.amounts[1], 30.0, 1e-9);
+    EXPECT_FLOAT_EQ(b.grouped.additive_amounts[0], 5.0f);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 60.0);
+  }
+}
+
 TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
   core::WorkRecord w{};
   w.CoatType = 4;
@@ -533,12 +557,15 @@ TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
     int trial;
     bool append;
     int trial_after, reference;
+    int addition_reference = 0;  // the work's: 0 onto the first batch, else the previous trial
   } const cases[] = {
       {&kLayeredPolicy, 3, true, 3, 2},           {&kEditionPolicy, 3, true, 3, 0},  // onto the first batch
+      {&kEditionPolicy, 3, true, 3, 2, 1},        {&kEditionPicturePolicy, 3, true, 3, 2, 1},
       {&kEditionThreeCoatPolicy, 3, false, 3, 0}, {&kConvertPolicy, 3, false, -1, -1},
-      {&kLayeredPolicy, 0, true, 0, -1},
+      {&kLayeredPolicy, 0, true, 0, -1},          {&kLayeredPolicy, 3, true, 3, 2, 1},
   };
   for (const Case& c : cases) {
+    w.AutoModeVariant = c.addition_reference;
     const ReinputJob job = JobFor(*c.policy, w, c.trial);
     EXPECT_EQ(job.append, c.append);
     EXPECT_EQ(job.trial, c.trial_after);
