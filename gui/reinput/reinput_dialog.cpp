@@ -809,11 +809,13 @@ void ReinputDialog::DrawSheet() {
   const bool three = variant_.policy->value_format[1] == '8';
   const ui::Window first = GetDlgItem(ids::kPanels[0]);
   const double h = first.GetClientRect().Height() / 7.0;
+  // The picture faces write their panels a pixel smaller than the standard forms.
+  const int font_height = variant_.face ? 13 : 14;
   double sums[4] = {0, 0, 0, 0};
   for (int g = 0; g < 4; ++g) {
     ui::Window panel = GetDlgItem(ids::kPanels[g]);
     ui::ClientDC dc(panel);
-    dc.SelectFont(ScriptFont(14));
+    dc.SelectFont(ScriptFont(font_height));
     dc.FillSolidRect(panel.GetClientRect(), kBlack);
     dc.SetBkColor(kBlack);
     dc.SetTextColor(kPanelText);
@@ -852,7 +854,7 @@ void ReinputDialog::DrawSheet() {
   }
   ui::Window total = GetDlgItem(ids::kTotalLine);
   ui::ClientDC dc(total);
-  dc.SelectFont(ScriptFont(14));
+  dc.SelectFont(ScriptFont(font_height));
   dc.FillSolidRect(total.GetClientRect(), kBlack);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kTotalText);

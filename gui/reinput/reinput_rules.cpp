@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/edition.h"
 #include "core/data/tables/coat_layout.h"
 #include "engine/recipe/slot_ordering.h"
 #include "platform/text/text.h"
@@ -98,7 +99,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
 
 void ReinputRules::OpenInQuantities() {
   entry_mode_ = 1;
-  if (job_.append) return;  // the rows already hold the added quantities
+  if (job_.append && !job_.opens_as_formula) return;  // the rows already hold the added quantities
   for (int l = 0; l < Layers(); ++l) {
     double* w = layers_[l].weights;
     if (w[kFinalWeight] == 0.0) w[kFinalWeight] = 100.0;
@@ -479,6 +480,7 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   // variant of its correction mode) is 0, else to the trial before, as the others always do.
   const bool onto_first = policy.reference_first_batch && work.AutoModeVariant == 0;
   job.reference_trial = job.trial >= 1 ? (onto_first ? 0 : job.trial - 1) : -1;
+  job.opens_as_formula = job.append && policy.picture_entry && core::EditionCode == 13 && trial == 0;
   return job;
 }
 

@@ -62,7 +62,7 @@ struct ReinputPolicy {
   bool plain_quantity_commit = false;
   // What "Data Clear" leaves as it came: the fix-control choices (which the caller copies back
   // to the work, so an entry without their buttons must not reset them), the other materials
-  // (the slot forms, whose "AUX." edits them apart), the limits (the edition's three-coat entry).
+  // (the slot forms, whose "AUX." edits them apart), the limits (the edition's picture entries).
   bool clear_keeps_fix_control = false;
   bool clear_keeps_others = false;
   bool clear_keeps_limits = false;
@@ -106,7 +106,9 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .opens_in_quantities = true,
                                                      .percent_final_kept = true,
                                                      .keeps_before_adding = true,
-                                                     .plain_quantity_commit = true};
+                                                     .plain_quantity_commit = true,
+                                                     .clear_keeps_fix_control = true,
+                                                     .clear_keeps_limits = true};
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
 // without limits, opened in quantities.
 inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
@@ -164,6 +166,9 @@ struct ReinputJob {
   bool mode_locked = false;    // "%" and "Qt." are disabled in an APPEND work
   int trial = -1;              // current trial, -1 none
   int reference_trial = -1;    // the batch the additions go onto; -1 none (first batch)
+  // An addition that opens as the formula in quantities all the same (the second
+  // eight-language edition's first batch).
+  bool opens_as_formula = false;
 };
 
 // The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the

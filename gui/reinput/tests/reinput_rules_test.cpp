@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "core/data/edition.h"
 #include "core/data/state/reinput_exchange.h"
 #include "platform/text/text.h"
 
@@ -413,7 +414,7 @@ TEST(ReinputRules, RowButtonsAndDataClear) {
 }
 
 // What "Data Clear" leaves differs by entry: the slot forms keep the fix-control choices and
-// the other materials, the edition's three-coat entry the choices and the limits; the rest
+// the other materials, the edition's picture entries the choices and the limits; the rest
 // empty everything.
 TEST(ReinputRules, DataClearKeepsWhatItsEntryLeaves) {
   struct Case {
@@ -424,6 +425,7 @@ TEST(ReinputRules, DataClearKeepsWhatItsEntryLeaves) {
   } const cases[] = {
       {"single layer", &kSingleLayerPolicy, false, false, false, false},
       {"edition three-coat", &kEditionThreeCoatPolicy, false, true, false, true},
+      {"edition two-coat", &kEditionPicturePolicy, false, true, false, true},
       {"slot form", &kSlotPolicy, true, true, true, false},
       {"edition slot form", &kEditionSlotPolicy, true, true, true, false},
   };
@@ -546,6 +548,31 @@ TEST(ReinputRules, ThePictureEntrysRemakeLeavesTheOtherMaterialsAlone) {
     EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
     EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 60.0);
   }
+}
+
+// The second eight-language edition opens the first batch of an addition work as its
+// formula in quantities; the other edition, and a later trial, open the added quantities.
+TEST(ReinputRules, TheSecondEditionsFirstAdditionOpensAsTheFormula) {
+  struct Case {
+    int edition, trial;
+    double row0;
+  } const cases[] = {{13, 0, 80.0}, {5, 0, 6.0}, {13, 1, 6.0}};
+  const std::int32_t edition = core::EditionCode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition * 10 + c.trial);
+    core::EditionCode = c.edition;
+    core::WorkRecord w{};
+    w.CorrectionType = 1;
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 30.0);
+    b.grouped.additions[0] = 6.0;
+    b.grouped.totals[kBeforeAdding] = 100.0, b.grouped.totals[kFinalWeight] = 200.0;
+    ReinputRules rules(kEditionPicturePolicy);
+    rules.LoadGrouped(b.grouped, JobFor(kEditionPicturePolicy, w, c.trial), nullptr, nullptr);
+    EXPECT_TRUE(rules.Job().append);
+    EXPECT_DOUBLE_EQ(rules.Row(0).value, c.row0);
+  }
+  core::EditionCode = edition;
 }
 
 TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
