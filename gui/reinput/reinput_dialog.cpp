@@ -1434,7 +1434,7 @@ namespace {
 constexpr ReinputVariant kSingle{kReinputDialogId, ReinputForm::kSingle, &kSingleLayerPolicy};
 constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
                                 &kThreeLayerSheet};
-constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kCandyPolicy, nullptr,
                                 &kCandyLayerSheet};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};

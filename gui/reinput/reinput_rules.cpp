@@ -227,10 +227,15 @@ void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
     } else if (FirstBatch() || policy_.convert) {
       // A first batch entered by its total weight: the rows become the formula's quantities
       // at that weight (the shares of what is typed, else the formula's percents).
+      const FirstBatchRows rule = policy_.first_batch_rows;
+      const bool by_formula = rule == FirstBatchRows::kCandy && Layers() == 2 && layer == 0;
       double sum = 0.0;
       for (ReinputRow& r : rows_) {
         if (r.layer != layer) continue;
-        const double share = s != 0.0 ? r.value / s * 100.0 : r.percent;
+        const double share = by_formula                               ? r.percent
+                             : s != 0.0                               ? r.value / s * 100.0
+                             : rule == FirstBatchRows::kFormulaShares ? r.percent
+                                                                      : 0.0;
         if (policy_.convert) r.percent = share;  // OK converts the rows by themselves
         r.value = share * f / 100.0;
         r.append = r.value;

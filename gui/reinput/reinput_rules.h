@@ -19,6 +19,14 @@ namespace gui::reinput {
 inline constexpr int kRows = core::kGroupedSlots;
 inline constexpr int kOthers = core::kExtraMaterials;
 
+// How a first batch entered as additions follows a typed final weight when its rows sum to 0
+// (the rows are redistributed by their shares otherwise).
+enum class FirstBatchRows : std::uint8_t {
+  kFormulaShares,  // the formula's percents
+  kNone,           // nothing: every row 0
+  kCandy,          // the top layer as kNone; the base layer always by the formula's percents
+};
+
 enum class AppendShares : std::uint8_t {
   kWholeBatch,  // each amount over the sum of all colorant and other-material amounts
   kLayerFinal,  // each amount over its layer's final weight
@@ -66,10 +74,24 @@ struct ReinputPolicy {
   bool clear_keeps_fix_control = false;
   bool clear_keeps_others = false;
   bool clear_keeps_limits = false;
+  FirstBatchRows first_batch_rows = FirstBatchRows::kFormulaShares;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
-inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal, false, false, true, false};
+inline constexpr ReinputPolicy kLayeredPolicy{.value_format = "%7.2f",
+                                              .shares = AppendShares::kLayerFinal,
+                                              .reference_first_batch = false,
+                                              .quantity_recomputes_final = false,
+                                              .remake_keeps_other = true,
+                                              .convert = false,
+                                              .first_batch_rows = FirstBatchRows::kNone};
+inline constexpr ReinputPolicy kCandyPolicy{.value_format = "%7.2f",
+                                            .shares = AppendShares::kLayerFinal,
+                                            .reference_first_batch = false,
+                                            .quantity_recomputes_final = false,
+                                            .remake_keeps_other = true,
+                                            .convert = false,
+                                            .first_batch_rows = FirstBatchRows::kCandy};
 inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .shares = AppendShares::kLayerFinal,
                                            .reference_first_batch = false,

@@ -301,6 +301,38 @@ TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
   }
 }
 
+// A layered first batch entered as additions, its base layer's final weight typed: the
+// three-coat form redistributes the rows by their shares (none when they sum to 0), the candy
+// form fills its base layer by the formula's percents as committed, also when nothing was typed.
+TEST(ReinputRules, ALayeredFirstBatchFollowsItsTypedFinalWeightByItsOwnRule) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    int coat;
+    double rows[2];
+    double want_rows[2], want_other;
+  } const cases[] = {
+      {"three-coat by shares", &kLayeredPolicy, 4, {30, 10}, {150, 50}, 0},
+      {"three-coat, nothing typed", &kLayeredPolicy, 4, {0, 0}, {0, 0}, 200},
+      {"candy base by the formula as committed", &kCandyPolicy, 6, {30, 10}, {150, 50}, 0},
+      {"candy base, nothing typed", &kCandyPolicy, 6, {0, 0}, {120, 80}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    ReinputRules rules(*c.policy);
+    rules.LoadGrouped(b.grouped, Job(c.coat, true, 0), nullptr, nullptr);
+    ASSERT_EQ(rules.Row(0).layer, 0);
+    rules.CommitRow(0, c.rows[0]);
+    rules.CommitRow(1, c.rows[1]);
+    rules.CommitWeight(0, kFinalWeight, 200.0);
+    EXPECT_NEAR(rules.Row(0).value, c.want_rows[0], 1e-9);
+    EXPECT_NEAR(rules.Row(1).value, c.want_rows[1], 1e-9);
+    EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.want_other, 1e-9);
+  }
+}
+
 TEST(ReinputRules, ZeroBasesKeepThePercents) {
   // An APPEND first batch with nothing typed, and an other-materials run that leaves the final
   // weight 0: the percents stay finite and as they were.
