@@ -734,7 +734,9 @@ bool ReinputDialog::OnInitDialog() {
     detached_ = false;
     if (rule_ >= 0) LoadRuleColorants(rule_);
   }
-  const bool lock = job.append && job.mode_locked;
+  // The slot forms enter an addition in quantities only; the others unless the work adds
+  // onto the first batch.
+  const bool lock = job.append && (job.mode_locked || variant_.policy->append_locks_units);
   GetDlgItem(ids::kPercent).EnableWindow(!lock);
   GetDlgItem(ids::kQuantity).EnableWindow(!lock);
   if (variant_.face) {
@@ -1308,8 +1310,14 @@ void ReinputDialog::OnDataClear() {
 void ReinputDialog::OnOToT() {
   core::WorkRecord& w = core::WorkTable[work_];
   for (int k = 0; k < kRows; ++k) {
+    if (Slots()) {
+      // A slot work's own formula is its slot formula; its layer and class bytes stay.
+      w.TargetSlotFormula.Ids[k] = static_cast<std::int16_t>(rules_.Row(k).id);
+      w.TargetSlotFormula.Amounts[k] = rules_.Row(k).value;
+      continue;
+    }
     w.TargetFormula.Ids[k] = rules_.Row(k).id;
-    w.TargetFormula.Amounts[k] = Slots() ? rules_.Row(k).value : rules_.Row(k).percent;
+    w.TargetFormula.Amounts[k] = rules_.Row(k).percent;
   }
   core::AccessTargetData(work_, core::kTargetWrite);
 }

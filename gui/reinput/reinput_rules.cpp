@@ -61,8 +61,12 @@ void ReinputRules::StoreShared(Record& x) const {
     x.additive_additions[m] = others_[m].append;
     x.additive_fix_flags[m] = others_[m].fix;
   }
+  const bool percent_remake = !job_.append && entry_mode_ == 0 && !cleared_;
   for (int l = 0; l < Layers(); ++l)
-    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
+    for (int f = 0; f < 3; ++f)
+      x.totals[TotalsAt(l) + f] = f == kOtherMaterials && percent_remake && policy_.percent_clears_other_when_stored
+                                      ? 0.0
+                                      : layers_[l].weights[f];
   std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
   if constexpr (requires { x.colour_totals; })
     for (int l = 0; l < Layers(); ++l) x.colour_totals[TotalsAt(l) == 3 ? 1 : 0] = layers_[l].colour_total;
@@ -320,7 +324,7 @@ void ReinputRules::Commit() {
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
       // In percent the top layer keeps its weight before adding; the base layer is cleared.
       if (!policy_.keeps_before_adding || l < Layers() - 1) w[kBeforeAdding] = 0.0;
-      if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
+      if (!policy_.remake_keeps_other && !policy_.percent_clears_other_when_stored) w[kOtherMaterials] = 0.0;
     } else {
       const double q = RowSum(l, true, false);
       double other = w[kOtherMaterials];

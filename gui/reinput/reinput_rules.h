@@ -75,6 +75,11 @@ struct ReinputPolicy {
   bool clear_keeps_others = false;
   bool clear_keeps_limits = false;
   FirstBatchRows first_batch_rows = FirstBatchRows::kFormulaShares;
+  // "%" and "Qt." are disabled for an addition, whatever the work's addition reference.
+  bool append_locks_units = false;
+  // The REMAKE in percent stores the other materials as 0 but keeps them in the entry, where
+  // the final weights still count them (the forms that commit only when they close).
+  bool percent_clears_other_when_stored = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
@@ -98,9 +103,12 @@ inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .quantity_recomputes_final = true,
                                            .remake_keeps_other = false,
                                            .convert = false,
+                                           .percent_final_kept = true,
                                            .plain_quantity_commit = true,
                                            .clear_keeps_fix_control = true,
-                                           .clear_keeps_others = true};
+                                           .clear_keeps_others = true,
+                                           .append_locks_units = true,
+                                           .percent_clears_other_when_stored = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
@@ -117,7 +125,8 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .no_limits = true,
                                                        .plain_quantity_commit = true,
                                                        .clear_keeps_fix_control = true,
-                                                       .clear_keeps_limits = true};
+                                                       .clear_keeps_limits = true,
+                                                       .percent_clears_other_when_stored = true};
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .shares = AppendShares::kLayerFinal,
                                                      .reference_first_batch = true,
@@ -140,10 +149,13 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .remake_keeps_other = false,
                                                   .convert = false,
                                                   .opens_in_quantities = true,
+                                                  .percent_final_kept = true,
                                                   .no_limits = true,
                                                   .plain_quantity_commit = true,
                                                   .clear_keeps_fix_control = true,
-                                                  .clear_keeps_others = true};
+                                                  .clear_keeps_others = true,
+                                                  .append_locks_units = true,
+                                                  .percent_clears_other_when_stored = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.
 inline constexpr double kMaxQuantity = 99999.0;

@@ -245,6 +245,47 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
 }
 
+// The slot form: an addition is entered in quantities only; a final weight typed in percent
+// entry is only stored, the other materials count on until OK stores them as 0; "O to T"
+// writes the work's own slot formula.
+TEST_F(ReinputDialogTest, SlotFormLocksAnAdditionsUnitsAndCopiesToTheSlotFormula) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.totals[3 + kOtherMaterials] = 10.0, x.totals[3 + kFinalWeight] = 100.0;
+  w.CorrectionType = 1;
+  CReinput6 addition;
+  testkit::RunModal(addition, [](testkit::Driver& d) {
+    EXPECT_FALSE(d.Enabled(ids::kPercent));
+    EXPECT_FALSE(d.Enabled(ids::kQuantity));
+    d.Click(ui::IDCANCEL);
+  });
+
+  w.CorrectionType = 0;
+  w.TargetSlotFormula.Ids[0] = -1, w.TargetFormula.Ids[0] = -1;
+  CReinput6 remake;
+  testkit::RunModal(remake, [](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(ids::kPercent));
+    d.Type(ids::kBaseWeights[kFinalWeight], "300");
+    d.Leave(ids::kBaseWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kOtherMaterials]), "  10.000");
+    d.Click(ids::kOToT);
+    // The final weight counts the other materials the entry still holds.
+    d.Type(ids::kRowEdit[0], "50");
+    d.Leave(ids::kRowEdit[0]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kFinalWeight]), "  60.000");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(w.TargetSlotFormula.Ids[0], 2);
+  EXPECT_DOUBLE_EQ(w.TargetSlotFormula.Amounts[0], 60.0);
+  EXPECT_EQ(w.TargetFormula.Ids[0], -1);
+  EXPECT_DOUBLE_EQ(x.amounts[0], 50.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kFinalWeight], 60.0);
+}
+
 // The slot forms and the picture entry refuse a later addition without a batch weight by the
 // warning alone; the grouped forms add where to look (above).
 TEST_F(ReinputDialogTest, SlotAndPictureFormsRefuseByTheWarningAlone) {
