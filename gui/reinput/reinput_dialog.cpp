@@ -1013,11 +1013,15 @@ void ReinputDialog::DrawStrips(double pitch) {
     for (int i = 0; i < kGroupRows[g]; ++i) {
       const ReinputRow& r = rules_.Row(kGroupFirst[g] + i);
       if (!Filled(r)) continue;
-      // A solid work's absorption colorants show their solid set.
-      const bool solid = !Slots() && core::IsSolid(rules_.Job().coat_type);
+      const bool solid = StripsShowSolidSet();
       panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(Slots() ? r.cls : g, r.id, solid), i, style);
     }
   }
+}
+
+// The convert-rule entry and the picture faces always show the two-coat set.
+bool ReinputDialog::StripsShowSolidSet() const {
+  return !Slots() && !Convert() && !variant_.face && core::IsSolid(rules_.Job().coat_type);
 }
 
 void ReinputDialog::Lamp(int id, bool on, unsigned colour) {

@@ -200,6 +200,27 @@ TEST_F(ReinputDialogTest, ThreeCoatLayersEachGetTheirFinalWeight) {
   EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);  // Return writes nothing
 }
 
+// A solid work's absorption strips: the standard sheet shows the solid set, the convert-rule
+// entry and the edition's face the two-coat set.
+TEST_F(ReinputDialogTest, OnlyTheStandardSheetStripsASolidWorkFromTheSolidSet) {
+  core::CurrentHistoryStep = -1;
+  core::WorkTable[1].CoatType = 3;
+  auto solid = [](ReinputDialog& dlg) {
+    bool shows = false;
+    testkit::RunModal(dlg, [&](testkit::Driver&) {
+      shows = dlg.StripsShowSolidSet();
+      dlg.OnCancel();
+    });
+    return shows;
+  };
+  CReinput standard;
+  Reinput2 convert;
+  CReinput3 edition;
+  EXPECT_TRUE(solid(standard));
+  EXPECT_FALSE(solid(convert));
+  EXPECT_FALSE(solid(edition));
+}
+
 TEST_F(ReinputDialogTest, ConvertFormKeepsTheCalculationModeWithoutARule) {
   core::CurrentHistoryStep = -1;
   core::WorkTable[1].CalculationMode = 2;
