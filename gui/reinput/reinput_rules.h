@@ -82,7 +82,13 @@ struct ReinputPolicy {
   bool percent_clears_other_when_stored = false;
 };
 
-inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
+inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
+                                                  .shares = AppendShares::kWholeBatch,
+                                                  .reference_first_batch = false,
+                                                  .quantity_recomputes_final = false,
+                                                  .remake_keeps_other = true,
+                                                  .convert = false,
+                                                  .first_batch_rows = FirstBatchRows::kNone};
 inline constexpr ReinputPolicy kLayeredPolicy{.value_format = "%7.2f",
                                               .shares = AppendShares::kLayerFinal,
                                               .reference_first_batch = false,

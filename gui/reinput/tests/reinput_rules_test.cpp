@@ -278,7 +278,8 @@ TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
       {"percent shown in percent: the rest is other material", false, 0, false, {30, 20}, 0, 200, {30, 20}, 100},
       {"percent shown in quantities: scaled", false, 0, true, {40, 60}, 0, 200, {80, 120}, 0},
       {"percent, all zero: the commit makes it other material", false, 0, true, {0, 0}, 0, 200, {0, 0}, 200},
-      {"first batch by its total weight", true, 0, true, {0, 0}, 0, 250, {150, 100}, 0},
+      {"first batch by its total weight", true, 0, true, {40, 10}, 0, 250, {200, 50}, 0},
+      {"first batch with nothing typed: all other material", true, 0, true, {0, 0}, 0, 250, {0, 0}, 250},
       {"no trial is a first batch too", true, -1, true, {30, 10}, 0, 200, {150, 50}, 0},
       {"a later trial only stores the weight", true, 2, true, {30, 10}, 5, 500, {30, 10}, 5},
   };
