@@ -5,6 +5,7 @@
 #include "core/data/edition.h"
 #include "core/data/tables/coat_layout.h"
 #include "engine/recipe/slot_ordering.h"
+#include "gui/reinput/reinput_editions.h"
 #include "platform/text/text.h"
 
 namespace gui::reinput {
@@ -489,7 +490,8 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   // variant of its correction mode) is 0, else to the trial before, as the others always do.
   const bool onto_first = policy.reference_first_batch && work.AutoModeVariant == 0;
   job.reference_trial = job.trial >= 1 ? (onto_first ? 0 : job.trial - 1) : -1;
-  job.opens_as_formula = job.append && policy.picture_entry && core::EditionCode == 13 && trial == 0;
+  const ReinputEditionFace* face = ReinputEditionFaceOf(core::EditionCode);
+  job.opens_as_formula = job.append && policy.picture_entry && face && face->first_addition_as_formula && trial == 0;
   return job;
 }
 
