@@ -187,7 +187,10 @@ double ReinputRules::ComputeFinalWeight(int layer) const {
 void ReinputRules::CommitRow(int row, double value) {
   ReinputRow& r = rows_[row];
   r.value = value;
-  ResumLayers(r.layer);
+  if (policy_.row_resums_both)
+    for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+  else
+    ResumLayers(r.layer);
   if (!policy_.convert) Commit();
 }
 
@@ -431,6 +434,8 @@ bool ReinputRules::SortByLayer() {
 
 void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }
 
+// The colour total comes from the rows as entered so far, not from the record as it was
+// loaded: every entry is committed to the rows at once.
 double ReinputRules::PrepareOthers(int layer) {
   double p = 0.0;
   for (const ReinputRow& r : rows_)
@@ -451,6 +456,8 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
     const double amount = p != 0.0 ? r.percent / p * c : 0.0;
     // A zero final weight keeps the percents rather than storing infinities.
     if (final_weight != 0.0) r.percent = amount / final_weight * 100.0;
+    // The rows take the rescaled quantities too, so that the next commit keeps what the
+    // other-materials dialog set instead of recomputing the amounts from the old rows.
     if (!job_.append) r.value = amount;
   }
 }

@@ -77,6 +77,8 @@ struct ReinputPolicy {
   FirstBatchRows first_batch_rows = FirstBatchRows::kFormulaShares;
   // "%" and "Qt." are disabled for an addition, whatever the work's addition reference.
   bool append_locks_units = false;
+  // A row's entry sums both layers' final weights again (a typed one of the other layer too).
+  bool row_resums_both = false;
   // The REMAKE in percent stores the other materials as 0 but keeps them in the entry, where
   // the final weights still count them (the forms that commit only when they close).
   bool percent_clears_other_when_stored = false;
@@ -114,6 +116,7 @@ inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .clear_keeps_fix_control = true,
                                            .clear_keeps_others = true,
                                            .append_locks_units = true,
+                                           .row_resums_both = true,
                                            .percent_clears_other_when_stored = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
@@ -161,6 +164,7 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .clear_keeps_fix_control = true,
                                                   .clear_keeps_others = true,
                                                   .append_locks_units = true,
+                                                  .row_resums_both = true,
                                                   .percent_clears_other_when_stored = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.

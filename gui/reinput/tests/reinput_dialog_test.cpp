@@ -297,6 +297,13 @@ TEST_F(ReinputDialogTest, SlotFormLocksAnAdditionsUnitsAndCopiesToTheSlotFormula
     d.Type(ids::kRowEdit[0], "50");
     d.Leave(ids::kRowEdit[0]);
     EXPECT_EQ(d.Text(ids::kBaseWeights[kFinalWeight]), "  60.000");
+    // A row's entry sums the other layer's final weight again as well.
+    d.Type(ids::kTopWeights[kFinalWeight], "77");
+    d.Leave(ids::kTopWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), "  77.000");
+    d.Type(ids::kRowEdit[0], "50");
+    d.Leave(ids::kRowEdit[0]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), "   0.000");
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(w.TargetSlotFormula.Ids[0], 2);
