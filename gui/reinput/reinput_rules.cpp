@@ -396,6 +396,8 @@ void ReinputRules::DeleteRow(int row) {
   if (r.id == -1) return;
   r.id = -1;
   r.percent = 0.0;
+  // An emptied row adds nothing either: in an addition its shown value is the append, which
+  // would otherwise be stored for a slot without a colorant.
   if (!policy_.convert) r.value = 0.0;
   const int layer = r.layer;
   if (slots_) r.layer = 0, r.cls = 0;
