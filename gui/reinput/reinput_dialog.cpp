@@ -1199,6 +1199,8 @@ void ReinputDialog::OnDelete(int id) {
   if (rules_.Row(r).id == -1) return;
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   rules_.DeleteRow(r);
+  // The emptied row's edit shows its new value at once: left later, it must not enter the old
+  // amount again into a row without a colorant.
   PushTexts();
   DrawSheet();
 }
