@@ -234,7 +234,8 @@ void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
       }
     } else if (FirstBatch() || policy_.convert) {
       // A first batch entered by its total weight: the rows become the formula's quantities
-      // at that weight (the shares of what is typed, else the formula's percents).
+      // at that weight (the shares of what is typed, else the formula's percents), so rows
+      // already typed keep their proportions rather than being overwritten.
       const FirstBatchRows rule = policy_.first_batch_rows;
       const bool by_formula = rule == FirstBatchRows::kCandy && Layers() == 2 && layer == 0;
       double sum = 0.0;
