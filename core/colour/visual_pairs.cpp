@@ -72,7 +72,9 @@ bool ReadPairLines(std::string_view path, std::vector<std::string>& problems, Ta
     const std::string_view line =
         Trim(std::string_view(text).substr(pos, newline == std::string::npos ? newline : newline - pos));
     pos = newline == std::string::npos ? text.size() : newline + 1;
-    if (++number == 1 || line.empty() || line.front() == '#') continue;
+    // The first line is a header only when it is not a pair: a file without one keeps its first pair.
+    if (++number == 1 && !Numbers(line)) continue;
+    if (line.empty() || line.front() == '#') continue;
     const std::string problem = take(line);
     if (!problem.empty())
       problems.push_back(platform::text::Format("%s line %d: ", std::string(path).c_str(), number) + problem);
@@ -94,11 +96,15 @@ ColourPairSet ReadColourPairFile(std::string_view path) {
   ColourPairSet set;
   const bool there = ReadPairLines(path, set.problems, [&](std::string_view line) -> std::string {
     const std::optional<std::vector<double>> n = Numbers(line);
-    if (!n || n->size() != 7) return "not a pair of seven numbers V, L*, a*, b*, dL*, da*, db*; passed over.";
-    if ((*n)[0] < 0) return "a visual difference below 0; passed over.";
+    if (!n || (n->size() != 7 && n->size() != 11))
+      return "not a pair of seven numbers V, L*, a*, b*, dL*, da*, db* (or eleven with C*, h, dC*, dH*); passed over.";
+    const std::vector<double>& f = *n;
+    if (f[0] < 0) return "a visual difference below 0; passed over.";
     if (set.pairs.size() >= kMaxVisualPairs)
       return platform::text::Format("more than %zu pairs; passed over.", kMaxVisualPairs);
-    set.pairs.push_back({(*n)[0], (*n)[1], (*n)[2], (*n)[3], (*n)[4], (*n)[5], (*n)[6]});
+    // The long layout carries the standard's C*, h after it and the sample's dC*, dH* at the end.
+    const std::size_t d = f.size() == 11 ? 6 : 4;
+    set.pairs.push_back({f[0], f[1], f[2], f[3], f[d], f[d + 1], f[d + 2]});
     return "";
   });
   set.from_file = !set.pairs.empty();

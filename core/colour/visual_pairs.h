@@ -2,10 +2,12 @@
 // The visually judged pairs the tolerance editor's Option charts judge a formula against.
 //
 // A laboratory supplies its own sets as two text files in kVisualPairFolder, one pair a
-// line, fields separated by commas (or tabs), the first line a header that is passed over,
-// blank lines and lines beginning with '#' passed over too:
+// line, fields separated by commas (or tabs), a first line that is no pair taken as a header
+// and passed over, blank lines and lines beginning with '#' passed over too:
 //   ColourPairs.csv   V,L*,a*,b*,dL*,da*,db*
-//                     the visual difference, the standard, the sample against it
+//                     the visual difference, the standard, the sample against it; or the
+//                     eleven fields V,L*,a*,b*,C*,h,dL*,da*,db*,dC*,dH* (C* to h and dC*,
+//                     dH* are passed over)
 //   TexturePairs.csv  angle,pair,Sg1,Si1,Sa1,G1,Sg2,Si2,Sa2,G2,rating
 //                     angle 15 or 45, pair number from 1 (the same pair at both angles),
 //                     the standard's and the comparison's sparkle grade, intensity, area and

@@ -203,10 +203,11 @@ void DrawSurfaceMapChart(gfx::Canvas& dc, const gfx::Rect& rect, const SurfaceMa
     pen.BoxEdges(400);
     if (layout.zero_axes) {
       pen.Select(gfx::RGB(110, 110, 110));
-      pen.Line(200, 0, 0, 200, 400, 0);
+      const double x = layout.zero_x;
+      pen.Line(x, 0, 0, x, 400, 0);
       pen.Line(0, 200, 0, 400, 200, 0);
       pen.Line(0, 200, 0, 0, 200, 400);
-      pen.Line(200, 0, 0, 200, 0, 400);
+      pen.Line(x, 0, 0, x, 0, 400);
     }
     if (chart.second) Surface(pen, dc, *chart.second, chart.plane);
     pen.Select(gfx::RGB(150, 150, 0));

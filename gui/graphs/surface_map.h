@@ -40,6 +40,9 @@ struct SurfaceMark {
 struct SurfaceMapLayout {
   int plot = 1;  // the 3D plot: 0 none, 1 full size, 2 reduced to two thirds towards the top left
   bool zero_axes = true;
+  // Where the plotted offset is 0 across the floor's x: the lightness and difference charts
+  // centre it, the simulation's a*-b* plane puts b* 0 at 240.
+  double zero_x = 200;
   bool map = true;
   int map_left = 630, map_top = 20;
   double map_scale = 1;      // the map's 500 x 500 square and its bar, times this

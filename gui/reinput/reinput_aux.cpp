@@ -4,13 +4,16 @@
 #include <optional>
 #include <vector>
 
+#include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/script_font.h"
+#include "gui/panels/formula_list_panel.h"
 #include "gui/pickers/open.h"
 #include "gui/reinput/open.h"
 #include "gui/reinput/reinput_rules.h"
+#include "instruments/model_traits.h"
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -255,6 +258,22 @@ void ReinputAux::DrawList() {
       }
       dc.TextOut(32, static_cast<int>((m + 0.4) * h), line);
     }
+    // Every filled row's colour strip, the highlight in the middle and out to the far angle.
+    static constexpr int kMiddleOut[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
+    panels::FormulaStripStyle style;
+    style.pitch = h;
+    style.left = 4;
+    style.right = 30;
+    style.first_geometry = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
+    style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
+    style.background = gfx::RGB(0, 0, 0);
+    style.top = 10;
+    style.segments = kMiddleOut;
+    for (int m = 0; m < 10; ++m) {
+      const std::int32_t id = rules_.Id(m);
+      if (id >= 0 && id < core::kColorantSlots)
+        panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(core::kFlopControl, id, false), m, style);
+    }
   }
   {
     ui::Window totals = GetDlgItem(kTotals);
@@ -274,7 +293,7 @@ void ReinputAux::DrawList() {
     dc.SelectFont(ScriptFont(16));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     dc.SetTextColor(gfx::RGB(50, 230, 230));
-    dc.TextOut(0, 2, kCaptions[rules_.LayerCode()]);
+    dc.TextOut(0, 12, kCaptions[rules_.LayerCode()]);
   }
   for (int lamp : {kPercentLamp, kQuantityLamp}) {
     ui::Window w = GetDlgItem(lamp);

@@ -707,6 +707,9 @@ bool ReinputDialog::OnInitDialog() {
   Dialog::OnInitDialog();
   work_ = CurrentWorkIndex();
   core::WorkRecord& w = core::WorkTable[work_];
+  // The entry re-weighs the whole formula, so the work goes on as a remake, also after Return:
+  // its trial holds no additions an APPEND correction could build on.
+  if (variant_.policy->forces_remake) w.CorrectionType = 0;
   const ReinputJob job = JobFor(*variant_.policy, w, core::CurrentHistoryStep);
   const double* previous = nullptr;
   const float* previous_others = nullptr;
@@ -731,7 +734,9 @@ bool ReinputDialog::OnInitDialog() {
     detached_ = false;
     if (rule_ >= 0) LoadRuleColorants(rule_);
   }
-  const bool lock = job.append && job.mode_locked;
+  // The slot forms enter an addition in quantities only; the others unless the work adds
+  // onto the first batch.
+  const bool lock = job.append && (job.mode_locked || variant_.policy->append_locks_units);
   GetDlgItem(ids::kPercent).EnableWindow(!lock);
   GetDlgItem(ids::kQuantity).EnableWindow(!lock);
   if (variant_.face) {
@@ -806,11 +811,13 @@ void ReinputDialog::DrawSheet() {
   const bool three = variant_.policy->value_format[1] == '8';
   const ui::Window first = GetDlgItem(ids::kPanels[0]);
   const double h = first.GetClientRect().Height() / 7.0;
+  // The picture faces write their panels a pixel smaller than the standard forms.
+  const int font_height = variant_.face ? 13 : 14;
   double sums[4] = {0, 0, 0, 0};
   for (int g = 0; g < 4; ++g) {
     ui::Window panel = GetDlgItem(ids::kPanels[g]);
     ui::ClientDC dc(panel);
-    dc.SelectFont(ScriptFont(14));
+    dc.SelectFont(ScriptFont(font_height));
     dc.FillSolidRect(panel.GetClientRect(), kBlack);
     dc.SetBkColor(kBlack);
     dc.SetTextColor(kPanelText);
@@ -849,7 +856,7 @@ void ReinputDialog::DrawSheet() {
   }
   ui::Window total = GetDlgItem(ids::kTotalLine);
   ui::ClientDC dc(total);
-  dc.SelectFont(ScriptFont(14));
+  dc.SelectFont(ScriptFont(font_height));
   dc.FillSolidRect(total.GetClientRect(), kBlack);
   dc.SetBkColor(kBlack);
   dc.SetTextColor(kTotalText);
@@ -1006,11 +1013,15 @@ void ReinputDialog::DrawStrips(double pitch) {
     for (int i = 0; i < kGroupRows[g]; ++i) {
       const ReinputRow& r = rules_.Row(kGroupFirst[g] + i);
       if (!Filled(r)) continue;
-      // A solid work's absorption colorants show their solid set.
-      const bool solid = !Slots() && core::IsSolid(rules_.Job().coat_type);
+      const bool solid = StripsShowSolidSet();
       panels::PaintFormulaStrip(dc, &panels::FormulaStripSet(Slots() ? r.cls : g, r.id, solid), i, style);
     }
   }
+}
+
+// The convert-rule entry and the picture faces always show the two-coat set.
+bool ReinputDialog::StripsShowSolidSet() const {
+  return !Slots() && !Convert() && !variant_.face && core::IsSolid(rules_.Job().coat_type);
 }
 
 void ReinputDialog::Lamp(int id, bool on, unsigned colour) {
@@ -1188,6 +1199,8 @@ void ReinputDialog::OnDelete(int id) {
   if (rules_.Row(r).id == -1) return;
   if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   rules_.DeleteRow(r);
+  // The emptied row's edit shows its new value at once: left later, it must not enter the old
+  // amount again into a row without a colorant.
   PushTexts();
   DrawSheet();
 }
@@ -1303,8 +1316,14 @@ void ReinputDialog::OnDataClear() {
 void ReinputDialog::OnOToT() {
   core::WorkRecord& w = core::WorkTable[work_];
   for (int k = 0; k < kRows; ++k) {
+    if (Slots()) {
+      // A slot work's own formula is its slot formula; its layer and class bytes stay.
+      w.TargetSlotFormula.Ids[k] = static_cast<std::int16_t>(rules_.Row(k).id);
+      w.TargetSlotFormula.Amounts[k] = rules_.Row(k).value;
+      continue;
+    }
     w.TargetFormula.Ids[k] = rules_.Row(k).id;
-    w.TargetFormula.Amounts[k] = Slots() ? rules_.Row(k).value : rules_.Row(k).percent;
+    w.TargetFormula.Amounts[k] = rules_.Row(k).percent;
   }
   core::AccessTargetData(work_, core::kTargetWrite);
 }
@@ -1429,7 +1448,7 @@ namespace {
 constexpr ReinputVariant kSingle{kReinputDialogId, ReinputForm::kSingle, &kSingleLayerPolicy};
 constexpr ReinputVariant kThree{kReinputThreeDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
                                 &kThreeLayerSheet};
-constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kLayeredPolicy, nullptr,
+constexpr ReinputVariant kCandy{kReinputCandyDialogId, ReinputForm::kLayered, &kCandyPolicy, nullptr,
                                 &kCandyLayerSheet};
 constexpr ReinputVariant kSlotForm{kReinputSlotsDialogId, ReinputForm::kSlots, &kSlotPolicy};
 constexpr ReinputVariant kConvertForm{kReinputConvertDialogId, ReinputForm::kConvert, &kConvertPolicy};

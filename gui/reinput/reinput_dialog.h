@@ -151,6 +151,8 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnOK() override;
   void OnCancel() override;
 
+  // The absorption strips of a solid work come from the solid set: the standard sheets only.
+  bool StripsShowSolidSet() const;
   const ReinputRules& Rules() const { return rules_; }
   using SlotCheck = ReinputSlotCheck;  // gui/reinput/open.h
   void SetSlotCheck(SlotCheck check) { slot_check_ = check; }

@@ -20,6 +20,8 @@ struct ReinputEditionFace {
   std::span<const std::int32_t> picture_languages = {};
   // The paint system whose formulas take no other paint materials (-1: none).
   int paint_system_without_others = -1;
+  // The first batch of an addition work opens as its formula in quantities.
+  bool first_addition_as_formula = false;
 };
 
 namespace reinput_detail {
@@ -37,7 +39,8 @@ inline constexpr ReinputEditionFace kReinputEditionFaces[] = {
     {.edition = 13,
      .picture = "RE-INPUT2_",
      .three_coat_picture = "RE-INPUT_3C2_",
-     .picture_languages = reinput_detail::kEnglishKorean},
+     .picture_languages = reinput_detail::kEnglishKorean,
+     .first_addition_as_formula = true},
 };
 
 // The row of an edition; nullptr for one without the faces.

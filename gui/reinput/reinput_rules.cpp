@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "core/data/edition.h"
 #include "core/data/tables/coat_layout.h"
 #include "engine/recipe/slot_ordering.h"
+#include "gui/reinput/reinput_editions.h"
 #include "platform/text/text.h"
 
 namespace gui::reinput {
@@ -60,8 +62,12 @@ void ReinputRules::StoreShared(Record& x) const {
     x.additive_additions[m] = others_[m].append;
     x.additive_fix_flags[m] = others_[m].fix;
   }
+  const bool percent_remake = !job_.append && entry_mode_ == 0 && !cleared_;
   for (int l = 0; l < Layers(); ++l)
-    for (int f = 0; f < 3; ++f) x.totals[TotalsAt(l) + f] = layers_[l].weights[f];
+    for (int f = 0; f < 3; ++f)
+      x.totals[TotalsAt(l) + f] = f == kOtherMaterials && percent_remake && policy_.percent_clears_other_when_stored
+                                      ? 0.0
+                                      : layers_[l].weights[f];
   std::copy(std::begin(fix_control_), std::end(fix_control_), x.choices);
   if constexpr (requires { x.colour_totals; })
     for (int l = 0; l < Layers(); ++l) x.colour_totals[TotalsAt(l) == 3 ? 1 : 0] = layers_[l].colour_total;
@@ -98,7 +104,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
 
 void ReinputRules::OpenInQuantities() {
   entry_mode_ = 1;
-  if (job_.append) return;  // the rows already hold the added quantities
+  if (job_.append && !job_.opens_as_formula) return;  // the rows already hold the added quantities
   for (int l = 0; l < Layers(); ++l) {
     double* w = layers_[l].weights;
     if (w[kFinalWeight] == 0.0) w[kFinalWeight] = 100.0;
@@ -181,7 +187,10 @@ double ReinputRules::ComputeFinalWeight(int layer) const {
 void ReinputRules::CommitRow(int row, double value) {
   ReinputRow& r = rows_[row];
   r.value = value;
-  ResumLayers(r.layer);
+  if (policy_.row_resums_both)
+    for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);
+  else
+    ResumLayers(r.layer);
   if (!policy_.convert) Commit();
 }
 
@@ -225,11 +234,17 @@ void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
       }
     } else if (FirstBatch() || policy_.convert) {
       // A first batch entered by its total weight: the rows become the formula's quantities
-      // at that weight (the shares of what is typed, else the formula's percents).
+      // at that weight (the shares of what is typed, else the formula's percents), so rows
+      // already typed keep their proportions rather than being overwritten.
+      const FirstBatchRows rule = policy_.first_batch_rows;
+      const bool by_formula = rule == FirstBatchRows::kCandy && Layers() == 2 && layer == 0;
       double sum = 0.0;
       for (ReinputRow& r : rows_) {
         if (r.layer != layer) continue;
-        const double share = s != 0.0 ? r.value / s * 100.0 : r.percent;
+        const double share = by_formula                               ? r.percent
+                             : s != 0.0                               ? r.value / s * 100.0
+                             : rule == FirstBatchRows::kFormulaShares ? r.percent
+                                                                      : 0.0;
         if (policy_.convert) r.percent = share;  // OK converts the rows by themselves
         r.value = share * f / 100.0;
         r.append = r.value;
@@ -314,7 +329,7 @@ void ReinputRules::Commit() {
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
       // In percent the top layer keeps its weight before adding; the base layer is cleared.
       if (!policy_.keeps_before_adding || l < Layers() - 1) w[kBeforeAdding] = 0.0;
-      if (!policy_.remake_keeps_other) w[kOtherMaterials] = 0.0;
+      if (!policy_.remake_keeps_other && !policy_.percent_clears_other_when_stored) w[kOtherMaterials] = 0.0;
     } else {
       const double q = RowSum(l, true, false);
       double other = w[kOtherMaterials];
@@ -359,6 +374,8 @@ bool ReinputRules::RefusesZeroBeforeAdding() const {
   return false;
 }
 
+// Both switches convert the rows as entered so far: every entry is committed to the rows as
+// it is made, so a switch never throws away what was typed since the dialog opened.
 bool ReinputRules::SetPercentEntry() {
   if (entry_mode_ == 0) return false;
   entry_mode_ = 0;
@@ -380,6 +397,8 @@ void ReinputRules::DeleteRow(int row) {
   if (r.id == -1) return;
   r.id = -1;
   r.percent = 0.0;
+  // An emptied row adds nothing either: in an addition its shown value is the append, which
+  // would otherwise be stored for a slot without a colorant.
   if (!policy_.convert) r.value = 0.0;
   const int layer = r.layer;
   if (slots_) r.layer = 0, r.cls = 0;
@@ -418,6 +437,8 @@ bool ReinputRules::SortByLayer() {
 
 void ReinputRules::PickColorant(int row, std::int32_t id) { rows_[row].id = id; }
 
+// The colour total comes from the rows as entered so far, not from the record as it was
+// loaded: every entry is committed to the rows at once.
 double ReinputRules::PrepareOthers(int layer) {
   double p = 0.0;
   for (const ReinputRow& r : rows_)
@@ -438,25 +459,32 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
     const double amount = p != 0.0 ? r.percent / p * c : 0.0;
     // A zero final weight keeps the percents rather than storing infinities.
     if (final_weight != 0.0) r.percent = amount / final_weight * 100.0;
+    // The rows take the rescaled quantities too, so that the next commit keeps what the
+    // other-materials dialog set instead of recomputing the amounts from the old rows.
     if (!job_.append) r.value = amount;
   }
 }
 
 void ReinputRules::DataClear() {
   for (ReinputRow& r : rows_) {
-    const int layer = r.layer;
+    const ReinputRow was = r;
     r = ReinputRow{};
-    if (!slots_) r.layer = layer;
+    if (!slots_) r.layer = was.layer;
+    if (policy_.clear_keeps_limits) {
+      r.min = was.min, r.max = was.max;
+      r.stored_min = was.stored_min, r.stored_max = was.stored_max;
+    }
   }
   for (int k = 0; k < kRows; ++k)
     if (!slots_) rows_[k].cls = GroupOfSlot(k);
-  for (ReinputOther& o : others_) {
-    const int layer = o.layer;
-    o = ReinputOther{};
-    o.layer = layer;
-  }
+  if (!policy_.clear_keeps_others)
+    for (ReinputOther& o : others_) {
+      const int layer = o.layer;
+      o = ReinputOther{};
+      o.layer = layer;
+    }
   for (ReinputLayer& l : layers_) l = ReinputLayer{};
-  std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
+  if (!policy_.clear_keeps_fix_control) std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
   labo_size_ = 0.0;
   cleared_ = true;
 }
@@ -468,8 +496,12 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   job.append = job.addition_work && !policy.convert && !policy.forces_remake;
   job.mode_locked = work.AutoModeVariant != 0;
   job.trial = policy.convert ? -1 : trial;
-  // The edition forms add to the first batch; the others to the trial before.
-  job.reference_trial = job.trial >= 1 ? (policy.reference_first_batch ? 0 : job.trial - 1) : -1;
+  // The edition forms add to the first batch while the work's addition reference (the
+  // variant of its correction mode) is 0, else to the trial before, as the others always do.
+  const bool onto_first = policy.reference_first_batch && work.AutoModeVariant == 0;
+  job.reference_trial = job.trial >= 1 ? (onto_first ? 0 : job.trial - 1) : -1;
+  const ReinputEditionFace* face = ReinputEditionFaceOf(core::EditionCode);
+  job.opens_as_formula = job.append && policy.picture_entry && face && face->first_addition_as_formula && trial == 0;
   return job;
 }
 

@@ -19,6 +19,14 @@ namespace gui::reinput {
 inline constexpr int kRows = core::kGroupedSlots;
 inline constexpr int kOthers = core::kExtraMaterials;
 
+// How a first batch entered as additions follows a typed final weight when its rows sum to 0
+// (the rows are redistributed by their shares otherwise).
+enum class FirstBatchRows : std::uint8_t {
+  kFormulaShares,  // the formula's percents
+  kNone,           // nothing: every row 0
+  kCandy,          // the top layer as kNone; the base layer always by the formula's percents
+};
+
 enum class AppendShares : std::uint8_t {
   kWholeBatch,  // each amount over the sum of all colorant and other-material amounts
   kLayerFinal,  // each amount over its layer's final weight
@@ -37,8 +45,8 @@ struct ReinputPolicy {
   // The convert-rule entry: the rows open in percent, a final weight typed in percent derives
   // nothing, and the commit only turns the rows into percents.
   bool convert;
-  // The edition's three-coat entry always re-weighs the whole formula: REMAKE for this run,
-  // whatever the work's correction type (which it leaves as it is).
+  // The edition's three-coat entry always re-weighs the whole formula: REMAKE whatever the
+  // work's correction type, which its opening sets to REMAKE.
   bool forces_remake = false;
   // The edition's picture-face entry of two-coat and solid formulas: counts the other
   // materials' added quantities into the final weight, and an APPEND commit re-expresses the
@@ -60,17 +68,56 @@ struct ReinputPolicy {
   // materials as they stand: the other materials are not pulled to the final weight, and the
   // other materials' own percents stay as the other-materials dialog left them.
   bool plain_quantity_commit = false;
+  // What "Data Clear" leaves as it came: the fix-control choices (which the caller copies back
+  // to the work, so an entry without their buttons must not reset them), the other materials
+  // (the slot forms, whose "AUX." edits them apart), the limits (the edition's picture entries).
+  bool clear_keeps_fix_control = false;
+  bool clear_keeps_others = false;
+  bool clear_keeps_limits = false;
+  FirstBatchRows first_batch_rows = FirstBatchRows::kFormulaShares;
+  // "%" and "Qt." are disabled for an addition, whatever the work's addition reference.
+  bool append_locks_units = false;
+  // A row's entry sums both layers' final weights again (a typed one of the other layer too).
+  bool row_resums_both = false;
+  // The REMAKE in percent stores the other materials as 0 but keeps them in the entry, where
+  // the final weights still count them (the forms that commit only when they close).
+  bool percent_clears_other_when_stored = false;
 };
 
-inline constexpr ReinputPolicy kSingleLayerPolicy{"%7.2f", AppendShares::kWholeBatch, false, false, true, false};
-inline constexpr ReinputPolicy kLayeredPolicy{"%7.2f", AppendShares::kLayerFinal, false, false, true, false};
+inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
+                                                  .shares = AppendShares::kWholeBatch,
+                                                  .reference_first_batch = false,
+                                                  .quantity_recomputes_final = false,
+                                                  .remake_keeps_other = true,
+                                                  .convert = false,
+                                                  .first_batch_rows = FirstBatchRows::kNone};
+inline constexpr ReinputPolicy kLayeredPolicy{.value_format = "%7.2f",
+                                              .shares = AppendShares::kLayerFinal,
+                                              .reference_first_batch = false,
+                                              .quantity_recomputes_final = false,
+                                              .remake_keeps_other = true,
+                                              .convert = false,
+                                              .first_batch_rows = FirstBatchRows::kNone};
+inline constexpr ReinputPolicy kCandyPolicy{.value_format = "%7.2f",
+                                            .shares = AppendShares::kLayerFinal,
+                                            .reference_first_batch = false,
+                                            .quantity_recomputes_final = false,
+                                            .remake_keeps_other = true,
+                                            .convert = false,
+                                            .first_batch_rows = FirstBatchRows::kCandy};
 inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .shares = AppendShares::kLayerFinal,
                                            .reference_first_batch = false,
                                            .quantity_recomputes_final = true,
                                            .remake_keeps_other = false,
                                            .convert = false,
-                                           .plain_quantity_commit = true};
+                                           .percent_final_kept = true,
+                                           .plain_quantity_commit = true,
+                                           .clear_keeps_fix_control = true,
+                                           .clear_keeps_others = true,
+                                           .append_locks_units = true,
+                                           .row_resums_both = true,
+                                           .percent_clears_other_when_stored = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
@@ -85,7 +132,10 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .resums_layers = true,
                                                        .keeps_before_adding = true,
                                                        .no_limits = true,
-                                                       .plain_quantity_commit = true};
+                                                       .plain_quantity_commit = true,
+                                                       .clear_keeps_fix_control = true,
+                                                       .clear_keeps_limits = true,
+                                                       .percent_clears_other_when_stored = true};
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .shares = AppendShares::kLayerFinal,
                                                      .reference_first_batch = true,
@@ -94,7 +144,11 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .convert = false,
                                                      .picture_entry = true,
                                                      .opens_in_quantities = true,
-                                                     .percent_final_kept = true};
+                                                     .percent_final_kept = true,
+                                                     .keeps_before_adding = true,
+                                                     .plain_quantity_commit = true,
+                                                     .clear_keeps_fix_control = true,
+                                                     .clear_keeps_limits = true};
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
 // without limits, opened in quantities.
 inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
@@ -104,8 +158,14 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .remake_keeps_other = false,
                                                   .convert = false,
                                                   .opens_in_quantities = true,
+                                                  .percent_final_kept = true,
                                                   .no_limits = true,
-                                                  .plain_quantity_commit = true};
+                                                  .plain_quantity_commit = true,
+                                                  .clear_keeps_fix_control = true,
+                                                  .clear_keeps_others = true,
+                                                  .append_locks_units = true,
+                                                  .row_resums_both = true,
+                                                  .percent_clears_other_when_stored = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.
 inline constexpr double kMaxQuantity = 99999.0;
@@ -150,6 +210,9 @@ struct ReinputJob {
   bool mode_locked = false;    // "%" and "Qt." are disabled in an APPEND work
   int trial = -1;              // current trial, -1 none
   int reference_trial = -1;    // the batch the additions go onto; -1 none (first batch)
+  // An addition that opens as the formula in quantities all the same (the second
+  // eight-language edition's first batch).
+  bool opens_as_formula = false;
 };
 
 // The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the

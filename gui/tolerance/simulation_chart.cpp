@@ -140,6 +140,7 @@ graphs::SurfaceMapChart SimulationChart(const SimulationChartInput& in, const gr
   layout.right_ticks_dx = 502;
   layout.inner_lines = 9;
   layout.zero_axes = in.plane == 0;
+  layout.zero_x = 240;  // b* = 0 in the a*-b* plane (x = 240 - 2 b*)
   if (v.picture) chart.picture = picture;
 
   const float values[6] = {in.weights[0], in.weights[1], in.weights[2], in.gamma, in.section, in.flop};

@@ -1,5 +1,6 @@
 #include "gui/tolerance/visual_data_chart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,10 @@ std::vector<double>& LastDifferences() {
 }
 
 void Point(gfx::Canvas& dc, int x, int y) { dc.Ellipse(x - 3, y - 3, x + 3, y + 3); }
+
+// A scatter offset truncated to whole pixels; a laboratory's pair far off the scale still
+// falls outside the clip instead of past what an int holds.
+int Offset(double pixels) { return static_cast<int>(std::clamp(pixels, -1e6, 1e6)); }
 
 }  // namespace
 
@@ -122,7 +127,7 @@ void DrawVisualDataChart(gfx::Canvas& dc, const gfx::Rect& rect, int formula, do
     dc.TextOut(ox + 1090, oy + 4 + 34 * i, Format("%5.1f", 3 - 0.2 * i));
   }
   for (std::size_t j = 0; j < pairs.size(); ++j)
-    Point(dc, ox + 580 + static_cast<int>(170 * pairs[j].v), oy + 520 - static_cast<int>(170 * differences[j]));
+    Point(dc, ox + 580 + Offset(170 * pairs[j].v), oy + 520 - Offset(170 * differences[j]));
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   dc.SelectStockObject(gfx::NULL_BRUSH);
   dc.Rectangle(ox + 580, oy + 10, ox + 1090, oy + 520);

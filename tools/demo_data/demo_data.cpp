@@ -11,6 +11,7 @@
 
 #include "app/editions/weighing/wpx_click_areas.h"
 #include "core/colour/colour_rendering.h"
+#include "core/colour/delta_e.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/munsell_tables.h"
 #include "core/colour/visual_pairs.h"
@@ -48,6 +49,8 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/graphs/surface_map.h"
+#include "gui/tolerance/simulation_chart.h"
 #include "instruments/gonio/gonio_files.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
@@ -70,6 +73,8 @@ constexpr int kGeometries = static_cast<int>(kAspecularAngles.size());
 constexpr std::int16_t kInstrumentModel = 33;
 // The command-file window loads the primary data with this measure type.
 constexpr std::int32_t kMeasureType = 3;
+
+bool WriteSimulationPictures(std::string& error);
 // A fixed update time, Thursday 1 January 2026 at midnight, keeps the folder's bytes
 // independent of the clock.
 std::tm UpdateTime() {
@@ -589,7 +594,9 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   // The marker by which the program recognises a data folder.
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
-  if (!WriteDemoWorks(error) || !WriteReferenceColours(error) || !WriteGonioCalibration(error)) return false;
+  if (!WriteDemoWorks(error) || !WriteReferenceColours(error) || !WriteGonioCalibration(error) ||
+      !WriteSimulationPictures(error))
+    return false;
   // The judged pairs of the tolerance editor's Option charts, as a laboratory would supply
   // its own.
   if (!platform::fs::CreateFolder(core::kVisualPairFolder) ||
@@ -671,6 +678,53 @@ bool WriteTouchManual(std::string& error) {
       return false;
     }
   }
+  return true;
+}
+
+// The tolerance editor's reference pictures of each formula's weighting term, A1 to F4:
+// the term against the CIE 1976 one (all 1) over the a*-b* plane at L* 50, in the chart's
+// own colour ramp, as a laboratory's prepared picture would show it. Audi 2000 carries the
+// plane along a metallic's fall of lightness and chroma over the geometries.
+bool WriteSimulationPictures(std::string& error) {
+  namespace gfx = platform::gfx;
+  core::ColourTriple profile[10]{};
+  for (int g = 0; g < kGeometries && g < 10; ++g) {
+    const double fall = 1.0 - 0.12 * g;
+    profile[g] = {95 * fall, -20 * fall, 35 * fall};
+  }
+  constexpr int kCell = 5;
+  for (int formula = 0; formula <= core::kDeltaEAudi2000; ++formula)
+    for (int term = 0; term < 4; ++term) {
+      gui::tolerance::SimulationChartInput in;
+      in.ref_formula = core::kDeltaEab;
+      in.cmp_formula = formula;
+      in.term = term;
+      in.target_lab = profile;
+      in.geometry_count = std::min(kGeometries, 10);
+      gui::graphs::SurfaceGrid grid{};
+      double target_values[10]{};
+      gui::tolerance::ComputeSimulationGrid(in, grid, target_values);
+      constexpr int kSide = gui::graphs::kSurfaceGridSize * kCell;
+      gfx::Image picture = gfx::Image::Create(kSide, kSide);
+      {
+        gfx::Canvas dc(picture);
+        for (int j = 0; j < gui::graphs::kSurfaceGridSize; ++j)
+          for (int i = 0; i < gui::graphs::kSurfaceGridSize; ++i) {
+            const int q = std::max(0, static_cast<int>(30 * grid[j][i]) * 10);
+            // b* upwards, as in the chart's map.
+            const int top = (gui::graphs::kSurfaceGridSize - 1 - j) * kCell;
+            dc.FillSolidRect(gfx::Rect{i * kCell, top, (i + 1) * kCell, top + kCell},
+                             gui::graphs::DifferenceColourRamp(q));
+          }
+      }
+      const std::filesystem::path path = platform::fs::HostPath(gui::tolerance::SimulationPicturePath(formula, term));
+      std::error_code ec;
+      std::filesystem::create_directories(path.parent_path(), ec);
+      if (!picture.Save(path)) {
+        error = "cannot write the tolerance editor's picture " + path.string();
+        return false;
+      }
+    }
   return true;
 }
 

@@ -43,6 +43,27 @@ TEST_F(VisualPairsTest, TheColourFileGivesItsPairsAndRefusesALineThatIsNoPair) {
   EXPECT_NE(set.problems[2].find(" line 8: a visual difference below 0"), std::string::npos);
 }
 
+TEST_F(VisualPairsTest, AFileWithoutHeaderKeepsItsFirstPairAndTheLongLayoutTakesTheDifferences) {
+  // The eleven-field layout of a judged set: V, L*, a*, b*, C*, h, dL*, da*, db*, dC*, dH*.
+  const ColourPairSet set = ReadColourPairFile(Write("ColourPairs.csv",
+                                                     "1.10,64.10,-15.71,6.70,17.08,156.90,0.13,2.05,1.02,-1.39,1.82\n"
+                                                     "0.5,50,0,0,1,0,0\n"));
+  EXPECT_TRUE(set.problems.empty()) << set.problems.front();
+  ASSERT_EQ(set.pairs.size(), 2u);
+  EXPECT_EQ(set.pairs[0].v, 1.10);
+  EXPECT_EQ(set.pairs[0].b, 6.70);
+  EXPECT_EQ(set.pairs[0].dl, 0.13);
+  EXPECT_EQ(set.pairs[0].da, 2.05);
+  EXPECT_EQ(set.pairs[0].db, 1.02);
+  EXPECT_EQ(set.pairs[1].dl, 1);
+
+  const TexturePairSet textures =
+      ReadTexturePairFile(Write("TexturePairs.csv", "45,3,1,1,1,1,2,2,2,2,4\n15,3,1,1,1,1,2,2,2,2,5\n"));
+  ASSERT_EQ(textures.at[1].size(), 1u);
+  EXPECT_EQ(textures.at[1][0].rating, 4);
+  ASSERT_EQ(textures.at[0].size(), 1u);
+}
+
 TEST_F(VisualPairsTest, TheTextureFileSortsItsPairsByAngleAndRefusesWhatIsNoPair) {
   const std::string path = Write("TexturePairs.csv",
                                  "angle,pair,Sg1,Si1,Sa1,G1,Sg2,Si2,Sa2,G2,rating\n"

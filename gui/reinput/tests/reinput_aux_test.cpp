@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "core/data/settings_block.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -140,6 +141,40 @@ TEST_F(ReinputAuxDialogTest, TheTopLayersOtherMaterialsReachTheThreeCoatDialog) 
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_FLOAT_EQ(core::ReinputExchange.additive_amounts[7], 7.0f);
   EXPECT_DOUBLE_EQ(core::ReinputExchange.totals[2], 52.0);
+}
+
+// Every filled row of the list has its colour strip beside it, the base's rows too when the
+// top layer is edited.
+TEST_F(ReinputAuxDialogTest, FilledRowsShowTheirColourStrips) {
+  core::CurrentWork = 1;
+  core::CurrentHistoryStep = 0;
+  core::WorkTable[1].CorrectionType = 0;
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.BandCount = 31;
+  // The display colours of 400 to 700 nm under the default light.
+  const core::SettingsRecord settings = core::SettingsBlock;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.WavelengthRange[0] = 400, core::SettingsBlock.WavelengthRange[1] = 700;
+  core::SettingsBlock.WavelengthRange[2] = 10;
+  const core::AngleSpectra kept = core::FfLevelSpectraW[6][0];
+  for (auto& g : core::FfLevelSpectraW[6][0]) g.fill(0.8);
+  core::ReinputExchange = Record();
+  core::ReinputExchange.additive_ids[1] = 6;
+  core::ReinputAuxArgs = {0, 2};  // the three-coat top: row 2 belongs to the base
+  ReinputAux dlg;
+  int strip = 0, beside = 0;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    for (int y = 2; y < 60; ++y) {  // below the frame's edge
+      strip = std::max(strip, platform::gfx::GetGValue(d.Pixel(1169, 15, y)));
+      beside = std::max(beside, platform::gfx::GetGValue(d.Pixel(1169, 2, y)));
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  core::FfLevelSpectraW[6][0] = kept;
+  core::SettingsBlock = settings;
+  EXPECT_GT(strip, 100);
+  EXPECT_EQ(beside, 0);
 }
 
 }  // namespace

@@ -200,6 +200,27 @@ TEST_F(ReinputDialogTest, ThreeCoatLayersEachGetTheirFinalWeight) {
   EXPECT_DOUBLE_EQ(core::ReinputExchange.amounts[1], 35.0);  // Return writes nothing
 }
 
+// A solid work's absorption strips: the standard sheet shows the solid set, the convert-rule
+// entry and the edition's face the two-coat set.
+TEST_F(ReinputDialogTest, OnlyTheStandardSheetStripsASolidWorkFromTheSolidSet) {
+  core::CurrentHistoryStep = -1;
+  core::WorkTable[1].CoatType = 3;
+  auto solid = [](ReinputDialog& dlg) {
+    bool shows = false;
+    testkit::RunModal(dlg, [&](testkit::Driver&) {
+      shows = dlg.StripsShowSolidSet();
+      dlg.OnCancel();
+    });
+    return shows;
+  };
+  CReinput standard;
+  Reinput2 convert;
+  CReinput3 edition;
+  EXPECT_TRUE(solid(standard));
+  EXPECT_FALSE(solid(convert));
+  EXPECT_FALSE(solid(edition));
+}
+
 TEST_F(ReinputDialogTest, ConvertFormKeepsTheCalculationModeWithoutARule) {
   core::CurrentHistoryStep = -1;
   core::WorkTable[1].CalculationMode = 2;
@@ -243,6 +264,54 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   });
   EXPECT_EQ(x.layers[0], 1);
   EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
+}
+
+// The slot form: an addition is entered in quantities only; a final weight typed in percent
+// entry is only stored, the other materials count on until OK stores them as 0; "O to T"
+// writes the work's own slot formula.
+TEST_F(ReinputDialogTest, SlotFormLocksAnAdditionsUnitsAndCopiesToTheSlotFormula) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 108;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.totals[3 + kOtherMaterials] = 10.0, x.totals[3 + kFinalWeight] = 100.0;
+  w.CorrectionType = 1;
+  CReinput6 addition;
+  testkit::RunModal(addition, [](testkit::Driver& d) {
+    EXPECT_FALSE(d.Enabled(ids::kPercent));
+    EXPECT_FALSE(d.Enabled(ids::kQuantity));
+    d.Click(ui::IDCANCEL);
+  });
+
+  w.CorrectionType = 0;
+  w.TargetSlotFormula.Ids[0] = -1, w.TargetFormula.Ids[0] = -1;
+  CReinput6 remake;
+  testkit::RunModal(remake, [](testkit::Driver& d) {
+    EXPECT_TRUE(d.Enabled(ids::kPercent));
+    d.Type(ids::kBaseWeights[kFinalWeight], "300");
+    d.Leave(ids::kBaseWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kOtherMaterials]), "  10.000");
+    d.Click(ids::kOToT);
+    // The final weight counts the other materials the entry still holds.
+    d.Type(ids::kRowEdit[0], "50");
+    d.Leave(ids::kRowEdit[0]);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kFinalWeight]), "  60.000");
+    // A row's entry sums the other layer's final weight again as well.
+    d.Type(ids::kTopWeights[kFinalWeight], "77");
+    d.Leave(ids::kTopWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), "  77.000");
+    d.Type(ids::kRowEdit[0], "50");
+    d.Leave(ids::kRowEdit[0]);
+    EXPECT_EQ(d.Text(ids::kTopWeights[kFinalWeight]), "   0.000");
+    d.Click(ui::IDOK);
+  });
+  EXPECT_EQ(w.TargetSlotFormula.Ids[0], 2);
+  EXPECT_DOUBLE_EQ(w.TargetSlotFormula.Amounts[0], 60.0);
+  EXPECT_EQ(w.TargetFormula.Ids[0], -1);
+  EXPECT_DOUBLE_EQ(x.amounts[0], 50.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kFinalWeight], 60.0);
 }
 
 // The slot forms and the picture entry refuse a later addition without a batch weight by the
@@ -355,7 +424,7 @@ TEST_F(ReinputDialogTest, TheTestPaintSystemOfEdition5HasNoOtherMaterials) {
 TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
   core::WorkRecord& w = core::WorkTable[1];
   w.CoatType = 4;
-  w.CorrectionType = 1;  // an addition work: this entry re-weighs all the same
+  w.CorrectionType = 1;  // an addition work: this entry re-weighs all the same, and makes it a remake
   core::ReinputExchangeRecord& x = core::ReinputExchange;
   const int metallic = core::kMetallicSlot0, pearl = core::kPearlSlot0;
   x.amounts[0] = 20.0, x.amounts[1] = 30.0;
@@ -400,7 +469,7 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
     d.LeftClickAt({730, 500});  // OK
   });
   EXPECT_EQ(result, ui::IDOK);
-  EXPECT_EQ(w.CorrectionType, 1);
+  EXPECT_EQ(w.CorrectionType, 0);
   EXPECT_EQ(x.ids[0], 5);
   EXPECT_EQ(x.ids[pearl], -1);
   EXPECT_NEAR(x.amounts[0], 20.0, 1e-9);
@@ -409,6 +478,30 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceEntersEachLayerAsARemake) {
   EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
   EXPECT_DOUBLE_EQ(x.totals[kBeforeAdding], 7.0);
   EXPECT_DOUBLE_EQ(x.totals[kFinalWeight], 80.0);
+}
+
+// The three-coat face makes an addition work a remake as it opens, also when Return leaves it;
+// its "Data Clear" keeps the work's fix-control choices, which it has no buttons for.
+TEST_F(ReinputDialogTest, ThreeCoatFaceMakesTheWorkARemakeAndItsClearKeepsTheChoices) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 5;
+  w.CorrectionType = 1;
+  Reinput3C cancelled;
+  EXPECT_EQ(testkit::RunModal(cancelled, [](testkit::Driver& d) { d.LeftClickAt({730, 600}); }), ui::IDCANCEL);
+  EXPECT_EQ(w.CorrectionType, 0);
+
+  core::ReinputExchange.choices[1] = 2;
+  core::ReinputExchange.limits[1][0] = 45.0;
+  Reinput3C cleared;
+  const int result = testkit::RunModal(cleared, [&](testkit::Driver& d) {
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({730, 350});  // "Data Clear"
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  EXPECT_EQ(core::ReinputExchange.mark, core::kReinputReentered);
+  EXPECT_EQ(core::ReinputExchange.ids[0], -1);
+  EXPECT_EQ(core::ReinputExchange.choices[1], 2);
+  EXPECT_DOUBLE_EQ(core::ReinputExchange.limits[1][0], 45.0);
 }
 
 // The slot face: a layer and a class per row, the row buttons of the picture found by the

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 
+#include "core/data/edition.h"
 #include "core/data/state/reinput_exchange.h"
 #include "platform/text/text.h"
 
@@ -277,7 +278,8 @@ TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
       {"percent shown in percent: the rest is other material", false, 0, false, {30, 20}, 0, 200, {30, 20}, 100},
       {"percent shown in quantities: scaled", false, 0, true, {40, 60}, 0, 200, {80, 120}, 0},
       {"percent, all zero: the commit makes it other material", false, 0, true, {0, 0}, 0, 200, {0, 0}, 200},
-      {"first batch by its total weight", true, 0, true, {0, 0}, 0, 250, {150, 100}, 0},
+      {"first batch by its total weight", true, 0, true, {40, 10}, 0, 250, {200, 50}, 0},
+      {"first batch with nothing typed: all other material", true, 0, true, {0, 0}, 0, 250, {0, 0}, 250},
       {"no trial is a first batch too", true, -1, true, {30, 10}, 0, 200, {150, 50}, 0},
       {"a later trial only stores the weight", true, 2, true, {30, 10}, 5, 500, {30, 10}, 5},
   };
@@ -297,6 +299,38 @@ TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
     EXPECT_NEAR(rules.Row(1).value, c.want_rows[1], 1e-9);
     EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.want_other, 1e-9);
     EXPECT_DOUBLE_EQ(rules.Weight(0, kFinalWeight), c.typed);
+  }
+}
+
+// A layered first batch entered as additions, its base layer's final weight typed: the
+// three-coat form redistributes the rows by their shares (none when they sum to 0), the candy
+// form fills its base layer by the formula's percents as committed, also when nothing was typed.
+TEST(ReinputRules, ALayeredFirstBatchFollowsItsTypedFinalWeightByItsOwnRule) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    int coat;
+    double rows[2];
+    double want_rows[2], want_other;
+  } const cases[] = {
+      {"three-coat by shares", &kLayeredPolicy, 4, {30, 10}, {150, 50}, 0},
+      {"three-coat, nothing typed", &kLayeredPolicy, 4, {0, 0}, {0, 0}, 200},
+      {"candy base by the formula as committed", &kCandyPolicy, 6, {30, 10}, {150, 50}, 0},
+      {"candy base, nothing typed", &kCandyPolicy, 6, {0, 0}, {120, 80}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    ReinputRules rules(*c.policy);
+    rules.LoadGrouped(b.grouped, Job(c.coat, true, 0), nullptr, nullptr);
+    ASSERT_EQ(rules.Row(0).layer, 0);
+    rules.CommitRow(0, c.rows[0]);
+    rules.CommitRow(1, c.rows[1]);
+    rules.CommitWeight(0, kFinalWeight, 200.0);
+    EXPECT_NEAR(rules.Row(0).value, c.want_rows[0], 1e-9);
+    EXPECT_NEAR(rules.Row(1).value, c.want_rows[1], 1e-9);
+    EXPECT_NEAR(rules.Weight(0, kOtherMaterials), c.want_other, 1e-9);
   }
 }
 
@@ -412,6 +446,52 @@ TEST(ReinputRules, RowButtonsAndDataClear) {
   EXPECT_DOUBLE_EQ(b.grouped.amounts[0], 0.0);
 }
 
+// What "Data Clear" leaves differs by entry: the slot forms keep the fix-control choices and
+// the other materials, the edition's picture entries the choices and the limits; the rest
+// empty everything.
+TEST(ReinputRules, DataClearKeepsWhatItsEntryLeaves) {
+  struct Case {
+    const char* what;
+    const ReinputPolicy* policy;
+    bool slots;
+    bool keeps_choice, keeps_others, keeps_limits;
+  } const cases[] = {
+      {"single layer", &kSingleLayerPolicy, false, false, false, false},
+      {"edition three-coat", &kEditionThreeCoatPolicy, false, true, false, true},
+      {"edition two-coat", &kEditionPicturePolicy, false, true, false, true},
+      {"slot form", &kSlotPolicy, true, true, true, false},
+      {"edition slot form", &kEditionSlotPolicy, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 60.0);
+    b.grouped.limits[0][0] = 10.0, b.grouped.limits[1][0] = 50.0;
+    b.grouped.choices[2] = 3;
+    b.grouped.additive_ids[1] = 7, b.grouped.additive_amounts[1] = 4.0f;
+    b.slots.ids[0] = 3, b.slots.amounts[0] = 40.0;
+    b.slots.limits[0][0] = 10.0f, b.slots.limits[1][0] = 50.0f;
+    b.slots.choices[2] = 3;
+    b.slots.additive_ids[1] = 7, b.slots.additive_amounts[1] = 4.0f;
+    ReinputRules rules(*c.policy);
+    if (c.slots)
+      rules.LoadSlots(b.slots, Job(108, false, 2), nullptr, nullptr);
+    else
+      rules.LoadGrouped(b.grouped, Job(4, false, 2), nullptr, nullptr);
+    rules.DataClear();
+    if (c.slots)
+      rules.StoreSlots(b.slots);
+    else
+      rules.StoreGrouped(b.grouped);
+    const auto& x = b.grouped;
+    const auto& y = b.slots;
+    EXPECT_EQ(c.slots ? y.ids[0] : x.ids[0], -1);
+    EXPECT_EQ(c.slots ? y.choices[2] : x.choices[2], c.keeps_choice ? 3 : 0);
+    EXPECT_EQ(c.slots ? y.additive_ids[1] : x.additive_ids[1], c.keeps_others ? 7 : -1);
+    EXPECT_EQ(c.slots ? double(y.limits[1][0]) : x.limits[1][0], c.keeps_limits ? 50.0 : 0.0);
+  }
+}
+
 TEST(ReinputRules, ConvertEntryCommitsPercentsOfTheBatch) {
   struct Case {
     bool quantities;
@@ -479,6 +559,55 @@ TEST(ReinputRules, ConvertFinalWeightInQuantities) {
   EXPECT_TRUE(job.addition_work);
 }
 
+// The edition's picture entry edits no other materials: a remake committed in quantities
+// leaves their percents and the weight before adding as they came, and takes each row as its
+// share of the rows and the other-materials weight.
+TEST(ReinputRules, ThePictureEntrysRemakeLeavesTheOtherMaterialsAlone) {
+  for (const bool quantities : {true, false}) {
+    SCOPED_TRACE(quantities);
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 30.0);
+    b.grouped.additive_ids[0] = 4, b.grouped.additive_amounts[0] = 5.0f;
+    b.grouped.totals[kBeforeAdding] = 7.0, b.grouped.totals[kFinalWeight] = 200.0;
+    ReinputRules rules(kEditionPicturePolicy);
+    rules.LoadGrouped(b.grouped, Job(0, false, 2), nullptr, nullptr);
+    EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 60.0);
+    if (!quantities) rules.SetPercentEntry();
+    rules.Commit();
+    rules.StoreGrouped(b.grouped);
+    EXPECT_NEAR(b.grouped.amounts[0], 40.0, 1e-9);
+    EXPECT_NEAR(b.grouped.amounts[1], 30.0, 1e-9);
+    EXPECT_FLOAT_EQ(b.grouped.additive_amounts[0], 5.0f);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kBeforeAdding], 7.0);
+    EXPECT_DOUBLE_EQ(b.grouped.totals[kOtherMaterials], 60.0);
+  }
+}
+
+// The second eight-language edition opens the first batch of an addition work as its
+// formula in quantities; the other edition, and a later trial, open the added quantities.
+TEST(ReinputRules, TheSecondEditionsFirstAdditionOpensAsTheFormula) {
+  struct Case {
+    int edition, trial;
+    double row0;
+  } const cases[] = {{13, 0, 80.0}, {5, 0, 6.0}, {13, 1, 6.0}};
+  const std::int32_t edition = core::EditionCode;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.edition * 10 + c.trial);
+    core::EditionCode = c.edition;
+    core::WorkRecord w{};
+    w.CorrectionType = 1;
+    Batch b;
+    TwoColorants(b.grouped, 40.0, 30.0);
+    b.grouped.additions[0] = 6.0;
+    b.grouped.totals[kBeforeAdding] = 100.0, b.grouped.totals[kFinalWeight] = 200.0;
+    ReinputRules rules(kEditionPicturePolicy);
+    rules.LoadGrouped(b.grouped, JobFor(kEditionPicturePolicy, w, c.trial), nullptr, nullptr);
+    EXPECT_TRUE(rules.Job().append);
+    EXPECT_DOUBLE_EQ(rules.Row(0).value, c.row0);
+  }
+  core::EditionCode = edition;
+}
+
 TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
   core::WorkRecord w{};
   w.CoatType = 4;
@@ -488,12 +617,15 @@ TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
     int trial;
     bool append;
     int trial_after, reference;
+    int addition_reference = 0;  // the work's: 0 onto the first batch, else the previous trial
   } const cases[] = {
       {&kLayeredPolicy, 3, true, 3, 2},           {&kEditionPolicy, 3, true, 3, 0},  // onto the first batch
+      {&kEditionPolicy, 3, true, 3, 2, 1},        {&kEditionPicturePolicy, 3, true, 3, 2, 1},
       {&kEditionThreeCoatPolicy, 3, false, 3, 0}, {&kConvertPolicy, 3, false, -1, -1},
-      {&kLayeredPolicy, 0, true, 0, -1},
+      {&kLayeredPolicy, 0, true, 0, -1},          {&kLayeredPolicy, 3, true, 3, 2, 1},
   };
   for (const Case& c : cases) {
+    w.AutoModeVariant = c.addition_reference;
     const ReinputJob job = JobFor(*c.policy, w, c.trial);
     EXPECT_EQ(job.append, c.append);
     EXPECT_EQ(job.trial, c.trial_after);

@@ -135,9 +135,10 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
 
 void PaintCoatWiseFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::GraphSimulationState& s, int coat_type,
                                const int (&entry_of_row)[15], const int (&layer_of_entry)[15]) {
-  graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
+  // A coat type without a layout leaves the panel as it was.
   const bool slots = core::IsWorkSlotCoatType(coat_type);
   if (!slots && !core::IsGroupedCoatType(coat_type)) return;
+  graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
   const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
   PaintRowStrips(dc, kCoatWisePitch, 5, rows.cls, rows.id);
 }

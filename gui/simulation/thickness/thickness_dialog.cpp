@@ -243,7 +243,8 @@ void CZQSimulateMrt::Refresh(unsigned repaint) {
   for (int row = 0; row < kAmountRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
   if (repaint & (kRepaintGraph | kRepaintColumn | kRepaintImage)) PaintThicknessImages();
   if (repaint & kRepaintFormula) PaintFormulaPanel();
-  if (repaint & kRepaintTexts) {
+  // A coat type without amount rows changes no text and transfers nothing.
+  if ((repaint & kRepaintTexts) && core_.HasAmountRows()) {
     texts_ = core_.AmountTexts();
     UpdateData(false);
   }

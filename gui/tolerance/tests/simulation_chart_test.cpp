@@ -108,6 +108,17 @@ TEST_F(SimulationChartTest, ViewsPlaceTheirPartsAndTheTargetIsMarkedOnRequest) {
   EXPECT_EQ(SimulationChart(in_, grid_, values_, 3, false, nullptr).layout.map_scale, 0.5);
 }
 
+// The zero lines of the a*-b* plane lie where a colour of b* 0 and a* 0 stands.
+TEST_F(SimulationChartTest, TheZeroLinesCrossAtTheNeutralColour) {
+  for (auto& lab : lab_) lab = {50, 0, 0};
+  Grid();
+  const graphs::SurfaceMapChart chart = SimulationChart(in_, grid_, values_, 0, true, nullptr);
+  ASSERT_TRUE(chart.layout.zero_axes);
+  ASSERT_FALSE(chart.marks.empty());
+  EXPECT_DOUBLE_EQ(chart.marks[0].x, chart.layout.zero_x);
+  EXPECT_DOUBLE_EQ(chart.marks[0].y, 200.0);
+}
+
 TEST_F(SimulationChartTest, ScalesByPlaneAndValueScale) {
   Grid();
   std::vector<std::string> t = Texts(SimulationChart(in_, grid_, values_, 0, false, nullptr));

@@ -37,7 +37,9 @@
 #include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
+#include "gui/tolerance/simulation_chart.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -255,6 +257,33 @@ TEST_F(DemoDataTest, TheMunsellPagesShipAndLoadWithoutAMessage) {
   // Page R (illuminant C), value 5, chroma 10 (row 7), the 5R column: x, y of the table.
   EXPECT_NEAR(core::MunsellTables[0][5][7][2 + 2 * 2], 0.4747, 1e-4);
   EXPECT_NEAR(core::MunsellTables[0][5][7][3 + 2 * 2], 0.3227, 1e-4);
+}
+
+// The tolerance editor's simulation page shows a picture of the compared formula's term:
+// one for every formula it names and every term, a map that varies where the term does.
+TEST_F(DemoDataTest, TheToleranceEditorsPicturesShipForEveryFormulaAndTerm) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("graph"), error)) << error;
+  auto colours = [](const platform::gfx::Image& image) {
+    std::set<std::uint32_t> seen;
+    for (int y = 0; y < image.Height(); ++y)
+      for (std::uint32_t pixel : image.Row(y)) seen.insert(pixel);
+    return seen.size();
+  };
+  for (int formula = 0; formula <= 5; ++formula)
+    for (int term = 0; term < 4; ++term) {
+      const std::string name = gui::tolerance::SimulationPicturePath(formula, term);
+      platform::gfx::Image picture;
+      ASSERT_TRUE(picture.Load(platform::fs::HostPath(name))) << name;
+      EXPECT_GT(picture.Width(), 0);
+      // The CIE 1976 terms are 1 everywhere; CMC's chroma and hue terms grow with the chroma.
+      if (formula == 0) {
+        EXPECT_EQ(colours(picture), 1u) << name;
+      }
+      if (formula == 1 && term >= 1) {
+        EXPECT_GT(colours(picture), 10u) << name;
+      }
+    }
 }
 
 // Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds

@@ -24,6 +24,7 @@
 #include "gui/simulation/graph/graph_simulation_view.h"
 #include "gui/simulation/graph/reference_graphs.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
 namespace gui::simulation {
@@ -566,6 +567,16 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
     for (int k = 0; k < 5; ++k) EXPECT_EQ(p.lines[15 + k].text, c.sums[k]) << c.coat << " " << c.layer << " " << k;
   }
   EXPECT_TRUE(CoatWiseFormulaLines(s, 12, rows, layer3).lines.empty());
+  {
+    // Nor is anything painted for it: the panel keeps what it showed.
+    platform::gfx::Image panel = platform::gfx::Image::Create(40, 30);
+    panel.Fill(platform::gfx::RGB(10, 20, 30));
+    {
+      platform::gfx::Canvas dc(panel);
+      PaintCoatWiseFormulaPanel(dc, {40, 30}, s, 12, rows, layer3);
+    }
+    EXPECT_EQ(panel.GetPixel(5, 5), platform::gfx::RGB(10, 20, 30));
+  }
   // The layered types rule off the base layer's rows (a three-coat also its absorption rows).
   auto rule_rows = [&](int coat, const int(&layers)[15]) {
     std::vector<int> y;

@@ -388,6 +388,19 @@ TEST_F(ForkDialogTest, ThicknessOtherBoxPassedThroughKeepsItsQuantity) {
   });
 }
 
+// A coat type without amount rows writes none of its boxes: what was typed stays.
+TEST_F(ForkDialogTest, ThicknessBoxesOfACoatTypeWithoutRowsStayAsTyped) {
+  core::WorkTable[0].CoatType = 8;
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int box = mrt::kRowEdit[0];
+    d.Type(box, "7");
+    d.Leave(box);
+    EXPECT_EQ(d.Text(box), "7");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The cost simulation paints its formula panel again after every change, and a typed amount
 // follows the rule of typed numbers: "abc" is refused and the box shows the amount again,
 // "12,5" reads as 12.5.
