@@ -7,6 +7,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -159,6 +160,8 @@ GraphOpenState GraphSimulationModel::Open() {
   s_.ImageRedraw = 1;
   std::fill(std::begin(s_.PlotOptions), std::end(s_.PlotOptions), 1);
   core::GraphSimDisplayMode = 0;
+  // The shared picture size belongs to the window that shows a picture next.
+  core::PictureWidth = core::PictureHeight = 0;
   core::ControlRangePoints.Count = 0;
   return open;
 }
@@ -717,6 +720,10 @@ void GraphSimulationModel::ControlRange() {
   FirstTrialControlRange(coat_type_);
 }
 
+// Std Reset and Aproached CCM set the bars as the opening and Sort do: each row's bar for
+// the entry it shows, on the scales the bar handlers read back, and the class bars for the
+// shown layer's class sums. Bars in plain class order, or on the new total, would stand for
+// other entries or jump at the next move.
 void GraphSimulationModel::StdReset() {
   const core::HistoryRecord& first = core::HistoryTable[0];
   if (slot_form()) {
