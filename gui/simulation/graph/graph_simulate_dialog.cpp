@@ -408,7 +408,8 @@ void CZQSimulate2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (index < 0) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  // The amount bars step by 10 in the trough, a tenth of their page.
+  const auto target = ui::ScrollTarget(code, pos, info.nPos, 10, model_.HandlerBound(index));
   if (!target) return;
   model_.MoveBar(index, *target);
   Refresh(false);
@@ -420,7 +421,8 @@ void CZQSimulate2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id != kGeometryBar && id != kImageAngleBar) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  // A page of the geometry bar is two geometries, of the image bar one angle.
+  const auto target = ui::ScrollTarget(code, pos, info.nPos, id == kGeometryBar ? 2 : 1, info.nMax);
   if (!target) return;
   core::GraphSimulationState& s = model_.state();
   const int k = id == kGeometryBar ? 0 : 1;

@@ -541,10 +541,16 @@ void GraphSimulationModel::EnterThickness(const std::string& text) {
   RecomputePrediction();
 }
 
+int GraphSimulationModel::HandlerBound(int bar) const {
+  if (bar < kGraphSlotBars) return 15000;
+  if (bar == kGraphTotalBar) return slot_form() ? 10000 : 15000;
+  return bar == kGraphThicknessBar ? 5000 : 10000;
+}
+
 bool GraphSimulationModel::MoveBar(int bar, int position) {
   if (bar < 0 || bar >= kGraphBars) return false;
   const int layer = std::clamp(s_.SelectedLayer, 0, 1);
-  const int p = std::clamp(position, 0, bars_[bar].max);
+  const int p = std::clamp(position, 0, HandlerBound(bar));
   if (slot_form()) {
     core::SlotFormula& f = s_.SimSlots;
     bars_[bar].pos = p;

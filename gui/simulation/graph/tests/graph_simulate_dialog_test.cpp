@@ -201,6 +201,25 @@ TEST_F(GraphDialogTest, FormulaPanelIsRepaintedAfterEveryChangeAndTypedNumbersFo
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
 }
 
+// The amount bars step by 10 in the trough, and their right end lies past what the bar shows:
+// a slot's at 1.5 times the opening total, the layer total's at 150 %.
+TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const core::GraphSimulationState& s = core::GraphSimulation;
+    ASSERT_DOUBLE_EQ(s.OpenBaseTotal, 47.0);  // 28 + 11 + 8
+    const int start = d.Get<ui::ScrollBar>(graph::kFirstAmountBar).GetScrollPos();
+    d.Scroll(graph::kFirstAmountBar, ui::SB_PAGERIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graph::kFirstAmountBar).GetScrollPos(), start + 10);
+    EXPECT_NEAR(s.SimFormula.Amounts[0], (start + 10) * 47.0 / 10000.0, 1e-9);
+    d.Scroll(graph::kFirstAmountBar, ui::SB_BOTTOM);
+    EXPECT_DOUBLE_EQ(s.SimFormula.Amounts[0], 70.5);
+    d.Scroll(graph::kTotalBar, ui::SB_BOTTOM);
+    EXPECT_DOUBLE_EQ(s.BaseTotal, 150.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
   testkit::Prompts prompts;
   testkit::ModalAnswers answers;
