@@ -8,6 +8,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -503,12 +504,15 @@ void CZQSimulate2::OnPick(int id) {
     const int cls = AskColorantClass();
     if (cls < 0) return;
     s.SimSlots.Classes[slot] = static_cast<std::uint8_t>(cls);
+    // The picker opens at, and marks, the colorant the button stands for.
+    core::MarkedColorant = s.SimSlots.Ids[slot];
     const auto picked = PickColorantOfClass(cls, std::nullopt);
     if (!picked) return;
     model_.PickColorant(slot, *picked, cls);
   } else {
     const int entry = model_.EntryOfSlot(slot);
     if (entry < 0) return;
+    core::MarkedColorant = s.SimFormula.Ids[entry];
     const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     if (!picked) return;
     model_.PickColorant(slot, *picked);

@@ -7,6 +7,7 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/vexa_view_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -160,8 +161,10 @@ GraphOpenState GraphSimulationModel::Open() {
   s_.ImageRedraw = 1;
   std::fill(std::begin(s_.PlotOptions), std::end(s_.PlotOptions), 1);
   core::GraphSimDisplayMode = 0;
-  // The shared picture size belongs to the window that shows a picture next.
+  // The shared picture size belongs to the window that shows a picture next, and the picker
+  // marks no colorant left from another window.
   core::PictureWidth = core::PictureHeight = 0;
+  core::MarkedColorant = -1;
   core::ControlRangePoints.Count = 0;
   return open;
 }

@@ -220,6 +220,26 @@ TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
   });
 }
 
+// A colorant button opens the picker marking the colorant it stands for (none for an empty
+// entry), never one another window left marked.
+TEST_F(GraphDialogTest, AColorantButtonMarksItsOwnColorantInThePicker) {
+  testkit::ModalAnswers pickers;
+  std::vector<int> marked;
+  pickers.Answer(pickers::kMasterDialogId, [&] {
+    marked.push_back(core::MarkedColorant);
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  core::MarkedColorant = 4;  // left by another window
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MarkedColorant, -1);
+    d.Click(graph::kFirstPick + 1);  // absorption 1 holds colorant 1
+    d.Click(graph::kFirstPick + 2);  // absorption 2 is empty
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(marked, (std::vector<int>{1, -1}));
+}
+
 TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
   testkit::Prompts prompts;
   testkit::ModalAnswers answers;
