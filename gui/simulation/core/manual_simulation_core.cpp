@@ -1612,9 +1612,10 @@ StoreOutcome ManualSimulationCore::Store() {
       sums[coat_of(i)] += s_.SlotPercent[i];
       additions[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
     }
-    if (slot_form && s_.SlotFormulaLayer[i] < 2) {
+    // An emptied slot keeps its old percentage; only a slot with a colorant fills its coat.
+    if (slot_form && s_.SlotFormulaLayer[i] < 2 && s_.SlotFormulaIds[i] != -1) {
       sums[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
-      if (s_.SlotFormulaIds[i] != -1) additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
+      additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
     }
     negative = negative || additions[i] < -1e-9;
   }

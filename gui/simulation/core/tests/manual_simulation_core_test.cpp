@@ -672,6 +672,21 @@ TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
   EXPECT_DOUBLE_EQ(trial(1).Formula.Amounts[0], 10.0);
 }
 
+// A slot emptied in the dialog keeps its old percentage, which must not count in its coat:
+// the additives fill what the remaining colorants leave, and the coat is not refused as full.
+TEST_F(LayeredSimulationTest, AnEmptiedSlotCountsInNoCoatWhenStored) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 0, 1, 60.0);
+  PutSlot(0, 1, 0, 0, 2, 50.0);
+  trial(0).ExtraIds[0] = 5;
+  trial(0).ExtraAmounts[0] = 10.0f;
+  ManualSimulationCore& sim = Open();
+  sim.PickColorant(PickRow{true, 1, 0}, -1, 0);
+  ASSERT_EQ(s().SlotFormulaIds[1], -1);
+  ASSERT_EQ(sim.Store(), StoreOutcome::kStored);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0], 40.0f);  // 100 - 60
+}
+
 TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwnLayer) {
   work().CoatType = 108;
   work().CorrectionType = 1;
