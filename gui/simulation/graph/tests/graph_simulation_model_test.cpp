@@ -12,6 +12,7 @@
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -148,6 +149,7 @@ TEST(ColourSpaceGraphTest, LimitDrawsOnlyTheBodiesOfTheSimulationFormulas) {
   for (auto* a : {&target, &sample})
     for (auto& row : *a) row.fill(0.3);
   for (auto& row : sample) row.fill(0.32);
+  core::View3DState = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1e9};  // seen from afar, unturned
   auto lines = [&](const core::ToleranceRecord& record) {
     ColourSpaceGraphInput in;
     in.target = &target;
@@ -167,6 +169,7 @@ TEST(ColourSpaceGraphTest, LimitDrawsOnlyTheBodiesOfTheSimulationFormulas) {
   const int bare = lines(none);
   EXPECT_EQ(lines(other), bare);
   EXPECT_GT(lines(cmc), bare);
+  core::View3DState = core::View3DStateRecord{};
 }
 
 TEST(ControlRangeTest, EachFilledEntryVariedSixTimesWithTheOthersAtTheirAmounts) {
