@@ -624,10 +624,10 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
             s_.ClassQuantity[l][c] = d == 0.0 ? 0.0 : s_.ClassQuantity[l][c] * s_.CoatQuantity[l] / d;
         }
         scale_quantities();
-        if (s_.CoatQuantity[0] != 0.0) {
-          percents_from_quantities(0);
-          if (coats == 2) percents_from_quantities(1);
-        }
+        // Each coat with a total of its own: an upper coat is converted even when the lower
+        // coat holds nothing.
+        percents_from_quantities(0);
+        if (coats == 2) percents_from_quantities(1);
       }
       break;
     case 3:
@@ -1036,7 +1036,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
       if (Quantity() && policy_.typed_quantities) {
-        const double dump = std::max(v, 0.0);
+        const double dump = std::clamp(v, 0.0, 100.0);
         return MoveBarTo(row, BarPosition(dump, s_.QuantityScale), dump);
       }
       return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));

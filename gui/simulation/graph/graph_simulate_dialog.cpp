@@ -21,6 +21,7 @@
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/open.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
@@ -337,7 +338,6 @@ void CZQSimulate2::PaintImagePanel() {
   const gfx::Rect r = frame.GetClientRect();
   const core::GraphSimulationState& s = model_.state();
   core::WorkRecord& work = Work();
-  const int b = std::clamp(s.BackgroundMode, 0, 2);
   if (s.ImageGraphOn == 1) {
     core::TextureValues target{};
     std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
@@ -346,11 +346,11 @@ void CZQSimulate2::PaintImagePanel() {
     PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, full, s.ImageRedraw == 1);
   } else if (s.ImageGraphOn == 0) {
     graphs::ImageBandPanelInput in;
-    const core::GraphImageBands* bands[3] = {&s.SimImageBands, &s.SimImageBandsOnWhite, &s.SimImageBandsOnBlack};
+    // The bands of the film over the measured substrate, whatever background the graph shows.
     const int a = std::clamp(s.ImageAngleIndex, 0, 2);
     for (int k = 0; k < core::kGraphImageBands; ++k) {
       in.target[k] = work.ImageStats.Rows[a][3][k];
-      in.prediction[k] = (*bands[b])[a][k];
+      in.prediction[k] = s.SimImageBands[a][k];
     }
     in.target_gloss = work.ImageValues[0];
     in.predicted_gloss = s.SimGloss[0];
@@ -422,8 +422,9 @@ void CZQSimulate2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id != kGeometryBar && id != kImageAngleBar) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  // A page of the geometry bar is two geometries, of the image bar one angle.
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, id == kGeometryBar ? 2 : 1, info.nMax);
+  // A page of the geometry bar is two geometries, of the image bar one angle; the image bar
+  // has no ends to jump to.
+  const auto target = ViewBarTarget(id == kImageAngleBar, code, pos, info.nPos, info.nMax);
   if (!target) return;
   core::GraphSimulationState& s = model_.state();
   const int k = id == kGeometryBar ? 0 : 1;

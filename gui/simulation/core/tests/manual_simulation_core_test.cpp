@@ -596,6 +596,22 @@ class LayeredSimulationTest : public SimulationCoreTest {
   }
 };
 
+// The thickness simulation takes a typed Dump as the quantity poured away, at most 100.
+TEST_F(SimulationCoreTest, ATypedDumpIsHeldBetweenZeroAndHundred) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 10.0);
+  engine::FinalWeight(trial(0)) = engine::WeightBeforeAdding(trial(0)) = 1000.0;
+  sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, kThicknessEdition);
+  sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+  sim_->Initialise();
+  ASSERT_EQ(s().AmountMode, 1);
+  s().AddOnly = 0;
+  sim_->EnterAmount(kDumpRow, "150");
+  EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 100.0);
+  sim_->EnterAmount(kDumpRow, "-5");
+  EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
+}
+
 TEST_F(LayeredSimulationTest, EachCoatIsQuantifiedAndConvertedWithItsOwnBatch) {
   for (int coat_type : {4, 6}) {
     SCOPED_TRACE(coat_type);

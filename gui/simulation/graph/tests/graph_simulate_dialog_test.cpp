@@ -240,6 +240,33 @@ TEST_F(GraphDialogTest, AColorantButtonMarksItsOwnColorantInThePicker) {
   EXPECT_EQ(marked, (std::vector<int>{1, -1}));
 }
 
+// The image-band chart compares the target with the film over the measured substrate, on
+// whatever background the graph and the patches show.
+TEST_F(GraphDialogTest, TheBandChartStaysOnTheMeasuredSubstrate) {
+  core::GraphSimulation.ImageGraphOn = 0;
+  for (int k = 0; k < core::kGraphImageBands; ++k) core::WorkTable[0].ImageStats.Rows[0][3][k] = 20.0f;
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::GraphSimulationState& s = core::GraphSimulation;
+    for (int k = 0; k < core::kGraphImageBands; ++k) {
+      s.SimImageBands[0][k] = 10.0f;
+      s.SimImageBandsOnWhite[0][k] = 40.0f;
+    }
+    const platform::gfx::Rect r = dlg.GetDlgItem(graph::kImageFrame).GetClientRect();
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 0; y < r.bottom; y += 2)
+        for (int x = 0; x < r.right; x += 2) pixels.push_back(d.Pixel(graph::kImageFrame, x, y));
+      return pixels;
+    };
+    d.Click(graph::kOnMeasured);
+    const auto measured = picture();
+    d.Click(graph::kOnWhite);
+    EXPECT_EQ(picture(), measured);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
   testkit::Prompts prompts;
   testkit::ModalAnswers answers;
