@@ -469,9 +469,12 @@ TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
     EXPECT_EQ(sim.AmountTexts()[kDumpRow], " 20.000");
     EXPECT_EQ(sim.bar(kDumpRow), 200);
     // The whole batch cannot be dumped: the dump stays as it was.
-    sim.EnterAmount(kDumpRow, "1000");
+    sim.MoveBar(kDumpRow, kBarFullScale);
     EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
     EXPECT_EQ(sim.bar(kDumpRow), 200);
+    // A typed dump is at most 100.
+    sim.EnterAmount(kDumpRow, "1000");
+    EXPECT_NEAR(s().DumpQuantity[0], 100.0, 1e-9);
     sim.EnterAmount(kDumpRow, "0");
     EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
     EXPECT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
