@@ -1254,6 +1254,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       return ApplySlotAmountChange(2, 2);
     }
     case kThicknessRow:
+      // Predicted at once in either form: a slot formula's panels would otherwise show the old
+      // thickness until some other change.
       bars_[row] = p;
       s_.CoatThickness[c] = static_cast<float>(p) / 100.0f;
       return ApplyAmountChange(8, 0);
@@ -1697,6 +1699,7 @@ StoreOutcome ManualSimulationCore::Store() {
         sum_additions[s_.SlotFormulaLayer[i]] += target[i];
       }
     }
+    // Each coat's batch takes its own Other change: the lower coat's Other is not in the upper cup.
     const double other_change[2] = {s_.OtherQuantity[0] - s_.BaseOtherQuantity[0],
                                     s_.OtherQuantity[1] - s_.BaseOtherQuantity[1]};
     core::WorkRecord& work = Work();

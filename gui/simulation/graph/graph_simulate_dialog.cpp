@@ -536,6 +536,8 @@ void CZQSimulate2::OnApproach() {
   Refresh(false);
 }
 
+// The geometry and image-angle bars keep their places: they stand for the geometry and the
+// angle the graphs still show.
 void CZQSimulate2::OnSort() {
   model_.Sort();
   view_.ResetBars();

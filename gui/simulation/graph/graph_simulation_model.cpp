@@ -732,7 +732,7 @@ void GraphSimulationModel::ControlRange() {
 // Std Reset and Aproached CCM set the bars as the opening and Sort do: each row's bar for
 // the entry it shows, on the scales the bar handlers read back, and the class bars for the
 // shown layer's class sums. Bars in plain class order, or on the new total, would stand for
-// other entries or jump at the next move.
+// other entries or jump at the next move. Both are predicted as every other change is.
 void GraphSimulationModel::StdReset() {
   const core::HistoryRecord& first = core::HistoryTable[0];
   if (slot_form()) {
