@@ -1784,7 +1784,7 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   const int c = !slot_form && !TwoLayers() ? 0 : shown;
   coat_texts(c, kClassRow0, kCmaRow, kOtherRow);
   texts[kDumpRow] = Format(s_.DumpQuantity[c]);
-  texts[kThicknessRow] = Format(s_.CoatThickness[shown]);
+  texts[kThicknessRow] = Format(s_.CoatThickness[policy_.one_coat_thickness_text ? c : shown]);
   texts[kOrientationRow] = Format(s_.CoatOrientation[shown]);
   return texts;
 }

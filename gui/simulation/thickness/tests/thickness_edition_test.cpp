@@ -441,6 +441,22 @@ TEST_F(ForkTest, BalancingFollowsTheCoatsOfEachSlot) {
   }
 }
 
+// A two-coat formula of the thickness simulation has one coat: after "Upper Coat" its thickness
+// box still shows that coat's film, while the orientation follows the coat pressed.
+TEST_F(ForkTest, AOneCoatFormulaShowsItsOwnThickness) {
+  work().CoatType = 1;
+  Put(0, 0, 1, 10.0);
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    s().CoatThickness[0] = 20.0f, s().CoatThickness[1] = 30.0f;
+    s().CoatOrientation[0] = 0.0f, s().CoatOrientation[1] = 2.0f;
+    sim.SetShownCoat(1);
+    const auto texts = sim.AmountTexts();
+    EXPECT_EQ(texts[kThicknessRow], policy == &kThicknessEdition ? " 20.000" : " 30.000");
+    EXPECT_EQ(texts[kOrientationRow], "  2.000");
+  }
+}
+
 // In quantity mode the forks take a typed Other or Dump as the quantity its box shows; the
 // standard edition reads a typed Dump as a share of the quantity scale. No edition dumps in
 // percent mode or takes out the whole batch.
