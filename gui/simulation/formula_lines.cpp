@@ -183,6 +183,7 @@ graphs::FormulaPanelLines SimulationFormulaLines(const core::ManualSimulationSta
         {text_x, RowTop(pitch, 15 + k, offset), kTotalColour,
          holds[k] || k == 0 || k == 3 ? Printf(layout.totals[k], totals[k]) : std::string(layout.no_total[k])});
   }
+  // A slot formula lists its percentages in either mode, so its Other is what they leave of 100.
   const double whole = quantity && !slot_form ? Batch(candy && coat == 0) : 100.0;
   panel.lines.push_back({x, RowTop(pitch, 19, offset), kTotalColour, Printf(layout.cma, cma)});
   if (show_other)

@@ -624,10 +624,10 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
             s_.ClassQuantity[l][c] = d == 0.0 ? 0.0 : s_.ClassQuantity[l][c] * s_.CoatQuantity[l] / d;
         }
         scale_quantities();
-        if (s_.CoatQuantity[0] != 0.0) {
-          percents_from_quantities(0);
-          if (coats == 2) percents_from_quantities(1);
-        }
+        // Each coat with a total of its own: an upper coat is converted even when the lower
+        // coat holds nothing.
+        percents_from_quantities(0);
+        if (coats == 2) percents_from_quantities(1);
       }
       break;
     case 3:
@@ -1036,7 +1036,7 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
       if (Quantity() && policy_.typed_quantities) {
-        const double dump = std::max(v, 0.0);
+        const double dump = std::clamp(v, 0.0, 100.0);
         return MoveBarTo(row, BarPosition(dump, s_.QuantityScale), dump);
       }
       return MoveBar(row, BarPosition(std::clamp(v, 0.0, 100.0), 100.0));
@@ -1254,6 +1254,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
       return ApplySlotAmountChange(2, 2);
     }
     case kThicknessRow:
+      // Predicted at once in either form: a slot formula's panels would otherwise show the old
+      // thickness until some other change.
       bars_[row] = p;
       s_.CoatThickness[c] = static_cast<float>(p) / 100.0f;
       return ApplyAmountChange(8, 0);
@@ -1612,9 +1614,10 @@ StoreOutcome ManualSimulationCore::Store() {
       sums[coat_of(i)] += s_.SlotPercent[i];
       additions[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
     }
-    if (slot_form && s_.SlotFormulaLayer[i] < 2) {
+    // An emptied slot keeps its old percentage; only a slot with a colorant fills its coat.
+    if (slot_form && s_.SlotFormulaLayer[i] < 2 && s_.SlotFormulaIds[i] != -1) {
       sums[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
-      if (s_.SlotFormulaIds[i] != -1) additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
+      additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
     }
     negative = negative || additions[i] < -1e-9;
   }
@@ -1696,6 +1699,7 @@ StoreOutcome ManualSimulationCore::Store() {
         sum_additions[s_.SlotFormulaLayer[i]] += target[i];
       }
     }
+    // Each coat's batch takes its own Other change: the lower coat's Other is not in the upper cup.
     const double other_change[2] = {s_.OtherQuantity[0] - s_.BaseOtherQuantity[0],
                                     s_.OtherQuantity[1] - s_.BaseOtherQuantity[1]};
     core::WorkRecord& work = Work();
@@ -1780,7 +1784,7 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   const int c = !slot_form && !TwoLayers() ? 0 : shown;
   coat_texts(c, kClassRow0, kCmaRow, kOtherRow);
   texts[kDumpRow] = Format(s_.DumpQuantity[c]);
-  texts[kThicknessRow] = Format(s_.CoatThickness[shown]);
+  texts[kThicknessRow] = Format(s_.CoatThickness[policy_.one_coat_thickness_text ? c : shown]);
   texts[kOrientationRow] = Format(s_.CoatOrientation[shown]);
   return texts;
 }

@@ -92,12 +92,15 @@ struct EditionPolicy {
   // A slot formula's Other rows balance nothing: the coat's CMA total takes 100 minus Other
   // and the slots keep their amounts (else the layer is rescaled to the new CMA total).
   bool slot_other_balances_nothing = false;
+  // A one-coat formula's thickness text is its one coat's, whichever coat button was pressed
+  // (else the shown coat's, as the orientation text always is).
+  bool one_coat_thickness_text = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
-// quantities.
+// quantities; a one-coat formula's thickness text of its coat.
 inline constexpr EditionPolicy kThicknessEdition{
-    .texts_in_percent = true, .typed_quantities = true, .typed_coat_total = true};
+    .texts_in_percent = true, .typed_quantities = true, .typed_coat_total = true, .one_coat_thickness_text = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'

@@ -195,7 +195,11 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
       bodies.geometry = g;
       bodies.geometry_count = n;
       bodies.target_lab = values[g].target;
-      graphs::DrawToleranceBodies(dc, rect, bodies, m, scale);
+      // The simulations draw the sphere, the CMC and CIE 1994 ellipsoids and the three boxes,
+      // not the bodies of the other formulas.
+      graphs::ToleranceSolidOptions options;
+      options.printed_bodies = true;
+      graphs::DrawToleranceBodies(dc, rect, bodies, m, scale, options);
     }
     const GeometryValues& v = values[g];
     const double x = v.db * k, y = v.da * k, z = v.dl * k;

@@ -42,7 +42,8 @@ const char* Name(int cls, int id) {
 namespace {
 
 // The rows at a pitch that fits the panel of this dialog's face: 15 colorant rows, then after
-// a small gap the class sums, the total and the film thickness.
+// a small gap the class sums, the total and the film thickness. The names and the labels are
+// cut to the columns the panel holds beside the amounts.
 constexpr float kCoatWisePitch = 15.0f;
 int CoatWiseRowY(int r) { return static_cast<int>(static_cast<float>(r) * kCoatWisePitch) + (r >= 15 ? 8 : 4); }
 

@@ -8,6 +8,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -20,6 +21,7 @@
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/primarydata/open.h"
+#include "gui/simulation/companions.h"
 #include "gui/simulation/graph/colour_space_graph.h"
 #include "gui/simulation/graph/graph_panels.h"
 #include "gui/simulation/graph/graph_support.h"
@@ -336,7 +338,6 @@ void CZQSimulate2::PaintImagePanel() {
   const gfx::Rect r = frame.GetClientRect();
   const core::GraphSimulationState& s = model_.state();
   core::WorkRecord& work = Work();
-  const int b = std::clamp(s.BackgroundMode, 0, 2);
   if (s.ImageGraphOn == 1) {
     core::TextureValues target{};
     std::copy(std::begin(work.TextureValues), std::end(work.TextureValues), target.begin());
@@ -345,11 +346,11 @@ void CZQSimulate2::PaintImagePanel() {
     PaintTextureChart(*dc, {r.right, r.bottom}, target, s.SimTexture, full, s.ImageRedraw == 1);
   } else if (s.ImageGraphOn == 0) {
     graphs::ImageBandPanelInput in;
-    const core::GraphImageBands* bands[3] = {&s.SimImageBands, &s.SimImageBandsOnWhite, &s.SimImageBandsOnBlack};
+    // The bands of the film over the measured substrate, whatever background the graph shows.
     const int a = std::clamp(s.ImageAngleIndex, 0, 2);
     for (int k = 0; k < core::kGraphImageBands; ++k) {
       in.target[k] = work.ImageStats.Rows[a][3][k];
-      in.prediction[k] = (*bands[b])[a][k];
+      in.prediction[k] = s.SimImageBands[a][k];
     }
     in.target_gloss = work.ImageValues[0];
     in.predicted_gloss = s.SimGloss[0];
@@ -408,7 +409,8 @@ void CZQSimulate2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (index < 0) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  // The amount bars step by 10 in the trough, a tenth of their page.
+  const auto target = ui::ScrollTarget(code, pos, info.nPos, 10, model_.HandlerBound(index));
   if (!target) return;
   model_.MoveBar(index, *target);
   Refresh(false);
@@ -420,7 +422,9 @@ void CZQSimulate2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id != kGeometryBar && id != kImageAngleBar) return;
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
-  const auto target = ui::ScrollTarget(code, pos, info.nPos, static_cast<int>(info.nPage), info.nMax);
+  // A page of the geometry bar is two geometries, of the image bar one angle; the image bar
+  // has no ends to jump to.
+  const auto target = ViewBarTarget(id == kImageAngleBar, code, pos, info.nPos, info.nMax);
   if (!target) return;
   core::GraphSimulationState& s = model_.state();
   const int k = id == kGeometryBar ? 0 : 1;
@@ -501,12 +505,15 @@ void CZQSimulate2::OnPick(int id) {
     const int cls = AskColorantClass();
     if (cls < 0) return;
     s.SimSlots.Classes[slot] = static_cast<std::uint8_t>(cls);
+    // The picker opens at, and marks, the colorant the button stands for.
+    core::MarkedColorant = s.SimSlots.Ids[slot];
     const auto picked = PickColorantOfClass(cls, std::nullopt);
     if (!picked) return;
     model_.PickColorant(slot, *picked, cls);
   } else {
     const int entry = model_.EntryOfSlot(slot);
     if (entry < 0) return;
+    core::MarkedColorant = s.SimFormula.Ids[entry];
     const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     if (!picked) return;
     model_.PickColorant(slot, *picked);
@@ -529,6 +536,8 @@ void CZQSimulate2::OnApproach() {
   Refresh(false);
 }
 
+// The geometry and image-angle bars keep their places: they stand for the geometry and the
+// angle the graphs still show.
 void CZQSimulate2::OnSort() {
   model_.Sort();
   view_.ResetBars();

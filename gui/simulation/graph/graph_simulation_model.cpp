@@ -7,6 +7,8 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/master_picker.h"
+#include "core/data/state/vexa_view_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -159,6 +161,10 @@ GraphOpenState GraphSimulationModel::Open() {
   s_.ImageRedraw = 1;
   std::fill(std::begin(s_.PlotOptions), std::end(s_.PlotOptions), 1);
   core::GraphSimDisplayMode = 0;
+  // The shared picture size belongs to the window that shows a picture next, and the picker
+  // marks no colorant left from another window.
+  core::PictureWidth = core::PictureHeight = 0;
+  core::MarkedColorant = -1;
   core::ControlRangePoints.Count = 0;
   return open;
 }
@@ -538,10 +544,16 @@ void GraphSimulationModel::EnterThickness(const std::string& text) {
   RecomputePrediction();
 }
 
+int GraphSimulationModel::HandlerBound(int bar) const {
+  if (bar < kGraphSlotBars) return 15000;
+  if (bar == kGraphTotalBar) return slot_form() ? 10000 : 15000;
+  return bar == kGraphThicknessBar ? 5000 : 10000;
+}
+
 bool GraphSimulationModel::MoveBar(int bar, int position) {
   if (bar < 0 || bar >= kGraphBars) return false;
   const int layer = std::clamp(s_.SelectedLayer, 0, 1);
-  const int p = std::clamp(position, 0, bars_[bar].max);
+  const int p = std::clamp(position, 0, HandlerBound(bar));
   if (slot_form()) {
     core::SlotFormula& f = s_.SimSlots;
     bars_[bar].pos = p;
@@ -717,6 +729,10 @@ void GraphSimulationModel::ControlRange() {
   FirstTrialControlRange(coat_type_);
 }
 
+// Std Reset and Aproached CCM set the bars as the opening and Sort do: each row's bar for
+// the entry it shows, on the scales the bar handlers read back, and the class bars for the
+// shown layer's class sums. Bars in plain class order, or on the new total, would stand for
+// other entries or jump at the next move. Both are predicted as every other change is.
 void GraphSimulationModel::StdReset() {
   const core::HistoryRecord& first = core::HistoryTable[0];
   if (slot_form()) {

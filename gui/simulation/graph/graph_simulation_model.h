@@ -74,6 +74,9 @@ class GraphSimulationModel {
   void EnterThickness(const std::string& text);
   // false when the bar is locked (it is set back to 0) or not one of the model's bars.
   bool MoveBar(int bar, int position);
+  // The highest position a move takes, which may lie past what the bar shows: a slot reaches
+  // 1.5 times its scale and a grouped layer total 150 %.
+  int HandlerBound(int bar) const;
 
   // The amount texts ("%7.3f"): 15 slots, four class sums, the layer total, the thickness.
   std::array<std::string, 21> AmountTexts() const;

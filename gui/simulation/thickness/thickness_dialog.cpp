@@ -448,6 +448,7 @@ void CZQSimulateMrt::OnSubstrate() {
   ChooseLibrarySubstrate(s);
   // A measurement on top of the chosen substrate is accepted into the work at once.
   if (MeasureSubstrate(s.MeasuredSubstrate)) StoreWorkSubstrate(s);
+  // Also after a cancelled measurement: the substrate chosen from the library is the one shown.
   PredictWithThicknessVariants(s, Work().CoatType);
   OnPaint();
 }

@@ -596,6 +596,22 @@ class LayeredSimulationTest : public SimulationCoreTest {
   }
 };
 
+// The thickness simulation takes a typed Dump as the quantity poured away, at most 100.
+TEST_F(SimulationCoreTest, ATypedDumpIsHeldBetweenZeroAndHundred) {
+  work().CorrectionType = 1;
+  Put(0, 0, 3, 10.0);
+  engine::FinalWeight(trial(0)) = engine::WeightBeforeAdding(trial(0)) = 1000.0;
+  sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, kThicknessEdition);
+  sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+  sim_->Initialise();
+  ASSERT_EQ(s().AmountMode, 1);
+  s().AddOnly = 0;
+  sim_->EnterAmount(kDumpRow, "150");
+  EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 100.0);
+  sim_->EnterAmount(kDumpRow, "-5");
+  EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
+}
+
 TEST_F(LayeredSimulationTest, EachCoatIsQuantifiedAndConvertedWithItsOwnBatch) {
   for (int coat_type : {4, 6}) {
     SCOPED_TRACE(coat_type);
@@ -670,6 +686,21 @@ TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
   append.EnterAmount(0, "10");  // base 40
   EXPECT_EQ(append.Store(), StoreOutcome::kRefused);
   EXPECT_DOUBLE_EQ(trial(1).Formula.Amounts[0], 10.0);
+}
+
+// A slot emptied in the dialog keeps its old percentage, which must not count in its coat:
+// the additives fill what the remaining colorants leave, and the coat is not refused as full.
+TEST_F(LayeredSimulationTest, AnEmptiedSlotCountsInNoCoatWhenStored) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 0, 1, 60.0);
+  PutSlot(0, 1, 0, 0, 2, 50.0);
+  trial(0).ExtraIds[0] = 5;
+  trial(0).ExtraAmounts[0] = 10.0f;
+  ManualSimulationCore& sim = Open();
+  sim.PickColorant(PickRow{true, 1, 0}, -1, 0);
+  ASSERT_EQ(s().SlotFormulaIds[1], -1);
+  ASSERT_EQ(sim.Store(), StoreOutcome::kStored);
+  EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0], 40.0f);  // 100 - 60
 }
 
 TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwnLayer) {

@@ -203,6 +203,72 @@ TEST_F(GraphDialogTest, FormulaPanelIsRepaintedAfterEveryChangeAndTypedNumbersFo
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
 }
 
+// The amount bars step by 10 in the trough, and their right end lies past what the bar shows:
+// a slot's at 1.5 times the opening total, the layer total's at 150 %.
+TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const core::GraphSimulationState& s = core::GraphSimulation;
+    ASSERT_DOUBLE_EQ(s.OpenBaseTotal, 47.0);  // 28 + 11 + 8
+    const int start = d.Get<ui::ScrollBar>(graph::kFirstAmountBar).GetScrollPos();
+    d.Scroll(graph::kFirstAmountBar, ui::SB_PAGERIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graph::kFirstAmountBar).GetScrollPos(), start + 10);
+    EXPECT_NEAR(s.SimFormula.Amounts[0], (start + 10) * 47.0 / 10000.0, 1e-9);
+    d.Scroll(graph::kFirstAmountBar, ui::SB_BOTTOM);
+    EXPECT_DOUBLE_EQ(s.SimFormula.Amounts[0], 70.5);
+    d.Scroll(graph::kTotalBar, ui::SB_BOTTOM);
+    EXPECT_DOUBLE_EQ(s.BaseTotal, 150.0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A colorant button opens the picker marking the colorant it stands for (none for an empty
+// entry), never one another window left marked.
+TEST_F(GraphDialogTest, AColorantButtonMarksItsOwnColorantInThePicker) {
+  testkit::ModalAnswers pickers;
+  std::vector<int> marked;
+  pickers.Answer(pickers::kMasterDialogId, [&] {
+    marked.push_back(core::MarkedColorant);
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  core::MarkedColorant = 4;  // left by another window
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MarkedColorant, -1);
+    d.Click(graph::kFirstPick + 1);  // absorption 1 holds colorant 1
+    d.Click(graph::kFirstPick + 2);  // absorption 2 is empty
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(marked, (std::vector<int>{1, -1}));
+}
+
+// The image-band chart compares the target with the film over the measured substrate, on
+// whatever background the graph and the patches show.
+TEST_F(GraphDialogTest, TheBandChartStaysOnTheMeasuredSubstrate) {
+  core::GraphSimulation.ImageGraphOn = 0;
+  for (int k = 0; k < core::kGraphImageBands; ++k) core::WorkTable[0].ImageStats.Rows[0][3][k] = 20.0f;
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::GraphSimulationState& s = core::GraphSimulation;
+    for (int k = 0; k < core::kGraphImageBands; ++k) {
+      s.SimImageBands[0][k] = 10.0f;
+      s.SimImageBandsOnWhite[0][k] = 40.0f;
+    }
+    const platform::gfx::Rect r = dlg.GetDlgItem(graph::kImageFrame).GetClientRect();
+    auto picture = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 0; y < r.bottom; y += 2)
+        for (int x = 0; x < r.right; x += 2) pixels.push_back(d.Pixel(graph::kImageFrame, x, y));
+      return pixels;
+    };
+    d.Click(graph::kOnMeasured);
+    const auto measured = picture();
+    d.Click(graph::kOnWhite);
+    EXPECT_EQ(picture(), measured);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(GraphDialogTest, AnAcceptedSubstrateIsTakenAndTheViewComesBack) {
   testkit::Prompts prompts;
   testkit::ModalAnswers answers;

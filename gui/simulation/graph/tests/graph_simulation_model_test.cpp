@@ -13,6 +13,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_simulation_state.h"
+#include "core/data/state/graph_view_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -141,6 +142,36 @@ TEST(ColourSpaceGraphTest, TheEditionTextureLineJudgesEachAngleWithItsOwnConstan
       EXPECT_NE(call.find("DT_rdm45:" + platform::text::Format("%5.2f", dt45)), std::string::npos) << call;
     }
   EXPECT_TRUE(found);
+}
+
+// "Limit" in Multi DE draws the sphere, the CMC and CIE 1994 ellipsoids and the boxes; a
+// CIEDE2000 or DIN 6175-2 limit adds no body.
+TEST(ColourSpaceGraphTest, LimitDrawsOnlyTheBodiesOfTheSimulationFormulas) {
+  core::AngleSpectra target{}, sample{};
+  for (auto* a : {&target, &sample})
+    for (auto& row : *a) row.fill(0.3);
+  for (auto& row : sample) row.fill(0.32);
+  core::View3DState = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1e9};  // seen from afar, unturned
+  auto lines = [&](const core::ToleranceRecord& record) {
+    ColourSpaceGraphInput in;
+    in.target = &target;
+    in.sample = &sample;
+    in.geometries = 5;
+    in.multi = true;
+    in.tolerance = &record;
+    auto dc = platform::gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintColourSpaceGraph(*dc, {600, 600}, in);
+    int n = 0;
+    for (const std::string& call : dc->Calls()) n += call.rfind("LineTo(", 0) == 0 ? 1 : 0;
+    return n;
+  };
+  core::ToleranceRecord none{}, other{}, cmc{};
+  for (int g = 0; g < 10; ++g) other.DeltaE00[g] = other.Din6175[g] = 1.0f, cmc.DeltaECmc[g] = 1.0f;
+  const int bare = lines(none);
+  EXPECT_EQ(lines(other), bare);
+  EXPECT_GT(lines(cmc), bare);
+  core::View3DState = core::View3DStateRecord{};
 }
 
 TEST(ControlRangeTest, EachFilledEntryVariedSixTimesWithTheOthersAtTheirAmounts) {

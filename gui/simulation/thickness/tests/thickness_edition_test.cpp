@@ -441,6 +441,22 @@ TEST_F(ForkTest, BalancingFollowsTheCoatsOfEachSlot) {
   }
 }
 
+// A two-coat formula of the thickness simulation has one coat: after "Upper Coat" its thickness
+// box still shows that coat's film, while the orientation follows the coat pressed.
+TEST_F(ForkTest, AOneCoatFormulaShowsItsOwnThickness) {
+  work().CoatType = 1;
+  Put(0, 0, 1, 10.0);
+  for (const EditionPolicy* policy : {&kThicknessEdition, &kStandardEdition}) {
+    ManualSimulationCore& sim = Open(*policy);
+    s().CoatThickness[0] = 20.0f, s().CoatThickness[1] = 30.0f;
+    s().CoatOrientation[0] = 0.0f, s().CoatOrientation[1] = 2.0f;
+    sim.SetShownCoat(1);
+    const auto texts = sim.AmountTexts();
+    EXPECT_EQ(texts[kThicknessRow], policy == &kThicknessEdition ? " 20.000" : " 30.000");
+    EXPECT_EQ(texts[kOrientationRow], "  2.000");
+  }
+}
+
 // In quantity mode the forks take a typed Other or Dump as the quantity its box shows; the
 // standard edition reads a typed Dump as a share of the quantity scale. No edition dumps in
 // percent mode or takes out the whole batch.
@@ -469,9 +485,12 @@ TEST_F(ForkTest, TypedOtherAndDumpAreQuantities) {
     EXPECT_EQ(sim.AmountTexts()[kDumpRow], " 20.000");
     EXPECT_EQ(sim.bar(kDumpRow), 200);
     // The whole batch cannot be dumped: the dump stays as it was.
-    sim.EnterAmount(kDumpRow, "1000");
+    sim.MoveBar(kDumpRow, kBarFullScale);
     EXPECT_NEAR(s().DumpQuantity[0], 20.0, 1e-9);
     EXPECT_EQ(sim.bar(kDumpRow), 200);
+    // A typed dump is at most 100.
+    sim.EnterAmount(kDumpRow, "1000");
+    EXPECT_NEAR(s().DumpQuantity[0], 100.0, 1e-9);
     sim.EnterAmount(kDumpRow, "0");
     EXPECT_NEAR(s().CoatQuantity[0], 1000.0, 1e-9);
     EXPECT_NEAR(s().SlotQuantity[0], 100.0, 1e-9);
