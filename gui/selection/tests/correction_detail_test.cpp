@@ -204,6 +204,56 @@ TEST_F(CorrectionDetailTest, PlotDrawsTheShownCategoryByStateAndTheOthersGrey) {
   EXPECT_EQ(CountColour(*dc, size, gfx::RGB(200, 100, 50)), 0) << "the geometry is switched off";
 }
 
+// With one geometry shown and Limit on, the plot draws the sphere, the CMC and CIE 1994 bodies
+// and the boxes of the work's tolerance; the CIEDE2000 and DIN 6175-2 limits have no body here.
+TEST_F(CorrectionDetailTest, PlotLimitsDrawOnlyTheirOwnBodies) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"
+  core::ColorDiffAutoScale = 1;
+  core::ColorDiffToggles[core::kToggleLimit] = 1;
+  std::int32_t states[4][100] = {};
+  std::int32_t flags[5] = {1, 0, 0, 0, 0};
+  const gfx::Size size{300, 340};
+  core::ToleranceRecord& t = core::WorkTable[kWork].Tolerance;
+  auto draw = [&] {
+    auto dc = gfx::Canvas::Recording(size);
+    DrawCandidateEffectPlot(*dc, {0, 0, size.cx, size.cy}, {kWork, states, 0, flags, 1});
+    std::vector<gfx::Color> pixels;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) pixels.push_back(dc->GetPixel(x, y));
+    return pixels;
+  };
+  const std::vector<gfx::Color> bare = draw();
+  t.DeltaE00[0] = 0.05f;
+  t.Din6175[0] = 0.05f;
+  EXPECT_TRUE(draw() == bare) << "no CIEDE2000 or DIN 6175-2 body";
+  t.DeltaE94[0] = 0.05f;
+  EXPECT_FALSE(draw() == bare) << "the CIE 1994 body is drawn";
+  t = core::ToleranceRecord{};
+}
+
+// A flop-control colorant in state 3 has no pen of its own: its path takes the pen in use.
+TEST_F(CorrectionDetailTest, PlotDrawsAStateThreePathWithThePenInUse) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"
+  core::ColorDiffAutoScale = 1;
+  for (int k = 0; k < core::kEffectSteps; ++k) {
+    core::ColorantEffectTable[3][1][0][1][k] = 0.02 * k;   // essential, along a*
+    core::ColorantEffectTable[3][2][0][2][k] = -0.02 * k;  // state 3, along -b*
+  }
+  std::int32_t states[4][100] = {};
+  states[3][1] = 2;
+  std::int32_t flags[5] = {1, 0, 0, 0, 0};
+  const gfx::Size size{300, 340};
+  auto cyan = [&] {
+    auto dc = gfx::Canvas::Recording(size);
+    DrawCandidateEffectPlot(*dc, {0, 0, size.cx, size.cy}, {kWork, states, 3, flags, 1});
+    return CountColour(*dc, size, gfx::RGB(0, 255, 255));
+  };
+  const int essential_only = cyan();
+  ASSERT_GT(essential_only, 10);
+  states[3][2] = 3;
+  EXPECT_GT(cyan(), essential_only + 10) << "the state-3 path in the essential pen before it";
+}
+
 TEST_F(CorrectionDetailTest, DialogClicksReachTheWorkAndDetailHandsThemToTheCorrectionPage) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.ColorantCounts[0] = 1;
