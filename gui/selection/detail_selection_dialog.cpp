@@ -231,7 +231,8 @@ void PaintDetailRows(ui::Window panel) {
   p.first = d.firstRow;
   p.states = d.states;
   p.coat_type = core::WorkTable[d.work].CoatType;
-  p.solid_blocks = d.inPlace == 0;  // the correction's list always shows the level-one panels
+  p.solid_blocks = d.inPlace == 0;           // the correction's list always shows the level-one panels
+  if (d.inPlace != 0) p.first_geometry = 0;  // and its strips start at the first geometry on every instrument
   const int category = d.category;
   p.row_text = [category](int id) { return DetailRowText(category, id); };
   // The strip stands in the blanks between the name and the scores, whatever the font's width.

@@ -254,6 +254,35 @@ TEST_F(CorrectionDetailTest, PlotDrawsAStateThreePathWithThePenInUse) {
   EXPECT_GT(cyan(), essential_only + 10) << "the state-3 path in the essential pen before it";
 }
 
+// The detail list's strips start at the first geometry whatever the instrument, also on one
+// whose list starts with an extra geometry (the correction page's strips skip it).
+TEST_F(CorrectionDetailTest, ListStripsStartAtTheFirstGeometryOnEveryInstrument) {
+  core::CurrentInstrumentModel = 12;
+  core::AngleSpectra blue{};
+  testing::FillCurve(blue, testing::Hue::kBlue, 0.6);
+  core::ClLevelSpectraW[0][0][5] = blue[0];  // the first colorant, at the sixth geometry only
+  core::SelectionDetailArgs = {kWork, 0};
+  CZQSelectDlg5 dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    // The first row: its text is grey, its strip one colour over geometries 0 to 4 alike; the
+    // sixth geometry's blue would blend into the top of the strip.
+    const gfx::Rect rc = dialog.GetDlgItem(1132).GetClientRect();
+    int low = 255, high = 0;
+    for (int y = 1; y < rc.Height() / 30; ++y)
+      for (int x = 0; x < rc.Width(); ++x) {
+        const gfx::Color c = d.Pixel(1132, x, y);
+        if (gfx::GetRValue(c) == gfx::GetGValue(c) && gfx::GetGValue(c) == gfx::GetBValue(c)) continue;
+        low = std::min(low, gfx::GetBValue(c));
+        high = std::max(high, gfx::GetBValue(c));
+      }
+    EXPECT_LE(low, high) << "the strip is drawn";
+    EXPECT_LE(high - low, 3) << "no blue of the sixth geometry";
+    d.Click(ui::IDCANCEL);
+  });
+  core::ClLevelSpectraW[0][0][5] = {};
+  core::CurrentInstrumentModel = 0;
+}
+
 TEST_F(CorrectionDetailTest, DialogClicksReachTheWorkAndDetailHandsThemToTheCorrectionPage) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.ColorantCounts[0] = 1;
