@@ -83,7 +83,9 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
   for (int i = 0; i < rows; ++i) {
     const int id = ids[i];
     if (id < 0) continue;
-    dc.SetTextColor(StateColour(p.states[id]));
+    const int state = p.states[id];
+    const bool own = state == 0 || state == 1 || state == 2 || (state == 3 && p.state_three_colour);
+    if (own || !p.other_states_keep_colour) dc.SetTextColor(StateColour(own ? state : 0));
     const std::string name(core::ColorantName[p.category][id], strnlen(core::ColorantName[p.category][id], 64));
     dc.TextOut(client.left + 4, client.top + static_cast<int>(i * h) + 2,
                p.row_text ? p.row_text(id) : platform::text::Format("%03d: %s", id + 1, name.c_str()));

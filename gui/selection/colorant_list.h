@@ -26,6 +26,10 @@ struct ColorantListParams {
   // The strip's first geometry: -1 by the instrument (one further on instruments whose list
   // starts with an extra geometry), else that geometry.
   int first_geometry = -1;
+  // State 3 has a colour of its own (magenta); with `other_states_keep_colour` every state
+  // without one (3 too when `state_three_colour` is off) keeps the row before's colour.
+  bool state_three_colour = true;
+  bool other_states_keep_colour = false;
   // The text of a row's colorant; by default its number and name.
   std::function<std::string(int id)> row_text;
 };
