@@ -282,6 +282,8 @@ bool CSetMode::OnInitDialog() {
   Dialog::OnInitDialog();
   JobCondition& jc = Jc();
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  // The defaults for new targets keep their own damping and hiding-power values: editing them
+  // shows and changes nothing of the current work.
   engine::LoadJobCondition(jc, core::TargetRecordBuffer, use_ == SetModeUse::kWork ? &core::WorkTable[work] : nullptr,
                            core::MeasureConditions.GeometryCount);
   ShowLimits();

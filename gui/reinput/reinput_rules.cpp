@@ -452,15 +452,17 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
   w[kOtherMaterials] = other_weight;
   w[kFinalWeight] = final_weight;
   if (!job_.append && entry_mode_ == 0) return;
+  // A zero final weight leaves the rows as they were rather than storing infinities.
+  if (final_weight == 0.0) return;
   const double p = RowSum(layer, false, false);
   const double c = layers_[layer].colour_total;
   for (ReinputRow& r : rows_) {
     if (r.layer != layer || r.id == -1) continue;
     const double amount = p != 0.0 ? r.percent / p * c : 0.0;
-    // A zero final weight keeps the percents rather than storing infinities.
-    if (final_weight != 0.0) r.percent = amount / final_weight * 100.0;
+    r.percent = amount / final_weight * 100.0;
     // The rows take the rescaled quantities too, so that the next commit keeps what the
-    // other-materials dialog set instead of recomputing the amounts from the old rows.
+    // other-materials dialog set; an addition's rows keep the quantities typed, since the
+    // recomputed amount is a share of the formula, not what was added.
     if (!job_.append) r.value = amount;
   }
 }

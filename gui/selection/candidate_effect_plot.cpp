@@ -94,7 +94,11 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
       colordiff::DrawHuePlane(pen, target[g][1], target[g][2]);
       // The work's own limits: a tolerance edit that was not confirmed never shows here.
       graphs::ToleranceSolidInput solids{&w.Tolerance, g, geometries, target[g]};
+      // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes; only the
+      // CMC body takes the trial's terms, the CIE 1994 body keeps the target's own shape.
       graphs::ToleranceSolidOptions options;
+      options.printed_bodies = true;
+      options.pair_terms_cmc_din_only = true;
       core::ColourTriple sample{target[g][0] + diff[g][0], target[g][1] + diff[g][1], target[g][2] + diff[g][2]};
       if (trial) options.sample_lab = &sample;
       graphs::DrawToleranceBodies(dc, client, solids, {3600, 3600, 0.5f, 0.5f}, scale, options);
@@ -103,12 +107,11 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
       for (int id = 0; id < 100; ++id) {
         const int state = in.states[c][id];
         if (state == 0) continue;
+        // A state of its own (a flop-control 3) has no pen: it draws with the one in use.
         if (c != in.shown_category) {
           pen.Select(gfx::RGB(50, 50, 50));
         } else if (state == 1 || state == 2) {
           pen.Select(state == 1 ? kCandidate[g] : kEssential[g]);
-        } else {
-          continue;
         }
         const auto& t = core::ColorantEffectTable[c][id][g];
         double path[core::kEffectSteps][3];

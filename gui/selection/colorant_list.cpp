@@ -48,8 +48,10 @@ gfx::Color StateColour(int state) {
 
 }  // namespace
 
-void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks) {
-  const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
+void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks, int first_geometry) {
+  const int first = first_geometry >= 0 && first_geometry <= 5
+                        ? first_geometry
+                        : instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   const core::AngleSpectra* spectra = StripSpectra(category, coat_type, id, solid_blocks);
   for (int k = 0; k < 5; ++k) core::SpectrumToDisplayRGB((*spectra)[first + k].data(), colours[k]);
 }
@@ -81,7 +83,9 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
   for (int i = 0; i < rows; ++i) {
     const int id = ids[i];
     if (id < 0) continue;
-    dc.SetTextColor(StateColour(p.states[id]));
+    const int state = p.states[id];
+    const bool own = state == 0 || state == 1 || state == 2 || (state == 3 && p.state_three_colour);
+    if (own || !p.other_states_keep_colour) dc.SetTextColor(StateColour(own ? state : 0));
     const std::string name(core::ColorantName[p.category][id], strnlen(core::ColorantName[p.category][id], 64));
     dc.TextOut(client.left + 4, client.top + static_cast<int>(i * h) + 2,
                p.row_text ? p.row_text(id) : platform::text::Format("%03d: %s", id + 1, name.c_str()));
@@ -90,7 +94,7 @@ void PaintColorantList(gfx::Canvas& dc, const gfx::Rect& client, const ColorantL
     const int id = ids[i];
     if (id < 0) continue;
     int c[5][3];
-    ListRowColours(p.category, p.coat_type, id, c, p.solid_blocks);
+    ListRowColours(p.category, p.coat_type, id, c, p.solid_blocks, p.first_geometry);
     for (int b = 0; b < 60; ++b) {
       const int y0 = client.top + static_cast<int>(h * (i + b / p.band_divisor));
       const int y1 = client.top + static_cast<int>(h * (i + (b + 1) / p.band_divisor));

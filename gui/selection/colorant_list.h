@@ -23,13 +23,21 @@ struct ColorantListParams {
   // Absorption strips of the solid and three-coat types from the solid model's panels (the new
   // formulation's lists); else always from the effect data over white.
   bool solid_blocks = true;
+  // The strip's first geometry: -1 by the instrument (one further on instruments whose list
+  // starts with an extra geometry), else that geometry.
+  int first_geometry = -1;
+  // State 3 has a colour of its own (magenta); with `other_states_keep_colour` every state
+  // without one (3 too when `state_three_colour` is off) keeps the row before's colour.
+  bool state_three_colour = true;
+  bool other_states_keep_colour = false;
   // The text of a row's colorant; by default its number and name.
   std::function<std::string(int id)> row_text;
 };
 
 // The five display colours of a colorant's strip (geometries 1..5 on instruments whose list
-// starts with an extra geometry, else 0..4).
-void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true);
+// starts with an extra geometry, else 0..4; from `first_geometry` when it is not -1).
+void ListRowColours(int category, int coat_type, int id, int colours[5][3], bool solid_blocks = true,
+                    int first_geometry = -1);
 
 // Band `band` (0..59) of a colour strip: six segments of ten running through the colours of
 // geometries 4, 3, 2, 1, 0, 1, 2 (`colours` indexed by geometry).

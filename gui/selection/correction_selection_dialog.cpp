@@ -275,6 +275,9 @@ void CZQSelectDlg4::DrawCategoryPage(int category) {
   p.states = C().states[C().layer][category];
   p.coat_type = core::WorkTable[C().work].CoatType;
   p.solid_blocks = false;
+  // Only the flop-control page colours state 3; any other state keeps the row before's colour.
+  p.state_three_colour = category == 3;
+  p.other_states_keep_colour = true;
   PaintColorantList(dc, panel.GetClientRect(), p);
   ShowCounters();
 }

@@ -694,7 +694,7 @@ void COrbanthDlgQF::OnCandidate() {
 }
 
 void COrbanthDlgQF::OnSetComponents() {
-  RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true},
+  RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true, .evaluate_trials = true},
                    [this] { MessageBox("Nothing Target Information."); });
 }
 

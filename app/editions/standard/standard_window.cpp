@@ -1040,7 +1040,8 @@ void COrbanthDlg::OnPrimaryData() {
 
 void COrbanthDlg::OnSetComponents() {
   // The dialogs save the work themselves; the result is not needed here.
-  const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep, {.solid_needs_no_target = false},
+  const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep,
+                                      {.solid_needs_no_target = false, .evaluate_trials = true},
                                       [this] { MessageBox("Nothing Target Information."); });
   if (answer != -1) OnPaint();
 }

@@ -349,6 +349,19 @@ TEST(ReinputRules, ZeroBasesKeepThePercents) {
     EXPECT_DOUBLE_EQ(rules.Row(0).percent, 70.0);
     EXPECT_DOUBLE_EQ(rules.Row(1).percent, 30.0);
   }
+  // A remake in quantities whose other-materials run leaves the final weight 0 keeps the
+  // quantities typed.
+  Batch b;
+  TwoColorants(b.grouped, 70.0, 30.0);
+  ReinputRules rules(kLayeredPolicy);
+  rules.LoadGrouped(b.grouped, Job(4, false, 0), nullptr, nullptr);
+  rules.SetQuantityEntry();
+  rules.CommitRow(0, 140.0);
+  rules.CommitRow(1, 60.0);
+  rules.PrepareOthers(0);
+  rules.ApplyOthers(0, 0.0, 0.0);
+  EXPECT_DOUBLE_EQ(rules.Row(0).value, 140.0);
+  EXPECT_DOUBLE_EQ(rules.Row(1).value, 60.0);
 }
 
 TEST(ReinputRules, WithoutATrialTheAdditionsAreTheWholeBatch) {

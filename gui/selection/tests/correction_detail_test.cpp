@@ -204,6 +204,85 @@ TEST_F(CorrectionDetailTest, PlotDrawsTheShownCategoryByStateAndTheOthersGrey) {
   EXPECT_EQ(CountColour(*dc, size, gfx::RGB(200, 100, 50)), 0) << "the geometry is switched off";
 }
 
+// With one geometry shown and Limit on, the plot draws the sphere, the CMC and CIE 1994 bodies
+// and the boxes of the work's tolerance; the CIEDE2000 and DIN 6175-2 limits have no body here.
+TEST_F(CorrectionDetailTest, PlotLimitsDrawOnlyTheirOwnBodies) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"
+  core::ColorDiffAutoScale = 1;
+  core::ColorDiffToggles[core::kToggleLimit] = 1;
+  std::int32_t states[4][100] = {};
+  std::int32_t flags[5] = {1, 0, 0, 0, 0};
+  const gfx::Size size{300, 340};
+  core::ToleranceRecord& t = core::WorkTable[kWork].Tolerance;
+  auto draw = [&] {
+    auto dc = gfx::Canvas::Recording(size);
+    DrawCandidateEffectPlot(*dc, {0, 0, size.cx, size.cy}, {kWork, states, 0, flags, 1});
+    std::vector<gfx::Color> pixels;
+    for (int y = 0; y < size.cy; ++y)
+      for (int x = 0; x < size.cx; ++x) pixels.push_back(dc->GetPixel(x, y));
+    return pixels;
+  };
+  const std::vector<gfx::Color> bare = draw();
+  t.DeltaE00[0] = 0.05f;
+  t.Din6175[0] = 0.05f;
+  EXPECT_TRUE(draw() == bare) << "no CIEDE2000 or DIN 6175-2 body";
+  t.DeltaE94[0] = 0.05f;
+  EXPECT_FALSE(draw() == bare) << "the CIE 1994 body is drawn";
+  t = core::ToleranceRecord{};
+}
+
+// A flop-control colorant in state 3 has no pen of its own: its path takes the pen in use.
+TEST_F(CorrectionDetailTest, PlotDrawsAStateThreePathWithThePenInUse) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"
+  core::ColorDiffAutoScale = 1;
+  for (int k = 0; k < core::kEffectSteps; ++k) {
+    core::ColorantEffectTable[3][1][0][1][k] = 0.02 * k;   // essential, along a*
+    core::ColorantEffectTable[3][2][0][2][k] = -0.02 * k;  // state 3, along -b*
+  }
+  std::int32_t states[4][100] = {};
+  states[3][1] = 2;
+  std::int32_t flags[5] = {1, 0, 0, 0, 0};
+  const gfx::Size size{300, 340};
+  auto cyan = [&] {
+    auto dc = gfx::Canvas::Recording(size);
+    DrawCandidateEffectPlot(*dc, {0, 0, size.cx, size.cy}, {kWork, states, 3, flags, 1});
+    return CountColour(*dc, size, gfx::RGB(0, 255, 255));
+  };
+  const int essential_only = cyan();
+  ASSERT_GT(essential_only, 10);
+  states[3][2] = 3;
+  EXPECT_GT(cyan(), essential_only + 10) << "the state-3 path in the essential pen before it";
+}
+
+// The detail list's strips start at the first geometry whatever the instrument, also on one
+// whose list starts with an extra geometry (the correction page's strips skip it).
+TEST_F(CorrectionDetailTest, ListStripsStartAtTheFirstGeometryOnEveryInstrument) {
+  core::CurrentInstrumentModel = 12;
+  core::AngleSpectra blue{};
+  testing::FillCurve(blue, testing::Hue::kBlue, 0.6);
+  core::ClLevelSpectraW[0][0][5] = blue[0];  // the first colorant, at the sixth geometry only
+  core::SelectionDetailArgs = {kWork, 0};
+  CZQSelectDlg5 dialog;
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    // The first row: its text is grey, its strip one colour over geometries 0 to 4 alike; the
+    // sixth geometry's blue would blend into the top of the strip.
+    const gfx::Rect rc = dialog.GetDlgItem(1132).GetClientRect();
+    int low = 255, high = 0;
+    for (int y = 1; y < rc.Height() / 30; ++y)
+      for (int x = 0; x < rc.Width(); ++x) {
+        const gfx::Color c = d.Pixel(1132, x, y);
+        if (gfx::GetRValue(c) == gfx::GetGValue(c) && gfx::GetGValue(c) == gfx::GetBValue(c)) continue;
+        low = std::min(low, gfx::GetBValue(c));
+        high = std::max(high, gfx::GetBValue(c));
+      }
+    EXPECT_LE(low, high) << "the strip is drawn";
+    EXPECT_LE(high - low, 3) << "no blue of the sixth geometry";
+    d.Click(ui::IDCANCEL);
+  });
+  core::ClLevelSpectraW[0][0][5] = {};
+  core::CurrentInstrumentModel = 0;
+}
+
 TEST_F(CorrectionDetailTest, DialogClicksReachTheWorkAndDetailHandsThemToTheCorrectionPage) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.ColorantCounts[0] = 1;

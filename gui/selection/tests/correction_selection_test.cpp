@@ -68,6 +68,37 @@ TEST_F(CorrectionSelectionTest, MarksToggleAndStoredButtonsLeaveTheWorkingCopy) 
   EXPECT_EQ(Working(0, 3, 1), 3);
 }
 
+// State 3 is coloured on the flop-control page only; elsewhere the row takes the colour of the
+// row before it.
+TEST_F(CorrectionSelectionTest, PagesColourStateThreeOnTheFlopControlPageOnly) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  for (int c : {core::kMetallic, core::kFlopControl}) {
+    w.SelectionStates[c][0] = 1;
+    w.SelectionStates[c][1] = 3;
+  }
+  Store(0);
+  core::SelectionDetailArgs.work = kWork;
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    auto count = [&](int panel, gfx::Color colour) {
+      const gfx::Rect rc = dialog.GetDlgItem(panel).GetClientRect();
+      int n = 0;
+      for (int y = 0; y < rc.Height(); ++y)
+        for (int x = 0; x < rc.Width(); ++x) n += d.Pixel(panel, x, y) == colour;
+      return n;
+    };
+    const gfx::Color magenta = gfx::RGB(255, 0, 255), cyan = gfx::RGB(0, 255, 255);
+    EXPECT_EQ(count(1132, magenta), 0) << "the metallic page";
+    EXPECT_GT(count(1134, magenta), 0) << "the flop-control page";
+    // The second metallic row is written in the first row's cyan, as many pixels as both rows.
+    const int both = count(1132, cyan);
+    Working(0, core::kMetallic, 1) = 0;
+    d.Click(1596 + 3);  // the metallic page's first "Seq.": ascending as it was, repainted
+    EXPECT_LT(count(1132, cyan), both);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(CorrectionSelectionTest, OkStoresTheWorkingSelectionAndReturnRestoresTheFiles) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.CorrectionAutoMode = 1;

@@ -53,6 +53,7 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -550,6 +551,29 @@ TEST_F(StandardWindowTest, SetComponentsNeedsATargetForACorrection) {
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
   EXPECT_EQ(opened, 1) << "a new formulation opens the colorant selection";
+}
+
+// The trials measured from a calculated formula are the references the correction's effect
+// predictions are corrected by: they are evaluated before the selection opens.
+TEST_F(StandardWindowTest, SetComponentsOnATrialEvaluatesTheTrialsBeforeTheCorrectionSelection) {
+  core::WorkTable[0].TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 2, 0);
+  StoreStep(1, 2, 0);
+  int opened = 0, switch_seen = -1;
+  answers_.Answer(gui::selection::kCorrectionSelectDialogId, [&] {
+    ++opened;
+    switch_seen = core::ReferenceCorrectionSwitch.load();
+    return ui::IDCANCEL;
+  });
+  Run([&](testkit::Driver& d, COrbanthDlg&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    core::ReferenceCorrectionSwitch.store(0);
+    d.Click(id::kSetComponents);
+  });
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(switch_seen, 1) << "the measured trials are references while the selection is open";
+  core::ReferenceCorrectionSwitch.store(0);
 }
 
 TEST_F(StandardWindowTest, HistoryStoresAllStepsWhateverTheListAnswers) {
