@@ -232,9 +232,10 @@ void PaintDetailRows(ui::Window panel) {
   p.states = d.states;
   p.coat_type = core::WorkTable[d.work].CoatType;
   p.solid_blocks = d.inPlace == 0;  // the correction's list always shows the level-one panels
+  // Both lists' strips start at the first geometry on every instrument.
+  p.first_geometry = 0;
   if (d.inPlace != 0) {
-    p.first_geometry = 0;  // its strips start at the first geometry on every instrument
-    // and a state other than 0, 1 and 2 keeps the row before's colour
+    // A state other than 0, 1 and 2 keeps the row before's colour.
     p.state_three_colour = false;
     p.other_states_keep_colour = true;
   }

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "core/data/capture_scores.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colorant_mixing_loci.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/detail_selection_dialog.h"
@@ -294,6 +296,36 @@ TEST_F(DetailDialogTest, RefusalIsShownAndScreenshot) {
   core::MeasureConditions = conditions;
   core::SettingsBlock.WorkingGeometry = geometry;
   std::memset(core::ColorantMixingLoci, 0, sizeof core::ColorantMixingLoci);
+}
+
+// The new formulation's detail list, too, starts its strips at the first geometry on an
+// instrument whose list starts with an extra geometry.
+TEST_F(DetailTest, ListStripsStartAtTheFirstGeometryOnEveryInstrument) {
+  core::CurrentInstrumentModel = 12;
+  core::AngleSpectra blue{};
+  FillCurve(blue, testing::Hue::kBlue, 0.6);
+  const core::Spectrum31 kept = core::ClLevelSpectraW[0][0][5];
+  core::ClLevelSpectraW[0][0][5] = blue[0];  // the first colorant, at the sixth geometry only
+  core::SelectionDetailArgs = {kWork, 0};
+  CZQSelectDlg2 dialog({}, Check());
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    const platform::gfx::Rect rc = dialog.GetDlgItem(1132).GetClientRect();
+    int low = 255, high = 0;
+    for (int y = 1; y < rc.Height() / 30; ++y)
+      for (int x = 0; x < rc.Width(); ++x) {
+        const platform::gfx::Color c = d.Pixel(1132, x, y);
+        if (platform::gfx::GetRValue(c) == platform::gfx::GetGValue(c) &&
+            platform::gfx::GetGValue(c) == platform::gfx::GetBValue(c))
+          continue;
+        low = std::min(low, int{platform::gfx::GetBValue(c)});
+        high = std::max(high, int{platform::gfx::GetBValue(c)});
+      }
+    EXPECT_LE(low, high) << "the strip is drawn";
+    EXPECT_LE(high - low, 3) << "no blue of the sixth geometry";
+    d.Click(ui::IDCANCEL);
+  });
+  core::ClLevelSpectraW[0][0][5] = kept;
+  core::CurrentInstrumentModel = 0;
 }
 
 }  // namespace
