@@ -960,7 +960,22 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
                             : kind == 0 || kind == 1 || (kind == 2 && index == 1);
   const bool other_bar = lean ? kind == 2 && index == 0 : kind == 0 || kind == 1 || (kind == 2 && index == 0);
   const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
-  if (!Quantity()) {
+  if (lean && !(index == 2 && Quantity())) {
+    // The lean table's CMA and Other bars read the class totals, as the grouped form's do:
+    // an Other that balances nothing leaves the CMA bar where the classes put it, and the
+    // quantity-mode CMA bar shows the colorants its text shows, not the batch with its Other.
+    const double gp = s_.ClassPercent[c][0] + s_.ClassPercent[c][1] + s_.ClassPercent[c][2] + s_.ClassPercent[c][3];
+    const double gb = s_.BaseClassQuantity[c][0] + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] +
+                      s_.BaseClassQuantity[c][3];
+    const double t = s_.CoatQuantity[c], tb = s_.BaseCoatQuantity[c];
+    if (!Quantity()) {
+      if (cma_bar) SetBar(kCmaRow, gp, 100.0);
+      if (other_bar) SetBar(kOtherRow, 100.0 - gp, 100.0);
+    } else {
+      if (cma_bar) SetBar(kCmaRow, sum - (Additions() ? gb : 0.0), s_.QuantityScale);
+      if (other_bar) SetBar(kOtherRow, (t - sum) - (Additions() ? tb - gb : 0.0), s_.QuantityScale);
+    }
+  } else if (!Quantity()) {
     if (cma_bar) SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
     if (other_bar) SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
   } else if (!Additions()) {
@@ -1279,11 +1294,13 @@ unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::stri
   const std::array<int, kAmountRows> kept = bars_;
   s_.ShownCoat = 1;
   const unsigned repaint = typed ? EnterAmount(as, text) : MoveBar(as, position);
+  const int own = bars_[as];
   s_.ShownCoat = 0;
   for (int r = kClassRow0; r <= kOtherRow; ++r) bars_[r] = kept[r];
   SetUpperCoatBars();
-  // A dragged bar stays where the hand left it; only its twin follows the value.
-  if (policy_.lean_bar_refresh && !typed) bars_[row] = std::clamp(position, 0, BarEnd(row));
+  // A dragged bar stays where the hand left it, a typed percentage where its value puts it;
+  // only its twin follows the totals.
+  if (policy_.lean_bar_refresh && (!typed || !Quantity())) bars_[row] = own;
   return repaint;
 }
 
@@ -1293,7 +1310,12 @@ void ManualSimulationCore::SetUpperCoatBars() {
   const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
   s_.ShownCoat = 1;
   if (!Quantity()) {
-    const double cma = SlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
+    // A slot formula's upper CMA bar reads its class totals, which an upper Other leaves.
+    const double cma =
+        SlotForm(coat_type()) && policy_.lean_bar_refresh
+            ? s_.ClassPercent[1][0] + s_.ClassPercent[1][1] + s_.ClassPercent[1][2] + s_.ClassPercent[1][3]
+        : SlotForm(coat_type()) ? s_.LayerPercent[1]
+                                : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
   } else {

@@ -1166,13 +1166,79 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
          std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
        },
        [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, 8000); },
-       {kClassRow0, kClassRow0 + 1, kDumpRow, kThicknessRow, 0, 1},
-       {kCmaRow, kOtherRow},
+       // The CMA bar is re-set from the class totals, which an Other leaves as they were.
+       {kClassRow0, kClassRow0 + 1, kCmaRow, kDumpRow, kThicknessRow, 0, 1},
+       {kOtherRow},
        {kCmaRow},
-       [&](ManualSimulationCore&) {
+       [&](ManualSimulationCore& rdm) {
          // Other balances nothing: the slots keep their amounts.
          for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+         EXPECT_EQ(rdm.bar(kCmaRow), 2500);
        }},
+      {"slot formula, lower Other, quantity mode",
+       108,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, rdm.bar(kOtherRow) + 500); },
+       {0, 1, kClassRow0, kClassRow0 + 1, kDumpRow, kThicknessRow},
+       {kOtherRow},
+       {kOtherRow},
+       [](ManualSimulationCore& rdm) {
+         // The CMA bar shows the colorants, as its text does, not the batch with its Other.
+         const double colorants = s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1];
+         EXPECT_EQ(rdm.bar(kCmaRow), BarPosition(colorants, s().QuantityScale));
+       }},
+      {"slot formula, lower CMA total, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kCmaRow, 5000); },
+       {kDumpRow, kThicknessRow},
+       {0, 1, kOtherRow},
+       {kOtherRow},
+       [](ManualSimulationCore& rdm) {
+         EXPECT_EQ(rdm.bar(kCmaRow), 5000);
+         EXPECT_EQ(rdm.bar(kOtherRow), 5000);
+         EXPECT_NEAR(s().SlotFormulaPercent[0], 40.0, 1e-9);
+       }},
+      {"slot formula, upper Other typed, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 2, 1, 1, 12.0);
+         slot(2, 5, 1, 0, 28.0);
+       },
+       [&](ManualSimulationCore&) {
+         std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
+       },
+       [](ManualSimulationCore& rdm) { rdm.EnterAmount(kThicknessRow, "70"); },
+       // The upper CMA bar stays at its classes' total; the typed Other's bar takes its value.
+       {0, 1, 2, kClassRow0, kCmaRow, kOtherRow, kDumpRow},
+       {kThicknessRow},
+       {kDumpRow, kThicknessRow},
+       [&](ManualSimulationCore& rdm) {
+         EXPECT_EQ(rdm.bar(kThicknessRow), 7000);
+         for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+       }},
+      {"grouped thickness, one coat",
+       2,
+       false,
+       [&] { Put(0, 0, 1, 10.0); },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.EnterAmount(kThicknessRow, "12.5"); },
+       {0, kClassRow0, kCmaRow, kOtherRow, kDumpRow},
+       {kThicknessRow},
+       {kThicknessRow},
+       [](ManualSimulationCore& rdm) { EXPECT_EQ(rdm.bar(kThicknessRow), 1250); }},
       {"slot formula, class total, percent mode",
        108,
        false,
