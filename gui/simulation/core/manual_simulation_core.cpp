@@ -675,19 +675,30 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
       break;
     case 1: {
       const int shown = std::clamp(s_.ShownCoat, 0, 1);
+      // Where the edition fits by coat code, a class row takes the slots that code gives it:
+      // a one-layer build its lower layer, the two-layer build its lower layer's absorption
+      // and its upper layer's effect classes, a database code none.
+      const int ct = coat_type();
+      auto taken = [&](int i) {
+        if (!filled(i)) return false;
+        if (!policy_.class_fit_by_code) return s_.SlotFormulaLayer[i] == shown;
+        const int l = s_.SlotFormulaLayer[i], k = s_.SlotFormulaClass[i];
+        if (ct == 108) return l == 0;
+        if (ct == 109) return (l == 0 && k == 0) || (l == 1 && k >= 1 && k <= 3);
+        return false;
+      };
       double sum[5] = {}, quantity[5] = {};
       int count[5] = {};
       for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        if (!taken(i)) continue;
         const int k = std::min<int>(s_.SlotFormulaClass[i], 4);
         sum[k] += s_.SlotFormulaPercent[i];
         quantity[k] += s_.SlotFormulaQuantity[i];
         ++count[k];
       }
       const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
-      s_.LayerPercent[shown] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        if (!taken(i)) continue;
         const int k = s_.SlotFormulaClass[i];
         if (k < 4 && fit_percent) {
           if (sum[k] != 0.0)
@@ -695,9 +706,16 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
           else if (count[k] != 0)
             s_.SlotFormulaPercent[i] = s_.ClassPercent[shown][k] / count[k];
         }
-        s_.LayerPercent[shown] += s_.SlotFormulaPercent[i];
       }
-      s_.CoatCmaPercent[shown] = s_.LayerPercent[shown];
+      // The CMA totals follow the fitted slots, so that the CMA rows never read colorant the
+      // slots no longer hold.
+      for (int l = 0; l < 2; ++l) {
+        if (!policy_.class_fit_by_code && l != shown) continue;
+        s_.LayerPercent[l] = 0.0;
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.LayerPercent[l] += s_.SlotFormulaPercent[i];
+        s_.CoatCmaPercent[l] = s_.LayerPercent[l];
+      }
       if (Quantity()) {
         double& k_total = s_.CoatQuantity[shown];
         k_total = s_.ClassQuantity[shown][0] + s_.ClassQuantity[shown][1] + s_.ClassQuantity[shown][2] +
@@ -708,7 +726,7 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
         // when they hold nothing.
         if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
           for (int i = 0; i < core::kSlotCount; ++i) {
-            if (!filled(i) || s_.SlotFormulaLayer[i] != shown || s_.SlotFormulaClass[i] >= 4) continue;
+            if (!taken(i) || s_.SlotFormulaClass[i] >= 4) continue;
             const int k = s_.SlotFormulaClass[i];
             if (quantity[k] != 0.0)
               s_.SlotFormulaQuantity[i] *= s_.ClassQuantity[shown][k] / quantity[k];

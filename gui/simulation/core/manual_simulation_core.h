@@ -92,6 +92,10 @@ struct EditionPolicy {
   // A slot formula's Other rows balance nothing: the coat's CMA total takes 100 minus Other
   // and the slots keep their amounts (else the layer is rescaled to the new CMA total).
   bool slot_other_balances_nothing = false;
+  // A slot formula's class total fits the slots its coat code gives the class (a two-layer
+  // code: lower-layer absorption, upper-layer effect classes; a database code none), else the
+  // shown layer's slots of the class.
+  bool class_fit_by_code = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
@@ -119,7 +123,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .paired_substrates = false,
                                             .lean_bar_refresh = true,
                                             .slot_conversion_lower_only = true,
-                                            .slot_other_balances_nothing = true};
+                                            .slot_other_balances_nothing = true,
+                                            .class_fit_by_code = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {

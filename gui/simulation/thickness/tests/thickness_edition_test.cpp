@@ -167,6 +167,35 @@ TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
   EXPECT_EQ(s().SlotFormulaIds[0], 5);
 }
 
+// A class total fits the slots the coat code gives the class: every lower-layer slot of 108,
+// only the lower layer's absorption (and the upper layer's effects) of 109, none of a
+// database code.
+TEST_F(ForkTest, CostEditionClassTotalFitsTheSlotsOfItsCoatCode) {
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 1, f.Amounts[1] = 5.0;
+  auto percent_of = [](int id) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s().SlotFormulaIds[i] == id) return s().SlotFormulaPercent[i];
+    return -1.0;
+  };
+  struct Case {
+    int code;
+    double absorption, metallic;
+  };
+  for (const Case& c : {Case{108, 30.0, 10.0}, Case{109, 30.0, 5.0}, Case{200, 20.0, 5.0}}) {
+    SCOPED_TRACE(c.code);
+    work().CoatType = c.code;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    rdm.MoveBar(kClassRow0 + 1, 1000);
+    rdm.MoveBar(kClassRow0, 3000);
+    EXPECT_NEAR(percent_of(12), c.absorption, 1e-9);
+    EXPECT_NEAR(percent_of(5), c.metallic, 1e-9);
+    // The lower CMA total follows what the slots hold.
+    EXPECT_NEAR(s().LayerPercent[0], c.absorption + c.metallic, 1e-9);
+  }
+}
+
 // Without a shown coat the slot bars of both layers move, each against its own layer's CMA
 // total at opening; the class bars stand at 0 unless the formula uses the lower layer alone.
 TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
