@@ -839,6 +839,10 @@ void ManualSimulationCore::InitAmountBars() {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
       SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
+    } else if (policy_.slot_cma_quantity_inert && !Additions()) {
+      SetBar(kCmaRow, s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3],
+             s_.QuantityScale);
+      SetBar(kOtherRow, s_.OtherQuantity[c], s_.QuantityScale);
     } else {
       SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
       SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
@@ -1238,7 +1242,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
         double now = 0.0;
         for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
         s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
-      } else {
+      } else if (!(slot_form && policy_.slot_cma_quantity_inert)) {
         s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
       }
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(5, 0);
@@ -1306,7 +1310,9 @@ bool ManualSimulationCore::UpperCoatRows() const {
 }
 
 // Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
-// Other row of the upper coat, and the lower coat keeps its own class and coat bars.
+// Other row of the upper coat, and the lower coat keeps its own class and coat bars. Both
+// rows read and show quantities on the lower coat's quantity scale, the one the refresh
+// places them with: an upper scale of their own would make a bar jump at the next refresh.
 unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::string& text, int position) {
   const int as = row == kDumpRow ? kCmaRow : kOtherRow;
   const std::array<int, kAmountRows> kept = bars_;

@@ -96,6 +96,9 @@ struct EditionPolicy {
   // code: lower-layer absorption, upper-layer effect classes; a database code none), else the
   // shown layer's slots of the class.
   bool class_fit_by_code = false;
+  // In quantity mode a slot formula's CMA bar stores nothing: the coat's total stays the sum
+  // of its slots and Other, and the bar opens at the colorants (else it sets the total).
+  bool slot_cma_quantity_inert = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
@@ -124,7 +127,8 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .lean_bar_refresh = true,
                                             .slot_conversion_lower_only = true,
                                             .slot_other_balances_nothing = true,
-                                            .class_fit_by_code = true};
+                                            .class_fit_by_code = true,
+                                            .slot_cma_quantity_inert = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {

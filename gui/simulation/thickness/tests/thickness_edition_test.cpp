@@ -1108,6 +1108,7 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
     std::function<void(ManualSimulationCore&)> check;
   };
   std::array<double, core::kSlotCount> percents{};
+  double coat_total = 0.0;
   const Case cases[] = {
       {"grouped slot, two coats, quantity mode",
        4,
@@ -1220,6 +1221,29 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
          // The CMA bar shows the colorants, as its text does, not the batch with its Other.
          const double colorants = s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1];
          EXPECT_EQ(rdm.bar(kCmaRow), BarPosition(colorants, s().QuantityScale));
+       }},
+      {"slot formula, lower CMA total, quantity mode",
+       108,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       [&](ManualSimulationCore& rdm) {
+         // The bar opens at the colorants, as its text reads.
+         EXPECT_EQ(rdm.bar(kCmaRow),
+                   BarPosition(s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1], s().QuantityScale));
+         std::copy(std::begin(s().SlotFormulaQuantity), std::end(s().SlotFormulaQuantity), percents.begin());
+         coat_total = s().CoatQuantity[0];
+       },
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kCmaRow, rdm.bar(kCmaRow) + 1000); },
+       {0, 1, kClassRow0, kClassRow0 + 1, kOtherRow, kDumpRow, kThicknessRow},
+       {kCmaRow},
+       {},
+       [&](ManualSimulationCore&) {
+         // The coat's total stays the sum of its slots and Other: the bar stores nothing.
+         EXPECT_DOUBLE_EQ(s().CoatQuantity[0], coat_total);
+         for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[i], percents[i]) << i;
        }},
       {"slot formula, lower CMA total, percent mode",
        108,
