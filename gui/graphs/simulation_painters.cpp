@@ -207,7 +207,7 @@ void PaintBatchGauge(gfx::Canvas& dc, gfx::Size client, const BatchGaugeValues& 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, grey});
   Line(dc, 0, 270, 0, 20);
   Line(dc, 1000, 270, 1000, 20);
-  Text(dc, 1030, 280, Printf("Target  = %8.2f", t), gfx::RGB(170, 170, 170));
+  Text(dc, 1030, 280, Printf(v.target_format, t), gfx::RGB(170, 170, 170));
   Text(dc, xc + 30, 255, Printf("Current = %8.2f", v.current), gfx::RGB(200, 110, 140));
 
   // Next turns yellow near the full batch and red past it.

@@ -67,6 +67,7 @@ struct BatchGaugeValues {
   double other = 0.0;
   bool other_shown = true;  // false: no Other bar or line (the paint line without Other)
   double dump = 0.0;
+  const char* target_format = "Target  = %8.2f";  // the cost edition's line has one space
 };
 void PaintBatchGauge(platform::gfx::Canvas& dc, platform::gfx::Size client, const BatchGaugeValues& v);
 

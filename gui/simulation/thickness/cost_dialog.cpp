@@ -321,6 +321,7 @@ void CZQSimulateRdm::PaintAmountBars() {
   graphs::BatchGaugeValues v;
   v.quantity_mode = s.AmountMode == 1;
   v.target = engine::BatchSize(work);
+  v.target_format = "Target = %8.2f";
   const int t = core::CurrentHistoryStep;
   // The trial's batch before the additions the simulation is about.
   v.current = t >= 0 && t < core::kHistorySteps ? engine::WeightBeforeAdding(core::HistoryTable[t]) : v.target;
