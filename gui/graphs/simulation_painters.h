@@ -96,6 +96,9 @@ struct ImageBandPanelInput {
   int caption_height = 12;
   const char* band_caption = "Laplace Filter";
   const char* gloss_caption = "Grs.";
+  // The cost simulation's chart: the seven bands alone in a window 240 units wide, framed,
+  // without the gloss column, its captions and scales, whatever the target holds.
+  bool bands_only = false;
 };
 void PaintImageBandPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const ImageBandPanelInput& in);
 

@@ -347,8 +347,7 @@ void CZQSimulateRdm::PaintImageBandChart() {
     in.target[b] = work.ImageStats.Rows[a][3][b];
     in.prediction[b] = s.PredictedImageBands[0][a][b];
   }
-  in.target_gloss = work.ImageValues[0];
-  in.predicted_gloss = s.PredictedGloss[0];
+  in.bands_only = true;
   graphs::PaintImageBandPanel(*dc, ClientSize(panel), in);
 }
 
