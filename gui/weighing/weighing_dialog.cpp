@@ -101,6 +101,15 @@ TableHeader TableHeaderOf(int language) {
   return {"ITEM", " TARGET", " MEASURE", " DELTA", "TOTAL", "REMAIN", "CUP"};
 }
 
+// The tables' font follows the character set the colorant names are written in.
+gfx::Font TableFont() {
+  if (core::CurrentCharacterSet == 1)
+    return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
+  if (core::CurrentCharacterSet == 2)
+    return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
+  return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
+}
+
 const char* WeightFormat() {
   switch (core::CurrentWeightDecimals) {
     case 1:
@@ -400,7 +409,7 @@ void CWeighingDlg::PaintTable() {
   ui::Window table = GetDlgItem(ids::kTable);
   ui::ClientDC dc(table);
   dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
-  dc.SelectFont(GothicFont(18));
+  dc.SelectFont(TableFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const gfx::Color plain = gfx::RGB(220, 220, 220), current = gfx::RGB(230, 180, 30);
   const char* wf = WeightFormat();
@@ -409,8 +418,9 @@ void CWeighingDlg::PaintTable() {
   dc.SetTextColor(plain);
   dc.TextOut(66, 10, header.item);
   dc.TextOut(260, 10, header.target);
-  dc.TextOut(350, 10, header.measure);
-  dc.TextOut(445, 10, header.delta);
+  // The headings stand a little right of their columns' figures.
+  dc.TextOut(360, 10, header.measure);
+  dc.TextOut(460, 10, header.delta);
   dc.SetTextColor(run_.Step() == 0 ? current : plain);
   // A correction added to the batch in the can shows what the can held; the cup is below.
   const int t = core::CurrentHistoryStep;
@@ -464,7 +474,7 @@ void CWeighingDlg::PaintRemainTable() {
 
 // Left-over weighing: per base the gross weight read, its cup and what remains of the paint.
 void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
-  dc.SelectFont(GothicFont(18));
+  dc.SelectFont(TableFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const bool japanese = language == core::kLanguageJapanese, chinese = language == core::kLanguageChinese;
   dc.SetTextColor(gfx::RGB(220, 220, 220));

@@ -318,6 +318,24 @@ TEST(RemainRows, EachBaseShowsWhatRemainsOverItsCup) {
     EXPECT_EQ(rows, c.rows);
   }
   core::CurrentWeightDecimals = decimals;
+
+  // The table's font follows the names' character set: Hangul, Chinese, else Shift-JIS.
+  const std::int32_t charset = core::CurrentCharacterSet;
+  const std::pair<int, const char*> fonts[] = {{1, "\"Dotumche\""}, {2, "\"SimSun\""}, {0, "\"MS Gothic\""}};
+  for (const auto& [set, face] : fonts) {
+    core::CurrentCharacterSet = set;
+    core::WeighingJobRecord job{};
+    WeighingRun run(kStandardWeighing);
+    run.Open(job, 0, 0);
+    auto dc = platform::gfx::Canvas::Recording({600, 400});
+    dc->SetRecording(true);
+    PaintRemainRows(*dc, run, job, 0);
+    bool found = false;
+    for (const std::string& call : dc->Calls())
+      found = found || (call.rfind("SelectFont(18,", 0) == 0 && call.find(face) != std::string::npos);
+    EXPECT_TRUE(found) << face;
+  }
+  core::CurrentCharacterSet = charset;
 }
 
 // Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being
