@@ -511,7 +511,7 @@ void CWeighingDlg::PaintGauge(bool redraw) {
   ui::ClientDC dc(panel);
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
   PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw,
-                   StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
+                   StandardGaugeLayout(core::CurrentLanguage, core::CurrentWeightDecimals), gauge_memory_);
 }
 
 // How far the cup's colour lies from the whole formula's at 15, 45 and 110 degrees: the two
