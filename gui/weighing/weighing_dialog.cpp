@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
+#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/weighing_job.h"
@@ -57,15 +58,15 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 212, 380});
   c.push_back(
       {ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER | ui::WS_DISABLED, 0, ui::kHidden});
-  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 800, 42, 40, 16, button});
+  c.push_back({ids::kCup, ControlKind::kOwnerDrawButton, "CUP", 800, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
-    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
+    c.push_back({StepButtonId(b), ControlKind::kOwnerDrawButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
                  62 + ((b - 1) / 2) * 20, 40, 16, button});
-  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 800, 230, 82, 20, button});
-  c.push_back({ids::kNext, ControlKind::kButton, "Next", 800, 256, 82, 20, button});
-  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 800, 282, 82, 20, button});
-  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 800, 370, 82, 22, button});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 800, 398, 82, 22, button});
+  c.push_back({ids::kTare, ControlKind::kOwnerDrawButton, "Tare", 800, 230, 82, 20, button});
+  c.push_back({ids::kNext, ControlKind::kOwnerDrawButton, "Next", 800, 256, 82, 20, button});
+  c.push_back({ids::kCorrection, ControlKind::kOwnerDrawButton, "Correction", 800, 282, 82, 20, button});
+  c.push_back({ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 800, 370, 82, 22, button});
+  c.push_back({ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 800, 398, 82, 22, button});
   return c;
 }
 
@@ -383,6 +384,39 @@ void CWeighingDlg::OnCancel() {
 
 // ---- Painters.
 
+// Editions 8 and 10 give the dialog and its buttons their own colours; the others keep the
+// standard background and draw only the buttons' texts and edges.
+gfx::Brush CWeighingDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color != ui::CTLCOLOR_DLG) return standard;
+  if (core::EditionCode == 8) return gfx::Brush::Solid(gfx::RGB(233, 239, 244));
+  if (core::EditionCode == 10) return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
+  return standard;
+}
+
+void CWeighingDlg::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (item.hDC != nullptr) {
+    gfx::Canvas& dc = *item.hDC;
+    const int edition = core::EditionCode;
+    if (edition == 8) dc.FillSolidRect(item.rcItem, gfx::RGB(77, 124, 168));
+    if (edition == 10) dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    if (edition == 8) dc.SetTextColor(gfx::RGB(0, 0, 0));
+    if (edition == 10) dc.SetTextColor(gfx::RGB(255, 255, 255));
+    gfx::Rect r = item.rcItem;
+    dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
+    if ((item.itemState & ui::ODS_FOCUS) != 0) {
+      const gfx::Rect& o = item.rcItem;
+      if ((item.itemState & ui::ODS_SELECTED) != 0)
+        dc.Draw3dRect({o.left + 1, o.top + 1, o.right - 1, o.bottom - 1}, gfx::RGB(64, 64, 64),
+                      gfx::RGB(255, 255, 255));
+      dc.FrameRect({o.left + 3, o.top + 3, o.right - 3, o.bottom - 3}, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+    }
+  }
+  Dialog::OnDrawItem(id, item);
+}
+
 void CWeighingDlg::PaintBanner() {
   ui::Window banner = GetDlgItem(ids::kBanner);
   ui::ClientDC dc(banner);
@@ -574,6 +608,8 @@ const ui::MessageMap* CWeighingDlg::GetMessageMap() const {
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CWeighingDlg::OnPaint),
+                                      M::CtlColor(&CWeighingDlg::OnCtlColor),
+                                      M::DrawItem(&CWeighingDlg::OnDrawItem),
                                       M::Timer(&CWeighingDlg::OnTimer),
                                       M::Clicked(ids::kTare, &CWeighingDlg::OnTare),
                                       M::Clicked(ids::kCorrection, &CWeighingDlg::OnCorrection),

@@ -129,6 +129,37 @@ TEST_F(ScaleWeighingTest, WeighsInOrderAndOkLeavesTheGrams) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+// Editions 8 and 10 draw the buttons on their own faces; the others leave the face and draw
+// only the text and the raised edge.
+TEST_F(ScaleWeighingTest, ButtonFacesByEdition) {
+  namespace gfx = platform::gfx;
+  Fill({{0, 5}});
+  const gfx::Color untouched = gfx::RGB(200, 200, 200);
+  const std::pair<int, gfx::Color> cases[] = {
+      {8, gfx::RGB(77, 124, 168)}, {10, gfx::RGB(240, 240, 240)}, {core::kDefaultEditionCode, untouched}};
+  CWeighingDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [edition, face] : cases) {
+      SCOPED_TRACE(edition);
+      core::EditionCode = edition;
+      gfx::Image button = gfx::Image::Create(80, 24);
+      button.Fill(untouched);
+      {
+        gfx::Canvas dc(button);
+        ui::DrawItemStruct item;
+        item.hDC = &dc;
+        item.rcItem = {0, 0, 80, 24};
+        dlg.OnDrawItem(ids::kNext, item);
+        dc.Flush();
+      }
+      EXPECT_EQ(button.GetPixel(0, 0), gfx::RGB(255, 255, 255));
+      EXPECT_EQ(button.GetPixel(2, 2), face);
+    }
+    core::EditionCode = core::kDefaultEditionCode;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsTheJob) {
   Fill({{0, 5}});
   CWeighingDlg dlg;
