@@ -1495,8 +1495,7 @@ unsigned ManualSimulationCore::Previous() {
   if (!Quantity()) {
     SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
   } else {
-    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch: what moving
-    // the bar sets.
+    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch.
     if (SlotForm(ct))
       SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
     else
@@ -1504,6 +1503,9 @@ unsigned ManualSimulationCore::Previous() {
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
     bars_[kDumpRow] = 0;
   }
+  // The upper coat's rows show the base batch's upper coat, not the trial's left from the
+  // reload.
+  SetUpperCoatBars();
   Recompute();
   s_.FormulaOrigin = 3;
   return kRepaintAll;

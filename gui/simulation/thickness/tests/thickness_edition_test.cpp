@@ -430,10 +430,14 @@ TEST_F(ForkTest, ThreeCoatPercentBarsByCoat) {
   core::CurrentHistoryStep = 1;
   ManualSimulationCore& again = Open(kCostEdition);
   again.SetAmountMode(0);
+  EXPECT_EQ(again.bar(kDumpRow), 900);  // the upper coat's CMA total, trial 1's 9 %
   ASSERT_NE(again.Previous(), 0u);
   EXPECT_NEAR(s().SlotPercent[4], 5.0, 1e-9);
   EXPECT_EQ(again.bar(0), 500);
   EXPECT_EQ(again.bar(5), 2500);
+  // The upper coat's rows follow the base batch too.
+  EXPECT_EQ(again.bar(kDumpRow), 500);
+  EXPECT_EQ(again.bar(kThicknessRow), 9500);
 }
 
 // The thickness edition's balancing, one case a row: an empty class split over the slots
