@@ -253,6 +253,13 @@ bool ManualSimulationCore::ClassBarsShown() const {
   return SlotForm(coat_type()) && core::SlotLayerMask(s_.SlotFormulaIds, s_.SlotFormulaLayer) == 1;
 }
 
+double ManualSimulationCore::SlotLayerPercent(int layer) const {
+  double sum = 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] == layer) sum += s_.SlotFormulaPercent[i];
+  return sum;
+}
+
 bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
 
 int ManualSimulationCore::CoatOfSlot(int slot) const { return core::GroupedSlotLayer(coat_type(), slot); }
@@ -983,10 +990,10 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
   const bool other_bar = lean ? kind == 2 && index == 0 : kind == 0 || kind == 1 || (kind == 2 && index == 0);
   const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
   if (lean && !(index == 2 && Quantity())) {
-    // The lean table's CMA and Other bars read the class totals, as the grouped form's do:
-    // an Other that balances nothing leaves the CMA bar where the classes put it, and the
+    // The lean table's CMA and Other bars read what the colorants hold, as the grouped form's
+    // do: an Other that balances nothing leaves the CMA bar where the slots put it, and the
     // quantity-mode CMA bar shows the colorants its text shows, not the batch with its Other.
-    const double gp = s_.ClassPercent[c][0] + s_.ClassPercent[c][1] + s_.ClassPercent[c][2] + s_.ClassPercent[c][3];
+    const double gp = SlotLayerPercent(c);
     const double gb = s_.BaseClassQuantity[c][0] + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] +
                       s_.BaseClassQuantity[c][3];
     const double t = s_.CoatQuantity[c], tb = s_.BaseCoatQuantity[c];
@@ -1334,12 +1341,10 @@ void ManualSimulationCore::SetUpperCoatBars() {
   const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
   s_.ShownCoat = 1;
   if (!Quantity()) {
-    // A slot formula's upper CMA bar reads its class totals, which an upper Other leaves.
-    const double cma =
-        SlotForm(coat_type()) && policy_.lean_bar_refresh
-            ? s_.ClassPercent[1][0] + s_.ClassPercent[1][1] + s_.ClassPercent[1][2] + s_.ClassPercent[1][3]
-        : SlotForm(coat_type()) ? s_.LayerPercent[1]
-                                : s_.CoatCmaPercent[1];
+    // A slot formula's upper CMA bar reads what its slots hold, which an upper Other leaves.
+    const double cma = SlotForm(coat_type()) && policy_.lean_bar_refresh ? SlotLayerPercent(1)
+                       : SlotForm(coat_type())                           ? s_.LayerPercent[1]
+                                                                         : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
   } else {

@@ -271,9 +271,10 @@ class ManualSimulationCore {
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
   bool TwoLayers() const;
-  bool SlotForm(int coat_type) const;      // 108 and 109, and the database codes where the edition takes them
-  double SlotBarScale(int slot) const;     // the percent full scale of a slot formula's slot bar
-  double GroupedBarScale(int slot) const;  // the same for a grouped formula's slot
+  double SlotLayerPercent(int layer) const;  // the percentages of a slot formula's layer
+  bool SlotForm(int coat_type) const;        // 108 and 109, and the database codes where the edition takes them
+  double SlotBarScale(int slot) const;       // the percent full scale of a slot formula's slot bar
+  double GroupedBarScale(int slot) const;    // the same for a grouped formula's slot
   bool ClassBarsShown() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);

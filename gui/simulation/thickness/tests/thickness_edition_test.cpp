@@ -1209,6 +1209,19 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
          for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
          EXPECT_EQ(rdm.bar(kCmaRow), 2500);
        }},
+      {"slot formula with a class-4 flop control, lower Other, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 4, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, 8000); },
+       {0, 1, kCmaRow},
+       {kOtherRow},
+       {kCmaRow},
+       [](ManualSimulationCore& rdm) { EXPECT_EQ(rdm.bar(kCmaRow), 2500) << "every colorant of the layer counts"; }},
       {"slot formula, lower Other, quantity mode",
        108,
        true,
