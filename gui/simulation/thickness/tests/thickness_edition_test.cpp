@@ -1130,6 +1130,36 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
        {row_of_slot(4, 0), row_of_slot(4, 6)},
        {kCmaRow},
        {}},
+      {"grouped slot, candy, quantity mode with Add Only",
+       6,
+       true,
+       [&] {
+         Put(0, 0, 1, 30.0);
+         Put(0, 4, 3, 10.0);
+       },
+       [](ManualSimulationCore& rdm) {
+         if (s().AddOnly == 0) rdm.ToggleAddOnly();
+         ASSERT_EQ(s().AddOnly, 1);
+       },
+       [&](ManualSimulationCore& rdm) { rdm.EnterAmount(row_of_slot(6, 0), twice(s().SlotQuantity[0])); },
+       {kClassRow0, kClassRow0 + 1, kClassRow0 + 2, kClassRow0 + 3, kCmaRow, kOtherRow, kDumpRow, kThicknessRow,
+        row_of_slot(6, 4)},
+       {row_of_slot(6, 0)},
+       {kCmaRow},
+       {}},
+      {"slot formula 109, class total, quantity mode",
+       109,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 0, 10.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kClassRow0, rdm.bar(kClassRow0) + 500); },
+       {kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
+       {0, 1, kClassRow0},
+       {kCmaRow},
+       {}},
       {"grouped class total, one coat, percent mode",
        0,
        false,
