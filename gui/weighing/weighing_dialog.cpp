@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/colour/screen_colours.h"
-#include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/weighing_job.h"
@@ -18,6 +17,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "gui/common/edition_colours.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/weighing/colour_check_painter.h"
@@ -384,25 +384,24 @@ void CWeighingDlg::OnCancel() {
 
 // ---- Painters.
 
-// Editions 8 and 10 give the dialog and its buttons their own colours; the others keep the
-// standard background and draw only the buttons' texts and edges.
+// The tablet editions give the dialog and its buttons their own colours, the pairs their
+// other dialogs use: the text's white goes on the blue face and its black on the light grey
+// one (the other way round the white would not be read on the light grey). The other
+// editions keep the standard background and draw only the buttons' texts and edges.
 gfx::Brush CWeighingDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
   const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
-  if (ctl_color != ui::CTLCOLOR_DLG) return standard;
-  if (core::EditionCode == 8) return gfx::Brush::Solid(gfx::RGB(233, 239, 244));
-  if (core::EditionCode == 10) return gfx::Brush::Solid(gfx::RGB(105, 105, 105));
-  return standard;
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (ctl_color != ui::CTLCOLOR_DLG || !edition.tablet_dialogs) return standard;
+  return gfx::Brush::Solid(ToColour(edition.dialog_colours.background));
 }
 
 void CWeighingDlg::OnDrawItem(int id, ui::DrawItemStruct& item) {
   if (item.hDC != nullptr) {
     gfx::Canvas& dc = *item.hDC;
-    const int edition = core::EditionCode;
-    if (edition == 8) dc.FillSolidRect(item.rcItem, gfx::RGB(77, 124, 168));
-    if (edition == 10) dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
+    const core::EditionProfile& edition = core::CurrentEdition();
+    if (edition.tablet_dialogs) dc.FillSolidRect(item.rcItem, ToColour(edition.dialog_colours.button_face));
     dc.SetBkMode(gfx::TRANSPARENT);
-    if (edition == 8) dc.SetTextColor(gfx::RGB(0, 0, 0));
-    if (edition == 10) dc.SetTextColor(gfx::RGB(255, 255, 255));
+    if (edition.tablet_dialogs) dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
     gfx::Rect r = item.rcItem;
     dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
     dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));

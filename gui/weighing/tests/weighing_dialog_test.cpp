@@ -129,14 +129,14 @@ TEST_F(ScaleWeighingTest, WeighsInOrderAndOkLeavesTheGrams) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
-// Editions 8 and 10 draw the buttons on their own faces; the others leave the face and draw
-// only the text and the raised edge.
+// The tablet editions draw the buttons on their own faces (8 light grey, 10 blue); the others
+// leave the face and draw only the text and the raised edge.
 TEST_F(ScaleWeighingTest, ButtonFacesByEdition) {
   namespace gfx = platform::gfx;
   Fill({{0, 5}});
   const gfx::Color untouched = gfx::RGB(200, 200, 200);
   const std::pair<int, gfx::Color> cases[] = {
-      {8, gfx::RGB(77, 124, 168)}, {10, gfx::RGB(240, 240, 240)}, {core::kDefaultEditionCode, untouched}};
+      {8, gfx::RGB(240, 240, 240)}, {10, gfx::RGB(77, 124, 168)}, {core::kDefaultEditionCode, untouched}};
   CWeighingDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (const auto& [edition, face] : cases) {
