@@ -766,6 +766,8 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
             if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.SlotFormulaPercent[i] *= s_.LayerPercent[l] / total[l];
         }
       }
+      // The class totals follow the rescaled slots, so that no class row reads colorant the
+      // slots no longer hold.
       sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
       if (Quantity() && s_.AddOnly == 0) sum_classes(s_.ClassQuantity, s_.SlotFormulaQuantity);
       break;

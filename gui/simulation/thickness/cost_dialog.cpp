@@ -466,6 +466,8 @@ void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   const auto target = ViewBarTargetOf(id == kImageBar, code, pos, bar);
+  // The image bar's chart is drawn after every event of that bar, also one that moves nothing.
+  if (id == kImageBar && !target) return PaintImageBandChart();
   if ((id != kAngleBar && id != kImageBar) || !target) return;
   const int k = id == kAngleBar ? 0 : 1;
   ui::ScrollInfo info;
@@ -473,7 +475,7 @@ void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int last = k == 0 ? core::MeasureConditions.GeometryCount - 5 : info.nMax;
   if (core_.MoveViewBar(k, *target, last)) {
     bar.SetScrollPos(core_.state().LastVerticalBarPosition[k]);
-    if (k == 0) PaintSpectralGraphs();
+    PaintSpectralGraphs();
   }
   if (k == 1) PaintImageBandChart();
 }
