@@ -437,7 +437,9 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   if (row < 0) return;
   const std::string shown = texts_[row];
   UpdateData(true);
-  // A row this edition does not offer takes nothing and refreshes nothing.
+  // A row this edition does not offer takes nothing and refreshes nothing. A slot formula
+  // keeps its Other on the paint line without one: its text and its bar stay live there, so
+  // its box takes an entry as the bar does.
   const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
   if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) ||
       (row == kOtherRow && OtherRowHidden(Work().CoatType))) {
