@@ -207,7 +207,7 @@ void PaintBatchGauge(gfx::Canvas& dc, gfx::Size client, const BatchGaugeValues& 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, grey});
   Line(dc, 0, 270, 0, 20);
   Line(dc, 1000, 270, 1000, 20);
-  Text(dc, 1030, 280, Printf("Target  = %8.2f", t), gfx::RGB(170, 170, 170));
+  Text(dc, 1030, 280, Printf(v.target_format, t), gfx::RGB(170, 170, 170));
   Text(dc, xc + 30, 255, Printf("Current = %8.2f", v.current), gfx::RGB(200, 110, 140));
 
   // Next turns yellow near the full batch and red past it.
@@ -359,13 +359,14 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
     Anisotropic(dc, 300, 380, client, ToPixel(static_cast<float>(client.cx) * in.origin_x_fraction),
                 ToPixel(static_cast<float>(client.cy) * 0.9f));
   else
-    Anisotropic(dc, 300, 350, client, 7, ToPixel(static_cast<float>(client.cy) * 325.0f / 350.0f));
-  dc.FillSolidRect(gfx::Rect{0, 0, 260, 300}, kBlack);
+    Anisotropic(dc, in.bands_only ? 240 : 300, 350, client, 7,
+                ToPixel(static_cast<float>(client.cy) * 325.0f / 350.0f));
+  dc.FillSolidRect(gfx::Rect{0, 0, in.bands_only ? 210 : 260, 300}, kBlack);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 50, 200)});
   for (int i = 1; i <= 6; ++i) Line(dc, 30 * i, 0, 30 * i, 300);
   for (int i = 1; i <= 9; ++i) {
     Line(dc, 0, 30 * i, 210, 30 * i);
-    Line(dc, 230, 30 * i, 260, 30 * i);
+    if (!in.bands_only) Line(dc, 230, 30 * i, 260, 30 * i);
   }
   // Target and prediction rise from 0, the difference from the centre line.
   auto column = [&](int x, float target, float prediction, float scale, float difference_scale) {
@@ -376,12 +377,16 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
     if (p != 0) dc.FillSolidRect(gfx::Rect{x + 11, 0, x + 19, p}, gfx::RGB(150, 50, 50));
     if (d != 0) dc.FillSolidRect(gfx::Rect{x + 5, 150, x + 13, 150 + d}, gfx::RGB(220, 220, 100));
   };
-  if (in.target[0] != 0.0f)
+  if (in.target[0] != 0.0f || in.bands_only)
     for (int b = 0; b < 7; ++b) column(30 * b + 5, in.target[b], in.prediction[b], 5.0f, large ? 20.0f : 10.0f);
-  if (in.target_gloss != 0.0f) column(235, in.target_gloss, in.predicted_gloss, 3.0f, 20.0f);
+  if (in.target_gloss != 0.0f && !in.bands_only) column(235, in.target_gloss, in.predicted_gloss, 3.0f, 20.0f);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, large ? gfx::RGB(110, 110, 110) : gfx::RGB(170, 170, 170)});
   dc.SelectBrush(gfx::Brush::Null());
   dc.Rectangle(0, 0, 210, 300);
+  if (in.bands_only) {
+    dc.RestoreDC();
+    return;
+  }
   dc.Rectangle(230, 0, 260, 300);
   Line(dc, 0, 150, 210, 150);
   Line(dc, 230, 150, 260, 150);

@@ -67,6 +67,7 @@ struct BatchGaugeValues {
   double other = 0.0;
   bool other_shown = true;  // false: no Other bar or line (the paint line without Other)
   double dump = 0.0;
+  const char* target_format = "Target  = %8.2f";  // the cost edition's line has one space
 };
 void PaintBatchGauge(platform::gfx::Canvas& dc, platform::gfx::Size client, const BatchGaugeValues& v);
 
@@ -95,6 +96,9 @@ struct ImageBandPanelInput {
   int caption_height = 12;
   const char* band_caption = "Laplace Filter";
   const char* gloss_caption = "Grs.";
+  // The cost simulation's chart: the seven bands alone in a window 240 units wide, framed,
+  // without the gloss column, its captions and scales, whatever the target holds.
+  bool bands_only = false;
 };
 void PaintImageBandPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const ImageBandPanelInput& in);
 

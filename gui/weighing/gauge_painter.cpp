@@ -46,7 +46,8 @@ gfx::Font Font(int height) {
 
 }  // namespace
 
-const GaugeLayout& StandardGaugeLayout(int language) {
+namespace {
+const GaugeLayout& LanguageGaugeLayout(int language) {
   static constexpr GaugeLayout kJapanese{"%7.1fg",
                                          "目標   %7.1f g",
                                          "目標   ------- g",
@@ -72,6 +73,46 @@ const GaugeLayout& StandardGaugeLayout(int language) {
   if (language == core::kLanguageJapanese) return kJapanese;
   if (language == core::kLanguageChinese) return kChinese;
   return kStandardGauge;
+}
+
+// A weight format with `digits` decimals in place of its one.
+std::string WithDecimals(const char* format, int digits) {
+  std::string f = format;
+  if (const std::size_t at = f.find(".1f"); at != std::string::npos) f[at + 1] = static_cast<char>('0' + digits);
+  return f;
+}
+
+// Each language's layout in one, two and three decimals; built once, its texts kept in place.
+struct DecimalLayouts {
+  static constexpr int kLanguages[3] = {0, core::kLanguageJapanese, core::kLanguageChinese};
+  std::string texts[3][3][6];
+  GaugeLayout layouts[3][3];
+  DecimalLayouts() {
+    for (int l = 0; l < 3; ++l)
+      for (int d = 0; d < 3; ++d) {
+        const GaugeLayout& base = LanguageGaugeLayout(kLanguages[l]);
+        std::string(&t)[6] = texts[l][d];
+        t[0] = WithDecimals(base.bar_format, d + 1);
+        t[1] = WithDecimals(base.target_format, d + 1);
+        t[2] = WithDecimals(base.actual_format, d + 1);
+        t[3] = WithDecimals(base.delta_format, d + 1);
+        t[4] = WithDecimals(base.scale_format, d + 1);
+        layouts[l][d] = base;
+        layouts[l][d].bar_format = t[0].c_str();
+        layouts[l][d].target_format = t[1].c_str();
+        layouts[l][d].actual_format = t[2].c_str();
+        layouts[l][d].delta_format = t[3].c_str();
+        layouts[l][d].scale_format = t[4].c_str();
+      }
+  }
+};
+}  // namespace
+
+const GaugeLayout& StandardGaugeLayout(int language, int decimals) {
+  static const DecimalLayouts table;
+  const int l = language == core::kLanguageJapanese ? 1 : language == core::kLanguageChinese ? 2 : 0;
+  const int d = decimals == 1 || decimals == 2 ? decimals : 0;
+  return table.layouts[l][d];
 }
 
 GaugeScale GaugeScaleOf(const Gauge& g) {
@@ -108,7 +149,7 @@ void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool session, b
     const int step_y = static_cast<int>(i * (400.0 / n));
     dc.MoveTo(90, 40 + step_y);
     dc.LineTo(95, 40 + step_y);
-    dc.TextOut(40, 440 - step_y - 5, Format("%6.1f", i * scale.full / n));
+    dc.TextOut(40, 440 - step_y - 5, Format(layout.scale_format, i * scale.full / n));
   }
   dc.MoveTo(100, 440);
   dc.LineTo(280, 440);

@@ -19,6 +19,7 @@ struct GaugeLayout {
   const char* no_delta;
   int text_x, target_y, actual_y, delta_y;  // the 24-pixel value lines
   int star_x;                               // "*" while a session holds the scale
+  const char* scale_format = "%6.1f";       // the scale's labels
 };
 
 inline constexpr GaugeLayout kStandardGauge{"%7.1fg",
@@ -43,8 +44,9 @@ inline constexpr GaugeLayout kEditionGauge{"%7.2fg",
                                            260,
                                            300,
                                            450};
-// The standard dialog's texts in Japanese (5) and Chinese (9); English otherwise.
-const GaugeLayout& StandardGaugeLayout(int language);
+// The standard dialog's texts in Japanese (5) and Chinese (9), English otherwise, with the
+// weights in the installation's decimals (0 one, 1 two, 2 three, else one).
+const GaugeLayout& StandardGaugeLayout(int language, int decimals = 0);
 
 // Where the last paint left the bars' tops and the target line.
 struct GaugeMemory {

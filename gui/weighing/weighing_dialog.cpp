@@ -17,6 +17,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "gui/common/edition_colours.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/weighing/colour_check_painter.h"
@@ -57,15 +58,15 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({ids::kColour, ControlKind::kFrame, "", 580, 42, 212, 380});
   c.push_back(
       {ids::kCurrentVolume, ControlKind::kEdit, "", 580, 410, 60, 12, ui::WS_BORDER | ui::WS_DISABLED, 0, ui::kHidden});
-  c.push_back({ids::kCup, ControlKind::kButton, "CUP", 800, 42, 40, 16, button});
+  c.push_back({ids::kCup, ControlKind::kOwnerDrawButton, "CUP", 800, 42, 40, 16, button});
   for (int b = 1; b <= 15; ++b)
-    c.push_back({StepButtonId(b), ControlKind::kButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
+    c.push_back({StepButtonId(b), ControlKind::kOwnerDrawButton, kStepCaptions[b - 1], 800 + ((b - 1) % 2) * 42,
                  62 + ((b - 1) / 2) * 20, 40, 16, button});
-  c.push_back({ids::kTare, ControlKind::kButton, "Tare", 800, 230, 82, 20, button});
-  c.push_back({ids::kNext, ControlKind::kButton, "Next", 800, 256, 82, 20, button});
-  c.push_back({ids::kCorrection, ControlKind::kButton, "Correction", 800, 282, 82, 20, button});
-  c.push_back({ui::IDOK, ControlKind::kButton, "OK", 800, 370, 82, 22, button});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 800, 398, 82, 22, button});
+  c.push_back({ids::kTare, ControlKind::kOwnerDrawButton, "Tare", 800, 230, 82, 20, button});
+  c.push_back({ids::kNext, ControlKind::kOwnerDrawButton, "Next", 800, 256, 82, 20, button});
+  c.push_back({ids::kCorrection, ControlKind::kOwnerDrawButton, "Correction", 800, 282, 82, 20, button});
+  c.push_back({ui::IDOK, ControlKind::kOwnerDrawButton, "OK", 800, 370, 82, 22, button});
+  c.push_back({ui::IDCANCEL, ControlKind::kOwnerDrawButton, "Cancel", 800, 398, 82, 22, button});
   return c;
 }
 
@@ -99,6 +100,15 @@ TableHeader TableHeaderOf(int language) {
     return {"アイテム", " 目標値", " 計量値", "  差 ", "合計", "残塗料", "カップ"};
   if (language == core::kLanguageChinese) return {"項目", " 目標量", " 称重値", "  差 ", "合計", "残油漆", "容器"};
   return {"ITEM", " TARGET", " MEASURE", " DELTA", "TOTAL", "REMAIN", "CUP"};
+}
+
+// The tables' font follows the character set the colorant names are written in.
+gfx::Font TableFont() {
+  if (core::CurrentCharacterSet == 1)
+    return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche");
+  if (core::CurrentCharacterSet == 2)
+    return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun");
+  return gfx::Font::Create(18, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
 
 const char* WeightFormat() {
@@ -374,6 +384,38 @@ void CWeighingDlg::OnCancel() {
 
 // ---- Painters.
 
+// The tablet editions give the dialog and its buttons their own colours, the pairs their
+// other dialogs use: the text's white goes on the blue face and its black on the light grey
+// one (the other way round the white would not be read on the light grey). The other
+// editions keep the standard background and draw only the buttons' texts and edges.
+gfx::Brush CWeighingDlg::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush standard = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (ctl_color != ui::CTLCOLOR_DLG || !edition.tablet_dialogs) return standard;
+  return gfx::Brush::Solid(ToColour(edition.dialog_colours.background));
+}
+
+void CWeighingDlg::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (item.hDC != nullptr) {
+    gfx::Canvas& dc = *item.hDC;
+    const core::EditionProfile& edition = core::CurrentEdition();
+    if (edition.tablet_dialogs) dc.FillSolidRect(item.rcItem, ToColour(edition.dialog_colours.button_face));
+    dc.SetBkMode(gfx::TRANSPARENT);
+    if (edition.tablet_dialogs) dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
+    gfx::Rect r = item.rcItem;
+    dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+    dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
+    if ((item.itemState & ui::ODS_FOCUS) != 0) {
+      const gfx::Rect& o = item.rcItem;
+      if ((item.itemState & ui::ODS_SELECTED) != 0)
+        dc.Draw3dRect({o.left + 1, o.top + 1, o.right - 1, o.bottom - 1}, gfx::RGB(64, 64, 64),
+                      gfx::RGB(255, 255, 255));
+      dc.FrameRect({o.left + 3, o.top + 3, o.right - 3, o.bottom - 3}, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+    }
+  }
+  Dialog::OnDrawItem(id, item);
+}
+
 void CWeighingDlg::PaintBanner() {
   ui::Window banner = GetDlgItem(ids::kBanner);
   ui::ClientDC dc(banner);
@@ -400,7 +442,7 @@ void CWeighingDlg::PaintTable() {
   ui::Window table = GetDlgItem(ids::kTable);
   ui::ClientDC dc(table);
   dc.FillSolidRect(table.GetClientRect(), gfx::RGB(0, 0, 0));
-  dc.SelectFont(GothicFont(18));
+  dc.SelectFont(TableFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const gfx::Color plain = gfx::RGB(220, 220, 220), current = gfx::RGB(230, 180, 30);
   const char* wf = WeightFormat();
@@ -409,8 +451,9 @@ void CWeighingDlg::PaintTable() {
   dc.SetTextColor(plain);
   dc.TextOut(66, 10, header.item);
   dc.TextOut(260, 10, header.target);
-  dc.TextOut(350, 10, header.measure);
-  dc.TextOut(445, 10, header.delta);
+  // The headings stand a little right of their columns' figures.
+  dc.TextOut(360, 10, header.measure);
+  dc.TextOut(460, 10, header.delta);
   dc.SetTextColor(run_.Step() == 0 ? current : plain);
   // A correction added to the batch in the can shows what the can held; the cup is below.
   const int t = core::CurrentHistoryStep;
@@ -464,7 +507,7 @@ void CWeighingDlg::PaintRemainTable() {
 
 // Left-over weighing: per base the gross weight read, its cup and what remains of the paint.
 void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::WeighingJobRecord& job, int language) {
-  dc.SelectFont(GothicFont(18));
+  dc.SelectFont(TableFont());
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   const bool japanese = language == core::kLanguageJapanese, chinese = language == core::kLanguageChinese;
   dc.SetTextColor(gfx::RGB(220, 220, 220));
@@ -501,7 +544,7 @@ void CWeighingDlg::PaintGauge(bool redraw) {
   ui::ClientDC dc(panel);
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
   PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw,
-                   StandardGaugeLayout(core::CurrentLanguage), gauge_memory_);
+                   StandardGaugeLayout(core::CurrentLanguage, core::CurrentWeightDecimals), gauge_memory_);
 }
 
 // How far the cup's colour lies from the whole formula's at 15, 45 and 110 degrees: the two
@@ -564,6 +607,8 @@ const ui::MessageMap* CWeighingDlg::GetMessageMap() const {
   static const ui::MessageMap map(Dialog::GetThisMessageMap(),
                                   {
                                       M::Paint(&CWeighingDlg::OnPaint),
+                                      M::CtlColor(&CWeighingDlg::OnCtlColor),
+                                      M::DrawItem(&CWeighingDlg::OnDrawItem),
                                       M::Timer(&CWeighingDlg::OnTimer),
                                       M::Clicked(ids::kTare, &CWeighingDlg::OnTare),
                                       M::Clicked(ids::kCorrection, &CWeighingDlg::OnCorrection),

@@ -47,6 +47,9 @@ class CWeighingDlg : public platform::ui::Dialog {
   void OnCancel() override;
 
   const WeighingRun& Run() const { return run_; }
+  // The dialog's background and its owner-drawn buttons in the edition's colours.
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
+  void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
   // The tare's waits on the scale, in milliseconds (short in tests).
   static void SetTareWaits(int settle_ms, int step_ms);
 

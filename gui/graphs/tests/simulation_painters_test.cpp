@@ -224,6 +224,27 @@ TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
   EXPECT_TRUE(Has(calls, "FillSolidRect(240,150,248,190,RGB(220,220,100))"));
 }
 
+// The cost simulation's chart: the seven bands in a 240-unit window, drawn whatever the
+// first band holds, and no gloss column, captions or scales.
+TEST(ImageBandPanel, TheCostChartShowsTheBandsAlone) {
+  ImageBandPanelInput in;
+  in.bands_only = true;
+  in.target[1] = 12.0f;
+  in.prediction[1] = 14.0f;
+  in.target_gloss = 10.0f;
+  in.predicted_gloss = 12.0f;
+  auto dc = gfx::Canvas::Recording({120, 300});
+  PaintImageBandPanel(*dc, {120, 300}, in);
+  const auto calls = dc->Calls();
+  EXPECT_TRUE(Has(calls, "SetWindowExt(240,350)"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(35,0,43,60,RGB(80,180,80))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(40,150,48,170,RGB(220,220,100))"));
+  for (const auto& call : calls) {
+    EXPECT_EQ(call.find("246,0,254"), std::string::npos) << call;
+    EXPECT_EQ(call.find("Laplace"), std::string::npos) << call;
+  }
+}
+
 // The graph simulations' panel: its own window and base line, band differences at twice the
 // scale (full at 7.5), and the captions each dialog names.
 TEST(ImageBandPanel, TheGraphSimulationsDrawTheirDifferencesAtTwiceTheScale) {

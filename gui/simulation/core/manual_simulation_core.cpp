@@ -253,6 +253,13 @@ bool ManualSimulationCore::ClassBarsShown() const {
   return SlotForm(coat_type()) && core::SlotLayerMask(s_.SlotFormulaIds, s_.SlotFormulaLayer) == 1;
 }
 
+double ManualSimulationCore::SlotLayerPercent(int layer) const {
+  double sum = 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] == layer) sum += s_.SlotFormulaPercent[i];
+  return sum;
+}
+
 bool ManualSimulationCore::TwoLayers() const { return core::CoatLayoutOf(coat_type()).layers == 2; }
 
 int ManualSimulationCore::CoatOfSlot(int slot) const { return core::GroupedSlotLayer(coat_type(), slot); }
@@ -675,19 +682,30 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
       break;
     case 1: {
       const int shown = std::clamp(s_.ShownCoat, 0, 1);
+      // Where the edition fits by coat code, a class row takes the slots that code gives it:
+      // a one-layer build its lower layer, the two-layer build its lower layer's absorption
+      // and its upper layer's effect classes, a database code none.
+      const int ct = coat_type();
+      auto taken = [&](int i) {
+        if (!filled(i)) return false;
+        if (!policy_.class_fit_by_code) return s_.SlotFormulaLayer[i] == shown;
+        const int l = s_.SlotFormulaLayer[i], k = s_.SlotFormulaClass[i];
+        if (ct == 108) return l == 0;
+        if (ct == 109) return (l == 0 && k == 0) || (l == 1 && k >= 1 && k <= 3);
+        return false;
+      };
       double sum[5] = {}, quantity[5] = {};
       int count[5] = {};
       for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        if (!taken(i)) continue;
         const int k = std::min<int>(s_.SlotFormulaClass[i], 4);
         sum[k] += s_.SlotFormulaPercent[i];
         quantity[k] += s_.SlotFormulaQuantity[i];
         ++count[k];
       }
       const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
-      s_.LayerPercent[shown] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!filled(i) || s_.SlotFormulaLayer[i] != shown) continue;
+        if (!taken(i)) continue;
         const int k = s_.SlotFormulaClass[i];
         if (k < 4 && fit_percent) {
           if (sum[k] != 0.0)
@@ -695,9 +713,16 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
           else if (count[k] != 0)
             s_.SlotFormulaPercent[i] = s_.ClassPercent[shown][k] / count[k];
         }
-        s_.LayerPercent[shown] += s_.SlotFormulaPercent[i];
       }
-      s_.CoatCmaPercent[shown] = s_.LayerPercent[shown];
+      // The CMA totals follow the fitted slots, so that the CMA rows never read colorant the
+      // slots no longer hold.
+      for (int l = 0; l < 2; ++l) {
+        if (!policy_.class_fit_by_code && l != shown) continue;
+        s_.LayerPercent[l] = 0.0;
+        for (int i = 0; i < core::kSlotCount; ++i)
+          if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.LayerPercent[l] += s_.SlotFormulaPercent[i];
+        s_.CoatCmaPercent[l] = s_.LayerPercent[l];
+      }
       if (Quantity()) {
         double& k_total = s_.CoatQuantity[shown];
         k_total = s_.ClassQuantity[shown][0] + s_.ClassQuantity[shown][1] + s_.ClassQuantity[shown][2] +
@@ -708,7 +733,7 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
         // when they hold nothing.
         if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
           for (int i = 0; i < core::kSlotCount; ++i) {
-            if (!filled(i) || s_.SlotFormulaLayer[i] != shown || s_.SlotFormulaClass[i] >= 4) continue;
+            if (!taken(i) || s_.SlotFormulaClass[i] >= 4) continue;
             const int k = s_.SlotFormulaClass[i];
             if (quantity[k] != 0.0)
               s_.SlotFormulaQuantity[i] *= s_.ClassQuantity[shown][k] / quantity[k];
@@ -741,6 +766,8 @@ void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
             if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.SlotFormulaPercent[i] *= s_.LayerPercent[l] / total[l];
         }
       }
+      // The class totals follow the rescaled slots, so that no class row reads colorant the
+      // slots no longer hold.
       sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
       if (Quantity() && s_.AddOnly == 0) sum_classes(s_.ClassQuantity, s_.SlotFormulaQuantity);
       break;
@@ -821,6 +848,10 @@ void ManualSimulationCore::InitAmountBars() {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
       SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
+    } else if (policy_.slot_cma_quantity_inert && !Additions()) {
+      SetBar(kCmaRow, s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3],
+             s_.QuantityScale);
+      SetBar(kOtherRow, s_.OtherQuantity[c], s_.QuantityScale);
     } else {
       SetBar(kCmaRow, s_.CoatQuantity[c] - (Additions() ? s_.BaseCoatQuantity[c] : 0.0), s_.QuantityScale);
       SetBar(kOtherRow, s_.OtherQuantity[c] - (Additions() ? s_.BaseOtherQuantity[c] : 0.0), s_.QuantityScale);
@@ -960,7 +991,22 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
                             : kind == 0 || kind == 1 || (kind == 2 && index == 1);
   const bool other_bar = lean ? kind == 2 && index == 0 : kind == 0 || kind == 1 || (kind == 2 && index == 0);
   const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
-  if (!Quantity()) {
+  if (lean && !(index == 2 && Quantity())) {
+    // The lean table's CMA and Other bars read what the colorants hold, as the grouped form's
+    // do: an Other that balances nothing leaves the CMA bar where the slots put it, and the
+    // quantity-mode CMA bar shows the colorants its text shows, not the batch with its Other.
+    const double gp = SlotLayerPercent(c);
+    const double gb = s_.BaseClassQuantity[c][0] + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] +
+                      s_.BaseClassQuantity[c][3];
+    const double t = s_.CoatQuantity[c], tb = s_.BaseCoatQuantity[c];
+    if (!Quantity()) {
+      if (cma_bar) SetBar(kCmaRow, gp, 100.0);
+      if (other_bar) SetBar(kOtherRow, 100.0 - gp, 100.0);
+    } else {
+      if (cma_bar) SetBar(kCmaRow, sum - (Additions() ? gb : 0.0), s_.QuantityScale);
+      if (other_bar) SetBar(kOtherRow, (t - sum) - (Additions() ? tb - gb : 0.0), s_.QuantityScale);
+    }
+  } else if (!Quantity()) {
     if (cma_bar) SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
     if (other_bar) SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);
   } else if (!Additions()) {
@@ -1205,7 +1251,7 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
         double now = 0.0;
         for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
         s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
-      } else {
+      } else if (!(slot_form && policy_.slot_cma_quantity_inert)) {
         s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
       }
       return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(5, 0);
@@ -1275,17 +1321,21 @@ bool ManualSimulationCore::UpperCoatRows() const {
 }
 
 // Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
-// Other row of the upper coat, and the lower coat keeps its own class and coat bars.
+// Other row of the upper coat, and the lower coat keeps its own class and coat bars. Both
+// rows read and show quantities on the lower coat's quantity scale, the one the refresh
+// places them with: an upper scale of their own would make a bar jump at the next refresh.
 unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::string& text, int position) {
   const int as = row == kDumpRow ? kCmaRow : kOtherRow;
   const std::array<int, kAmountRows> kept = bars_;
   s_.ShownCoat = 1;
   const unsigned repaint = typed ? EnterAmount(as, text) : MoveBar(as, position);
+  const int own = bars_[as];
   s_.ShownCoat = 0;
   for (int r = kClassRow0; r <= kOtherRow; ++r) bars_[r] = kept[r];
   SetUpperCoatBars();
-  // A dragged bar stays where the hand left it; only its twin follows the value.
-  if (policy_.lean_bar_refresh && !typed) bars_[row] = std::clamp(position, 0, BarEnd(row));
+  // A dragged bar stays where the hand left it, a typed percentage where its value puts it;
+  // only its twin follows the totals.
+  if (policy_.lean_bar_refresh && (!typed || !Quantity())) bars_[row] = own;
   return repaint;
 }
 
@@ -1295,7 +1345,10 @@ void ManualSimulationCore::SetUpperCoatBars() {
   const int lower_cma = bars_[kCmaRow], lower_other = bars_[kOtherRow];
   s_.ShownCoat = 1;
   if (!Quantity()) {
-    const double cma = SlotForm(coat_type()) ? s_.LayerPercent[1] : s_.CoatCmaPercent[1];
+    // A slot formula's upper CMA bar reads what its slots hold, which an upper Other leaves.
+    const double cma = SlotForm(coat_type()) && policy_.lean_bar_refresh ? SlotLayerPercent(1)
+                       : SlotForm(coat_type())                           ? s_.LayerPercent[1]
+                                                                         : s_.CoatCmaPercent[1];
     SetBar(kCmaRow, cma, 100.0);
     SetBar(kOtherRow, 100.0 - cma, 100.0);
   } else {
@@ -1451,8 +1504,7 @@ unsigned ManualSimulationCore::Previous() {
   if (!Quantity()) {
     SetBar(kCmaRow, s_.ClassPercent[0][0] + s_.ClassPercent[0][1] + s_.ClassPercent[0][2] + s_.ClassPercent[0][3], cma);
   } else {
-    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch: what moving
-    // the bar sets.
+    // A grouped coat's CMA bar shows its colorants, a slot formula's its batch.
     if (SlotForm(ct))
       SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
     else
@@ -1460,6 +1512,9 @@ unsigned ManualSimulationCore::Previous() {
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
     bars_[kDumpRow] = 0;
   }
+  // The upper coat's rows show the base batch's upper coat, not the trial's left from the
+  // reload.
+  SetUpperCoatBars();
   Recompute();
   s_.FormulaOrigin = 3;
   return kRepaintAll;

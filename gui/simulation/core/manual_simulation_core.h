@@ -95,6 +95,13 @@ struct EditionPolicy {
   // A one-coat formula's thickness text is its one coat's, whichever coat button was pressed
   // (else the shown coat's, as the orientation text always is).
   bool one_coat_thickness_text = false;
+  // A slot formula's class total fits the slots its coat code gives the class (a two-layer
+  // code: lower-layer absorption, upper-layer effect classes; a database code none), else the
+  // shown layer's slots of the class.
+  bool class_fit_by_code = false;
+  // In quantity mode a slot formula's CMA bar stores nothing: the coat's total stays the sum
+  // of its slots and Other, and the bar opens at the colorants (else it sets the total).
+  bool slot_cma_quantity_inert = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
@@ -122,7 +129,9 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .paired_substrates = false,
                                             .lean_bar_refresh = true,
                                             .slot_conversion_lower_only = true,
-                                            .slot_other_balances_nothing = true};
+                                            .slot_other_balances_nothing = true,
+                                            .class_fit_by_code = true,
+                                            .slot_cma_quantity_inert = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -265,9 +274,10 @@ class ManualSimulationCore {
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
   bool TwoLayers() const;
-  bool SlotForm(int coat_type) const;      // 108 and 109, and the database codes where the edition takes them
-  double SlotBarScale(int slot) const;     // the percent full scale of a slot formula's slot bar
-  double GroupedBarScale(int slot) const;  // the same for a grouped formula's slot
+  double SlotLayerPercent(int layer) const;  // the percentages of a slot formula's layer
+  bool SlotForm(int coat_type) const;        // 108 and 109, and the database codes where the edition takes them
+  double SlotBarScale(int slot) const;       // the percent full scale of a slot formula's slot bar
+  double GroupedBarScale(int slot) const;    // the same for a grouped formula's slot
   bool ClassBarsShown() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);

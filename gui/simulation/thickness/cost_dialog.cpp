@@ -321,6 +321,7 @@ void CZQSimulateRdm::PaintAmountBars() {
   graphs::BatchGaugeValues v;
   v.quantity_mode = s.AmountMode == 1;
   v.target = engine::BatchSize(work);
+  v.target_format = "Target = %8.2f";
   const int t = core::CurrentHistoryStep;
   // The trial's batch before the additions the simulation is about.
   v.current = t >= 0 && t < core::kHistorySteps ? engine::WeightBeforeAdding(core::HistoryTable[t]) : v.target;
@@ -346,8 +347,7 @@ void CZQSimulateRdm::PaintImageBandChart() {
     in.target[b] = work.ImageStats.Rows[a][3][b];
     in.prediction[b] = s.PredictedImageBands[0][a][b];
   }
-  in.target_gloss = work.ImageValues[0];
-  in.predicted_gloss = s.PredictedGloss[0];
+  in.bands_only = true;
   graphs::PaintImageBandPanel(*dc, ClientSize(panel), in);
 }
 
@@ -437,7 +437,9 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
   if (row < 0) return;
   const std::string shown = texts_[row];
   UpdateData(true);
-  // A row this edition does not offer takes nothing and refreshes nothing.
+  // A row this edition does not offer takes nothing and refreshes nothing. A slot formula
+  // keeps its Other on the paint line without one: its text and its bar stay live there, so
+  // its box takes an entry as the bar does.
   const bool class_row = row >= kClassRow0 && row < kClassRow0 + 4;
   if ((class_row && !ClassRowsAvailable(core_.state(), Work().CoatType)) ||
       (row == kOtherRow && OtherRowHidden(Work().CoatType))) {
@@ -466,6 +468,8 @@ void CZQSimulateRdm::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int id = bar.GetDlgCtrlID();
   const auto target = ViewBarTargetOf(id == kImageBar, code, pos, bar);
+  // The image bar's chart is drawn after every event of that bar, also one that moves nothing.
+  if (id == kImageBar && !target) return PaintImageBandChart();
   if ((id != kAngleBar && id != kImageBar) || !target) return;
   const int k = id == kAngleBar ? 0 : 1;
   ui::ScrollInfo info;
@@ -473,7 +477,7 @@ void CZQSimulateRdm::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   const int last = k == 0 ? core::MeasureConditions.GeometryCount - 5 : info.nMax;
   if (core_.MoveViewBar(k, *target, last)) {
     bar.SetScrollPos(core_.state().LastVerticalBarPosition[k]);
-    if (k == 0) PaintSpectralGraphs();
+    PaintSpectralGraphs();
   }
   if (k == 1) PaintImageBandChart();
 }

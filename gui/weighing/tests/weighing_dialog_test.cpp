@@ -129,6 +129,37 @@ TEST_F(ScaleWeighingTest, WeighsInOrderAndOkLeavesTheGrams) {
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
+// The tablet editions draw the buttons on their own faces (8 light grey, 10 blue); the others
+// leave the face and draw only the text and the raised edge.
+TEST_F(ScaleWeighingTest, ButtonFacesByEdition) {
+  namespace gfx = platform::gfx;
+  Fill({{0, 5}});
+  const gfx::Color untouched = gfx::RGB(200, 200, 200);
+  const std::pair<int, gfx::Color> cases[] = {
+      {8, gfx::RGB(240, 240, 240)}, {10, gfx::RGB(77, 124, 168)}, {core::kDefaultEditionCode, untouched}};
+  CWeighingDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [edition, face] : cases) {
+      SCOPED_TRACE(edition);
+      core::EditionCode = edition;
+      gfx::Image button = gfx::Image::Create(80, 24);
+      button.Fill(untouched);
+      {
+        gfx::Canvas dc(button);
+        ui::DrawItemStruct item;
+        item.hDC = &dc;
+        item.rcItem = {0, 0, 80, 24};
+        dlg.OnDrawItem(ids::kNext, item);
+        dc.Flush();
+      }
+      EXPECT_EQ(button.GetPixel(0, 0), gfx::RGB(255, 255, 255));
+      EXPECT_EQ(button.GetPixel(2, 2), face);
+    }
+    core::EditionCode = core::kDefaultEditionCode;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsTheJob) {
   Fill({{0, 5}});
   CWeighingDlg dlg;
@@ -318,6 +349,24 @@ TEST(RemainRows, EachBaseShowsWhatRemainsOverItsCup) {
     EXPECT_EQ(rows, c.rows);
   }
   core::CurrentWeightDecimals = decimals;
+
+  // The table's font follows the names' character set: Hangul, Chinese, else Shift-JIS.
+  const std::int32_t charset = core::CurrentCharacterSet;
+  const std::pair<int, const char*> fonts[] = {{1, "\"Dotumche\""}, {2, "\"SimSun\""}, {0, "\"MS Gothic\""}};
+  for (const auto& [set, face] : fonts) {
+    core::CurrentCharacterSet = set;
+    core::WeighingJobRecord job{};
+    WeighingRun run(kStandardWeighing);
+    run.Open(job, 0, 0);
+    auto dc = platform::gfx::Canvas::Recording({600, 400});
+    dc->SetRecording(true);
+    PaintRemainRows(*dc, run, job, 0);
+    bool found = false;
+    for (const std::string& call : dc->Calls())
+      found = found || (call.rfind("SelectFont(18,", 0) == 0 && call.find(face) != std::string::npos);
+    EXPECT_TRUE(found) << face;
+  }
+  core::CurrentCharacterSet = charset;
 }
 
 // Under APPEND a correction trial's cup step passes itself, the cup with the batch in it being

@@ -11,8 +11,10 @@
 
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/weighing/colour_check_painter.h"
+#include "gui/weighing/gauge_painter.h"
 #include "gui/weighing/weighing_session.h"
 
 namespace gui::weighing {
@@ -115,6 +117,37 @@ TEST(WeighingRun, TheTotalLineSumsTheAbsoluteDifferences) {
   EXPECT_DOUBLE_EQ(run.TotalLine(2).Delta(), 5.0);  // only the rows shown
   EXPECT_DOUBLE_EQ(run.Line(2).Delta(), 1.0);
   EXPECT_DOUBLE_EQ(run.Line(0).Delta(), -3.0) << "a component keeps its sign";
+}
+
+// The standard gauge writes its weights in the installation's decimals, in each language;
+// the edition's gauge keeps its two.
+TEST(WeightGauge, WeightsInTheInstallationsDecimals) {
+  const Gauge g{2, 50.0, 40.0, 1.0, 48.25};
+  struct Case {
+    int language, decimals;
+    const char* target;
+    const char* label;
+  };
+  const Case cases[] = {
+      {0, 0, "\"TARGET    50.0 g\"", "\"  55.0\""},
+      {0, 1, "\"TARGET   50.00 g\"", "\" 55.00\""},
+      {core::kLanguageJapanese, 2, "\"目標    50.000 g\"", "\"55.000\""},
+      {3, 7, "\"TARGET    50.0 g\"", "\"  55.0\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.language << "/" << c.decimals);
+    auto dc = platform::gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    GaugeMemory memory;
+    PaintWeightGauge(*dc, g, 1, true, true, StandardGaugeLayout(c.language, c.decimals), memory);
+    bool target = false, label = false;
+    for (const std::string& call : dc->Calls()) {
+      target = target || call.find(c.target) != std::string::npos;
+      label = label || call.find(c.label) != std::string::npos;
+    }
+    EXPECT_TRUE(target);
+    EXPECT_TRUE(label);
+  }
 }
 
 TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {

@@ -167,6 +167,35 @@ TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
   EXPECT_EQ(s().SlotFormulaIds[0], 5);
 }
 
+// A class total fits the slots the coat code gives the class: every lower-layer slot of 108,
+// only the lower layer's absorption (and the upper layer's effects) of 109, none of a
+// database code.
+TEST_F(ForkTest, CostEditionClassTotalFitsTheSlotsOfItsCoatCode) {
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 5, f.Layers[1] = 0, f.Classes[1] = 1, f.Amounts[1] = 5.0;
+  auto percent_of = [](int id) {
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (s().SlotFormulaIds[i] == id) return s().SlotFormulaPercent[i];
+    return -1.0;
+  };
+  struct Case {
+    int code;
+    double absorption, metallic;
+  };
+  for (const Case& c : {Case{108, 30.0, 10.0}, Case{109, 30.0, 5.0}, Case{200, 20.0, 5.0}}) {
+    SCOPED_TRACE(c.code);
+    work().CoatType = c.code;
+    ManualSimulationCore& rdm = Open(kCostEdition);
+    rdm.MoveBar(kClassRow0 + 1, 1000);
+    rdm.MoveBar(kClassRow0, 3000);
+    EXPECT_NEAR(percent_of(12), c.absorption, 1e-9);
+    EXPECT_NEAR(percent_of(5), c.metallic, 1e-9);
+    // The lower CMA total follows what the slots hold.
+    EXPECT_NEAR(s().LayerPercent[0], c.absorption + c.metallic, 1e-9);
+  }
+}
+
 // Without a shown coat the slot bars of both layers move, each against its own layer's CMA
 // total at opening; the class bars stand at 0 unless the formula uses the lower layer alone.
 TEST_F(ForkTest, CostEditionSlotBarsByLayer) {
@@ -401,10 +430,14 @@ TEST_F(ForkTest, ThreeCoatPercentBarsByCoat) {
   core::CurrentHistoryStep = 1;
   ManualSimulationCore& again = Open(kCostEdition);
   again.SetAmountMode(0);
+  EXPECT_EQ(again.bar(kDumpRow), 900);  // the upper coat's CMA total, trial 1's 9 %
   ASSERT_NE(again.Previous(), 0u);
   EXPECT_NEAR(s().SlotPercent[4], 5.0, 1e-9);
   EXPECT_EQ(again.bar(0), 500);
   EXPECT_EQ(again.bar(5), 2500);
+  // The upper coat's rows follow the base batch too.
+  EXPECT_EQ(again.bar(kDumpRow), 500);
+  EXPECT_EQ(again.bar(kThicknessRow), 9500);
 }
 
 // The thickness edition's balancing, one case a row: an empty class split over the slots
@@ -1098,6 +1131,7 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
     std::function<void(ManualSimulationCore&)> check;
   };
   std::array<double, core::kSlotCount> percents{};
+  double coat_total = 0.0;
   const Case cases[] = {
       {"grouped slot, two coats, quantity mode",
        4,
@@ -1113,6 +1147,36 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
        },
        {kClassRow0, kClassRow0 + 1, kClassRow0 + 2, kClassRow0 + 3, kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
        {row_of_slot(4, 0), row_of_slot(4, 6)},
+       {kCmaRow},
+       {}},
+      {"grouped slot, candy, quantity mode with Add Only",
+       6,
+       true,
+       [&] {
+         Put(0, 0, 1, 30.0);
+         Put(0, 4, 3, 10.0);
+       },
+       [](ManualSimulationCore& rdm) {
+         if (s().AddOnly == 0) rdm.ToggleAddOnly();
+         ASSERT_EQ(s().AddOnly, 1);
+       },
+       [&](ManualSimulationCore& rdm) { rdm.EnterAmount(row_of_slot(6, 0), twice(s().SlotQuantity[0])); },
+       {kClassRow0, kClassRow0 + 1, kClassRow0 + 2, kClassRow0 + 3, kCmaRow, kOtherRow, kDumpRow, kThicknessRow,
+        row_of_slot(6, 4)},
+       {row_of_slot(6, 0)},
+       {kCmaRow},
+       {}},
+      {"slot formula 109, class total, quantity mode",
+       109,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 0, 10.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kClassRow0, rdm.bar(kClassRow0) + 500); },
+       {kCmaRow, kOtherRow, kDumpRow, kThicknessRow},
+       {0, 1, kClassRow0},
        {kCmaRow},
        {}},
       {"grouped class total, one coat, percent mode",
@@ -1185,13 +1249,115 @@ TEST_F(ForkTest, CostEditionReSetsOnlyTheBarsOfItsTable) {
          std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
        },
        [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, 8000); },
-       {kClassRow0, kClassRow0 + 1, kDumpRow, kThicknessRow, 0, 1},
-       {kCmaRow, kOtherRow},
+       // The CMA bar is re-set from the class totals, which an Other leaves as they were.
+       {kClassRow0, kClassRow0 + 1, kCmaRow, kDumpRow, kThicknessRow, 0, 1},
+       {kOtherRow},
        {kCmaRow},
-       [&](ManualSimulationCore&) {
+       [&](ManualSimulationCore& rdm) {
          // Other balances nothing: the slots keep their amounts.
          for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+         EXPECT_EQ(rdm.bar(kCmaRow), 2500);
        }},
+      {"slot formula with a class-4 flop control, lower Other, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 4, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, 8000); },
+       {0, 1, kCmaRow},
+       {kOtherRow},
+       {kCmaRow},
+       [](ManualSimulationCore& rdm) { EXPECT_EQ(rdm.bar(kCmaRow), 2500) << "every colorant of the layer counts"; }},
+      {"slot formula, lower Other, quantity mode",
+       108,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kOtherRow, rdm.bar(kOtherRow) + 500); },
+       {0, 1, kClassRow0, kClassRow0 + 1, kDumpRow, kThicknessRow},
+       {kOtherRow},
+       {kOtherRow},
+       [](ManualSimulationCore& rdm) {
+         // The CMA bar shows the colorants, as its text does, not the batch with its Other.
+         const double colorants = s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1];
+         EXPECT_EQ(rdm.bar(kCmaRow), BarPosition(colorants, s().QuantityScale));
+       }},
+      {"slot formula, lower CMA total, quantity mode",
+       108,
+       true,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       [&](ManualSimulationCore& rdm) {
+         // The bar opens at the colorants, as its text reads.
+         EXPECT_EQ(rdm.bar(kCmaRow),
+                   BarPosition(s().SlotFormulaQuantity[0] + s().SlotFormulaQuantity[1], s().QuantityScale));
+         std::copy(std::begin(s().SlotFormulaQuantity), std::end(s().SlotFormulaQuantity), percents.begin());
+         coat_total = s().CoatQuantity[0];
+       },
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kCmaRow, rdm.bar(kCmaRow) + 1000); },
+       {0, 1, kClassRow0, kClassRow0 + 1, kOtherRow, kDumpRow, kThicknessRow},
+       {kCmaRow},
+       {},
+       [&](ManualSimulationCore&) {
+         // The coat's total stays the sum of its slots and Other: the bar stores nothing.
+         EXPECT_DOUBLE_EQ(s().CoatQuantity[0], coat_total);
+         for (int i = 0; i < 2; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaQuantity[i], percents[i]) << i;
+       }},
+      {"slot formula, lower CMA total, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 5, 0, 1, 5.0);
+       },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.MoveBar(kCmaRow, 5000); },
+       {kDumpRow, kThicknessRow},
+       {0, 1, kOtherRow},
+       {kOtherRow},
+       [](ManualSimulationCore& rdm) {
+         EXPECT_EQ(rdm.bar(kCmaRow), 5000);
+         EXPECT_EQ(rdm.bar(kOtherRow), 5000);
+         EXPECT_NEAR(s().SlotFormulaPercent[0], 40.0, 1e-9);
+       }},
+      {"slot formula, upper Other typed, percent mode",
+       108,
+       false,
+       [&] {
+         slot(0, 12, 0, 0, 20.0);
+         slot(1, 2, 1, 1, 12.0);
+         slot(2, 5, 1, 0, 28.0);
+       },
+       [&](ManualSimulationCore&) {
+         std::copy(std::begin(s().SlotFormulaPercent), std::end(s().SlotFormulaPercent), percents.begin());
+       },
+       [](ManualSimulationCore& rdm) { rdm.EnterAmount(kThicknessRow, "70"); },
+       // The upper CMA bar stays at its classes' total; the typed Other's bar takes its value.
+       {0, 1, 2, kClassRow0, kCmaRow, kOtherRow, kDumpRow},
+       {kThicknessRow},
+       {kDumpRow, kThicknessRow},
+       [&](ManualSimulationCore& rdm) {
+         EXPECT_EQ(rdm.bar(kThicknessRow), 7000);
+         for (int i = 0; i < core::kSlotCount; ++i) EXPECT_DOUBLE_EQ(s().SlotFormulaPercent[i], percents[i]) << i;
+       }},
+      {"grouped thickness, one coat",
+       2,
+       false,
+       [&] { Put(0, 0, 1, 10.0); },
+       {},
+       [](ManualSimulationCore& rdm) { rdm.EnterAmount(kThicknessRow, "12.5"); },
+       {0, kClassRow0, kCmaRow, kOtherRow, kDumpRow},
+       {kThicknessRow},
+       {kThicknessRow},
+       [](ManualSimulationCore& rdm) { EXPECT_EQ(rdm.bar(kThicknessRow), 1250); }},
       {"slot formula, class total, percent mode",
        108,
        false,
