@@ -54,19 +54,9 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
     return engine::FormulaCost(engine::GroupsOf(f), no_ids, no_amounts, 0);
   }
   if (!core::IsSlotCoatType(coat_type)) return 0.0;
-  bool used[2] = {false, false};
-  for (int i = 0; i < core::kSlotCount; ++i)
-    if (s.SlotFormulaIds[i] != -1) used[s.SlotFormulaLayer[i] == 1] = true;
-  const double cost = engine::SlotFormulaCost(s.SlotFormulaIds, s.SlotFormulaLayer, s.SlotFormulaClass,
-                                              s.SlotFormulaStartPercent, no_ids, no_amounts);
-  // The price table charges a layer without colorants one unit of base material; a layer
-  // that does not exist costs nothing. An empty formula prices exactly two such units.
-  std::int16_t none[core::kSlotCount];
-  std::fill(std::begin(none), std::end(none), std::int16_t{-1});
-  const double empty_unit = engine::SlotFormulaCost(none, s.SlotFormulaLayer, s.SlotFormulaClass,
-                                                    s.SlotFormulaStartPercent, no_ids, no_amounts) /
-                            2.0;
-  return cost - empty_unit * ((used[0] ? 0 : 1) + (used[1] ? 0 : 1));
+  // A layer that holds nothing costs nothing (the shared price routine).
+  return engine::SlotFormulaCost(s.SlotFormulaIds, s.SlotFormulaLayer, s.SlotFormulaClass, s.SlotFormulaStartPercent,
+                                 no_ids, no_amounts);
 }
 
 bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {
