@@ -1344,7 +1344,9 @@ void COrbanthDlgRD::OnConfiguration() {
   const int language = core::CurrentLanguage, model = core::CurrentInstrumentModel;
   gui::conditions::RunOption(*this);
   if (language != core::CurrentLanguage) {
-    LoadBitmaps();  // the page picture and the judgement pictures of the new language
+    // The judgement pictures are the language's too: reloading the page picture alone would
+    // leave them in the old language until the next start.
+    LoadBitmaps();
     Invalidate();
   }
   if (model == core::CurrentInstrumentModel) return;
