@@ -661,6 +661,7 @@ void DatabaseList::OnDataCheck() {
   if (variant_.full) {
     // The check may have changed the entries or left its findings as the hits: the keys and
     // orders are built anew, and the list starts again as it opened.
+    // A sort title would name an order the list no longer shows.
     if (database::ListSortState != database::kSortRecording) SetWindowText("Data Base");
     OpenListState();
     RefreshListPage();
