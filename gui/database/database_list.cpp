@@ -14,6 +14,7 @@
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/side_images.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "database/hit_list.h"
 #include "database/hit_list_exports.h"
@@ -125,12 +126,12 @@ std::vector<ui::ControlTemplate> FullControls() {
   }
   for (int s = 3; s < 8; ++s) c.push_back(Button(kSortButtons[s], kSortText[s], 256 + 45 * (s - 3), 1, 43, 11));
   c.push_back(Button(kReplace, "Replace", 486, 1, 43, 11));
-  c.push_back(Button(kAmountToggle, "%/Weight", 617, 1, 38, 12));
-  c.push_back(Button(kFormulaPart, "AMPF/AUX", 657, 1, 38, 12));
-  c.push_back(Button(kImage, "Image", 617, 15, 38, 12));
-  c.push_back(Button(kGraph, "Graph", 657, 15, 38, 12));
+  c.push_back(Button(kAmountToggle, "%/Weight", 617, 1, 40, 14));
+  c.push_back(Button(kFormulaPart, "AMPF/AUX", 657, 1, 40, 14));
+  c.push_back(Button(kImage, "Image", 617, 15, 40, 14));
+  c.push_back(Button(kGraph, "Graph", 657, 15, 40, 14));
   c.push_back(Button(kExportText, "Data Export (.txt)", 617, 54, 78, 13));
-  for (int t = 0; t < 12; ++t) c.push_back(Field(kTermIndicators[t], 618 + 6 * t + t / 4, 68, 5, 5));
+  for (int t = 0; t < 12; ++t) c.push_back(Field(kTermIndicators[t], 617 + 6 * t + t / 4, 68, 6, 5));
   c.push_back(Button(kExportBitmap, "Data Export (.bmp)", 617, 74, 78, 10));
   for (int t = 0; t < 5; ++t) c.push_back(Field(kBitmapIndicators[t], 618 + 15 * t, 85, 14, 4));
   c.push_back(Button(kExportTermSet, "Export Term Set", 617, 91, 78, 11));
@@ -155,12 +156,12 @@ std::vector<ui::ControlTemplate> LiteControls() {
   c.push_back(Button(kExportText, "Data Export (.txt)", 560, 31, 78, 12));
   for (int t = 0; t < 8; ++t) {
     c.push_back(Button(kTermButtons[t], "", 560 + 10 * t, 45, 8, 6));
-    c.push_back(Field(list_id::kLiteTermIndicators[t], 560 + 10 * t, 52, 8, 3));
+    c.push_back(Field(list_id::kLiteTermIndicators[t], 560 + 10 * t, 51, 8, 3));
   }
   c.push_back(Button(kExportBitmap, "Data Export (.bmp)", 560, 58, 78, 12));
   for (int t = 0; t < 5; ++t) {
     c.push_back(Button(kBitmapButtons[t], "", 560 + 16 * t, 72, 14, 6));
-    c.push_back(Field(kBitmapIndicators[t], 560 + 16 * t, 79, 14, 3));
+    c.push_back(Field(kBitmapIndicators[t], 560 + 16 * t, 78, 14, 3));
   }
   Commands(c, 560, 88, false);
   c.push_back({kAngleLabel, ControlKind::kStatic, "Angle", 560, 300, 22, 8});
@@ -631,14 +632,18 @@ bool FillAccuracyFromHit(int hit) {
   in.SubstrateSpectra = e.substrate;
   std::copy(&e.standard_image_bands[0][0], &e.standard_image_bands[0][0] + 21, &in.StandardBands[0][0]);
   std::copy(&e.image_bands[0][0], &e.image_bands[0][0] + 21, &in.TrialBands[0][0]);
-  for (int i = 0; i < core::kGroupedSlots; ++i)
-    in.GroupedIds[i] = e.grouped.Ids[i], in.GroupedAmounts[i] = e.grouped.Amounts[i];
-  for (int k = 0; k < core::kSlotCount; ++k) {
-    in.SlotIds[k] = e.slots.Ids[k];
-    in.SlotLayers[k] = e.slots.Layers[k];
-    in.SlotClasses[k] = e.slots.Classes[k];
-    in.SlotAmounts[k] = e.slots.Amounts[k];
-  }
+  // Both forms share the step's formula bytes: only the form of the step's coat code is a
+  // formula, and a step of an unknown code hands over none.
+  if (core::IsGroupedCoatCode(e.coat_code))
+    for (int i = 0; i < core::kGroupedSlots; ++i)
+      in.GroupedIds[i] = e.grouped.Ids[i], in.GroupedAmounts[i] = e.grouped.Amounts[i];
+  if (core::IsSlotCoatCode(e.coat_code))
+    for (int k = 0; k < core::kSlotCount; ++k) {
+      in.SlotIds[k] = e.slots.Ids[k];
+      in.SlotLayers[k] = e.slots.Layers[k];
+      in.SlotClasses[k] = e.slots.Classes[k];
+      in.SlotAmounts[k] = e.slots.Amounts[k];
+    }
   in.StructureCode = e.coat_code;
   return true;
 }
@@ -656,6 +661,7 @@ void DatabaseList::OnDataCheck() {
   if (variant_.full) {
     // The check may have changed the entries or left its findings as the hits: the keys and
     // orders are built anew, and the list starts again as it opened.
+    // A sort title would name an order the list no longer shows.
     if (database::ListSortState != database::kSortRecording) SetWindowText("Data Base");
     OpenListState();
     RefreshListPage();
@@ -690,15 +696,16 @@ void DatabaseList::OnColourComp() {
 
 void DatabaseList::OnDataFile() {
   const std::vector<int> marked = database::MarkedHits();
-  if (static_cast<int>(marked.size()) > core::kMatchListPickCount) {
-    Say("All selected data more than 1000.", prompt::MB_OK);
-    return;
-  }
   core::MatchListSource = 2;
   std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
-  for (std::size_t i = 0; i < marked.size(); ++i) {
+  const std::size_t taken = std::min(marked.size(), static_cast<std::size_t>(core::kMatchListPickCount));
+  for (std::size_t i = 0; i < taken; ++i) {
     core::MatchListPicks[i] = DBHitTable.entry[marked[i]];
     core::MatchListPickSteps[i] = DBHitTable.step[marked[i]];
+  }
+  if (marked.size() > taken) {
+    Say("All selected data more than 1000.", prompt::MB_OK);
+    return;
   }
   if (readings::RunColorMatchingData() == ui::IDOK) {
     RefreshListPage();

@@ -64,6 +64,7 @@ EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::
   database::DBEntryImageBlocks = edited->entry_images;
   database::DBStepImageBlocks = edited->step_images;
   core::DBSetSelector = static_cast<std::int16_t>(set_code);
+  // A write that failed changed nothing stored: no time stamp tells the other stations otherwise.
   if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, step) != 0) return result;
   result.written = true;
   char stamp[core::kDbTimeBufferSize] = {};

@@ -11,6 +11,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/work_tables.h"
@@ -284,6 +285,55 @@ TEST_F(DatabaseListTest, ExportDialogWorksOnCopiesAndResets) {
   });
   EXPECT_EQ(RunExportTermSet(), ui::IDCANCEL);
   EXPECT_EQ(core::ExportTerms[0], 1);
+}
+
+// The accuracy check gets the formula of the step's own form, and none for a coat code
+// that has no form.
+TEST_F(DatabaseListTest, AccuracyHandsOverOnlyTheFormulaOfTheStepsForm) {
+  StepSpec unknown;
+  unknown.coat_code = 5;
+  database::testing::PutEntry(5, {"f", "R-5", "P-105", "B", "MK"}, {unknown});
+  struct Case {
+    int position;
+    int code;
+    bool grouped, slots;
+  } cases[] = {{0, 0, true, false}, {2, 104, false, true}, {5, 5, false, false}};
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      core::AccuracyInput.GroupedIds[0] = 77;
+      core::AccuracyInput.SlotIds[0] = 77;
+      database::ListCurrentPosition = c.position;
+      testkit::OnNextModal([](testkit::Driver& check) { check.Click(ui::IDCANCEL); });
+      d.Click(kAccuracy);
+      EXPECT_EQ(core::AccuracyInput.StructureCode, c.code);
+      bool any_grouped = false, any_slot = false;
+      for (int i = 0; i < core::kGroupedSlots; ++i) any_grouped |= core::AccuracyInput.GroupedAmounts[i] != 0;
+      for (int k = 0; k < core::kSlotCount; ++k) any_slot |= core::AccuracyInput.SlotAmounts[k] != 0;
+      EXPECT_EQ(any_grouped, c.grouped) << c.code;
+      EXPECT_EQ(any_slot, c.slots) << c.code;
+      EXPECT_NE(core::AccuracyInput.GroupedIds[0], 77) << c.code;
+    }
+    d.Click(kReturn);
+  });
+}
+
+// More than 1000 marked hits: the browser's hand-over holds the first 1000 and it does not open.
+TEST_F(DatabaseListTest, DataFileRefusesTheThousandAndFirstMarkedHit) {
+  for (int i = 0; i < 1001; ++i) {
+    DBHitTable.entry[i] = i % 10, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+    DBHitTable.selected[i] = 1;
+  }
+  DBHitTable.count = 1001;
+  core::MatchListSource = 0;
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    d.Click(kDataFile);
+    d.Click(kReturn);
+  });
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"All selected data more than 1000."}));
+  EXPECT_EQ(core::MatchListSource, 2);
+  EXPECT_EQ(core::MatchListPicks[999], 9);
 }
 
 TEST_F(DatabaseListTest, TheOpenersRunTheBuiltLists) {
