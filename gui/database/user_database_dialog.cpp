@@ -29,6 +29,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/open.h"
 #include "gui/common/edition_colours.h"
+#include "gui/common/owner_drawn_button.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
@@ -322,18 +323,8 @@ void CDBctlDialogByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   }
   gfx::Canvas& dc = *item.hDC;
   dc.FillSolidRect(item.rcItem, ToColour(colours.button_face));
-  dc.SetBkMode(gfx::TRANSPARENT);
   dc.SetTextColor(ToColour(colours.button_text));
-  gfx::Rect r = item.rcItem;
-  dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
-  // A focused button shows its focus frame, and a sunken edge inside the raised one while pressed.
-  if ((item.itemState & ui::ODS_FOCUS) != 0) {
-    const gfx::Rect& o = item.rcItem;
-    if ((item.itemState & ui::ODS_SELECTED) != 0)
-      dc.Draw3dRect({o.left + 1, o.top + 1, o.right - 1, o.bottom - 1}, gfx::RGB(64, 64, 64), gfx::RGB(255, 255, 255));
-    dc.FrameRect({o.left + 3, o.top + 3, o.right - 3, o.bottom - 3}, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
-  }
+  DrawButtonTextAndEdges(dc, item, GetDlgItemText(id));
 }
 
 void CDBctlDialogByk::OnLButtonUp(unsigned, ui::Point pt) {

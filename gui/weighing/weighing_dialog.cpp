@@ -18,6 +18,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "gui/common/edition_colours.h"
+#include "gui/common/owner_drawn_button.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/weighing/colour_check_painter.h"
@@ -400,18 +401,8 @@ void CWeighingDlg::OnDrawItem(int id, ui::DrawItemStruct& item) {
     gfx::Canvas& dc = *item.hDC;
     const core::EditionProfile& edition = core::CurrentEdition();
     if (edition.tablet_dialogs) dc.FillSolidRect(item.rcItem, ToColour(edition.dialog_colours.button_face));
-    dc.SetBkMode(gfx::TRANSPARENT);
     if (edition.tablet_dialogs) dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
-    gfx::Rect r = item.rcItem;
-    dc.DrawText(GetDlgItemText(id), r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-    dc.Draw3dRect(item.rcItem, gfx::RGB(255, 255, 255), gfx::RGB(64, 64, 64));
-    if ((item.itemState & ui::ODS_FOCUS) != 0) {
-      const gfx::Rect& o = item.rcItem;
-      if ((item.itemState & ui::ODS_SELECTED) != 0)
-        dc.Draw3dRect({o.left + 1, o.top + 1, o.right - 1, o.bottom - 1}, gfx::RGB(64, 64, 64),
-                      gfx::RGB(255, 255, 255));
-      dc.FrameRect({o.left + 3, o.top + 3, o.right - 3, o.bottom - 3}, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
-    }
+    DrawButtonTextAndEdges(dc, item, GetDlgItemText(id));
   }
   Dialog::OnDrawItem(id, item);
 }
