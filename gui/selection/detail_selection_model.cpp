@@ -224,20 +224,29 @@ std::string DetailRowText(int category, int id) {
   return text;
 }
 
+namespace {
+// The "Color" sort by a key per colorant, its direction turning at each press; a colorant
+// without data takes the key 0 or 10000 by the direction.
+template <class KeyOf>
+void SortByColourKey(core::SelectionDetailRecord& d, KeyOf key_of) {
+  d.sortDirection[2] ^= 1;
+  const int flag = d.sortDirection[2];
+  double keys[100];
+  for (int p = 0; p < 100; ++p) {
+    d.listOrder[p] = p;
+    bool has_data = false;
+    const double k = key_of(p, has_data);
+    keys[p] = has_data ? k : (flag == 0 ? 0.0 : 10000.0);
+  }
+  engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
+}
+}  // namespace
+
 bool SortDetail(int key) {
   core::SelectionDetailRecord& d = D();
   if (key < 0 || key > 9) return false;
   if (key == 2 && d.inPlace != 0) {
-    d.sortDirection[2] ^= 1;
-    const int flag = d.sortDirection[2];
-    double keys[100];
-    for (int p = 0; p < 100; ++p) {
-      d.listOrder[p] = p;
-      bool has_data = false;
-      const double k = CorrectionColourKey(d.category, p, has_data);
-      keys[p] = has_data ? k : (flag == 0 ? 0.0 : 10000.0);
-    }
-    engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
+    SortByColourKey(d, [&](int p, bool& has_data) { return CorrectionColourKey(d.category, p, has_data); });
     return true;
   }
   if (key == 2 && d.category == 3) {
@@ -245,16 +254,7 @@ bool SortDetail(int key) {
     auto page = std::make_unique<core::SelectionWorkRecord>();
     page->work = d.work;
     page->layer = 0;
-    d.sortDirection[2] ^= 1;
-    const int flag = d.sortDirection[2];
-    double keys[100];
-    for (int p = 0; p < 100; ++p) {
-      d.listOrder[p] = p;
-      bool has_data = false;
-      const double k = HueKeyOf(*page, d.category, p, has_data);
-      keys[p] = has_data ? k : (flag == 0 ? 0.0 : 10000.0);
-    }
-    engine::ExchangeSortByKey(keys, d.listOrder, 100, flag == 0);
+    SortByColourKey(d, [&](int p, bool& has_data) { return HueKeyOf(*page, d.category, p, has_data); });
     return true;
   }
   if (key <= 2) {
