@@ -434,6 +434,8 @@ void CZQSimulate3::DrawLabDiagram() {
       MessageBox("Load image failed", "", platform::prompt::MB_OK);
     }
   }
+  // Without its background the panel stays as it is, and the pick rectangles with it.
+  if (!background_) return;
   appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
 }
 
