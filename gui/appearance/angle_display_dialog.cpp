@@ -692,15 +692,18 @@ void CZQSimulate5::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
+// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
 void CZQSimulate5::OnLButtonUp(unsigned flags, ui::Point pt) {
-  const bool dragging = view_.Dragging();
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
-  if (dragging) ui::SetActiveWindow(*this);
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnLButtonUp(flags, pt);
 }
 
 void CZQSimulate5::OnRButtonUp(unsigned flags, ui::Point pt) {
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnRButtonUp(flags, pt);
 }
 

@@ -677,16 +677,23 @@ void CZQSimulate6::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
+// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
 void CZQSimulate6::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
 }
 
 void CZQSimulate6::OnRButtonUp(unsigned flags, ui::Point pt) {
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnRButtonUp(flags, pt);
 }
 
+// The wheel is tested over the graph as the presses are, in client coordinates: measured from
+// the window's outer corner the test would stand a caption's height off the graph.
 bool CZQSimulate6::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQSimulate6::OnLButtonDblClk(unsigned flags, ui::Point pt) {
