@@ -101,7 +101,9 @@ void FlopControlOffsetCurves(core::AngleSpectra& output, int colorant, double c)
       } else if (c < l[0]) {
         v = y0 * c / l[0];
       } else if (l[1] == 0.0) {
-        v = y0;  // flat above the top present level
+        // Flat above the top present level, as above level 2: an absent level holds no offset
+        // of its own, and reading its 0 would drop the offset to nothing at that level.
+        v = y0;
       } else if (c < l[1]) {
         v = Line(l[0], y0, l[1], y1, c);
       } else if (l[2] == 0.0) {

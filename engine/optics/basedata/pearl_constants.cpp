@@ -166,8 +166,9 @@ void ComputePearlConstants(BaseDataRun& run) {
       }
       formula.pearl_ids[0] = c;
       formula.pearl_amounts[0] = CalibrationAmount(core::kPearl, c, core::EpEbConc[c][2 * t]);
-      // Both searches vary the factor fitted over white, the one the prediction reads; the
-      // factor over black is stored only when both have run.
+      // Both searches vary the factor fitted over white, the one the prediction reads, and the
+      // second leaves its last trial (0) there: the over-white result stored before it would
+      // be lost, so both results are stored once both searches have run.
       // As for the metallic colorants, the second panel's factor is held at 1 meanwhile.
       HoldSecondPanelFactor hold(PearlTransmissionTables[0][c], t, run);
       PearlSearch(c, t, formula, core::StdSubstrateSpectraW, core::EpEbSpectraW[c][t], run, work);

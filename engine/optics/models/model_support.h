@@ -42,7 +42,9 @@ inline const core::AngleSpectra& PredictionBackground(const core::AngleSpectra& 
 
 // The segment (level, fraction) of the seven flop-control levels `conc` at concentration c:
 // the bracketing levels, the last segment extended above the highest present level and
-// the first below level 0. False for a colorant whose level 1 is absent (it has no segment).
+// the first below level 0 (a concentration below a non-zero level 0 has no bracket, and the
+// segment of levels 5 and 6 is not defined for a colorant with fewer levels). False for a
+// colorant whose level 1 is absent (it has no segment).
 bool FlopLevelSegment(const double conc[7], double c, int* level, double* fraction);
 
 // Level 1 over level 0 of a flop-control colorant's seven-level panel, over white (side 0)
