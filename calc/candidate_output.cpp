@@ -165,6 +165,8 @@ void PrepareCandyFinal(const FormulationJob& job, const FinalInput& input, Worki
   f = w;
 }
 
+// The levels are not shown one by one: the candidates run side by side, so each is shown once
+// as it is committed, in candidate order.
 void PrepareMultiLayerFinal(const FormulationJob& job, const FinalInput& input, core::SlotFormula& s) {
   if (!input.hiding) {
     OptimizeSlots(job.work, input, s, 20);

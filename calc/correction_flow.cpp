@@ -796,8 +796,8 @@ double SweepStartTotal() {
 
 int ChooseSweepRow(const CorrectionJob& job, const double objective[kSweepRows], const double hiding[kSweepRows][10]) {
   const core::WorkRecord& w = core::WorkTable[job.work];
-  // The job keeps no per-geometry hiding limits; the overall limit applies.
-  const double limits[3] = {0.0, 0.0, 0.0};
+  double limits[3];
+  HidingLimitsOf(w, limits);
   const bool hiding_power = w.HidingPowerOptimize == 1;
   // The hiding choice replaces the lowest objective when both switches are on.
   return ChooseSweepSlot(kSweepRows, objective, hiding, job.geometries, !hiding_power, hiding_power, w.HidingPowerValue,

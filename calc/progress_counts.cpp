@@ -164,8 +164,9 @@ database::DBCoatTypeFilter TwoCoatFilter() {
   return f;
 }
 
-// Orders the hits by ascending first score, every search column moving with its hit.
-// Equal scores keep their search order; a score that is not a number goes last.
+// Orders the hits by ascending first score, every search column moving with its hit: a
+// hit is read from its own set, and the hit lists show one hit per row. Equal scores keep
+// their search order; a score that is not a number goes last.
 void SortHitsByScore() {
   using database::DBHitTable;
   const int n = std::clamp(DBHitTable.count, 0, database::kHitCapacity);

@@ -602,8 +602,8 @@ int ChooseSlot(const TwoCoatRun& run, const SweepSlot* slots, int n) {
     objective[i] = slots[i].objective;
     std::copy(std::begin(slots[i].hiding), std::end(slots[i].hiding), hiding[i]);
   }
-  // The data model keeps no per-geometry hiding limits, so only the overall limit applies.
-  const double limits[3] = {0.0, 0.0, 0.0};
+  double limits[3];
+  HidingLimitsOf(w, limits);
   return ChooseSweepSlot(n, objective, hiding, run.geometries, w.MinimumDeOptimize == 1, w.HidingPowerOptimize == 1,
                          w.HidingPowerValue, limits);
 }
@@ -794,6 +794,12 @@ void FineSweepRange(double r0, int c, double& rc, double& lo, double& hi) {
   rc = (10 - c) * r0 / 10.0 + t;
   lo = std::max((10 - (c + 1)) * r0 / 10.0 + t, 0.0);
   hi = std::min((10 - (c - 1)) * r0 / 10.0 + t, 100.0);
+}
+
+void HidingLimitsOf(const core::WorkRecord& w, double limits[3]) {
+  // The dE* column of the work's 25, 45 and 75 degree limits, the ones the hiding-power
+  // simulation edits.
+  for (int k = 0; k < 3; ++k) limits[k] = w.AngleDeltaLimits[k][3];
 }
 
 int ChooseSweepSlot(int n, const double objective[], const double hiding[][10], int geometries, bool minimum_de,

@@ -20,6 +20,7 @@
 
 #include "calc/formulation_frame.h"
 #include "core/data/spectra.h"
+#include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 
 namespace calc {
@@ -78,6 +79,9 @@ void CountScreening(const TwoCoatFormula& f, int slot);
 double SweepStep(double r0);
 double CoarseSweepRatio(double r0, int i);
 void FineSweepRange(double r0, int c, double& rc, double& lo, double& hi);
+
+// The work's hiding limits of the third, fourth and fifth geometry (0 = not set).
+void HidingLimitsOf(const core::WorkRecord& w, double limits[3]);
 
 // The choice among n sweep slots by the job's switches; `hiding_limits` are the limits of
 // the third, fourth and fifth geometry (0 = not set).

@@ -521,7 +521,8 @@ bool Append(Run& run, const Totals& totals, Working& f) {
         for (int c = 0; c < 3; ++c) row.ColourValues[g][c] = block_values[g][c];
       core::FinalDeLevel = Objective(row.TrialSpectra, job.TargetSpectra);
     } else if (mode == 0 && !slots) {
-      // The balance rule: the groups and the additives make up 100 again.
+      // The balance rule: the groups and the additives make up 100 again. A slot formula has
+      // no grouped amounts; their sum of 0 would multiply its additives by 100 / (100 - T).
       const double s = Sum(f.g, AllEntries());
       if (s <= 100.0) {
         if (totals.a1 + totals.rest == 0.0) {

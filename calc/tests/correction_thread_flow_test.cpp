@@ -145,6 +145,16 @@ TEST(CorrectionFlowTest, TheSweepRowIsTheLowestObjectiveOrTheHidingRuleWhichDeci
     w.MinimumDeOptimize = c.minimum_de, w.HidingPowerOptimize = c.hiding_power, w.HidingPowerValue = c.limit;
     EXPECT_EQ(ChooseSweepRow(job, objective, hiding), c.row) << c.minimum_de << c.hiding_power << " " << c.limit;
   }
+  // The work's dE* limits at the third to fifth geometry take over when a row meets all
+  // three; a limit of 0 admits only 0, so then the overall limit decides again.
+  job.geometries = 5;
+  for (int i = 0; i < kSweepRows; ++i)
+    for (int g = 0; g < 5; ++g) hiding[i][g] = 3.0 - 0.25 * i;
+  w.MinimumDeOptimize = 0, w.HidingPowerOptimize = 1, w.HidingPowerValue = 1.0;
+  w.AngleDeltaLimits[0][3] = w.AngleDeltaLimits[1][3] = w.AngleDeltaLimits[2][3] = 2.0f;
+  EXPECT_EQ(ChooseSweepRow(job, objective, hiding), 4);
+  w.AngleDeltaLimits[1][3] = 0.0f;
+  EXPECT_EQ(ChooseSweepRow(job, objective, hiding), 8);
   core::ClearWorkSlot(0);
 }
 

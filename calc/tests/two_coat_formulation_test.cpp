@@ -477,5 +477,20 @@ TEST(RatioSweepTest, SlotChoiceBySwitches) {
   EXPECT_EQ(ChooseSweepSlot(10, objective, hiding, 5, true, true, 1.0, none), 7);
 }
 
+TEST(RatioSweepTest, TheWorksAngleLimitsAreTheHidingLimits) {
+  core::WorkRecord w{};
+  // Only the dE* column counts; dL*, da*, db* beside it are no hiding limits.
+  for (int k = 0; k < 3; ++k) w.AngleDeltaLimits[k][0] = w.AngleDeltaLimits[k][1] = w.AngleDeltaLimits[k][2] = 9.0f;
+  double limits[3];
+  HidingLimitsOf(w, limits);
+  EXPECT_EQ(limits[0], 0.0);
+  EXPECT_EQ(limits[2], 0.0);
+  w.AngleDeltaLimits[0][3] = 1.5f, w.AngleDeltaLimits[1][3] = 1.25f, w.AngleDeltaLimits[2][3] = 2.0f;
+  HidingLimitsOf(w, limits);
+  EXPECT_EQ(limits[0], 1.5);
+  EXPECT_EQ(limits[1], 1.25);
+  EXPECT_EQ(limits[2], 2.0);
+}
+
 }  // namespace
 }  // namespace calc::testing
