@@ -92,6 +92,8 @@ std::string SetCompanion(std::string_view extension) {
   return CompanionPath(SettingsPath(SettingsBlock.MeasureDataSetPath), extension);
 }
 
+bool Fits(const std::string& companion) { return companion.size() <= kCompanionNameLimit; }
+
 bool SecondImageAngle() {
   const std::int32_t mt = MeasureConditions.MeasureType;
   return mt >= 3 && mt <= 8;
@@ -123,7 +125,10 @@ std::int32_t AccessMeasureDataFile(int op, std::int64_t n) {
   const std::int32_t first = AccessMeasureDataRecord(main, kMeasureDataMainPart, op, n);
   if (op == kMeasureDataCount) return first;
   std::int32_t second = 0;
-  if (SecondImageAngle()) second = AccessMeasureDataRecord(CompanionPath(main, "mdat2"), kMeasureDataImagePart, op, n);
+  if (SecondImageAngle()) {
+    const std::string companion = CompanionPath(main, "mdat2");
+    second = Fits(companion) ? AccessMeasureDataRecord(companion, kMeasureDataImagePart, op, n) : -1;
+  }
   return first == -1 || second == -1 ? -1 : 0;
 }
 
@@ -133,12 +138,16 @@ std::int32_t AccessMeasureSetMainFile(int op, std::int64_t n) {
 }
 
 std::int32_t AccessMeasureSetImageFile(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat2"), MeasureDataSetRecordBuffer2, op, n, MeasureDataSetRecordCount, kShown,
+  const std::string companion = SetCompanion("mdat2");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer2, op, n, MeasureDataSetRecordCount, kShown,
                 CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile3(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat3"), MeasureDataSetRecordBuffer3, op, n, MeasureDataSetRecordCount, kSilent,
+  const std::string companion = SetCompanion("mdat3");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer3, op, n, MeasureDataSetRecordCount, kSilent,
                 CreateKind::kCreateOnly);
 }
 
@@ -160,11 +169,14 @@ std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector) {
     default:
       return -1;
   }
+  if (!Fits(path)) return -1;
   return Access(path, MeasureDataSetRecordBuffer4, op, n, MeasureDataSetRecordCount, kSilent, CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile5(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat5"), MeasureDataSetRecordBuffer5, op, n, MeasureDataSetRecordCount, kSilent,
+  const std::string companion = SetCompanion("mdat5");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer5, op, n, MeasureDataSetRecordCount, kSilent,
                 CreateKind::kCreateOnly);
 }
 
