@@ -33,8 +33,10 @@ constexpr Texts kShown{"Can not Open Measure Data file.", "Measure Data File is 
                        "Fail Cleate Measure Data File."};
 constexpr Texts kSilent{};
 
-// How a create treats a file: main files count (0 for a new one), companions only create.
-enum class CreateKind { kCountAlways, kCreateOnly };
+// How a create treats a file: main files count (0 for a new one); the image companion of
+// the measure-and-formulation file counts an existing file and leaves the main file's count
+// when it makes a new one; the set's companions only create.
+enum class CreateKind { kCountAlways, kCountExisting, kCreateOnly };
 
 std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int op, std::int64_t n,
                     std::int32_t& count, const Texts& t, CreateKind kind) {
@@ -72,7 +74,7 @@ std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int
       return 0;
     case kMeasureDataCreate: {
       if (const auto bytes = platform::fs::FileSize(path)) {
-        if (kind == CreateKind::kCountAlways) count = static_cast<std::int32_t>(*bytes / size);
+        if (kind != CreateKind::kCreateOnly) count = static_cast<std::int32_t>(*bytes / size);
         return 0;
       }
       if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) {
@@ -116,7 +118,7 @@ std::int32_t AccessMeasureDataRecord(std::string_view path, int part, int op, st
                   CreateKind::kCountAlways);
   if (part == kMeasureDataImagePart)
     return Access(std::string(path), MeasureDataImageRecordBuffer, op, n, MeasureDataRecordCount, kShown,
-                  CreateKind::kCountAlways);
+                  CreateKind::kCountExisting);
   return 0;
 }
 

@@ -88,6 +88,13 @@ TEST_F(MeasureFilesTest, TheCompanionTakesPartOnlyWithASecondImageAngle) {
   MeasureConditions.MeasureType = 3;
   EXPECT_EQ(AccessMeasureDataFile(kMeasureDataRead, 0), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open Measure Data file."});
+
+  // A create that has to make the companion keeps the main file's count.
+  Put("C:\\m\\Form.mdat", std::vector<std::uint8_t>(2 * 41200, 1));
+  EXPECT_EQ(AccessMeasureDataFile(kMeasureDataCreate, 0), 0);
+  EXPECT_EQ(MeasureDataRecordCount, 2);
+  EXPECT_EQ(SizeOf("C:\\m\\Form.mdat2"), 0u);
+  EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Form.mdat2"));
 }
 
 TEST_F(MeasureFilesTest, ACompanionNameLongerThanItsFieldIsRefusedBeforeAnyFileOpens) {
