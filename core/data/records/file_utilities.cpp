@@ -90,6 +90,8 @@ std::string BrowseForFile(std::string_view initial_text, std::string_view initia
 
 int DeleteFolderTree(std::string_view folder) {
   if (!platform::fs::FolderExists(folder)) return 0;
+  // Everything goes, names beginning with '.' too, and a tree that could not be removed
+  // whole gives 0: callers replace a folder only once the old one is really gone.
   return platform::fs::DeleteTree(folder).ok ? 1 : 0;
 }
 

@@ -33,8 +33,10 @@ constexpr Texts kShown{"Can not Open Measure Data file.", "Measure Data File is 
                        "Fail Cleate Measure Data File."};
 constexpr Texts kSilent{};
 
-// How a create treats a file: main files count (0 for a new one), companions only create.
-enum class CreateKind { kCountAlways, kCreateOnly };
+// How a create treats a file: main files count (0 for a new one); the image companion of
+// the measure-and-formulation file counts an existing file and leaves the main file's count
+// when it makes a new one; the set's companions only create.
+enum class CreateKind { kCountAlways, kCountExisting, kCreateOnly };
 
 std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int op, std::int64_t n,
                     std::int32_t& count, const Texts& t, CreateKind kind) {
@@ -72,7 +74,7 @@ std::int32_t Access(const std::string& path, std::span<std::uint8_t> buffer, int
       return 0;
     case kMeasureDataCreate: {
       if (const auto bytes = platform::fs::FileSize(path)) {
-        if (kind == CreateKind::kCountAlways) count = static_cast<std::int32_t>(*bytes / size);
+        if (kind != CreateKind::kCreateOnly) count = static_cast<std::int32_t>(*bytes / size);
         return 0;
       }
       if (!file.Open(path, size, RecordFile::Access::ReadWriteCreate)) {
@@ -91,6 +93,8 @@ std::string SettingsPath(const char (&field)[256]) { return platform::text::From
 std::string SetCompanion(std::string_view extension) {
   return CompanionPath(SettingsPath(SettingsBlock.MeasureDataSetPath), extension);
 }
+
+bool Fits(const std::string& companion) { return companion.size() <= kCompanionNameLimit; }
 
 bool SecondImageAngle() {
   const std::int32_t mt = MeasureConditions.MeasureType;
@@ -114,7 +118,7 @@ std::int32_t AccessMeasureDataRecord(std::string_view path, int part, int op, st
                   CreateKind::kCountAlways);
   if (part == kMeasureDataImagePart)
     return Access(std::string(path), MeasureDataImageRecordBuffer, op, n, MeasureDataRecordCount, kShown,
-                  CreateKind::kCountAlways);
+                  CreateKind::kCountExisting);
   return 0;
 }
 
@@ -123,7 +127,10 @@ std::int32_t AccessMeasureDataFile(int op, std::int64_t n) {
   const std::int32_t first = AccessMeasureDataRecord(main, kMeasureDataMainPart, op, n);
   if (op == kMeasureDataCount) return first;
   std::int32_t second = 0;
-  if (SecondImageAngle()) second = AccessMeasureDataRecord(CompanionPath(main, "mdat2"), kMeasureDataImagePart, op, n);
+  if (SecondImageAngle()) {
+    const std::string companion = CompanionPath(main, "mdat2");
+    second = Fits(companion) ? AccessMeasureDataRecord(companion, kMeasureDataImagePart, op, n) : -1;
+  }
   return first == -1 || second == -1 ? -1 : 0;
 }
 
@@ -133,12 +140,16 @@ std::int32_t AccessMeasureSetMainFile(int op, std::int64_t n) {
 }
 
 std::int32_t AccessMeasureSetImageFile(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat2"), MeasureDataSetRecordBuffer2, op, n, MeasureDataSetRecordCount, kShown,
+  const std::string companion = SetCompanion("mdat2");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer2, op, n, MeasureDataSetRecordCount, kShown,
                 CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile3(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat3"), MeasureDataSetRecordBuffer3, op, n, MeasureDataSetRecordCount, kSilent,
+  const std::string companion = SetCompanion("mdat3");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer3, op, n, MeasureDataSetRecordCount, kSilent,
                 CreateKind::kCreateOnly);
 }
 
@@ -160,11 +171,14 @@ std::int32_t AccessMeasureSetFile4(int op, std::int64_t n, int selector) {
     default:
       return -1;
   }
+  if (!Fits(path)) return -1;
   return Access(path, MeasureDataSetRecordBuffer4, op, n, MeasureDataSetRecordCount, kSilent, CreateKind::kCreateOnly);
 }
 
 std::int32_t AccessMeasureSetFile5(int op, std::int64_t n) {
-  return Access(SetCompanion("mdat5"), MeasureDataSetRecordBuffer5, op, n, MeasureDataSetRecordCount, kSilent,
+  const std::string companion = SetCompanion("mdat5");
+  if (!Fits(companion)) return -1;
+  return Access(companion, MeasureDataSetRecordBuffer5, op, n, MeasureDataSetRecordCount, kSilent,
                 CreateKind::kCreateOnly);
 }
 

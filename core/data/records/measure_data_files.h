@@ -57,6 +57,9 @@ extern MeasureBrowserListRecord MeasureBrowserList;
 // replaced by `extension` ("mdat2" ...); a file name without a '.' gets it appended, so a
 // companion always lies beside its main file.
 std::string CompanionPath(std::string_view path, std::string_view extension);
+// Companion names are kept in 256-character fields: the access routines refuse a longer one
+// with -1 before they open anything, rather than cut it.
+inline constexpr std::size_t kCompanionNameLimit = 255;
 
 // One file of the measure-and-formulation family: the main part through
 // MeasureDataRecordBuffer, the image part through MeasureDataImageRecordBuffer; another

@@ -331,6 +331,7 @@ StepScaling ScaleSteps(const double (&c1)[7], const double (&c2)[7]) {
     if (c1[i] > largest) largest = c1[i], p = i;
   std::copy(std::begin(c1), std::end(c1), s.share1);
   std::copy(std::begin(c2), std::end(c2), s.share2);
+  // A series without a positive amount has no largest one: 0, never what an earlier read left.
   s.conc_max = largest;
   s.conc2_base = c2[0];
   for (int i = 0; i <= p; ++i) {

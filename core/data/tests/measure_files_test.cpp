@@ -88,6 +88,35 @@ TEST_F(MeasureFilesTest, TheCompanionTakesPartOnlyWithASecondImageAngle) {
   MeasureConditions.MeasureType = 3;
   EXPECT_EQ(AccessMeasureDataFile(kMeasureDataRead, 0), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not Open Measure Data file."});
+
+  // A create that has to make the companion keeps the main file's count.
+  Put("C:\\m\\Form.mdat", std::vector<std::uint8_t>(2 * 41200, 1));
+  EXPECT_EQ(AccessMeasureDataFile(kMeasureDataCreate, 0), 0);
+  EXPECT_EQ(MeasureDataRecordCount, 2);
+  EXPECT_EQ(SizeOf("C:\\m\\Form.mdat2"), 0u);
+  EXPECT_TRUE(platform::fs::FileExists("C:\\m\\Form.mdat2"));
+}
+
+TEST_F(MeasureFilesTest, ACompanionNameLongerThanItsFieldIsRefusedBeforeAnyFileOpens) {
+  MeasureConditions.MeasureType = 3;
+  // Main paths of 254 and 255 characters: their companions have 255 and 256.
+  for (const std::size_t length : {254u, 255u}) {
+    std::string main = "C:\\m";
+    for (int level = 0; level < 20; ++level) main += "\\" + std::string(9, 'd');  // 204 characters
+    main += "\\" + std::string(length - 210, 'f') + ".mdat";
+    ASSERT_EQ(main.size(), length);
+    const std::string companion = CompanionPath(main, "mdat2");
+    Put(main, std::vector<std::uint8_t>(41200, 1));
+    Put(companion, std::vector<std::uint8_t>(70880, 2));
+    SetFilePaths(main, main);
+    MeasureDataImageRecordBuffer[0] = 0;
+    const bool fits = companion.size() <= kCompanionNameLimit;
+    EXPECT_EQ(AccessMeasureDataFile(kMeasureDataRead, 0), fits ? 0 : -1) << length;
+    EXPECT_EQ(MeasureDataImageRecordBuffer[0], fits ? 2 : 0) << length;
+    EXPECT_EQ(AccessMeasureDataSet(kMeasureDataCreate, 0), fits ? 0 : -1) << length;
+    EXPECT_EQ(platform::fs::FileExists(CompanionPath(main, "mdat5")), fits) << length;
+    EXPECT_TRUE(Shown().empty()) << length;
+  }
 }
 
 TEST_F(MeasureFilesTest, ASetReadWithoutFurtherCompanionsLeavesTheirBuffersZero) {
