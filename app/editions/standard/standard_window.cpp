@@ -503,6 +503,10 @@ void COrbanthDlg::PollStartup() {
   gate_.Leave(BusyActivity::kStartupLoader);
   database::WriteDatabaseMasterInfo(2, 0, 0);
   ReloadCurrentWork();
+  // The window opens at the work's last trial, in every calculation mode: the reload leaves
+  // a hiding-power work's steps unshown, the start does not.
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
   startup_done_ = true;
   KillTimer(kPollTimerId);
   UpdateNavigationButtons();

@@ -94,6 +94,16 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
   EXPECT_EQ(loads_, 5) << "one loader: each of the five stages ran once";
 }
 
+// A reload shows a hiding-power work's steps as panels, not as trials; the start still opens
+// at its last trial.
+TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
+  core::WorkTable[0].CalculationMode = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 1);
+  StoreStep(4, 2);
+  Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
+}
+
 TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {
   CopyToField("Old", core::WorkTable[0].Name);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
