@@ -419,6 +419,8 @@ void COrbanthDlg::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kThickness2, thickness2_);
 }
 
+bool COrbanthDlg::CreateModeless() { return Create(); }
+
 bool COrbanthDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);

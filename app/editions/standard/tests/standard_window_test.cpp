@@ -104,6 +104,16 @@ TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
   Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
 }
 
+TEST_F(StandardWindowTest, TheModelessFormIsInitialisedLikeTheModalOne) {
+  COrbanthDlg dlg({}, Hooks());
+  ASSERT_TRUE(dlg.CreateModeless());
+  EXPECT_TRUE(dlg.IsWindow());
+  EXPECT_FALSE(dlg.IsModalRunning());
+  EXPECT_EQ(dlg.GetDlgItemText(id::kDataFolder), core::DataFolder) << "the initialisation ran";
+  EXPECT_TRUE(dlg.DestroyWindow());
+  EXPECT_FALSE(dlg.IsWindow());
+}
+
 TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {
   CopyToField("Old", core::WorkTable[0].Name);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
