@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/standard/start_menu4.h"
 #include "app/startup/main_windows.h"
 #include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
@@ -167,6 +168,19 @@ TEST_F(StartMenuTest, PainterModeWithoutAStandardWindowSaysSo) {
     d.Escape();
   });
   EXPECT_EQ(Shown(), std::vector<std::string>{"The standard main window is not available in this build."});
+}
+
+// The second start menu has no handlers: "Start" leaves it open, Esc closes it.
+TEST_F(StartMenuTest, TheSecondStartMenuClosesOnlyOnEscape) {
+  CStartMenu4 menu;
+  const int result = testkit::RunModal(menu, [&](testkit::Driver& d) {
+    EXPECT_EQ(menu.GetDlgItemText(start4_ids::kStart), "Start");
+    EXPECT_TRUE(menu.GetDlgItem(start4_ids::kChoice).IsWindow());
+    d.Click(start4_ids::kStart);
+    EXPECT_TRUE(menu.IsModalRunning());
+    d.Escape();
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
 }
 
 }  // namespace
