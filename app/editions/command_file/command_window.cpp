@@ -36,6 +36,7 @@
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
@@ -771,6 +772,8 @@ void COrbanthDlgTMB::OnLaunch(int id) {
     core::WaitPanelState = 3;
     DrawMainPanel();
     gui::colordiff::RunColourDifferenceViewer();
+    // The viewer's print layout is its own: the report view goes back to the formula report.
+    core::ReportType = core::kFormulaReport;
     core::WaitPanelState = 0;
     DrawMainPanel();
     return;
