@@ -337,9 +337,6 @@ void COrbanthDlgTMB::OnPaint() {
     thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
     if (IsWindow()) UpdateData(false);
   }
-  // Nothing in this window raises the flag again, and it has no data-accuracy evaluation: both
-  // operations are called from no path, and the evaluation's figures went into a buffer nothing
-  // showed, so neither is kept.
   core::PanelFlag = 0;
   Dialog::OnPaint();
 }

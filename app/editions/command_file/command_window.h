@@ -138,6 +138,13 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void LoadStartupData();
   void OnTimer(std::uintptr_t id);
   void OnPaint();
+  // Raises PanelFlag when it is down; the next paint lowers it again.
+  void SetPanelFlag();
+  // The mean colour difference, per geometry and over the first five, between the stored
+  // first candidate of every work that has a target and a formula and its prediction; the
+  // text is kept in DataAccuracyText(), which nothing in the window shows.
+  void EvaluateDataAccuracy();
+  const std::string& DataAccuracyText() const { return data_accuracy_text_; }
   void UpdateNavigationButtons();
   void FillMasterLists(int level);
   void LoadSampleImage(int kind);
@@ -251,8 +258,9 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
 
   std::string data_folder_;                                                           // edit 1000
   std::string work_name_, total_material_, batch_weight_, hiding_power_, thickness_;  // edits 1002..1006
-  std::string status_text_, type_text_;                                               // statics 1001, 1053
-  std::string static_1483_, folder_text_;                                             // statics 1483, 2221
+  std::string data_accuracy_text_;
+  std::string status_text_, type_text_;    // statics 1001, 1053
+  std::string static_1483_, folder_text_;  // statics 1483, 2221
 
   std::array<int, kProductIdListEntries> product_id_index_{};
   char product_id_names_[kProductIdListNames][13] = {};

@@ -215,5 +215,35 @@ TEST_F(FormulationCommandTest, TheDatabaseStageAddsTheClosestStepsTheJobMayUse) 
   }
 }
 
+// The accuracy figures count only the works that have both a target and a stored formula: a
+// first candidate that reproduces its target gives zeros, while a formula without a target
+// or a target without a formula, counted, would not.
+TEST_F(FormulationCommandTest, TheDataAccuracyCountsTheWorksWithATargetAndAFormula) {
+  const Known known = Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, 2, 88.5);
+  const auto store_candidate = [](int work, bool formula) {
+    core::ClearOutputData(0);
+    core::GroupedFormula& f = core::OutputTable[0].Formula;
+    if (formula) {
+      f.Ids[0] = 3, f.Amounts[0] = 1.5;
+      f.Ids[1] = 1, f.Amounts[1] = 6.0;
+      f.Ids[core::kFlopSlot0] = 2, f.Amounts[core::kFlopSlot0] = 88.5;
+    }
+    ASSERT_EQ(core::AccessOutputData(work, core::kOutputWriteAll, 0), 0);
+  };
+  StoreTarget(0, known);
+  store_candidate(0, true);
+  core::ClearWorkSlot(1);  // a formula without a target
+  ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+  store_candidate(1, true);
+  StoreTarget(2, Known().Add(kAbs, 5, 4.0).Add(kFlop, 2, 96.0));  // a target without a formula
+  store_candidate(2, false);
+  core::CurrentWork = 2;
+  EXPECT_EQ(commandfile::DataAccuracyText(), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1) << "the current work's outputs are read back";
+
+  store_candidate(2, true);  // now a formula that does not give work 2's target
+  EXPECT_NE(commandfile::DataAccuracyText().rfind("TE: 0.00", 0), 0u);
+}
+
 }  // namespace
 }  // namespace app::testing
