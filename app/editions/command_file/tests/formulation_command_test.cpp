@@ -11,6 +11,7 @@
 
 #include "app/editions/command_file/tests/command_run_fixture.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/command_window_state.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -243,6 +244,43 @@ TEST_F(FormulationCommandTest, TheDataAccuracyCountsTheWorksWithATargetAndAFormu
 
   store_candidate(2, true);  // now a formula that does not give work 2's target
   EXPECT_NE(commandfile::DataAccuracyText().rfind("TE: 0.00", 0), 0u);
+}
+
+// Manual mode optimises the job's own colorants into output 0 and stores it; a solid job
+// keeps its absorption and flop-control groups only.
+TEST_F(FormulationCommandTest, ManualModeOptimisesTheJobsOwnFormulaIntoTheFirstOutput) {
+  const Known known = Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, 2, 92.5);
+  for (const int coat : {0, 3}) {
+    StoreTarget(6, known);
+    core::WorkRecord& w = core::WorkTable[6];
+    w.CoatType = coat;
+    w.JobDouble5208 = 100.0;  // the total colour material
+    core::GroupedFormula& f = w.TargetFormula;
+    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+    f.Ids[0] = 3, f.Amounts[0] = 3.0;
+    f.Ids[1] = 1, f.Amounts[1] = 3.0;
+    if (coat == 3) f.Ids[core::kMetallicSlot0] = 1, f.Amounts[core::kMetallicSlot0] = 1.0;  // left out
+    f.Ids[core::kFlopSlot0] = 2, f.Amounts[core::kFlopSlot0] = 94.0;
+    ASSERT_EQ(core::AccessTargetData(6, core::kTargetWrite), 0);
+    core::ClearOutputData(0);
+    core::CurrentWork = 6;
+    RecordingWindow window;
+    window.RunCalculationByCoat(1, 6);
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(6, core::kOutputReadAll, 0), 0) << "stored";
+    const core::OutputRecord& o = core::OutputTable[0];
+    EXPECT_EQ(o.Formula.Ids[0], 3) << coat;
+    EXPECT_EQ(o.Formula.Ids[1], 1) << coat;
+    EXPECT_EQ(o.Formula.Ids[core::kFlopSlot0], 2) << coat;
+    EXPECT_EQ(o.Formula.Ids[core::kMetallicSlot0], -1) << "a solid job has no metallic group";
+    // The solid form is the one whose start rule lets the optimiser reach the target here.
+    if (coat == 3) {
+      EXPECT_LT(o.ColourValues[3][3], 0.5) << "the job's colorants reproduce its target";
+    }
+    EXPECT_GT(o.PredictedSpectra[3][10], 0.0) << "predicted";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::SolidPanelMode, coat == 3 ? 1 : 0);
+  }
 }
 
 }  // namespace
