@@ -33,6 +33,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
@@ -102,6 +103,18 @@ TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
   StoreStep(0, 1);
   StoreStep(4, 2);
   Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
+}
+
+// The characteristics chart's picked and focused colorants are the old data folder's.
+TEST_F(StandardWindowTest, TheInitialisationForgetsTheColorantsPickedInTheChart) {
+  core::CharactorState.pick[0] = 1, core::CharactorState.pick[1] = 5;
+  core::CharactorState.focus[0] = 0, core::CharactorState.focus[1] = 7;
+  Run([&](testkit::Driver&, COrbanthDlg&) {
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(core::CharactorState.pick[k], -1);
+      EXPECT_EQ(core::CharactorState.focus[k], -1);
+    }
+  });
 }
 
 TEST_F(StandardWindowTest, TheModelessFormIsInitialisedLikeTheModalOne) {
