@@ -351,6 +351,7 @@ int FormulateCurrentWork() {
     const core::OutputRecord& first = core::OutputTable[0];
     if (first.PredictedSpectra[0][0] != 0.0 && first.ColourValues[3][3] < kCcmAcceptance) break;
   }
+  // A result file that cannot be written is an error to the caller, not a completed run.
   return WriteSearchResult(kResultCcm);
 }
 
