@@ -264,6 +264,7 @@ void COrbanthDlgTMB::LoadStartupData() {
     core::DataFolder = std::string(core::PaintLineFolders[line]);
     core::PrimaryDataFolder = core::DataFolder;
     if (!line_valid) {
+      // This edition offers no paint-system list of its own: its first paint line stands for one.
       CopyToField(core::PaintLineFolders[0], core::SettingsBlock.PrimaryDataFolderSetting);
       CopyToField(core::PaintLineFolders[0], core::SettingsBlock.DataFolderSetting);
     }
