@@ -125,11 +125,16 @@ int RunStartup(const StartupOptions& options) {
   SetStartupGlobals(options.edition);
 
   const MainWindowRegistry& windows = options.windows != nullptr ? *options.windows : MainWindows();
-  // Only an edition whose profile names a main window runs one.
-  const MainWindowRunner* run = windows.Find(core::CurrentEdition().main_window);
+  // Only an edition whose profile names a main window runs one; the text leaves open what any
+  // other code should do, and a program that kept only its hidden frame would look hung.
+  const core::EditionWindow window = core::CurrentEdition().main_window;
+  if (window == core::EditionWindow::kNone)
+    return Fail(kExitNoMainWindow,
+                "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " has no main window.");
+  const MainWindowRunner* run = windows.Find(window);
   if (run == nullptr)
     return Fail(kExitNoMainWindow,
-                "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " is not available in this build.");
+                "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " was not installed.");
   return (*run)();
 }
 

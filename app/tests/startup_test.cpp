@@ -117,7 +117,8 @@ TEST_F(StartupTest, AnEditionWithoutItsWindowSaysSoAndEndsWithAnError) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
     const std::string err = ::testing::internal::GetCapturedStderr();
-    const std::string text = "Orbanth cannot start: " + c.named + " is not available in this build.";
+    const std::string text =
+        "Orbanth cannot start: " + c.named + (c.edition == 16 ? " has no main window." : " was not installed.");
     EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{text});
     EXPECT_NE(err.find(text), std::string::npos) << err;
   }
@@ -174,8 +175,7 @@ TEST_F(StartupTest, ARegisteredWindowRunsOnlyForAnEditionWhoseProfileNamesIt) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunStartup(options_), kExitNoMainWindow);
   ::testing::internal::GetCapturedStderr();
-  EXPECT_EQ(prompts_.Texts(),
-            std::vector<std::string>{"Orbanth cannot start: edition 16 is not available in this build."});
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Orbanth cannot start: edition 16 has no main window."});
   EXPECT_TRUE(ran_.empty());
   // Code 0 is the standard main window itself, for a colourist at the desktop.
   prompts_.Clear();

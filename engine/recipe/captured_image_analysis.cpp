@@ -121,6 +121,8 @@ int AnalyseCapturedImage(int mode, int width, int height) {
         ++t.Histograms[2][ibb];
       }
     }
+  // The means are taken over the image's own pixels: a fixed divisor of 512 x 384 would
+  // overstate them for the viewer's larger images and move the edge threshold with the size.
   const double pixels = static_cast<double>(width) * height;
   const double mean_l = sum_l / pixels, mean_a = sum_a / pixels, mean_b = sum_b / pixels;
 

@@ -151,9 +151,9 @@ CZQSimulate5::CZQSimulate5(ui::Window parent)
       view_(*this,
             {16, kViewH, kViewV, kMagnify, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawAngleView(); },
              [](const ui::Rect& own) {
-               return ui::Point{own.left, own.top};
+               return ui::Point{own.right - 360, own.top};
              },
-             false, true}) {}
+             true, true}) {}
 
 CZQSimulate5::~CZQSimulate5() = default;
 
@@ -572,6 +572,7 @@ void CZQSimulate5::ScaleRepaint() {
   DrawSelectionMarks();
   DrawAngleView();
   DrawLabTable();
+  DrawColourStrip();
 }
 
 void CZQSimulate5::OnScaleUp() {
@@ -673,9 +674,9 @@ void CZQSimulate5::OnVScroll(int code, int pos, ui::ScrollBar bar) { view_.Scrol
 
 bool CZQSimulate5::OverGraph(ui::Point pt) const {
   if (core::BrdfDisplayMode != 0 && core::BrdfDisplayMode != 1) return false;
-  ui::Rect r = GetDlgItem(kGraph).GetWindowRect();
-  ScreenToClient(&r);
-  return r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom;
+  // The graph's own size from the dialog's corner: the frame stands there.
+  const ui::Rect r = GetDlgItem(kGraph).GetClientRect();
+  return 0 < pt.x && pt.x < r.Width() && 0 < pt.y && pt.y < r.Height();
 }
 
 void CZQSimulate5::OnLButtonDown(unsigned flags, ui::Point pt) {
@@ -691,16 +692,23 @@ void CZQSimulate5::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
+// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
 void CZQSimulate5::OnLButtonUp(unsigned flags, ui::Point pt) {
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnLButtonUp(flags, pt);
 }
 
 void CZQSimulate5::OnRButtonUp(unsigned flags, ui::Point pt) {
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnRButtonUp(flags, pt);
 }
 
+// The wheel is tested over the graph as the presses are, in client coordinates: measured from
+// the window's outer corner the test would stand a caption's height off the graph.
 bool CZQSimulate5::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQSimulate5::OnLButtonDblClk(unsigned flags, ui::Point pt) {

@@ -158,11 +158,13 @@ int StepBar(int current, int code, int pos, int top, int end) {
 
 }  // namespace
 
-int Sim6ScaleIndexFor(double m) {
+int Sim6ScaleIndexFor(double m, bool automatic_stores) {
   if (core::Sim6ScaleMode == 2) return std::clamp(static_cast<int>(core::Sim6ScaleIndex), 1, core::kSim6ScaleSteps - 1);
-  const graphs::SteppedScaleRule rule{0, 18, 19, true, true};
-  const int index = graphs::SteppedScaleIndex(core::Sim6ScaleSteps, m, rule);
-  if (core::Sim6ScaleMode == 0) core::Sim6ScaleIndex = index;
+  const graphs::SteppedScaleRule rule{0, 18, -1, true, true};
+  const int found = graphs::SteppedScaleIndex(core::Sim6ScaleSteps, m, rule);
+  const int index = found < 0 ? 19 : found;
+  // A value past the table sets the last step in the automatic mode too.
+  if (core::Sim6ScaleMode == 0 || automatic_stores || found < 0) core::Sim6ScaleIndex = index;
   return index;
 }
 
@@ -387,7 +389,7 @@ void CZQSimulate6::DrawColourHemisphere() { DrawHemisphere(false); }
 void CZQSimulate6::DrawReflectanceHemisphere() { DrawHemisphere(true); }
 
 void CZQSimulate6::DrawReflectanceRelief() {
-  if (core::Sim6ScaleMode != 2) Sim6ScaleIndexFor(CellMaximum(true));
+  if (core::Sim6ScaleMode != 2) Sim6ScaleIndexFor(CellMaximum(true), true);
   const GridKey key{core::Sim6DataMode, core::Sim6IlluminantAngle, core::Sim6SelectorIndex};
   if (!relief_ || !(relief_key_ == key)) {
     if (!relief_) relief_ = std::make_unique<ReliefGrid>();
@@ -675,16 +677,23 @@ void CZQSimulate6::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
+// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
 void CZQSimulate6::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
 }
 
 void CZQSimulate6::OnRButtonUp(unsigned flags, ui::Point pt) {
+  const bool turning = view_.LeftDragging();
   view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
   Dialog::OnRButtonUp(flags, pt);
 }
 
+// The wheel is tested over the graph as the presses are, in client coordinates: measured from
+// the window's outer corner the test would stand a caption's height off the graph.
 bool CZQSimulate6::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 
 void CZQSimulate6::OnLButtonDblClk(unsigned flags, ui::Point pt) {

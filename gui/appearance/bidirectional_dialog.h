@@ -33,9 +33,10 @@ inline constexpr int kViewH = 1050, kViewV = 1051, kMagnify = 1058;
 }  // namespace bidi
 
 // The graph's scale index for the largest value m: modes 0 and 1 the first j of 0..18 with
-// step[j] <= m <= step[j + 1] (j + 1), else 19, stored in mode 0 only; mode 2 the stored
-// index held to 1..19.
-int Sim6ScaleIndexFor(double m);
+// step[j] <= m <= step[j + 1] (j + 1), else 19; stored in mode 0, and in mode 1 when
+// `automatic_stores` (the relief) or when m is past the table; mode 2 the stored index held to
+// 1..19.
+int Sim6ScaleIndexFor(double m, bool automatic_stores = false);
 
 // The cells of the imported appearance rows (two cell axes, the other two order the members).
 extern ::appearance::GeometryCellTable BidirectionalCells;

@@ -59,7 +59,6 @@ using namespace sim;
 
 namespace {
 
-constexpr char kDiagramBitmap[] = "c:\\Corvane\\Information\\Graph\\CIELAB3.bmp";
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::WS_BORDER | ui::WS_TABSTOP;
 constexpr std::uint32_t kButtonStyle = ui::WS_TABSTOP;
 
@@ -428,12 +427,14 @@ void CZQSimulate3::DrawLabDiagram() {
     // Once per opening: the bitmap does not change while the dialog is open.
     background_tried_ = true;
     auto image = std::make_unique<gfx::Image>();
-    if (image->Load(platform::fs::HostPath(kDiagramBitmap))) {
+    if (image->Load(platform::fs::HostPath(kCielabDiagramBitmap))) {
       background_ = std::move(image);
     } else {
       MessageBox("Load image failed", "", platform::prompt::MB_OK);
     }
   }
+  // Without its background the panel stays as it is, and the pick rectangles with it.
+  if (!background_) return;
   appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
 }
 

@@ -15,6 +15,8 @@
 namespace gui::appear {
 
 inline constexpr int kSimulation3DialogId = 149;
+// The installation's background of the CIELAB diagram, drawn at its own size.
+inline constexpr char kCielabDiagramBitmap[] = "c:\\Corvane\\Information\\Graph\\CIELAB3.bmp";
 
 namespace sim {
 // Pictures.

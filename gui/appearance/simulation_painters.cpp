@@ -558,16 +558,13 @@ void DrawAnglePlot(platform::ui::Window picture, const SimState& s, int layer, i
 }
 
 void DrawLabDiagram(platform::ui::Window picture, SimState& s, int layer, int n, const gfx::Image* background) {
+  if (!background) return;
   auto dc = picture.GetDC();
   if (!dc) return;
   const gfx::Rect client = picture.GetClientRect();
   const int W = client.Width(), H = client.Height();
   dc->SaveDC();
-  if (background) {
-    dc->BitBlt(0, 0, background->Width(), background->Height(), *background, 0, 0, gfx::SRCCOPY);
-  } else {
-    dc->FillSolidRect(client, gfx::RGB(0, 0, 0));
-  }
+  dc->BitBlt(0, 0, background->Width(), background->Height(), *background, 0, 0, gfx::SRCCOPY);
   double M = 0;
   for (int j = 0; j < n; ++j) {
     const double a = s.SimLab[1][layer][j], b = s.SimLab[2][layer][j];

@@ -39,8 +39,8 @@ void DrawTotalImage(platform::ui::Window picture, const SimState& s, int layer, 
 void DrawLabTable(platform::ui::Window picture, const SimState& s, int layer, int n);
 void DrawColorTravelStrip(platform::ui::Window picture, const SimState& s, int layer, int instrument_model);
 void DrawAnglePlot(platform::ui::Window picture, const SimState& s, int layer, int n);
-// `background` the diagram's bitmap, or nullptr when it did not load (the diagram is then
-// drawn over black).
+// `background` the diagram's bitmap, or nullptr when it did not load: the panel is then left
+// as it is and no pick rectangle is written.
 void DrawLabDiagram(platform::ui::Window picture, SimState& s, int layer, int n,
                     const platform::gfx::Image* background);
 void DrawSparkleMap(platform::ui::Window picture, const SimState& s, int layer);

@@ -325,7 +325,7 @@ bool PaintComparisonMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode, bool 
       return true;
     }
     default:
-      // The painters of the other modes are not built yet: their picture stays black.
+      // Mode 23 has no painter and leaves the picture as it was; an unknown mode shows black.
       if (mode >= 0 && mode < kModeCount && mode != 23) dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
       return false;
   }

@@ -307,7 +307,7 @@ void CColorDiff3::DrawTrendGraph() {
           PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxDeltaTexture));
           break;
         default:
-          // The other graphs are not built yet: their picture stays black.
+          // No button selects any other mode: should one be set, its picture is black.
           dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
           painted = TrendReportType(mode).has_value();
           break;

@@ -26,7 +26,6 @@
 #include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
-#include "gui/common/not_built.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/database_check_dialog.h"
 #include "gui/database/detail_item.h"

@@ -15,7 +15,6 @@
 #include "database/store/search_types.h"
 #include "engine/recipe/slot_ordering.h"
 #include "gui/common/image_angle_bar.h"
-#include "gui/common/not_built.h"
 #include "gui/common/select_materials.h"
 #include "gui/database/database_painters.h"
 #include "gui/database/entry_edit_session.h"

@@ -20,7 +20,6 @@
 #include "core/data/state/side_images.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/entry_registration.h"
-#include "gui/common/not_built.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/open.h"

@@ -78,6 +78,7 @@ class View3DHost {
   bool RightDown(platform::ui::Point pt);
   void ButtonUp();
   bool Dragging() const { return mouse_ && mouse_->Dragging(); }
+  bool LeftDragging() const { return mouse_ && mouse_->LeftDragging(); }
   void Move(platform::ui::Point pt);
   bool Wheel(short delta, platform::ui::Point pt);
   // Shows the pop-up; false (nothing done) off the graph.

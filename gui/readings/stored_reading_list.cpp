@@ -10,7 +10,6 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/vendor_readings.h"
-#include "gui/common/not_built.h"
 #include "gui/pickers/open.h"
 #include "instruments/byk_micro_tri.h"
 #include "platform/prompt/prompt.h"

@@ -35,7 +35,9 @@ class File {
     }
     return 1;
   }
-  // A required line: false when it is missing.
+  // A required line: false when it is missing. The value lines that the formats let end
+  // early are read this way too: a table cut short fails with a read error instead of
+  // repeating the previous line as its next value.
   bool Need(char* buffer, int size) { return Line(buffer, size) == 1; }
   bool Skip(int lines, int size = 512) {
     std::vector<char> b(static_cast<std::size_t>(size));

@@ -49,6 +49,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/solid_model.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/appearance/simulation_dialog.h"
 #include "gui/graphs/surface_map.h"
 #include "gui/tolerance/simulation_chart.h"
 #include "instruments/gonio/gonio_files.h"
@@ -75,6 +76,7 @@ constexpr std::int16_t kInstrumentModel = 33;
 constexpr std::int32_t kMeasureType = 3;
 
 bool WriteSimulationPictures(std::string& error);
+bool WriteDiagramBackground(std::string& error);
 // A fixed update time, Thursday 1 January 2026 at midnight, keeps the folder's bytes
 // independent of the clock.
 std::tm UpdateTime() {
@@ -595,7 +597,7 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
   if (!Sized(core::DataFolder + "\\A.pit", 1, 0, error)) return false;
   if (!Check(engine::CalculateBaseData(engine::BaseDataStopCheck{}), "the optical constants", error)) return false;
   if (!WriteDemoWorks(error) || !WriteReferenceColours(error) || !WriteGonioCalibration(error) ||
-      !WriteSimulationPictures(error))
+      !WriteSimulationPictures(error) || !WriteDiagramBackground(error))
     return false;
   // The judged pairs of the tolerance editor's Option charts, as a laboratory would supply
   // its own.
@@ -725,6 +727,21 @@ bool WriteSimulationPictures(std::string& error) {
         return false;
       }
     }
+  return true;
+}
+
+// The appearance simulation's CIELAB diagram is drawn over the installation's picture: a black
+// field wider and higher than the panel, so the diagrams stand on black as the panels do.
+bool WriteDiagramBackground(std::string& error) {
+  platform::gfx::Image picture = platform::gfx::Image::Create(1100, 480);
+  picture.Fill(platform::gfx::RGB(0, 0, 0));
+  const std::filesystem::path path = platform::fs::HostPath(gui::appear::kCielabDiagramBitmap);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (!picture.Save(path)) {
+    error = "cannot write the CIELAB diagram's picture " + path.string();
+    return false;
+  }
   return true;
 }
 

@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "app/startup/main_windows.h"
+#include "app/editions/standard/standard_window.h"
+#include "app/editions/tablet/tablet_window.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/edition_profile.h"
-#include "gui/common/not_built.h"
 #include "gui/database/open.h"
 #include "gui/gonio/open.h"
 #include "platform/fs/fs.h"
@@ -163,16 +163,6 @@ void CStartMenu2::WhileHidden(F run) {
   ShowWindow(ui::SW_RESTORE);
 }
 
-namespace {
-// The registry's window of that kind, or the note that this build has none.
-void RunRegisteredWindow(core::EditionWindow window, const char* name) {
-  if (const MainWindowRunner* run = MainWindows().Find(window))
-    (*run)();
-  else
-    gui::NotBuilt(name);
-}
-}  // namespace
-
 void CStartMenu2::OnMeasureMode() {
   WhileHidden([] { gui::gonio::RunMeasureVarDialog(); });
 }
@@ -181,11 +171,10 @@ void CStartMenu2::OnPainterMode() {
   const core::PainterMode mode = core::CurrentEdition().painter_mode;
   if (mode == core::PainterMode::kOff) return;
   WhileHidden([mode] {
-    // Both windows are reached through the registry: the start menu includes neither.
     if (mode == core::PainterMode::kTabletWindow)
-      RunRegisteredWindow(core::EditionWindow::kTablet, "The tablet main window");
+      RunTabletMainWindow();
     else if (mode == core::PainterMode::kStandardWindow)
-      RunRegisteredWindow(core::EditionWindow::kStandardWindow, "The standard main window");
+      RunStandardWindow();
   });
 }
 

@@ -52,7 +52,6 @@
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
 #include "engine/texture/texture_prediction.h"
-#include "gui/common/not_built.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "gui/panels/touch_formula_table.h"

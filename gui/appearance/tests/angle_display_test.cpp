@@ -133,6 +133,20 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
   core::CurrentOutput = 0;
 }
 
+TEST_F(AngleDisplayTest, DoubleClickShowsTheViewSettingsAtTheRightEdge) {
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_NE(dlg.popup(), nullptr);
+    EXPECT_FALSE(dlg.popup()->IsWindowVisible());
+    d.DoubleClickAt({200, 200});
+    const ui::Rect own = dlg.GetWindowRect(), shown = dlg.popup()->GetWindowRect();
+    EXPECT_TRUE(dlg.popup()->IsWindowVisible());
+    EXPECT_EQ(shown.left, own.right - 360);
+    EXPECT_EQ(shown.top, own.top);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
   core::SettingsBlock.WavelengthRange[0] = 400;
   core::SettingsBlock.WavelengthRange[1] = 700;

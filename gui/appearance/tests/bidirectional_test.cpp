@@ -85,20 +85,24 @@ TEST(Sim6Scale, ChoosesTheStepThatHoldsTheLargestValue) {
     int mode, stored;
     double m;
     int index, stored_after;
+    bool relief = false;
   } cases[] = {
-      {0, 5, 0, 1, 1},         // nothing imported: S = 1
-      {0, 5, 100, 12, 12},     // exactly a step
-      {0, 5, 100.01, 13, 13},  // just above it: 125
-      {0, 5, 6000, 19, 19},    // beyond the table: 5000
-      {1, 5, 100, 12, 5},      // automatic: the index keeps its value
-      {2, 0, 100, 1, 0},       // manual before any choice: held to the first step
-      {2, 25, 100, 19, 25},    // manual past the table: held to the last
-      {0, 5, NAN, 19, 19},     // no finite value: the last step
+      {0, 5, 0, 1, 1},            // nothing imported: S = 1
+      {0, 5, 100, 12, 12},        // exactly a step
+      {0, 5, 100.01, 13, 13},     // just above it: 125
+      {0, 5, 6000, 19, 19},       // beyond the table: 5000
+      {1, 5, 100, 12, 5},         // automatic: the index keeps its value
+      {1, 5, 3000, 19, 5},        // ... also on the last step
+      {1, 5, 6000, 19, 19},       // ... but not past the table
+      {1, 5, 100, 12, 12, true},  // the relief stores its automatic choice
+      {2, 0, 100, 1, 0},          // manual before any choice: held to the first step
+      {2, 25, 100, 19, 25},       // manual past the table: held to the last
+      {0, 5, NAN, 19, 19},        // no finite value: the last step
   };
   for (const auto& c : cases) {
     core::Sim6ScaleMode = c.mode;
     core::Sim6ScaleIndex = c.stored;
-    EXPECT_EQ(Sim6ScaleIndexFor(c.m), c.index) << c.m;
+    EXPECT_EQ(Sim6ScaleIndexFor(c.m, c.relief), c.index) << c.m;
     EXPECT_EQ(core::Sim6ScaleIndex, c.stored_after) << c.m;
   }
   EXPECT_EQ(core::Sim6ScaleSteps[12], 100);

@@ -445,6 +445,23 @@ TEST_F(SimulationDialogTest, ColourStripsRunAcrossTheirScales) {
   });
 }
 
+TEST_F(SimulationDialogTest, DiagramWithoutItsBackgroundIsLeftUnpainted) {
+  std::filesystem::remove(platform::fs::HostPath("c:\\Corvane\\Information\\Graph\\CIELAB3.bmp"));
+  testkit::Prompts prompts;
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(kAngleButtons[2]);  // a repaint of the diagram
+    const ui::Rect r = d.Control(kDiagram).GetClientRect();
+    const platform::gfx::Color first = d.Pixel(kDiagram, 1, 1);
+    int differing = 0;
+    for (int x = 1; x < r.Width() - 1; x += 7)  // inside the control's edge
+      for (int y = 1; y < r.Height() - 1; y += 5) differing += d.Pixel(kDiagram, x, y) != first;
+    EXPECT_EQ(differing, 0);  // no labels, curves or points
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Load image failed"});
+}
+
 TEST_F(SimulationDialogTest, Screenshot) {
   core::BuildOptimalColourSolid();  // the diagram's boundary curves
   CZQSimulate3 dlg;

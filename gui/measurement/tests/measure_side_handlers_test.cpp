@@ -235,6 +235,9 @@ class SlotAndSpectralPanels : public ::testing::Test {
   void SetUp() override {
     ResetPanelState();
     std::fill(std::begin(core::SlotUse), std::end(core::SlotUse), 0);
+    // Another window's test may leave the calibration mode on, which draws the steps instead.
+    core::DeviceOperationCode = 0;
+    core::CurrentSlot = 0;
     core::MeasureConditions.GeometryCount = 2;
     core::MeasureConditions.InstrumentBandCount = 31;
     core::MeasureConditions.MeasuredGeometryCount = 3;

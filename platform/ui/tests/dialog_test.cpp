@@ -939,8 +939,8 @@ TEST(DialogModal, AModalDialogOpenedByAHandlerRunsItsQueuedScript) {
 
 // A test stands in for a nested dialog by its id: the dialog never opens (no OnInitDialog),
 // the stand-in's edits and result take its place; a one-shot answer serves once, the newest
-// answer of an id wins, and the answers end with their object. A dialog that is not built
-// yet asks the same question under the id it will have.
+// answer of an id wins, and the answers end with their object. A question asked under a
+// dialog's id without opening it is answered the same way.
 TEST(DialogModal, AnsweredDialogsDoNotOpenAndTheStandInsResultServes) {
   FormDlg outer;
   std::vector<int> results;
@@ -962,7 +962,7 @@ TEST(DialogModal, AnsweredDialogsDoNotOpenAndTheStandInsResultServes) {
       answers.AnswerNext(kForm.id, [] { return 8; });
       d.Click(1002);
       d.Click(1002);  // the one-shot answer is spent: the older one serves again
-      EXPECT_EQ(ui::input::AnswerModal(kForm.id), std::optional<int>(7)) << "a not-built dialog's question";
+      EXPECT_EQ(ui::input::AnswerModal(kForm.id), std::optional<int>(7)) << "a question under the dialog's id";
       EXPECT_EQ(ui::input::AnswerModal(0), std::nullopt);
       EXPECT_EQ(ui::input::AnswerModal(kPage.id), std::nullopt);
       EXPECT_EQ(answers.Answered(), (std::vector<int>{kForm.id, kForm.id, kForm.id, kForm.id}));

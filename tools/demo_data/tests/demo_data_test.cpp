@@ -37,6 +37,7 @@
 #include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/conditioned_readings.h"
+#include "gui/appearance/simulation_dialog.h"
 #include "gui/tolerance/simulation_chart.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -284,6 +285,16 @@ TEST_F(DemoDataTest, TheToleranceEditorsPicturesShipForEveryFormulaAndTerm) {
         EXPECT_GT(colours(picture), 10u) << name;
       }
     }
+}
+
+// The appearance simulation's CIELAB diagram needs its background picture, or it stays blank.
+TEST_F(DemoDataTest, TheCielabDiagramsBackgroundShips) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("diagram"), error)) << error;
+  platform::gfx::Image picture;
+  ASSERT_TRUE(picture.Load(platform::fs::HostPath(gui::appear::kCielabDiagramBitmap)));
+  EXPECT_GE(picture.Width(), 1000);  // wider than the panel: nothing of it is left unpainted
+  EXPECT_GE(picture.Height(), 440);
 }
 
 // Runs into two drive roots, the first twice, write the same files with the same bytes; the folder holds

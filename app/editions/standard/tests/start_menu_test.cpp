@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/start_menu4.h"
-#include "app/startup/main_windows.h"
+#include "app/editions/tablet/tablet_window.h"
 #include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -39,14 +40,9 @@ class StartMenuTest : public core::testing::DataFolderTest {
     ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
     edition_ = core::EditionCode;
     core::EditionCode = kStartMenuEdition;
-    // Another test may have installed the services, and with them the real windows.
-    MainWindows().Register(core::EditionWindow::kStandardWindow, {});
-    MainWindows().Register(core::EditionWindow::kTablet, {});
   }
   void TearDown() override {
     core::EditionCode = edition_;
-    MainWindows().Register(core::EditionWindow::kStandardWindow, {});
-    MainWindows().Register(core::EditionWindow::kTablet, {});
     DataFolderTest::TearDown();
   }
   static std::string StoredDataFolder() {
@@ -113,8 +109,8 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
   answers_.Answer(gui::gonio::kMeasureVarDialogId, record("measure"));
 
   answers_.Answer(gui::db::kDataConvertDialogId, record("convert"));
-  MainWindows().Register(core::EditionWindow::kStandardWindow, [&] { record("standard")(); });
-  MainWindows().Register(core::EditionWindow::kTablet, [&] { record("tablet")(); });
+  answers_.Answer(kStandardWindowId, record("standard"));
+  answers_.Answer(kTabletWindowId, record("tablet"));
   testkit::RunModal(menu, [&](testkit::Driver& d) {
     d.Click(start_ids::kMeasureMode);
     EXPECT_TRUE(menu.IsWindowVisible()) << "shown again afterwards";
@@ -132,19 +128,6 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
   EXPECT_EQ(ran, (std::vector<std::string>{"measure hidden", "standard hidden", "tablet hidden", "convert shown"}));
 }
 
-TEST_F(StartMenuTest, APainterModeWindowThisBuildLacksIsSaidAndTheMenuComesBack) {
-  CStartMenu2 menu;
-  testkit::RunModal(menu, [&](testkit::Driver& d) {
-    d.Click(start_ids::kPainterMode);
-    core::EditionCode = 8;
-    d.Click(start_ids::kPainterMode);
-    EXPECT_TRUE(menu.IsWindowVisible());
-    d.Escape();
-  });
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"The standard main window is not available in this build.",
-                                               "The tablet main window is not available in this build."}));
-}
-
 TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
   answers_.Answer(gui::gonio::kMeasureVarDialogId, [] {
     CopyToField("C:\\Corvane\\Changed", core::SettingsBlock.DataFolderSetting);
@@ -159,15 +142,6 @@ TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
     EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Corvane\\Changed") << "the repaint read it";
     d.Escape();
   });
-}
-
-TEST_F(StartMenuTest, PainterModeWithoutAStandardWindowSaysSo) {
-  CStartMenu2 menu;
-  testkit::RunModal(menu, [&](testkit::Driver& d) {
-    d.Click(start_ids::kPainterMode);
-    d.Escape();
-  });
-  EXPECT_EQ(Shown(), std::vector<std::string>{"The standard main window is not available in this build."});
 }
 
 // The second start menu has no handlers: "Start" leaves it open, Esc closes it.
