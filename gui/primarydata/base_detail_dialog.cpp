@@ -271,10 +271,11 @@ void CBaseDataDetail::OnPaint() {
 
 void CBaseDataDetail::OnButton(int id) {
   bool redraw = true;
+  // A step past either end still draws the window again; only a category already on show does not.
   if (id == kPrevious)
-    redraw = BaseDetailPrevious();
+    BaseDetailPrevious();
   else if (id == kNext)
-    redraw = BaseDetailNext();
+    BaseDetailNext();
   else if (id == kMetallic)
     redraw = BaseDetailCategory(0);
   else if (id == kPearlescent)

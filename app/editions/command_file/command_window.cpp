@@ -36,6 +36,7 @@
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/report_type.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
@@ -263,6 +264,7 @@ void COrbanthDlgTMB::LoadStartupData() {
     core::DataFolder = std::string(core::PaintLineFolders[line]);
     core::PrimaryDataFolder = core::DataFolder;
     if (!line_valid) {
+      // This edition offers no paint-system list of its own: its first paint line stands for one.
       CopyToField(core::PaintLineFolders[0], core::SettingsBlock.PrimaryDataFolderSetting);
       CopyToField(core::PaintLineFolders[0], core::SettingsBlock.DataFolderSetting);
     }
@@ -336,9 +338,6 @@ void COrbanthDlgTMB::OnPaint() {
     thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
     if (IsWindow()) UpdateData(false);
   }
-  // Nothing in this window raises the flag again, and it has no data-accuracy evaluation: both
-  // operations are called from no path, and the evaluation's figures went into a buffer nothing
-  // showed, so neither is kept.
   core::PanelFlag = 0;
   Dialog::OnPaint();
 }
@@ -771,6 +770,8 @@ void COrbanthDlgTMB::OnLaunch(int id) {
     core::WaitPanelState = 3;
     DrawMainPanel();
     gui::colordiff::RunColourDifferenceViewer();
+    // The viewer's print layout is its own: the report view goes back to the formula report.
+    core::ReportType = core::kFormulaReport;
     core::WaitPanelState = 0;
     DrawMainPanel();
     return;

@@ -25,6 +25,10 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
+namespace calc {
+struct WorkingFormula;
+}
+
 namespace app {
 
 inline constexpr int kCommandWindowId = 397;
@@ -138,6 +142,20 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void LoadStartupData();
   void OnTimer(std::uintptr_t id);
   void OnPaint();
+  // Raises PanelFlag when it is down; the next paint lowers it again.
+  void SetPanelFlag();
+  // The mean colour difference, per geometry and over the first five, between the stored
+  // first candidate of every work that has a target and a formula and its prediction; the
+  // text is kept in DataAccuracyText(), which nothing in the window shows.
+  void EvaluateDataAccuracy();
+  const std::string& DataAccuracyText() const { return data_accuracy_text_; }
+  // The older calculation entries, which nothing in the window calls: mode 1 optimises the
+  // job's own formula at once into output 0 (the solid form with its absorption and
+  // flop-control groups only), any other mode runs the window's formulation; then the job's
+  // outputs are stored. By coat type: the solid one for a solid job, else the other.
+  void RunCalculationByCoat(int mode, int job);
+  void RunCalculation(int mode, int job);
+  void RunCalculationSolid(int mode, int job);
   void UpdateNavigationButtons();
   void FillMasterLists(int level);
   void LoadSampleImage(int kind);
@@ -251,8 +269,11 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
 
   std::string data_folder_;                                                           // edit 1000
   std::string work_name_, total_material_, batch_weight_, hiding_power_, thickness_;  // edits 1002..1006
-  std::string status_text_, type_text_;                                               // statics 1001, 1053
-  std::string static_1483_, folder_text_;                                             // statics 1483, 2221
+  void RunManualCalculation(int mode, int job, bool solid);
+  void DrawManualStage(const calc::WorkingFormula& f, std::string_view stage);
+  std::string data_accuracy_text_;
+  std::string status_text_, type_text_;    // statics 1001, 1053
+  std::string static_1483_, folder_text_;  // statics 1483, 2221
 
   std::array<int, kProductIdListEntries> product_id_index_{};
   char product_id_names_[kProductIdListNames][13] = {};

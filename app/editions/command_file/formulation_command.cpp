@@ -14,6 +14,7 @@
 #include "calc/solid_formulation.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/metamerism.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/record_buffers.h"
@@ -22,6 +23,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/command_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
@@ -33,10 +35,13 @@
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
 #include "database/store/search_types.h"
+#include "engine/optics/basedata/base_data.h"
+#include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/start_amounts.h"
 #include "engine/recipe/formula_objectives.h"
+#include "platform/text/text.h"
 
 namespace app::commandfile {
 namespace {
@@ -346,12 +351,60 @@ int FormulateCurrentWork() {
     const core::OutputRecord& first = core::OutputTable[0];
     if (first.PredictedSpectra[0][0] != 0.0 && first.ColourValues[3][3] < kCcmAcceptance) break;
   }
+  // A result file that cannot be written is an error to the caller, not a completed run.
   return WriteSearchResult(kResultCcm);
+}
+
+std::string DataAccuracyText() {
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  struct Counted {
+    int work;
+    core::GroupedFormula formula;
+  };
+  std::vector<Counted> counted;
+  for (int w = 0; w < core::kWorkCount; ++w) {
+    // A work whose outputs cannot be read is not counted with another work's candidates.
+    if (core::AccessOutputData(w, core::kOutputReadAll, 0) != 0) continue;
+    const core::GroupedFormula& f = core::OutputTable[0].Formula;
+    const bool formula = std::any_of(std::begin(f.Ids), std::end(f.Ids), [](std::int32_t id) { return id != -1; });
+    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && formula) counted.push_back({w, f});
+  }
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+    core::AccessOutputData(core::CurrentWork, core::kOutputReadAll, 0);
+  constexpr int kShown = 5;
+  const int geometries = std::min(std::clamp(core::MeasureConditions.GeometryCount, 0, 10), kShown);
+  double mean[kShown] = {};
+  for (const Counted& c : counted) {
+    const core::WorkRecord& w = core::WorkTable[c.work];
+    core::AngleSpectra predicted{};
+    engine::SimulateFormulaReflectance(engine::GroupsOf(c.formula), predicted, w.SubstrateSpectra);
+    for (int g = 0; g < geometries; ++g) {
+      core::ColourTriple weights{};
+      mean[g] += core::JobColourDifference(core::SpectrumToLab(predicted[g]), core::SpectrumToLab(w.TargetSpectra[g]),
+                                           weights, g);
+    }
+  }
+  double total = 0.0;
+  for (double& m : mean) {
+    if (!counted.empty()) m /= static_cast<double>(counted.size());
+    total += m;
+  }
+  return platform::text::Format("TE:%5.2f V0:%5.2f V1:%5.2f V2:%5.2f V3:%5.2f V4:%5.2f", total / kShown, mean[0],
+                                mean[1], mean[2], mean[3], mean[4]);
 }
 
 }  // namespace app::commandfile
 
 namespace app {
+
+void COrbanthDlgTMB::SetPanelFlag() {
+  if (core::PanelFlag == 0) core::PanelFlag = 1;
+}
+
+void COrbanthDlgTMB::EvaluateDataAccuracy() { data_accuracy_text_ = commandfile::DataAccuracyText(); }
 
 int COrbanthDlgTMB::FormulateCommand() {
   // One calculation at a time: a worker's tables are not to be written under it.

@@ -4,6 +4,8 @@
 // paint-system specific colorant set, repeated with a wider set when its best candidate is
 // not close enough to the target.
 
+#include <string>
+
 namespace app::commandfile {
 
 // The acceptance of the first pass: candidate 0's colour difference at geometry row 3.
@@ -25,5 +27,11 @@ void RunFormulation(int job);
 // and its result file was written; -1 when the target has no spectrum or the result file
 // cannot be written.
 int FormulateCurrentWork();
+
+// "TE:%5.2f V0:%5.2f V1:%5.2f V2:%5.2f V3:%5.2f V4:%5.2f": per geometry (the first five)
+// the mean colour difference between each work's target and the prediction of its first
+// stored candidate, over the works that have both; TE the mean of the five. The outputs of
+// the works are read in turn and those of CurrentWork read back.
+std::string DataAccuracyText();
 
 }  // namespace app::commandfile

@@ -227,7 +227,9 @@ bool FitsGrouped(Kind kind, const EntryFormula& f) {
 }
 
 // The first grouped position of each category in a layer, as the layered coat types lay it
-// out (the base's absorption from 0 and the top's from 4, and so on).
+// out (the base's absorption from 0 and the top's from 4, and so on), whichever layer the
+// rows begin with: filled from position 0 in row order, a top absorption after three base
+// ones would land in a base position and the entry would hold another formula.
 int GroupStart(Kind kind, int layer, int category) {
   if (layer == 0) return 0;
   if (category == core::kAbsorption) return 4;

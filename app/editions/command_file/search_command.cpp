@@ -178,6 +178,12 @@ int ReevaluateHits(int job) {
     core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
     return -1;
   }
+  // The ranking may have put a hit of another coat type first: the work follows its best
+  // candidate, as after the search.
+  if (job >= 0 && job < core::kWorkCount) {
+    core::WorkTable[job].CoatType = core::OutputTable[0].OutputMark1;
+    core::AccessTargetData(job, core::kTargetWrite);
+  }
   return 0;
 }
 

@@ -32,6 +32,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/colorant_selection_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
@@ -419,6 +420,8 @@ void COrbanthDlg::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kThickness2, thickness2_);
 }
 
+bool COrbanthDlg::CreateModeless() { return Create(); }
+
 bool COrbanthDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);
@@ -433,6 +436,9 @@ bool COrbanthDlg::OnInitDialog() {
   for (auto& word : core::StartupStage) word.store(0);
   core::ReferenceCorrectionSwitch.store(0);
   core::PrimaryDataCheckActive.store(0);
+  // A colorant picked in the characteristics chart belongs to the data folder it was picked in.
+  std::fill(std::begin(core::CharactorState.focus), std::end(core::CharactorState.focus), -1);
+  std::fill(std::begin(core::CharactorState.pick), std::end(core::CharactorState.pick), -1);
   core::WorkProgressKind = 0;
   plot_ = gui::panels::DifferencePlotDisplay{};  // automatic scale, zoom step 0, colour page
 
@@ -503,6 +509,10 @@ void COrbanthDlg::PollStartup() {
   gate_.Leave(BusyActivity::kStartupLoader);
   database::WriteDatabaseMasterInfo(2, 0, 0);
   ReloadCurrentWork();
+  // The window opens at the work's last trial, in every calculation mode: the reload leaves
+  // a hiding-power work's steps unshown, the start does not.
+  for (int step = 0; step < core::kHistorySteps; ++step)
+    if (core::HistoryTable[step].TrialKind != 0) core::CurrentHistoryStep = step;
   startup_done_ = true;
   KillTimer(kPollTimerId);
   UpdateNavigationButtons();

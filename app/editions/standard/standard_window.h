@@ -139,6 +139,9 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   explicit COrbanthDlg(platform::ui::Window parent = {}, Hooks hooks = DefaultHooks());
   ~COrbanthDlg() override;
 
+  // Creates the window modeless, without a parent; false when it cannot be created. The start
+  // menu runs it modally instead.
+  bool CreateModeless();
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;

@@ -11,6 +11,7 @@
 #include "gui/database/open.h"
 #include "gui/gonio/open.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/message_map.h"
@@ -76,6 +77,7 @@ CStartMenu2::~CStartMenu2() = default;
 
 bool CStartMenu2::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = gfx::LoadResource(kStartMenuIcon)) SetIcon(*icon, true);
   background_ = gfx::Brush::Solid(kBackground);
   GetDlgItem(start_ids::kMeasureMode).ShowWindow(ui::SW_SHOW);
   GetDlgItem(start_ids::kPainterMode).ShowWindow(ui::SW_SHOW);

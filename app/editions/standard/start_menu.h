@@ -10,6 +10,7 @@
 namespace app {
 
 inline constexpr int kStartMenuId = 214;
+inline constexpr int kStartMenuIcon = 239;
 inline constexpr int kStartMenuEdition = 9;
 
 namespace start_ids {

@@ -11,6 +11,7 @@
 
 #include "app/editions/command_file/tests/command_run_fixture.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/command_window_state.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
@@ -212,6 +213,73 @@ TEST_F(FormulationCommandTest, TheDatabaseStageAddsTheClosestStepsTheJobMayUse) 
     } else if (c.database_check == 1) {
       EXPECT_GT(with_one, 0);
     }
+  }
+}
+
+// The accuracy figures count only the works that have both a target and a stored formula: a
+// first candidate that reproduces its target gives zeros, while a formula without a target
+// or a target without a formula, counted, would not.
+TEST_F(FormulationCommandTest, TheDataAccuracyCountsTheWorksWithATargetAndAFormula) {
+  const Known known = Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, 2, 88.5);
+  const auto store_candidate = [](int work, bool formula) {
+    core::ClearOutputData(0);
+    core::GroupedFormula& f = core::OutputTable[0].Formula;
+    if (formula) {
+      f.Ids[0] = 3, f.Amounts[0] = 1.5;
+      f.Ids[1] = 1, f.Amounts[1] = 6.0;
+      f.Ids[core::kFlopSlot0] = 2, f.Amounts[core::kFlopSlot0] = 88.5;
+    }
+    ASSERT_EQ(core::AccessOutputData(work, core::kOutputWriteAll, 0), 0);
+  };
+  StoreTarget(0, known);
+  store_candidate(0, true);
+  core::ClearWorkSlot(1);  // a formula without a target
+  ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+  store_candidate(1, true);
+  StoreTarget(2, Known().Add(kAbs, 5, 4.0).Add(kFlop, 2, 96.0));  // a target without a formula
+  store_candidate(2, false);
+  core::CurrentWork = 2;
+  EXPECT_EQ(commandfile::DataAccuracyText(), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1) << "the current work's outputs are read back";
+
+  store_candidate(2, true);  // now a formula that does not give work 2's target
+  EXPECT_NE(commandfile::DataAccuracyText().rfind("TE: 0.00", 0), 0u);
+}
+
+// Manual mode optimises the job's own colorants into output 0 and stores it; a solid job
+// keeps its absorption and flop-control groups only.
+TEST_F(FormulationCommandTest, ManualModeOptimisesTheJobsOwnFormulaIntoTheFirstOutput) {
+  const Known known = Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, 2, 92.5);
+  for (const int coat : {0, 3}) {
+    StoreTarget(6, known);
+    core::WorkRecord& w = core::WorkTable[6];
+    w.CoatType = coat;
+    w.JobDouble5208 = 100.0;  // the total colour material
+    core::GroupedFormula& f = w.TargetFormula;
+    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+    f.Ids[0] = 3, f.Amounts[0] = 3.0;
+    f.Ids[1] = 1, f.Amounts[1] = 3.0;
+    if (coat == 3) f.Ids[core::kMetallicSlot0] = 1, f.Amounts[core::kMetallicSlot0] = 1.0;  // left out
+    f.Ids[core::kFlopSlot0] = 2, f.Amounts[core::kFlopSlot0] = 94.0;
+    ASSERT_EQ(core::AccessTargetData(6, core::kTargetWrite), 0);
+    core::ClearOutputData(0);
+    core::CurrentWork = 6;
+    RecordingWindow window;
+    window.RunCalculationByCoat(1, 6);
+    core::ClearOutputData(0);
+    ASSERT_EQ(core::AccessOutputData(6, core::kOutputReadAll, 0), 0) << "stored";
+    const core::OutputRecord& o = core::OutputTable[0];
+    EXPECT_EQ(o.Formula.Ids[0], 3) << coat;
+    EXPECT_EQ(o.Formula.Ids[1], 1) << coat;
+    EXPECT_EQ(o.Formula.Ids[core::kFlopSlot0], 2) << coat;
+    EXPECT_EQ(o.Formula.Ids[core::kMetallicSlot0], -1) << "a solid job has no metallic group";
+    // The solid form is the one whose start rule lets the optimiser reach the target here.
+    if (coat == 3) {
+      EXPECT_LT(o.ColourValues[3][3], 0.5) << "the job's colorants reproduce its target";
+    }
+    EXPECT_GT(o.PredictedSpectra[3][10], 0.0) << "predicted";
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(core::SolidPanelMode, coat == 3 ? 1 : 0);
   }
 }
 

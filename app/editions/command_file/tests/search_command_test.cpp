@@ -174,5 +174,39 @@ TEST_F(SearchCommandTest, ReevaluationReoptimisesTheHitsFormulas) {
   EXPECT_EQ(Result(7).rfind("SEARCH RESULT\r\n01\r\n", 0), 0u);
 }
 
+// The work takes the coat type of the best candidate after the re-evaluation, not of the
+// search's best hit: a two-coat entry whose stored colour is the target's, but whose formula
+// cannot give that colour, falls behind a solid one.
+TEST_F(SearchCommandTest, ReevaluationLeavesTheWorkInTheBestCandidatesCoatType) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+  engine::SimulateFormulaReflectance(
+      calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(), w.TargetSpectra,
+      w.SubstrateSpectra);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  StepSpec near = Solid(0, 0, 0);
+  engine::SimulateFormulaReflectance(
+      calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(), near.spectra,
+      w.SubstrateSpectra);
+  StepSpec exact = Metallic();
+  exact.spectra = w.TargetSpectra;
+  exact.formula = {{0, kSetBlack, 100.0f}};  // black alone cannot give a light colour
+  core::DBSetSelector = 0;
+  PutEntry(3, {"1CS", "CODE-D", "PRODUCT-D", "", "MAKER-D"}, {near});
+  PutEntry(4, {"2CM/P", "CODE-E", "PRODUCT-E", "", "MAKER-E"}, {exact});
+  database::BuildSearchIndex(0);
+  RecordingWindow window;
+  ASSERT_EQ(Run(window, 7, Search("100", "10010000", "0")), 0);
+  ASSERT_EQ(core::OutputTable[0].OutputMark2, 4) << "the stored colour ranks the two-coat entry first";
+  ASSERT_EQ(core::WorkTable[kWork].CoatType, 0);
+  ASSERT_EQ(Run(window, 7, Search("100", "10010000", "1")), 0);
+  EXPECT_EQ(window.statuses, kCompleted);
+  ASSERT_EQ(core::OutputTable[0].OutputMark1, 3) << "the solid candidate is the best after the re-evaluation";
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 3);
+  core::ClearTargetData(0);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 3) << "and it is stored";
+}
+
 }  // namespace
 }  // namespace app::testing

@@ -33,6 +33,7 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
@@ -92,6 +93,38 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
     d.Click(id::kExit);
   });
   EXPECT_EQ(loads_, 5) << "one loader: each of the five stages ran once";
+}
+
+// A reload shows a hiding-power work's steps as panels, not as trials; the start still opens
+// at its last trial.
+TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
+  core::WorkTable[0].CalculationMode = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  StoreStep(0, 1);
+  StoreStep(4, 2);
+  Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
+}
+
+// The characteristics chart's picked and focused colorants are the old data folder's.
+TEST_F(StandardWindowTest, TheInitialisationForgetsTheColorantsPickedInTheChart) {
+  core::CharactorState.pick[0] = 1, core::CharactorState.pick[1] = 5;
+  core::CharactorState.focus[0] = 0, core::CharactorState.focus[1] = 7;
+  Run([&](testkit::Driver&, COrbanthDlg&) {
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_EQ(core::CharactorState.pick[k], -1);
+      EXPECT_EQ(core::CharactorState.focus[k], -1);
+    }
+  });
+}
+
+TEST_F(StandardWindowTest, TheModelessFormIsInitialisedLikeTheModalOne) {
+  COrbanthDlg dlg({}, Hooks());
+  ASSERT_TRUE(dlg.CreateModeless());
+  EXPECT_TRUE(dlg.IsWindow());
+  EXPECT_FALSE(dlg.IsModalRunning());
+  EXPECT_EQ(dlg.GetDlgItemText(id::kDataFolder), core::DataFolder) << "the initialisation ran";
+  EXPECT_TRUE(dlg.DestroyWindow());
+  EXPECT_FALSE(dlg.IsWindow());
 }
 
 TEST_F(StandardWindowTest, EnterAndEscapeDoNothingInAnyControl) {

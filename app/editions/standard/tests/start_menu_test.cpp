@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editions/standard/standard_window.h"
+#include "app/editions/standard/start_menu4.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "core/data/edition.h"
 #include "core/data/records/settings_file.h"
@@ -141,6 +142,19 @@ TEST_F(StartMenuTest, AFolderAModeChangedShowsWhenTheMenuComesBack) {
     EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Corvane\\Changed") << "the repaint read it";
     d.Escape();
   });
+}
+
+// The second start menu has no handlers: "Start" leaves it open, Esc closes it.
+TEST_F(StartMenuTest, TheSecondStartMenuClosesOnlyOnEscape) {
+  CStartMenu4 menu;
+  const int result = testkit::RunModal(menu, [&](testkit::Driver& d) {
+    EXPECT_EQ(menu.GetDlgItemText(start4_ids::kStart), "Start");
+    EXPECT_TRUE(menu.GetDlgItem(start4_ids::kChoice).IsWindow());
+    d.Click(start4_ids::kStart);
+    EXPECT_TRUE(menu.IsModalRunning());
+    d.Escape();
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
 }
 
 }  // namespace
