@@ -135,9 +135,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
   label("Sub Name", 5, 30, 36);
   edit(1261, 42, 29, 128, false);
   label("Rank", 5, 43, 36);
-  c.push_back({kRankCombo, ControlKind::kComboBox, "", 42, 42, 49, 56, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP});
+  c.push_back({kRankCombo, ControlKind::kComboBox, "", 42, 42, 49, 56, ui::CBS_DROPDOWN | ui::WS_TABSTOP});
   label("Type", 96, 43, 22);
-  c.push_back({kTypeCombo, ControlKind::kComboBox, "", 120, 42, 50, 56, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP});
+  c.push_back({kTypeCombo, ControlKind::kComboBox, "", 120, 42, 50, 56, ui::CBS_DROPDOWN | ui::WS_TABSTOP});
   label("Sub Conq.", 172, 43, 35);
   edit(1263, 208, 42, 30, false);
   button(2861, "Load", 1, 55, 22, 12);
