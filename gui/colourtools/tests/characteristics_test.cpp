@@ -286,7 +286,7 @@ TEST_F(CharacteristicsTest, AnUnreadableItemsPopUpShowsNoEarlierSpectra) {
   });
 }
 
-TEST_F(CharacteristicsTest, ADatabaseItemsPopUpLeavesTheSelectedSetAsItWas) {
+TEST_F(CharacteristicsTest, ReadingDatabaseItemsLeavesTheSelectedSetAsItWas) {
   CharactorMrt dlg;
   dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -306,10 +306,19 @@ TEST_F(CharacteristicsTest, ADatabaseItemsPopUpLeavesTheSelectedSetAsItWas) {
     core::CharactorState.source_mode = 1;
     testkit::Prompts prompts;  // the missing database answers with its own message
     d.LeftClickAt(at);
+    EXPECT_EQ(core::DBSetSelector, 2) << "the pop-up's read";
+    // The compare list reads the same hit again for its column.
+    auto& st = core::CharactorState;
+    st.compare_count = 1;
+    st.compare_category[0] = 0, st.compare_number[0] = shown, st.compare_slot[0] = 0;
+    core::DetailPopupSlots[0].number = static_cast<std::int16_t>(shown);
+    d.Click(kCompare);
+    EXPECT_EQ(core::DBSetSelector, 2) << "the compare list's read";
+    st.compare_count = 0;
+    st.compare_category[0] = st.compare_number[0] = st.compare_slot[0] = -1;
     core::CharactorState.source_mode = 0;
     core::CharacteristicTable.source[shown] = kept;
     hits.count = 0;
-    EXPECT_EQ(core::DBSetSelector, 2);
     d.Click(ui::IDCANCEL);
   });
 }
