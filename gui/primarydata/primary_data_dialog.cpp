@@ -203,6 +203,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   lamp(kModeLamp0, 701, 93, 6, 20);
   button(kModeButton0, "For Ordinary", 709, 93, 58, 20);
   lamp(kModeLamp0 + 1, 701, 114, 6, 20);
+  // The caption does not fit one line of the 58-unit button: it wraps rather than being cut.
   button(kModeButton0 + 1, "For Solid/3-Coat", 709, 114, 58, 20, kMultiLine);
   button(1266, "Image", 709, 135, 58, 17);
   button(1236, "Parameter", 709, 152, 58, 17);
@@ -216,7 +217,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kAngleBar, ControlKind::kScrollBar, "", 723, 274, 16, 38, ui::SBS_VERT});
   c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 740, 274, 16, 38, ui::SBS_VERT});
   label("Spctl  Img", 722, 314, 40, 9);
-  button(kDataClearButton, "Data Clear", 708, 322, 58, 20, kMultiLine);
+  button(kDataClearButton, "Data Clear", 708, 322, 58, 20);
   button(1279, "Data Copy", 708, 343, 58, 20, kMultiLine);
   c.push_back({ui::IDOK, ControlKind::kDefButton, "Save", 708, 363, 58, 28, ui::WS_TABSTOP});
   button(ui::IDCANCEL, "Return", 708, 392, 58, 20);
