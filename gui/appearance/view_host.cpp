@@ -17,6 +17,7 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, ViewHost::Rules rules) {
   policy.bars_always_shown = true;
   policy.popup_parented = rules.popup_parented;
   policy.popup_topmost = rules.popup_topmost;
+  policy.preset_buttons = rules.preset_buttons;
   if (rules.popup_corner)
     policy.popup_corner = [&owner, corner = std::move(rules.popup_corner)] { return corner(owner.GetWindowRect()); };
   policy.over = std::move(rules.over_graph);

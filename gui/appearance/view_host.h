@@ -29,7 +29,8 @@ class ViewHost : public graphs::View3DHost {
     // Where the pop-up's top-left corner goes when a double click shows it, from the owner's window rectangle.
     std::function<platform::ui::Point(const platform::ui::Rect&)> popup_corner;
     bool popup_topmost = false;
-    bool popup_parented = true;  // the pop-up's owner window is the dialog
+    bool popup_parented = true;   // the pop-up's owner window is the dialog
+    bool preset_buttons = false;  // the four view buttons show the pop-up's pictures
   };
 
   ViewHost(platform::ui::Dialog& owner, Rules rules);

@@ -127,7 +127,9 @@ void BuildDatabaseItems() {
   database::LoadedRecords r;
   for (int h = 0; h < n; ++h) {
     if (any && hits.selected[h] == 0) continue;
+    // Each hit from the set it was found in (a search may span several sets).
     core::DBSetSelector = hits.set_code[h];
+    // A hit that cannot be read stays empty rather than showing the entry read before it.
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[h], hits.step[h]) != 0)
       continue;
     database::UnpackLoadedRecords(r);

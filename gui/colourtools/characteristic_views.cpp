@@ -236,9 +236,14 @@ bool ReadDatabaseColumn(const core::DetailPopupSlot& slot, EntryColumn& col) {
   const int hit = item >= 0 && item < static_cast<int>(source.size()) ? source[static_cast<std::size_t>(item)] : -1;
   const auto& hits = database::DBHitTable;
   if (hit < 0 || hit >= database::kHitCapacity) return false;
+  // The hit is read from its own set; the set the user works in stays selected. A hit that
+  // cannot be read leaves its column without values rather than the entry read before.
+  const std::int16_t selector = core::DBSetSelector;
   core::DBSetSelector = hits.set_code[hit];
-  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[hit], hits.step[hit]) != 0)
-    return false;
+  const int read =
+      database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[hit], hits.step[hit]);
+  core::DBSetSelector = selector;
+  if (read != 0) return false;
   database::LoadedRecords r;
   database::UnpackLoadedRecords(r);
   col.code = platform::text::FromField(r.header.headerText3);

@@ -632,6 +632,8 @@ void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
     const int hit = core::CharacteristicTable.source[item];
     const auto& hits = database::DBHitTable;
     if (hit >= 0) {
+      // The hit is read from its own set; the set the user works in stays selected.
+      const std::int16_t selector = core::DBSetSelector;
       core::DBSetSelector = hits.set_code[hit];
       if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[hit], hits.step[hit]) == 0) {
         database::LoadedRecords r;
@@ -639,6 +641,7 @@ void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
         WidenSpectra(r.header.targetSpectra, slot.spectra_a);
         WidenSpectra(r.step.trialSpectra, slot.spectra_b);
       }
+      core::DBSetSelector = selector;
     }
   } else if (st.source_mode == 2) {
     // Each item remembers the record it came from.

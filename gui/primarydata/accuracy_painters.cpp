@@ -313,10 +313,20 @@ void PaintAccuracyLabTable(gfx::Canvas& dc, gfx::Size client) {
   }
   const double scale = graphs::RingTargetScale(largest);
   const gfx::Brush black = gfx::Brush::Solid(RGB(0, 0, 0));
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    graphs::PlotDifferencePoint(dc, rows[r].d[1], rows[r].d[2], scale, &black);
+  // A difference beyond the largest full scale stays inside its own box (one pixel spare).
+  const int ox = static_cast<int>(client.cx * layout.origin_x), oy = static_cast<int>(client.cy * layout.origin_y);
+  const auto box = [&](int x0, int x1) {
+    const double sx = static_cast<double>(client.cx) / layout.window_width;
+    const double sy = static_cast<double>(client.cy) / layout.window_height;
+    return gfx::Rect{ox + static_cast<int>(sx * x0) - 1, oy - static_cast<int>(sy * 400) - 1,
+                     ox + static_cast<int>(sx * x1) + 1, oy + 1};
+  };
+  dc.SelectClipRect(box(0, 400));
+  for (const Row& row : rows) graphs::PlotDifferencePoint(dc, row.d[1], row.d[2], scale, &black);
+  dc.SelectClipRect(box(layout.bar_left, layout.bar_right));
+  for (std::size_t r = 0; r < rows.size(); ++r)
     graphs::DrawDifferenceBar(dc, 460 + 30 * static_cast<int>(r), rows[r].d[0], scale);
-  }
+  dc.ResetClip();
   graphs::DrawRingTargetFrames(dc, layout);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(RGB(0, 0, 0));

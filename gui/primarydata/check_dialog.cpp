@@ -78,7 +78,8 @@ std::vector<ui::ControlTemplate> Controls() {
   }
   button(kDetail, "Detail", 630, 330, 116, 15);
   const char* const views[4] = {"TRI", "AB", "LA", "LB"};
-  for (int v = 0; v < 4; ++v) button(kViewTri + v, views[v], 630 + 26 * v, 352, 24, 18);
+  for (int v = 0; v < 4; ++v)
+    c.push_back({kViewTri + v, ControlKind::kOwnerDrawButton, views[v], 630 + 26 * v, 352, 24, 18, ui::WS_TABSTOP});
   c.push_back({kViewV, ControlKind::kScrollBar, "", 736, 352, 10, 44, ui::SBS_VERT});
   c.push_back({kViewH, ControlKind::kScrollBar, "", 630, 374, 102, 9, ui::SBS_HORZ});
   c.push_back({kMagnify, ControlKind::kScrollBar, "", 630, 386, 102, 9, ui::SBS_HORZ});
@@ -115,7 +116,7 @@ CZQBaseCheck::CZQBaseCheck()
              [](const ui::Rect& own) {
                return ui::Point{own.right - 360, own.top};
              },
-             true, true}) {}
+             true, true, true}) {}
 
 CZQBaseCheck::~CZQBaseCheck() {
   if (saved_correction_ >= 0) core::ReferenceCorrectionSwitch = saved_correction_;

@@ -135,9 +135,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
   label("Sub Name", 5, 30, 36);
   edit(1261, 42, 29, 128, false);
   label("Rank", 5, 43, 36);
-  c.push_back({kRankCombo, ControlKind::kComboBox, "", 42, 42, 49, 56, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP});
+  c.push_back({kRankCombo, ControlKind::kComboBox, "", 42, 42, 49, 56, ui::CBS_DROPDOWN | ui::WS_TABSTOP});
   label("Type", 96, 43, 22);
-  c.push_back({kTypeCombo, ControlKind::kComboBox, "", 120, 42, 50, 56, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP});
+  c.push_back({kTypeCombo, ControlKind::kComboBox, "", 120, 42, 50, 56, ui::CBS_DROPDOWN | ui::WS_TABSTOP});
   label("Sub Conq.", 172, 43, 35);
   edit(1263, 208, 42, 30, false);
   button(2861, "Load", 1, 55, 22, 12);
@@ -203,6 +203,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   lamp(kModeLamp0, 701, 93, 6, 20);
   button(kModeButton0, "For Ordinary", 709, 93, 58, 20);
   lamp(kModeLamp0 + 1, 701, 114, 6, 20);
+  // The caption does not fit one line of the 58-unit button: it wraps rather than being cut.
   button(kModeButton0 + 1, "For Solid/3-Coat", 709, 114, 58, 20, kMultiLine);
   button(1266, "Image", 709, 135, 58, 17);
   button(1236, "Parameter", 709, 152, 58, 17);
@@ -216,7 +217,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kAngleBar, ControlKind::kScrollBar, "", 723, 274, 16, 38, ui::SBS_VERT});
   c.push_back({kImageAngleBar, ControlKind::kScrollBar, "", 740, 274, 16, 38, ui::SBS_VERT});
   label("Spctl  Img", 722, 314, 40, 9);
-  button(kDataClearButton, "Data Clear", 708, 322, 58, 20, kMultiLine);
+  button(kDataClearButton, "Data Clear", 708, 322, 58, 20);
   button(1279, "Data Copy", 708, 343, 58, 20, kMultiLine);
   c.push_back({ui::IDOK, ControlKind::kDefButton, "Save", 708, 363, 58, 28, ui::WS_TABSTOP});
   button(ui::IDCANCEL, "Return", 708, 392, 58, 20);

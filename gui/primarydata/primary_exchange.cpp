@@ -187,6 +187,8 @@ int LoadColorantNames(int kind, std::string_view text) {
       continue;
     }
     const int number = static_cast<int>(i) - 1;
+    // A record that could not be read is not written back: the write would store the emptied
+    // buffers over what the file still holds.
     if (core::ReadPrimaryData(core::kPrimaryReadUnpack + kind, number) != 0) continue;
     SetText(kind, P::kMain, 0, 64, name);
     SetText(kind, P::kSide, 0, 64, sub);

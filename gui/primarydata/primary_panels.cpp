@@ -205,10 +205,11 @@ const PanelLayout* LayoutOf(int kind, int mode) {
 int GeometryCount() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int BandCount() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
-core::AngleSpectra ReadSpectra(int kind, P part, std::uint32_t offset) {
+// `all_geometries`: the stored spectra of all ten geometries, also those beyond the count.
+core::AngleSpectra ReadSpectra(int kind, P part, std::uint32_t offset, bool all_geometries = false) {
   core::AngleSpectra s{};
   platform::bytes::ByteReader in(RecordPartBytes(kind, part));
-  const int geometries = GeometryCount(), bands = BandCount();
+  const int geometries = all_geometries ? 10 : GeometryCount(), bands = BandCount();
   for (int g = 0; g < geometries; ++g)
     for (int l = 0; l < bands; ++l) s[g][l] = in.F64(offset + (g * 31 + l) * 8u);
   return s;
@@ -364,8 +365,9 @@ void DrawRow(gfx::Canvas& dc, const PanelLayout& layout, const core::PrimaryEdit
                  platform::text::Format("%3.0f: L* %6.2f a* %6.2f b* %6.2f", angle, lab[0], lab[1], lab[2]));
     }
   };
-  list(white, layout.white_list, RGB(220, 220, 220));
-  list(black, layout.black_list, RGB(160, 160, 160));
+  // The five lines always show what the record holds, also for geometries beyond the count.
+  list(ReadSpectra(kind, src.part, src.white, true), layout.white_list, RGB(220, 220, 220));
+  list(ReadSpectra(kind, src.part, src.black, true), layout.black_list, RGB(160, 160, 160));
 
   // The flake images over white and over black, left of the plot, in the row's mapping.
   auto flake = [&](const core::AngleSpectra& s, int x_left) {
@@ -467,7 +469,9 @@ void DrawLevelGraphs(gfx::Canvas& dc, const core::PrimaryEditorWords& view, cons
     c[p] = main.F64(39752u + 8u * static_cast<std::uint32_t>(p));
     if (c[p] > cmax) cmax = c[p];
     gloss[p] = main.F32(39892u + 4u * static_cast<std::uint32_t>(p));
-    white[p] = ReadSpectra(kind, P::kMain, 72 + kBlock * static_cast<std::uint32_t>(p));
+    // Graphs of geometries beyond the count show what the record holds; the scale below
+    // takes only the measured geometries.
+    white[p] = ReadSpectra(kind, P::kMain, 72 + kBlock * static_cast<std::uint32_t>(p), true);
     black[p] = ReadSpectra(kind, P::kMain, 17432 + kBlock * static_cast<std::uint32_t>(p));
     m = LargestPercent(black[p], LargestPercent(white[p], m));
   }

@@ -211,8 +211,12 @@ void CZQBaseDataRefInfo::OnReference() {
   request.initial_name = "*.bmp";
   request.filter =
       "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
+  request.filter_index = filter_index_;
+  int chosen = filter_index_;
+  request.chosen_filter = &chosen;
   const std::optional<std::string> path = platform::prompt::PickFile(request);
   if (!path) return;
+  filter_index_ = chosen;
   picture_.Destroy();
   if (!picture_.Load(platform::fs::HostPath(*path))) {
     MessageBox("Load image failed:\n0 - The picture could not be read.");
@@ -232,7 +236,7 @@ void CZQBaseDataRefInfo::OnOK() {
     std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
     if (!picture_.Save(platform::fs::HostPath(path))) {
       MessageBox("Load image failed:\n0 - The picture could not be written.");
-      return;
+      return;  // not stored: no completion message, and Return still asks
     }
   }
   edited_ = false;

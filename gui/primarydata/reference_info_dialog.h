@@ -59,6 +59,7 @@ class CZQBaseDataRefInfo : public platform::ui::Dialog {
   platform::gfx::Image picture_;
   int first_ = 0, selected_ = 0, zoom_ = 10;
   bool edited_ = false;
+  int filter_index_ = 0;  // the picture type chosen last, offered first next time
 };
 
 }  // namespace gui::primarydata

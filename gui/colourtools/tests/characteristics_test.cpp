@@ -286,6 +286,43 @@ TEST_F(CharacteristicsTest, AnUnreadableItemsPopUpShowsNoEarlierSpectra) {
   });
 }
 
+TEST_F(CharacteristicsTest, ReadingDatabaseItemsLeavesTheSelectedSetAsItWas) {
+  CharactorMrt dlg;
+  dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    int shown = -1;
+    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
+      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    ASSERT_GE(shown, 0);
+    const float* r = core::CharacteristicTable.items[shown].hit;
+    const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+    // The clicked item stands for hit 0, found in set 12 while the user works in set 2.
+    auto& hits = database::DBHitTable;
+    hits.count = 1;
+    hits.entry[0] = 0, hits.step[0] = 0, hits.set_code[0] = 12;
+    const int kept = core::CharacteristicTable.source[shown];
+    core::CharacteristicTable.source[shown] = 0;
+    core::DBSetSelector = 2;
+    core::CharactorState.source_mode = 1;
+    testkit::Prompts prompts;  // the missing database answers with its own message
+    d.LeftClickAt(at);
+    EXPECT_EQ(core::DBSetSelector, 2) << "the pop-up's read";
+    // The compare list reads the same hit again for its column.
+    auto& st = core::CharactorState;
+    st.compare_count = 1;
+    st.compare_category[0] = 0, st.compare_number[0] = shown, st.compare_slot[0] = 0;
+    core::DetailPopupSlots[0].number = static_cast<std::int16_t>(shown);
+    d.Click(kCompare);
+    EXPECT_EQ(core::DBSetSelector, 2) << "the compare list's read";
+    st.compare_count = 0;
+    st.compare_category[0] = st.compare_number[0] = st.compare_slot[0] = -1;
+    core::CharactorState.source_mode = 0;
+    core::CharacteristicTable.source[shown] = kept;
+    hits.count = 0;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(CharacteristicsTest, DatabaseItemsHaveNoCategoryButtonsAndTheGraphTypeStays) {
   database::DBHitTable.count = 0;
   core::CharactorState.source_mode = 1;

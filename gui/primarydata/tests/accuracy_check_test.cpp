@@ -10,6 +10,8 @@
 #include "core/data/state/accuracy_check_state.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/primarydata/accuracy_dialog.h"
+#include "gui/primarydata/accuracy_painters.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/styles.h"
 
@@ -137,6 +139,26 @@ TEST(AccuracyCheckRules, ScalesBarsAndStructureCodes) {
 
   const std::pair<int, int> codes[] = {{0, 0}, {2, 0}, {3, 1}, {5, 2}, {7, 3}, {108, 104}, {109, 105}, {42, 42}};
   for (const auto& [coat, code] : codes) EXPECT_EQ(AccuracyStructureOfCoatType(coat), code) << coat;
+}
+
+TEST_F(AccuracyCheckTest, ADifferenceBeyondTheLargestScaleStaysInsideTheDiagram) {
+  core::MeasureConditions.GeometryCount = 1;
+  // Delta a* 60 (above the last full scale of 40) and delta b* -30 against the trial: the
+  // point falls at logical (500, 50), inside the lightness bars' box.
+  Accuracy().results.Lab[1][0] = {50, 0, 0};
+  Accuracy().results.Lab[2][0] = {50, 60, -30};
+  platform::gfx::Image picture = platform::gfx::Image::Create(640, 1280);
+  {
+    platform::gfx::Canvas dc(picture);
+    PaintAccuracyLabTable(dc, {640, 1280});
+    dc.Flush();
+  }
+  // One unit a pixel: logical (x, y) is device (19 + x, 473 - y).
+  int red = 0;
+  for (int x = 519 - 7; x <= 519 + 7; ++x)
+    for (int y = 423 - 7; y <= 423 + 7; ++y) red += picture.GetPixel(x, y) == platform::gfx::RGB(255, 5, 5);
+  EXPECT_EQ(red, 0) << "the point's circle is clipped to the a*b* diagram";
+  EXPECT_EQ(picture.GetPixel(19 + 420, 473 - 200), platform::gfx::RGB(0, 0, 0)) << "no line reaches past the box";
 }
 
 TEST_F(AccuracyCheckTest, WindowMovesASliderAndSwitchesItsPages) {

@@ -811,6 +811,9 @@ TEST_F(PrimaryCheckTest, WindowStepsGraphsAndRestoresTheCorrectionSwitch) {
     testkit::RunModal(dialog, [](testkit::Driver& d) {
       EXPECT_EQ(d.dialog().GetWindowText(), "METALLIC");
       EXPECT_EQ(core::ReferenceCorrectionSwitch, 0);
+      // The view presets are picture buttons.
+      for (int id = check_id::kViewTri; id <= check_id::kViewLb; ++id)
+        EXPECT_EQ(d.Get<ui::Button>(id).GetButtonStyle() & ui::BS_TYPEMASK, ui::BS_OWNERDRAW) << id;
       d.Paint();
       EXPECT_TRUE(d.Screenshot("primary_check_measured.png"));
       EXPECT_EQ(d.Pixel(check_id::kCategoryLamps[2], 2, 2), platform::gfx::RGB(255, 255, 0));

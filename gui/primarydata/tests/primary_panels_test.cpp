@@ -97,6 +97,19 @@ TEST(PrimaryPanelScale, EachPanelTakesItsStepOfTheLargestValue) {
     EXPECT_EQ(PanelRowFullScale(c.kind, c.mode, c.m), c.full) << c.kind << "/" << c.mode << " at " << c.m;
 }
 
+TEST_F(PrimaryPanelsTest, AngleListsShowStoredSpectraBeyondTheGeometryCount) {
+  // Geometry 3 lies beyond the three measured: its stored spectrum is listed, but it does
+  // not take part in the row's scale.
+  platform::bytes::ByteWriter main(core::PrimaryRecordBuffers.cl.Main);
+  for (std::uint32_t l = 0; l < 31; ++l) main.F64(14952 + (3 * 31 + l) * 8, 0.5);
+  const auto calls = Calls(View(0, 0));
+  const auto line =
+      std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("TextOut(330,142,"); });
+  ASSERT_NE(line, calls.end());
+  EXPECT_EQ(line->find("L*   0.00"), std::string::npos) << *line;
+  EXPECT_TRUE(Has(calls, "TextOut(0,230,\"SCALE:400.0\")"));
+}
+
 TEST_F(PrimaryPanelsTest, EachRowReadsItsOwnImageRecordOfTheChosenAngle) {
   auto& b = core::PrimaryRecordBuffers;
   struct Case {
@@ -256,6 +269,10 @@ TEST_F(PrimaryPanelsTest, FlopLevelGraphsRunOverThePositiveConcentrations) {
   EXPECT_TRUE(Has(normal, "TextOut(0,230,\"SCALE:50.0  15 deg.\")"));
   EXPECT_TRUE(HasSegment(normal, "MoveTo(60,200)", "LineTo(120,200)"));
   EXPECT_TRUE(HasSegment(normal, "MoveTo(120,200)", "LineTo(240,200)")) << "C04 at the right edge, 50 % at the top";
+  std::size_t c02_to_c03 = 0;
+  for (std::size_t i = 0; i + 1 < normal.size(); ++i)
+    c02_to_c03 += normal[i].starts_with("MoveTo(60,200)") && normal[i + 1].starts_with("LineTo(120,200)");
+  EXPECT_EQ(c02_to_c03, 5u * 31u) << "all five graphs, also the two beyond the three measured geometries";
   EXPECT_FALSE(Has(normal, "MoveTo(240,200)")) << "nothing runs on to C05";
   EXPECT_TRUE(HasSegment(normal, "MoveTo(0,0)", "LineTo(135,200)")) << "a band value of 40 reaches the top";
   EXPECT_TRUE(Has(normal, "TextOut(0,230,\"Image Parameter & Gloss.\")"));

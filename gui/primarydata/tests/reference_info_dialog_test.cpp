@@ -95,10 +95,19 @@ TEST_F(ReferenceInfoTest, ReturnAsksAboutEditsAndSaveStoresTheRecordAndPicture) 
     prompts.Answer(platform::prompt::IDNO);
     d.Click(ui::IDCANCEL);
     EXPECT_TRUE(d.dialog().IsModalRunning()) << "No keeps the window";
-    prompts.AnswerFile("C:\\card.png");
+    prompts.Scripted().QueueFile("C:\\card.png", 1);  // the user switches to PNG
     std::filesystem::copy_file(jpeg, platform::fs::HostPath("C:\\card.png"));
     d.Click(kReferenceLoad);
     EXPECT_TRUE(dlg.PictureLoaded());
+    prompts.AnswerFile(std::nullopt);
+    d.Click(kReferenceLoad);
+    std::vector<platform::prompt::ScriptedPrompter::Record> files;
+    for (const auto& r : prompts.Scripted().Records())
+      if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) files.push_back(r);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.front().file.filter_index, 0) << "the first type at the first opening";
+    EXPECT_EQ(files.back().file.filter_index, 1) << "then the type chosen last";
+    EXPECT_TRUE(dlg.PictureLoaded()) << "a cancelled choice keeps the picture";
     d.Click(ui::IDOK);  // Save, the window stays
     EXPECT_FALSE(dlg.Edited());
     d.Click(ui::IDCANCEL);
