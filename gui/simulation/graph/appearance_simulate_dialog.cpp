@@ -228,7 +228,7 @@ void CZQSimulate4::DrawGraph() {
       PaintWorkColourSpaceGraph(
           *dc, {r.right, r.bottom},
           {spectra[std::clamp(s.background, 0, 2)], s.predictedTexture.data(), s.flopFactor, model_.coat_type()},
-          mode == 1, 0, s.plotStyle);
+          mode == 1, 0, s.plotStyle, true);
     } else if (mode == 3) {
       const core::AngleSpectra* spectra[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
       PaintDegreeSpectralMaps(*dc, {r.right, r.bottom}, Work().TargetSpectra, *spectra[std::clamp(s.background, 0, 2)],
