@@ -26,6 +26,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/state/search_target.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
@@ -1040,30 +1041,41 @@ void CZQSimulate3::OnShader() {
   database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
 }
 
+namespace {
+
+// The simulated Final colour as it stands now, fitted for a database view alone: the working
+// spectra stay as they are. False when the colour is not valid at every angle.
+bool FittedFinalColour(core::AppearanceSimulationState& s, int n, core::AngleSpectra& out) {
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  n = std::clamp(n, 0, 10);
+  double working[core::kSimAngles][core::kSimBands];
+  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
+  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
+  out = {};
+  for (int g = 0; g < n && fitted; ++g)
+    for (int b = 0; b < bands && b < core::kSimBands; ++b)
+      out[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
+  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
+  return fitted;
+}
+
+}  // namespace
+
 void CZQSimulate3::OnDbDisplay3D() {
   if (database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
-  // The simulated Final colour as it stands now is the view's target, as both of its colour
-  // sets: its spectra are fitted for the view alone, the working spectra stay as they are.
+  // The simulated Final colour is the view's target, as both of its colour sets.
   core::AppearanceSimulationState& s = S();
-  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  double working[core::kSimAngles][core::kSimBands];
-  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
-  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
   core::ScatterTargetRecord& t = core::ScatterTarget;
   t = core::ScatterTargetRecord{};
-  t.number = 1;
-  for (int g = 0; g < n; ++g)
-    for (int b = 0; b < bands && b < core::kSimBands; ++b)
-      t.spectra[0][static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
-  if (!fitted) {
+  if (!FittedFinalColour(s, N(), t.spectra[0])) {
     t = core::ScatterTargetRecord{};
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;
   }
+  t.number = 1;
   t.spectra[1] = t.spectra[0];
   const core::TextureValues effects = model::SparkleSet(s, model::kLayerFinal);
   std::copy(effects.begin(), effects.end(), t.texture);
@@ -1077,6 +1089,15 @@ void CZQSimulate3::OnDbDisplay2D() {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
+  // The palette marks the simulated Final colour among the hits as its reference.
+  core::AngleSpectra fitted{};
+  if (!FittedFinalColour(S(), N(), fitted)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  core::SearchTargetState.flag = 1;
+  core::SearchTargetState.first = fitted;
+  core::SearchTargetState.second = fitted;
   colourtools::RunColourPalette(1);
 }
 

@@ -25,6 +25,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
+#include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
@@ -562,6 +563,40 @@ TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheEditedFinalColourAsItsTarget
     EXPECT_EQ(core::ScatterTarget.texture[core::kTextureG], s.SimGraininess[0]);
     d.Click(ui::IDCANCEL);
   });
+  ::database::ClearHitTable();
+}
+
+// "2D DB Display" opens the palette with the edited Final colour as the reference it marks.
+TEST_F(SimulationDialogTest, PaletteDisplayMarksTheEditedFinalColour) {
+  ::database::ClearHitTable();
+  ::database::DBHitTable.count = 1;
+  core::SearchTargetState = core::SearchTargetRecord{};
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    d.Type(kColourEdits[0], "40");
+    d.Leave(kColourEdits[0]);
+    const core::AppearanceSimulationState& s = S();
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& palette) {
+      opened = true;
+      EXPECT_EQ(core::SearchTargetState.flag, 1);
+      palette.Click(ui::IDCANCEL);
+    });
+    d.Click(kDbDisplay2D);
+    EXPECT_TRUE(opened);
+    for (int g = 0; g < 6; ++g) {
+      core::ColourTriple xyz, lab;
+      core::SpectrumToXYZ(core::SearchTargetState.first[static_cast<std::size_t>(g)], xyz, core::kIlluminantD65,
+                          core::kObserver10);
+      core::XYZToLab(xyz, lab, core::kIlluminantD65, core::kObserver10);
+      EXPECT_NEAR(lab[0], s.SimLab[0][0][g], 0.5) << g;
+      EXPECT_NEAR(lab[1], s.SimLab[1][0][g], 0.5) << g;
+    }
+    EXPECT_EQ(core::SearchTargetState.second, core::SearchTargetState.first);
+    d.Click(ui::IDCANCEL);
+  });
+  core::SearchTargetState = core::SearchTargetRecord{};
   ::database::ClearHitTable();
 }
 
