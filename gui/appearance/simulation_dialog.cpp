@@ -246,10 +246,17 @@ int StepPosition(int position, int code, int thumb, int line, int page, int home
 
 }  // namespace
 
-DiagramPick PickOnDiagram(int x, int y, double scale) {
-  const double s = scale / 190.0;
-  if (30 < x && x < 410 && 5 < y && y < 385) return {model::kPlaneA, (x - 187) * s, (186 - y) * s, 0};
-  if (460 < x && x < 500 && 5 < y && y < 385) return {model::kPlaneL, 0, 0, (385 - y) * s * 0.5};
+DiagramPick PickOnDiagram(int x, int y, double scale, gfx::Size client) {
+  // Read back through the painter's own stretched 2360 x 1100 space (a*b* square 0..1000 with
+  // its centre at 500, the L*C* frame from 1175), not through pixel positions of a picture of
+  // one fixed size: this dialog's picture is not that size, and fixed pixels pick beside the
+  // colour drawn.
+  if (client.cx <= 0 || client.cy <= 0) return {-1, 0, 0, 0};
+  const double X = (x - static_cast<int>(client.cx * 0.035)) * 2360.0 / client.cx;
+  const double Y = (static_cast<int>(client.cy * 0.95) - y) * 1100.0 / client.cy;
+  const double per_unit = scale / 500.0;
+  if (0 < X && X < 1000 && 0 < Y && Y < 1000) return {model::kPlaneA, (X - 500) * per_unit, (Y - 500) * per_unit, 0};
+  if (1175 < X && X < 1285 && 0 < Y && Y < 1000) return {model::kPlaneL, 0, 0, Y * per_unit / 2};
   return {-1, 0, 0, 0};
 }
 
@@ -600,7 +607,8 @@ void CZQSimulate3::SelectAngle(int selection) {
 void CZQSimulate3::PickColourOnGraph(int x, int y) {
   core::AppearanceSimulationState& s = S();
   const double scale = kSimDiagramScaleSteps[std::clamp(s.SimScaleIndex, 1, 14)];
-  const DiagramPick pick = PickOnDiagram(x, y, scale);
+  const gfx::Rect client = GetDlgItem(kDiagram).GetClientRect();
+  const DiagramPick pick = PickOnDiagram(x, y, scale, {client.Width(), client.Height()});
   if (pick.plane < 0) return;
   if (pick.plane == model::kPlaneA) {
     colour_text_[1] = Format("%6.2f", pick.a);
