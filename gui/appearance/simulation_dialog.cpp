@@ -264,8 +264,10 @@ CZQSimulate3::CZQSimulate3(ui::Window parent)
     : Dialog(Template(), parent),
       view_(*this,
             {15, kViewH, kViewV, kMagnifyBar, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawGraph(); },
-             [](const ui::Rect& own) {
-               return ui::Point{own.left, own.top};
+             [this](const ui::Rect&) {
+               // Beside the graph: at its picture's top-right corner.
+               const ui::Rect graph = GetDlgItem(kGraph).GetWindowRect();
+               return ui::Point{graph.right, graph.top};
              }}) {}
 
 CZQSimulate3::~CZQSimulate3() = default;

@@ -271,6 +271,23 @@ TEST_F(SimulationDialogTest, DiagramClickPicksNeutral) {
   });
 }
 
+// A double click on the graph shows the view pop-up at the graph's top-right corner.
+TEST_F(SimulationDialogTest, DoubleClickShowsTheViewPopUpBesideTheGraph) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect graph = d.Control(kGraph).GetWindowRect();
+    ui::Rect client = graph;
+    dlg.ScreenToClient(&client);
+    d.DoubleClickAt({(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+    ASSERT_NE(dlg.popup(), nullptr);
+    const ui::Rect shown = dlg.popup()->GetWindowRect();
+    EXPECT_TRUE(dlg.popup()->IsWindowVisible());
+    EXPECT_EQ(shown.left, graph.right);
+    EXPECT_EQ(shown.top, graph.top);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(SimulationDialogTest, WheelOverTheColourImageSetsThePerspective) {
   const struct {
     int position;
