@@ -1225,11 +1225,11 @@ void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     s.SimHistoryFirstShown = p;
     DrawHistoryStrip();
   } else if (view_.Scroll(code, pos, bar)) {
-    return;
   } else if (id == kPanX) {
-    return Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
+    Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
   }
-  if ((i = IndexOf(kColourBars, 5, id)) >= 0) model::RememberHues(s, e, n);
+  // Whatever bar moved: an edit or reading since the last request may have turned a hue.
+  model::RememberHues(s, e, n);
 }
 
 void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
