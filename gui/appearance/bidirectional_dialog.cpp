@@ -351,7 +351,9 @@ void CZQSimulate6::DrawHemisphere(bool reflectance) {
         double s[35] = {};
         if (reflectance && calibration) {
           core::EvaluateGonioSpectrumIn(model_->calibration_set, geometry, s, 35);
-          // A coefficient of 1 sits at 0.8 and every 0.1 of deviation moves 0.3.
+          // A coefficient of 1 sits at 0.8 and every 0.1 of deviation moves 0.3. Without a
+          // calibration set there are no coefficients: the surface stays at the centre rather
+          // than mirrored through it at -2.2.
           if (model_->calibration)
             for (double& v : s) v = (v - 1) * 3 + 0.8;
         } else {

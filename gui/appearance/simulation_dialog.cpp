@@ -26,6 +26,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "core/data/state/search_target.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
@@ -244,10 +245,17 @@ int StepPosition(int position, int code, int thumb, int line, int page, int home
 
 }  // namespace
 
-DiagramPick PickOnDiagram(int x, int y, double scale) {
-  const double s = scale / 190.0;
-  if (30 < x && x < 410 && 5 < y && y < 385) return {model::kPlaneA, (x - 187) * s, (186 - y) * s, 0};
-  if (460 < x && x < 500 && 5 < y && y < 385) return {model::kPlaneL, 0, 0, (385 - y) * s * 0.5};
+DiagramPick PickOnDiagram(int x, int y, double scale, gfx::Size client) {
+  // Read back through the painter's own stretched 2360 x 1100 space (a*b* square 0..1000 with
+  // its centre at 500, the L*C* frame from 1175), not through pixel positions of a picture of
+  // one fixed size: this dialog's picture is not that size, and fixed pixels pick beside the
+  // colour drawn.
+  if (client.cx <= 0 || client.cy <= 0) return {-1, 0, 0, 0};
+  const double X = (x - static_cast<int>(client.cx * 0.035)) * 2360.0 / client.cx;
+  const double Y = (static_cast<int>(client.cy * 0.95) - y) * 1100.0 / client.cy;
+  const double per_unit = scale / 500.0;
+  if (0 < X && X < 1000 && 0 < Y && Y < 1000) return {model::kPlaneA, (X - 500) * per_unit, (Y - 500) * per_unit, 0};
+  if (1175 < X && X < 1285 && 0 < Y && Y < 1000) return {model::kPlaneL, 0, 0, Y * per_unit / 2};
   return {-1, 0, 0, 0};
 }
 
@@ -255,8 +263,10 @@ CZQSimulate3::CZQSimulate3(ui::Window parent)
     : Dialog(Template(), parent),
       view_(*this,
             {15, kViewH, kViewV, kMagnifyBar, [this](ui::Point pt) { return OverGraph(pt); }, [this] { DrawGraph(); },
-             [](const ui::Rect& own) {
-               return ui::Point{own.left, own.top};
+             [this](const ui::Rect&) {
+               // Beside the graph: at its picture's top-right corner.
+               const ui::Rect graph = GetDlgItem(kGraph).GetWindowRect();
+               return ui::Point{graph.right, graph.top};
              }}) {}
 
 CZQSimulate3::~CZQSimulate3() = default;
@@ -600,7 +610,8 @@ void CZQSimulate3::SelectAngle(int selection) {
 void CZQSimulate3::PickColourOnGraph(int x, int y) {
   core::AppearanceSimulationState& s = S();
   const double scale = kSimDiagramScaleSteps[std::clamp(s.SimScaleIndex, 1, 14)];
-  const DiagramPick pick = PickOnDiagram(x, y, scale);
+  const gfx::Rect client = GetDlgItem(kDiagram).GetClientRect();
+  const DiagramPick pick = PickOnDiagram(x, y, scale, {client.Width(), client.Height()});
   if (pick.plane < 0) return;
   if (pick.plane == model::kPlaneA) {
     colour_text_[1] = Format("%6.2f", pick.a);
@@ -1041,30 +1052,41 @@ void CZQSimulate3::OnShader() {
   database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
 }
 
+namespace {
+
+// The simulated Final colour as it stands now, fitted for a database view alone: the working
+// spectra stay as they are. False when the colour is not valid at every angle.
+bool FittedFinalColour(core::AppearanceSimulationState& s, int n, core::AngleSpectra& out) {
+  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
+  n = std::clamp(n, 0, 10);
+  double working[core::kSimAngles][core::kSimBands];
+  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
+  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
+  out = {};
+  for (int g = 0; g < n && fitted; ++g)
+    for (int b = 0; b < bands && b < core::kSimBands; ++b)
+      out[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
+  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
+  return fitted;
+}
+
+}  // namespace
+
 void CZQSimulate3::OnDbDisplay3D() {
   if (database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
-  // The simulated Final colour as it stands now is the view's target, as both of its colour
-  // sets: its spectra are fitted for the view alone, the working spectra stay as they are.
+  // The simulated Final colour is the view's target, as both of its colour sets.
   core::AppearanceSimulationState& s = S();
-  const int n = std::clamp(N(), 0, 10), bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  double working[core::kSimAngles][core::kSimBands];
-  std::copy(&s.SimSpectra[0][0], &s.SimSpectra[0][0] + core::kSimAngles * core::kSimBands, &working[0][0]);
-  const bool fitted = model::FitLayerSpectra(s, model::kLayerFinal, n);
   core::ScatterTargetRecord& t = core::ScatterTarget;
   t = core::ScatterTargetRecord{};
-  t.number = 1;
-  for (int g = 0; g < n; ++g)
-    for (int b = 0; b < bands && b < core::kSimBands; ++b)
-      t.spectra[0][static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
-  std::copy(&working[0][0], &working[0][0] + core::kSimAngles * core::kSimBands, &s.SimSpectra[0][0]);
-  if (!fitted) {
+  if (!FittedFinalColour(s, N(), t.spectra[0])) {
     t = core::ScatterTargetRecord{};
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;
   }
+  t.number = 1;
   t.spectra[1] = t.spectra[0];
   const core::TextureValues effects = model::SparkleSet(s, model::kLayerFinal);
   std::copy(effects.begin(), effects.end(), t.texture);
@@ -1078,6 +1100,15 @@ void CZQSimulate3::OnDbDisplay2D() {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
+  // The palette marks the simulated Final colour among the hits as its reference.
+  core::AngleSpectra fitted{};
+  if (!FittedFinalColour(S(), N(), fitted)) {
+    MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
+    return;
+  }
+  core::SearchTargetState.flag = 1;
+  core::SearchTargetState.first = fitted;
+  core::SearchTargetState.second = fitted;
   colourtools::RunColourPalette(1);
 }
 
@@ -1195,11 +1226,11 @@ void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     s.SimHistoryFirstShown = p;
     DrawHistoryStrip();
   } else if (view_.Scroll(code, pos, bar)) {
-    return;
   } else if (id == kPanX) {
-    return Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
+    Pan(bar, code, pos, s.SimSurfaceMaxX, s.SimSurfaceOffsetX);
   }
-  if ((i = IndexOf(kColourBars, 5, id)) >= 0) model::RememberHues(s, e, n);
+  // Whatever bar moved: an edit or reading since the last request may have turned a hue.
+  model::RememberHues(s, e, n);
 }
 
 void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {

@@ -55,13 +55,13 @@ inline constexpr int kDataFile = 2759, kColorReading = 2760, kFlopReading = 2761
 inline constexpr int kDatabaseReading = 2840, kDbDisplay3D = 2841, kDbDisplay2D = 2842;
 }  // namespace sim
 
-// Pixels of the diagram the mouse picks colours in: the a*b* plane around (187, 186) and the
-// L* bar between x 460 and 500; s colour units per pixel at the diagram's scale.
+// The colour under a pixel of the diagram picture (of client size `client`) at the diagram's
+// scale: in the a*b* square, or in the strip along the L* axis of the L*C* diagram.
 struct DiagramPick {
   int plane;  // -1 none, else kPlaneA (a* and b*) or kPlaneL
   double a, b, L;
 };
-DiagramPick PickOnDiagram(int x, int y, double scale);
+DiagramPick PickOnDiagram(int x, int y, double scale, platform::gfx::Size client);
 
 class CZQSimulate3 : public platform::ui::Dialog {
  public:

@@ -25,6 +25,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
+#include "core/data/state/search_target.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
@@ -92,26 +93,33 @@ class SimulationDialogTest : public gui::testing::DriveRootTest {
   }
 };
 
+// A pixel is read back through the painter's 2360 x 1100 space stretched over the picture:
+// origin at 3.5 % of the width and 95 % of the height, 500 units to the diagram's scale.
 TEST(DiagramPick, PlaneAndBarPixels) {
   struct Case {
     int x, y, plane;
     double a, b, L;
   } cases[] = {
-      {187, 186, ::appearance::kPlaneA, 0, 0, 0},  // the centre of the a*b* plane
-      {377, 186, ::appearance::kPlaneA, 100, 0, 0},
-      {187, 6, ::appearance::kPlaneA, 0, 180 * 100 / 190.0, 0},
-      {480, 195, ::appearance::kPlaneL, 0, 0, 50},
-      {430, 100, -1, 0, 0, 0},  // between the two
-      {480, 385, -1, 0, 0, 0},
+      {582, 545, ::appearance::kPlaneA, 0, 0, 0},  // the centre of the a*b* square
+      {832, 545, ::appearance::kPlaneA, 50, 0, 0},
+      {582, 95, ::appearance::kPlaneA, 0, 90, 0},
+      {1312, 545, ::appearance::kPlaneL, 0, 0, 50},
+      {1182, 545, -1, 0, 0, 0},  // between the two
+      {582, 45, -1, 0, 0, 0},    // on the square's edge
   };
   for (const Case& c : cases) {
-    const DiagramPick p = PickOnDiagram(c.x, c.y, 100);
+    const DiagramPick p = PickOnDiagram(c.x, c.y, 100, {2360, 1100});
     EXPECT_EQ(p.plane, c.plane) << c.x << "," << c.y;
     if (c.plane < 0) continue;
     EXPECT_NEAR(p.a, c.a, 1e-9);
     EXPECT_NEAR(p.b, c.b, 1e-9);
     EXPECT_NEAR(p.L, c.L, 1e-9);
   }
+  // A picture of another shape keeps the centre where the painter draws it.
+  const DiagramPick p = PickOnDiagram(30 + 187, 307 - 147, 100, {882, 324});
+  EXPECT_EQ(p.plane, ::appearance::kPlaneA);
+  EXPECT_NEAR(p.a, 0, 0.3);
+  EXPECT_NEAR(p.b, 0, 0.3);
 }
 
 TEST(DiagramScale, AutomaticStoredAndHeldIndexes) {
@@ -247,12 +255,35 @@ TEST_F(SimulationDialogTest, DiagramClickPicksNeutral) {
       dlg.ScreenToClient(&w);
       return w;
     }();
+    const ui::Rect client = d.Control(kDiagram).GetClientRect();
+    const int w = client.Width(), h = client.Height();
     const int before = S().SimHistoryCount;
-    d.LeftClickAt({r.left + 187, r.top + 186});
-    EXPECT_NEAR(S().SimLabMean[0][1], 0, 1e-4);
-    EXPECT_NEAR(S().SimLabMean[0][2], 0, 1e-4);
+    // Where the painter puts a* = b* = 0, and one pixel's worth of colour there.
+    d.LeftClickAt({r.left + static_cast<int>(w * 0.035) + static_cast<int>(std::lround(500.0 * w / 2360)),
+                   r.top + static_cast<int>(h * 0.95) - static_cast<int>(std::lround(500.0 * h / 1100))});
+    const double pixel =
+        kSimDiagramScaleSteps[std::clamp(S().SimScaleIndex, 1, 14)] / 500.0 * std::max(2360.0 / w, 1100.0 / h);
+    EXPECT_NEAR(S().SimLabMean[0][1], 0, pixel);
+    EXPECT_NEAR(S().SimLabMean[0][2], 0, pixel);
     EXPECT_EQ(S().SimHistoryCount, before + 1);  // the a* step records nothing
     EXPECT_TRUE(prompts.Texts().empty());
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A double click on the graph shows the view pop-up at the graph's top-right corner.
+TEST_F(SimulationDialogTest, DoubleClickShowsTheViewPopUpBesideTheGraph) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const ui::Rect graph = d.Control(kGraph).GetWindowRect();
+    ui::Rect client = graph;
+    dlg.ScreenToClient(&client);
+    d.DoubleClickAt({(client.left + client.right) / 2, (client.top + client.bottom) / 2});
+    ASSERT_NE(dlg.popup(), nullptr);
+    const ui::Rect shown = dlg.popup()->GetWindowRect();
+    EXPECT_TRUE(dlg.popup()->IsWindowVisible());
+    EXPECT_EQ(shown.left, graph.right);
+    EXPECT_EQ(shown.top, graph.top);
     d.Click(ui::IDCANCEL);
   });
 }
@@ -579,6 +610,40 @@ TEST_F(SimulationDialogTest, DatabaseDisplayTakesTheEditedFinalColourAsItsTarget
     EXPECT_EQ(core::ScatterTarget.texture[core::kTextureG], s.SimGraininess[0]);
     d.Click(ui::IDCANCEL);
   });
+  ::database::ClearHitTable();
+}
+
+// "2D DB Display" opens the palette with the edited Final colour as the reference it marks.
+TEST_F(SimulationDialogTest, PaletteDisplayMarksTheEditedFinalColour) {
+  ::database::ClearHitTable();
+  ::database::DBHitTable.count = 1;
+  core::SearchTargetState = core::SearchTargetRecord{};
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    testkit::Prompts prompts;
+    d.Type(kColourEdits[0], "40");
+    d.Leave(kColourEdits[0]);
+    const core::AppearanceSimulationState& s = S();
+    bool opened = false;
+    testkit::OnNextModal([&](testkit::Driver& palette) {
+      opened = true;
+      EXPECT_EQ(core::SearchTargetState.flag, 1);
+      palette.Click(ui::IDCANCEL);
+    });
+    d.Click(kDbDisplay2D);
+    EXPECT_TRUE(opened);
+    for (int g = 0; g < 6; ++g) {
+      core::ColourTriple xyz, lab;
+      core::SpectrumToXYZ(core::SearchTargetState.first[static_cast<std::size_t>(g)], xyz, core::kIlluminantD65,
+                          core::kObserver10);
+      core::XYZToLab(xyz, lab, core::kIlluminantD65, core::kObserver10);
+      EXPECT_NEAR(lab[0], s.SimLab[0][0][g], 0.5) << g;
+      EXPECT_NEAR(lab[1], s.SimLab[1][0][g], 0.5) << g;
+    }
+    EXPECT_EQ(core::SearchTargetState.second, core::SearchTargetState.first);
+    d.Click(ui::IDCANCEL);
+  });
+  core::SearchTargetState = core::SearchTargetRecord{};
   ::database::ClearHitTable();
 }
 

@@ -30,8 +30,9 @@ using ui::ControlKind;
 namespace {
 
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
-constexpr int RowY(int row) { return 8 + 19 * row; }
-constexpr int GroupY(int k) { return 296 + 19 * k; }
+// On the formula panel's own row pitch of 19.5 pixels, so each edit stays beside its name.
+constexpr int RowY(int row) { return static_cast<int>(19.5 * row + 8); }
+constexpr int GroupY(int k) { return RowY(15 + k); }
 constexpr gfx::Color kYellow = gfx::RGB(255, 255, 0);
 constexpr int kAmountX = 189;  // the amount and total edits, right of the formula panel
 
@@ -228,7 +229,7 @@ void CZQSimulate4::DrawGraph() {
       PaintWorkColourSpaceGraph(
           *dc, {r.right, r.bottom},
           {spectra[std::clamp(s.background, 0, 2)], s.predictedTexture.data(), s.flopFactor, model_.coat_type()},
-          mode == 1, 0, s.plotStyle);
+          mode == 1, 0, s.plotStyle, true);
     } else if (mode == 3) {
       const core::AngleSpectra* spectra[3] = {&s.predicted, &s.predictedOnWhite, &s.predictedOnBlack};
       PaintDegreeSpectralMaps(*dc, {r.right, r.bottom}, Work().TargetSpectra, *spectra[std::clamp(s.background, 0, 2)],

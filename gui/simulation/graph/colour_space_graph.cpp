@@ -172,7 +172,12 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
   dc.TextOut(15, 15, Format("SCALE:%4.1f", scale));
 
   const graphs::ToleranceSolidMapping single{3600, 3600, 0.5f, 0.5f};
-  for (int f = 0; f < 5; ++f) {
+  const bool appearance = in.appearance;
+  // The names of the five laid-out angles; a later angle has none.
+  static const char* const kAngleNumbers[5] = {"15", "25", "45", "75", "110"};
+  static const char* const kAngleNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
+  const int passes = appearance && !in.multi ? n : 5;
+  for (int f = 0; f < passes; ++f) {
     const int g = in.first_geometry + f;
     if (g < 0 || g >= n) continue;
     graphs::ToleranceSolidMapping m = single;
@@ -225,7 +230,7 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
       pen.Line(x, y, z, 0, y, z);
       pen.Line(x, y, z, x, 0, z);
     }
-    if (in.plot[4] == 1 && !in.multi && f < 4 && g + 1 < n) {
+    if (in.plot[4] == 1 && !in.multi && f != 4 && g + 1 < n) {
       const GeometryValues& next = values[g + 1];
       pen.Select(gfx::RGB(50, 250, 10));
       pen.Line(x, y, z, next.db * k, next.da * k, next.dl * k);
@@ -235,7 +240,8 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
     if (in.plot[1] == 1 && placed) {
       pen.Select(gfx::RGB(255, 100, 100));
       dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-      dc.Ellipse(p.x - 5, p.y - 5, p.x + 5, p.y + 5);
+      const int r = appearance && !in.multi ? 3 : 5;
+      dc.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
     }
     if (in.range && in.range->Count > 1) {
       pen.Select(gfx::RGB(255, 100, 100));
@@ -249,11 +255,39 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
       }
     }
     const int label = in.labels ? in.labels[g] : 0;
-    if (in.plot[0] == 1 && !in.multi && placed) {
+    if (in.plot[0] == 1 && !in.multi && placed && appearance) {
+      if (g < 5) {
+        dc.SelectFont(Gothic(6));
+        dc.SetTextColor(gfx::RGB(200, 200, 200));
+        dc.TextOut(p.x + 15, p.y + 12, kAngleNumbers[g]);
+      }
+    } else if (in.plot[0] == 1 && !in.multi && placed) {
       dc.SetTextColor(gfx::RGB(200, 200, 200));
       dc.TextOut(p.x + 3, p.y + 2, Format("%3d", label));
     }
-    if (in.multi) {
+    if (in.multi && appearance) {
+      dc.SelectFont(Gothic(6));
+      const struct {
+        std::string text;
+        double y;
+        gfx::Color colour;
+      } rows[] = {
+          {f < 5 ? kAngleNames[f] : "", -600, gfx::RGB(50, 200, 200)},
+          {Format("DL:%6.2f", v.dl), -760, gfx::RGB(200, 200, 200)},
+          {Format("Da:%6.2f", v.da), -920, gfx::RGB(200, 200, 200)},
+          {Format("Db:%6.2f", v.db), -1080, gfx::RGB(200, 200, 200)},
+          {Format("DE:%6.2f", v.de_ab), -1240, gfx::RGB(50, 200, 50)},
+      };
+      for (const auto& t : rows) {
+        dc.SetTextColor(t.colour);
+        PlotText(dc, rect, m, 1100, t.y, t.text);
+      }
+      const int verdict = in.tolerance ? engine::JudgeTolerance(*in.tolerance, v.target, v.sample, g) : 0;
+      if (verdict != 0) {
+        dc.SetTextColor(verdict < 0 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 255, 255));
+        PlotText(dc, rect, m, -1700, -1150, verdict < 0 ? "FAIL" : "PASS");
+      }
+    } else if (in.multi) {
       dc.SelectFont(Gothic(12));
       const struct {
         std::string text;
@@ -281,7 +315,7 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
     dc.RestoreDC(pass);
   }
 
-  if (!in.multi) {
+  if (!in.multi && !appearance) {
     dc.SelectFont(Gothic(14));
     const char* name = core::DeltaEFormulaName(in.delta_e_formula);
     dc.SetTextColor(gfx::RGB(50, 200, 200));
@@ -355,7 +389,7 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
 }
 
 void PaintWorkColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const SimulatedColour& sample, bool multi,
-                               int first_geometry, const std::int32_t (&plot)[6]) {
+                               int first_geometry, const std::int32_t (&plot)[6], bool appearance) {
   core::WorkRecord& work = engine::CurrentJob();
   std::int16_t labels[10];
   GeometryAngleLabels(labels);
@@ -378,6 +412,7 @@ void PaintWorkColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const SimulatedC
   in.edition_texture = core::DeltaEVariant == 3;
   in.range = &core::ControlRangePoints;
   in.labels = labels;
+  in.appearance = appearance;
   PaintColourSpaceGraph(dc, size, in);
 }
 

@@ -32,6 +32,9 @@ struct ColourSpaceGraphInput {
   bool edition_texture = false;  // the DT line
   const core::ControlRangeSet* range = nullptr;
   const std::int16_t* labels = nullptr;  // the angle label of each geometry
+  // The appearance simulation's graph: every angle in one Single DE graph with a smaller dot,
+  // fixed angle names, four value rows in Multi DE, and no tables (its panels show the values).
+  bool appearance = false;
 };
 
 // The ΔE*ab largest over the geometries, and the scale it gives.
@@ -51,6 +54,6 @@ struct SimulatedColour {
   int coat_type = 0;
 };
 void PaintWorkColourSpaceGraph(platform::gfx::Canvas& dc, platform::gfx::Size size, const SimulatedColour& sample,
-                               bool multi, int first_geometry, const std::int32_t (&plot)[6]);
+                               bool multi, int first_geometry, const std::int32_t (&plot)[6], bool appearance = false);
 
 }  // namespace gui::simulation

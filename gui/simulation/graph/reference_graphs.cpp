@@ -161,6 +161,8 @@ void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& targe
       pair[1][r][b] = trial[rows[r].second][b];
     }
   }
+  // Only the sorted geometries: padding up to the instrument's count would draw the first
+  // geometry's spectra again at an aspecular angle of 0.
   graphs::DrawReflectanceGraph(frame, frame.GetClientRect(), pair, angles, n, 1);
 }
 

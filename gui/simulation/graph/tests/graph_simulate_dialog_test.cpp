@@ -409,7 +409,7 @@ TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
     d.Click(appearance_graph::kControlRange);
     d.Drag({300, 450}, {340, 470}, 2);
     EXPECT_NE(TurnBar(d), 360);
-    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 4777827964650093244ull);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 14235481123437190429ull);
     d.Click(appearance_graph::kRef1);
     d.Wheel({500, 650}, 120);
     EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 1132868320506682453ull);
@@ -432,6 +432,23 @@ TEST_F(GraphDialogTest, TheAppearanceFormulaPanelHoldsItsNamesWhole) {
     for (int row = 0; row < 15; ++row)
       EXPECT_LE(panel.GetWindowRect().right,
                 dlg.GetDlgItem(appearance_graph::kFirstAmountEdit + row).GetWindowRect().left);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The amount edits and the total edits stand beside the panel's rows, down to the last.
+TEST_F(GraphDialogTest, TheAppearanceEditsLineUpWithTheFormulaPanelRows) {
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int panel_top = dlg.GetDlgItem(appearance_graph::kFormulaFrame).GetWindowRect().top;
+    int ids[20];
+    for (int i = 0; i < 15; ++i) ids[i] = appearance_graph::kFirstAmountEdit + i;
+    for (int k = 0; k < 4; ++k) ids[15 + k] = appearance_graph::kGroupEdit[k];
+    ids[19] = appearance_graph::kTotalEdit;
+    const auto offset = [&](int row) {
+      return dlg.GetDlgItem(ids[row]).GetWindowRect().top - (panel_top + static_cast<int>(19.5 * row + 8));
+    };
+    for (int row = 1; row < 20; ++row) EXPECT_EQ(offset(row), offset(0)) << row;
     d.Click(ui::IDCANCEL);
   });
 }

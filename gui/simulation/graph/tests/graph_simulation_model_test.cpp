@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <memory>
 #include <string>
@@ -171,6 +172,55 @@ TEST(ColourSpaceGraphTest, LimitDrawsOnlyTheBodiesOfTheSimulationFormulas) {
   const int bare = lines(none);
   EXPECT_EQ(lines(other), bare);
   EXPECT_GT(lines(cmc), bare);
+  core::View3DState = core::View3DStateRecord{};
+}
+
+// The appearance simulation's graph: every angle is a small dot named by its fixed angle
+// beside it, nothing is tabled below it, and Multi DE shows the angle names and four values.
+TEST(ColourSpaceGraphTest, TheAppearanceLayoutNamesTheAnglesAndDrawsNoTables) {
+  core::AngleSpectra target{}, sample{};
+  for (auto& row : target) row.fill(0.3);
+  for (auto& row : sample) row.fill(0.32);
+  core::View3DState = {0, 0, 0, 1, 1, 1, 0, 0, 0, 1e9};
+  auto paint = [&](bool multi) {
+    ColourSpaceGraphInput in;
+    in.target = &target;
+    in.sample = &sample;
+    in.geometries = 6;
+    in.multi = multi;
+    in.appearance = true;
+    auto dc = platform::gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintColourSpaceGraph(*dc, {600, 600}, in);
+    return dc->Calls();
+  };
+  auto texts = [](const std::vector<std::string>& calls) {
+    std::vector<std::string> out;
+    for (const std::string& c : calls)
+      if (c.rfind("TextOut(", 0) == 0) out.push_back(c.substr(c.find('"'), c.size() - c.find('"') - 1));
+    return out;
+  };
+  const std::vector<std::string> single = paint(false);
+  std::vector<std::string> dots, numbers;
+  for (const std::string& c : single)
+    if (c.rfind("Ellipse(", 0) == 0) dots.push_back(c);
+  ASSERT_EQ(dots.size(), 6u);  // a sixth angle too
+  int l = 0, t = 0, r = 0, b = 0;
+  ASSERT_EQ(std::sscanf(dots[0].c_str(), "Ellipse(%d,%d,%d,%d)", &l, &t, &r, &b), 4);
+  EXPECT_EQ(r - l, 6);
+  EXPECT_EQ(b - t, 6);
+  for (const std::string& s : texts(single))
+    if (s.rfind("\"SCALE", 0) != 0) numbers.push_back(s);
+  EXPECT_EQ(numbers, (std::vector<std::string>{"\"15\"", "\"25\"", "\"45\"", "\"75\"", "\"110\""}));
+  const std::string at = platform::text::Format("TextOut(%d,%d,\"15\")", l + 3 + 15, t + 3 + 12);
+  EXPECT_NE(std::find(single.begin(), single.end(), at), single.end()) << at;
+
+  const std::vector<std::string> multi = texts(paint(true));
+  for (const char* name : {"\"  15 Deg.\"", "\" 110 Deg.\""})
+    EXPECT_NE(std::find(multi.begin(), multi.end(), name), multi.end()) << name;
+  // The scale, then per place the name, DL, Da, Db and DE (no verdict without a tolerance).
+  ASSERT_EQ(multi.size(), 1u + 5 * 5);
+  EXPECT_EQ(multi[5].rfind("\"DE:", 0), 0u) << multi[5];
   core::View3DState = core::View3DStateRecord{};
 }
 
