@@ -208,10 +208,10 @@ void CDBctlDialogWpxD::OnKillFocusColorCode() {
 
 void CDBctlDialogWpxD::OnKillFocusIdNumber() {
   ReadEdits();
-  if (id_number_.size() > 20) {
+  if (dbdialog::HalfWidthLength(id_number_) > 20) {
     Say("Charactor length is more than 20. Please reduce sentence.",
         "入力文字数が半角20文字を超えています。文字数を減らしてください。");
-    id_number_ = Cut(id_number_, 20);
+    id_number_ = dbdialog::CutHalfWidth(id_number_, 20);
   }
   SetPattern(2, id_number_);
   ShowStrings();
@@ -219,6 +219,8 @@ void CDBctlDialogWpxD::OnKillFocusIdNumber() {
 
 void CDBctlDialogWpxD::OnKillFocusComment() {
   ReadEdits();
+  // Counted in bytes of the stored text, not in half-width units: a full-width character
+  // takes three bytes here, and the step's comment field holds 127.
   if (comment_.size() > 120) {
     Say("Charactor length is more than 120. Please reduce sentence.",
         "入力文字数が半角120文字を超えています。文字数を減らしてください。");
