@@ -208,10 +208,12 @@ void CDBctlDialogWpxD::OnKillFocusColorCode() {
 
 void CDBctlDialogWpxD::OnKillFocusIdNumber() {
   ReadEdits();
-  if (dbdialog::HalfWidthLength(id_number_) > 20) {
+  // Twenty half-width places, and never more than the 31 bytes the header text holds (a
+  // half-width katakana takes three of them).
+  if (dbdialog::HalfWidthLength(id_number_) > 20 || id_number_.size() > 31) {
     Say("Charactor length is more than 20. Please reduce sentence.",
         "入力文字数が半角20文字を超えています。文字数を減らしてください。");
-    id_number_ = dbdialog::CutHalfWidth(id_number_, 20);
+    id_number_ = Cut(dbdialog::CutHalfWidth(id_number_, 20), 31);
   }
   SetPattern(2, id_number_);
   ShowStrings();

@@ -1240,9 +1240,15 @@ TEST_F(WeighingDialogTest, IdNumberLimitCountsFullWidthCharactersAsTwo) {
     d.Type(wpx::kIdNumber, ten + "X");  // 21 units: the message, then the ten letters
     d.Leave(wpx::kIdNumber);
     EXPECT_EQ(d.Text(wpx::kIdNumber), ten);
+    std::string katakana;  // twelve half-width katakana: 12 units but 36 bytes, past the field
+    for (int i = 0; i < 12; ++i) katakana += "\xEF\xBD\xB1";
+    d.Type(wpx::kIdNumber, katakana);
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), katakana.substr(0, 30));
     d.LeftClickAt({900, 660});  // Cansel
   });
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence."}));
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
+                                                       "Charactor length is more than 20. Please reduce sentence."}));
 }
 
 TEST_F(WeighingDialogTest, WithoutItsPictureTheButtonsAndLabelsShowAndCanselCloses) {
