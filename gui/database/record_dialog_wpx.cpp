@@ -478,6 +478,8 @@ void CDBctlDialogWpxD::OnSave() {
   if (kind != 0) SetPattern(5, kind == 1 ? "1S" : "2S");
   platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
   database::DBHeader3Record& h3 = DBSearchCriteria.header3;
+  // Items 8 and 9 are cleared with the rest: nothing in this dialog sets them, so what they
+  // held came from another window's entry and does not belong to this one.
   for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
   const int kind_word = core::CandidateKindWord[Candidate()];
   for (int k = 0; k < 7; ++k)
