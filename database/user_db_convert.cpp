@@ -267,6 +267,8 @@ int ConvertUserDatabaseText(int set, const std::uint8_t (&tolerance)[core::kTole
     }
     std::memcpy(header.tolerance, tolerance, sizeof header.tolerance);
     PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+    // After a failed write the entry's later records are not written: an index record would
+    // count an entry whose header or step is missing. The next record takes the same number.
     bool written = AccessDatabaseRecord(kDbWrite, kPartHeader, e, 0) == 0;
 
     core::ClearDbStepBuffers();

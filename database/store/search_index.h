@@ -35,6 +35,8 @@ struct DBSearchIndexCopy {
   DBIndexColourColumns colour;  // kept with the rows by the functions below
   // Set when the set has more steps than the rows hold: the rest start at entry `rest_entry`,
   // step `rest_step`, of set `rest_set`, and the searches read them from the set's files.
+  // A set may grow past 40,000 steps; ending the index there would hide every later entry
+  // from every search without a word, so only the rows are capped, not what is searched.
   bool overflowed;
   std::int16_t rest_set, rest_step;
   std::int32_t rest_entry;

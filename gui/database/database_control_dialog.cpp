@@ -604,6 +604,8 @@ void CDBctlDialog::OnConv() {
   if (MessageBox("Data Base Import Program. [Yes:Continue / No:Return]", "", platform::prompt::MB_YESNO) !=
       platform::prompt::IDYES)
     return;
+  // The database windows number customer types as the configuration numbers its customer rows
+  // (the master table's text order is chosen by the same rows 0, 1 and 18), not by stored code.
   if (config::CustomerRowOfCode(core::DeltaEVariant) == 18) database::ImportDatabaseText();
 }
 

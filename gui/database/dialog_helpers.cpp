@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -15,6 +16,42 @@ namespace gui::db::dbdialog {
 using database::DBSearchCriteria;
 
 std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+
+namespace {
+
+// The byte count of the UTF-8 character at `i` and its width in half-width units.
+std::pair<std::size_t, std::size_t> CharacterAt(const std::string& s, std::size_t i) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  const std::size_t bytes = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (bytes == 1) return {1, 1};
+  // Half-width katakana U+FF61..U+FF9F: EF BD A1..BF and EF BE 80..9F.
+  if (bytes == 3 && i + 2 < s.size() && c == 0xEF) {
+    const auto b1 = static_cast<unsigned char>(s[i + 1]), b2 = static_cast<unsigned char>(s[i + 2]);
+    if ((b1 == 0xBD && b2 >= 0xA1) || (b1 == 0xBE && b2 <= 0x9F)) return {3, 1};
+  }
+  return {std::min(bytes, s.size() - i), 2};
+}
+
+}  // namespace
+
+std::size_t HalfWidthLength(const std::string& s) {
+  std::size_t units = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto [bytes, width] = CharacterAt(s, i);
+    units += width, i += bytes;
+  }
+  return units;
+}
+
+std::string CutHalfWidth(const std::string& s, std::size_t n) {
+  std::size_t units = 0, i = 0;
+  while (i < s.size()) {
+    const auto [bytes, width] = CharacterAt(s, i);
+    if (units + width > n) break;
+    units += width, i += bytes;
+  }
+  return s.substr(0, i);
+}
 
 void SetPattern(int k, const std::string& text) {
   char* p = database::HeaderPattern(DBSearchCriteria, k);

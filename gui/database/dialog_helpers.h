@@ -15,6 +15,12 @@ namespace gui::db::dbdialog {
 // At most `n` bytes of `s`, cut on a character boundary.
 std::string Cut(const std::string& s, std::size_t n);
 
+// The length of `s` as the editions' double-byte limits count it: a half-width character
+// (ASCII, half-width katakana) is 1, any other character 2.
+std::size_t HalfWidthLength(const std::string& s);
+// The longest head of `s` whose HalfWidthLength is at most `n`, cut on a character boundary.
+std::string CutHalfWidth(const std::string& s, std::size_t n);
+
 // Header-text pattern k (1..5) of DBSearchCriteria: set (cut to its field) and read.
 void SetPattern(int k, const std::string& text);
 std::string Pattern(int k);

@@ -44,6 +44,8 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
     const std::int16_t coat_type = database::OutputCoatType(o);
     const int coat_code = calc::WriteHitCandidate(loaded, loaded, target_lab);
     if (coat_code == -2) continue;
+    // Every search's candidates take their step's paint structure: a candidate left without
+    // one is listed and adopted under the two-coat layout whatever layers its formula holds.
     // A step stored with none of the known coat codes names no paint structure.
     database::OutputCoatType(o) = static_cast<std::int16_t>(core::StepCoatType(coat_code, coat_type));
     const int set = DBHitTable.set_code[loaded];

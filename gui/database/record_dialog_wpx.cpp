@@ -208,10 +208,12 @@ void CDBctlDialogWpxD::OnKillFocusColorCode() {
 
 void CDBctlDialogWpxD::OnKillFocusIdNumber() {
   ReadEdits();
-  if (id_number_.size() > 20) {
+  // Twenty half-width places, and never more than the 31 bytes the header text holds (a
+  // half-width katakana takes three of them).
+  if (dbdialog::HalfWidthLength(id_number_) > 20 || id_number_.size() > 31) {
     Say("Charactor length is more than 20. Please reduce sentence.",
         "入力文字数が半角20文字を超えています。文字数を減らしてください。");
-    id_number_ = Cut(id_number_, 20);
+    id_number_ = Cut(dbdialog::CutHalfWidth(id_number_, 20), 31);
   }
   SetPattern(2, id_number_);
   ShowStrings();
@@ -219,6 +221,8 @@ void CDBctlDialogWpxD::OnKillFocusIdNumber() {
 
 void CDBctlDialogWpxD::OnKillFocusComment() {
   ReadEdits();
+  // Counted in bytes of the stored text, not in half-width units: a full-width character
+  // takes three bytes here, and the step's comment field holds 127.
   if (comment_.size() > 120) {
     Say("Charactor length is more than 120. Please reduce sentence.",
         "入力文字数が半角120文字を超えています。文字数を減らしてください。");
@@ -474,6 +478,8 @@ void CDBctlDialogWpxD::OnSave() {
   if (kind != 0) SetPattern(5, kind == 1 ? "1S" : "2S");
   platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
   database::DBHeader3Record& h3 = DBSearchCriteria.header3;
+  // Items 8 and 9 are cleared with the rest: nothing in this dialog sets them, so what they
+  // held came from another window's entry and does not belong to this one.
   for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
   const int kind_word = core::CandidateKindWord[Candidate()];
   for (int k = 0; k < 7; ++k)

@@ -383,7 +383,9 @@ bool ToPercent(TrialFormula& f, int coat_type, std::string& reason) {
 }
 
 // The first formula row of SET_TRIAL (mode 0) or SET_HISTORY_DATA (mode 1): after the
-// reflectance rows and, when given, the texture rows.
+// reflectance rows and, when given, the texture rows. Only the row after the reflectances is
+// tested for the texture mark: a formula row whose code begins with "I" would otherwise move
+// the formula's start past its own first three rows.
 int FirstFormulaRow(int mode) {
   if (mode == 1) return 2;
   return CommandRow(2 + kCommandBands).rfind('I', 0) == 0 ? 2 + kCommandBands + 3 : 2 + kCommandBands;

@@ -36,6 +36,7 @@
 #include "gui/database/database_control_rd.h"
 #include "gui/database/database_list.h"
 #include "gui/database/database_painters.h"
+#include "gui/database/dialog_helpers.h"
 #include "gui/database/hit_candidates.h"
 #include "gui/database/record_dialog_wpx.h"
 #include "gui/database/user_database_dialog.h"
@@ -1202,6 +1203,52 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
                                                        "Charactor length is more than 120. Please reduce sentence."}));
   EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
+}
+
+TEST(DatabaseDialogTexts, HalfWidthLengthCountsFullWidthCharactersTwice) {
+  const struct {
+    const char* text;
+    std::size_t length;
+    std::size_t cut_at_5;  // bytes kept by CutHalfWidth(text, 5)
+  } cases[] = {
+      {"ABCDEFG", 7, 5},
+      {"\xEF\xBD\xB1\xEF\xBD\xB2\xEF\xBE\x9F", 3, 9},  // three half-width katakana
+      {"\xE8\x89\xB2\xE7\x95\xAA\xE5\x8F\xB7", 6, 6},  // three kanji: two fit
+      {"A\xEF\xBC\xA1"
+       "B\xEF\xBC\xA2",
+       6, 5},  // A, full-width A, B, full-width B
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(dbdialog::HalfWidthLength(c.text), c.length);
+    EXPECT_EQ(dbdialog::CutHalfWidth(c.text, 5).size(), c.cut_at_5);
+  }
+}
+
+TEST_F(WeighingDialogTest, IdNumberLimitCountsFullWidthCharactersAsTwo) {
+  const std::string ten =
+      "\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3\xEF\xBC\xA4\xEF\xBC\xA5"
+      "\xEF\xBC\xA6\xEF\xBC\xA7\xEF\xBC\xA8\xEF\xBC\xA9\xEF\xBC\xAA";  // ten full-width letters
+  testkit::Prompts prompts;
+  CDBctlDialogWpxD dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(wpx::kIdNumber, ten);  // 20 half-width units in 30 bytes: within the limit
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), ten);
+    EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), ten);
+    EXPECT_TRUE(prompts.Texts().empty());
+    d.Type(wpx::kIdNumber, ten + "X");  // 21 units: the message, then the ten letters
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), ten);
+    std::string katakana;  // twelve half-width katakana: 12 units but 36 bytes, past the field
+    for (int i = 0; i < 12; ++i) katakana += "\xEF\xBD\xB1";
+    d.Type(wpx::kIdNumber, katakana);
+    d.Leave(wpx::kIdNumber);
+    EXPECT_EQ(d.Text(wpx::kIdNumber), katakana.substr(0, 30));
+    d.LeftClickAt({900, 660});  // Cansel
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
+                                                       "Charactor length is more than 20. Please reduce sentence."}));
 }
 
 TEST_F(WeighingDialogTest, WithoutItsPictureTheButtonsAndLabelsShowAndCanselCloses) {
