@@ -687,6 +687,18 @@ bool WriteTouchManual(std::string& error) {
 // the term against the CIE 1976 one (all 1) over the a*-b* plane at L* 50, in the chart's
 // own colour ramp, as a laboratory's prepared picture would show it. Audi 2000 carries the
 // plane along a metallic's fall of lightness and chroma over the geometries.
+// Saves a picture under its system path, making the folders it needs; false with `error`
+// naming what it is for.
+bool SavePicture(const platform::gfx::Image& picture, const std::string& system_path, const char* what,
+                 std::string& error) {
+  const std::filesystem::path path = platform::fs::HostPath(system_path);
+  std::error_code ec;
+  std::filesystem::create_directories(path.parent_path(), ec);
+  if (picture.Save(path)) return true;
+  error = std::string("cannot write ") + what + " " + path.string();
+  return false;
+}
+
 bool WriteSimulationPictures(std::string& error) {
   namespace gfx = platform::gfx;
   core::ColourTriple profile[10]{};
@@ -719,13 +731,9 @@ bool WriteSimulationPictures(std::string& error) {
                              gui::graphs::DifferenceColourRamp(q));
           }
       }
-      const std::filesystem::path path = platform::fs::HostPath(gui::tolerance::SimulationPicturePath(formula, term));
-      std::error_code ec;
-      std::filesystem::create_directories(path.parent_path(), ec);
-      if (!picture.Save(path)) {
-        error = "cannot write the tolerance editor's picture " + path.string();
+      if (!SavePicture(picture, gui::tolerance::SimulationPicturePath(formula, term), "the tolerance editor's picture",
+                       error))
         return false;
-      }
     }
   return true;
 }
@@ -735,14 +743,7 @@ bool WriteSimulationPictures(std::string& error) {
 bool WriteDiagramBackground(std::string& error) {
   platform::gfx::Image picture = platform::gfx::Image::Create(1100, 480);
   picture.Fill(platform::gfx::RGB(0, 0, 0));
-  const std::filesystem::path path = platform::fs::HostPath(gui::appear::kCielabDiagramBitmap);
-  std::error_code ec;
-  std::filesystem::create_directories(path.parent_path(), ec);
-  if (!picture.Save(path)) {
-    error = "cannot write the CIELAB diagram's picture " + path.string();
-    return false;
-  }
-  return true;
+  return SavePicture(picture, gui::appear::kCielabDiagramBitmap, "the CIELAB diagram's picture", error);
 }
 
 // The weighing edition's face: its click areas drawn as buttons with their captions, and the
@@ -789,13 +790,7 @@ bool WriteWpxFace(std::string& error) {
     }
   }
   for (const char* name : {"C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp", "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp"}) {
-    const std::filesystem::path path = platform::fs::HostPath(name);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!face.Save(path)) {
-      error = "cannot write the weighing edition's picture " + path.string();
-      return false;
-    }
+    if (!SavePicture(face, name, "the weighing edition's picture", error)) return false;
   }
   return true;
 }

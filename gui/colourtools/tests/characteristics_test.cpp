@@ -61,6 +61,16 @@ TEST(CharacteristicItems, ThePrimaryLayoutMapsEachPanelToOneIndexAndBack) {
 
 class CharacteristicsTest : public gui::testing::DriveRootTest {
  protected:
+  // The first item the chart drew (its hit box is set), -1 when none, and its box's centre.
+  static int FirstShownItem() {
+    for (int i = 0; i < core::CharacteristicTable.count; ++i)
+      if (core::CharacteristicTable.items[i].hit[1] != 0) return i;
+    return -1;
+  }
+  static ui::Point CentreOf(int item) {
+    const float* r = core::CharacteristicTable.items[item].hit;
+    return {static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+  }
   static void SetUpTestSuite() {
     engine::synthetic::SetFiveAngleInstrument();
     engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(5));
@@ -209,12 +219,9 @@ TEST_F(CharacteristicsTest, ASwatchOpensItsPopUpOnceInAFreeSlot) {
     return p;
   });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    int shown = -1;
-    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
-      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    const int shown = FirstShownItem();
     ASSERT_GE(shown, 0);
-    const float* r = core::CharacteristicTable.items[shown].hit;
-    const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+    const ui::Point at = CentreOf(shown);
     d.LeftClickAt(at);
     ASSERT_EQ(opened.size(), 1u);
     const int item = opened[0];
@@ -264,12 +271,9 @@ TEST_F(CharacteristicsTest, AnUnreadableItemsPopUpShowsNoEarlierSpectra) {
   CharactorMrt dlg;
   dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    int shown = -1;
-    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
-      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    const int shown = FirstShownItem();
     ASSERT_GE(shown, 0);
-    const float* r = core::CharacteristicTable.items[shown].hit;
-    const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+    const ui::Point at = CentreOf(shown);
     core::DetailPopupSlots[0].spectra_a[1].fill(0.7);
     core::DetailPopupSlots[0].spectra_b[2].fill(0.4);
     core::CharactorState.source_mode = 2;  // measured data, and the item names no record
@@ -290,12 +294,9 @@ TEST_F(CharacteristicsTest, ReadingDatabaseItemsLeavesTheSelectedSetAsItWas) {
   CharactorMrt dlg;
   dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    int shown = -1;
-    for (int i = 0; i < core::CharacteristicTable.count && shown < 0; ++i)
-      if (core::CharacteristicTable.items[i].hit[1] != 0) shown = i;
+    const int shown = FirstShownItem();
     ASSERT_GE(shown, 0);
-    const float* r = core::CharacteristicTable.items[shown].hit;
-    const ui::Point at{static_cast<int>((r[0] + r[1]) / 2), static_cast<int>((r[2] + r[3]) / 2)};
+    const ui::Point at = CentreOf(shown);
     // The clicked item stands for hit 0, found in set 12 while the user works in set 2.
     auto& hits = database::DBHitTable;
     hits.count = 1;

@@ -45,6 +45,9 @@ class PrimaryPanelsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = core::MeasureConditions;
+    saved_illuminant_ = core::SettingsBlock.IlluminantIndexSetting;
+    // The lists' colours under the built-in D65, not an empty user illuminant row.
+    core::SettingsBlock.IlluminantIndexSetting = -1;
     core::MeasureConditions.GeometryCount = 3;
     core::MeasureConditions.BandCount = 31;
     const float angles[3] = {15, 45, 110};
@@ -54,6 +57,7 @@ class PrimaryPanelsTest : public ::testing::Test {
   void TearDown() override {
     for (int k = 0; k < 4; ++k) core::ClearPrimaryBuffers(k);
     core::MeasureConditions = saved_;
+    core::SettingsBlock.IlluminantIndexSetting = saved_illuminant_;
   }
 
   static core::PrimaryEditorWords View(int kind, int mode, int angle = 0, int toggle = 0) {
@@ -82,6 +86,7 @@ class PrimaryPanelsTest : public ::testing::Test {
   }
 
   core::MeasureConditionsRecord saved_;
+  std::int32_t saved_illuminant_ = -1;
 };
 
 TEST(PrimaryPanelScale, EachPanelTakesItsStepOfTheLargestValue) {
