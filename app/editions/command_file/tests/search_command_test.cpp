@@ -24,6 +24,21 @@ const std::vector<std::string> kError = {"2:PROGRESS", "5:ERROR", "1:IDLE"};
 
 class SearchCommandTest : public CommandRunTest {
  protected:
+  // Writes the work's target, a light solid, and gives a solid step whose stored colour is its
+  // own formula's: near the target, not on it.
+  static StepSpec TargetAndNearSolid() {
+    core::WorkRecord& w = core::WorkTable[kWork];
+    w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
+    engine::SimulateFormulaReflectance(
+        calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(), w.TargetSpectra,
+        w.SubstrateSpectra);
+    EXPECT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    StepSpec near = Solid(0, 0, 0);
+    engine::SimulateFormulaReflectance(
+        calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(), near.spectra,
+        w.SubstrateSpectra);
+    return near;
+  }
   void SetUp() override {
     CommandRunTest::SetUp();
     // General set: entries 0 and 1 of solid colours, 1 the closer one to the target; a
@@ -148,17 +163,7 @@ TEST_F(SearchCommandTest, HeaderTextsNarrowTheSearch) {
 // Mode 1 re-optimises each hit's formula against the target: the best candidate then
 // matches better than the stored colour it came with.
 TEST_F(SearchCommandTest, ReevaluationReoptimisesTheHitsFormulas) {
-  core::WorkRecord& w = core::WorkTable[kWork];
-  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
-  engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(), w.TargetSpectra,
-      w.SubstrateSpectra);
-  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
-  // A general entry whose stored colour is its own formula's: near the target, not on it.
-  StepSpec near = Solid(0, 0, 0);
-  engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(), near.spectra,
-      w.SubstrateSpectra);
+  const StepSpec near = TargetAndNearSolid();
   core::DBSetSelector = 0;
   PutEntry(3, {"1CS", "CODE-D", "PRODUCT-D", "", "MAKER-D"}, {near});
   database::BuildSearchIndex(0);
@@ -179,15 +184,7 @@ TEST_F(SearchCommandTest, ReevaluationReoptimisesTheHitsFormulas) {
 // cannot give that colour, falls behind a solid one.
 TEST_F(SearchCommandTest, ReevaluationLeavesTheWorkInTheBestCandidatesCoatType) {
   core::WorkRecord& w = core::WorkTable[kWork];
-  w.SubstrateSpectra = engine::ConditionedStdSubstrateSpectraW();
-  engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.0).Add(0, 1, 8.0).Add(3, kSetWhite, 91.0).f.View(), w.TargetSpectra,
-      w.SubstrateSpectra);
-  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
-  StepSpec near = Solid(0, 0, 0);
-  engine::SimulateFormulaReflectance(
-      calc::testing::Known().Add(0, kSetBlack, 1.5).Add(0, 1, 6.0).Add(3, kSetWhite, 92.5).f.View(), near.spectra,
-      w.SubstrateSpectra);
+  const StepSpec near = TargetAndNearSolid();
   StepSpec exact = Metallic();
   exact.spectra = w.TargetSpectra;
   exact.formula = {{0, kSetBlack, 100.0f}};  // black alone cannot give a light colour
