@@ -17,6 +17,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_targets.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -206,30 +207,42 @@ double ScoreStep(const engine::StepFormula& f) {
   return engine::MultiAngleSpectralError(predicted, core::WorkTable[core::CurrentWork].TargetSpectra, 0, enabled);
 }
 
+engine::ImageBandValues PredictBands(const engine::StepFormula& f) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  engine::ImageBandValues bands{};
+  if (core::IsSlotCoatType(w.CoatType))
+    engine::PredictImageBandsSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, bands,
+                                   w.SubstrateSpectra[2].data());
+  else
+    engine::PredictImageBands(engine::GroupsOf(f.grouped), bands, w.SubstrateSpectra[2].data());
+  return bands;
+}
+
+core::TextureValues PredictTextureOf(const engine::StepFormula& f) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::TextureValues predicted{};
+  if (core::IsSlotCoatType(w.CoatType))
+    engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, predicted,
+                                w.SubstrateSpectra[2].data());
+  else
+    engine::PredictTexture(engine::GroupsOf(f.grouped), predicted, w.SubstrateSpectra[2].data());
+  return predicted;
+}
+
+bool TextureKindHasBands() { return core::TextureKind == 1 || core::TextureKind == 2; }
+bool TextureKindHasValues() { return core::TextureKind == 2 || core::TextureKind == 3; }
+
 // The appearance the add-on's scores weigh besides the colour: the image bands (texture kind
 // 1 or 2) and the texture values (2 or 3), each where the target has them.
 double AppearanceTerm(const engine::StepFormula& f) {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const int kind = core::TextureKind;
-  const double* substrate = w.SubstrateSpectra[2].data();
-  const bool slots = core::IsSlotCoatType(w.CoatType);
   double term = 0;
-  if ((kind == 1 || kind == 2) && w.ImageStats.Rows[0][0][0] != 0.0f) {
-    engine::ImageBandValues bands{};
-    if (slots)
-      engine::PredictImageBandsSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, bands, substrate);
-    else
-      engine::PredictImageBands(engine::GroupsOf(f.grouped), bands, substrate);
-    term += engine::ImageBandDifference(w.ImageStats.Rows, bands);
-  }
-  if ((kind == 2 || kind == 3) && w.TextureValues[0] != 0.0f) {
-    core::TextureValues predicted{}, target{};
-    if (slots)
-      engine::PredictTextureSlots(f.slots.Ids, f.slots.Amounts, f.slots.Layers, f.slots.Classes, predicted, substrate);
-    else
-      engine::PredictTexture(engine::GroupsOf(f.grouped), predicted, substrate);
+  if (TextureKindHasBands() && w.ImageStats.Rows[0][0][0] != 0.0f)
+    term += engine::ImageBandDifference(w.ImageStats.Rows, PredictBands(f));
+  if (TextureKindHasValues() && w.TextureValues[0] != 0.0f) {
+    core::TextureValues target{};
     std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), target.begin());
-    term += engine::TextureValuesDistance(target, predicted);
+    term += engine::TextureValuesDistance(target, PredictTextureOf(f));
   }
   return term;
 }
@@ -431,15 +444,16 @@ namespace {
 
 // The toner add-on's tries from the previous step's formula (the first step's own, corrected);
 // the chosen one, with its own batch totals, replaces the corrected formula before the
-// additions are computed.
-void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const engine::CorrectionHooks& hooks,
-              const engine::StepFormula& loaded, engine::StepFormula& working, engine::StepAdditions& additions,
-              engine::StepVolumes& volumes, int step) {
+// additions are computed. `base` receives the formula the tries started from.
+engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView& view,
+                             const engine::CorrectionHooks& hooks, const engine::StepFormula& loaded,
+                             engine::StepFormula& working, engine::StepAdditions& additions,
+                             engine::StepVolumes& volumes, int step, engine::StepFormula& base) {
   const core::WorkRecord& w = core::WorkTable[c.job];
   engine::AddOnRequest addon;
   addon.coat_type = w.CoatType;
   addon.screen = c.screen;
-  addon.base = step >= 1 ? loaded : working;
+  addon.base = base = step >= 1 ? loaded : working;
   addon.volumes = volumes;
   static engine::PresetStates states;
   static engine::PresetPrices prices;
@@ -475,6 +489,85 @@ void RunAddOn(const StepCalculation& c, const StepCalculationView& view, const e
     volumes = chosen.volumes;
     if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
   }
+  return result;
+}
+
+// The work screen's candidates take the base formula's additives refitted to their own top
+// layer: the base additives where neither the top additives nor the top colorants make 100 %,
+// the top additives scaled to what the top colorants leave (all of it on the first when the
+// base formula has none there).
+void RefitCandidateAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base,
+                             const engine::StepFormula& f, core::OutputRecord& o) {
+  const double top = std::min(plan.ColorantTotal(f, 1), 100.0);
+  double base_top = 0;
+  for (int i = 5; i < core::kExtraMaterials; ++i)
+    if (base.additive_ids[i] != -1) base_top += base.additives[i];
+  if (base_top != 100.0 && top != 100.0)
+    for (int i = 0; i < 5; ++i) o.ExtraIds[i] = base.additive_ids[i], o.ExtraAmounts[i] = base.additives[i];
+  if (base_top == 0.0) {
+    o.ExtraIds[5] = base.additive_ids[5];
+    o.ExtraAmounts[5] = static_cast<float>(100.0 - top);
+    return;
+  }
+  for (int i = 5; i < core::kExtraMaterials; ++i) {
+    o.ExtraIds[i] = base.additive_ids[i];
+    o.ExtraAmounts[i] = static_cast<float>(base.additives[i] * (100.0 - top) / base_top);
+  }
+}
+
+// The add-on's ranked candidates are kept as the work's correction candidates, on disk beside
+// the formulation's. The screens go on showing the formulation candidates: they are put back
+// as memory held them rather than read from disk, which has no place for their batch totals
+// and the targets of edited entries.
+void StoreCorrectionCandidates(const StepCalculation& c, const engine::StepFormula& base,
+                               const engine::AddOnResult& result) {
+  const core::WorkRecord& w = core::WorkTable[c.job];
+  const bool screen_three = c.screen == engine::JobScreen::kScreenThree;
+  if (result.refused || (!result.ran && screen_three && core::IsSolid(w.CoatType))) return;
+  if (!result.ran) {
+    // Nothing was tried: the correction file takes the candidates as they stand.
+    core::AccessOutputData(c.job, core::kOutputWriteAll, 1);
+    return;
+  }
+  const std::vector<core::OutputRecord> shown(std::begin(core::OutputTable), std::end(core::OutputTable));
+  const std::vector<core::AngleSpectra> targets(std::begin(core::CandidateTargetSpectra),
+                                                std::end(core::CandidateTargetSpectra));
+  const std::vector<core::TextureValues> textures(std::begin(core::CandidateTargetTexture),
+                                                  std::end(core::CandidateTargetTexture));
+  core::ClearOutputData(0);
+  const engine::LayerPlan plan(w.CoatType);
+  const int geometries = std::clamp(core::SlotGeometryCount(), 0, 10);
+  const std::size_t n = std::min<std::size_t>(result.candidates.size(), core::kCorrectionOutputCount);
+  for (std::size_t r = 0; r < n; ++r) {
+    const engine::AddOnTry& t = result.candidates[r];
+    core::OutputRecord& o = core::OutputTable[r];
+    PredictStep(t.formula, o.PredictedSpectra);
+    for (int g = 0; g < geometries; ++g) {
+      const core::ColourTriple p = LabOf(o.PredictedSpectra[g]), target = LabOf(w.TargetSpectra[g]);
+      for (int k = 0; k < 3; ++k) o.ColourValues[g][k] = p[k] - target[k];
+      o.ColourValues[g][3] = core::DeltaEab(p, target);
+    }
+    if (TextureKindHasBands()) {
+      const engine::ImageBandValues bands = PredictBands(t.formula);
+      for (int a = 0; a < core::kImageAngles; ++a)
+        for (int b = 0; b < engine::kImageBandCount; ++b) o.ImageStats.Rows[a][3][b] = bands[a][b];
+    }
+    if (TextureKindHasValues()) {
+      const core::TextureValues texture = PredictTextureOf(t.formula);
+      std::copy(texture.begin(), texture.end(), o.TextureValues);
+    }
+    o.Formula = t.formula.grouped;
+    if (!screen_three) {
+      o.Slots = t.formula.slots;
+      RefitCandidateAdditives(plan, base, t.formula, o);
+    }
+    o.BatchTotals[0] = t.volumes.current_volume;
+    o.BatchTotals[1] = t.volumes.base_current_volume;
+  }
+  core::AccessOutputData(c.job, core::kOutputWriteAll, 1);
+  std::copy(shown.begin(), shown.end(), std::begin(core::OutputTable));
+  std::copy(targets.begin(), targets.end(), std::begin(core::CandidateTargetSpectra));
+  std::copy(textures.begin(), textures.end(), std::begin(core::CandidateTargetTexture));
 }
 
 // The additive rules of the coat type over the step's formula.
@@ -608,12 +701,14 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const double after = MeanDifference(w.TargetSpectra, after_spectra);
   view.pause();
 
+  engine::AddOnResult add_on_result;
+  engine::StepFormula add_on_base;
   const bool add_on = engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after);
   if (add_on) {
     // After the add-on the job is taken up as it stands: an unset batch becomes 1000 g before
     // the additions are worked out.
     if (engine::BatchSize(w) == 0) engine::BatchSize(w) = 1000.0;
-    RunAddOn(c, view, hooks, loaded, working, additions, volumes, step);
+    add_on_result = RunAddOn(c, view, hooks, loaded, working, additions, volumes, step, add_on_base);
   }
   view.progress(1);
   engine::RemoveFlopFiller(filler, working);
@@ -627,6 +722,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   StoreColourValues(h, w.TargetSpectra);
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   if (add_on) {
+    StoreCorrectionCandidates(c, add_on_base, add_on_result);
     ShowReloadedJob(w);
   }
   restore_mode();

@@ -12,9 +12,12 @@
 #include "calc/tests/formulation_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
@@ -269,6 +272,58 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   EXPECT_EQ(core::CurrentOutput, kCandidate);
   EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 1000.0);
   EXPECT_EQ(core::TextureKind, 3);
+}
+
+// The add-on's ranked tries go to the work's correction file, best first; the formulation
+// candidates the screen shows stay as they were.
+TEST_F(TouchCalculationTest, TheAddOnKeepsItsRankedTriesAsCorrectionCandidates) {
+  core::GroupedFormula aim{};
+  for (int s = 0; s < core::kGroupedSlots; ++s) aim.Ids[s] = -1;
+  aim.Ids[0] = 6, aim.Amounts[0] = 30.0;
+  const core::SlotFormula no_slots{};
+  engine::SimulateStoredFormulaReflectance(0, aim, no_slots, Work().TargetSpectra, Work().SubstrateSpectra);
+  Work().CorrectionType = 0;
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  const core::DataPathTableRecord& t = core::DataPathTable;
+  for (const std::string* p :
+       {&t.OPT_CdataPath, &t.OPTCMPLX_CdataPath, &t.OPT_CdataImagePath, &t.OPT_CdataImage2Path, &t.OPT_CdataImage3Path})
+    Zeros(*p, 1, 0);
+  // The paint line offers absorption colorants 6 and 7 to add; only those have a price.
+  const std::int16_t paint_line = core::PaintType;
+  core::PaintType = 3;
+  core::ColorantCost[0][6] = core::ColorantCost[0][7] = 1.0f;
+  core::OutputTable[kCandidate].BatchTotals[0] = 321.0;  // memory only: lost if read back from disk
+  const core::GroupedFormula shown = core::OutputTable[kCandidate].Formula;
+  StepCalculation calculation = Calculation();
+  calculation.automatic_add_on = true;
+  ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
+  const engine::CorrectionStatus status = RunStepCalculation(calculation, View());
+  core::PaintType = paint_line;
+  core::ColorantCost[0][6] = core::ColorantCost[0][7] = 0.0f;
+  ASSERT_EQ(status, engine::CorrectionStatus::kDone);
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    EXPECT_EQ(core::OutputTable[kCandidate].Formula.Ids[s], shown.Ids[s]) << s;
+    EXPECT_EQ(core::OutputTable[kCandidate].Formula.Amounts[s], shown.Amounts[s]) << s;
+  }
+  EXPECT_EQ(core::OutputTable[kCandidate].BatchTotals[0], 321.0);
+
+  const core::HistoryRecord trial = core::HistoryTable[0];
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 1), 0);
+  const core::OutputRecord& best = core::OutputTable[0];
+  int added = 0;
+  for (int s = 0; s < 6; ++s) {
+    EXPECT_EQ(best.Formula.Ids[s], trial.Formula.Ids[s]) << "the step took the best candidate, slot " << s;
+    added += best.Formula.Ids[s] == 6;
+  }
+  EXPECT_EQ(added, 1) << "the colorant the target was made of was added";
+  for (int g = 0; g < 5; ++g) {
+    for (int b = 0; b < 31; ++b) EXPECT_NEAR(best.PredictedSpectra[g][b], trial.TrialSpectra[g][b], 1e-9);
+    EXPECT_NEAR(best.ColourValues[g][3], trial.ColourValues[g][3], 1e-9) << g;
+  }
+  // The unchanged formula and the two additions, and nothing after them.
+  for (int r = 1; r < 3; ++r) EXPECT_NE(core::OutputTable[r].Formula.Ids[0], -1) << r;
+  for (int r = 3; r < core::kCorrectionOutputCount; ++r) EXPECT_EQ(core::OutputTable[r].Formula.Ids[0], -1) << r;
 }
 
 // The add-on's second score weighs the angles by the job's angle weights, evenly when they
