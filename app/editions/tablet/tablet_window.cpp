@@ -421,6 +421,9 @@ void COrbanthDlgKVRS::DrawTrialProgressGraph() {
     auto& step = v.steps[static_cast<std::size_t>(k)];
     step.has_data = h.TrialSpectra[0][0] != 0.0;
     step.kind = h.TrialKind;
+    // The record keeps the step's mark in the word that holds, at step 0, the candidate the
+    // first batch came from; so only the corrections' bars read it.
+    step.selected = k >= 1 && h.StepValue == 1;
     for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
   }
   ui::Window panel = GetDlgItem(id::kGraphPanel2);

@@ -537,6 +537,7 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
     core::HistoryRecord& h = core::HistoryTable[k];
     for (auto& g : h.TrialSpectra) g.fill(0.04);
     h.TrialKind = 2;
+    h.StepValue = 1;  // step 0: made from candidate 1; step 1: its trial is marked
     ASSERT_EQ(core::AccessHistoryData(0, k, core::kHistoryWrite), 0);
   }
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
@@ -553,6 +554,14 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
       EXPECT_GT(at(100 * k + 23, 300), 300) << "the light target of step " << k;
       EXPECT_GT(at(100 * k + 23, 300), at(100 * k + 70, 300) + 200) << "beside the dark trial of step " << k;
     }
+    // The selection bar of a measured step: lit for the marked correction only.
+    const auto green = [&](int k) {
+      return platform::gfx::GetGValue(d.Pixel(id::kGraphPanel2,
+                                              static_cast<int>(0.05 * r.Width() + (100 * k + 47) * r.Width() / 450.0),
+                                              static_cast<int>(0.97 * r.Height() - 232 * r.Height() / 400.0)));
+    };
+    EXPECT_EQ(green(0), 25) << "the first batch's source candidate is no mark";
+    EXPECT_EQ(green(1), 200);
     d.Screenshot("tablet-trial-graph-strips.png");
   });
 }
