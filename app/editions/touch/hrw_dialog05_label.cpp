@@ -39,6 +39,7 @@ std::vector<reports::TouchFormulaRow> Rows(int coat_type, const core::GroupedFor
     row.layer = e.layer;
     row.amount = e.amount;
     row.name = FromField(std::span<const char>(core::ColorantName[category][e.id], 64));
+    // The alternate name in every language: the colorant files keep no Japanese name.
     row.second_name = FromField(core::ColorantAltName[category][e.id]);
     rows.push_back(std::move(row));
   }

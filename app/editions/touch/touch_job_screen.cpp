@@ -1922,6 +1922,8 @@ JobPrint TouchJobScreen::CollectPrint() const {
     out.amount = r.actual;
     if (r.colorant != -1) {
       out.name = ColorantText(r.category, r.colorant);
+      // In Japanese the label would take the colorant's Japanese name; the colorant files keep
+      // no such name (a main and an alternate name only), so every language takes the alternate.
       if (const int table = NameTable(r.category); table >= 0 && table < core::kColorantCategories)
         out.second_name = FieldText(core::ColorantAltName[table][r.colorant], 64);
     }
