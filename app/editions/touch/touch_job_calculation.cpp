@@ -108,6 +108,8 @@ void OptimiseStep(engine::StepFormula& f, int iterations) {
   const int coat = core::WorkTable[job].CoatType;
   const double ratio = ColorantRatioOf(core::WorkTable[job]);
   if (core::IsSlotCoatType(coat)) {
+    // The slot search sets each layer's amounts by its own rules and reads neither ratio, so a
+    // second-layer fallback other than 100 would change nothing.
     engine::OptimizeSlotFormula(job, ratio, engine::LayerRatioOf(job), f.slots.Ids, f.slots.Layers, f.slots.Classes,
                                 f.slots.Amounts, iterations);
     return;
