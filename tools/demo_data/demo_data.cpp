@@ -192,6 +192,21 @@ FlopControlColorant White() {
   return f;
 }
 
+// A binder or clear of the touch edition's paint lines, whose additive rules put fixed shares
+// of these materials into every formula: nearly clear, without flop effect, and marked for no
+// usage place, so that no formulation offers them as colorants.
+FlopControlColorant AdditiveMaterial(int id) {
+  FlopControlColorant f;
+  f.id = id;
+  f.kind = 0;  // no layer role: as the binder it would price the rest of every formula
+  for (int b = 0; b < kBands; ++b) {
+    f.scatter[b] = 0.002;
+    f.absorb[b] = 0.004;
+  }
+  f.levels[0] = 10.0, f.levels[1] = 25.0, f.levels[2] = 50.0;
+  return f;
+}
+
 // A flop control: a weakly absorbing scatterer that darkens the flat geometries of a
 // metallic the more of it there is.
 FlopControlColorant FlopControl(int id) {
@@ -423,6 +438,8 @@ ColorantSet DemoColorantSet() {
   set.effects.push_back(Effect(core::kPearl));
   for (int id = 0; id < kFlopControlColorants; ++id)
     set.flop_controls.push_back(id == kWhite ? White() : FlopControl(id));
+  for (int id = kFirstAdditiveMaterial; id < kFirstAdditiveMaterial + kAdditiveMaterials; ++id)
+    set.flop_controls.push_back(AdditiveMaterial(id));
   set.standard_black = kBlack;
   set.standard_metallic = 0;
   set.standard_white = kWhite;
@@ -818,6 +835,21 @@ core::GroupedFormula ThreeCoatFormula(double yellow) {
   return f;
 }
 
+// The touch folder's paint line puts a third of each can into its own additive (5 in the base,
+// 6 in the top) and weighs the rest of the can in the formula's proportions: its entry and job
+// are stored so, and a correction starts from a formula the line's rules leave as it is.
+constexpr int kBaseLineAdditive = core::CoatLayoutOf(kThreeCoatJobType).layer[0].additives.from;
+constexpr float kLineAdditiveShare = 100.0f / 3.0f;
+core::GroupedFormula AsTheLineWeighs(core::GroupedFormula f) {
+  for (double& a : f.Amounts) a *= (100.0 - kLineAdditiveShare) / 100.0;
+  return f;
+}
+void LineAdditives(std::int16_t (&ids)[core::kExtraMaterials], float (&amounts)[core::kExtraMaterials]) {
+  ids[kBaseLineAdditive] = 5, amounts[kBaseLineAdditive] = kLineAdditiveShare;
+  ids[kTopClearAdditive] = kClearId, amounts[kTopClearAdditive] = kTopClear * (100.0f - kLineAdditiveShare) / 100.0f;
+  ids[kTopClearAdditive + 1] = 6, amounts[kTopClearAdditive + 1] = kLineAdditiveShare;
+}
+
 core::AngleSpectra PredictThreeCoat(const core::GroupedFormula& f) {
   const database::ScopedUncorrectedPredictions uncorrected;  // the demo colours are the model's own
   core::SlotFormula no_slots{};
@@ -845,20 +877,19 @@ bool WriteTouchThreeCoatJob(const std::string& folder, std::string& error) {
   };
   // The entry: its target and its one measured step are the prediction of its formula.
   start("Demo pearl entry");
-  const core::GroupedFormula entry_formula = ThreeCoatFormula(4.0);
+  const core::GroupedFormula entry_formula = AsTheLineWeighs(ThreeCoatFormula(4.0));
   w.TargetSpectra = PredictThreeCoat(entry_formula);
   core::HistoryRecord& step = core::HistoryTable[0];
   core::ClearHistoryStep(step);
   step.Formula = entry_formula;
-  step.ExtraIds[kTopClearAdditive] = kClearId;
-  step.ExtraAmounts[kTopClearAdditive] = kTopClear;
+  LineAdditives(step.ExtraIds, step.ExtraAmounts);
   step.TrialSpectra = w.TargetSpectra;
   step.TrialKind = 2;
   step.StepInt16 = 1;  // a step the colour search offers
   const bool stored = RegisterDemoEntry(job, {"DEMO PEARL WHITE", "DEMO-3C-001", "DEMO-3C", "DEMO"});
   // The job: a target with a little more yellow in the base, nothing searched yet.
   start("Demo pearl");
-  w.TargetSpectra = PredictThreeCoat(ThreeCoatFormula(4.6));
+  w.TargetSpectra = PredictThreeCoat(AsTheLineWeighs(ThreeCoatFormula(4.6)));
   const bool written = core::AccessTargetData(job, core::kTargetWrite) == 0;
   core::ClearTargetData(0);
   core::ClearHistoryData(0);

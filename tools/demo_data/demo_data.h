@@ -24,6 +24,10 @@ inline constexpr int kWhite = 2;
 // Every absorption id the formulation command's colorant lists name: 0 to 34.
 inline constexpr int kAbsorptionColorants = 35;
 inline constexpr int kFlopControlColorants = 3;
+// The additive materials after them (flop-control ids 4 to 7), which the touch edition's
+// additive rules weigh into its formulas.
+inline constexpr int kFirstAdditiveMaterial = 4;
+inline constexpr int kAdditiveMaterials = 4;
 
 // A solid formula: absorption colorants with their amounts, and the white's amount.
 struct SolidFormula {

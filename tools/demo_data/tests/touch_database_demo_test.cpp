@@ -19,6 +19,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
@@ -150,8 +151,9 @@ TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen)
     EXPECT_TRUE(window.Screen3B().IsWindowVisible());
     d.Paint();
     d.Screenshot("touch_work_screen_demo.png");
-    // One CALCULATION of the remake job, its first step from the entry: the corrected formula
-    // comes no further from the target than the entry it started from.
+    // One CALCULATION of the remake job, its first step from the entry: the corrected formula,
+    // weighed by the paint line's additive rules, comes clearly closer to the target than the
+    // entry it started from.
     const int job = demo_data::kThreeCoatJob;
     const core::WorkRecord& w = core::WorkTable[job];
     core::WorkTable[job].CorrectionType = 0;
@@ -166,7 +168,7 @@ TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen)
     ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord& step = core::HistoryTable[0];
-    EXPECT_LE(MeanDifference(w.TargetSpectra, step.TrialSpectra), before + 1e-9);
+    EXPECT_LT(MeanDifference(w.TargetSpectra, step.TrialSpectra), before * 0.7);
     // The top can is refilled to 100 by its clear.
     const core::CoatLayer& top_layer = core::CoatLayoutOf(demo_data::kThreeCoatJobType).layer[1];
     const int first_slot[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
@@ -177,6 +179,14 @@ TEST_F(TouchDatabaseDemoTest, TheThreeCoatJobFindsItsEntryAndOpensTheWorkScreen)
     for (int k = top_layer.additives.from; k < top_layer.additives.to; ++k)
       if (step.ExtraIds[k] != -1) top += step.ExtraAmounts[k];
     EXPECT_NEAR(top, 100.0, 1e-3);
+    // Every additive the paint line weighs in is a named material of the demo data.
+    int additives = 0;
+    for (int k = 0; k < core::kExtraMaterials; ++k) {
+      if (step.ExtraIds[k] == -1) continue;
+      ++additives;
+      EXPECT_NE(core::ColorantName[core::kFlopControl][step.ExtraIds[k]][0], '\0') << "additive " << step.ExtraIds[k];
+    }
+    EXPECT_GE(additives, 3) << "the clear and a line additive in each can";
     window.EndDialog(0);
   });
   EXPECT_TRUE(prompter_->Texts().empty()) << prompter_->Texts().front();
