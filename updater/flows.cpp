@@ -70,6 +70,12 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   o.ftp_active = c.endpoint.ftp_active;
   // The servers tell the editions apart by the server code.
   o.user_agent = c.server_code;
+  // A proxy that wants a login: the person types it, as in the system's internet dialog.
+  o.proxy_login = []() -> std::optional<platform::net::Credentials> {
+    const auto login = platform::prompt::AskLogin({kAppName, "The proxy server asks for a user name and password."});
+    if (!login) return std::nullopt;
+    return platform::net::Credentials{login->user, login->password};
+  };
   return o;
 }
 
@@ -155,6 +161,10 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
   // An HTTP answer outside 2xx that came through (a 3xx with nowhere to go) is no file either.
   if (r.ok() && !IsFtpUrl(url) && r.response_code / 100 != 2) r.error = platform::net::TransferError::HttpStatus;
   if (r.ok()) return true;
+  if (r.error == platform::net::TransferError::ProxyLoginRefused) {
+    c.Log("[UPDATE] user refused InternetErrorDlg for Proxy");  // the person answered already: no box
+    return false;
+  }
   const std::string text = TransferMessage(r, url);
   ErrorBox(text);
   c.Log("[UPDATE] " + text);

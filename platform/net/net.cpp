@@ -246,6 +246,12 @@ class Transfer {
       curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     }
     if (options_.ftp_active) curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    if (options_.proxy_credentials) {
+      proxy_password_ = options_.proxy_credentials->password;
+      curl_easy_setopt(h, CURLOPT_PROXYUSERNAME, options_.proxy_credentials->user.c_str());
+      curl_easy_setopt(h, CURLOPT_PROXYPASSWORD, options_.proxy_credentials->password.c_str());
+      curl_easy_setopt(h, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_ANY));
+    }
     return std::nullopt;
   }
 
@@ -259,6 +265,10 @@ class Transfer {
     long code = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code);
     if (rc == CURLE_OK) return {TransferError::None, code, {}};
+    // A proxy that wants a login answers the tunnel's CONNECT, not the request.
+    long connect_code = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_HTTP_CONNECTCODE, &connect_code);
+    if (connect_code == 407) code = 407;
 
     curl_off_t down = 0, up = 0;
     curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &down);
@@ -340,6 +350,7 @@ class Transfer {
       default:
         break;
     }
+    if (code == 407) error = TransferError::HttpStatus;
     const int number = error == TransferError::LocalFile && local_error && *local_error ? *local_error : rc;
     return Fail(error, Describe(detail), code, number);
   }
@@ -359,8 +370,10 @@ class Transfer {
   // Messages go to people and logs: a password never appears in them, whatever a server
   // echoes back.
   std::string Hide(std::string text) const {
-    if (password_.empty()) return text;
-    for (std::size_t at; (at = text.find(password_)) != std::string::npos;) text.replace(at, password_.size(), "***");
+    for (const std::string* secret : {&password_, &proxy_password_}) {
+      if (secret->empty()) continue;
+      for (std::size_t at; (at = text.find(*secret)) != std::string::npos;) text.replace(at, secret->size(), "***");
+    }
     return text;
   }
 
@@ -369,13 +382,12 @@ class Transfer {
   std::unique_ptr<CURL, EasyCleanup> easy_;
   std::string url_;
   std::string password_;
+  std::string proxy_password_;
   Progress progress_;
   char error_buffer_[CURL_ERROR_SIZE];
 };
 
-}  // namespace
-
-TransferResult Download(const std::string& url, const stdfs::path& destination, const TransferOptions& options) {
+TransferResult DownloadOnce(const std::string& url, const stdfs::path& destination, const TransferOptions& options) {
   Transfer t("Download", options, false);
   if (auto refused = t.Prepare(url)) return *refused;
 
@@ -415,8 +427,8 @@ TransferResult Download(const std::string& url, const stdfs::path& destination, 
   return r;
 }
 
-TransferResult DownloadToString(const std::string& url, std::string& out, const TransferOptions& options,
-                                std::size_t limit) {
+TransferResult DownloadToStringOnce(const std::string& url, std::string& out, const TransferOptions& options,
+                                    std::size_t limit) {
   Transfer t("Download", options, false);
   if (auto refused = t.Prepare(url)) return *refused;
   StringSink sink;
@@ -435,7 +447,7 @@ TransferResult DownloadToString(const std::string& url, std::string& out, const 
   return r;
 }
 
-TransferResult FileTime(const std::string& url, std::int64_t& seconds, const TransferOptions& options) {
+TransferResult FileTimeOnce(const std::string& url, std::int64_t& seconds, const TransferOptions& options) {
   Transfer t("File time", options, false);
   if (auto refused = t.Prepare(url)) return *refused;
   curl_easy_setopt(t.handle(), CURLOPT_NOBODY, 1L);
@@ -454,7 +466,7 @@ TransferResult FileTime(const std::string& url, std::int64_t& seconds, const Tra
   return r;
 }
 
-TransferResult Upload(const stdfs::path& source, const std::string& url, const TransferOptions& options) {
+TransferResult UploadOnce(const stdfs::path& source, const std::string& url, const TransferOptions& options) {
   Transfer t("Upload", options, true);
   if (auto refused = t.Prepare(url)) return *refused;
 
@@ -486,6 +498,41 @@ TransferResult Upload(const stdfs::path& source, const std::string& url, const T
   curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &sent);
   if (sent != size) return t.Failed(TransferError::Incomplete, ShortBy("sent", sent, size), r.response_code);
   return r;
+}
+
+// A proxy that wants a login is asked for one through the options, and the transfer runs
+// once more with it.
+template <class Run>
+TransferResult WithProxyLogin(const TransferOptions& options, Run run) {
+  TransferResult r = run(options);
+  if (r.response_code != 407 || !options.proxy_login || options.proxy_credentials) return r;
+  const std::optional<Credentials> login = options.proxy_login();
+  if (!login) {
+    r.error = TransferError::ProxyLoginRefused;
+    return r;
+  }
+  TransferOptions again = options;
+  again.proxy_credentials = *login;
+  return run(again);
+}
+
+}  // namespace
+
+TransferResult Download(const std::string& url, const stdfs::path& destination, const TransferOptions& options) {
+  return WithProxyLogin(options, [&](const TransferOptions& o) { return DownloadOnce(url, destination, o); });
+}
+
+TransferResult DownloadToString(const std::string& url, std::string& out, const TransferOptions& options,
+                                std::size_t limit) {
+  return WithProxyLogin(options, [&](const TransferOptions& o) { return DownloadToStringOnce(url, out, o, limit); });
+}
+
+TransferResult FileTime(const std::string& url, std::int64_t& seconds, const TransferOptions& options) {
+  return WithProxyLogin(options, [&](const TransferOptions& o) { return FileTimeOnce(url, seconds, o); });
+}
+
+TransferResult Upload(const stdfs::path& source, const std::string& url, const TransferOptions& options) {
+  return WithProxyLogin(options, [&](const TransferOptions& o) { return UploadOnce(source, url, o); });
 }
 
 namespace {

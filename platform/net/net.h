@@ -30,6 +30,10 @@ struct TransferOptions {
   bool ftp_active = false;
   // The name the servers see in their logs.
   std::string user_agent = "Orbanth";
+  // Asked when the system's proxy server wants a login (status 407): the transfer runs once
+  // more with the answer; nullopt (the person refused) ends it as ProxyLoginRefused.
+  std::function<std::optional<Credentials>()> proxy_login;
+  std::optional<Credentials> proxy_credentials;  // the proxy's login, when it is known
 };
 
 enum class TransferError {
@@ -46,6 +50,7 @@ enum class TransferError {
   LocalFile,            // the local file could not be read, written or renamed
   Protocol,             // anything else the server or the library reported
   LibraryStart,         // the network library could not start; nothing was sent
+  ProxyLoginRefused,    // the proxy wanted a login and the person gave none
 };
 
 struct TransferResult {

@@ -192,4 +192,12 @@ std::optional<std::string> PickFolder(const FolderRequest& request) {
   });
 }
 
+std::optional<Login> AskLogin(const LoginRequest& request) {
+  return OnUi<std::optional<Login>>([&](Prompter& p) {
+    LoginRequest r = request;
+    if (r.caption.empty()) r.caption = DefaultCaption();
+    return p.AskLogin(r);
+  });
+}
+
 }  // namespace platform::prompt

@@ -127,12 +127,24 @@ struct FolderRequest {
   std::string initial_folder{};
 };
 
+// A user name and password the person is asked for, as a proxy server that wants a login.
+struct LoginRequest {
+  std::string caption{};
+  std::string text{};  // above the two fields
+};
+struct Login {
+  std::string user;
+  std::string password;
+};
+
 class Prompter {
  public:
   virtual ~Prompter() = default;
   virtual int MessageBox(const MessageRequest& request) = 0;
   virtual std::optional<std::string> PickFile(const FileRequest& request) = 0;
   virtual std::optional<std::string> PickFolder(const FolderRequest& request) = 0;
+  // nullopt: the person cancelled; a prompter that cannot ask answers so.
+  virtual std::optional<Login> AskLogin(const LoginRequest&) { return std::nullopt; }
 };
 
 // The Qt prompter is installed by the UI layer at start-up; an empty pointer goes back
@@ -158,6 +170,7 @@ std::string StartFolder();
 int MessageBox(std::string_view text, std::string_view caption = "", unsigned style = MB_OK);
 std::optional<std::string> PickFile(const FileRequest& request);
 std::optional<std::string> PickFolder(const FolderRequest& request);
+std::optional<Login> AskLogin(const LoginRequest& request);
 
 // Logs each message (caption and text) through a sink and answers the default button;
 // the pickers answer nullopt (logged too).
@@ -171,6 +184,7 @@ class UnattendedPrompter : public Prompter {
   int MessageBox(const MessageRequest& request) override;
   std::optional<std::string> PickFile(const FileRequest& request) override;
   std::optional<std::string> PickFolder(const FolderRequest& request) override;
+  std::optional<Login> AskLogin(const LoginRequest& request) override;
 
  private:
   void Log(std::string_view line);
@@ -183,12 +197,14 @@ class UnattendedPrompter : public Prompter {
 // nullopt (pickers), and counted in Unanswered() so the test can fail on it.
 class ScriptedPrompter : public Prompter {
  public:
-  enum class Kind { kMessage, kFile, kFolder };
+  enum class Kind { kMessage, kFile, kFolder, kLogin };
   struct Record {
     Kind kind = Kind::kMessage;
     MessageRequest message{};             // kMessage
     FileRequest file{};                   // kFile
     FolderRequest folder{};               // kFolder
+    LoginRequest login{};                 // kLogin
+    std::optional<Login> given{};         // kLogin: the answer given
     bool scripted = true;                 // false: nothing was queued for it
     int answer = 0;                       // kMessage: the answer given
     std::optional<std::string> picked{};  // kFile / kFolder: the answer given
@@ -198,10 +214,12 @@ class ScriptedPrompter : public Prompter {
   // `filter`: the 0-based file type the user switches to; -1 keeps the one shown first.
   void QueueFile(std::optional<std::string> path, int filter = -1);
   void QueueFolder(std::optional<std::string> path);
+  void QueueLogin(std::optional<Login> login);
 
   int MessageBox(const MessageRequest& request) override;
   std::optional<std::string> PickFile(const FileRequest& request) override;
   std::optional<std::string> PickFolder(const FolderRequest& request) override;
+  std::optional<Login> AskLogin(const LoginRequest& request) override;
 
   std::vector<Record> Records() const;
   std::vector<std::string> Texts() const;     // texts of the message boxes, in order
@@ -217,7 +235,8 @@ class ScriptedPrompter : public Prompter {
   std::vector<std::optional<std::string>> files_;
   std::vector<int> file_filters_;
   std::vector<std::optional<std::string>> folders_;
-  std::size_t next_answer_ = 0, next_file_ = 0, next_folder_ = 0;
+  std::vector<std::optional<Login>> logins_;
+  std::size_t next_answer_ = 0, next_file_ = 0, next_folder_ = 0, next_login_ = 0;
   std::vector<Record> records_;
   std::size_t unanswered_ = 0;
 };

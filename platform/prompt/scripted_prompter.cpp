@@ -20,6 +20,25 @@ void ScriptedPrompter::QueueFolder(std::optional<std::string> path) {
   folders_.push_back(std::move(path));
 }
 
+void ScriptedPrompter::QueueLogin(std::optional<Login> login) {
+  std::lock_guard lock(mutex_);
+  logins_.push_back(std::move(login));
+}
+
+std::optional<Login> ScriptedPrompter::AskLogin(const LoginRequest& request) {
+  std::lock_guard lock(mutex_);
+  Record r;
+  r.kind = Kind::kLogin;
+  r.login = request;
+  r.scripted = next_login_ < logins_.size();
+  if (r.scripted)
+    r.given = logins_[next_login_++];
+  else
+    ++unanswered_;
+  records_.push_back(r);
+  return r.given;
+}
+
 int ScriptedPrompter::MessageBox(const MessageRequest& request) {
   std::lock_guard lock(mutex_);
   Record r;
@@ -98,7 +117,8 @@ std::size_t ScriptedPrompter::Unanswered() const {
 
 std::size_t ScriptedPrompter::Pending() const {
   std::lock_guard lock(mutex_);
-  return (answers_.size() - next_answer_) + (files_.size() - next_file_) + (folders_.size() - next_folder_);
+  return (answers_.size() - next_answer_) + (files_.size() - next_file_) + (folders_.size() - next_folder_) +
+         (logins_.size() - next_login_);
 }
 
 void ScriptedPrompter::Clear() {
@@ -107,7 +127,8 @@ void ScriptedPrompter::Clear() {
   files_.clear();
   file_filters_.clear();
   folders_.clear();
-  next_answer_ = next_file_ = next_folder_ = 0;
+  logins_.clear();
+  next_answer_ = next_file_ = next_folder_ = next_login_ = 0;
   records_.clear();
   unanswered_ = 0;
 }

@@ -47,4 +47,9 @@ std::optional<std::string> UnattendedPrompter::PickFolder(const FolderRequest& r
   return std::nullopt;
 }
 
+std::optional<Login> UnattendedPrompter::AskLogin(const LoginRequest& request) {
+  Log("[login] " + request.caption + ": " + request.text + " -> cancelled");
+  return std::nullopt;
+}
+
 }  // namespace platform::prompt

@@ -1,9 +1,14 @@
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
+#include <QFormLayout>
 #include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
@@ -172,6 +177,28 @@ std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& r
   PromptClosed();
   if (dir.isEmpty()) return std::nullopt;
   return Chosen(dir);
+}
+
+std::optional<prompt::Login> QtPrompter::AskLogin(const prompt::LoginRequest& request) {
+  QDialog dialog(ActiveWidget());
+  dialog.setWindowTitle(QString::fromStdString(request.caption));
+  auto* form = new QFormLayout(&dialog);
+  auto* text = new QLabel(QString::fromStdString(request.text));
+  text->setWordWrap(true);
+  form->addRow(text);
+  auto* user = new QLineEdit;
+  auto* password = new QLineEdit;
+  password->setEchoMode(QLineEdit::Password);
+  form->addRow("User name:", user);
+  form->addRow("Password:", password);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  PromptClosed();
+  if (!accepted) return std::nullopt;
+  return prompt::Login{user->text().toStdString(), password->text().toStdString()};
 }
 
 }  // namespace platform::ui

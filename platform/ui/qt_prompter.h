@@ -1,6 +1,6 @@
 #pragma once
 // The desktop prompter: message boxes with the Windows button sets, icons and default
-// button, file dialogs with Windows filter strings, and the folder picker, on Qt.
+// button, file dialogs with Windows filter strings, the folder picker and a login, on Qt.
 
 #include <optional>
 #include <string>
@@ -16,6 +16,7 @@ class QtPrompter : public prompt::Prompter {
   int MessageBox(const prompt::MessageRequest& request) override;
   std::optional<std::string> PickFile(const prompt::FileRequest& request) override;
   std::optional<std::string> PickFolder(const prompt::FolderRequest& request) override;
+  std::optional<prompt::Login> AskLogin(const prompt::LoginRequest& request) override;
 };
 
 // How a message box is laid out; the Qt box follows it.

@@ -15,6 +15,7 @@
 #include "platform/cab/cab.h"
 #include "platform/ini/ini.h"
 #include "platform/net/net.h"
+#include "platform/net/tests/loopback_server.h"
 #include "platform/process/instance_lock.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
@@ -286,6 +287,44 @@ TEST_F(FlowTest, NoAnswerYesStopsNothing) {
   EXPECT_THAT(prompter_->Texts()[0], HasSubstr("Found same version: 202501011200 as current"));
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] abort.user cancelled"));
   ExpectStubUndisturbed();
+}
+
+// The system's proxy wants a login and the person gives none: the refusal is logged and no
+// box follows the login dialog.
+TEST_F(FlowTest, ARefusedProxyLoginEndsTheUpdateQuietly) {
+  platform::net::testing::LoopbackServer proxy([](int fd, platform::net::testing::Clock::time_point deadline) {
+    std::string buffer;
+    if (!platform::net::testing::ReceiveUntil(fd, buffer, "\r\n\r\n", deadline)) return;
+    platform::net::testing::SendAll(fd,
+                                    "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic "
+                                    "realm=\"p\"\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  });
+  const std::string proxy_url = "http://127.0.0.1:" + std::to_string(proxy.port());
+  std::vector<std::pair<std::string, std::optional<std::string>>> kept;
+  for (const char* name : {"http_proxy", "https_proxy", "no_proxy", "NO_PROXY"}) {
+    const char* value = std::getenv(name);
+    kept.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    if (std::string_view(name).ends_with("proxy") && name[0] == 'h')
+      ::setenv(name, proxy_url.c_str(), 1);
+    else
+      ::unsetenv(name);
+  }
+  platform::net::SetNetworkConnectedForTesting(true);
+  platform::ini::WriteString(settings_, "FQN", "Host", "update.example");
+  prompter_->QueueLogin(std::nullopt);
+  const auto before = State(data_);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  platform::net::SetNetworkConnectedForTesting(std::nullopt);
+  for (const auto& [name, value] : kept) {
+    if (value)
+      ::setenv(name.c_str(), value->c_str(), 1);
+    else
+      ::unsetenv(name.c_str());
+  }
+  EXPECT_EQ(prompter_->Pending(), 0u) << "the login was asked";
+  EXPECT_THAT(prompter_->Texts(), ElementsAre());
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] user refused InternetErrorDlg for Proxy"));
+  EXPECT_EQ(State(data_), before);
 }
 
 TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {

@@ -38,6 +38,12 @@ platform::net::TransferOptions Options(std::string_view user, std::string_view p
   platform::net::TransferOptions options;
   // The caller's agent name is what the servers see.
   if (!agent.empty()) options.user_agent = std::string(agent);
+  // A proxy that wants a login asks the person; a refusal fails the transfer.
+  options.proxy_login = []() -> std::optional<platform::net::Credentials> {
+    const auto login = platform::prompt::AskLogin({"", "The proxy server asks for a user name and password."});
+    if (!login) return std::nullopt;
+    return platform::net::Credentials{login->user, login->password};
+  };
   if (with_credentials && !user.empty())
     options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
   if (progress)
@@ -150,6 +156,7 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
       text = platform::text::Format("[GetRemoteFileTimeStamp] InternetConnect Error=%d", code);
       break;
     case TransferError::HttpStatus:
+    case TransferError::ProxyLoginRefused:
     case TransferError::Protocol:
       // The server has no such file, or gives no time for it.
       text = platform::text::Format("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=%ld", result.response_code);
@@ -181,8 +188,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   const auto destination = platform::fs::HostPath(local_file);
 
   // FTP logs in with the credentials; HTTP sends them only when the server asks, and only
-  // over TLS. A proxy that wants a login takes it from the proxy setting (user:password@host),
-  // as the system has no proxy-login dialog; a refused login fails the transfer.
+  // over TLS.
   const bool ftp = scheme == kSchemeFtp;
   platform::net::TransferResult result =
       platform::net::Download(url, destination, Options(user, password, ftp, progress.get(), agent));
@@ -202,6 +208,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
       text = platform::text::Format("[Download] InternetOpen Error=%d", code);
       break;
     case TransferError::HttpStatus:
+    case TransferError::ProxyLoginRefused:
       text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%ld", result.response_code)
                  : platform::text::Format("[Download] got unsucceeded HTTP ResponseCode:%ld", result.response_code);
       break;

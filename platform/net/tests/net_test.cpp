@@ -125,6 +125,12 @@ class HttpServer {
       testing::SendAll(fd, Head("201 Created", 0));
     } else if (req.method == "PUT") {
       testing::SendAll(fd, Head("403 Forbidden", 9) + "forbidden");
+    } else if (req.path.ends_with("/proxied")) {
+      // As a proxy: the request's absolute URL, and a login before it goes anywhere.
+      if (req.headers.count("proxy-authorization"))
+        testing::SendAll(fd, Head("200 OK", ok_body.size()) + ok_body);
+      else
+        testing::SendAll(fd, Head("407 Proxy Authentication Required", 0, "Proxy-Authenticate: Basic realm=\"t\"\r\n"));
     } else if (req.path == "/ok") {
       testing::SendAll(fd, Head("200 OK", ok_body.size()) + ok_body);
     } else if (req.path == "/cut") {
@@ -264,6 +270,63 @@ TEST_F(NetTest, CredentialsAreNeverSentWithoutTls) {
   }
   EXPECT_EQ(server.connections(), 0);
   EXPECT_FALSE(stdfs::exists(dest));
+}
+
+// A proxy that wants a login: the person is asked once, the transfer runs again with the
+// answer (the password never shows in a message); a refusal ends it as such.
+TEST_F(NetTest, AProxyLoginIsAskedForAndSentOnce) {
+  HttpServer proxy;
+  struct ScopedEnv {
+    std::string name;
+    std::optional<std::string> kept;
+    ScopedEnv(std::string n, const char* value) : name(std::move(n)) {
+      if (const char* v = std::getenv(name.c_str())) kept = v;
+      if (value)
+        ::setenv(name.c_str(), value, 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+    ~ScopedEnv() {
+      if (kept)
+        ::setenv(name.c_str(), kept->c_str(), 1);
+      else
+        ::unsetenv(name.c_str());
+    }
+  };
+  const std::string proxy_url = "http://127.0.0.1:" + std::to_string(proxy.port());
+  const ScopedEnv http_proxy("http_proxy", proxy_url.c_str()), no_proxy("no_proxy", nullptr),
+      no_proxy_upper("NO_PROXY", nullptr);
+  const std::string url = "http://updates.invalid/proxied";
+  int asked = 0;
+  TransferOptions options;
+  options.proxy_login = [&]() -> std::optional<Credentials> {
+    ++asked;
+    return Credentials{"painter", "s3cret-word"};
+  };
+  std::string body;
+  const auto r = DownloadToString(url, body, options);
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(body, proxy.ok_body);
+  EXPECT_EQ(asked, 1);
+  const auto requests = proxy.requests();
+  // The library may probe the proxy's schemes once more before it sends the login.
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests.front().headers.count("proxy-authorization"), 0u);
+  EXPECT_EQ(requests.back().path, url);
+  EXPECT_EQ(requests.back().headers.at("proxy-authorization"), "Basic cGFpbnRlcjpzM2NyZXQtd29yZA==");
+
+  options.proxy_login = [&]() -> std::optional<Credentials> {
+    ++asked;
+    return std::nullopt;
+  };
+  const auto refused = DownloadToString(url, body, options);
+  EXPECT_EQ(refused.error, TransferError::ProxyLoginRefused);
+  EXPECT_EQ(refused.response_code, 407);
+  EXPECT_EQ(asked, 2);
+  // Without anyone to ask, the proxy's answer is a refusal by status.
+  const auto unasked = DownloadToString(url, body, {});
+  EXPECT_EQ(unasked.error, TransferError::HttpStatus);
+  EXPECT_EQ(unasked.response_code, 407);
 }
 
 TEST_F(NetTest, UrlsOutsideTheAllowedSchemesAreRefused) {
