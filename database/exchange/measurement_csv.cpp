@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "appearance/incidence_groups.h"
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
 #include "core/colour/screen_colours.h"
@@ -41,16 +42,18 @@ int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, kMaxBands)
 
 void GeometryLines(std::string& out, int columns, bool fixed_eight) {
   const auto& geo = core::SettingsBlock.WorkingGeometry;
+  // These models' eight fixed geometries, as the classification gives them: one group lit at
+  // its incidence and seen at each member's angle, in plane.
+  static appearance::IncidenceGroups groups;
+  if (fixed_eight) appearance::ClassifyMeasurementGeometries(groups);
   static constexpr const char* kLabels[4] = {"Theta in", "Phai in", "Theta out", "Phai out"};
   for (int line = 0; line < 4; ++line) {
     out += kLabels[line];
     for (int g = 0; g < columns; ++g) {
       double v = 0;
       if (fixed_eight) {
-        // These models' eight rows hold illumination and detection angles about the normal:
-        // the sample is lit at -45 degrees and seen at their sum, in plane.
-        if (line == 0) v = -45;
-        if (line == 2) v = static_cast<double>(geo.IncidenceTheta[g] + geo.DetectionTheta[g]);
+        if (line == 0) v = groups.incidences[0];
+        if (line == 2) v = groups.aspecular[0][g];
       } else {
         const float* arrays[4] = {geo.IncidenceTheta, geo.IncidencePhi, geo.DetectionTheta, geo.DetectionPhi};
         v = arrays[line][g];

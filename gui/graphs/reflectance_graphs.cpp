@@ -403,13 +403,19 @@ void PaintReflectanceMaps(gfx::Canvas& dc, gfx::Rect rect, const core::AngleSpec
     for (int j = 0; j < rows; ++j) dc.TextOut(-20, row_y(j) + 5, Format("%3d", static_cast<int>(angles[j])));
 
     gfx::Color colour = gfx::RGB(0, 0, 0);  // before any cell: black
-    int c_j = 0;
-    for (int j = 0; j + 1 < rows; ++j) {
+    // Whole degrees of each interval and where it starts on the map; the cells then run band
+    // by band, so a negative value keeps the colour of the cell before it in that order.
+    int whole[10] = {}, first_row[10] = {};
+    for (int j = 0, c_j = 0; j + 1 < rows; ++j) {
       const double d = angles[j + 1] - angles[j];
-      if (!(d > 0)) continue;
-      const int n = static_cast<int>(std::min(d, 1000.0));
-      for (int l = 0; l < n && (c_j + l) * 5 <= 480; ++l) {
-        for (int k = 0; k + 1 < bands; ++k) {
+      whole[j] = d > 0 ? static_cast<int>(std::min(d, 1000.0)) : 0;
+      first_row[j] = c_j;
+      c_j += whole[j];
+    }
+    for (int k = 0; k + 1 < bands; ++k) {
+      for (int j = 0; j + 1 < rows; ++j) {
+        const double d = angles[j + 1] - angles[j];
+        for (int l = 0; l < whole[j] && (first_row[j] + l) * 5 <= 480; ++l) {
           auto value = [&](int band, int degree) {
             const double r0 = spectra[1][j][band] * 100, r1 = spectra[1][j + 1][band] * 100;
             double v = r0 + (r1 - r0) / d * degree;
@@ -429,13 +435,12 @@ void PaintReflectanceMaps(gfx::Canvas& dc, gfx::Rect rect, const core::AngleSpec
               } else {
                 RainbowColour(50 / peak * v, colour);
               }
-              const int x = k * 10 + 2 * i, y = (c_j + l) * 5 + m;
+              const int x = k * 10 + 2 * i, y = (first_row[j] + l) * 5 + m;
               dc.FillSolidRect(gfx::Rect{x, y, x + 2, y + 2}, colour);
             }
           }
         }
       }
-      c_j += n;
     }
     for (int f = 0; f <= 474; ++f) {
       gfx::Color bar = gfx::RGB(0, 0, 0);

@@ -386,7 +386,7 @@ bool COrbanthDlgRD::OnInitDialog() {
   // The edition's lists take the Hangul list font, whatever the settings hold.
   core::CurrentCharacterSet = 1;
   core::TextureKind = 0;
-  difference_view_ = 0;
+  core::DifferencePlotMode = 0;
   LoadBitmaps();
   data_folder_ = core::DataFolder;
   // Makers in text 4, their colour codes in text 2: 1,000 makers and 3,000 codes of a maker.
@@ -639,7 +639,7 @@ gui::panels::RdSampleView COrbanthDlgRD::SampleView() const {
   v.geometries = GeometryCount();
   v.bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   v.shown = geometry_shown_;
-  v.mode = difference_view_;
+  v.mode = core::DifferencePlotMode == 1 ? 1 : 0;
   return v;
 }
 
@@ -1457,7 +1457,8 @@ void COrbanthDlgRD::WeighLayer(int layer) {
 
 void COrbanthDlgRD::ToggleDifferenceView() {
   if (core::IsSolid(core::WorkTable[Work()].CoatType)) return;
-  difference_view_ = 1 - difference_view_;
+  // The enlarged window flips the same word, so both show the same plane.
+  core::DifferencePlotMode = core::DifferencePlotMode == 0 ? 1 : 0;
   RedrawAllPanels();
 }
 

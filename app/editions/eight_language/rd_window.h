@@ -246,8 +246,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   std::array<int, 10> geometry_shown_{};
   gui::panels::RdFormulaModel formula_model_;
   rd::LayerBlocks blocks_;
-  int corrected_trial_ = -1;  // the step a launched correction fills, -1 a formulation
-  int difference_view_ = 0;
+  int corrected_trial_ = -1;                         // the step a launched correction fills, -1 a formulation
   gui::panels::RdDifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;
   database::DBCoatTypeFilter

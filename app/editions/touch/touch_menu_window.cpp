@@ -26,6 +26,7 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/database_references.h"
 #include "database/search/search_variants.h"
+#include "gui/graphs/appearance_renderer.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
 #include "platform/text/text.h"
@@ -108,11 +109,14 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
   hooks_.SetPassPreparation(&PrepareSolidCcm);
 }
 
-COrbanthDlgZQ::~COrbanthDlgZQ() = default;
+COrbanthDlgZQ::~COrbanthDlgZQ() {
+  if (renderer_) gui::graphs::ReleaseAppearanceRenderer();
+}
 
 bool COrbanthDlgZQ::OnInitDialog() {
   Dialog::OnInitDialog();
   RegisterTouchBitmaps();
+  if (!renderer_) renderer_ = gui::graphs::InitAppearanceRenderer();
   core::TouchGeneration = 1;
   core::AccessSettingsFile(core::kSettingsReadSystem);
   core::PaintType = core::SettingsBlock.PaintSystemSetting;

@@ -91,6 +91,7 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
   std::array<platform::gfx::Image, 8> menu_;
   DocumentOpener open_document_;
   int guidance_set_ = 0, guidance_step_ = 0;
+  bool renderer_ = false;  // the screens' ray-traced appearance picture, prepared at start-up
   TouchEditionHooks hooks_;
   MainWindowCore core_;
   HRWDialog01 page1_;

@@ -239,4 +239,21 @@ TEST_F(ReflectanceGraphTest, MapsPlaceTheirRowsByAngle) {
   core::ColourDiffFullRepaint = 0;
 }
 
+TEST_F(ReflectanceGraphTest, MapCellsRunBandByBandSoANegativeValueKeepsTheColourBefore) {
+  // Two rows two degrees apart, three bands; the first set gives peak 50, so a = percent.
+  core::MeasureConditions.InstrumentBandCount = 3;
+  const float angles[2] = {0, 2};
+  for (auto& row : spectra_[0]) row.fill(0.5);
+  spectra_[1][0].fill(-0.5);
+  spectra_[1][1].fill(-0.5);
+  spectra_[1][0][0] = 0.05;  // band 0 runs 5, 35, 65 % over the degrees; bands 1 and 2 are -50 %
+  spectra_[1][1][0] = 0.65;
+  auto dc = gfx::Canvas::Recording({600, 1020});
+  gui::graphs::PaintReflectanceMaps(*dc, {0, 0, 600, 1020}, spectra_, angles, 2);
+  // Band 1 is negative throughout, so its first cell keeps the last positive colour of band 0,
+  // from its second degree (15.4: green 128), not from its first (13.2: green 80).
+  EXPECT_TRUE(Has(dc->Calls(), "FillSolidRect(10,0,12,2,RGB(0,128,255))"));
+  EXPECT_FALSE(Has(dc->Calls(), "FillSolidRect(10,0,12,2,RGB(0,80,255))"));
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "gui/colordiff/common/view_control.h"
 #include "gui/colourtools/open.h"
 #include "gui/common/select_materials.h"
+#include "gui/graphs/appearance_renderer.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
@@ -221,12 +222,17 @@ CZQSimulate2::CZQSimulate2(int coat_type, int own_coat_type, ui::Window parent)
       [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });
 }
 
+CZQSimulate2::~CZQSimulate2() {
+  if (renderer_) graphs::ReleaseAppearanceRenderer();
+}
+
 void CZQSimulate2::DoDataExchange(ui::DataExchange& dx) {
   for (int i = 0; i < 21; ++i) ui::DDX_Text(dx, EditOf(i), texts_[static_cast<std::size_t>(i)]);
 }
 
 bool CZQSimulate2::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (!renderer_) renderer_ = graphs::InitAppearanceRenderer();
   view_.Create();
   GetDlgItem(kSort).EnableWindow(false);
   const GraphOpenState open = model_.Open();

@@ -36,6 +36,7 @@ class CZQSimulate2 : public GraphViewDialog {
   // `coat_type`: the coat code simulated (an output candidate's own code, else the work's);
   // `own_coat_type`: the work's own code, which a save of the work writes (-1: the same).
   explicit CZQSimulate2(int coat_type, int own_coat_type = -1, platform::ui::Window parent = {});
+  ~CZQSimulate2() override;
 
   bool OnInitDialog() override;
   void DoDataExchange(platform::ui::DataExchange& dx) override;
@@ -79,6 +80,7 @@ class CZQSimulate2 : public GraphViewDialog {
   GraphSimulationModel model_;
   int own_coat_type_;
   std::array<std::string, 21> texts_;
+  bool renderer_ = false;  // the shading view's ray-traced picture, prepared at opening
 };
 
 }  // namespace gui::simulation

@@ -29,6 +29,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/state/report_type.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -1689,6 +1690,21 @@ TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
     EXPECT_EQ(core::CalcLaunchMode, core::kLaunchFormulation) << "no correction by weight left over";
   });
   core::PrimaryDataCheckActive.store(0);
+}
+
+// The difference view is one word with the enlarged graph window: opening starts on the colour
+// plane, and a flip here is the plane the enlarged window then shows.
+TEST_F(RdWindowTest, TheDifferenceViewIsTheWordTheEnlargedGraphShares) {
+  core::DifferencePlotMode = 1;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    EXPECT_EQ(core::DifferencePlotMode, 0);
+    core::WorkTable[core::CurrentWork].CoatType = 0;
+    testing::SendCommand(dlg, rd_ids::kDifferenceView);
+    EXPECT_EQ(core::DifferencePlotMode, 1);
+    testing::SendCommand(dlg, rd_ids::kDifferenceView);
+    EXPECT_EQ(core::DifferencePlotMode, 0);
+  });
+  core::DifferencePlotMode = 0;
 }
 
 }  // namespace

@@ -40,6 +40,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/graphs/appearance_renderer.h"
 #include "gui/measurement/measure_dialog.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
@@ -761,6 +762,20 @@ TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
   std::filesystem::remove_all(folder);
   core::CurrentInstrumentModel = model;
   core::MeasureConditions.MeasureType = type;
+}
+
+// The screens' ray-traced appearance pair needs the renderer: the window prepares it at
+// start-up and gives it back when it goes.
+TEST_F(TouchWindowTest, TheWindowPreparesTheRayTracedPictureOfItsScreens) {
+  ASSERT_FALSE(gui::graphs::AppearanceRendererReady());
+  {
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      EXPECT_TRUE(gui::graphs::AppearanceRendererReady());
+      window.EndDialog(0);
+    });
+  }
+  EXPECT_FALSE(gui::graphs::AppearanceRendererReady());
 }
 
 // No key ends the touch screens unasked: Esc and Enter leave the window and its page as they

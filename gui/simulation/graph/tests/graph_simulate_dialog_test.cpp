@@ -20,6 +20,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/common/script_font.h"
+#include "gui/graphs/appearance_renderer.h"
 #include "gui/graphs/tests/picture_digest.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/pickers/colorant_picker.h"
@@ -488,4 +489,21 @@ TEST_F(GraphDialogTest, IndicatorLampsLightInTheirOwnColours) {
 }
 
 }  // namespace
+// The shading view is the ray-traced picture: the dialog prepares the renderer when it opens,
+// so the view traces a picture, and gives it back when it goes.
+TEST_F(GraphDialogTest, TheShadingViewTracesItsPictureWhileTheDialogIsOpen) {
+  ASSERT_FALSE(graphs::AppearanceRendererReady());
+  {
+    CZQSimulate2 dlg(0);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_TRUE(graphs::AppearanceRendererReady());
+      const int traces = graphs::AppearanceTraceCount();
+      d.Click(graph::kShading);
+      EXPECT_GT(graphs::AppearanceTraceCount(), traces);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_FALSE(graphs::AppearanceRendererReady());
+}
+
 }  // namespace gui::simulation
