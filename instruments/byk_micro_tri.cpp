@@ -344,7 +344,8 @@ int BykXmlFetchImage(int memory_index, int image, int record_id, float exposure_
 }
 
 int BykXmlMeasure(int slot, int number, int images) {
-  if (slot < -1) {
+  // A slot past the result slot would be written outside the buffer: refused like one below -1.
+  if (slot < -1 || slot > core::kMeasurementResultSlot) {
     Show("BYK_MCT_Measure wrong input no=" + std::to_string(slot));
     return -1;
   }
@@ -352,6 +353,7 @@ int BykXmlMeasure(int slot, int number, int images) {
   std::vector<std::string> names, ids;
   if (number >= 0) {
     const int count = BykXmlRetrieveMeasurementIds(names, ids);
+    // No connection is reported as such, not as a number beyond a memory of -4 readings.
     if (count == -4) return -4;
     // Number 0 with an empty memory names no reading either.
     if (count < number || count == 0) {

@@ -126,7 +126,8 @@ int BykMacMeasure(int slot, int record) {
   core::AngleSpectra rows{};
   std::string_view views[3];
   if (slot == -2 && record == 0) {
-    // The display answer: 93 values, the parts one after another.
+    // The display answer: 93 values, the parts one after another. A short one is refused like a
+    // short part: its missing bands would be stored as a black reading.
     std::vector<double> values(93);
     if (!ParseValues(display, 93, values.data())) return -3;
     int target[3];

@@ -84,9 +84,10 @@ int Measure(Job& job, int slot) {
     curves[0][b] = sci[b];
     for (int g = 1; g <= 4; ++g) curves[g][b] = sce[b];
   }
+  if (!CompleteMeasurement(curves, 5, 31, true)) return FailMeasurement("No measurement slot");
+  // The named slot is marked only once the reading is stored: a refused reading marks none.
   if (slot != kNoSlot && slot >= 0 && slot < core::kMeasurementSlots)
     core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
-  if (!CompleteMeasurement(curves, 5, 31, true)) return FailMeasurement("No measurement slot");
   return 0;
 }
 

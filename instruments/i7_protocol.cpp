@@ -41,9 +41,11 @@ bool ReadList(std::string_view answer, std::size_t from, double* curve) {
 
 PassResult Measure(ReaderContext& c) {
   if (PassResult r = BeginExchange(c, "measure\r"); r != PassResult::kIdle) return r;
-  // A failed byte read ends the reading where it got to, not the thread.
-  const long count = c.ReadReplyUntil(">x", 1000, kAnswerGapMs);
+  // A failed byte read ends the reading where it got to, not the thread: the count is then the
+  // position reached.
+  const long until = c.ReadReplyUntil(">x", 1000, kAnswerGapMs);
   if (c.stop.stop_requested()) return PassResult::kDone;
+  const long count = until >= 0 ? until : static_cast<long>(c.ReplyLength);
   const std::string_view answer(c.ReplyBuffer, c.ReplyLength);
   const int slot = core::CurrentSlot.load(std::memory_order_acquire);
   if ((answer.size() > 0 && answer[0] == '9') || (answer.size() > 1 && answer[1] == '9')) {

@@ -63,6 +63,8 @@ int EndWithoutHandler(int model) {
 
 }  // namespace
 
+// The line has no received-character event mask to arm: AwaitReply waits on the line itself.
+// What stands for a mask that cannot be set is a port that is closed or cannot be purged.
 bool ReaderContext::PrepareExchange() {
   std::memset(ReplyBuffer, 0, sizeof ReplyBuffer);
   ReplyLength = 0;

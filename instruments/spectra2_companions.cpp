@@ -115,6 +115,12 @@ int MeasureWithSpectra2Guide(const std::string& mode) {
 int MeasureWithSpectra2Profiler(const std::string& mode) {
   const int slot = CurrentSlotIndex();
   if (slot < 0 || slot >= core::kMeasurementSlots) return -1;
+  const std::string base = core::DataPathTable.ImageDataPrefix + "S2P_Data";
+  // Old files are never read as this reading's, whatever the mode.
+  for (const char* extension : {".daA", ".daB", ".daC"}) {
+    std::error_code ignored;
+    std::filesystem::remove(platform::fs::HostPath(base + extension), ignored);
+  }
   std::string argument;
   if (!mode.empty() && (mode[0] == 'A' || mode[0] == 'C' || mode[0] == 'F' || mode[0] == 'L')) {
     argument = std::string(1, mode[0]);
@@ -123,12 +129,6 @@ int MeasureWithSpectra2Profiler(const std::string& mode) {
     const long n = std::strtol(mode.c_str(), &end, 10);
     if (mode.empty() || *end != '\0' || n < 0) return -1;
     argument = std::to_string(n);
-  }
-  const std::string base = core::DataPathTable.ImageDataPrefix + "S2P_Data";
-  // Old files are never read as this reading's.
-  for (const char* extension : {".daA", ".daB", ".daC"}) {
-    std::error_code ignored;
-    std::filesystem::remove(platform::fs::HostPath(base + extension), ignored);
   }
   const int started = RunCompanion(kSpectra2ProfilerProgram, {"7", argument, base});
   if (started != 0) return started;

@@ -13,7 +13,8 @@ namespace {
 using DiffCall = int(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
                      const std::uint8_t*, const std::uint8_t*, std::uint8_t*, const char*);
 using SFactorCall = int(const float*, std::uint16_t, std::uint16_t, std::uint8_t*);
-using VoidCall = int();
+using VersionCall = int(std::int32_t);
+using OptionsCall = int(std::uint16_t, std::int32_t);
 
 struct Binding {
   std::mutex mutex;
@@ -22,9 +23,9 @@ struct Binding {
   DiffCall* calc_difference = nullptr;
   DiffCall* calc_difference_from_lab = nullptr;
   SFactorCall* calc_sfactors = nullptr;
-  VoidCall* get_math_version = nullptr;
-  VoidCall* get_weighted_options = nullptr;
-  VoidCall* can_calc_sfactors = nullptr;
+  VersionCall* get_math_version = nullptr;
+  OptionsCall* get_weighted_options = nullptr;
+  OptionsCall* can_calc_sfactors = nullptr;
 };
 
 Binding& State() {
@@ -41,11 +42,11 @@ BykDiffCalculationLib::BykDiffCalculationLib() {
   if (b.library) return;
   b.library = platform::dynlib::Library::Open("BykDiffCalculation.dll");
   if (!b.library) return;
-  b.get_math_version = b.library->Function<VoidCall>("GetMathVersion");
-  b.get_weighted_options = b.library->Function<VoidCall>("GetWeightedOptions");
+  b.get_math_version = b.library->Function<VersionCall>("GetMathVersion");
+  b.get_weighted_options = b.library->Function<OptionsCall>("GetWeightedOptions");
   b.calc_difference = b.library->Function<DiffCall>("CalcDifference");
   b.calc_difference_from_lab = b.library->Function<DiffCall>("CalcDifferenceFromLab");
-  b.can_calc_sfactors = b.library->Function<VoidCall>("CanCalcSFactors");
+  b.can_calc_sfactors = b.library->Function<OptionsCall>("CanCalcSFactors");
   b.calc_sfactors = b.library->Function<SFactorCall>("CalcSFactors");
 }
 
@@ -55,11 +56,27 @@ BykDiffCalculationLib::~BykDiffCalculationLib() {
   if (--b.users > 0 || !b.library) return;
   b.calc_difference = b.calc_difference_from_lab = nullptr;
   b.calc_sfactors = nullptr;
-  b.get_math_version = b.get_weighted_options = b.can_calc_sfactors = nullptr;
+  b.get_math_version = nullptr;
+  b.get_weighted_options = b.can_calc_sfactors = nullptr;
   b.library.reset();
 }
 
 bool BykDiffCalculationLib::Loaded() { return State().library.has_value(); }
+
+int BykDiffCalculationLib::GetMathVersion(std::int32_t value) const {
+  VersionCall* call = State().get_math_version;
+  return call ? call(value) : kDiffLibraryAbsent;
+}
+
+int BykDiffCalculationLib::GetWeightedOptions(std::uint16_t kind, std::int32_t value) const {
+  OptionsCall* call = State().get_weighted_options;
+  return call ? call(kind, value) : kDiffLibraryAbsent;
+}
+
+int BykDiffCalculationLib::CanCalcSFactors(std::uint16_t kind, std::int32_t value) const {
+  OptionsCall* call = State().can_calc_sfactors;
+  return call ? call(kind, value) : kDiffLibraryAbsent;
+}
 
 int BykDiffCalculationLib::CalcDifference(const std::uint8_t* options, const std::uint8_t* sfactors,
                                           const std::uint8_t* colour1, const std::uint8_t* tolerance1,

@@ -21,6 +21,11 @@ class BykDiffCalculationLib {
 
   static bool Loaded();
 
+  // The library's own queries, passed on unchanged; 100 when the library is not loaded.
+  int GetMathVersion(std::int32_t value) const;
+  int GetWeightedOptions(std::uint16_t kind, std::int32_t value) const;
+  int CanCalcSFactors(std::uint16_t kind, std::int32_t value) const;
+
   // The eight record pointers go through unchanged; 100 when the library is not loaded.
   int CalcDifference(const std::uint8_t* options, const std::uint8_t* sfactors, const std::uint8_t* colour1,
                      const std::uint8_t* tolerance1, const std::uint8_t* colour2, const std::uint8_t* tolerance2,

@@ -127,6 +127,11 @@ void I7Simulator::TruncateMeasurement(std::size_t length) {
   truncate_ = length;
 }
 
+void I7Simulator::DropPrompt() {
+  std::lock_guard lock(mutex_);
+  prompt_ = false;
+}
+
 std::string I7Simulator::Answer(const std::string& command) {
   std::lock_guard lock(mutex_);
   if (command == "measure\r") {
@@ -141,7 +146,7 @@ std::string I7Simulator::Answer(const std::string& command) {
     answer.resize(397, ' ');
     answer += list(1);
     if (truncate_ && truncate_ < answer.size()) answer.resize(truncate_);
-    return answer + ">";
+    return prompt_ ? answer + ">" : answer;
   }
   if (command == "config -mode dual\r") return "OK\r";
   if (command == "whitecal\r" || command == "blackcal\r") return calibration_flags_ + " calibration\r";

@@ -75,6 +75,8 @@ class I7Simulator : public LineSimulator {
   void SetCalibrationFlags(std::string flags);
   // Answers a measurement with only its first `length` characters and the prompt.
   void TruncateMeasurement(std::size_t length);
+  // Ends a measurement answer without its prompt character.
+  void DropPrompt();
 
  protected:
   std::optional<std::string> TakeCommand(std::string& pending) override { return TakeThrough(pending, "\r"); }
@@ -85,6 +87,7 @@ class I7Simulator : public LineSimulator {
   std::string measure_flags_ = "00";
   std::string calibration_flags_ = "11";
   std::size_t truncate_ = 0;
+  bool prompt_ = true;
 };
 
 // The CM-M6: binary packets; STSG reports completion after `polls_to_complete` status polls;

@@ -120,6 +120,16 @@ TEST_F(MicroTri, WithoutTheLibraryTheConnectionFailsWithInitFail) {
   EXPECT_EQ(prompter->Texts().size(), 3u);
 }
 
+TEST_F(MicroTri, ASlotOutsideTheBufferIsRefusedBeforeAnyExchange) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  for (int slot : {-2, 8}) {
+    EXPECT_EQ(BykXmlMeasure(slot, -1, 1), -1) << slot;
+    EXPECT_EQ(prompter->Texts().back(), "BYK_MCT_Measure wrong input no=" + std::to_string(slot));
+  }
+  EXPECT_TRUE(device.Commands().empty());
+  EXPECT_EQ(core::DataReady.load(), 0);
+}
+
 TEST_F(MicroTri, NewEffectReadingFillsRowsTextureAndPictures) {
   sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
   ASSERT_TRUE(device.installed());

@@ -93,6 +93,16 @@ TEST_F(I7Reader, MeasurementSpreadsTheTwoCurves) {
   EXPECT_EQ(device.Commands(), std::vector<std::string>{"measure\r"});
 }
 
+TEST_F(I7Reader, AnAnswerThatStopsBeforeItsPromptIsReadAsFarAsItCame) {
+  device.DropPrompt();
+  Request(3);
+  ASSERT_TRUE(Eventually(DataReady));
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 1);
+  EXPECT_NEAR(core::MeasurementBuffer.Slots[3][0][7], 0.38, 1e-12);
+  EXPECT_TRUE(prompter->Texts().empty());
+  EXPECT_TRUE(InstrumentReaderRunning());
+}
+
 TEST_F(I7Reader, NeedsCalibrationEmptiesTheSlotAndGoesOn) {
   core::MeasurementBuffer.Slots[1][0][0] = 0.5;
   core::MeasurementBuffer.SlotFilled[1] = 1;

@@ -64,6 +64,11 @@ TEST_F(Cm3600dDriver, MeasuresBothDataSetsIntoTheSlot) {
   EXPECT_EQ(instruments::Cm3600dMeasureOrCalibrate(7), 0);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 0);
   EXPECT_EQ(core::DataReady.load(), 1);
+
+  // With no slot to store into, the named slot is not marked as measured either.
+  core::CurrentSlot = 9;
+  EXPECT_EQ(instruments::Cm3600dMeasureOrCalibrate(3), -1);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 0);
 }
 
 TEST_F(Cm3600dDriver, RefusesToMeasureWithoutCalibration) {

@@ -341,6 +341,9 @@ TEST_F(UtilitiesTest, GlobalObjectsStartEmptyAndTheLibraryIsAbsent) {
   std::uint8_t result[8] = {};
   EXPECT_EQ(DiffLibraryHolder->CalcDifference(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, result, ""), 100);
   EXPECT_EQ(ForwardCalcSFactors(nullptr, 0, 0, nullptr), 100);
+  EXPECT_EQ(DiffLibraryHolder->GetMathVersion(0), 100);
+  EXPECT_EQ(DiffLibraryHolder->GetWeightedOptions(1, 0), 100);
+  EXPECT_EQ(DiffLibraryHolder->CanCalcSFactors(1, 0), 100);
   EXPECT_TRUE(SideImages[1][3].IsNull());
   EXPECT_TRUE(CarMakerCodes.empty() && GpibMessage.empty() && VrFilePath.empty());
   EXPECT_EQ(PaintTypeOfDataFolder("D:\\Paint\\hydro\\"), "HYDRO");
