@@ -1064,8 +1064,9 @@ void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
   constexpr int kHolders[3] = {0, 3, 4};  // image holders 1, 4 and 5
   std::vector<double> curves(static_cast<std::size_t>(kRows) * 31);
   std::vector<core::ColourTriple> lab(kRows);
-  // Each angle's picture is painted from its cube, so the holders start empty at its size.
-  for (int a = 0; a < angles; ++a) {
+  // Each angle's picture is painted from its cube, so the three holders start empty at its
+  // size, also those of angles this type does not read.
+  for (int a = 0; a < 3; ++a) {
     holders_[kHolders[a]].Destroy();
     holders_[kHolders[a]] = gfx::Image::Create(kColumns, kRows);
     holders_[kHolders[a]].Fill(RGB(0, 0, 0));
