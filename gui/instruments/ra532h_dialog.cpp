@@ -488,10 +488,7 @@ void CZQMeasureDialogRA532H::OnLButtonDblClk(unsigned, ui::Point pt) {
 }
 
 bool CZQMeasureDialogRA532H::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  // The wheel's point comes in screen pixels.
-  ui::Point client = pt;
-  ScreenToClient(&client);
-  if (!OverPlot(client)) return false;
+  if (!OverPlot(pt)) return false;
   perspective_ = std::clamp(perspective_ + (delta > 0 ? 10 : -10), 0, 400);
   const double t = perspective_ + 200;
   core::View3DStateRecord& v = core::View3DState;

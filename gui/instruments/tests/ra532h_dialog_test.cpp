@@ -229,8 +229,12 @@ TEST_F(Ra532hDialogTest, PlotMouseTurnsZoomsAndPicksTheLayout) {
     EXPECT_EQ(d.Get<ui::ScrollBar>(kRa532hZoomBar).GetScrollPos(), 83);
     EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.83);
 
-    // The wheel changes the perspective: scale and viewer distance together.
-    d.Wheel(centre, 120);
+    // The wheel changes the perspective: scale and viewer distance together, over all of the
+    // plot wherever the window stands on the screen.
+    dialog.SetWindowPos(ui::ZOrder::kTop, 240, 160, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER);
+    d.Pump(50);
+    const ui::Point corner = at(20, 20);
+    d.Wheel(corner, 120);
     EXPECT_DOUBLE_EQ(core::View3DState.scaleY, std::pow(410.0 / 400, 0.3));
     EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000 * std::pow(410.0 / 400, 410.0 / 120));
     d.Wheel({plot.right + 5, plot.top + 5}, -120);
