@@ -16,6 +16,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/byk_dialog_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/texture_values.h"
 #include "gui/gonio/spectrum_locus.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
@@ -176,6 +177,18 @@ double BykMacSpectralScale(double m) {
     if (kScaleSteps[i] < m && m <= kScaleSteps[i + 1]) return kScaleSteps[i + 1];
   }
   return kScaleSteps[32];
+}
+
+std::string BykMacTextureRow(const float (&texture)[10], int angle) {
+  static constexpr const char* kRows[3] = {"15:   %5.2f      %5.2f      %5.2f", "45:   %5.2f      %5.2f      %5.2f",
+                                           "75:   %5.2f      %5.2f      %5.2f"};
+  static constexpr int kSg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
+  static constexpr int kSi[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
+  static constexpr int kSa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
+  const int a = std::clamp(angle, 0, 2);
+  char line[96];
+  std::snprintf(line, sizeof line, kRows[a], texture[kSg[a]], texture[kSi[a]], texture[kSa[a]]);
+  return line;
 }
 
 CZQMeasureDialogByk::CZQMeasureDialogByk(ui::Window parent) : Dialog(kTemplate, parent) {}
@@ -616,14 +629,9 @@ void CZQMeasureDialogByk::PaintColourValues() {
     Text(*dc, 368, 190 - 15 * (g + 1), gfx::RGB(100, 100, 100), line);
   }
   Text(*dc, 170, 70, gfx::RGB(220, 220, 0), "       S_G        S_i        S_a");
-  const float* t = run.Texture;
-  static constexpr const char* kTexture[3] = {"15:   %5.2f      %5.2f      %5.2f", "45:   %5.2f      %5.2f      %5.2f",
-                                              "75:   %5.2f      %5.2f      %5.2f"};
-  for (int a = 0; a < 3; ++a) {
-    std::snprintf(line, sizeof line, kTexture[a], t[3 * a], t[3 * a + 2], t[3 * a + 1]);
-    Text(*dc, 170, 55 - 15 * a, gfx::RGB(200, 200, 200), line);
-  }
-  std::snprintf(line, sizeof line, " G:   %5.2f", t[9]);
+  for (int a = 0; a < 3; ++a)
+    Text(*dc, 170, 55 - 15 * a, gfx::RGB(200, 200, 200), BykMacTextureRow(run.Texture, a).c_str());
+  std::snprintf(line, sizeof line, " G:   %5.2f", run.Texture[core::kTextureG]);
   Text(*dc, 400, 40, gfx::RGB(100, 200, 200), line);
 }
 
