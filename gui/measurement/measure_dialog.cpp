@@ -1440,7 +1440,8 @@ void CZQMeasureDlg::AnalyseSampleImage(int angle) {
   constexpr int kHolderOfAngle[3] = {0, 3, 4};
   const gfx::Image& image = holders_[kHolderOfAngle[angle]];
   engine::ImagePixels& pixels = AnalysisPixels();
-  // The central 512 x 384 pixels of the picture; what lies outside it reads black.
+  // The central 512 x 384 pixels of the picture; what lies outside a smaller one reads black,
+  // so that no cell of an earlier picture enters this picture's statistics.
   const int w = image.IsNull() ? 0 : image.Width(), h = image.IsNull() ? 0 : image.Height();
   const int x0 = (w - engine::kWindowWidth) / 2, y0 = (h - engine::kWindowHeight) / 2;
   for (int x = 0; x < engine::kWindowWidth; ++x) {
