@@ -16,6 +16,8 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/byk_dialog_state.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/texture_values.h"
+#include "gui/gonio/spectrum_locus.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "instruments/byk_mac.h"
@@ -75,23 +77,6 @@ constexpr const char* kResultFiles[4] = {"BYKMac_15.bmp", "BYKMac_45.bmp", "BYKM
 core::BykMacRunRecordType& Run() { return core::BykMacRunRecord; }
 
 void Wait(unsigned ms) { instruments::WaitMilliseconds(ms * core::BykMacWaitPercent.load() / 100); }
-
-// The CIE 1931 spectral locus at 380, 390, ..., 700 nm; the nanometres between are
-// interpolated linearly.
-constexpr double kLocus[33][2] = {
-    {0.1741, 0.0050}, {0.1738, 0.0049}, {0.1733, 0.0048}, {0.1726, 0.0048}, {0.1714, 0.0051}, {0.1689, 0.0069},
-    {0.1644, 0.0109}, {0.1566, 0.0177}, {0.1440, 0.0297}, {0.1241, 0.0578}, {0.0913, 0.1327}, {0.0454, 0.2950},
-    {0.0082, 0.5384}, {0.0139, 0.7502}, {0.0743, 0.8338}, {0.1547, 0.8059}, {0.2296, 0.7543}, {0.3016, 0.6923},
-    {0.3731, 0.6245}, {0.4441, 0.5547}, {0.5125, 0.4866}, {0.5752, 0.4242}, {0.6270, 0.3725}, {0.6658, 0.3340},
-    {0.6915, 0.3083}, {0.7079, 0.2920}, {0.7190, 0.2809}, {0.7260, 0.2740}, {0.7300, 0.2700}, {0.7320, 0.2680},
-    {0.7334, 0.2666}, {0.7344, 0.2656}, {0.7347, 0.2653},
-};
-void LocusAt(int nm, double& x, double& y) {
-  const int k = std::clamp((nm - 380) / 10, 0, 31);
-  const double f = std::clamp((nm - 380 - 10 * k) / 10.0, 0.0, 1.0);
-  x = kLocus[k][0] + f * (kLocus[k + 1][0] - kLocus[k][0]);
-  y = kLocus[k][1] + f * (kLocus[k + 1][1] - kLocus[k][1]);
-}
 
 // The fields of a tab-separated list as numbers, each kept to `keep` characters.
 std::vector<double> TabNumbers(const std::string& text, std::size_t count, std::size_t keep, bool field_needs_tab) {
@@ -192,6 +177,18 @@ double BykMacSpectralScale(double m) {
     if (kScaleSteps[i] < m && m <= kScaleSteps[i + 1]) return kScaleSteps[i + 1];
   }
   return kScaleSteps[32];
+}
+
+std::string BykMacTextureRow(const float (&texture)[10], int angle) {
+  static constexpr const char* kRows[3] = {"15:   %5.2f      %5.2f      %5.2f", "45:   %5.2f      %5.2f      %5.2f",
+                                           "75:   %5.2f      %5.2f      %5.2f"};
+  static constexpr int kSg[3] = {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75};
+  static constexpr int kSi[3] = {core::kTextureSi15, core::kTextureSi45, core::kTextureSi75};
+  static constexpr int kSa[3] = {core::kTextureSa15, core::kTextureSa45, core::kTextureSa75};
+  const int a = std::clamp(angle, 0, 2);
+  char line[96];
+  std::snprintf(line, sizeof line, kRows[a], texture[kSg[a]], texture[kSi[a]], texture[kSa[a]]);
+  return line;
 }
 
 CZQMeasureDialogByk::CZQMeasureDialogByk(ui::Window parent) : Dialog(kTemplate, parent) {}
@@ -498,8 +495,9 @@ void CZQMeasureDialogByk::PaintMainPanel() {
   // The colour field: the spectral colour of each column, darker towards the bottom.
   gfx::Image field = gfx::Image::Create(500, 500);
   for (int j = 0; j < 500; ++j) {
-    double x = 0, y = 0;
-    LocusAt(380 + static_cast<int>(j / 500.0 * 320), x, y);
+    // The CIE 1931 locus at every nanometre from 380 nm.
+    const gonio::LocusPoint& at = gonio::SpectrumLocus(0)[static_cast<std::size_t>(j / 500.0 * 320)];
+    const double x = at.x, y = at.y;
     const double d = x + 15 * y + 3 * (1 - x - y);
     core::ColourTriple xyz{};
     core::LuvToXYZ({100, 4 * x / d, 9 * y / d}, xyz, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -631,14 +629,9 @@ void CZQMeasureDialogByk::PaintColourValues() {
     Text(*dc, 368, 190 - 15 * (g + 1), gfx::RGB(100, 100, 100), line);
   }
   Text(*dc, 170, 70, gfx::RGB(220, 220, 0), "       S_G        S_i        S_a");
-  const float* t = run.Texture;
-  static constexpr const char* kTexture[3] = {"15:   %5.2f      %5.2f      %5.2f", "45:   %5.2f      %5.2f      %5.2f",
-                                              "75:   %5.2f      %5.2f      %5.2f"};
-  for (int a = 0; a < 3; ++a) {
-    std::snprintf(line, sizeof line, kTexture[a], t[3 * a], t[3 * a + 2], t[3 * a + 1]);
-    Text(*dc, 170, 55 - 15 * a, gfx::RGB(200, 200, 200), line);
-  }
-  std::snprintf(line, sizeof line, " G:   %5.2f", t[9]);
+  for (int a = 0; a < 3; ++a)
+    Text(*dc, 170, 55 - 15 * a, gfx::RGB(200, 200, 200), BykMacTextureRow(run.Texture, a).c_str());
+  std::snprintf(line, sizeof line, " G:   %5.2f", run.Texture[core::kTextureG]);
   Text(*dc, 400, 40, gfx::RGB(100, 200, 200), line);
 }
 

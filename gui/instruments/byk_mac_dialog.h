@@ -39,6 +39,9 @@ int BykMacGreyLevel(float flux, int illumination);
 int BykMacMeanBin(const std::int32_t (&histogram)[1024]);
 float BykMacGraininess(const std::int32_t (&histogram)[1024], int mean_bin, float previous);
 double BykMacSpectralScale(double largest_percent);
+// The texture row of angle 0 (15), 1 (45) or 2 (75) under "S_G S_i S_a", each value by its
+// meaning, as the measurement window's values panel shows the same reading.
+std::string BykMacTextureRow(const float (&texture)[10], int angle);
 
 class CZQMeasureDialogByk : public platform::ui::Dialog {
  public:

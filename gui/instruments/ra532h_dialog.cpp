@@ -9,6 +9,7 @@
 #include "core/data/state/ra532h_state.h"
 #include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/instruments/open.h"
 #include "instruments/device_ports.h"
@@ -39,10 +40,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {kRa532hNormal, ControlKind::kButton, "Norm.", 467, 284, 29, 12, ui::WS_TABSTOP, 0, 0},
     {kRa532hLog, ControlKind::kButton, "Log.", 467, 298, 29, 12, ui::WS_TABSTOP, 0, 0},
     {kRa532hConnect, ControlKind::kButton, "CNCT", 467, 321, 29, 12, ui::WS_TABSTOP, 0, 0},
-    {kRa532hViewTri, ControlKind::kButton, "TRI", 500, 284, 17, 16, 0, 0, 0},
-    {kRa532hViewAb, ControlKind::kButton, "AB", 519, 284, 17, 16, 0, 0, 0},
-    {kRa532hViewLa, ControlKind::kButton, "LA", 500, 302, 17, 16, 0, 0, 0},
-    {kRa532hViewLb, ControlKind::kButton, "LB", 519, 302, 17, 16, 0, 0, 0},
+    {kRa532hViewTri, ControlKind::kOwnerDrawButton, "TRI", 500, 284, 17, 16, 0, 0, 0},
+    {kRa532hViewAb, ControlKind::kOwnerDrawButton, "AB", 519, 284, 17, 16, 0, 0, 0},
+    {kRa532hViewLa, ControlKind::kOwnerDrawButton, "LA", 500, 302, 17, 16, 0, 0, 0},
+    {kRa532hViewLb, ControlKind::kOwnerDrawButton, "LB", 519, 302, 17, 16, 0, 0, 0},
     {kRa532hAzimuthBar, ControlKind::kScrollBar, "", 500, 319, 36, 6, ui::SBS_HORZ, 0, 0},
     {kRa532hElevationBar, ControlKind::kScrollBar, "", 538, 284, 8, 48, ui::SBS_VERT, 0, 0},
     {kRa532hZoomBar, ControlKind::kScrollBar, "", 500, 327, 36, 6, ui::SBS_HORZ, 0, 0},
@@ -160,7 +161,10 @@ bool CZQMeasureDialogRA532H::OnInitDialog() {
   Dialog::OnInitDialog();
   rotating_ = zooming_ = false;
   start_x_ = start_y_ = zoom_start_ = last_h_ = last_v_ = last_zoom_ = 0;
+  // The 3D settings pop-up is never shown here, so its perspective value lives in the dialog.
   perspective_ = 200;
+  graphs::EnsureViewButtonPictures();
+  for (int id : {kRa532hViewTri, kRa532hViewAb, kRa532hViewLa, kRa532hViewLb}) GetDlgItem<ui::Button>(id).AutoLoad();
   const std::uintptr_t timer = State().cameraTimerId;
   State() = core::Ra532hDialogStateRecord{};
   State().cameraTimerId = timer;
@@ -484,10 +488,7 @@ void CZQMeasureDialogRA532H::OnLButtonDblClk(unsigned, ui::Point pt) {
 }
 
 bool CZQMeasureDialogRA532H::OnMouseWheel(unsigned, short delta, ui::Point pt) {
-  // The wheel's point comes in screen pixels.
-  ui::Point client = pt;
-  ScreenToClient(&client);
-  if (!OverPlot(client)) return false;
+  if (!OverPlot(pt)) return false;
   perspective_ = std::clamp(perspective_ + (delta > 0 ? 10 : -10), 0, 400);
   const double t = perspective_ + 200;
   core::View3DStateRecord& v = core::View3DState;

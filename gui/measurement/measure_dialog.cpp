@@ -1064,8 +1064,9 @@ void CZQMeasureDlg::LoadLctfSpiFile(const std::string& path) {
   constexpr int kHolders[3] = {0, 3, 4};  // image holders 1, 4 and 5
   std::vector<double> curves(static_cast<std::size_t>(kRows) * 31);
   std::vector<core::ColourTriple> lab(kRows);
-  // Each angle's picture is painted from its cube, so the holders start empty at its size.
-  for (int a = 0; a < angles; ++a) {
+  // Each angle's picture is painted from its cube, so the three holders start empty at its
+  // size, also those of angles this type does not read.
+  for (int a = 0; a < 3; ++a) {
     holders_[kHolders[a]].Destroy();
     holders_[kHolders[a]] = gfx::Image::Create(kColumns, kRows);
     holders_[kHolders[a]].Fill(RGB(0, 0, 0));
@@ -1439,7 +1440,8 @@ void CZQMeasureDlg::AnalyseSampleImage(int angle) {
   constexpr int kHolderOfAngle[3] = {0, 3, 4};
   const gfx::Image& image = holders_[kHolderOfAngle[angle]];
   engine::ImagePixels& pixels = AnalysisPixels();
-  // The central 512 x 384 pixels of the picture; what lies outside it reads black.
+  // The central 512 x 384 pixels of the picture; what lies outside a smaller one reads black,
+  // so that no cell of an earlier picture enters this picture's statistics.
   const int w = image.IsNull() ? 0 : image.Width(), h = image.IsNull() ? 0 : image.Height();
   const int x0 = (w - engine::kWindowWidth) / 2, y0 = (h - engine::kWindowHeight) / 2;
   for (int x = 0; x < engine::kWindowWidth; ++x) {

@@ -162,7 +162,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void MeasureSlot(int slot);
   void UpdateResultAverage();
   void EnableSlotButtons(int mode);
-  void ApplyInstrumentControls();
+  // The Vexa window enables by its own table and never touches "Setting".
+  virtual void ApplyInstrumentControls();
   void DrawStatusMessage(int kind);
   // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
   void LoadLctfSpiFile(const std::string& path);

@@ -461,6 +461,7 @@ void CZQMeasureDlg::OnMouseMove(unsigned flags, ui::Point pt) {
 void CZQMeasureDlg::EndRotateDrag() {
   rotate_drag_ = {};
   ui::ReleaseCapture();
+  ui::SetActiveWindow(*this);
 }
 
 void CZQMeasureDlg::EndZoomDrag() {

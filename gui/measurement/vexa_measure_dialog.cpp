@@ -193,6 +193,9 @@ void CZQMeasureDlgMarrett::OnVexaDataLoad() {
   }
   DrawSlotPanel();
   DrawValuesPanel();
+  RedrawGraph();
+  DrawSpectralPanel();
+  EnableSlotButtons(3);
 }
 
 void CZQMeasureDlgMarrett::OnVexaCalibration() {

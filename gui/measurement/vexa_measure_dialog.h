@@ -58,6 +58,7 @@ class CZQMeasureDlgMarrett : public CZQMeasureDlg {
   void DrawImagePanel() override { DrawVexaView(); }
   void DrawVexaLamps();
   void ApplyVexaInstrumentControls();
+  void ApplyInstrumentControls() override { ApplyVexaInstrumentControls(); }
 
  protected:
   void ApplyViewPreset(int button) override;

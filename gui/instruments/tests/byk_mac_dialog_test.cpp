@@ -17,6 +17,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/texture_values.h"
 #include "instruments/byk_mac.h"
 #include "instruments/device_object.h"
 #include "instruments/sim/byk_devices.h"
@@ -145,6 +146,11 @@ TEST(BykMacFigures, GreyMeanGraininessAndScale) {
   EXPECT_EQ(BykMacSpectralScale(1.0), 1);
   EXPECT_EQ(BykMacSpectralScale(1.01), 2);
   EXPECT_EQ(BykMacSpectralScale(79.9), 80);
+  // The texture rows show Sg, Si, Sa of each angle under their captions, whatever order the
+  // reading holds them in.
+  float t[10] = {};
+  t[core::kTextureSg45] = 1.5f, t[core::kTextureSi45] = 2.25f, t[core::kTextureSa45] = 3.75f;
+  EXPECT_EQ(BykMacTextureRow(t, 1), "45:    1.50       2.25       3.75");
 }
 
 TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {

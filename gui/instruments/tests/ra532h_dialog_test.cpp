@@ -13,6 +13,7 @@
 #include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
 #include "instruments/sim/ra532h_device.h"
+#include "platform/gfx/resources.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 
@@ -175,6 +176,10 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
     EXPECT_EQ(core::Ra532hDialogState.cameraOn, 0);
     EXPECT_FALSE(d.TimerRunning(1));
 
+    // The view presets are picture buttons, TRI up and down among them.
+    for (int id : {kRa532hViewTri, kRa532hViewAb, kRa532hViewLa, kRa532hViewLb})
+      EXPECT_EQ(d.Get<ui::Button>(id).GetButtonStyle() & ui::BS_TYPEMASK, ui::BS_OWNERDRAW) << id;
+    EXPECT_TRUE(gfx::LoadResource("TRIU") && gfx::LoadResource("LBD"));
     d.Click(kRa532hViewTri);
     d.Scroll(kRa532hZoomBar, ui::SB_LINERIGHT);
     EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.81);
@@ -224,8 +229,12 @@ TEST_F(Ra532hDialogTest, PlotMouseTurnsZoomsAndPicksTheLayout) {
     EXPECT_EQ(d.Get<ui::ScrollBar>(kRa532hZoomBar).GetScrollPos(), 83);
     EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.83);
 
-    // The wheel changes the perspective: scale and viewer distance together.
-    d.Wheel(centre, 120);
+    // The wheel changes the perspective: scale and viewer distance together, over all of the
+    // plot wherever the window stands on the screen.
+    dialog.SetWindowPos(ui::ZOrder::kTop, 240, 160, 0, 0, ui::SWP_NOSIZE | ui::SWP_NOZORDER);
+    d.Pump(50);
+    const ui::Point corner = at(20, 20);
+    d.Wheel(corner, 120);
     EXPECT_DOUBLE_EQ(core::View3DState.scaleY, std::pow(410.0 / 400, 0.3));
     EXPECT_DOUBLE_EQ(core::View3DState.viewerDistance, 6000 * std::pow(410.0 / 400, 410.0 / 120));
     d.Wheel({plot.right + 5, plot.top + 5}, -120);

@@ -250,6 +250,8 @@ TEST_F(VexaWindow, CalibrationAndDataLoadFollowTheVexaRules) {
   SetModel(33);  // a BYK XML model: "Data Load" only repaints
   CZQMeasureDlgMarrett second;
   testkit::RunModal(second, [&](testkit::Driver& d) {
+    // "Setting" keeps its state here, whatever the measurement window's table says of the model.
+    EXPECT_TRUE(d.Enabled(kMeasureSetting));
     EXPECT_TRUE(d.Enabled(kMeasureDataLoad));
     d.Click(kMeasureDataLoad);
     EXPECT_EQ(prompts.Count(), 0u);
