@@ -371,11 +371,12 @@ void CGradation::OnMouseMove(unsigned flags, ui::Point pt) {
 
 void CGradation::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  view_.ButtonUp();
+  // A release ends both drags, but only the release of the button whose own drag is on.
+  if (view_.LeftDragging()) view_.ButtonUp();
 }
 
 void CGradation::OnRButtonUp(unsigned flags, ui::Point pt) {
-  view_.ButtonUp();
+  if (view_.RightDragging()) view_.ButtonUp();
   Dialog::OnRButtonUp(flags, pt);
 }
 
