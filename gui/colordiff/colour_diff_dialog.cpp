@@ -600,7 +600,7 @@ const ui::MessageMap* CColorDiff::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CColorDiff::OnLButtonDown),
                                       M::Mouse(ui::WM_RBUTTONDOWN, &CColorDiff::OnRButtonDown),
                                       M::Mouse(ui::WM_LBUTTONUP, &CColorDiff::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff::OnRButtonUp),
                                       M::Mouse(ui::WM_MOUSEMOVE, &CColorDiff::OnMouseMove),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CColorDiff::OnLButtonDblClk),
                                       M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorDiff::OnRButtonDblClk),

@@ -59,8 +59,10 @@ bool ColourDiffView::HScroll(int code, int pos, ui::ScrollBar bar) {
 
 bool ColourDiffView::VScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kBarTilt) return false;
-  // The multi-angle viewer's elevation bar takes its own position again at the end of a scroll.
-  if (code == ui::SB_ENDSCROLL && owner_kind_ == graphs::kOwnerMultiAngleColourDiff)
+  // The elevation bar takes its own position again at the end of a scroll (the horizontal
+  // bars drop theirs).
+  if (code == ui::SB_ENDSCROLL &&
+      (owner_kind_ == graphs::kOwnerMultiAngleColourDiff || owner_kind_ == graphs::kOwnerColourDiff))
     code = ui::SB_THUMBPOSITION, pos = bar.GetScrollPos();
   return Scroll(code, pos, bar);
 }
