@@ -385,6 +385,7 @@ void CColorDiff::PaintColorDiffGraph() {
     graphs::PaintOffScreen(picture, [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintComparisonMode(dc, r, mode); });
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
   // Once per choice of the mode, so that the repaint after the box closes does not bring it back.
+  // The image modes then show black rather than the picture of the mode shown before.
   if (NeedsSampleImages(mode) && !ImagesComplete(core::ColorDiffData()) && image_prompt_due_) {
     image_prompt_due_ = false;
     MessageBox(" Image Data is not Complete.", {}, platform::prompt::MB_OK);

@@ -19,6 +19,8 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, int picture, int owner_kind
   policy.bar_v = kBarTilt;
   policy.bar_m = kBarZoom;
   policy.preset_buttons = true;
+  // A press counts over the picture as it lies on the window, so that every pixel of the graph
+  // starts a drag and none beside it does.
   policy.over = [&owner, picture](ui::Point pt) {
     return IsViewMode(core::ColourDiffDisplayMode) && graphs::PointOverControl(owner, picture, pt);
   };
