@@ -67,10 +67,8 @@ class CColorDiff : public platform::ui::Dialog {
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
   // A left release ends both drags; a right release only when the right drag is on.
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
-  void OnRButtonUp(unsigned, platform::ui::Point) {
-    if (view_.RightDragging()) view_.ButtonUp();
-  }
+  void OnButtonUp(unsigned, platform::ui::Point);
+  void OnRButtonUp(unsigned, platform::ui::Point);
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
   bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
   void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }

@@ -371,12 +371,19 @@ void CGradation::OnMouseMove(unsigned flags, ui::Point pt) {
 
 void CGradation::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  // A release ends both drags, but only the release of the button whose own drag is on.
-  if (view_.LeftDragging()) view_.ButtonUp();
+  // A release ends both drags, but only the release of the button whose own drag is on; a
+  // turn ends with the dialog in front again.
+  if (!view_.LeftDragging()) return;
+  view_.ButtonUp();
+  ui::SetActiveWindow(*this);
 }
 
 void CGradation::OnRButtonUp(unsigned flags, ui::Point pt) {
-  if (view_.RightDragging()) view_.ButtonUp();
+  if (view_.RightDragging()) {
+    const bool turning = view_.LeftDragging();
+    view_.ButtonUp();
+    if (turning) ui::SetActiveWindow(*this);
+  }
   Dialog::OnRButtonUp(flags, pt);
 }
 

@@ -257,7 +257,9 @@ TEST_F(ColourDiffDialogTest, RightDoubleClickNamesTheHelpPictureOfTheRegion) {
                  {1480, InPicture(d, 50, 50), "MEASURE-1-2.bmp"},
                  {1486, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},
                  {1518, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},  // mode 20 keeps the last name
-                 {1518, {800, 100}, "MEASURE-2.bmp"}};
+                 {1518, {800, 100}, "MEASURE-2.bmp"},
+                 {1479, {776, 749}, "COLDIFF-1-1.bmp"},  // the picture region's last pixel
+                 {1479, {982, 412}, "MEASURE-2.bmp"}};
     for (const Case& c : cases) {
       d.Click(c.mode_button);
       std::string shown;
