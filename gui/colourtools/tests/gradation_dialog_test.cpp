@@ -17,6 +17,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/tests/picture_digest.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colourtools {
@@ -232,6 +233,21 @@ TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
     EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 16680959237244897537ull);
     d.Click(kAb);
     EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 5831958118775419345ull);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The four view buttons are picture buttons, each the size of its released picture.
+TEST_F(GradationDialogTest, TheViewButtonsShowTheirPictures) {
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto picture = platform::gfx::LoadResource("LBU");
+    ASSERT_TRUE(picture);
+    for (const int id : {kTri, kAb, kLa, kLb}) {
+      const ui::Rect r = d.Control(id).GetWindowRect();
+      EXPECT_EQ(r.Width(), picture->Width()) << id;
+      EXPECT_EQ(r.Height(), picture->Height()) << id;
+    }
     d.Click(ui::IDCANCEL);
   });
 }
