@@ -385,6 +385,7 @@ void CColorDiff::PaintColorDiffGraph() {
     graphs::PaintOffScreen(picture, [mode](gfx::Canvas& dc, const gfx::Rect& r) { PaintComparisonMode(dc, r, mode); });
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
   // Once per choice of the mode, so that the repaint after the box closes does not bring it back.
+  // The image modes then show black rather than the picture of the mode shown before.
   if (NeedsSampleImages(mode) && !ImagesComplete(core::ColorDiffData()) && image_prompt_due_) {
     image_prompt_due_ = false;
     MessageBox(" Image Data is not Complete.", {}, platform::prompt::MB_OK);
@@ -550,18 +551,17 @@ void CColorDiff::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CColorDiff::OnRButtonDblClk(unsigned, ui::Point pt) {
-  auto inside = [this, pt](int id) {
-    ui::Rect r = GetDlgItem(id).GetWindowRect();
-    ui::Window(*this).ScreenToClient(&r);
-    return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+  // The help regions in client pixels, bounds included: the picture's reaches one pixel past it.
+  auto within = [pt](int left, int top, int right, int bottom) {
+    return pt.x >= left && pt.x <= right && pt.y >= top && pt.y <= bottom;
   };
   const char* name = nullptr;
-  if (inside(kPicture)) {
+  if (within(kPictureX, kPictureY, kPictureX + kPictureW, kPictureY + kPictureH)) {
     const int mode = core::ColourDiffDisplayMode;
     if (mode == 0) name = "COLDIFF-1-1.bmp";
     if (mode == 1) name = "MEASURE-1-2.bmp";
     if (mode >= 2 && mode <= 17) name = "MEASURE-1-3.bmp";
-  } else if (inside(kPanel)) {
+  } else if (within(kPanelX, kPanelY, kPanelX + kPanelW - 1, kPanelY + kPanelH - 1)) {
     name = "MEASURE-2.bmp";
   } else {
     return;
@@ -570,6 +570,17 @@ void CColorDiff::OnRButtonDblClk(unsigned, ui::Point pt) {
   if (name) std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", name);
   gui::Explanation explanation;
   explanation.DoModal();
+}
+
+void CColorDiff::OnButtonUp(unsigned, ui::Point) {
+  // A turn ends with the viewer in front again, whichever window the drag passed over.
+  const bool turning = view_.LeftDragging();
+  view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
+}
+
+void CColorDiff::OnRButtonUp(unsigned flags, ui::Point pt) {
+  if (view_.RightDragging()) OnButtonUp(flags, pt);
 }
 
 bool CColorDiff::OnCopyData(ui::Window, const ui::CopyData& data) {
@@ -600,7 +611,7 @@ const ui::MessageMap* CColorDiff::GetMessageMap() const {
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CColorDiff::OnLButtonDown),
                                       M::Mouse(ui::WM_RBUTTONDOWN, &CColorDiff::OnRButtonDown),
                                       M::Mouse(ui::WM_LBUTTONUP, &CColorDiff::OnButtonUp),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff::OnRButtonUp),
                                       M::Mouse(ui::WM_MOUSEMOVE, &CColorDiff::OnMouseMove),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CColorDiff::OnLButtonDblClk),
                                       M::Mouse(ui::WM_RBUTTONDBLCLK, &CColorDiff::OnRButtonDblClk),

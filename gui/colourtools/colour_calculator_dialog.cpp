@@ -139,6 +139,7 @@ void ColorCalculator::OnSelChangeSpace() {
       core::CalculatorInput[k] = -1.0;
       text_[k] = "------";
     }
+    hue_text_ = text_[0];  // what a refused hue text gives back
   } else {
     core::ColourTriple hvc = c.munsell;
     char text[core::kNotationTextSize] = {};

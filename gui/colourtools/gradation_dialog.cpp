@@ -58,10 +58,10 @@ const ui::DialogTemplate& Template() {
         {kResetToInitial, ControlKind::kButton, "Reset to Initial", 0, 375, 65, 20, ui::WS_TABSTOP},
         {kResetToOne, ControlKind::kButton, "Reset to 1", 65, 375, 65, 20, ui::WS_TABSTOP},
         {kDataFile, ControlKind::kButton, "Data File", 15, 415, 115, 20, ui::WS_TABSTOP},
-        {kTri, ControlKind::kButton, "TRI", 15, 446, 22, 25, ui::WS_TABSTOP},
-        {kAb, ControlKind::kButton, "AB", 39, 446, 22, 25, ui::WS_TABSTOP},
-        {kLa, ControlKind::kButton, "LA", 66, 446, 22, 25, ui::WS_TABSTOP},
-        {kLb, ControlKind::kButton, "LB", 91, 446, 22, 25, ui::WS_TABSTOP},
+        {kTri, ControlKind::kOwnerDrawButton, "TRI", 15, 446, 22, 25, ui::WS_TABSTOP},
+        {kAb, ControlKind::kOwnerDrawButton, "AB", 39, 446, 22, 25, ui::WS_TABSTOP},
+        {kLa, ControlKind::kOwnerDrawButton, "LA", 66, 446, 22, 25, ui::WS_TABSTOP},
+        {kLb, ControlKind::kOwnerDrawButton, "LB", 91, 446, 22, 25, ui::WS_TABSTOP},
         {kTurnBar, ControlKind::kScrollBar, "", 15, 473, 97, 10},
         {kZoomBar, ControlKind::kScrollBar, "", 15, 485, 97, 10},
         {kTiltBar, ControlKind::kScrollBar, "", 115, 445, 10, 50, ui::SBS_VERT},
@@ -141,6 +141,7 @@ graphs::View3DHostPolicy CGradation::ViewPolicy() {
   policy.bar_v = kTiltBar;
   policy.bar_m = kZoomBar;
   policy.bars_always_shown = true;
+  policy.preset_buttons = true;
   policy.popup_topmost = false;
   // Over the dialog's own top-left corner.
   policy.popup_corner = [this] {
@@ -371,11 +372,19 @@ void CGradation::OnMouseMove(unsigned flags, ui::Point pt) {
 
 void CGradation::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
+  // A release ends both drags, but only the release of the button whose own drag is on; a
+  // turn ends with the dialog in front again.
+  if (!view_.LeftDragging()) return;
   view_.ButtonUp();
+  ui::SetActiveWindow(*this);
 }
 
 void CGradation::OnRButtonUp(unsigned flags, ui::Point pt) {
-  view_.ButtonUp();
+  if (view_.RightDragging()) {
+    const bool turning = view_.LeftDragging();
+    view_.ButtonUp();
+    if (turning) ui::SetActiveWindow(*this);
+  }
   Dialog::OnRButtonUp(flags, pt);
 }
 

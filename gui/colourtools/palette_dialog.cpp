@@ -16,6 +16,7 @@
 #include "gui/database/detail_info.h"
 #include "gui/database/detail_item.h"
 #include "gui/database/open.h"
+#include "gui/graphs/view3d_settings.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -47,10 +48,10 @@ const ui::DialogTemplate& Template() {
         {kOutlineLamp, ControlKind::kFrame, "", 747, 449, 10, 15},
         {kOutline, ControlKind::kButton, "Out Line", 758, 449, 51, 15, ui::WS_TABSTOP},
         {ui::IDCANCEL, ControlKind::kButton, "Return", 828, 449, 65, 15, ui::WS_TABSTOP},
-        {kTri, ControlKind::kButton, "TRI", 848, 293, 30, 26, ui::WS_TABSTOP},
-        {kAb, ControlKind::kButton, "AB", 848, 322, 30, 26, ui::WS_TABSTOP},
-        {kLa, ControlKind::kButton, "LA", 848, 350, 30, 26, ui::WS_TABSTOP},
-        {kLb, ControlKind::kButton, "LB", 848, 379, 30, 26, ui::WS_TABSTOP},
+        {kTri, ControlKind::kOwnerDrawButton, "TRI", 848, 293, 30, 26, ui::WS_TABSTOP},
+        {kAb, ControlKind::kOwnerDrawButton, "AB", 848, 322, 30, 26, ui::WS_TABSTOP},
+        {kLa, ControlKind::kOwnerDrawButton, "LA", 848, 350, 30, 26, ui::WS_TABSTOP},
+        {kLb, ControlKind::kOwnerDrawButton, "LB", 848, 379, 30, 26, ui::WS_TABSTOP},
         {kTiltBar, ControlKind::kScrollBar, "", 879, 293, 10, 112, ui::SBS_VERT},
         {kTurnBar, ControlKind::kScrollBar, "", 850, 408, 40, 12},
         {kZoomBar, ControlKind::kScrollBar, "", 850, 423, 40, 12},
@@ -125,6 +126,8 @@ bool CZQBasePalett::OnInitDialog() {
   Dialog::OnInitDialog();
   core::PaletteModuleState& p = core::PaletteState;
   core::PaletteTables.Allocate();
+  graphs::EnsureViewButtonPictures();
+  for (const int id : {kTri, kAb, kLa, kLb}) GetDlgItem<ui::Button>(id).AutoLoad();
   if (!MunsellLoaded) {
     core::LoadMunsellTables();
     MunsellLoaded = true;

@@ -19,6 +19,8 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, int picture, int owner_kind
   policy.bar_v = kBarTilt;
   policy.bar_m = kBarZoom;
   policy.preset_buttons = true;
+  // A press counts over the picture as it lies on the window, so that every pixel of the graph
+  // starts a drag and none beside it does.
   policy.over = [&owner, picture](ui::Point pt) {
     return IsViewMode(core::ColourDiffDisplayMode) && graphs::PointOverControl(owner, picture, pt);
   };
@@ -59,8 +61,10 @@ bool ColourDiffView::HScroll(int code, int pos, ui::ScrollBar bar) {
 
 bool ColourDiffView::VScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kBarTilt) return false;
-  // The multi-angle viewer's elevation bar takes its own position again at the end of a scroll.
-  if (code == ui::SB_ENDSCROLL && owner_kind_ == graphs::kOwnerMultiAngleColourDiff)
+  // The elevation bar takes its own position again at the end of a scroll (the horizontal
+  // bars drop theirs).
+  if (code == ui::SB_ENDSCROLL &&
+      (owner_kind_ == graphs::kOwnerMultiAngleColourDiff || owner_kind_ == graphs::kOwnerColourDiff))
     code = ui::SB_THUMBPOSITION, pos = bar.GetScrollPos();
   return Scroll(code, pos, bar);
 }

@@ -197,6 +197,27 @@ TEST_F(ColourDiffDialogTest, DragAndWheelTurnAndZoomOnlyOverTheIn3DModes) {
   });
 }
 
+// A right click during a turn leaves the turn going; a left release ends a zoom as well.
+TEST_F(ColourDiffDialogTest, ARightReleaseEndsOnlyAZoom) {
+  Run([&](testkit::Driver& d, CColorDiff&) {
+    const double turn = core::View3DState.turnAngle;
+    d.Mouse(ui::WM_LBUTTONDOWN, InPicture(d, 100, 100));
+    d.Mouse(ui::WM_RBUTTONUP, InPicture(d, 100, 100));
+    d.Mouse(ui::WM_MOUSEMOVE, InPicture(d, 125, 100));
+    EXPECT_EQ(core::View3DState.turnAngle, turn + 2);
+    d.Mouse(ui::WM_LBUTTONUP, InPicture(d, 125, 100));
+    EXPECT_FALSE(d.HasCapture());
+
+    d.Mouse(ui::WM_RBUTTONDOWN, InPicture(d, 100, 100));
+    d.Mouse(ui::WM_MOUSEMOVE, InPicture(d, 100, 130));
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarZoom).GetScrollPos(), 110);
+    d.Mouse(ui::WM_LBUTTONUP, InPicture(d, 100, 130));
+    EXPECT_FALSE(d.HasCapture());
+    d.Mouse(ui::WM_MOUSEMOVE, InPicture(d, 100, 160));
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarZoom).GetScrollPos(), 110);
+  });
+}
+
 // The pictures a drag, the wheel, a view preset and the tilt bar leave, as they have always been.
 TEST_F(ColourDiffDialogTest, ViewChangesDrawTheirKnownPictures) {
   Run([&](testkit::Driver& d, CColorDiff&) {
@@ -236,7 +257,9 @@ TEST_F(ColourDiffDialogTest, RightDoubleClickNamesTheHelpPictureOfTheRegion) {
                  {1480, InPicture(d, 50, 50), "MEASURE-1-2.bmp"},
                  {1486, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},
                  {1518, InPicture(d, 50, 50), "MEASURE-1-3.bmp"},  // mode 20 keeps the last name
-                 {1518, {800, 100}, "MEASURE-2.bmp"}};
+                 {1518, {800, 100}, "MEASURE-2.bmp"},
+                 {1479, {776, 749}, "COLDIFF-1-1.bmp"},  // the picture region's last pixel
+                 {1479, {982, 412}, "MEASURE-2.bmp"}};
     for (const Case& c : cases) {
       d.Click(c.mode_button);
       std::string shown;

@@ -73,6 +73,11 @@ TEST_F(ColourCalculatorDialogTest, MunsellHueTextsAreParsedOrRefused) {
     EXPECT_EQ(d.Text(kLabel1), "Hue");
     EXPECT_EQ(d.Text(kValue1), "------");  // no pages: the colour cannot be placed
     prompts.Clear();
+    d.Type(kValue1, "12.5");
+    d.Leave(kValue1);
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Ivalidate Value."});
+    EXPECT_EQ(d.Text(kValue1), "------");  // the text it had before
+    prompts.Clear();
     d.Type(kValue1, "5YR");
     d.Leave(kValue1);
     EXPECT_DOUBLE_EQ(core::CalculatorInput[0], 15.0);

@@ -17,6 +17,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/graphs/tests/picture_digest.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colourtools {
@@ -189,6 +190,33 @@ TEST_F(GradationDialogTest, TheMouseTurnsTheGraphOnlyOverIt) {
   });
 }
 
+// A release ends both drags only when its own button's drag is on: a right click during a
+// turn leaves the turn going, a left click during a zoom leaves the zoom going.
+TEST_F(GradationDialogTest, AReleaseEndsOnlyTheDragOfItsButton) {
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::ColourDiffDisplayMode = 0;
+    const ui::Rect graph = d.Control(kGraphPicture).GetClientRect();
+    const ui::Point inside{kGradationGraphHitOffset.x + graph.right / 2, kGradationGraphHitOffset.y + graph.bottom / 2};
+    d.Mouse(ui::WM_LBUTTONDOWN, inside);
+    d.Mouse(ui::WM_RBUTTONUP, inside);
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x + 25, inside.y});
+    EXPECT_EQ(Bar(d, kTurnBar), 362);
+    d.Mouse(ui::WM_LBUTTONUP, {inside.x + 25, inside.y});
+    EXPECT_FALSE(d.HasCapture());
+
+    d.Mouse(ui::WM_RBUTTONDOWN, inside);
+    d.Mouse(ui::WM_LBUTTONUP, inside);
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x, inside.y + 30});
+    EXPECT_EQ(Bar(d, kZoomBar), 110);
+    d.Mouse(ui::WM_RBUTTONUP, {inside.x, inside.y + 30});
+    EXPECT_FALSE(d.HasCapture());
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x, inside.y + 60});
+    EXPECT_EQ(Bar(d, kZoomBar), 110);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The pictures a drag, the wheel, the tilt bar (its end of scrolling too) and a view button
 // leave, as they have always been.
 TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
@@ -205,6 +233,21 @@ TEST_F(GradationDialogTest, ViewChangesDrawTheirKnownPictures) {
     EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 16680959237244897537ull);
     d.Click(kAb);
     EXPECT_EQ(gui::testing::PictureDigest(d, kGraphPicture), 5831958118775419345ull);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The four view buttons are picture buttons, each the size of its released picture.
+TEST_F(GradationDialogTest, TheViewButtonsShowTheirPictures) {
+  CGradation dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto picture = platform::gfx::LoadResource("LBU");
+    ASSERT_TRUE(picture);
+    for (const int id : {kTri, kAb, kLa, kLb}) {
+      const ui::Rect r = d.Control(id).GetWindowRect();
+      EXPECT_EQ(r.Width(), picture->Width()) << id;
+      EXPECT_EQ(r.Height(), picture->Height()) << id;
+    }
     d.Click(ui::IDCANCEL);
   });
 }

@@ -21,6 +21,7 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "gui/colourtools/palette_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::colourtools {
@@ -512,6 +513,22 @@ TEST_F(PaletteDialogTest, ALongRowLabelLiesUnderTheChips) {
     dlg.Invalidate(false);
     d.Paint();
     EXPECT_EQ(pixels(), short_label);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The four view buttons are picture buttons, each the size of its released picture.
+TEST_F(PaletteDialogTest, TheViewButtonsShowTheirPictures) {
+  CZQBasePalett dlg;
+  core::PaletteState.mode = 0;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto picture = platform::gfx::LoadResource("TRIU");
+    ASSERT_TRUE(picture);
+    for (const int id : {kTri, kAb, kLa, kLb}) {
+      const ui::Rect r = d.Control(id).GetWindowRect();
+      EXPECT_EQ(r.Width(), picture->Width()) << id;
+      EXPECT_EQ(r.Height(), picture->Height()) << id;
+    }
     d.Click(ui::IDCANCEL);
   });
 }
