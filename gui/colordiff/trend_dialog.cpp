@@ -135,15 +135,16 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
-  static const ui::DialogTemplate t{kTrendDialogId,
-                                    "Color Difference",
-                                    886,
-                                    490,
-                                    "Times New Roman",
-                                    10,
-                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME,
-                                    controls,
-                                    false};
+  static const ui::DialogTemplate t{
+      kTrendDialogId,
+      "Color Difference",
+      886,
+      490,
+      "Times New Roman",
+      10,
+      ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME | ui::WS_MAXIMIZEBOX,
+      controls,
+      false};
   return t;
 }
 
@@ -425,6 +426,7 @@ void CColorDiff3::OnPageSize(int id) {
     if (p.button != id) continue;
     t.PageSize = p.size;
     t.PageStart = KeepRowOnPage(t.PageStart, t.GeometryScroll, p.size, MainRows());
+    // The bar's thumb follows the list top the new size may have moved.
     SetListBars();
     PaintLamps();
     core::ColourDiffFullRepaint = 1;

@@ -92,6 +92,7 @@ class CColorDiff3 : public platform::ui::Dialog {
   void SetColumnBar();
   void RepaintAll();
 
+  // Per opening: another data set starts at its first column.
   int column_top_ = 0, page_columns_ = 0;
   // The first size message comes before the controls exist; later ones lay them out.
   bool size_ready_ = false;

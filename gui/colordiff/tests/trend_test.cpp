@@ -795,6 +795,7 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
   WriteFile(path_, lifts, nullptr);
   Run([&](testkit::Driver& d, CColorDiff3& viewer) {
     ui::Window self(d.dialog());
+    EXPECT_NE(self.GetStyle() & ui::WS_MAXIMIZEBOX, 0u) << "the window can be maximised again";
     const ui::Rect outer = self.GetWindowRect();
     self.MoveWindow(outer.left, outer.top, outer.Width() + 200, outer.Height() + 100);
     const ui::Rect client = self.GetClientRect();
