@@ -660,6 +660,20 @@ void CColorDiff3::OnLButtonDown(unsigned, ui::Point pt) {
   RepaintAll();
 }
 
+void CColorDiff3::OnLButtonUp(unsigned, ui::Point) {
+  // Releasing the left button during a zoom alone lets the zoom go on.
+  if (!view_.LeftDragging()) return;
+  view_.ButtonUp();
+  ui::SetActiveWindow(*this);
+}
+
+void CColorDiff3::OnRButtonUp(unsigned, ui::Point) {
+  if (!view_.RightDragging()) return;
+  const bool turning = view_.LeftDragging();
+  view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
+}
+
 bool CColorDiff3::OnCopyData(ui::Window, const ui::CopyData& data) {
   view_.CopyData(data);
   return true;
@@ -710,9 +724,9 @@ const ui::MessageMap* CColorDiff3::GetMessageMap() const {
                                       M::Clicked(kTrendMeasure, &CColorDiff3::OnMeasure),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CColorDiff3::OnLButtonDown),
                                       M::Clicked(kTrendPrintOut, &CColorDiff3::OnPrintOut),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CColorDiff3::OnButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CColorDiff3::OnLButtonUp),
                                       M::Mouse(ui::WM_RBUTTONDOWN, &CColorDiff3::OnRButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff3::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff3::OnRButtonUp),
                                       M::Mouse(ui::WM_MOUSEMOVE, &CColorDiff3::OnMouseMove),
                                       M::MouseWheel(&CColorDiff3::OnMouseWheel),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CColorDiff3::OnLButtonDblClk),

@@ -79,6 +79,7 @@ class View3DHost {
   void ButtonUp();
   bool Dragging() const { return mouse_ && mouse_->Dragging(); }
   bool LeftDragging() const { return mouse_ && mouse_->LeftDragging(); }
+  bool RightDragging() const { return mouse_ && mouse_->RightDragging(); }
   void Move(platform::ui::Point pt);
   bool Wheel(short delta, platform::ui::Point pt);
   // Shows the pop-up; false (nothing done) off the graph.

@@ -124,6 +124,7 @@ class View3DMouseControl {
   bool Wheel(short delta, const std::function<double(int position)>& distance);
   bool Dragging() const { return left_ || right_; }
   bool LeftDragging() const { return left_; }
+  bool RightDragging() const { return right_; }
 
  private:
   int BarPosition(int id) const;

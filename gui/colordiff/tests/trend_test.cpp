@@ -834,6 +834,38 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
 // The window's perspective bar and the wheel over the picture set the scales and, by the mode's
 // group, the viewer distance; a preset leaves the bar; a double click shows the pop-up 360 pixels
 // left of the picture.
+// A button's release ends the drags only while that button drags: letting go of the left
+// button during a zoom keeps zooming; the right button's release during a turn ends both.
+TEST_F(TrendDialogTest, EachButtonsReleaseEndsTheDragsOnlyWhileItDrags) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point start{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    auto& view = core::View3DState;
+    d.Mouse(ui::WM_RBUTTONDOWN, start, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 30}, ui::MK_RBUTTON);
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.1);  // 30 pixels down: ten steps of the magnification bar
+    d.Mouse(ui::WM_LBUTTONUP, {start.x, start.y + 30}, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 60}, ui::MK_RBUTTON);
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2) << "the zoom goes on";
+    d.Mouse(ui::WM_RBUTTONUP, {start.x, start.y + 60});
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 90});
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2);
+
+    const double turn = view.turnAngle;
+    d.Mouse(ui::WM_LBUTTONDOWN, start, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x + 25, start.y}, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(view.turnAngle, turn + 2);  // 25 / 10 steps
+    d.Mouse(ui::WM_RBUTTONDOWN, {start.x + 25, start.y}, ui::MK_LBUTTON | ui::MK_RBUTTON);
+    d.Mouse(ui::WM_RBUTTONUP, {start.x + 25, start.y}, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x + 75, start.y + 30}, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(view.turnAngle, turn + 2) << "both drags ended";
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2);
+    d.Pump();
+  });
+}
+
 TEST_F(TrendDialogTest, PerspectiveBarAndWheelSetTheViewAndTheDoubleClickPlacesThePopup) {
   WriteFile(path_, {1.0, 1.01, 0.99}, nullptr);
   Run([&](testkit::Driver& d, CColorDiff3& viewer) {
