@@ -831,9 +831,6 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
   });
 }
 
-// The window's perspective bar and the wheel over the picture set the scales and, by the mode's
-// group, the viewer distance; a preset leaves the bar; a double click shows the pop-up 360 pixels
-// left of the picture.
 // A button's release ends the drags only while that button drags: letting go of the left
 // button during a zoom keeps zooming; the right button's release during a turn ends both.
 TEST_F(TrendDialogTest, EachButtonsReleaseEndsTheDragsOnlyWhileItDrags) {
@@ -866,6 +863,39 @@ TEST_F(TrendDialogTest, EachButtonsReleaseEndsTheDragsOnlyWhileItDrags) {
   });
 }
 
+// The colour image shows the cells of the list's page whatever "Disp. All" says.
+TEST_F(TrendDialogTest, TheColourImageShowsTheListsPageEvenWithDispAll) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    core::TrendDataSetRecord& t = core::TrendDataSet();
+    ASSERT_GE(t.GeometryCount, 3);
+    t.PageStart = 2;
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    const ui::Rect r = d.Control(kPicture).GetClientRect();
+    auto picture = [&] {
+      std::uint64_t sum = 0;
+      for (int x = 3; x < r.Width(); x += 5)
+        for (int y = 3; y < r.Height(); y += 5) sum = sum * 31 + d.Pixel(kPicture, x, y);
+      return sum;
+    };
+    const std::uint64_t page = picture();
+    d.Click(kTrendShowAll);
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    EXPECT_EQ(t.ShowAll, 1);
+    EXPECT_EQ(picture(), page);
+    t.PageStart = 0;
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    EXPECT_NE(picture(), page) << "another page shows other cells";
+    d.Click(kTrendShowAll);
+  });
+}
+
+// The window's perspective bar and the wheel over the picture set the scales and, by the mode's
+// group, the viewer distance; a preset leaves the bar; a double click shows the pop-up 360 pixels
+// left of the picture.
 TEST_F(TrendDialogTest, PerspectiveBarAndWheelSetTheViewAndTheDoubleClickPlacesThePopup) {
   WriteFile(path_, {1.0, 1.01, 0.99}, nullptr);
   Run([&](testkit::Driver& d, CColorDiff3& viewer) {
