@@ -393,6 +393,13 @@ void CColorDiff2::OnNext() {
   AfterRecordMove();
 }
 
+void CColorDiff2::OnButtonUp(unsigned, ui::Point) {
+  // A turn ends with the viewer in front again, whichever window the drag passed over.
+  const bool turning = view_.LeftDragging();
+  view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
+}
+
 void CColorDiff2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (view_.HScroll(code, pos, bar)) return;
   // A bar without a function only repaints.

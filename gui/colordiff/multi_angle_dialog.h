@@ -65,7 +65,7 @@ class CColorDiff2 : public platform::ui::Dialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
+  void OnButtonUp(unsigned, platform::ui::Point);
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
   bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
   void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }

@@ -135,15 +135,16 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
-  static const ui::DialogTemplate t{kTrendDialogId,
-                                    "Color Difference",
-                                    886,
-                                    490,
-                                    "Times New Roman",
-                                    10,
-                                    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME,
-                                    controls,
-                                    false};
+  static const ui::DialogTemplate t{
+      kTrendDialogId,
+      "Color Difference",
+      886,
+      490,
+      "Times New Roman",
+      10,
+      ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_THICKFRAME | ui::WS_MAXIMIZEBOX,
+      controls,
+      false};
   return t;
 }
 
@@ -425,6 +426,7 @@ void CColorDiff3::OnPageSize(int id) {
     if (p.button != id) continue;
     t.PageSize = p.size;
     t.PageStart = KeepRowOnPage(t.PageStart, t.GeometryScroll, p.size, MainRows());
+    // The bar's thumb follows the list top the new size may have moved.
     SetListBars();
     PaintLamps();
     core::ColourDiffFullRepaint = 1;
@@ -658,6 +660,20 @@ void CColorDiff3::OnLButtonDown(unsigned, ui::Point pt) {
   RepaintAll();
 }
 
+void CColorDiff3::OnLButtonUp(unsigned, ui::Point) {
+  // Releasing the left button during a zoom alone lets the zoom go on.
+  if (!view_.LeftDragging()) return;
+  view_.ButtonUp();
+  ui::SetActiveWindow(*this);
+}
+
+void CColorDiff3::OnRButtonUp(unsigned, ui::Point) {
+  if (!view_.RightDragging()) return;
+  const bool turning = view_.LeftDragging();
+  view_.ButtonUp();
+  if (turning) ui::SetActiveWindow(*this);
+}
+
 bool CColorDiff3::OnCopyData(ui::Window, const ui::CopyData& data) {
   view_.CopyData(data);
   return true;
@@ -708,9 +724,9 @@ const ui::MessageMap* CColorDiff3::GetMessageMap() const {
                                       M::Clicked(kTrendMeasure, &CColorDiff3::OnMeasure),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CColorDiff3::OnLButtonDown),
                                       M::Clicked(kTrendPrintOut, &CColorDiff3::OnPrintOut),
-                                      M::Mouse(ui::WM_LBUTTONUP, &CColorDiff3::OnButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONUP, &CColorDiff3::OnLButtonUp),
                                       M::Mouse(ui::WM_RBUTTONDOWN, &CColorDiff3::OnRButtonDown),
-                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff3::OnButtonUp),
+                                      M::Mouse(ui::WM_RBUTTONUP, &CColorDiff3::OnRButtonUp),
                                       M::Mouse(ui::WM_MOUSEMOVE, &CColorDiff3::OnMouseMove),
                                       M::MouseWheel(&CColorDiff3::OnMouseWheel),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CColorDiff3::OnLButtonDblClk),

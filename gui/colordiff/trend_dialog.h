@@ -78,7 +78,9 @@ class CColorDiff3 : public platform::ui::Dialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned, platform::ui::Point pt);
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
+  // A button's release ends the drags only when that button's drag runs.
+  void OnLButtonUp(unsigned, platform::ui::Point);
+  void OnRButtonUp(unsigned, platform::ui::Point);
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
   // The wheel moves the window's own perspective bar.
   bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt);
@@ -92,6 +94,7 @@ class CColorDiff3 : public platform::ui::Dialog {
   void SetColumnBar();
   void RepaintAll();
 
+  // Per opening: another data set starts at its first column.
   int column_top_ = 0, page_columns_ = 0;
   // The first size message comes before the controls exist; later ones lay them out.
   bool size_ready_ = false;

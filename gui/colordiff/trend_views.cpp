@@ -329,6 +329,8 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       }
       if (t.ShowAll == 0) {
         if (mode == 0) {
+          // Every row in the header's font; the font last selected would give the rows before
+          // the first number label the scale label's larger one.
           dc.SelectFont(GothicFont(f2));
           if (j == n - 1) PlotText(dc, pen, 1550, 1680, kHeader, "  No.   DL*    Da*    Db*    DE*");
           PlotText(dc, pen, 1550, 1640 - 40 * j, kGrey, Format("%4d:%7.2f%7.2f%7.2f%7.2f", k + 1, dl, da, db, de));
@@ -829,7 +831,8 @@ void PaintTrendColourImage(platform::ui::Window area, const core::TrendDataSetRe
     if (f[0] == t.PageSize) font = f[1];
   dc->SelectFont(GothicFont(font));
   const int rows = std::max(1, static_cast<int>(t.PageSize));
-  const int first = t.ShowAll != 0 ? 0 : t.PageStart;
+  // The cells follow the list's page; "Disp. All" belongs to the difference graphs.
+  const int first = t.PageStart;
   const int AC = std::max(1, static_cast<int>(t.GeometryCount));
   const int N = std::clamp(core::MeasureConditions.GeometryCount, 0, AC);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);

@@ -3,7 +3,9 @@
 // sample images and a 26-step ladder of predicted mixtures with a reference colorant. It
 // keeps a list state of its own. A row's colour area (columns, images, ladder) is computed and
 // drawn once per opening into an image of its own, laid out from the row's top pixel, and
-// blitted at every repaint, scroll and sort of that opening.
+// blitted at every repaint, scroll and sort of that opening: nothing changes the colorant
+// tables or their image files while the modal picker is open, and a scroll step need not repeat
+// 26 predictions and two image loads per row.
 
 #include <array>
 #include <map>

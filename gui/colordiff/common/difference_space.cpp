@@ -132,11 +132,11 @@ void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line) {
   }
 }
 
-bool DrawPointDot(gfx::Canvas& dc, PlotPen& pen, const SpacePoint& p, bool dot, gfx::Point& pixel) {
+bool DrawPointDot(gfx::Canvas& dc, PlotPen& pen, const SpacePoint& p, bool dot, gfx::Point& pixel, int radius) {
   if (!pen.Pixel(p[0], p[1], p[2], pixel)) return false;
   if (dot) {
     pen.Select(gfx::RGB(255, 100, 100));
-    dc.Ellipse(pixel.x - 3, pixel.y - 3, pixel.x + 3, pixel.y + 3);
+    dc.Ellipse(pixel.x - radius, pixel.y - radius, pixel.x + radius, pixel.y + radius);
   }
   return true;
 }

@@ -47,7 +47,8 @@ void DrawSpaceArrows(PlotPen& pen);
 // "Flame": the box between the origin and `p`; "Line": the origin to `p`, drawn between the
 // box's plane edges and its edges at `p`.
 void DrawPointBox(PlotPen& pen, const SpacePoint& p, bool flame, bool line);
-// "Dot": a circle of radius 3 pixels; false when the point cannot be shown. `pixel` gets its pixel.
-bool DrawPointDot(platform::gfx::Canvas& dc, PlotPen& pen, const SpacePoint& p, bool dot, platform::gfx::Point& pixel);
+// "Dot": a circle of `radius` pixels; false when the point cannot be shown. `pixel` gets its pixel.
+bool DrawPointDot(platform::gfx::Canvas& dc, PlotPen& pen, const SpacePoint& p, bool dot, platform::gfx::Point& pixel,
+                  int radius = 3);
 
 }  // namespace gui::colordiff

@@ -108,7 +108,8 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
         const SpacePoint p{x.db * 1000 / scale, x.da * 1000 / scale, x.dl * 1000 / scale};
         DrawPointBox(pen, p, on(3), on(4));
         gfx::Point px;
-        if (DrawPointDot(dc, pen, p, on(2), px) && on(1)) {
+        // The multi-angle viewer marks the illuminants as its difference graph marks the records.
+        if (DrawPointDot(dc, pen, p, on(2), px, in.fixed_angle_names ? 5 : 3) && on(1)) {
           dc.SetTextColor(gfx::RGB(200, 200, 200));
           dc.TextOut(px.x + 15, px.y + 12, kIlluminants[k]);
         }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -560,6 +561,22 @@ TEST_F(MultiAngleViewsTest, MetamerismCellsOnlyForTheMeasuredGeometries) {
   EXPECT_TRUE(Has(calls, "\"  15 Deg.\"") && Has(calls, "\"  45 Deg.\""));
   EXPECT_FALSE(Has(calls, "\"  75 Deg.\"") || Has(calls, "ANGL"));
   EXPECT_EQ(Occurrences(calls, "\"D65:"), 3);
+  EXPECT_EQ(Occurrences(calls, "Ellipse("), 0);  // "Dot" off
+
+  // "Dot" on: one circle per illuminant and shown geometry, 10 pixels across.
+  toggles[core::kToggleDot] = 1;
+  auto dotted = gfx::Canvas::Recording({700, 700});
+  dotted->SetRecording(true);
+  PaintDeltaLabMetamerism(*dotted, {0, 0, 700, 700}, in, 1.0);
+  int circles = 0;
+  for (const std::string& c : dotted->Calls()) {
+    int l = 0, t = 0, r = 0, b = 0;
+    if (std::sscanf(c.c_str(), "Ellipse(%d,%d,%d,%d)", &l, &t, &r, &b) != 4) continue;
+    ++circles;
+    EXPECT_EQ(r - l, 10) << c;
+    EXPECT_EQ(b - t, 10) << c;
+  }
+  EXPECT_EQ(circles, 15);
 }
 
 // Modes H, I and J: ten panels of the current record under five illuminants and two observers.

@@ -795,6 +795,7 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
   WriteFile(path_, lifts, nullptr);
   Run([&](testkit::Driver& d, CColorDiff3& viewer) {
     ui::Window self(d.dialog());
+    EXPECT_NE(self.GetStyle() & ui::WS_MAXIMIZEBOX, 0u) << "the window can be maximised again";
     const ui::Rect outer = self.GetWindowRect();
     self.MoveWindow(outer.left, outer.top, outer.Width() + 200, outer.Height() + 100);
     const ui::Rect client = self.GetClientRect();
@@ -827,6 +828,68 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
     int low = 0, high = 0;
     d.Get<ui::ScrollBar>(kTrendColumnBar).GetScrollRange(&low, &high);
     EXPECT_EQ(high, 4);
+  });
+}
+
+// A button's release ends the drags only while that button drags: letting go of the left
+// button during a zoom keeps zooming; the right button's release during a turn ends both.
+TEST_F(TrendDialogTest, EachButtonsReleaseEndsTheDragsOnlyWhileItDrags) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point start{r.left + r.Width() / 2, r.top + r.Height() / 2};
+    auto& view = core::View3DState;
+    d.Mouse(ui::WM_RBUTTONDOWN, start, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 30}, ui::MK_RBUTTON);
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.1);  // 30 pixels down: ten steps of the magnification bar
+    d.Mouse(ui::WM_LBUTTONUP, {start.x, start.y + 30}, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 60}, ui::MK_RBUTTON);
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2) << "the zoom goes on";
+    d.Mouse(ui::WM_RBUTTONUP, {start.x, start.y + 60});
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x, start.y + 90});
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2);
+
+    const double turn = view.turnAngle;
+    d.Mouse(ui::WM_LBUTTONDOWN, start, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x + 25, start.y}, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(view.turnAngle, turn + 2);  // 25 / 10 steps
+    d.Mouse(ui::WM_RBUTTONDOWN, {start.x + 25, start.y}, ui::MK_LBUTTON | ui::MK_RBUTTON);
+    d.Mouse(ui::WM_RBUTTONUP, {start.x + 25, start.y}, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {start.x + 75, start.y + 30}, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(view.turnAngle, turn + 2) << "both drags ended";
+    EXPECT_DOUBLE_EQ(view.scaleX, 1.2);
+    d.Pump();
+  });
+}
+
+// The colour image shows the cells of the list's page whatever "Disp. All" says.
+TEST_F(TrendDialogTest, TheColourImageShowsTheListsPageEvenWithDispAll) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    core::TrendDataSetRecord& t = core::TrendDataSet();
+    ASSERT_GE(t.GeometryCount, 3);
+    t.PageStart = 2;
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    const ui::Rect r = d.Control(kPicture).GetClientRect();
+    auto picture = [&] {
+      std::uint64_t sum = 0;
+      for (int x = 3; x < r.Width(); x += 5)
+        for (int y = 3; y < r.Height(); y += 5) sum = sum * 31 + d.Pixel(kPicture, x, y);
+      return sum;
+    };
+    const std::uint64_t page = picture();
+    d.Click(kTrendShowAll);
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    EXPECT_EQ(t.ShowAll, 1);
+    EXPECT_EQ(picture(), page);
+    t.PageStart = 0;
+    viewer.SelectGraphMode(5);
+    d.Pump();
+    EXPECT_NE(picture(), page) << "another page shows other cells";
+    d.Click(kTrendShowAll);
   });
 }
 
