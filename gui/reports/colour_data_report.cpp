@@ -290,8 +290,9 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
   }
   if (page.footer && IsPagedReport(type)) {
     dc.SetMapMode(gfx::MM_TWIPS);
-    dc.SelectFont(
-        gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    // The page number is written in the layout's own font: the reflectance list's is smaller.
+    dc.SelectFont(gfx::Font::Create(type == 12 ? 180 : 200, 0, 0, 0, gfx::FW_NORMAL, false, false, false,
+                                    gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
     dc.TextOut(kFooterX, kFooterY, Format("%d / %d", page.number, page.count));

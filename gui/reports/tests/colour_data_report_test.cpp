@@ -234,6 +234,14 @@ TEST_F(ColourDataReportTest, SixItemsPrintTwoPagesNumberedOnPaperOnly) {
     EXPECT_EQ(Count(Paper(type, 1), "\"1 / 2\""), 1) << type;
     EXPECT_EQ(Count(Paper(type, 2), "\"2 / 2\""), 1) << type;
     EXPECT_EQ(Count(Screen(type), " / "), 0) << type;
+    // The page number is in the layout's own font, the smaller one of the reflectance list.
+    const auto calls = Paper(type, 1);
+    const auto footer = std::find_if(calls.begin(), calls.end(),
+                                     [](const std::string& c) { return c.find("\"1 / 2\"") != std::string::npos; });
+    const auto font = std::find_if(std::make_reverse_iterator(footer), calls.rend(),
+                                   [](const std::string& c) { return c.rfind("SelectFont(", 0) == 0; });
+    ASSERT_NE(font, calls.rend()) << type;
+    EXPECT_EQ(font->rfind(type == 12 ? "SelectFont(180," : "SelectFont(200,", 0), 0u) << type << " " << *font;
   }
   // The second page holds the sixth item alone.
   EXPECT_NE(Paper(11, 1), Paper(11, 2));
