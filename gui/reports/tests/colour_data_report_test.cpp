@@ -448,6 +448,15 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   EXPECT_LE(colordiff::kContourLowerTop + 10 * 502, colordiff::kContourHeight);
   // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
   EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
+  // The bars keep their place at 9,800 twips when the set has fewer bands: 400 to 700 nm in
+  // 20 nm steps ends the maps at 6,000 twips.
+  const int bar = 9800 - origin.x;
+  EXPECT_EQ(Count(calls, platform::text::Format("FillSolidRect(%d,", bar)), 2 * 500);
+  t.BandCount = 16;
+  t.WavelengthStep = 20;
+  const auto narrow = Screen(6);
+  EXPECT_EQ(Count(narrow, platform::text::Format("FillSolidRect(%d,", bar)), 2 * 500);
+  EXPECT_EQ(Count(narrow, platform::text::Format("LineTo(%d,", colordiff::kContourMapX + 20 * 10 * 15)), 2 * (10 + 1));
 
   struct Case {
     double t;
