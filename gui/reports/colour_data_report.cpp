@@ -211,6 +211,7 @@ void DrawReportHeader(gfx::Canvas& dc, std::time_t now) {
   FramePath(dc, 600, -400, 4600, -1400);
 
   const core::TrendDataSetRecord& t = core::TrendDataSet();
+  // The time text's line feed is left out: a control character has no place on a printed line.
   Text(dc, 5000, -500, "Date           :" + ReportDateText(now));
   Text(dc, 5000, -700, "Version_Number :" + (work ? ReportVersionLine(*work) : std::string()));
   Text(dc, 5000, -900, "Sample Name    :" + platform::text::FromField(core::SideSampleName[0]));
