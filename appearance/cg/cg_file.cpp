@@ -73,6 +73,17 @@ bool WriteCgFileImage(std::string_view path, std::span<const std::uint8_t> image
   return file.Open(path) && file.WriteAt(0, image) && file.Commit();
 }
 
+std::string CgFileName(std::string_view name) {
+  std::string out(name);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const char c = out[i];
+    if (c == '\\' || c == '/' || c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' ||
+        (i == 0 && c == '.'))
+      out[i] = '_';
+  }
+  return out;
+}
+
 std::string BrdfFolder() {
   static constexpr char kFolder[] = "c:\\Corvane\\BRDF\\";
   platform::fs::CreateFolder(kFolder);

@@ -56,6 +56,11 @@ class CgFile {
 bool WriteCgFileImage(std::string_view path, std::span<const std::uint8_t> image,
                       const CgFileMessages& messages = kBrdfMessages);
 
+// A material name (user text) reduced to characters a file name may hold: path separators,
+// ':', '*', '?', '"', '<', '>', '|' and a leading '.' become '_', so that no file of the
+// output lands outside the output folder.
+std::string CgFileName(std::string_view name);
+
 // The fixed output folder of the appearance files ("c:\Corvane\BRDF\"), created when missing.
 std::string BrdfFolder();
 // BrdfFolder() + name + extension (extension with its dot).

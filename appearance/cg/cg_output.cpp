@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "appearance/cg/cg_file.h"
 #include "appearance/cg/cg_grids.h"
 #include "appearance/cg/converter.h"
 #include "appearance/cg/layered_material.h"
@@ -23,7 +24,11 @@ const char CgOutputTypeNames[kCgOutputTypes][64] = {"Type A KVR Standard",  "Typ
                                                     "Type C Autodesk VRED", "Type D LUMISCAPHE P3D",
                                                     "Type E AxF CarPaint2", "Type F AxF SVBRDF"};
 
-int WriteCgOutput(const CgSample& sample, std::string_view name) {
+int WriteCgOutput(const CgSample& sample, std::string_view material) {
+  // Every file of the output is named by the material: a work name such as "RED 1/2" must not
+  // point into another folder.
+  const std::string reduced = CgFileName(material);
+  const std::string_view name = reduced;
   const int type = core::SettingsBlock.CgOutputTypeSetting;
   const int model = core::SettingsBlock.BrdfResourceSetting;
   const bool known_model = model >= kFiveAngle && model <= kSpectral;

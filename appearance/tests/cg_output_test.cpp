@@ -182,6 +182,33 @@ TEST_F(CgOutputTest, AWorkWithoutANameExportsAsKvrMtrl) {
   EXPECT_EQ(Read(Brdf("KVR_MTRL.pbrdf")).size(), 1572916u);
 }
 
+TEST_F(CgOutputTest, MaterialNamesBecomeFileNamesInsideTheOutputFolder) {
+  struct Case {
+    const char* material;
+    const char* file;
+  };
+  // Nothing of the output may appear beside the output folder.
+  const std::filesystem::path outside = Brdf("").parent_path();
+  auto listing = [](const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  for (const Case& c : {Case{"RED 1/2", "RED 1_2.nbrdf_l"}, Case{"..\\up", "_._up.nbrdf_l"},
+                        Case{"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h.nbrdf_l"}, Case{"Pearl 3", "Pearl 3.nbrdf_l"}}) {
+    std::filesystem::remove_all(Brdf(""));
+    std::filesystem::create_directories(Brdf(""));
+    const auto before = listing(outside);
+    Output(1, 7, c.material);
+    EXPECT_EQ(BrdfFiles(), std::vector<std::string>{c.file}) << c.material;
+    auto after = listing(outside);
+    std::erase(after, (Brdf("") / c.file).string());
+    EXPECT_EQ(after, before) << c.material;
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(CgOutputTest, UnopenableFolderFailsBothTypeBFilesWithTheirMessages) {
   std::filesystem::create_directories(Brdf("").parent_path().parent_path());
   std::ofstream(Brdf("").parent_path()) << "not a folder";

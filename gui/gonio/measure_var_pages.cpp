@@ -1798,7 +1798,8 @@ void CMeasureVarC5::OnClear() {
   s.MixedSpectrum.fill(0);
   s.MixedSpectrum31.fill(0);
   std::fill(std::begin(s.Intensity), std::end(s.Intensity), 0.0);
-  for (int j = 0; j < 31; ++j) core::SideSpectra[0][0][core::kSideBand400 + j] = 0;
+  // The whole row: bands outside 400..700 nm must not keep what a measurement left there.
+  std::fill_n(core::SideSpectra[0][0], core::kSideRowValues, 0.0);
   for (int k = 0; k < core::kLedChannels; ++k) {
     channel_text_[k] = Format("%6.2f", 0.0);
     GetDlgItem<ui::ScrollBar>(c5::kChannelBar + k).SetScrollPos(0);
@@ -1807,7 +1808,7 @@ void CMeasureVarC5::OnClear() {
   GetDlgItem<ui::ScrollBar>(c5::kLightBar).SetScrollPos(static_cast<int>(s.Light * 10));
   UpdateData(false);
   s.TargetSpectrum.fill(0);
-  for (int j = 0; j < 31; ++j) core::SideSpectra[1][0][core::kSideBand400 + j] = 0;
+  std::fill_n(core::SideSpectra[1][0], core::kSideRowValues, 0.0);
   if (redraw_) redraw_();
 }
 

@@ -499,6 +499,8 @@ bool CZQMasterKvrs::OnInitDialog() {
   const bool editable = EditionRules().edit_mode && core::EditionSubVariant == 1;
   GetDlgItem<ui::Window>(kEditModeId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
   GetDlgItem<ui::Window>(kEditModeIndicatorId).ShowWindow(editable ? ui::SW_SHOW : ui::SW_HIDE);
+  // A category switch ends edit mode: the lamp must not stay yellow while the rows pick.
+  PaintIndicator();
   return true;
 }
 
@@ -547,9 +549,16 @@ void CZQMasterKvrs::OnDrawItem(int id, ui::DrawItemStruct& item) {
   dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
   gfx::Rect text = item.rcItem;
   dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  const bool pressed = (item.itemState & ui::ODS_SELECTED) != 0;
+  // Raised edge; sunken while a focused button is pressed, then the focus frame.
+  const bool focused = (item.itemState & ui::ODS_FOCUS) != 0;
+  const bool pressed = focused && (item.itemState & ui::ODS_SELECTED) != 0;
   dc.Draw3dRect(item.rcItem, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
                 pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+  if (focused) {
+    gfx::Rect focus = item.rcItem;
+    focus.left += 3, focus.top += 3, focus.right -= 3, focus.bottom -= 3;
+    dc.FrameRect(focus, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  }
 }
 
 const ui::MessageMap* CZQMasterKvrs::GetMessageMap() const {

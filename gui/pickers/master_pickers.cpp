@@ -411,6 +411,10 @@ std::string CZQMasterByk::RowText(int entry) const {
   return EntryText(Kind(), entry);
 }
 
+gfx::Font CZQMasterByk::GridFont(float row_height) const {
+  return ScriptFont(static_cast<int>(row_height * 0.7f), 0, false);
+}
+
 bool CZQMasterByk::SwatchOf(int entry, Swatch& swatch) const {
   const int kind = Kind();
   if (entry < 0 || kind == core::kMasterPickConvert) return false;

@@ -65,6 +65,8 @@ class CZQMasterByk : public PickerBase {
   RowLook LookOf(int entry) const override;
   std::string RowText(int entry) const override;
   bool SwatchOf(int entry, Swatch& swatch) const override;
+  // The Korean face for the Korean script, the Japanese one for every other (no Chinese face).
+  platform::gfx::Font GridFont(float row_height) const override;
   ColourRules Colours() const override { return {true}; }
   void GridClick(int row) override;
   void OnSendToInstrument();

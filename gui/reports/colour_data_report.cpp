@@ -211,6 +211,7 @@ void DrawReportHeader(gfx::Canvas& dc, std::time_t now) {
   FramePath(dc, 600, -400, 4600, -1400);
 
   const core::TrendDataSetRecord& t = core::TrendDataSet();
+  // The time text's line feed is left out: a control character has no place on a printed line.
   Text(dc, 5000, -500, "Date           :" + ReportDateText(now));
   Text(dc, 5000, -700, "Version_Number :" + (work ? ReportVersionLine(*work) : std::string()));
   Text(dc, 5000, -900, "Sample Name    :" + platform::text::FromField(core::SideSampleName[0]));
@@ -290,8 +291,9 @@ void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx
   }
   if (page.footer && IsPagedReport(type)) {
     dc.SetMapMode(gfx::MM_TWIPS);
-    dc.SelectFont(
-        gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    // The page number is written in the layout's own font: the reflectance list's is smaller.
+    dc.SelectFont(gfx::Font::Create(type == 12 ? 180 : 200, 0, 0, 0, gfx::FW_NORMAL, false, false, false,
+                                    gfx::SHIFTJIS_CHARSET, "MS Gothic"));
     dc.SetBkColor(kWhite);
     dc.SetTextColor(kBlack);
     dc.TextOut(kFooterX, kFooterY, Format("%d / %d", page.number, page.count));

@@ -296,6 +296,8 @@ void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
   dc.SetTextColor(kBlack);
   DrawValueTable(dc, s, count);
   Text(dc, 500, -10600, FooterDateText(now));
+  // The work's own version line, never one that another report's header left behind for
+  // another work.
   Text(dc, 500, -10800, work ? ReportVersionLine(*work) : std::string());
 
   DrawReflectanceGraph(dc, s, count);

@@ -51,6 +51,8 @@ void DrawColorImageReport(gfx::Canvas& dc, gfx::Size rc, std::time_t now) {
   const ImageCells& cells = CellsFor(size);
   dc.SelectFont(
       gfx::Font::Create(cells.font, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  // The loaded set's own geometry and band counts, not the instrument's: a set is G rows long,
+  // and reading further would take the next set's rows.
   const int G = t.GeometryCount, bands = std::clamp(static_cast<int>(t.BandCount), 0, 31);
   const bool single = t.AxisMode == 0 && t.SetCount == 1;
   // The colours of every geometry of the set whose first row is `row0`.

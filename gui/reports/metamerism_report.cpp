@@ -172,6 +172,8 @@ void DrawMetamerismReport(gfx::Canvas& dc, int type, int first, gfx::Size rc, st
                                           Solid(255, 0, 0, 10),     Solid(120, 120, 0),       Solid(0, 255, 0, 10)};
     for (int j = 0; j < items; ++j) {
       const int x = 128 * j + 10;
+      // In batch mode every item was measured at the viewer's geometry: its angles are printed,
+      // not those of the geometry that happens to carry the batch's number.
       const int g = std::clamp(rows[j].geometry, 0, geometry_slots - 1);
       for (int k = 0; k < 2; ++k) {
         const int y0 = 350 * k;

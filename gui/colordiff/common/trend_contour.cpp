@@ -100,7 +100,8 @@ void PaintTrendContour(gfx::Canvas& dc, const gfx::Rect& client, const core::Tre
           }
         }
       }
-    const int bar0 = X(last) + 800, bar1 = bar0 + 300;
+    // The bars stand at a fixed place on the page (9,800 twips), whatever the band count.
+    const int bar0 = kContourBarX, bar1 = bar0 + 300;
     for (int n = 0; n < 500; ++n) {
       const double v = upper ? (500 - n) * 70.0 / 500 : (500 - n) * 100.0 / 500 - 50;
       dc.FillSolidRect(gfx::Rect{bar0, Y(n), bar1, Y(n + 1)}, upper ? ContourRampUpper(v) : ContourRampLower(v));

@@ -13,6 +13,8 @@ namespace gui::colordiff {
 // Map units: band b at x = 20 * 10 b + kContourMapX, item line w (0..500) at y = top + 10 w.
 inline constexpr int kContourMapX = 1200, kContourUpperTop = 600, kContourLowerTop = 6100;
 inline constexpr int kContourWidth = 8200, kContourHeight = 11200;
+// The colour bars' left edge: 800 right of the last band of 31.
+inline constexpr int kContourBarX = 8000;
 
 // The line of page position j of `positions` on the 0..500 item axis.
 int ContourItemLine(int j, int positions);

@@ -424,8 +424,12 @@ TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
     EXPECT_NE(text.find("Ch.11\t  0.00\r\n\r\n380nm\t"), std::string::npos);
     EXPECT_NE(text.find("\r\n780nm\t"), std::string::npos);
 
+    // Clear empties both sides' first rows whole, also outside 400..700 nm.
+    core::SideSpectra[0][0][0] = core::SideSpectra[1][0][core::kSideRowValues - 1] = 0.25;
     page.Click(c5::kClear);
     EXPECT_EQ(core::LedMixerState.Intensity[1], 0);
+    EXPECT_EQ(core::SideSpectra[0][0][0], 0);
+    EXPECT_EQ(core::SideSpectra[1][0][core::kSideRowValues - 1], 0);
     prompts.AnswerFile("C:\\GonioData\\csv\\channels.txt");
     page.Click(c5::kImport);
     EXPECT_EQ(core::LedMixerState.Intensity[1], 43.7);

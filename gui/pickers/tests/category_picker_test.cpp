@@ -246,6 +246,13 @@ TEST_F(KvrsPicker, EditModeOpensMasterInputForTheRowAndStaysOpen) {
     EXPECT_TRUE(d.dialog().IsModalRunning());
     d.Click(kEditModeId);
     EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(0, 0, 0));
+    // A category switch ends edit mode, and the lamp says so at once.
+    d.Click(kEditModeId);
+    ASSERT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(255, 255, 0));
+    d.LeftClickAt({470, 35});  // colour bases
+    EXPECT_EQ(core::MasterEditMode, 0);
+    EXPECT_EQ(d.Pixel(kEditModeIndicatorId, 2, 5), gfx::RGB(0, 0, 0));
+    d.LeftClickAt(kPearlSquare);
     d.Click(kFirstRowButtonId);
   });
   EXPECT_EQ(result, ui::IDOK);

@@ -222,6 +222,31 @@ TEST_F(BykPicker, SendsTheMarkedWorkNamesInWorkOrderAndRefusesMoreThanTwenty) {
 
 // The eight-language edition takes the grey colours without the instrument commands; the
 // tablet editions their own colours; any other edition the system's.
+// The work-list picker writes names in the Korean face or the Japanese one, never the Chinese.
+TEST_F(BykPicker, RowFontHasNoChineseFace) {
+  struct Probe : CZQMasterByk {
+    using CZQMasterByk::GridFont;
+  };
+  struct Case {
+    int script;
+    const char* face;
+    int charset;
+  };
+  const Case cases[] = {{0, "MS Gothic", gfx::SHIFTJIS_CHARSET},
+                        {1, "Dotumche", gfx::HANGUL_CHARSET},
+                        {2, "MS Gothic", gfx::SHIFTJIS_CHARSET}};
+  const int saved = core::CurrentCharacterSet;
+  for (const Case& c : cases) {
+    core::CurrentCharacterSet = c.script;
+    const Probe picker;
+    const gfx::Font font = picker.GridFont(20.0f);
+    EXPECT_EQ(font.face, c.face) << c.script;
+    EXPECT_EQ(font.charset, c.charset) << c.script;
+    EXPECT_EQ(font.height, 14) << c.script;
+  }
+  core::CurrentCharacterSet = saved;
+}
+
 TEST_F(BykPicker, EditionColoursAndInstrumentCommands) {
   constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105), kBlue = gfx::RGB(233, 239, 244);
   const struct {

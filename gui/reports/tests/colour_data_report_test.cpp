@@ -234,6 +234,14 @@ TEST_F(ColourDataReportTest, SixItemsPrintTwoPagesNumberedOnPaperOnly) {
     EXPECT_EQ(Count(Paper(type, 1), "\"1 / 2\""), 1) << type;
     EXPECT_EQ(Count(Paper(type, 2), "\"2 / 2\""), 1) << type;
     EXPECT_EQ(Count(Screen(type), " / "), 0) << type;
+    // The page number is in the layout's own font, the smaller one of the reflectance list.
+    const auto calls = Paper(type, 1);
+    const auto footer = std::find_if(calls.begin(), calls.end(),
+                                     [](const std::string& c) { return c.find("\"1 / 2\"") != std::string::npos; });
+    const auto font = std::find_if(std::make_reverse_iterator(footer), calls.rend(),
+                                   [](const std::string& c) { return c.rfind("SelectFont(", 0) == 0; });
+    ASSERT_NE(font, calls.rend()) << type;
+    EXPECT_EQ(font->rfind(type == 12 ? "SelectFont(180," : "SelectFont(200,", 0), 0u) << type << " " << *font;
   }
   // The second page holds the sixth item alone.
   EXPECT_NE(Paper(11, 1), Paper(11, 2));
@@ -440,6 +448,15 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   EXPECT_LE(colordiff::kContourLowerTop + 10 * 502, colordiff::kContourHeight);
   // Only the three steps between the four items are coloured: 30 bands x 5 x 3 steps x 28 sub-rows.
   EXPECT_EQ(Count(calls, "FillSolidRect("), 1 + 2 * (30 * 5 * 3 * 28 + 500));
+  // The bars keep their place at 9,800 twips when the set has fewer bands: 400 to 700 nm in
+  // 20 nm steps ends the maps at 6,000 twips.
+  const int bar = 9800 - origin.x;
+  EXPECT_EQ(Count(calls, platform::text::Format("FillSolidRect(%d,", bar)), 2 * 500);
+  t.BandCount = 16;
+  t.WavelengthStep = 20;
+  const auto narrow = Screen(6);
+  EXPECT_EQ(Count(narrow, platform::text::Format("FillSolidRect(%d,", bar)), 2 * 500);
+  EXPECT_EQ(Count(narrow, platform::text::Format("LineTo(%d,", colordiff::kContourMapX + 20 * 10 * 15)), 2 * (10 + 1));
 
   struct Case {
     double t;
