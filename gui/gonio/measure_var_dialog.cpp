@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/colour/gamut_solids.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/munsell_tables.h"
 #include "core/data/records/data_folder_tree.h"
@@ -164,8 +165,13 @@ bool CMeasureVar::OnInitDialog() {
   }
   core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
   instruments::gonio::RebuildAngleTables();
+  // The step constants follow the unit fitted; the tilt & rotate unit keeps the machine's own.
   if (core::SettingsBlock.GonioOptionSetting != core::kOptionTiltRotate)
-    instruments::gonio::SelectAxisStepAngles(core::SettingsBlock.GonioModelSetting);
+    instruments::gonio::SelectAxisStepAngles(core::SettingsBlock.GonioOptionSetting);
+  // The colour-space bodies, for a window opened from the start menu before any main window.
+  core::BuildOptimalColourSolid();
+  core::BuildDisplayGamutSolid();
+  core::BuildModelColourGrid();
   UpdateData(false);
   const ui::Rect client = GetClientRect();
   g.graphWidth = client.Width() - kFrameLeft;
@@ -458,6 +464,7 @@ void CMeasureVar::EndRotation() {
   drag_.rotateAnchorX = drag_.rotateAnchorY = 0;
   drag_.rotateDragging = 0;
   ui::ReleaseCapture();
+  ui::SetActiveWindow(*this);
 }
 
 void CMeasureVar::OnLButtonUp(unsigned flags, ui::Point pt) {

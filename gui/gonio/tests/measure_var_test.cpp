@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/gamut_solids.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -214,10 +215,15 @@ TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
 // its measuring type and its tables from the settings copies itself.
 TEST_F(MeasureVarTest, TheWindowReadsItsSettingsAndTablesWhenOpenedFirst) {
   core::MeasureConditions.MeasureType = 6;
+  // An off-line goniometer with the tilt unit: the step constants are the tilt unit's.
+  core::SettingsBlock.GonioModelSetting = core::kGonioModelOffLine;
+  core::SettingsBlock.GonioOptionSetting = core::kOptionTilt;
   testing::SaveWindowSettings();
   core::DataFolder = "C:";
   core::MeasureConditions.MeasureType = 0;
   std::fill(std::begin(core::ColorantCount), std::end(core::ColorantCount), 0);
+  std::fill(std::begin(core::AxisStepAngles), std::end(core::AxisStepAngles), 1.0);
+  core::OptimalSolidTriangleCount = 0;
   testkit::Prompts prompts;
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -227,6 +233,9 @@ TEST_F(MeasureVarTest, TheWindowReadsItsSettingsAndTablesWhenOpenedFirst) {
   EXPECT_EQ(core::DataFolder, "C:\\GonioData");
   EXPECT_EQ(core::MeasureConditions.MeasureType, 6);
   EXPECT_EQ(core::ColorantCount[0], 100) << "the primary data are loaded";
+  EXPECT_GT(core::OptimalSolidTriangleCount, 0) << "the colour-space bodies are built";
+  EXPECT_DOUBLE_EQ(core::AxisStepAngles[0], 0.048);
+  EXPECT_DOUBLE_EQ(core::AxisStepAngles[2], 0.036);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{});
 }
 
