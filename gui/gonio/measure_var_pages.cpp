@@ -42,6 +42,7 @@
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/measurement/open.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -105,8 +106,9 @@ const ui::DialogTemplate& GraphPageTemplate() {
       const int x0 = origins[k][0], y0 = origins[k][1];
       c.push_back({c1::kAreaIndicator[k], ControlKind::kFrame, "", x0, y0, 11, 10});
       c.push_back({c1::kAreaButton[k], ControlKind::kButton, kAreaNames[k], x0 + 12, y0, 57, 10, ui::WS_TABSTOP});
+      // Sorted style, filled by index so that the list keeps the order of the kinds.
       c.push_back({c1::kAreaCombo[k], ControlKind::kComboBox, "", x0, y0 + 11, 69, k < 2 ? 124 : 139,
-                   ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP});
+                   ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP});
       c.push_back({c1::kIsoIndicator[k], ControlKind::kFrame, "", x0, y0 + 24, 6, 10});
       c.push_back({c1::kIsoButton[k], ControlKind::kButton, "Iso", x0 + 7, y0 + 24, 26, 10});
       c.push_back({c1::kAnisoIndicator[k], ControlKind::kFrame, "", x0 + 35, y0 + 24, 6, 10});
@@ -375,6 +377,8 @@ void CMeasureVarC1::OnAxisButton(int id) {
 
 bool CMeasureVarC1::OnInitDialog() {
   Dialog::OnInitDialog();
+  graphs::EnsureViewButtonPictures();
+  for (int id = c1::kTri; id <= c1::kLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kTurnBar), 720, 5, 360);
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kTiltBar), 720, 5, 360);
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kZoomBar), 400, 5, 100);

@@ -29,6 +29,7 @@
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/gonio/tests/window_settings.h"
 #include "instruments/tests/gonio_test_support.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -84,6 +85,9 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
     EXPECT_FALSE(dlg.led_page().IsWindowVisible());
     EXPECT_FALSE(dlg.measure_page().IsWindowVisible());
     testkit::Driver page(dlg.graph_page());
+    // The view presets show their pictures at the pictures' size.
+    for (int id = c1::kTri; id <= c1::kLb; ++id)
+      EXPECT_EQ(dlg.graph_page().GetDlgItem(id).GetWindowRect().Width(), gfx::LoadResource("TRIU")->Width()) << id;
     page.Click(c1::kSideB);  // both sides
     dlg.DrawGraphAreas();
     d.Screenshot("gonio_window_3d_areas.png");
