@@ -1787,7 +1787,8 @@ void CMeasureVarC5::OnClear() {
   target_text_[4] = Format("%5.2f", 0.0);
   target_text_[5] = Format("%4.2f", 0.0);
   const int n = s.SampleMode == 1 ? 30 : 5;
-  for (int q = 0; q < n; ++q) {
+  // Every row, so that a later change of the sample mode finds no shifted row either.
+  for (int q = 0; q < static_cast<int>(std::size(s.Mix)); ++q) {
     std::copy(std::begin(s.Reference[q].lab), std::end(s.Reference[q].lab), s.Mix[q].lab);
     std::copy(std::begin(s.Reference[q].lch), std::end(s.Reference[q].lch), s.Mix[q].lch);
   }
