@@ -174,7 +174,7 @@ const ui::DialogTemplate& MeasurePageTemplate() {
       {c2::kSimulateLamp, ControlKind::kFrame, "", 4, 48, 5, 11},
       {c2::kSimulate, ControlKind::kButton, "Simulate", 10, 48, 66, 11, ui::WS_TABSTOP},
       {c2::kCalibrationKind, ControlKind::kComboBox, "", 84, 48, 64, 80,
-       ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
+       ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
       {c2::kNormalLamp, ControlKind::kFrame, "", 4, 60, 5, 11},
       {c2::kNormal, ControlKind::kButton, "Normal", 10, 60, 30, 11},
       {c2::kRuduLamp, ControlKind::kFrame, "", 42, 60, 5, 11},
@@ -665,9 +665,11 @@ bool CMeasureVarC2::OnInitDialog() {
   core::SelectedGeometry = 0;
   core::CalibrationKind = 0;
   auto box = GetDlgItem<ui::ComboBox>(c2::kCalibrationKind);
-  for (const char* k : {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"}) box.AddString(k);
+  static const char* const kKinds[5] = {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"};
+  for (int i = 0; i < 5; ++i) box.InsertString(i, kKinds[i]);
   box.SetCurSel(0);
   instruments::gonio::ReadWriteClbFile(0);
+  core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
   core::PageCoordinateMode = core::SettingsBlock.GeometryCoordinateSetting != 0 ? 1 : 0;
   instruments::gonio::GpibOpen();
   return true;
@@ -871,6 +873,8 @@ void CMeasureVarC2::OnPaint() {
   sample_name_ = platform::text::FromField(core::SideSampleName[side]);
   UpdateData(false);
   core::PageGeometryCount = CountGeometryRows();
+  // The list keeps its scroll position when the page is painted again (a window closing over
+  // it), within the rows that are defined now.
   core::PageListTop = std::clamp(core::PageListTop, 0, std::max(core::PageGeometryCount - 1, 0));
   SetBar(GetDlgItem<ui::ScrollBar>(c2::kListBar), std::max(core::PageGeometryCount - 1, 0), c2::kListRows,
          core::PageListTop);
