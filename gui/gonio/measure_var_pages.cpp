@@ -1006,8 +1006,7 @@ void CMeasureVarC3::PaintView() {
       gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(kYellow);
   dc->SetBkColor(kBlack);
-  // The title stands in the upper left corner: y grows upwards here.
-  dc->TextOut(-1600, 1300,
+  dc->TextOut(-1600, -1200,
               core::CurrentGeometryCoordinates == 0 ? "DIFINE by NORM Coordinate" : "DIFINE by RUDU Coordinate");
   auto& v = core::View3DState;
   v = core::View3DStateRecord{};
@@ -1032,6 +1031,12 @@ void CMeasureVarC3::PaintView() {
                                pt(-1000, -1000, 0)};
   dc->SelectPen({gfx::PS_SOLID, 1, kGrey});
   dc->Polyline(square);
+  const gfx::Point plane_x[] = {pt(0, -1000, 0), pt(0, -1000, 1000), pt(0, 1000, 1000), pt(0, 1000, 0),
+                                pt(0, -1000, 0)};
+  const gfx::Point plane_y[] = {pt(-1000, 0, 0), pt(-1000, 0, 1000), pt(1000, 0, 1000), pt(1000, 0, 0),
+                                pt(-1000, 0, 0)};
+  dc->Polyline(plane_x);
+  dc->Polyline(plane_y);
   for (int d = 0; d < 360; d += 10) line(kSpoke, 1, 1000 * std::cos(d * kRad), 1000 * std::sin(d * kRad), 0, 0, 0, 0);
   for (int k = 1; k <= 35; ++k) {
     const double e = (90 - 10 * k) * kRad;
