@@ -177,6 +177,8 @@ bool CMeasureVar::OnInitDialog() {
   g.graphWidth = client.Width() - kFrameLeft;
   g.graphHeight = client.Height() - kFrameBottomMargin;
   g.drawingEnabled = 1;
+  // Asked for maximised; the platform layer places every dialog at its template size,
+  // fitted to the screen, and the frame follows the window through WM_SIZE.
   ShowWindow(ui::SW_SHOWMAXIMIZED);
   return true;
 }

@@ -709,14 +709,14 @@ void CMeasureVarC2::OnMeasureStop() {
 
 void CMeasureVarC2::OnSamplePosition() {
   if (OffLine()) return;
-  const std::string why = instruments::gonio::OnSamplePosition();
+  const std::string why = instruments::gonio::OnSamplePosition([this] { PaintLamps(); });
   if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
   PaintLamps();
 }
 
 void CMeasureVarC2::OnCalibration() {
   if (OffLine()) return;
-  const std::string why = instruments::gonio::OnCalibration();
+  const std::string why = instruments::gonio::OnCalibration([this] { PaintLamps(); });
   if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
   PaintLamps();
 }
