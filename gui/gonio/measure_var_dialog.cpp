@@ -18,6 +18,7 @@
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/measure_var_state.h"
 #include "core/data/state/side_images.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/entry_registration.h"
@@ -74,6 +75,7 @@ void ClearMeasurementTables() {
   std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
   std::memset(core::SideSampleName, 0, sizeof core::SideSampleName);
   std::memset(core::SideOperator, 0, sizeof core::SideOperator);
+  for (auto& name : core::SideFileName) name.clear();  // the files the data page read
   std::memset(core::GeometryErrorFlags, 0, sizeof core::GeometryErrorFlags);
   std::memset(core::SideEffectValues, 0, sizeof core::SideEffectValues);
   std::memset(core::SideFilled, 0, sizeof core::SideFilled);

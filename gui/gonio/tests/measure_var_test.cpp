@@ -363,8 +363,10 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
     EXPECT_EQ(d.Text(mv::kDataPath), "C:\\GonioData");
     EXPECT_FALSE(platform::fs::FolderExists("C:\\NewData"));
     for (int answer : {ui::IDYES, ui::IDNO, ui::IDNO, ui::IDNO}) prompts.Answer(answer);
+    core::SideFileName[0] = "old.csv";
     settle("C:\\NewData");
     EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    EXPECT_EQ(core::SideFileName[0], "") << "the cleared side names no file";
     EXPECT_TRUE(platform::fs::FolderExists("C:\\NewData\\ImageData\\WorkData\\TD"));
     EXPECT_TRUE(platform::fs::FileExists("C:\\NewData\\Readme.txt"));
     // A marker file names its folder; any other file is refused.
