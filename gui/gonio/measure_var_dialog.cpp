@@ -206,6 +206,8 @@ void CMeasureVar::DrawGraphAreas() {
   const int right = client.right, bottom = client.bottom;
   const int sides = SideSelectionOf(g.showSideA, g.showSideB);
   const int current = std::clamp<int>(core::AppearanceGraphPane, 0, 3);
+  // Each area is a picture of its own: a curve under a fixed scale smaller than its data ends
+  // at the area's edge instead of running into the neighbouring area.
   auto paint = [&](int area, const gfx::Rect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
