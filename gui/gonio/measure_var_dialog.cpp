@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/colour/gamut_solids.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/munsell_tables.h"
 #include "core/data/records/data_folder_tree.h"
@@ -17,6 +18,7 @@
 #include "core/data/state/gonio_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/state/measure_var_state.h"
 #include "core/data/state/side_images.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/entry_registration.h"
@@ -73,6 +75,7 @@ void ClearMeasurementTables() {
   std::memset(core::SideFilterCode, 0, sizeof core::SideFilterCode);
   std::memset(core::SideSampleName, 0, sizeof core::SideSampleName);
   std::memset(core::SideOperator, 0, sizeof core::SideOperator);
+  for (auto& name : core::SideFileName) name.clear();  // the files the data page read
   std::memset(core::GeometryErrorFlags, 0, sizeof core::GeometryErrorFlags);
   std::memset(core::SideEffectValues, 0, sizeof core::SideEffectValues);
   std::memset(core::SideFilled, 0, sizeof core::SideFilled);
@@ -164,13 +167,20 @@ bool CMeasureVar::OnInitDialog() {
   }
   core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
   instruments::gonio::RebuildAngleTables();
+  // The step constants follow the unit fitted; the tilt & rotate unit keeps the machine's own.
   if (core::SettingsBlock.GonioOptionSetting != core::kOptionTiltRotate)
-    instruments::gonio::SelectAxisStepAngles(core::SettingsBlock.GonioModelSetting);
+    instruments::gonio::SelectAxisStepAngles(core::SettingsBlock.GonioOptionSetting);
+  // The colour-space bodies, for a window opened from the start menu before any main window.
+  core::BuildOptimalColourSolid();
+  core::BuildDisplayGamutSolid();
+  core::BuildModelColourGrid();
   UpdateData(false);
   const ui::Rect client = GetClientRect();
   g.graphWidth = client.Width() - kFrameLeft;
   g.graphHeight = client.Height() - kFrameBottomMargin;
   g.drawingEnabled = 1;
+  // Asked for maximised; the platform layer places every dialog at its template size,
+  // fitted to the screen, and the frame follows the window through WM_SIZE.
   ShowWindow(ui::SW_SHOWMAXIMIZED);
   return true;
 }
@@ -196,6 +206,8 @@ void CMeasureVar::DrawGraphAreas() {
   const int right = client.right, bottom = client.bottom;
   const int sides = SideSelectionOf(g.showSideA, g.showSideB);
   const int current = std::clamp<int>(core::AppearanceGraphPane, 0, 3);
+  // Each area is a picture of its own: a curve under a fixed scale smaller than its data ends
+  // at the area's edge instead of running into the neighbouring area.
   auto paint = [&](int area, const gfx::Rect& r) {
     if (r.Width() <= 0 || r.Height() <= 0) return;
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());
@@ -458,6 +470,7 @@ void CMeasureVar::EndRotation() {
   drag_.rotateAnchorX = drag_.rotateAnchorY = 0;
   drag_.rotateDragging = 0;
   ui::ReleaseCapture();
+  ui::SetActiveWindow(*this);
 }
 
 void CMeasureVar::OnLButtonUp(unsigned flags, ui::Point pt) {

@@ -42,6 +42,7 @@
 #include "gui/gonio/maintenance_dialog.h"
 #include "gui/gonio/measure_define_dialog.h"
 #include "gui/graphs/flake_painters.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/graphs/view3d_state.h"
 #include "gui/measurement/open.h"
 #include "gui/primarydata/scroll_steps.h"
@@ -105,8 +106,9 @@ const ui::DialogTemplate& GraphPageTemplate() {
       const int x0 = origins[k][0], y0 = origins[k][1];
       c.push_back({c1::kAreaIndicator[k], ControlKind::kFrame, "", x0, y0, 11, 10});
       c.push_back({c1::kAreaButton[k], ControlKind::kButton, kAreaNames[k], x0 + 12, y0, 57, 10, ui::WS_TABSTOP});
+      // Sorted style, filled by index so that the list keeps the order of the kinds.
       c.push_back({c1::kAreaCombo[k], ControlKind::kComboBox, "", x0, y0 + 11, 69, k < 2 ? 124 : 139,
-                   ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP});
+                   ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP});
       c.push_back({c1::kIsoIndicator[k], ControlKind::kFrame, "", x0, y0 + 24, 6, 10});
       c.push_back({c1::kIsoButton[k], ControlKind::kButton, "Iso", x0 + 7, y0 + 24, 26, 10});
       c.push_back({c1::kAnisoIndicator[k], ControlKind::kFrame, "", x0 + 35, y0 + 24, 6, 10});
@@ -165,24 +167,25 @@ const ui::DialogTemplate& MeasurePageTemplate() {
       {c2::kStart, ControlKind::kButton, "Measure Start", 10, 24, 66, 11, ui::WS_TABSTOP},
       {c2::kStopLamp, ControlKind::kFrame, "", 78, 24, 5, 11},
       {c2::kStop, ControlKind::kButton, "Measure Stop", 84, 24, 64, 11, ui::WS_TABSTOP},
-      {c2::kPositionLamp, ControlKind::kFrame, "", 4, 36, 5, 11},
-      {c2::kSamplePosition, ControlKind::kButton, "Sample Position", 10, 36, 66, 11, ui::WS_TABSTOP},
-      {c2::kCalibrationLamp, ControlKind::kFrame, "", 78, 36, 5, 11},
-      {c2::kCalibration, ControlKind::kButton, "Calibration", 84, 36, 64, 11, ui::WS_TABSTOP},
-      {c2::kSimulateLamp, ControlKind::kFrame, "", 4, 48, 5, 11},
-      {c2::kSimulate, ControlKind::kButton, "Simulate", 10, 48, 66, 11, ui::WS_TABSTOP},
-      {c2::kCalibrationKind, ControlKind::kComboBox, "", 84, 48, 64, 80,
-       ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
-      {c2::kNormalLamp, ControlKind::kFrame, "", 4, 60, 5, 11},
-      {c2::kNormal, ControlKind::kButton, "Normal", 10, 60, 30, 11},
-      {c2::kRuduLamp, ControlKind::kFrame, "", 42, 60, 5, 11},
-      {c2::kRudu, ControlKind::kButton, "RUDU", 48, 60, 28, 11},
-      {c2::kRotMinLamp, ControlKind::kFrame, "", 78, 60, 5, 11},
-      {c2::kRotMin, ControlKind::kButton, "Rot. Min", 84, 60, 30, 11},
-      {c2::kRotCwLamp, ControlKind::kFrame, "", 116, 60, 5, 11},
-      {c2::kRotCw, ControlKind::kButton, "Rot. CW", 122, 60, 26, 11},
-      {c2::kList, ControlKind::kFrame, "", 4, 73, 140, 205, 0, ui::WS_EX_STATICEDGE},
-      {c2::kListBar, ControlKind::kScrollBar, "", 145, 73, 7, 205, ui::SBS_VERT},
+      {-1, ControlKind::kStatic, "Sequence", 4, 37, 60, 9},
+      {c2::kPositionLamp, ControlKind::kFrame, "", 4, 46, 5, 11},
+      {c2::kSamplePosition, ControlKind::kButton, "Sample Position", 10, 46, 66, 11, ui::WS_TABSTOP},
+      {c2::kCalibrationLamp, ControlKind::kFrame, "", 78, 46, 5, 11},
+      {c2::kCalibration, ControlKind::kButton, "Calibration", 84, 46, 64, 11, ui::WS_TABSTOP},
+      {c2::kSimulateLamp, ControlKind::kFrame, "", 4, 58, 5, 11},
+      {c2::kSimulate, ControlKind::kButton, "Simulate", 10, 58, 66, 11, ui::WS_TABSTOP},
+      {c2::kCalibrationKind, ControlKind::kComboBox, "", 84, 58, 64, 80,
+       ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_VSCROLL | ui::WS_TABSTOP},
+      {c2::kNormalLamp, ControlKind::kFrame, "", 4, 70, 5, 11},
+      {c2::kNormal, ControlKind::kButton, "Normal", 10, 70, 30, 11},
+      {c2::kRuduLamp, ControlKind::kFrame, "", 42, 70, 5, 11},
+      {c2::kRudu, ControlKind::kButton, "RUDU", 48, 70, 28, 11},
+      {c2::kRotMinLamp, ControlKind::kFrame, "", 78, 70, 5, 11},
+      {c2::kRotMin, ControlKind::kButton, "Rot. Min", 84, 70, 30, 11},
+      {c2::kRotCwLamp, ControlKind::kFrame, "", 116, 70, 5, 11},
+      {c2::kRotCw, ControlKind::kButton, "Rot. CW", 122, 70, 26, 11},
+      {c2::kList, ControlKind::kFrame, "", 4, 83, 140, 205, 0, ui::WS_EX_STATICEDGE},
+      {c2::kListBar, ControlKind::kScrollBar, "", 145, 83, 7, 205, ui::SBS_VERT},
   };
   static const ui::DialogTemplate t{kMeasurePageId, "", 152, 310, "Arial", 12, kPageStyle, controls};
   return t;
@@ -375,6 +378,8 @@ void CMeasureVarC1::OnAxisButton(int id) {
 
 bool CMeasureVarC1::OnInitDialog() {
   Dialog::OnInitDialog();
+  graphs::EnsureViewButtonPictures();
+  for (int id = c1::kTri; id <= c1::kLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kTurnBar), 720, 5, 360);
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kTiltBar), 720, 5, 360);
   SetBar(GetDlgItem<ui::ScrollBar>(c1::kZoomBar), 400, 5, 100);
@@ -661,9 +666,11 @@ bool CMeasureVarC2::OnInitDialog() {
   core::SelectedGeometry = 0;
   core::CalibrationKind = 0;
   auto box = GetDlgItem<ui::ComboBox>(c2::kCalibrationKind);
-  for (const char* k : {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"}) box.AddString(k);
+  static const char* const kKinds[5] = {"NORMAL", "SC-BaSO4", "MC-BaSO4", "SC-PTB44162", "MC-PTB44162"};
+  for (int i = 0; i < 5; ++i) box.InsertString(i, kKinds[i]);
   box.SetCurSel(0);
   instruments::gonio::ReadWriteClbFile(0);
+  core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
   core::PageCoordinateMode = core::SettingsBlock.GeometryCoordinateSetting != 0 ? 1 : 0;
   instruments::gonio::GpibOpen();
   return true;
@@ -703,14 +710,14 @@ void CMeasureVarC2::OnMeasureStop() {
 
 void CMeasureVarC2::OnSamplePosition() {
   if (OffLine()) return;
-  const std::string why = instruments::gonio::OnSamplePosition();
+  const std::string why = instruments::gonio::OnSamplePosition([this] { PaintLamps(); });
   if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
   PaintLamps();
 }
 
 void CMeasureVarC2::OnCalibration() {
   if (OffLine()) return;
-  const std::string why = instruments::gonio::OnCalibration();
+  const std::string why = instruments::gonio::OnCalibration([this] { PaintLamps(); });
   if (!why.empty()) MessageBox(why, {}, platform::prompt::MB_OK);
   PaintLamps();
 }
@@ -867,6 +874,8 @@ void CMeasureVarC2::OnPaint() {
   sample_name_ = platform::text::FromField(core::SideSampleName[side]);
   UpdateData(false);
   core::PageGeometryCount = CountGeometryRows();
+  // The list keeps its scroll position when the page is painted again (a window closing over
+  // it), within the rows that are defined now.
   core::PageListTop = std::clamp(core::PageListTop, 0, std::max(core::PageGeometryCount - 1, 0));
   SetBar(GetDlgItem<ui::ScrollBar>(c2::kListBar), std::max(core::PageGeometryCount - 1, 0), c2::kListRows,
          core::PageListTop);
@@ -998,8 +1007,7 @@ void CMeasureVarC3::PaintView() {
       gfx::Font::Create(200, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetTextColor(kYellow);
   dc->SetBkColor(kBlack);
-  // The title stands in the upper left corner: y grows upwards here.
-  dc->TextOut(-1600, 1300,
+  dc->TextOut(-1600, -1200,
               core::CurrentGeometryCoordinates == 0 ? "DIFINE by NORM Coordinate" : "DIFINE by RUDU Coordinate");
   auto& v = core::View3DState;
   v = core::View3DStateRecord{};
@@ -1024,6 +1032,12 @@ void CMeasureVarC3::PaintView() {
                                pt(-1000, -1000, 0)};
   dc->SelectPen({gfx::PS_SOLID, 1, kGrey});
   dc->Polyline(square);
+  const gfx::Point plane_x[] = {pt(0, -1000, 0), pt(0, -1000, 1000), pt(0, 1000, 1000), pt(0, 1000, 0),
+                                pt(0, -1000, 0)};
+  const gfx::Point plane_y[] = {pt(-1000, 0, 0), pt(-1000, 0, 1000), pt(1000, 0, 1000), pt(1000, 0, 0),
+                                pt(-1000, 0, 0)};
+  dc->Polyline(plane_x);
+  dc->Polyline(plane_y);
   for (int d = 0; d < 360; d += 10) line(kSpoke, 1, 1000 * std::cos(d * kRad), 1000 * std::sin(d * kRad), 0, 0, 0, 0);
   for (int k = 1; k <= 35; ++k) {
     const double e = (90 - 10 * k) * kRad;
@@ -1783,7 +1797,8 @@ void CMeasureVarC5::OnClear() {
   target_text_[4] = Format("%5.2f", 0.0);
   target_text_[5] = Format("%4.2f", 0.0);
   const int n = s.SampleMode == 1 ? 30 : 5;
-  for (int q = 0; q < n; ++q) {
+  // Every row, so that a later change of the sample mode finds no shifted row either.
+  for (int q = 0; q < static_cast<int>(std::size(s.Mix)); ++q) {
     std::copy(std::begin(s.Reference[q].lab), std::end(s.Reference[q].lab), s.Mix[q].lab);
     std::copy(std::begin(s.Reference[q].lch), std::end(s.Reference[q].lch), s.Mix[q].lch);
   }

@@ -80,6 +80,10 @@ void View3DHost::ButtonUp() {
   if (mouse_) mouse_->ButtonUp();
 }
 
+void View3DHost::Release(bool left) {
+  if (mouse_) mouse_->Release(left);
+}
+
 void View3DHost::Move(ui::Point pt) {
   if (!mouse_ || !mouse_->Move(pt)) return;
   if (!policy_.coalesce_moves) {

@@ -77,6 +77,7 @@ class View3DHost {
   bool LeftDown(platform::ui::Point pt);
   bool RightDown(platform::ui::Point pt);
   void ButtonUp();
+  void Release(bool left);
   bool Dragging() const { return mouse_ && mouse_->Dragging(); }
   bool LeftDragging() const { return mouse_ && mouse_->LeftDragging(); }
   bool RightDragging() const { return mouse_ && mouse_->RightDragging(); }

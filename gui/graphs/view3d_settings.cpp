@@ -448,6 +448,33 @@ bool View3DMouseControl::ButtonUp() {
   return true;
 }
 
+bool View3DMouseControl::Release(bool left) {
+  if (left ? !left_ : !right_) return false;
+  auto release = [&] {
+    if (ui::GetCapture().GetTopLevel() == ui::Window(owner_).GetTopLevel()) ui::ReleaseCapture();
+  };
+  auto end_left = [&] {
+    left_step_x_ = left_step_y_ = 0;
+    left_start_ = {};
+    left_ = false;
+    release();
+    ui::SetActiveWindow(owner_);
+  };
+  auto end_right = [&] {
+    right_step_ = 0;
+    right_ = false;
+    release();
+  };
+  if (left) {
+    end_left();
+    if (right_) end_right();
+  } else {
+    end_right();
+    if (left_) end_left();
+  }
+  return true;
+}
+
 bool View3DMouseControl::Wheel(short delta, const std::function<double(int position)>& distance) {
   int p = popup_.GetDlgItem<ui::ScrollBar>(kView3DBarPerspective).GetScrollPos();
   if (delta > 0) p += rules_.wheel_step;

@@ -121,6 +121,9 @@ class View3DMouseControl {
   bool Move(platform::ui::Point pt);  // true when the view changed
   // Either release ends both drags; false when no drag was on.
   bool ButtonUp();
+  // The release of one button: it ends its own drag (a left release also activates the
+  // owner) and then the other one if that is running; without its own drag it changes nothing.
+  bool Release(bool left);
   bool Wheel(short delta, const std::function<double(int position)>& distance);
   bool Dragging() const { return left_ || right_; }
   bool LeftDragging() const { return left_; }

@@ -15,6 +15,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "gui/graphs/flop_swatch.h"
@@ -262,35 +263,42 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewSt
   PaintFrame(dc, m, cursor);
   const GamutResults& t = GamutTables();
   const int count = GeometryCount();
-  for (int k = 0; k < 5; ++k) {
+  // The geometry of a shown angle slot, or -1.
+  const auto slot_geometry = [&](int k) {
     const int g = s.firstAngle + k;
-    if (g < 0 || g >= count || s.angleShown[g] != 1) continue;
-    if (s.displayFlags[0] == 1) {
+    return g >= 0 && g < count && s.angleShown[g] == 1 ? g : -1;
+  };
+  if (s.displayFlags[0] == 1) {
+    for (int k = 0; k < 5; ++k) {
+      const int g = slot_geometry(k);
+      if (g < 0) continue;
       const double* lab = s.targetLab[g];
       gfx::Point p;
-      if (LabPoint(m, lab[0], lab[1], lab[2], p)) {
-        const int half = static_cast<int>(lab[0]) == cursor ? 6 : 4;
-        UsePen(dc, kSlotPens[k]);
-        dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-        dc.Ellipse(p.x - half, p.y - half, p.x + half, p.y + half);
-      }
+      if (!LabPoint(m, lab[0], lab[1], lab[2], p)) continue;
+      const int half = static_cast<int>(lab[0]) == cursor ? 6 : 4;
+      UsePen(dc, kSlotPens[k]);
+      dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
+      dc.Ellipse(p.x - half, p.y - half, p.x + half, p.y + half);
     }
+  }
+  const bool at_level = cursor > 0 && cursor < kGamutLevels;
+  // A crossing at the cursor, raised by `lift` plot units.
+  const auto crossing = [&](const double* c, double lift, gfx::Point& p) {
+    return m.Map(std::trunc(c[1] * 10), std::trunc(c[0] * 10), cursor * 10 + lift, p);
+  };
+  if (s.displayFlags[1] == 1) {
     for (int f = 0; f < kGamutFaces; ++f) {
       if (s.faceShown[f] != 1) continue;
-      const auto pt = [&](int i, int j, gfx::Point& p) {
-        const double* v = t.point[f][i][j][g];
-        return LabPoint(m, v[0], v[1], v[2], p);
-      };
-      const auto mesh = [&](int i0, int j0, int i1, int j1) {
-        gfx::Point p0, p1;
-        if (!pt(i0, j0, p0) || !pt(i1, j1, p1)) return;
-        dc.MoveTo(p0);
-        dc.LineTo(p1);
-      };
-      const auto crossing = [&](const double* c, double lift, gfx::Point& p) {
-        return m.Map(std::trunc(c[1] * 10), std::trunc(c[0] * 10), cursor * 10 + lift, p);
-      };
-      if (s.displayFlags[1] == 1) {
+      for (int k = 0; k < 5; ++k) {
+        const int g = slot_geometry(k);
+        if (g < 0) continue;
+        const auto mesh = [&](int i0, int j0, int i1, int j1) {
+          const double *a = t.point[f][i0][j0][g], *b = t.point[f][i1][j1][g];
+          gfx::Point p0, p1;
+          if (!LabPoint(m, a[0], a[1], a[2], p0) || !LabPoint(m, b[0], b[1], b[2], p1)) return;
+          dc.MoveTo(p0);
+          dc.LineTo(p1);
+        };
         UsePen(dc, kMeshPens[k]);
         for (int i = 0; i <= 20; ++i)
           for (int j = 0; j <= 19 - i; ++j) {
@@ -299,15 +307,13 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewSt
           }
         for (int i = 0; i <= 19; ++i)
           for (int j = 1; j <= 20 - i; ++j) mesh(i, j, i + 1, j - 1);
-      }
-      if (cursor <= 0 || cursor >= kGamutLevels) continue;
-      for (int n = 0; n < kGamutCrossings; ++n) {
-        const double* c0 = t.contour[f][cursor][n][0][g];
-        if (c0[0] == 0 && c0[1] == 0) continue;
-        gfx::Point p0, p1;
-        if (s.displayFlags[1] == 1 && crossing(c0, 0, p0)) {
-          UsePen(dc, kSlotPens[k]);
-          dc.SelectBrush(gfx::Brush::Null());
+        if (!at_level) continue;
+        UsePen(dc, kSlotPens[k]);
+        dc.SelectBrush(gfx::Brush::Null());
+        for (int n = 0; n < kGamutCrossings; ++n) {
+          const double* c0 = t.contour[f][cursor][n][0][g];
+          gfx::Point p0, p1;
+          if ((c0[0] == 0 && c0[1] == 0) || !crossing(c0, 0, p0)) continue;
           dc.Ellipse(p0.x - 2, p0.y - 2, p0.x + 2, p0.y + 2);
           for (int slot = 1; slot < 4; ++slot)
             if (crossing(t.contour[f][cursor][n][slot][g], 0, p1)) {
@@ -315,8 +321,23 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewSt
               dc.LineTo(p1);
             }
         }
-        if (s.displayFlags[4] == 1 && crossing(c0, std::trunc(c0[2] * 100), p0)) {
-          UsePen(dc, kSlotPens[k]);
+      }
+    }
+  }
+  if (s.displayFlags[3] == 1) PaintOptimalColours(dc, m);
+  if (s.displayFlags[2] == 1) PaintOptimalLines(dc, m, cursor);
+  // The hiding outline comes last, over the optimal-colour solid.
+  if (s.displayFlags[4] == 1 && at_level) {
+    for (int f = 0; f < kGamutFaces; ++f) {
+      if (s.faceShown[f] != 1) continue;
+      for (int k = 0; k < 5; ++k) {
+        const int g = slot_geometry(k);
+        if (g < 0) continue;
+        UsePen(dc, kSlotPens[k]);
+        for (int n = 0; n < kGamutCrossings; ++n) {
+          const double* c0 = t.contour[f][cursor][n][0][g];
+          gfx::Point p0, p1;
+          if ((c0[0] == 0 && c0[1] == 0) || !crossing(c0, std::trunc(c0[2] * 100), p0)) continue;
           for (int slot = 1; slot < 4; ++slot) {
             const double* c1 = t.contour[f][cursor][n][slot][g];
             if (!crossing(c1, std::trunc(c1[2] * 100), p1)) continue;
@@ -327,8 +348,6 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewSt
       }
     }
   }
-  if (s.displayFlags[3] == 1) PaintOptimalColours(dc, m);
-  if (s.displayFlags[2] == 1) PaintOptimalLines(dc, m, cursor);
 }
 
 }  // namespace
@@ -355,8 +374,10 @@ GamutAmounts GamutAmountsOf(const core::GamutSelection& s) {
     return category == core::kMetallic ? core::EmLevelConc[n][2] : core::EpLevelConc[n][2];
   };
   a.effect_full = s.metallic >= 0 ? effect_amount(core::kMetallic, s.metallic) : effect_amount(core::kPearl, s.pearl);
-  // The work record keeps no total of its own: the standard metallic's amount serves.
-  a.total = effect_amount(core::kMetallic, core::StdMetallicIndex);
+  // The work's "Total Color Material"; without one, the standard metallic's amount.
+  const int w = core::CurrentWork;
+  const double work_total = w >= 0 && w < core::kWorkCount ? database::WorkLayerTotal1(core::WorkTable[w]) : 0.0;
+  a.total = work_total != 0 ? work_total : effect_amount(core::kMetallic, core::StdMetallicIndex);
   return a;
 }
 

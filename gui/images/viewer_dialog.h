@@ -23,7 +23,8 @@ class ViewerDialog : public platform::ui::Dialog {
   void OnView(int id) { view_.PresetButton(id); }
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
+  void OnLButtonUp(unsigned, platform::ui::Point) { view_.Release(true); }
+  void OnRButtonUp(unsigned, platform::ui::Point) { view_.Release(false); }
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
   bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
   void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }

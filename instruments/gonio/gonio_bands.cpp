@@ -47,6 +47,8 @@ std::vector<std::vector<std::string>> SplitGonioCsv(std::string_view text, std::
       return {};
     }
     std::vector<std::string> fields(1);
+    // The line feed ends the line too, so a file with bare line feeds gives the same texts
+    // (no control character at the end of a name or comment).
     for (char c : line) {
       if (c == '\r') break;
       if (c == ',') {

@@ -197,9 +197,10 @@ void ComputeGonioCalibration(int step) {
   }
 }
 
-void MoveToSamplePosition() {
+void MoveToSamplePosition(const GonioLamps& lamps) {
   auto& state = core::GonioMachineState;
   state.StatusWords[0] = 1;
+  if (lamps) lamps();
   state.TargetAngles[0] = 0.0;
   state.TargetAngles[1] = 135.0;
   state.SampleNdFilter = state.ReferenceNdFilter = state.G1FilterOn = 0;
@@ -210,11 +211,13 @@ void MoveToSamplePosition() {
   HomeTilt();
   HomeRotation();
   state.StatusWords[0] = 2;
+  if (lamps) lamps();
 }
 
-void MoveToCalibrationPosition() {
+void MoveToCalibrationPosition(const GonioLamps& lamps) {
   auto& state = core::GonioMachineState;
   state.StatusWords[1] = 1;
+  if (lamps) lamps();
   static constexpr double kAngles[4][2] = {{45, 0}, {45, 45}, {180, 0}, {175, 0}};
   const int kind = std::clamp(core::MeasureKind, 0, 3);
   state.TargetAngles[0] = kAngles[kind][0];
@@ -232,19 +235,20 @@ void MoveToCalibrationPosition() {
   SendGonioCommand(ArmCommandTruncated(2, kAngles[kind][0]));
   SendGonioCommand("CAW");
   state.StatusWords[1] = 2;
-  MoveToSamplePosition();
+  if (lamps) lamps();
+  MoveToSamplePosition(lamps);
 }
 
-std::string OnSamplePosition() {
+std::string OnSamplePosition(const GonioLamps& lamps) {
   if (OffLine()) return kOffLineText;
   if (!GpibBoardPresent()) return GonioRunRefusalText(GonioRunRefusal::kNoGoniometer);
   auto activity = GonioActivity::TryBegin(GonioActivityKind::kPositioning);
   if (!activity) return GonioActivity::kBusyText;
-  MoveToSamplePosition();
+  MoveToSamplePosition(lamps);
   return {};
 }
 
-std::string OnCalibration() {
+std::string OnCalibration(const GonioLamps& lamps) {
   if (OffLine()) return kOffLineText;
   if (!GpibBoardPresent()) return GonioRunRefusalText(GonioRunRefusal::kNoGoniometer);
   if (!core::RuduMachineParamsLoaded) return GonioRunRefusalText(GonioRunRefusal::kNoMachineParameters);
@@ -252,7 +256,7 @@ std::string OnCalibration() {
   if (!activity) return GonioActivity::kBusyText;
   auto& state = core::GonioMachineState;
   auto& p = core::RuduMachineParams;
-  MoveToCalibrationPosition();
+  MoveToCalibrationPosition(lamps);
 
   static double readings[40][2][kBands];  // user-interface thread only
   std::memset(readings, 0, sizeof readings);
@@ -260,6 +264,7 @@ std::string OnCalibration() {
   int geometries = 0;
   float ptb_angles[40] = {};
   state.StatusWords[1] = 1;
+  if (lamps) lamps();
   bool measured = true;
   if (kind == core::kCalibrationScBaso4 || kind == core::kCalibrationScPtb) {
     geometries = 1;
@@ -281,7 +286,8 @@ std::string OnCalibration() {
   }
   auto finish = [&](std::string error) {
     state.StatusWords[1] = 2;
-    MoveToSamplePosition();
+    if (lamps) lamps();
+    MoveToSamplePosition(lamps);
     return error;
   };
   if (!measured)

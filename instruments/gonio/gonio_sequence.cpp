@@ -266,6 +266,7 @@ void GonioMeasureSequence() {
   const int count = GeometryCount();
   // Only the side being measured is cleared; the other side's data stay.
   std::memset(core::SideSpectra[side], 0, sizeof core::SideSpectra[side]);
+  std::memset(core::SideColourValues[side], 0, sizeof core::SideColourValues[side]);
   std::memset(core::SideFilterCode[side], 0, sizeof core::SideFilterCode[side]);
   std::memset(core::SideOverRange[side], 0, sizeof core::SideOverRange[side]);
   StartOfRun(side, core::SideFilterCode[side]);

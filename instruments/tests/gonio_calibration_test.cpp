@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/state/gonio_state.h"
@@ -33,7 +34,14 @@ TEST_F(GonioCalibrationTest, SingleAngleBaso4CalibratesTheWhiteReadingEndToEnd) 
   sim_->SetModel([](double illuminant, double receiver, double, double, int band) {
     return illuminant == 45 && receiver == 0 ? 0.8 + 0.002 * band : 0.3;
   });
-  ASSERT_EQ(OnCalibration(), "");
+  // The page is shown each lamp change: calibration busy, done, then the sample position's.
+  std::vector<std::pair<int, int>> lamps;
+  const auto& words = core::GonioMachineState.StatusWords;
+  ASSERT_EQ(OnCalibration([&] { lamps.emplace_back(words[0], words[1]); }), "");
+  ASSERT_FALSE(lamps.empty());
+  EXPECT_EQ(lamps.front().second, 1);
+  EXPECT_EQ(lamps.back(), std::make_pair(2, 2));
+  EXPECT_NE(std::find(lamps.begin(), lamps.end(), std::make_pair(1, 2)), lamps.end()) << "sample position busy";
   EXPECT_EQ(UpToCaw(), (std::vector<std::string>{"A1", "B1", "G1N", "G1F", "M10000", "M20450", "CAW"}));
   EXPECT_EQ(sim_->CountOf("MEA"), 2);
   EXPECT_NEAR(core::ClbBlock[0][10], (0.8 + 0.02) * kWhiteReference[10], 1e-4);

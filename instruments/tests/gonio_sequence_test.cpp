@@ -111,10 +111,12 @@ TEST_F(GonioSequenceTest, FlaggedRowsAreSkippedAndTheTiltStepsFollowTheUnit) {
   Rudu(2, 45, 0, 10.03f);
   RebuildAngleTables();
   core::GeometryErrorFlags[1] = 1;
+  core::SideColourValues[0][1][core::kSideL] = 55;  // from an earlier measurement
   ASSERT_EQ(StartGonioRun(false), GonioRunRefusal::kNone);
   JoinGonioRun();
   EXPECT_EQ(core::SideFilterCode[0][1], 99);
   EXPECT_EQ(core::SideSpectra[0][1][0], 0.0);
+  EXPECT_EQ(core::SideColourValues[0][1][core::kSideL], 0.0) << "no colour of the earlier sample stays";
   EXPECT_EQ(sim_->CountOf("MEA"), 2);
   // 30 degrees of 0.036: 833 steps forward from home; then back to 10.03: -554.7 steps.
   EXPECT_EQ(sim_->CountOf("N1F00833"), 1);

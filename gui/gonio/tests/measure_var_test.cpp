@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/gamut_solids.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -28,6 +29,7 @@
 #include "gui/gonio/measure_var_dialog.h"
 #include "gui/gonio/tests/window_settings.h"
 #include "instruments/tests/gonio_test_support.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -83,6 +85,9 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
     EXPECT_FALSE(dlg.led_page().IsWindowVisible());
     EXPECT_FALSE(dlg.measure_page().IsWindowVisible());
     testkit::Driver page(dlg.graph_page());
+    // The view presets show their pictures at the pictures' size.
+    for (int id = c1::kTri; id <= c1::kLb; ++id)
+      EXPECT_EQ(dlg.graph_page().GetDlgItem(id).GetWindowRect().Width(), gfx::LoadResource("TRIU")->Width()) << id;
     page.Click(c1::kSideB);  // both sides
     dlg.DrawGraphAreas();
     d.Screenshot("gonio_window_3d_areas.png");
@@ -214,10 +219,15 @@ TEST_F(MeasureVarTest, OffLineTheRunCommandsOnlySayOffLine) {
 // its measuring type and its tables from the settings copies itself.
 TEST_F(MeasureVarTest, TheWindowReadsItsSettingsAndTablesWhenOpenedFirst) {
   core::MeasureConditions.MeasureType = 6;
+  // An off-line goniometer with the tilt unit: the step constants are the tilt unit's.
+  core::SettingsBlock.GonioModelSetting = core::kGonioModelOffLine;
+  core::SettingsBlock.GonioOptionSetting = core::kOptionTilt;
   testing::SaveWindowSettings();
   core::DataFolder = "C:";
   core::MeasureConditions.MeasureType = 0;
   std::fill(std::begin(core::ColorantCount), std::end(core::ColorantCount), 0);
+  std::fill(std::begin(core::AxisStepAngles), std::end(core::AxisStepAngles), 1.0);
+  core::OptimalSolidTriangleCount = 0;
   testkit::Prompts prompts;
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -227,6 +237,9 @@ TEST_F(MeasureVarTest, TheWindowReadsItsSettingsAndTablesWhenOpenedFirst) {
   EXPECT_EQ(core::DataFolder, "C:\\GonioData");
   EXPECT_EQ(core::MeasureConditions.MeasureType, 6);
   EXPECT_EQ(core::ColorantCount[0], 100) << "the primary data are loaded";
+  EXPECT_GT(core::OptimalSolidTriangleCount, 0) << "the colour-space bodies are built";
+  EXPECT_DOUBLE_EQ(core::AxisStepAngles[0], 0.048);
+  EXPECT_DOUBLE_EQ(core::AxisStepAngles[2], 0.036);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{});
 }
 
@@ -350,8 +363,10 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
     EXPECT_EQ(d.Text(mv::kDataPath), "C:\\GonioData");
     EXPECT_FALSE(platform::fs::FolderExists("C:\\NewData"));
     for (int answer : {ui::IDYES, ui::IDNO, ui::IDNO, ui::IDNO}) prompts.Answer(answer);
+    core::SideFileName[0] = "old.csv";
     settle("C:\\NewData");
     EXPECT_EQ(core::DataFolder, "C:\\NewData");
+    EXPECT_EQ(core::SideFileName[0], "") << "the cleared side names no file";
     EXPECT_TRUE(platform::fs::FolderExists("C:\\NewData\\ImageData\\WorkData\\TD"));
     EXPECT_TRUE(platform::fs::FileExists("C:\\NewData\\Readme.txt"));
     // A marker file names its folder; any other file is refused.

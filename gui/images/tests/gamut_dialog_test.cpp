@@ -8,6 +8,7 @@
 #include "core/data/state/gamut_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/images/tests/image_test_state.h"
@@ -23,6 +24,7 @@ namespace synthetic = engine::testing;
 using core::GamutPigments;
 using core::GamutViewState;
 using gui::images::CZQGamut;
+using gui::images::GamutAmountsOf;
 using gui::images::GamutCoatingOf;
 using gui::images::GamutGeometryOffset;
 using gui::images::GamutTables;
@@ -112,6 +114,19 @@ TEST(GamutMarksTest, CoatingByCoatTypeAndFirstGeometryByModel) {
   for (const auto& [coat_type, coating] : coatings) EXPECT_EQ(GamutCoatingOf(coat_type), coating) << coat_type;
   for (int model = -1; model <= 46; ++model)
     EXPECT_EQ(GamutGeometryOffset(model), model == 12 || (model >= 15 && model <= 17) ? 1 : 0) << model;
+}
+
+TEST_F(GamutDialogTest, TheTotalIsTheWorksTotalColorMaterialOrElseTheStandardMetallics) {
+  core::GamutSelection s;
+  s.absorption[0] = synthetic::kBlue;
+  s.absorption[1] = synthetic::kYellow;
+  s.absorption[2] = synthetic::kRed;
+  s.metallic = synthetic::kAluminium;
+  const double standard = GamutAmountsOf(s).total;
+  database::WorkLayerTotal1(core::WorkTable[0]) = 42.5;
+  EXPECT_EQ(GamutAmountsOf(s).total, 42.5);
+  database::WorkLayerTotal1(core::WorkTable[0]) = 0;
+  EXPECT_EQ(GamutAmountsOf(s).total, standard);
 }
 
 TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut) {

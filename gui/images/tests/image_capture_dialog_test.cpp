@@ -181,6 +181,15 @@ TEST_F(ImageCaptureTest, WheelActsOnlyOverA3DKind) {
     d.Click(1067);  // "3D"
     d.Wheel(centre, 120);
     EXPECT_EQ(viewer.View().Popup()->Positions().p, 210);
+    // A left release during a right drag alone leaves the magnification drag running.
+    const int zoom = d.Get<ui::ScrollBar>(kBarZoom).GetScrollPos();
+    d.Mouse(ui::WM_RBUTTONDOWN, centre, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, centre);
+    d.Mouse(ui::WM_MOUSEMOVE, {centre.x, centre.y + 9}, ui::MK_RBUTTON);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarZoom).GetScrollPos(), zoom + 3);
+    d.Mouse(ui::WM_RBUTTONUP, {centre.x, centre.y + 9});
+    d.Mouse(ui::WM_MOUSEMOVE, {centre.x, centre.y + 30});
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarZoom).GetScrollPos(), zoom + 3) << "the right release ends it";
     d.Click(ui::IDCANCEL);
   });
 }
