@@ -338,8 +338,9 @@ void CGCMSParam::OnNdRead() {
   const auto path = ChooseDataFile(false, "diz");
   if (!path) return;
   const auto texts = instruments::gonio::ReadNdFilterFile(*path);
+  if (!texts) return;  // the factors and their edits stay as they were
   UpdateData(true);
-  for (int i = 0; i < 9; ++i) nd_[i] = texts[i];
+  for (int i = 0; i < 9; ++i) nd_[i] = (*texts)[i];
   UpdateData(false);
 }
 
