@@ -51,6 +51,7 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, ViewParams params, ImageVie
       const ui::Rect dialog = ui::Window(owner).GetWindowRect();
       return ui::Point{dialog.left, dialog.top};
     }
+    if (anchor == PopupAnchor::kInsidePictureRight) return ui::Point{r.right - 210, r.top};
     return ui::Point{anchor == PopupAnchor::kLeftOfPicture ? r.left - 360 : r.right, r.top};
   };
   policy.redraw = std::move(params.redraw);

@@ -25,7 +25,10 @@ struct RememberedBars {
   int vertical = 0;
 };
 
-enum class PopupAnchor { kLeftOfPicture, kRightOfPicture, kDialogCorner };
+// Where a double click shows the 3D settings pop-up: left of the picture, at its right edge,
+// at the dialog's corner, or 210 pixels inside its right edge; always at the picture's top
+// but for the corner.
+enum class PopupAnchor { kLeftOfPicture, kRightOfPicture, kDialogCorner, kInsidePictureRight };
 
 struct ViewParams {
   int owner_kind = 0;

@@ -158,7 +158,7 @@ const char* Image3PageCaption(int page, int v) {
 
 CZQImage3::CZQImage3(ui::Window parent)
     : ViewerDialog(Template(), parent,
-                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
+                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kInsidePictureRight,
                               &topography_bars, [] { return Image3PageHasView(core::Image3ViewMode); },
                               NearWheelDistance, [this] { RedrawImage3(); }}) {}
 
@@ -1066,11 +1066,10 @@ void CZQImage3::OnPaint() {
 void CZQImage3::OnPage(int id) { SelectImage3Mode(id - kPageButton0); }
 
 void CZQImage3::OnView(int id) {
-  if (id != kButtonTri) {
-    view_.PresetButton(id);
-    return;
-  }
-  PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
+  const auto button = static_cast<graphs::ViewButton>(std::clamp(id - kButtonTri, 0, 3));
+  PresetView p = PresetFor(button, -1000);
+  // The instrument view has presets of its own: nearer, smaller, centred on the map, and AB
+  // seen without a turn.
   if (core::Image3ViewMode == 9) {
     const bool profiler = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel);
     p.view.viewerDistance = 3000;
@@ -1079,6 +1078,10 @@ void CZQImage3::OnView(int id) {
     p.view.offsetZ = -250;
     p.view.scaleX = p.view.scaleY = p.view.scaleZ = 0.9;
     p.m = 60;
+    if (button == graphs::ViewButton::kAb) {
+      p.view.turnAngle = 0;
+      p.h = 405;
+    }
   }
   view_.ApplyPreset(p);
 }
@@ -1094,11 +1097,10 @@ void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id == kPanYBar) {
     PanScroll(code, pos, bar, false);
   } else if (id == kLevelBar && code != ui::SB_ENDSCROLL) {
-    const int p = graphs::StepScrollPosition(bar.GetScrollPos(),
-                                             code == ui::SB_PAGEUP     ? ui::SB_LINEUP
-                                             : code == ui::SB_PAGEDOWN ? ui::SB_LINEDOWN
-                                                                       : code,
-                                             pos, 200);
+    // A page of the level slider is ten levels.
+    const int p = code == ui::SB_PAGEUP     ? std::max(0, bar.GetScrollPos() - 10)
+                  : code == ui::SB_PAGEDOWN ? std::min(200, bar.GetScrollPos() + 10)
+                                            : graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 200);
     bar.SetScrollPos(p, true);
     core::Image3LSLevel = 200 - p;
     RedrawImage3();
@@ -1162,6 +1164,7 @@ void CZQImage3::OnZoom() {
     SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
     pan_limit_[k] = size - page;
   }
+  // Only the instrument view shows the zoom: another page is not painted over.
   if (core::Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 

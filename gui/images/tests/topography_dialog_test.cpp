@@ -198,6 +198,29 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
 
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
     EXPECT_EQ(core::Image3LSLevel, 50);
+    d.Scroll(kLevelBar, ui::SB_PAGEDOWN);  // a page is ten levels
+    EXPECT_EQ(core::Image3LSLevel, 40);
+
+    // The instrument view's presets: nearer and smaller, and AB without a turn.
+    d.Click(kPageButton0 + 9);
+    const struct {
+      int button;
+      double turn, tilt;
+      int turn_bar;
+    } presets[] = {{gui::images::kButtonAb, 0, 90, 405}, {gui::images::kButtonLa, 270, 0, 315}};
+    for (const auto& c : presets) {
+      d.Click(c.button);
+      EXPECT_EQ(core::View3DState.turnAngle, c.turn) << c.button;
+      EXPECT_EQ(core::View3DState.tiltAngle, c.tilt) << c.button;
+      EXPECT_EQ(core::View3DState.viewerDistance, 3000) << c.button;
+      EXPECT_EQ(core::View3DState.scaleX, 0.9) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarTurn).GetScrollPos(), c.turn_bar) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 60) << c.button;
+    }
+    d.Click(kPageButton0 + 4);
+    d.Click(gui::images::kButtonAb);
+    EXPECT_EQ(core::View3DState.turnAngle, 90) << "AB elsewhere keeps its turn";
+    EXPECT_EQ(core::View3DState.viewerDistance, 5000);
 
     d.Choose(kZoomCombo, 2);  // X4
     EXPECT_EQ(core::Image3Zoom, 2);
@@ -240,6 +263,11 @@ TEST_F(TopographyViewerTest, MouseActsOnlyOnTheThreeDimensionalPages) {
     EXPECT_EQ(popup->Positions().p, p + 10);
     d.DoubleClickAt(centre);
     EXPECT_TRUE(popup->IsWindowVisible());
+    // The pop-up stands 210 pixels inside the picture's right edge, at its top.
+    const ui::Rect picture = d.Control(kGraphArea).GetWindowRect();
+    const ui::Rect shown = popup->GetWindowRect();
+    EXPECT_EQ(shown.left, picture.right - 210);
+    EXPECT_EQ(shown.top, picture.top);
     d.Click(ui::IDCANCEL);
   });
 }
