@@ -101,11 +101,12 @@ gfx::Font GothicFont(int height) {
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
-// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count.
+// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count, 5 x 5
+// sub-cells of a fifth of a bin each.
 template <class Count, class Fill>
 void DensityCells(int ni, int nj, Count count, Fill fill) {
   images::DensityCells(
-      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill);
+      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill, 0.2);
 }
 
 // A filled rectangle between two mapped plot points.
@@ -577,7 +578,8 @@ void CZQImage3::PaintImage3BandSlices() {
             [](double c) { return 20 * std::pow(c, 0.2); },
             [&](double a0, double b0, double a1, double b1, gfx::Color c) {
               FillBetween(dc, upper, (a0 - 75) * unit, (b0 - 75) * unit, (a1 - 75) * unit, (b1 - 75) * unit, c);
-            });
+            },
+            0.2);
         UsePen(dc, gfx::RGB(50, 50, 50));
         for (int i = 1; i <= 7; ++i) {
           if (i == 4) continue;
