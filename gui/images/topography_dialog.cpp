@@ -339,6 +339,7 @@ void CZQImage3::PaintImage3ImagePage() {
       UsePen(dc, gfx::RGB(200, 200, 200));
       Outline(dc, 80, 5, 598, 523);
       PageColourBar(dc, 643, 658, 10);
+      Outline(dc, 643, 10, 658, 510);
       dc.SetTextColor(gfx::RGB(160, 160, 160));
       UsePen(dc, gfx::RGB(200, 200, 200));
       for (int k = 0; k <= 20; ++k) {
@@ -378,6 +379,7 @@ void CZQImage3::PaintImage3ImagePage() {
       UsePen(dc, gfx::RGB(200, 200, 200));
       Outline(dc, x0, y0, x0 + 512, y0 + 512);
       PageColourBar(dc, x0 + 572, x0 + 592, y0 + 6);
+      Outline(dc, x0 + 572, y0 + 6, x0 + 592, y0 + 506);
       dc.SelectFont(GothicFont(12));
       dc.SetTextColor(gfx::RGB(160, 160, 160));
       UsePen(dc, gfx::RGB(200, 200, 200));

@@ -341,6 +341,8 @@ TEST_F(TopographyViewerTest, Screenshots) {
     const float h = 60.0f * std::sin(100 / 40.0f) * std::cos(200 / 50.0f);
     EXPECT_EQ(d.Pixel(kGraphArea, x0 + 100, y0 + 200),
               gui::images::DensityColourRamp(ProfilerPageLevel(h, 1), gui::images::RampSteps::kSixteen));
+    // The colour bar has its frame over its white top row.
+    EXPECT_EQ(d.Pixel(kGraphArea, x0 + 580, y0 + 6), gfx::RGB(200, 200, 200));
     core::CurrentInstrumentModel = 43;
     d.Choose(kGraphKindCombo, 0);
     d.Paint();
