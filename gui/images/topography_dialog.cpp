@@ -86,7 +86,8 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-RememberedBars topography_bars;
+// Each view bar remembers its own last position.
+RememberedBars topography_bars{0, 0, 0, true};
 
 int ImageVariation() { return core::MeasureConditions.MeasureType; }
 

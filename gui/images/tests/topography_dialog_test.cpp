@@ -196,6 +196,21 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(core::View3DState.offsetZ, -1000);
     EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 100);
 
+    // Each view bar remembers its own last position: a magnification to the turn bar's last
+    // position still redraws.
+    d.Click(kPageButton0 + 5);
+    const ui::Rect area = d.Control(kGraphArea).GetClientRect();
+    auto picture = [&] {
+      std::vector<gfx::Color> row;
+      for (int x = 0; x < area.right; x += 3) row.push_back(d.Pixel(kGraphArea, x, area.bottom / 2));
+      return row;
+    };
+    d.Scroll(gui::images::kBarTurn, ui::SB_THUMBPOSITION, 150);
+    const auto turned = picture();
+    d.Scroll(gui::images::kBarZoom, ui::SB_THUMBPOSITION, 150);
+    EXPECT_EQ(core::View3DState.scaleX, 1.5);
+    EXPECT_NE(picture(), turned);
+
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
     EXPECT_EQ(core::Image3LSLevel, 50);
     d.Scroll(kLevelBar, ui::SB_PAGEDOWN);  // a page is ten levels
