@@ -91,10 +91,10 @@ const ui::DialogTemplate& Template() {
         {ui::IDCANCEL, ControlKind::kButton, "Return", 378, 322, 30, 14, ui::WS_TABSTOP},
         // The geometry plot and its view, right of the table.
         {md::kPlot, ControlKind::kFrame, "", 414, 6, 250, 206, ui::SS_BLACKFRAME},
-        {md::kTri, ControlKind::kButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kAb, ControlKind::kButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kLa, ControlKind::kButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kLb, ControlKind::kButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kTri, ControlKind::kOwnerDrawButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kAb, ControlKind::kOwnerDrawButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLa, ControlKind::kOwnerDrawButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLb, ControlKind::kOwnerDrawButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
         {md::kTurnBar, ControlKind::kScrollBar, "", 414, 240, 94, 9},
         {md::kZoomBar, ControlKind::kScrollBar, "", 414, 251, 94, 9},
         {md::kTiltBar, ControlKind::kScrollBar, "", 510, 216, 9, 44, ui::SBS_VERT},
@@ -256,6 +256,8 @@ bool CZQMesdef::OnInitDialog() {
     info.nMin = -1800, info.nMax = 1810, info.nPage = 10, info.nPos = 0;
     GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
   }
+  graphs::EnsureViewButtonPictures();
+  for (int id = md::kTri; id <= md::kLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
   popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
   popup_->CreatePopup();
   popup_->SetOwnerKind(1);

@@ -269,6 +269,7 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
     const ui::Point in{plot.left - origin.x + 60, plot.top - origin.y + 60};
     auto bar = [&](int id) { return dlg.GetDlgItem<ui::ScrollBar>(id).GetScrollPos(); };
     EXPECT_EQ(core::View3DState.turnAngle, -15) << "TRI on opening";
+    EXPECT_EQ(d.Pixel(md::kTri, 3, 3), platform::gfx::RGB(0, 0, 0)) << "the preset buttons show their pictures";
     EXPECT_EQ(bar(md::kTurnBar), 360);
     d.Mouse(ui::WM_LBUTTONDOWN, in, ui::MK_LBUTTON);
     d.Mouse(ui::WM_MOUSEMOVE, {in.x + 25, in.y}, ui::MK_LBUTTON);
