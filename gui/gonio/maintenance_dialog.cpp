@@ -182,9 +182,13 @@ void RUDUMachine::OnArmHome() {
     MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
     return;
   }
-  t[0] = 180.0;
-  t[1] = 90.0;
-  if (Drive(kArms, [&] { MoveArms(t[0], t[1]); })) PaintEncoders();
+  // The home targets replace the typed ones only when the arms really go there.
+  if (Drive(kArms, [&] {
+        t[0] = 180.0;
+        t[1] = 90.0;
+        MoveArms(t[0], t[1]);
+      }))
+    PaintEncoders();
 }
 
 void RUDUMachine::OnStageGo() {
@@ -218,8 +222,8 @@ void RUDUMachine::OnStageHome() {
     MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
     return;
   }
-  s.TargetAngles[2] = s.TargetAngles[3] = 0;
-  if (Drive(kStages, [] {
+  if (Drive(kStages, [&s] {
+        s.TargetAngles[2] = s.TargetAngles[3] = 0;
         gonio::HomeTilt();
         gonio::HomeRotation();
       }))

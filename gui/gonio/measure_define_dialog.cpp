@@ -35,21 +35,19 @@ constexpr int kRangeIds[6] = {md::kMeasureStart, md::kMeasureEnd, md::kMeasureIn
                               md::kCcmStart,     md::kCcmEnd,     md::kCcmInterval};
 constexpr int kCountIds[5] = {md::kCountMeasure, md::kCountBase, md::kCountRef, md::kCountActive, md::kCountError};
 constexpr std::uint32_t kCellStyle = ui::ES_CENTER | ui::WS_BORDER | ui::WS_TABSTOP;
-// The flag list: a number column, then Measure, Base, Ref. Gr., Active and Error, one line
-// per page row under a header line.
-constexpr int kFlagNumberWidth = 44, kFlagColumnWidth = 36, kFlagLine = 17, kFlagHeader = 18;
+// The left half stands below a two-line column header and the usage labels above the list.
+constexpr int kHeaderDrop = 9;
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = [] {
     std::vector<ui::ControlTemplate> c;
-    static const char* const kHeads[4] = {"Theta-in / ILMNT", "Phai-in / RCV", "Theta-out / TILT", "Phai-out / ROT"};
-    for (int col = 0; col < 4; ++col) c.push_back({-1, ControlKind::kStatic, kHeads[col], 8 + 52 * col, 6, 50, 9});
+    c.push_back({md::kColumnHeader, ControlKind::kFrame, "", 8, 4, 208, 20});
     for (int r = 0; r < md::kPageRows; ++r)
       for (int col = 0; col < 4; ++col)
         c.push_back({md::CellId(col, r), ControlKind::kEdit, "", 8 + 52 * col, 17 + 12 * r, 48, 11, kCellStyle});
     const ui::ControlTemplate rest[] = {
         {md::kTableBar, ControlKind::kScrollBar, "", 214, 17, 9, 240, ui::SBS_VERT},
-        {md::kFlagList, ControlKind::kFrame, "", 228, 6, 150, 251, 0, ui::WS_EX_STATICEDGE},
+        {md::kFlagList, ControlKind::kFrame, "", 228, 17, 180, 240, 0, ui::WS_EX_STATICEDGE},
         {-1, ControlKind::kStatic, "Measure", 228, 262, 30, 9},
         {md::kCountMeasure, ControlKind::kStatic, "", 260, 262, 16, 9},
         {-1, ControlKind::kStatic, "Base", 280, 262, 20, 9},
@@ -67,18 +65,24 @@ const ui::DialogTemplate& Template() {
         {md::kInputNormal, ControlKind::kButton, "Normal", 20, 292, 44, 11},
         {md::kInputRuduLamp, ControlKind::kFrame, "", 68, 292, 5, 11},
         {md::kInputRudu, ControlKind::kButton, "RUDU", 74, 292, 44, 11},
-        {-1, ControlKind::kStatic, "Measure Wave Length START", 140, 282, 100, 9},
-        {md::kMeasureStart, ControlKind::kEdit, "", 242, 281, 30, 11, kCellStyle},
-        {-1, ControlKind::kStatic, "Measure Wave Length END", 140, 294, 100, 9},
-        {md::kMeasureEnd, ControlKind::kEdit, "", 242, 293, 30, 11, kCellStyle},
-        {-1, ControlKind::kStatic, "Measure Wave Length INTERVAL", 140, 306, 100, 9},
-        {md::kMeasureInterval, ControlKind::kEdit, "", 242, 305, 30, 11, kCellStyle},
-        {-1, ControlKind::kStatic, "CCM Wave Length START", 280, 282, 90, 9},
-        {md::kCcmStart, ControlKind::kEdit, "", 372, 281, 30, 11, kCellStyle},
-        {-1, ControlKind::kStatic, "CCM Wave Length END", 280, 294, 90, 9},
-        {md::kCcmEnd, ControlKind::kEdit, "", 372, 293, 30, 11, kCellStyle},
-        {-1, ControlKind::kStatic, "CCM Wave Length INTERVAL", 280, 306, 90, 9},
-        {md::kCcmInterval, ControlKind::kEdit, "", 372, 305, 30, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "Measure Wave Length START", 131, 282, 108, 9},
+        {md::kMeasureStart, ControlKind::kEdit, "", 240, 281, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 265, 282, 10, 9},
+        {-1, ControlKind::kStatic, "Measure Wave Length END", 131, 294, 108, 9},
+        {md::kMeasureEnd, ControlKind::kEdit, "", 240, 293, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 265, 294, 10, 9},
+        {-1, ControlKind::kStatic, "Measure Wave Length INTERVAL", 131, 306, 108, 9},
+        {md::kMeasureInterval, ControlKind::kEdit, "", 240, 305, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 265, 306, 10, 9},
+        {-1, ControlKind::kStatic, "CCM Wave Length START", 277, 282, 99, 9},
+        {md::kCcmStart, ControlKind::kEdit, "", 377, 281, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 402, 282, 10, 9},
+        {-1, ControlKind::kStatic, "CCM Wave Length END", 277, 294, 99, 9},
+        {md::kCcmEnd, ControlKind::kEdit, "", 377, 293, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 402, 294, 10, 9},
+        {-1, ControlKind::kStatic, "CCM Wave Length INTERVAL", 277, 306, 99, 9},
+        {md::kCcmInterval, ControlKind::kEdit, "", 377, 305, 24, 11, kCellStyle},
+        {-1, ControlKind::kStatic, "nm", 402, 306, 10, 9},
         {md::kModel, ControlKind::kComboBox, "", 8, 314, 120, 60, ui::CBS_DROPDOWNLIST | ui::WS_TABSTOP},
         {md::kAllClear, ControlKind::kButton, "All Clear", 140, 322, 60, 14, ui::WS_TABSTOP},
         {md::kImport, ControlKind::kButton, "Import CSV File", 204, 322, 70, 14, ui::WS_TABSTOP},
@@ -87,10 +91,10 @@ const ui::DialogTemplate& Template() {
         {ui::IDCANCEL, ControlKind::kButton, "Return", 378, 322, 30, 14, ui::WS_TABSTOP},
         // The geometry plot and its view, right of the table.
         {md::kPlot, ControlKind::kFrame, "", 414, 6, 250, 206, ui::SS_BLACKFRAME},
-        {md::kTri, ControlKind::kButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kAb, ControlKind::kButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kLa, ControlKind::kButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
-        {md::kLb, ControlKind::kButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kTri, ControlKind::kOwnerDrawButton, "TRI", 414, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kAb, ControlKind::kOwnerDrawButton, "AB", 438, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLa, ControlKind::kOwnerDrawButton, "LA", 462, 216, 22, 20, ui::WS_TABSTOP},
+        {md::kLb, ControlKind::kOwnerDrawButton, "LB", 486, 216, 22, 20, ui::WS_TABSTOP},
         {md::kTurnBar, ControlKind::kScrollBar, "", 414, 240, 94, 9},
         {md::kZoomBar, ControlKind::kScrollBar, "", 414, 251, 94, 9},
         {md::kTiltBar, ControlKind::kScrollBar, "", 510, 216, 9, 44, ui::SBS_VERT},
@@ -106,22 +110,29 @@ const ui::DialogTemplate& Template() {
         {md::kReflection, ControlKind::kButton, "Reflection", 532, 246, 40, 11},
         {md::kTransmissionLamp, ControlKind::kFrame, "", 576, 246, 5, 11},
         {md::kTransmission, ControlKind::kButton, "Transmission", 582, 246, 44, 11},
-        {md::kAngleNames, ControlKind::kFrame, "", 414, 264, 50, 52},
+        {md::kAngleNames, ControlKind::kFrame, "", 414, 264, 50, 58},
         {md::kSliders[0], ControlKind::kScrollBar, "", 468, 266, 150, 9},
         {md::kSliders[1], ControlKind::kScrollBar, "", 468, 278, 150, 9},
         {md::kSliders[2], ControlKind::kScrollBar, "", 468, 290, 150, 9},
         {md::kSliders[3], ControlKind::kScrollBar, "", 468, 302, 150, 9},
-        {md::kAngleValues, ControlKind::kFrame, "", 622, 264, 42, 52},
+        {md::kAngleValues, ControlKind::kFrame, "", 622, 264, 42, 58},
         {md::kApply, ControlKind::kButton, "Apply", 468, 320, 40, 14, ui::WS_TABSTOP},
         {md::kReset, ControlKind::kButton, "Reset", 512, 320, 40, 14, ui::WS_TABSTOP},
     };
     c.insert(c.end(), std::begin(rest), std::end(rest));
+    for (auto& t : c)
+      if (t.x < 414 && t.y >= 17) t.y += kHeaderDrop;
+    // The usage labels stand over the list's columns (its layout: FlagListCells).
+    static const char* const kUsage[5] = {"Measure", "Base", "Ref. Gr.", "Active", "Error"};
+    for (int j = 0; j < 5; ++j)
+      c.push_back(
+          {-1, ControlKind::kStatic, kUsage[j], 228 + 180 / 31 + (j + 1) * (180 * 5 / 31), 15, 29, 9, ui::SS_CENTER});
     return c;
   }();
   static const ui::DialogTemplate t{kMeasureDefineDialogId,
                                     "Measure Define",
                                     668,
-                                    342,
+                                    342 + kHeaderDrop,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -152,22 +163,26 @@ int ConvertRow(int direction, int i, bool store = true) {
 
 int md::CellId(int column, int row) { return column == 0 ? 1823 + row : 1000 + column + 3 * row; }
 
-FlagHit FlagListHit(int x, int y) {
+FlagListLayout FlagListCells(int width, int height) {
+  FlagListLayout l;
+  const int cell = 4 * width / 31, gap = width / 31, line = 2 * height / 61;
+  for (int j = 0; j < 5; ++j) {
+    l.column[j][0] = gap + (j + 1) * (cell + gap);
+    l.column[j][1] = l.column[j][0] + cell;
+  }
+  for (int i = 0; i < md::kPageRows; ++i) {
+    l.row[i][0] = height * (3 * i + 1) / 61;
+    l.row[i][1] = l.row[i][0] + line;
+  }
+  return l;
+}
+
+FlagHit FlagListHit(const FlagListLayout& l, int x, int y) {
   FlagHit hit;
-  for (int c = 0; c < 4; ++c) {
-    const int left = kFlagNumberWidth + kFlagColumnWidth * c;
-    if (left <= x && x <= left + kFlagColumnWidth - 1) {
-      hit.column = c;
-      break;
-    }
-  }
-  for (int r = 0; r < md::kPageRows; ++r) {
-    const int top = kFlagHeader + kFlagLine * r;
-    if (top <= y && y <= top + kFlagLine - 1) {
-      hit.row = r;
-      break;
-    }
-  }
+  for (int c = 0; c < 4 && hit.column < 0; ++c)
+    if (l.column[c][0] <= x && x <= l.column[c][1]) hit.column = c;
+  for (int r = 0; r < md::kPageRows && hit.row < 0; ++r)
+    if (l.row[r][0] <= y && y <= l.row[r][1]) hit.row = r;
   if (hit.column < 0 || hit.row < 0) return {};
   return hit;
 }
@@ -197,7 +212,9 @@ void CZQMesdef::DoDataExchange(ui::DataExchange& dx) {
 bool CZQMesdef::OnInitDialog() {
   Dialog::OnInitDialog();
   auto& e = Editor();
+  const std::int32_t previous_input = e.InputCoordinateSystem;
   std::memset(&e, 0, sizeof e);
+  e.InputCoordinateSystem = previous_input;
   core::AccessSettingsFile(core::kSettingsReadData);
   const auto& b = core::SettingsBlock;
   core::CurrentGeometryCoordinates = b.GeometryCoordinateSetting;
@@ -209,10 +226,11 @@ bool CZQMesdef::OnInitDialog() {
     for (int k = 0; k < 4; ++k) (mode == 0 ? e.NormTable : e.RuduTable)[k][i] = row[k];
     e.Usage[i] = b.GeometryKinds[i];
     e.ConversionStatus[i] = ConvertRow(mode, i);
+    // An empty definition keeps the input and plot choices of the last opening.
+    e.InputCoordinateSystem = mode;
+    core::GeometryPlotCoordinates = mode;
+    core::GeometryPlotShowMode = 1;
   }
-  e.InputCoordinateSystem = mode;
-  core::GeometryPlotCoordinates = mode;
-  core::GeometryPlotShowMode = 1;
   for (int k = 0; k < 3; ++k) {
     e.Ranges[k] = b.WavelengthRange[k];
     e.Ranges[3 + k] = b.DataWavelengthRange[k];
@@ -238,6 +256,8 @@ bool CZQMesdef::OnInitDialog() {
     info.nMin = -1800, info.nMax = 1810, info.nPage = 10, info.nPos = 0;
     GetDlgItem<ui::ScrollBar>(id).SetScrollInfo(info);
   }
+  graphs::EnsureViewButtonPictures();
+  for (int id = md::kTri; id <= md::kLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
   popup_ = std::make_unique<graphs::C3DSettingDialog>(this);
   popup_->CreatePopup();
   popup_->SetOwnerKind(1);
@@ -271,26 +291,36 @@ void CZQMesdef::SetSliders() {
 }
 
 void CZQMesdef::DrawValuePanels() {
-  const bool normal = Editor().InputCoordinateSystem == 0;
+  const int mode = Editor().InputCoordinateSystem;
+  // Two 32-byte lines whose blanks place each name over its column; \xCE\xB8 is theta, \xCF\x86 phi.
+  static const char* const kHeader[2][2] = {
+      {"    Illuminant       Receave    ", "    \xCE\xB8      \xCF\x86      \xCE\xB8      \xCF\x86  "},
+      {"   ILMNT    RCV     TLT     RTT ", "    \xCE\xB8      \xCE\xB8      \xCE\xB8      \xCF\x86  "}};
   static const char* const kNames[2][4] = {{"ILMNT \xCE\xB8", "ILMNT \xCF\x86", "RCV   \xCE\xB8", "RCV   \xCF\x86"},
                                            {"ILMNT \xCE\xB8", "RCV   \xCE\xB8", "TLT   \xCE\xB8", "RTT   \xCF\x86"}};
-  const float* values = normal ? current_norm_ : current_rudu_;
-  for (int panel : {md::kAngleNames, md::kAngleValues}) {
+  const gfx::Color grey = gfx::RGB(60, 60, 60), black = gfx::RGB(0, 0, 0);
+  for (int panel : {md::kColumnHeader, md::kAngleNames, md::kAngleValues}) {
     ui::Window w = GetDlgItem(panel);
     auto dc = w.GetDC();
     if (!dc) continue;
-    const gfx::Color back = panel == md::kAngleNames ? gfx::RGB(60, 60, 60) : gfx::RGB(0, 0, 0);
+    const gfx::Color back = panel == md::kAngleValues ? black : grey;
     dc->FillSolidRect(w.GetClientRect(), back);
+    if (mode != 0 && mode != 1) continue;
     dc->SelectFont(
         gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+    dc->SetBkMode(gfx::OPAQUE);
     dc->SetBkColor(back);
-    dc->SetTextColor(panel == md::kAngleNames ? gfx::RGB(255, 255, 255) : gfx::RGB(200, 200, 0));
-    // The four rows stand beside the four sliders.
-    const int step = std::max(14, w.GetClientRect().bottom / 4);
+    dc->SetTextColor(panel == md::kAngleValues ? gfx::RGB(200, 200, 0) : gfx::RGB(255, 255, 255));
+    if (panel == md::kColumnHeader) {
+      dc->TextOut(0, 2, kHeader[mode][0]);
+      dc->TextOut(0, 15, kHeader[mode][1]);
+      continue;
+    }
+    const float* values = mode == 0 ? current_norm_ : current_rudu_;
     for (int k = 0; k < 4; ++k)
-      dc->TextOut(4, 2 + step * k,
-                  panel == md::kAngleNames ? kNames[normal ? 0 : 1][k]
-                                           : platform::text::Format("%6.1f", static_cast<double>(values[k])));
+      dc->TextOut(
+          10, 10 + 20 * k,
+          panel == md::kAngleNames ? std::string(kNames[mode][k]) : Format("%6.1f", static_cast<double>(values[k])));
   }
 }
 
@@ -348,45 +378,36 @@ void CZQMesdef::DrawFlagList() {
   auto dc = list.GetDC();
   if (!dc) return;
   const ui::Rect r = list.GetClientRect();
+  const FlagListLayout l = FlagListCells(r.right, r.bottom);
   dc->FillSolidRect(r, gfx::RGB(0, 0, 0));
-  dc->SelectFont(
-      gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-  dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SetTextColor(gfx::RGB(200, 200, 200));
-  static const char* const kHeads[5] = {"Meas", "Base", "Ref", "Act", "Err"};
-  for (int c = 0; c < 5; ++c) dc->TextOut(kFlagNumberWidth + kFlagColumnWidth * c + 2, 4, kHeads[c]);
   const auto& e = Editor();
-  // Each usage column has its own colour, so a flag is told by its colour at a glance.
   static constexpr gfx::Color kOn[4] = {gfx::RGB(50, 255, 50), gfx::RGB(50, 255, 255), gfx::RGB(255, 255, 50),
                                         gfx::RGB(50, 50, 255)};
   const gfx::Color off = gfx::RGB(50, 50, 50), yellow = gfx::RGB(255, 255, 0), black = gfx::RGB(0, 0, 0);
+  dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, yellow});
   dc->SetBkMode(gfx::OPAQUE);
   for (int row = 0; row < md::kPageRows; ++row) {
     const int i = page_top_ + row;
     const bool in_table = i < core::kEditorRows;
-    const int top = kFlagHeader + kFlagLine * row;
+    const int top = l.row[row][0], bottom = l.row[row][1];
     if (i == current_row_) {
-      dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, yellow});
       const gfx::Point frame[5] = {
-          {2, top}, {r.right - 2, top}, {r.right - 2, top + kFlagLine - 1}, {2, top + kFlagLine - 1}, {2, top}};
+          {8, top - 4}, {r.right - 8, top - 4}, {r.right - 8, bottom + 3}, {8, bottom + 3}, {8, top - 4}};
       dc->Polyline(frame);
     }
     dc->SetBkColor(i == current_row_ ? yellow : black);
     dc->SetTextColor(i == current_row_ ? black : yellow);
-    dc->TextOut(4, top + 2, Format("%5d:", i + 1));
+    dc->TextOut(10, top - 2, Format("%5d:", i + 1));
     const int k = in_table ? e.Usage[i] : 0;
     const bool measured = k >= 1 && k <= 8;
     const bool flags[4] = {measured, measured && ((k - 1) & 1) != 0, measured && ((k - 1) & 2) != 0,
                            measured && ((k - 1) & 4) != 0};
-    for (int c = 0; c < 5; ++c) {
-      const int left = kFlagNumberWidth + kFlagColumnWidth * c;
-      const ui::Rect cell{left + 8, top + 3, left + kFlagColumnWidth - 8, top + kFlagLine - 3};
-      if (c < 4) {
-        dc->FillSolidRect(cell, !in_table ? black : flags[c] ? kOn[c] : off);
-      } else if (in_table && e.ConversionStatus[i] != 0) {
-        dc->FillSolidRect(cell, gfx::RGB(200, 0, 0));
-      }
-    }
+    for (int c = 0; c < 4; ++c)
+      dc->FillSolidRect(ui::Rect{l.column[c][0], top, l.column[c][1], bottom}, !in_table  ? black
+                                                                               : flags[c] ? kOn[c]
+                                                                                          : off);
+    if (in_table && e.ConversionStatus[i] != 0)
+      dc->FillSolidRect(ui::Rect{l.column[4][0], top, l.column[4][1], bottom}, gfx::RGB(200, 0, 0));
   }
 }
 
@@ -584,6 +605,7 @@ void CZQMesdef::OnCellSetFocus(int id) {
       if (md::CellId(c, r) == id && page_top_ + r < core::kEditorRows) {
         current_row_ = page_top_ + r;
         LoadCurrentRow();
+        DrawLamps();
         DrawFlagList();
       }
 }
@@ -616,7 +638,7 @@ void CZQMesdef::OnCellKillFocus(int id) {
   e.ConversionStatus[i] = current_status_;
   for (int k = 0; k < 4; ++k) (direction == 0 ? e.RuduTable : e.NormTable)[k][i] = out[k];
   UpdateData(false);
-  CountUsage();
+  CountUsage();  // the Error count follows the row's new status at once
   RedrawGeometryPlot();
   DrawFlagList();
   DrawValuePanels();
@@ -659,10 +681,11 @@ void CZQMesdef::OnLButtonDown(unsigned, ui::Point pt) {
     RedrawGeometryPlot();
   }
   ui::Window list = GetDlgItem(md::kFlagList);
-  ui::Rect r = list.GetWindowRect();
-  ui::Point origin{0, 0};
-  ClientToScreen(&origin);
-  const FlagHit hit = FlagListHit(pt.x - (r.left - origin.x), pt.y - (r.top - origin.y));
+  ui::Point at = pt;
+  ClientToScreen(&at);
+  list.ScreenToClient(&at);
+  const ui::Rect client = list.GetClientRect();
+  const FlagHit hit = FlagListHit(FlagListCells(client.right, client.bottom), at.x, at.y);
   const int i = page_top_ + hit.row;
   if (hit.column < 0 || i >= core::kEditorRows) return;
   Editor().Usage[i] = ToggledUsage(Editor().Usage[i], hit.column);

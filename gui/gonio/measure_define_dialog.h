@@ -34,6 +34,7 @@ inline constexpr int kReflection = 1981, kTransmission = 1982;
 inline constexpr int kDispAllLamp = 2103, kEachLamp = 2104, kPlotNormalLamp = 2105, kPlotRuduLamp = 2106;
 inline constexpr int kReflectionLamp = 2107, kTransmissionLamp = 2108;
 inline constexpr int kSliders[4] = {1068, 1069, 1070, 1071};
+inline constexpr int kColumnHeader = 1388;
 inline constexpr int kAngleNames = 2124, kAngleValues = 2125, kApply = 1979, kReset = 1980;
 // The edit of column c (0..3) in page row r (0..19).
 int CellId(int column, int row);
@@ -44,7 +45,15 @@ int CellId(int column, int row);
 struct FlagHit {
   int column = -1, row = -1;
 };
-FlagHit FlagListHit(int x, int y);  // client pixels of the list
+// Where the list draws, in its client pixels for a client of `width` x `height`: [left, right]
+// of the Measure, Base, Ref. Gr., Active and Error columns and [top, bottom] of the 20 page
+// rows. A larger list gives proportionally larger cells.
+struct FlagListLayout {
+  int column[5][2] = {};
+  int row[20][2] = {};
+};
+FlagListLayout FlagListCells(int width, int height);
+FlagHit FlagListHit(const FlagListLayout& cells, int x, int y);
 // The usage code after a click in `column`: Measure sets 1 or clears every flag; the others
 // toggle their bit on a measured row.
 int ToggledUsage(int code, int column);

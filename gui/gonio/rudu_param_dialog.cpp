@@ -338,8 +338,9 @@ void CGCMSParam::OnNdRead() {
   const auto path = ChooseDataFile(false, "diz");
   if (!path) return;
   const auto texts = instruments::gonio::ReadNdFilterFile(*path);
+  if (!texts) return;  // the factors and their edits stay as they were
   UpdateData(true);
-  for (int i = 0; i < 9; ++i) nd_[i] = texts[i];
+  for (int i = 0; i < 9; ++i) nd_[i] = (*texts)[i];
   UpdateData(false);
 }
 
@@ -406,12 +407,19 @@ void CGCMSParam::PaintCoefficientChart() {
   dc->SelectFont(
       gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc->SetBkColor(gfx::RGB(0, 0, 0));
+  dc->SetTextColor(gfx::RGB(200, 200, 200));
+  for (int nm = 400; nm <= 700; nm += 100) {
+    const gfx::Point at = m.P((nm - 390) / 10 * 1000 / 34 - 25, -10);
+    dc->TextOut(at.x, at.y, Format("%3dnm", nm));
+  }
   dc->SetTextColor(gfx::RGB(255, 0, 0));
   const gfx::Point s = m.P(0, 1040);
   dc->TextOut(s.x, s.y, Format("SCALE:%4.1f", 2.0));
   const gfx::Color colours[3] = {gfx::RGB(200, 200, 200), gfx::RGB(0, 255, 255), gfx::RGB(50, 250, 10)};
   for (int t = 0; t < 3; ++t) {
-    dc->SelectPen({gfx::PS_SOLID, t == 0 ? 2 : 1, colours[t]});
+    // The white reference is drawn 5 chart units wide.
+    const int wide = std::max(1, static_cast<int>(5 * m.r.Width() / 1100.0 + 0.5));
+    dc->SelectPen({gfx::PS_SOLID, t == 0 ? wide : 1, colours[t]});
     std::vector<gfx::Point> line;
     for (int k = 0; k < 35; ++k) line.push_back(m.P(k * 1000 / 34, static_cast<int>(kTables[t][k] * 1000 / 2.0)));
     dc->Polyline(line);

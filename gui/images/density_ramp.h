@@ -18,10 +18,12 @@ platform::gfx::Color DensityColourRamp(double v, RampSteps steps = RampSteps::kS
 // The density map of an ni x nj table: cell (i, j) from its four corner counts (`count` gives
 // 0 past the table), each taken to a level by `level`, as 5 x 5 bilinear sub-cells; those
 // below level 2 are left out. `fill` gets each sub-cell's index corners and colour. The
-// sub-cells step by half an index, so a cell's 25 spread over two and a half indexes and
-// the cells after it paint over most of them: a lone busy bin shows as a soft blot.
+// sub-cells step by `step` of an index: half an index in the sample-image and confocal views,
+// so a cell's 25 spread over two and a half indexes and the cells after it paint over most
+// of them (a lone busy bin shows as a soft blot); a fifth in the topography viewer's pages,
+// where they tile their own cell.
 template <class Count, class Level, class Fill>
-void DensityCells(int ni, int nj, Count count, Level level, Fill fill) {
+void DensityCells(int ni, int nj, Count count, Level level, Fill fill, double step = 0.5) {
   for (int i = 0; i < ni; ++i)
     for (int j = 0; j < nj; ++j) {
       const double c00 = count(i, j), c10 = count(i + 1, j), c01 = count(i, j + 1), c11 = count(i + 1, j + 1);
@@ -32,7 +34,7 @@ void DensityCells(int ni, int nj, Count count, Level level, Fill fill) {
           const double m0 = l00 + (l10 - l00) * p / 5, m1 = l01 + (l11 - l01) * p / 5;
           const double v = m0 + (m1 - m0) * q / 5;
           if (v < 2) continue;
-          fill(i + p / 2.0, j + q / 2.0, i + (p + 1) / 2.0, j + (q + 1) / 2.0, DensityColourRamp(v));
+          fill(i + p * step, j + q * step, i + (p + 1) * step, j + (q + 1) * step, DensityColourRamp(v));
         }
     }
 }

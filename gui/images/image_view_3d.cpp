@@ -51,11 +51,12 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, ViewParams params, ImageVie
       const ui::Rect dialog = ui::Window(owner).GetWindowRect();
       return ui::Point{dialog.left, dialog.top};
     }
+    if (anchor == PopupAnchor::kInsidePictureRight) return ui::Point{r.right - 210, r.top};
     return ui::Point{anchor == PopupAnchor::kLeftOfPicture ? r.left - 360 : r.right, r.top};
   };
   policy.redraw = std::move(params.redraw);
   policy.wheel_distance = params.wheel_distance ? std::move(params.wheel_distance) : NearWheelDistance;
-  policy.scroll_redraws = [&view](int bar_id, int position) { return view.Remember(bar_id != kBarTilt, position); };
+  policy.scroll_redraws = [&view](int bar_id, int position) { return view.RememberBar(bar_id, position); };
   return policy;
 }
 
@@ -84,6 +85,13 @@ bool ImageView3D::Remember(bool horizontal, int pos) {
   int& last = horizontal ? remembered_->horizontal : remembered_->vertical;
   if (pos == last) return false;
   last = pos;
+  return true;
+}
+
+bool ImageView3D::RememberBar(int bar_id, int pos) {
+  if (!remembered_->per_bar || bar_id != kBarZoom) return Remember(bar_id != kBarTilt, pos);
+  if (pos == remembered_->zoom) return false;
+  remembered_->zoom = pos;
   return true;
 }
 

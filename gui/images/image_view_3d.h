@@ -20,12 +20,19 @@ inline constexpr int kBarTurn = 1050, kBarTilt = 1051, kBarZoom = 1058;
 inline constexpr int kButtonTri = 1052, kButtonAb = 1053, kButtonLa = 1054, kButtonLb = 1055;
 
 // The last position applied per scroll-message kind; kept per viewer class for the program run.
+// With `per_bar` the magnification bar keeps a word of its own instead of sharing the
+// horizontal one with the turn bar.
 struct RememberedBars {
   int horizontal = 0;
   int vertical = 0;
+  int zoom = 0;
+  bool per_bar = false;
 };
 
-enum class PopupAnchor { kLeftOfPicture, kRightOfPicture, kDialogCorner };
+// Where a double click shows the 3D settings pop-up: left of the picture, at its right edge,
+// at the dialog's corner, or 210 pixels inside its right edge; always at the picture's top
+// but for the corner.
+enum class PopupAnchor { kLeftOfPicture, kRightOfPicture, kDialogCorner, kInsidePictureRight };
 
 struct ViewParams {
   int owner_kind = 0;
@@ -67,6 +74,8 @@ class ImageView3D : public graphs::View3DHost {
   // The remembered-position test for a viewer's own bars: true (and remembered) when `pos`
   // differs from the last position of its message kind.
   bool Remember(bool horizontal, int pos);
+  // The same for one of the three view bars, by its id.
+  bool RememberBar(int bar_id, int pos);
 
  private:
   double preset_offset_z_;

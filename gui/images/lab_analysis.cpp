@@ -131,6 +131,8 @@ LabAnalysisTables& LabTables() {
 
 void ClearLabTables() { std::memset(&LabTables(), 0, sizeof(LabAnalysisTables)); }
 
+// An extension in capitals names the same bitmap: the Lab file is found beside it, where
+// reading the bitmap itself as Lab values would analyse its bytes.
 std::optional<std::string> LabImagePath(std::string_view bitmap_path) {
   std::string lower(bitmap_path);
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
@@ -226,6 +228,8 @@ bool LoadLabAnalysis(std::string_view bitmap_path, int image_count) {
   std::memset(&t, 0, sizeof(LabAnalysisTables));
   const auto path = LabImagePath(bitmap_path);
   if (!path) return false;
+  // An unreadable Lab file leaves the tables empty: the buffer may still hold an earlier
+  // measurement's images, which are not this sample's.
   if (core::AccessMeasureImageFile(*path, 0) != 0) return false;
   AnalyseLabImages(core::MeasurementImageTable, image_count, t);
   return true;

@@ -86,7 +86,8 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-RememberedBars topography_bars;
+// Each view bar remembers its own last position.
+RememberedBars topography_bars{0, 0, 0, true};
 
 int ImageVariation() { return core::MeasureConditions.MeasureType; }
 
@@ -101,11 +102,12 @@ gfx::Font GothicFont(int height) {
 
 void UsePen(gfx::Canvas& dc, gfx::Color c) { dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, c}); }
 
-// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count.
+// The density map rule of the distribution pages: level 10 c^(1/4) of a pixel count, 5 x 5
+// sub-cells of a fifth of a bin each.
 template <class Count, class Fill>
 void DensityCells(int ni, int nj, Count count, Fill fill) {
   images::DensityCells(
-      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill);
+      ni, nj, count, [](double c) { return 10 * std::pow(c, 0.25); }, fill, 0.2);
 }
 
 // A filled rectangle between two mapped plot points.
@@ -158,7 +160,7 @@ const char* Image3PageCaption(int page, int v) {
 
 CZQImage3::CZQImage3(ui::Window parent)
     : ViewerDialog(Template(), parent,
-                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kDialogCorner,
+                   ViewParams{graphs::kOwnerTopography, kGraphArea, 60, -1000, PopupAnchor::kInsidePictureRight,
                               &topography_bars, [] { return Image3PageHasView(core::Image3ViewMode); },
                               NearWheelDistance, [this] { RedrawImage3(); }}) {}
 
@@ -338,6 +340,7 @@ void CZQImage3::PaintImage3ImagePage() {
       UsePen(dc, gfx::RGB(200, 200, 200));
       Outline(dc, 80, 5, 598, 523);
       PageColourBar(dc, 643, 658, 10);
+      Outline(dc, 643, 10, 658, 510);
       dc.SetTextColor(gfx::RGB(160, 160, 160));
       UsePen(dc, gfx::RGB(200, 200, 200));
       for (int k = 0; k <= 20; ++k) {
@@ -377,6 +380,7 @@ void CZQImage3::PaintImage3ImagePage() {
       UsePen(dc, gfx::RGB(200, 200, 200));
       Outline(dc, x0, y0, x0 + 512, y0 + 512);
       PageColourBar(dc, x0 + 572, x0 + 592, y0 + 6);
+      Outline(dc, x0 + 572, y0 + 6, x0 + 592, y0 + 506);
       dc.SelectFont(GothicFont(12));
       dc.SetTextColor(gfx::RGB(160, 160, 160));
       UsePen(dc, gfx::RGB(200, 200, 200));
@@ -577,7 +581,8 @@ void CZQImage3::PaintImage3BandSlices() {
             [](double c) { return 20 * std::pow(c, 0.2); },
             [&](double a0, double b0, double a1, double b1, gfx::Color c) {
               FillBetween(dc, upper, (a0 - 75) * unit, (b0 - 75) * unit, (a1 - 75) * unit, (b1 - 75) * unit, c);
-            });
+            },
+            0.2);
         UsePen(dc, gfx::RGB(50, 50, 50));
         for (int i = 1; i <= 7; ++i) {
           if (i == 4) continue;
@@ -1066,11 +1071,10 @@ void CZQImage3::OnPaint() {
 void CZQImage3::OnPage(int id) { SelectImage3Mode(id - kPageButton0); }
 
 void CZQImage3::OnView(int id) {
-  if (id != kButtonTri) {
-    view_.PresetButton(id);
-    return;
-  }
-  PresetView p = PresetFor(graphs::ViewButton::kTri, -1000);
+  const auto button = static_cast<graphs::ViewButton>(std::clamp(id - kButtonTri, 0, 3));
+  PresetView p = PresetFor(button, -1000);
+  // The instrument view has presets of its own: nearer, smaller, centred on the map, and AB
+  // seen without a turn.
   if (core::Image3ViewMode == 9) {
     const bool profiler = instruments::DeliversSurfaceMaps(core::CurrentInstrumentModel);
     p.view.viewerDistance = 3000;
@@ -1079,6 +1083,10 @@ void CZQImage3::OnView(int id) {
     p.view.offsetZ = -250;
     p.view.scaleX = p.view.scaleY = p.view.scaleZ = 0.9;
     p.m = 60;
+    if (button == graphs::ViewButton::kAb) {
+      p.view.turnAngle = 0;
+      p.h = 405;
+    }
   }
   view_.ApplyPreset(p);
 }
@@ -1094,11 +1102,10 @@ void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id == kPanYBar) {
     PanScroll(code, pos, bar, false);
   } else if (id == kLevelBar && code != ui::SB_ENDSCROLL) {
-    const int p = graphs::StepScrollPosition(bar.GetScrollPos(),
-                                             code == ui::SB_PAGEUP     ? ui::SB_LINEUP
-                                             : code == ui::SB_PAGEDOWN ? ui::SB_LINEDOWN
-                                                                       : code,
-                                             pos, 200);
+    // A page of the level slider is ten levels.
+    const int p = code == ui::SB_PAGEUP     ? std::max(0, bar.GetScrollPos() - 10)
+                  : code == ui::SB_PAGEDOWN ? std::min(200, bar.GetScrollPos() + 10)
+                                            : graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 200);
     bar.SetScrollPos(p, true);
     core::Image3LSLevel = 200 - p;
     RedrawImage3();
@@ -1162,6 +1169,7 @@ void CZQImage3::OnZoom() {
     SetBarRange(GetDlgItem<ui::ScrollBar>(bars[k]), size - 1, page, size / 2 - page / 2);
     pan_limit_[k] = size - page;
   }
+  // Only the instrument view shows the zoom: another page is not painted over.
   if (core::Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 

@@ -91,19 +91,19 @@ void ReadCalibrationReferenceCsv(std::string_view path, int set) {
   }
 }
 
-std::array<std::string, 9> ReadNdFilterFile(std::string_view path) {
+std::optional<std::array<std::string, 9>> ReadNdFilterFile(std::string_view path) {
   std::array<std::string, 9> texts;
   const auto bytes = platform::fs::ReadWholeFile(path);
   if (!bytes) {
     platform::prompt::MessageBox("Can't Open Target !!");
-    return texts;
+    return std::nullopt;
   }
   std::string refusal;
   const auto lines =
       SplitGonioCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), refusal);
   if (!refusal.empty() || lines.size() > 100) {
     platform::prompt::MessageBox(refusal.empty() ? "The file has more than 100 lines." : refusal);
-    return texts;
+    return std::nullopt;
   }
   // A line is one value as a whole, commas included.
   auto line = [&](int number) {

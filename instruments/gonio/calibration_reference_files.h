@@ -4,6 +4,7 @@
 // sets of the machine parameters, the ND filter file, and the calibration output files.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,9 @@ namespace instruments::gonio {
 void ReadCalibrationReferenceCsv(std::string_view path, int set);
 
 // The ND filter file: lines 3..6 the sample factors, 9..12 the reference factors, 15 G1.
-// Returns the texts of those nine lines as read (for the dialog's edits); all empty when the
-// file cannot be read.
-std::array<std::string, 9> ReadNdFilterFile(std::string_view path);
+// Returns the texts of those nine lines as read (for the dialog's edits); nothing when the
+// file cannot be read or is refused, and then the factors are unchanged.
+std::optional<std::array<std::string, 9>> ReadNdFilterFile(std::string_view path);
 
 // "%s\Csv\<name>.csv": a reference set as an appearance main file (header version 2, Normal
 // angle columns, the first 40 geometry rows).

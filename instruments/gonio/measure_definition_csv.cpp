@@ -76,7 +76,8 @@ void ReadWriteDefinitionCsv(int direction, std::string_view path, const std::fun
   int ranges[6];
   std::memcpy(ranges, core::MeasureDefineEditor.Ranges, sizeof ranges);
   for (int n = 0; n < 6 && n < static_cast<int>(lines.size()); ++n) ranges[n] = std::atoi(FieldAt(lines[n], 1));
-  if (!RangeIsSound(ranges[0], ranges[1], ranges[2], 35) || !RangeIsSound(ranges[3], ranges[4], ranges[5], 81)) {
+  // The same bounds as the editor's OK: a range it would refuse is not taken in either.
+  if (!RangeIsSound(ranges[0], ranges[1], ranges[2], 35) || !RangeIsSound(ranges[3], ranges[4], ranges[5], 35)) {
     return (void)platform::prompt::MessageBox("The file's wavelength ranges are not valid.");
   }
 

@@ -82,7 +82,12 @@ TEST_F(ReferenceFilesTest, TheNdFilterFileTakesItsFixedLines) {
       "0.0331\r\n0.01005\r\n\r\nG1\r\n0.0092\r\ntail\r\n";
   WriteHostBytes("C:\\GonioData\\Csv\\filters.diz", std::vector<char>(text.begin(), text.end()));
   core::RuduMachineParams.SampleNdFactor[0] = 0.333333;
-  const auto texts = ReadNdFilterFile("C:\\GonioData\\Csv\\filters.diz");
+  EXPECT_FALSE(ReadNdFilterFile("C:\\GonioData\\Csv\\missing.diz").has_value());
+  EXPECT_EQ(prompter_->Texts().back(), "Can't Open Target !!");
+  EXPECT_EQ(core::RuduMachineParams.SampleNdFactor[0], 0.333333) << "a failed read changes nothing";
+  const auto read = ReadNdFilterFile("C:\\GonioData\\Csv\\filters.diz");
+  ASSERT_TRUE(read.has_value());
+  const auto& texts = *read;
   const auto& p = core::RuduMachineParams;
   EXPECT_EQ(texts[0], "");
   EXPECT_EQ(p.SampleNdFactor[0], 0.0);  // a blank line 3

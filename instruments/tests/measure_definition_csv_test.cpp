@@ -20,7 +20,7 @@ class DefinitionCsvTest : public instruments::gonio_testing::GonioTest {
   void SetUp() override {
     GonioTest::SetUp();
     std::memset(&core::MeasureDefineEditor, 0, sizeof core::MeasureDefineEditor);
-    const int ranges[6] = {400, 700, 10, 400, 700, 5};
+    const int ranges[6] = {400, 700, 10, 400, 420, 5};
     std::memcpy(core::MeasureDefineEditor.Ranges, ranges, sizeof ranges);
     platform::fs::CreateFolder("C:\\Def");
   }
@@ -37,7 +37,7 @@ class DefinitionCsvTest : public instruments::gonio_testing::GonioTest {
 };
 
 constexpr const char* kHeader =
-    "Meas Start,400,nm\r\nMeas End,700,nm\r\nMeas ITV, 10,nm\r\nCCM Start,400,nm\r\nCCM End,700,nm\r\n"
+    "Meas Start,400,nm\r\nMeas End,700,nm\r\nMeas ITV, 10,nm\r\nCCM Start,400,nm\r\nCCM End,420,nm\r\n"
     "CCM ITV,  5,nm,,NORMAL\r\nTheta-in,Phai-in,Theta-out,Phai-out,Measure,CCM,REF Graph,LAB Graph\r\n";
 
 TEST_F(DefinitionCsvTest, ExportWritesTheRowsUpToTheFirstEmptyOne) {
@@ -85,9 +85,12 @@ TEST_F(DefinitionCsvTest, AFileBeyondTheLimitsLeavesTheDefinitionAsItWas) {
   Normal(0, -45, 0, 30, 0, 8);
   std::string zero_interval = kHeader;
   zero_interval.replace(zero_interval.find("Meas ITV, 10"), 12, "Meas ITV,  0");
+  std::string wide_ccm = kHeader;  // 400 to 700 nm in 5-nm steps: 61 bands
+  wide_ccm.replace(wide_ccm.find("CCM End,420"), 11, "CCM End,700");
   std::string too_many = kHeader;
   for (int r = 0; r < 5001; ++r) too_many += "-45.0,0.0,30.0,0.0,1,0,0,0\r\n";
-  for (const std::string& bad : {zero_interval, too_many, std::string(kHeader) + std::string(1001, '1') + "\r\n"}) {
+  for (const std::string& bad :
+       {zero_interval, wide_ccm, too_many, std::string(kHeader) + std::string(1001, '1') + "\r\n"}) {
     prompter_->Clear();
     Import(bad);
     EXPECT_EQ(prompter_->Texts().size(), 1u);

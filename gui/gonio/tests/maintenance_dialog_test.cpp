@@ -61,11 +61,23 @@ TEST_F(MaintenanceTest, ArmsAndStagesMoveByTheirWrappedAndTruncatedTargets) {
       auto other = instruments::gonio::GonioActivity::TryBegin(instruments::gonio::GonioActivityKind::kCalibration);
       ASSERT_TRUE(other.has_value());
       d.Click(mt::kOpenShutter);
+      d.Click(mt::kStageHome);
+      d.Click(mt::kArmHome);
     }
     EXPECT_EQ(sim_->CountOf("OPN"), 0);
+    // A refused home run leaves the typed targets for the next "Go!".
+    EXPECT_EQ(core::GonioMachineState.TargetAngles[2], 1.0);
+    EXPECT_EQ(core::GonioMachineState.TargetAngles[0], 180.0);
+    d.Type(mt::kTarget[0], "45");
+    d.Leave(mt::kTarget[0]);
+    {
+      auto other = instruments::gonio::GonioActivity::TryBegin(instruments::gonio::GonioActivityKind::kCalibration);
+      d.Click(mt::kArmHome);
+    }
+    EXPECT_EQ(core::GonioMachineState.TargetAngles[0], 45.0);
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{instruments::gonio::GonioActivity::kBusyText});
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>(4, instruments::gonio::GonioActivity::kBusyText));
 }
 
 TEST_F(MaintenanceTest, WithoutABoardOrOffLineNothingIsSent) {

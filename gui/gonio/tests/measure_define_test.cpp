@@ -29,6 +29,19 @@ TEST(MeasureDefineFlags, UsageClicksFollowTheBitsOfAMeasuredRow) {
     int code, column, after;
   } cases[] = {{0, 0, 1}, {8, 0, 0}, {0, 1, 0}, {1, 1, 2}, {2, 1, 1}, {1, 2, 3}, {6, 2, 8}, {1, 3, 5}, {8, 3, 4}};
   for (const auto& c : cases) EXPECT_EQ(ToggledUsage(c.code, c.column), c.after) << c.code << " " << c.column;
+  // The list's cells scale with its picture; a click on a cell's last pixel still hits it.
+  const FlagListLayout l = FlagListCells(310, 610);
+  EXPECT_EQ(l.column[0][0], 60);
+  EXPECT_EQ(l.column[0][1], 100);
+  EXPECT_EQ(l.column[4][0], 260);
+  EXPECT_EQ(l.row[0][0], 10);
+  EXPECT_EQ(l.row[0][1], 30);
+  EXPECT_EQ(l.row[19][0], 580);
+  EXPECT_EQ(FlagListHit(l, 100, 30).column, 0);
+  EXPECT_EQ(FlagListHit(l, 100, 30).row, 0);
+  EXPECT_EQ(FlagListHit(l, 101, 30).column, -1) << "the gap between two columns";
+  EXPECT_EQ(FlagListHit(l, 270, 20).column, -1) << "the error column takes no click";
+  EXPECT_EQ(FlagListCells(620, 1220).column[1][0], 2 * l.column[1][0]);
   EXPECT_EQ(RangeRefusal(390, 730, 10), "");
   for (auto [s, e, i] : {std::array{400, 700, 0}, {700, 400, 10}, {400, 705, 10}, {380, 740, 10}})
     EXPECT_NE(RangeRefusal(s, e, i), "") << s << " " << e << " " << i;
@@ -83,10 +96,43 @@ TEST_F(MeasureDefineTest, TypedAnglesRoundThroughTheCellFormatAndConvertAtOnce) 
       EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "Enter a number."));
     }
     EXPECT_NE(e.RuduTable[1][0], rudu_before);  // the goniometer row follows the typed angle
-    // Row 1 is measured and Base, row 2 measured only: each flag in its column's colour.
-    EXPECT_EQ(d.Pixel(md::kFlagList, 96, 26), platform::gfx::RGB(50, 255, 255));
-    EXPECT_EQ(d.Pixel(md::kFlagList, 60, 43), platform::gfx::RGB(50, 255, 50));
-    EXPECT_EQ(d.Pixel(md::kFlagList, 96, 43), platform::gfx::RGB(50, 50, 50));
+    // Row 1 is measured and Base, row 2 measured only: each flag in its column's colour, and a
+    // click lands on the cell drawn under it.
+    const ui::Rect list = d.Control(md::kFlagList).GetClientRect();
+    const FlagListLayout cells = FlagListCells(list.right, list.bottom);
+    auto centre = [&](int column, int row) {
+      return ui::Point{(cells.column[column][0] + cells.column[column][1]) / 2,
+                       (cells.row[row][0] + cells.row[row][1]) / 2};
+    };
+    auto pixel = [&](int column, int row) {
+      const ui::Point p = centre(column, row);
+      return d.Pixel(md::kFlagList, p.x, p.y);
+    };
+    EXPECT_EQ(pixel(1, 0), platform::gfx::RGB(50, 255, 255));
+    EXPECT_EQ(pixel(0, 1), platform::gfx::RGB(50, 255, 50));
+    EXPECT_EQ(pixel(1, 1), platform::gfx::RGB(50, 50, 50));
+    ui::Point at = centre(2, 1);
+    d.Control(md::kFlagList).ClientToScreen(&at);
+    dlg.ScreenToClient(&at);
+    d.LeftClickAt(at);
+    EXPECT_EQ(e.Usage[1], 3) << "Ref. Gr. set on the measured row 2";
+    EXPECT_EQ(pixel(2, 1), platform::gfx::RGB(255, 255, 50));
+    EXPECT_EQ(d.Text(md::kCountRef), "  1");
+    // The column header names the input system's angles.
+    auto header = [&] {
+      const ui::Rect r = d.Control(md::kColumnHeader).GetClientRect();
+      std::string white;
+      for (int y = 0; y < r.bottom; ++y)
+        for (int x = 0; x < r.right; ++x)
+          white += d.Pixel(md::kColumnHeader, x, y) == platform::gfx::RGB(255, 255, 255);
+      return white;
+    };
+    const std::string normal_header = header();
+    EXPECT_NE(normal_header.find('\1'), std::string::npos);
+    d.Click(md::kInputRudu);
+    EXPECT_NE(header(), normal_header);
+    d.Click(md::kInputNormal);
+    EXPECT_EQ(header(), normal_header);
     EXPECT_EQ(d.Pixel(md::kInputNormalLamp, 1, 1), platform::gfx::RGB(255, 255, 0));
     for (int i = 0; i < 19; ++i) d.Click(md::kNext);
     EXPECT_EQ(dlg.page_top(), 0);
@@ -125,6 +171,33 @@ TEST_F(MeasureDefineTest, AnExportedDefinitionImportsBackEqual) {
   });
   EXPECT_EQ(core::SettingsBlock.WavelengthRange[0], 390);
   EXPECT_EQ(core::SettingsBlock.WavelengthRange[1], 730);
+}
+
+TEST_F(MeasureDefineTest, AnEmptyDefinitionKeepsTheLastOpeningsInputAndPlotChoices) {
+  auto& b = core::SettingsBlock;
+  std::memset(&b.WorkingGeometry, 0, sizeof b.WorkingGeometry);
+  b.GeometryCoordinateSetting = 1;
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+  core::MeasureDefineEditor.InputCoordinateSystem = 0;
+  core::GeometryPlotCoordinates = 0;
+  core::GeometryPlotShowMode = 0;
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MeasureDefineEditor.InputCoordinateSystem, 0);
+    EXPECT_EQ(core::GeometryPlotCoordinates, 0);
+    EXPECT_EQ(core::GeometryPlotShowMode, 0) << "Disp All stays";
+    d.Click(ui::IDCANCEL);
+  });
+  // With a row, the stored system decides and the plot shows the current row.
+  b.WorkingGeometry.IncidenceTheta[3] = 45;
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+  CZQMesdef again;
+  testkit::RunModal(again, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MeasureDefineEditor.InputCoordinateSystem, 1);
+    EXPECT_EQ(core::GeometryPlotCoordinates, 1);
+    EXPECT_EQ(core::GeometryPlotShowMode, 1);
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(MeasureDefineTest, OkRefusesARangeWithoutWholePositiveSteps) {
@@ -196,6 +269,7 @@ TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
     const ui::Point in{plot.left - origin.x + 60, plot.top - origin.y + 60};
     auto bar = [&](int id) { return dlg.GetDlgItem<ui::ScrollBar>(id).GetScrollPos(); };
     EXPECT_EQ(core::View3DState.turnAngle, -15) << "TRI on opening";
+    EXPECT_EQ(d.Pixel(md::kTri, 3, 3), platform::gfx::RGB(0, 0, 0)) << "the preset buttons show their pictures";
     EXPECT_EQ(bar(md::kTurnBar), 360);
     d.Mouse(ui::WM_LBUTTONDOWN, in, ui::MK_LBUTTON);
     d.Mouse(ui::WM_MOUSEMOVE, {in.x + 25, in.y}, ui::MK_LBUTTON);

@@ -56,6 +56,13 @@ TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
     const platform::gfx::Color behind =
         d.Pixel(rp::kPlot[0], (510 + 50) * c.right / 1100, c.bottom - (950 + 50) * c.bottom / 1100);
     EXPECT_GT(platform::gfx::GetGValue(behind), 40) << std::hex << behind;
+    // The wavelength labels stand under the coefficient chart's yellow lines.
+    const ui::Rect chart = dlg.GetDlgItem(rp::kCoefficientChart).GetClientRect();
+    int label_pixels = 0;
+    for (int y = chart.bottom - 50 * chart.bottom / 1100 + 1; y < chart.bottom; ++y)
+      for (int x = 0; x < chart.right; ++x)
+        label_pixels += d.Pixel(rp::kCoefficientChart, x, y) == platform::gfx::RGB(200, 200, 200);
+    EXPECT_GT(label_pixels, 20);
     d.Screenshot("gonio_rudu_param.png");
     d.Click(ui::IDCANCEL);
   });

@@ -135,17 +135,24 @@ TEST_F(SampleGraphsTest, NeedlesStandOnTheirFacesOnlyWithAnImage) {
   EXPECT_EQ(lines(ColourSpace::kRgb, true), lines(ColourSpace::kRgb, false) + 1);
 }
 
-TEST(DensityCellsTest, SubCellsStepByHalfABin) {
-  // A lone bin of 400 pixels (level 20) among empty ones: its blot reaches two and a half
-  // bins past its own cell, the faintest sub-cells (below level 2) left out.
-  double lo = 1e9, hi = -1e9;
-  int cells = 0;
-  DensityCells(
-      99, 99, [](int i, int j) { return i == 50 && j == 50 ? 400.0 : 0.0; }, [](double c) { return std::sqrt(c); },
-      [&](double u0, double, double u1, double, gfx::Color) { lo = std::min(lo, u0), hi = std::max(hi, u1), ++cells; });
-  EXPECT_DOUBLE_EQ(lo, 49.5);
-  EXPECT_DOUBLE_EQ(hi, 52.5);
-  EXPECT_EQ(cells, 22 + 17 + 17 + 13);  // its own cell, the two beside it and the one diagonal
+TEST(DensityCellsTest, SubCellsStepByHalfABinOrAFifth) {
+  // A lone bin of 400 pixels (level 20) among empty ones, the faintest sub-cells (below level
+  // 2) left out. By half a bin its blot reaches two and a half bins past its own cell; by a
+  // fifth (the topography pages) the sub-cells stay inside the four cells around the bin.
+  const struct { double step, lo, hi; } cases[] = {{0.5, 49.5, 52.5}, {0.2, 49.2, 51.0}};
+  for (const auto& c : cases) {
+    double lo = 1e9, hi = -1e9;
+    int cells = 0;
+    DensityCells(
+        99, 99, [](int i, int j) { return i == 50 && j == 50 ? 400.0 : 0.0; }, [](double n) { return std::sqrt(n); },
+        [&](double u0, double, double u1, double, gfx::Color) {
+          lo = std::min(lo, u0), hi = std::max(hi, u1), ++cells;
+        },
+        c.step);
+    EXPECT_NEAR(lo, c.lo, 1e-12) << c.step;
+    EXPECT_NEAR(hi, c.hi, 1e-12) << c.step;
+    EXPECT_EQ(cells, 22 + 17 + 17 + 13) << c.step;  // its own cell, the two beside it and the one diagonal
+  }
 }
 
 }  // namespace

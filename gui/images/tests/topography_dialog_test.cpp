@@ -196,8 +196,46 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(core::View3DState.offsetZ, -1000);
     EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 100);
 
+    // Each view bar remembers its own last position: a magnification to the turn bar's last
+    // position still redraws.
+    d.Click(kPageButton0 + 5);
+    const ui::Rect area = d.Control(kGraphArea).GetClientRect();
+    auto picture = [&] {
+      std::vector<gfx::Color> row;
+      for (int x = 0; x < area.right; x += 3) row.push_back(d.Pixel(kGraphArea, x, area.bottom / 2));
+      return row;
+    };
+    d.Scroll(gui::images::kBarTurn, ui::SB_THUMBPOSITION, 150);
+    const auto turned = picture();
+    d.Scroll(gui::images::kBarZoom, ui::SB_THUMBPOSITION, 150);
+    EXPECT_EQ(core::View3DState.scaleX, 1.5);
+    EXPECT_NE(picture(), turned);
+
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
     EXPECT_EQ(core::Image3LSLevel, 50);
+    d.Scroll(kLevelBar, ui::SB_PAGEDOWN);  // a page is ten levels
+    EXPECT_EQ(core::Image3LSLevel, 40);
+
+    // The instrument view's presets: nearer and smaller, and AB without a turn.
+    d.Click(kPageButton0 + 9);
+    const struct {
+      int button;
+      double turn, tilt;
+      int turn_bar;
+    } presets[] = {{gui::images::kButtonAb, 0, 90, 405}, {gui::images::kButtonLa, 270, 0, 315}};
+    for (const auto& c : presets) {
+      d.Click(c.button);
+      EXPECT_EQ(core::View3DState.turnAngle, c.turn) << c.button;
+      EXPECT_EQ(core::View3DState.tiltAngle, c.tilt) << c.button;
+      EXPECT_EQ(core::View3DState.viewerDistance, 3000) << c.button;
+      EXPECT_EQ(core::View3DState.scaleX, 0.9) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarTurn).GetScrollPos(), c.turn_bar) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(gui::images::kBarZoom).GetScrollPos(), 60) << c.button;
+    }
+    d.Click(kPageButton0 + 4);
+    d.Click(gui::images::kButtonAb);
+    EXPECT_EQ(core::View3DState.turnAngle, 90) << "AB elsewhere keeps its turn";
+    EXPECT_EQ(core::View3DState.viewerDistance, 5000);
 
     d.Choose(kZoomCombo, 2);  // X4
     EXPECT_EQ(core::Image3Zoom, 2);
@@ -240,6 +278,11 @@ TEST_F(TopographyViewerTest, MouseActsOnlyOnTheThreeDimensionalPages) {
     EXPECT_EQ(popup->Positions().p, p + 10);
     d.DoubleClickAt(centre);
     EXPECT_TRUE(popup->IsWindowVisible());
+    // The pop-up stands 210 pixels inside the picture's right edge, at its top.
+    const ui::Rect picture = d.Control(kGraphArea).GetWindowRect();
+    const ui::Rect shown = popup->GetWindowRect();
+    EXPECT_EQ(shown.left, picture.right - 210);
+    EXPECT_EQ(shown.top, picture.top);
     d.Click(ui::IDCANCEL);
   });
 }
@@ -313,6 +356,8 @@ TEST_F(TopographyViewerTest, Screenshots) {
     const float h = 60.0f * std::sin(100 / 40.0f) * std::cos(200 / 50.0f);
     EXPECT_EQ(d.Pixel(kGraphArea, x0 + 100, y0 + 200),
               gui::images::DensityColourRamp(ProfilerPageLevel(h, 1), gui::images::RampSteps::kSixteen));
+    // The colour bar has its frame over its white top row.
+    EXPECT_EQ(d.Pixel(kGraphArea, x0 + 580, y0 + 6), gfx::RGB(200, 200, 200));
     core::CurrentInstrumentModel = 43;
     d.Choose(kGraphKindCombo, 0);
     d.Paint();
