@@ -27,11 +27,19 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 int MeasuredBands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
 
 // The numbers of fields `first`..`first + count - 1` of a row; false when one is missing or
-// is not a number.
-bool RowNumbers(const core::FieldList& row, std::size_t first, std::size_t count, double* values) {
+// is not a number. The whole file is refused rather than read with zeros: a missing column or
+// a stray text is another file's layout, and zeros there would be taken for measured values.
+// Only where `blank_is_zero`, an empty cell is the 0 of a value that was not measured.
+bool RowNumbers(const core::FieldList& row, std::size_t first, std::size_t count, double* values,
+                bool blank_is_zero = false) {
   if (row.size() < first + count) return false;
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    if (blank_is_zero && core::TrimText(row[first + i]).empty()) {
+      values[i] = 0.0;
+      continue;
+    }
     if (!core::ParseFieldNumber(row[first + i], values[i])) return false;
+  }
   return true;
 }
 
@@ -129,7 +137,7 @@ int ImportTargetCsv(core::AngleSpectra& spectra, std::array<double, 10>& texture
     const int r = n - 4 + k;
     double values[3];
     const std::size_t count = k < 3 ? 3 : 1;
-    if (!RowNumbers(rows[static_cast<std::size_t>(r)], 1, count, values)) {
+    if (!RowNumbers(rows[static_cast<std::size_t>(r)], 1, count, values, true)) {
       RefuseImport(kReadError, path, r + 1, "missing or non-numeric texture value");
       return -1;
     }

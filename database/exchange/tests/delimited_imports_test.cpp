@@ -134,6 +134,28 @@ TEST_F(DelimitedImportsTest, TargetTakesItsGeometriesFromTheFirstWavelengthRow) 
   EXPECT_TRUE(Shown().empty());
 }
 
+// A texture cell left empty is a value that was not measured: 0. Text there still refuses the file.
+TEST_F(DelimitedImportsTest, EmptyTextureCellsReadAsZero) {
+  core::MeasureConditions.GeometryCount = 5;
+  std::string file = TargetFile(400, 31);
+  file.replace(file.find("Sg,1.5,4.5,7.5\r\n"), 16, "Sg,,4.5, \r\n");
+  file.replace(file.find("G,10.25"), 7, "G,");
+  core::AngleSpectra spectra{};
+  std::array<double, 10> texture{};
+  texture.fill(9.0);
+  ASSERT_EQ(ImportTargetCsv(spectra, texture, WriteText("blank.csv", file)), 0);
+  EXPECT_EQ(texture[core::kTextureSg15], 0.0);
+  EXPECT_EQ(texture[core::kTextureSg45], 4.5);
+  EXPECT_EQ(texture[core::kTextureSg75], 0.0);
+  EXPECT_EQ(texture[core::kTextureG], 0.0);
+  EXPECT_EQ(texture[core::kTextureSa75], 8.5);
+  EXPECT_TRUE(Shown().empty());
+
+  file.replace(file.find("G,"), 2, "G,n/a");
+  EXPECT_EQ(ImportTargetCsv(spectra, texture, WriteText("text.csv", file)), -1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Read Error."}));
+}
+
 TEST_F(DelimitedImportsTest, MalformedTargetFilesChangeNothing) {
   core::MeasureConditions.GeometryCount = 5;
   std::string non_numeric = TargetFile(400, 31);
