@@ -230,6 +230,8 @@ class ScriptedPrompter : public Prompter {
   void Clear();                               // forgets queues and records
 
  private:
+  template <class T>
+  std::optional<T> Next(const std::vector<std::optional<T>>& queue, std::size_t& next, Record& r);
   mutable std::mutex mutex_;
   std::vector<int> answers_;
   std::vector<std::optional<std::string>> files_;

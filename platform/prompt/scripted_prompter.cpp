@@ -4,6 +4,14 @@
 
 namespace platform::prompt {
 
+// The next queued answer of a kind; `r` learns whether there was one (the caller holds the lock).
+template <class T>
+std::optional<T> ScriptedPrompter::Next(const std::vector<std::optional<T>>& queue, std::size_t& next, Record& r) {
+  r.scripted = next < queue.size();
+  if (!r.scripted) ++unanswered_;
+  return r.scripted ? queue[next++] : std::nullopt;
+}
+
 void ScriptedPrompter::QueueAnswer(int answer) {
   std::lock_guard lock(mutex_);
   answers_.push_back(answer);
@@ -30,11 +38,7 @@ std::optional<Login> ScriptedPrompter::AskLogin(const LoginRequest& request) {
   Record r;
   r.kind = Kind::kLogin;
   r.login = request;
-  r.scripted = next_login_ < logins_.size();
-  if (r.scripted)
-    r.given = logins_[next_login_++];
-  else
-    ++unanswered_;
+  r.given = Next(logins_, next_login_, r);
   records_.push_back(r);
   return r.given;
 }
@@ -72,11 +76,7 @@ std::optional<std::string> ScriptedPrompter::PickFolder(const FolderRequest& req
   Record r;
   r.kind = Kind::kFolder;
   r.folder = request;
-  r.scripted = next_folder_ < folders_.size();
-  if (r.scripted)
-    r.picked = folders_[next_folder_++];
-  else
-    ++unanswered_;
+  r.picked = Next(folders_, next_folder_, r);
   records_.push_back(r);
   return r.picked;
 }
