@@ -217,12 +217,12 @@ void RUDUMachine::OnStageGo() {
 }
 
 void RUDUMachine::OnStageHome() {
-  auto& s = core::GonioMachineState;
   if (OffLine()) {
     MessageBox("DIZ Off-Line Mode", {}, platform::prompt::MB_OK);
     return;
   }
-  if (Drive(kStages, [&s] {
+  if (Drive(kStages, [] {
+        auto& s = core::GonioMachineState;
         s.TargetAngles[2] = s.TargetAngles[3] = 0;
         gonio::HomeTilt();
         gonio::HomeRotation();
