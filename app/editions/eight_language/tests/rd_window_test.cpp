@@ -32,6 +32,7 @@
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -1698,7 +1699,9 @@ TEST_F(RdWindowTest, TheDifferenceViewIsTheWordTheEnlargedGraphShares) {
   core::DifferencePlotMode = 1;
   RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
     EXPECT_EQ(core::DifferencePlotMode, 0);
-    core::WorkTable[core::CurrentWork].CoatType = 0;
+    constexpr int kTwoCoatWork = 0;
+    static_assert(core::IsTwoCoat(kTwoCoatWork));
+    core::WorkTable[core::CurrentWork].CoatType = kTwoCoatWork;
     testing::SendCommand(dlg, rd_ids::kDifferenceView);
     EXPECT_EQ(core::DifferencePlotMode, 1);
     testing::SendCommand(dlg, rd_ids::kDifferenceView);
