@@ -71,11 +71,7 @@ platform::net::TransferOptions TransferOptionsOf(const Context& c) {
   // The servers tell the editions apart by the server code.
   o.user_agent = c.server_code;
   // A proxy that wants a login: the person types it, as in the system's internet dialog.
-  o.proxy_login = []() -> std::optional<platform::net::Credentials> {
-    const auto login = platform::prompt::AskLogin({kAppName, "The proxy server asks for a user name and password."});
-    if (!login) return std::nullopt;
-    return platform::net::Credentials{login->user, login->password};
-  };
+  o.proxy_login = [] { return core::AskProxyLogin(kAppName); };
   return o;
 }
 

@@ -11,6 +11,13 @@
 
 namespace core {
 
+std::optional<platform::net::Credentials> AskProxyLogin(std::string_view caption) {
+  const auto login =
+      platform::prompt::AskLogin({std::string(caption), "The proxy server asks for a user name and password."});
+  if (!login) return std::nullopt;
+  return platform::net::Credentials{login->user, login->password};
+}
+
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
@@ -39,11 +46,7 @@ platform::net::TransferOptions Options(std::string_view user, std::string_view p
   // The caller's agent name is what the servers see.
   if (!agent.empty()) options.user_agent = std::string(agent);
   // A proxy that wants a login asks the person; a refusal fails the transfer.
-  options.proxy_login = []() -> std::optional<platform::net::Credentials> {
-    const auto login = platform::prompt::AskLogin({"", "The proxy server asks for a user name and password."});
-    if (!login) return std::nullopt;
-    return platform::net::Credentials{login->user, login->password};
-  };
+  options.proxy_login = [] { return AskProxyLogin(); };
   if (with_credentials && !user.empty())
     options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
   if (progress)

@@ -5,11 +5,18 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/net/net.h"
+
 namespace core {
+
+// The login a proxy server asks for, typed by the person in a login box captioned `caption`
+// (empty: the default caption); nothing when they cancel.
+std::optional<platform::net::Credentials> AskProxyLogin(std::string_view caption = {});
 
 inline constexpr int kSchemeFtp = 1;
 inline constexpr int kSchemeHttp = 3;
