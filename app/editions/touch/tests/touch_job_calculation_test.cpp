@@ -292,6 +292,9 @@ TEST_F(TouchCalculationTest, TheAddOnKeepsItsRankedTriesAsCorrectionCandidates) 
   // The paint line offers absorption colorants 6 and 7 to add; only those have a price.
   const std::int16_t paint_line = core::PaintType;
   core::PaintType = 3;
+  std::vector<float> costs(&core::ColorantCost[0][0],
+                           &core::ColorantCost[0][0] + sizeof core::ColorantCost / sizeof(float));
+  std::fill(&core::ColorantCost[0][0], &core::ColorantCost[0][0] + costs.size(), 0.0f);
   core::ColorantCost[0][6] = core::ColorantCost[0][7] = 1.0f;
   core::OutputTable[kCandidate].BatchTotals[0] = 321.0;  // memory only: lost if read back from disk
   const core::GroupedFormula shown = core::OutputTable[kCandidate].Formula;
@@ -300,7 +303,7 @@ TEST_F(TouchCalculationTest, TheAddOnKeepsItsRankedTriesAsCorrectionCandidates) 
   ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
   const engine::CorrectionStatus status = RunStepCalculation(calculation, View());
   core::PaintType = paint_line;
-  core::ColorantCost[0][6] = core::ColorantCost[0][7] = 0.0f;
+  std::copy(costs.begin(), costs.end(), &core::ColorantCost[0][0]);
   ASSERT_EQ(status, engine::CorrectionStatus::kDone);
   for (int s = 0; s < core::kGroupedSlots; ++s) {
     EXPECT_EQ(core::OutputTable[kCandidate].Formula.Ids[s], shown.Ids[s]) << s;
