@@ -691,6 +691,8 @@ void CZQMeasureDlg::LoadPickedStoredReading(int model) {
     RenderMteImages(holders_);
     DrawImagePanel();
     if (core::MeasureConditions.MeasureType == 3) {
+      // Analysed as after a slot reading: a copy into the buffer alone would leave the panel
+      // showing the statistics of the reading before.
       AnalyseMteStores(holders_);
       DrawAnalysisPanel();
     }

@@ -193,6 +193,22 @@ TEST_F(DeltaETest, Din6175AspecularAngle) {
   ColourTriple wsat;
   ColourDifferenceCore({60.0, 50.0, 3.0}, {59.0, 52.0, 2.0}, wsat, kDeltaEDin6175, 0, 45.0);
   EXPECT_GT(wsat[1], 1.0);
+  // Worked by hand from the blend: a saturated standard at 25 degrees is judged almost wholly
+  // on C*, H* (t = 0.00000005), a near-neutral one at 45 degrees on a*, b* with both chroma
+  // and hue weights at their floor.
+  struct Worked {
+    ColourTriple sample, standard;
+    double angle, result, sl, sc, sh;
+  };
+  for (const Worked& c :
+       {Worked{{60, 50, 3}, {59, 52, 2}, 25.0, 1.4261162111, 2.4170232194, 2.4100089201, 0.9976402223},
+        Worked{{60, 2, 3}, {59, 2.5, 2}, 45.0, 1.6855262075, 1.8570232194, 0.7, 0.7}}) {
+    ColourTriple w;
+    EXPECT_NEAR(ColourDifferenceCore(c.sample, c.standard, w, kDeltaEDin6175, 0, c.angle), c.result, 1e-9);
+    EXPECT_NEAR(w[0], c.sl, 1e-9);
+    EXPECT_NEAR(w[1], c.sc, 1e-9);
+    EXPECT_NEAR(w[2], c.sh, 1e-9);
+  }
   // A geometry at the specular direction has no DIN tolerance: ΔE*ab.
   SetGeometry(3, -45.0f, 0.0f, 45.0f, 0.0f);
   ColourTriple w0;
