@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <algorithm>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/detail.h"
@@ -66,6 +67,22 @@ std::vector<std::string> QtNameFilters(std::string_view windows_filter) {
     out.push_back(f.label + " (" + patterns + ")");
   }
   return out;
+}
+
+std::string QtNamePattern(std::string_view initial_name) {
+  if (initial_name.find_first_of("*?") == std::string_view::npos) return {};
+  std::string patterns;
+  std::size_t start = 0;
+  while (start <= initial_name.size()) {
+    const std::size_t end = std::min(initial_name.find(';', start), initial_name.size());
+    const std::string_view p = initial_name.substr(start, end - start);
+    if (!p.empty()) {
+      if (!patterns.empty()) patterns += ' ';
+      patterns += p == "*.*" ? std::string_view("*") : p;
+    }
+    start = end + 1;
+  }
+  return patterns;
 }
 
 namespace {
@@ -153,12 +170,16 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;
   for (const std::string& f : QtNameFilters(request.filter)) filters << QString::fromStdString(f);
+  // A Windows dialog lists only the files an initial name such as "*.spi" matches; Qt would
+  // take it for a file name and list every file.
+  const std::string pattern = QtNamePattern(request.initial_name);
+  if (filters.empty() && !pattern.empty()) filters << QString::fromStdString(pattern);
   if (!filters.empty()) {
     dlg.setNameFilters(filters);
     if (request.filter_index >= 0 && request.filter_index < filters.size())
       dlg.selectNameFilter(filters[request.filter_index]);
   }
-  if (!request.initial_name.empty()) dlg.selectFile(QString::fromStdString(request.initial_name));
+  if (!request.initial_name.empty() && pattern.empty()) dlg.selectFile(QString::fromStdString(request.initial_name));
   if (!request.default_extension.empty()) dlg.setDefaultSuffix(QString::fromStdString(request.default_extension));
   dlg.setOption(QFileDialog::DontConfirmOverwrite, !request.confirm_overwrite);
   const bool ok = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().empty();

@@ -39,5 +39,8 @@ BoxLayout LayoutMessageBox(const prompt::MessageRequest& request);
 // The Qt name filters of a Windows filter string: "CSV (*.csv)|*.csv;*.txt||" gives
 // "CSV (*.csv) (*.csv *.txt)".
 std::vector<std::string> QtNameFilters(std::string_view windows_filter);
+// The name patterns of an initial file name with wildcards ("*.spi", "*.csv;*.txt" gives
+// "*.csv *.txt"), which a Windows dialog lists by; "" for a plain name.
+std::string QtNamePattern(std::string_view initial_name);
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,11 @@ TEST(QtPrompter, WindowsFiltersBecomeQtNameFilters) {
   EXPECT_EQ(ui::QtNameFilters("CSV (*.csv)|*.csv;*.txt|All Files (*.*)|*.*||"),
             (std::vector<std::string>{"CSV (*.csv) (*.csv *.txt)", "All Files (*.*) (*)"}));
   EXPECT_TRUE(ui::QtNameFilters("").empty());
+  // An initial name with wildcards is what a Windows dialog lists by.
+  EXPECT_EQ(ui::QtNamePattern("*.spi"), "*.spi");
+  EXPECT_EQ(ui::QtNamePattern("*.csv;*.txt"), "*.csv *.txt");
+  EXPECT_EQ(ui::QtNamePattern("*.*"), "*");
+  EXPECT_EQ(ui::QtNamePattern("Result.csv"), "");
 }
 
 namespace {
@@ -151,4 +157,25 @@ TEST_F(QtPickers, HandBackTheSystemsPathForm) {
 
   AnswerNextFileDialog([](QFileDialog& dlg) { dlg.reject(); });
   EXPECT_EQ(prompter_.PickFolder({}), std::nullopt);
+}
+
+// A picker opened with "*.spi" as its name, as the camera import opens it, lists the .spi
+// files only and offers no file name that Open would hand back.
+TEST_F(QtPickers, WildcardInitialNameListsOnlyItsFiles) {
+  std::ofstream(root_ / "C" / "Data" / "csv" / "cube.spi") << "1\n";
+  QStringList shown_filters;
+  QString typed;
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    shown_filters = dlg.nameFilters();
+    if (auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit")) typed = edit->text();
+    dlg.reject();
+  });
+  platform::prompt::FileRequest request;
+  request.initial_folder = "C:\\Data\\csv";
+  request.initial_name = "*.spi";
+  request.default_extension = "spi";
+  request.must_exist = false;
+  EXPECT_EQ(prompter_.PickFile(request), std::nullopt);
+  EXPECT_EQ(shown_filters, QStringList{"*.spi"});
+  EXPECT_TRUE(typed.isEmpty()) << typed.toStdString();
 }
