@@ -118,7 +118,7 @@ constexpr std::uintptr_t kTotalTimer = 100;
 constexpr int kTotalDrag = 100;
 // The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
 constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
-constexpr int kTrialKnobY = 432;
+constexpr int kTrialKnobY = 431;
 int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
@@ -771,7 +771,8 @@ void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
 void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const int left = 35 + thumb, right = 291 - thumb;
-  // The strip under the knob comes back from the screen picture first.
+  // The strip under the knob comes back from the screen picture first, the knob's whole height,
+  // so that the taller knob leaves no trail where it was.
   if (ScreenImage().IsNull())
     dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
   else
