@@ -1070,6 +1070,8 @@ void TouchJobScreen::OnHistoryArea() {
   LoadStepIntoScreen();
   // The appearance values are those of the formula on the table, whatever the step stored.
   PredictDisplayedTexture();
+  // The band's prompt follows the step the history left current.
+  SendGuidanceStep();
   Invalidate(false);
 }
 

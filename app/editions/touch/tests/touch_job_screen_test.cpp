@@ -1545,6 +1545,33 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
   });
 }
 
+TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent) {
+  // Step 0 weighed and read, step 1 made: the band asks for the next weighing.
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 100;
+  h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.Formula = h0.Formula;
+  h1.TrialKind = 1;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver&) {
+    EXPECT_EQ(window.GuidanceStep(), 2);
+    platform::testkit::ModalAnswers answers;
+    // The history screen deletes step 1: step 0, weighed and read, is current again.
+    answers.AnswerNext(kHistoryDialogId, [&] {
+      h1 = core::HistoryRecord{};
+      core::CurrentHistoryStep = 0;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
+    EXPECT_EQ(window.GuidanceStep(), 5) << "go on to the next correction";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour) {
   Work().CoatType = 4;
   Work().CorrectionType = 1;
