@@ -1841,6 +1841,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
+  // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
+  if (what != WeighStep::kBatch && !state_.form_edit()) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
   // candidate); screen three's remains weighing changes no formula and evaluates nothing.
   pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;

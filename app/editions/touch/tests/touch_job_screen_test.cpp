@@ -1435,6 +1435,29 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
   });
 }
 
+TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeighed) {
+  core::SettingsBlock.IndicatorSetting = 1;  // no weighing simulation: no evaluation repaints it
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    page.State().SetFormEdit(false);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.actual[0] = 60.0;  // twice the blue of the recipe
+      core::TouchWeighingJob.actual[1] = 15.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {200, 545});  // FINAL WEIGHING
+    ASSERT_EQ(answers.Answered(), std::vector<int>{362});
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    ASSERT_EQ(h.SideInt16[1], 3) << "finally weighed";
+    ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
+    core::AngleSpectra weighed{};
+    PredictStep(StepFormulaOf(h), weighed);
+    EXPECT_NEAR((*page.PanelData().sample)[1][10], weighed[1][10], 1e-9);
+  });
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
 TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
