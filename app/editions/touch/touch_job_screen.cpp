@@ -1695,7 +1695,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     core::BaseDataReady.store(1);
   }
   SaveStepFromScreen();
-  // Weighing a candidate makes the first step of it, which says which candidate it holds.
+  // Weighing a candidate makes the first step of it, which says which candidate it holds. Its
+  // can starts empty: a final weighing of it weighs the whole recipe, rather than list the
+  // target's grams as already in the can.
   const bool taken_over = step == -1;
   if (taken_over) {
     step = core::CurrentHistoryStep = 0;
