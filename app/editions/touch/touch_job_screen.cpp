@@ -1990,13 +1990,10 @@ void TouchJobScreen::OnPrintSheet() {
 }
 
 void TouchJobScreen::ChangeBasePaint(int y) {
-  int row = -1;
-  if (tables_.layout->cans == 2) {
-    row = engine::BasePaintRowAt(y, false);
-  } else {
-    for (std::size_t r = 0; r < tables_.row_cells.size(); ++r)
-      if (y >= tables_.row_cells[r].top && y <= tables_.row_cells[r].bottom) row = static_cast<int>(r);
-  }
+  // Screen three's rows lie on its table's pitch, with no gap between them: the same rows its
+  // context menu finds.
+  const int row =
+      tables_.layout->cans == 2 ? engine::BasePaintRowAt(y, false) : engine::ContextMenuRowAt(*tables_.layout, y);
   auto& rows = state_.rows().rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   // Base paints change where amounts may be edited: the view and step that take edits.

@@ -281,6 +281,14 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
+    answers.AnswerNext(kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 6;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, 98});
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
