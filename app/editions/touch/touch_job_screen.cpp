@@ -1180,8 +1180,8 @@ void TouchJobScreen::OnKillFocusRow(int id) {
   }
   // A text that is no number is refused; the row shows its amount again.
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
-  const bool takes = r.colorant != -1 && open && state_.Editable() &&
-                     (state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition);
+  const bool served = state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition;
+  const bool takes = r.colorant != -1 && open && state_.Editable() && served;
   if (takes && !TypedNumberTaken(GetDlgItemText(id), Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
     RefreshAmountTexts();
     return;
@@ -1192,8 +1192,12 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     if (!state_.form_edit()) PredictDisplayedFormulation();
     SendGuidanceStep();
     Invalidate(false);
+    RefreshAmountTexts();
+    return;
   }
-  RefreshAmountTexts();
+  // An empty row and a locked step show their amount again; an amount within 0.06 g of the
+  // row's, or typed in a view the edits do not serve, stays as typed.
+  if (served && !takes) RefreshAmountTexts();
 }
 
 namespace {

@@ -462,9 +462,13 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
       double stored;  // for a refusal the value before
     };
     const Case cases[] = {
-        {row, "700,5", "700.5", amount, 700.5},     {row, "abc", nullptr, amount, 700.5},
-        {row, "", nullptr, amount, 700.5},          {target, "1500,0", "1500.0", batch, 1500.0},
-        {target, "1.5 kg", nullptr, batch, 1500.0}, {total, "x", nullptr, can, 0.0},
+        {row, "700,5", "700.5", amount, 700.5},
+        {row, "abc", nullptr, amount, 700.5},
+        {row, "", nullptr, amount, 700.5},
+        {row, "700.55", "700.55", amount, 700.5},  // within 0.06 g of the amount: left as typed
+        {target, "1500,0", "1500.0", batch, 1500.0},
+        {target, "1.5 kg", nullptr, batch, 1500.0},
+        {total, "x", nullptr, can, 0.0},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
