@@ -777,7 +777,9 @@ void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
     dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
   else
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
-  dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
+  // The installation's picture carries the slider's track; the drawn face has none.
+  if (face_buttons_)
+    dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
   // The knob marks the step itself on the track's seven places, the last for every later step.
   const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep);
@@ -903,10 +905,12 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   const auto& rows = state_.rows().rows();
   for (std::size_t r = 0; r < rows.size() && r < tables_.row_cells.size(); ++r) {
     const gui::ClickRect& cell = tables_.row_cells[r];
-    // Every row's track and thumb, an empty row's at the left end.
+    // Every row's thumb, an empty row's at the left end; the track only over a drawn face (the
+    // installation's picture carries its own).
     const int mid = (cell.top + cell.bottom) / 2;
-    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
-                     gfx::RGB(150, 150, 150));
+    if (face_buttons_)
+      dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                       gfx::RGB(150, 150, 150));
     const int x = RowThumbPosition(static_cast<int>(r));
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, RowKnobY(l.cans, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(),
@@ -915,8 +919,9 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     const gui::ClickRect& cell = tables_.total_tracks[can];
     const int mid = (cell.top + cell.bottom) / 2;
-    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
-                     gfx::RGB(110, 110, 110));
+    if (face_buttons_)
+      dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                       gfx::RGB(110, 110, 110));
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
@@ -942,7 +947,8 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   gui::panels::PaintThicknessCaption(dc, Language());
-  dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
+  if (face_buttons_)
+    dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);

@@ -43,6 +43,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -1687,6 +1688,46 @@ TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstrument
     });
   }
   core::CurrentInstrumentModel = 0;
+}
+
+// The installation's screen picture carries the sliders' tracks: over it the page draws only
+// the knobs; over a drawn face it draws the tracks too.
+TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
+  const platform::gfx::Color back = platform::gfx::RGB(20, 40, 60);
+  platform::gfx::Image picture = platform::gfx::Image::Create(1280, 888);
+  {
+    platform::gfx::Canvas c(picture);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 1280, 888}, back);
+  }
+  // The window's settings choose the picture set: both generations' pictures are there.
+  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath("HRW_CALCSIM1.bmp")),
+                                          platform::fs::HostPath(TouchPicturePath("HRW2_CALCSIM1.bmp"))};
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed);
+    for (const std::filesystem::path& file : files) {
+      std::filesystem::create_directories(file.parent_path());
+      if (installed) {
+        ASSERT_TRUE(picture.Save(file));
+      } else {
+        std::filesystem::remove(file);
+      }
+    }
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::Driver on_page(page);
+      // Row 5's track, right of its empty row's knob at the left end; the trial slider's track.
+      const gui::ClickRect& cell = page.Tables().row_cells[5];
+      const platform::gfx::Color row_track = on_page.Pixel(1110, (cell.top + cell.bottom) / 2);
+      const platform::gfx::Color trial_track = on_page.Pixel(200, 431 + 11);
+      if (installed) {
+        EXPECT_EQ(row_track, back);
+        EXPECT_EQ(trial_track, back);
+      } else {
+        EXPECT_EQ(row_track, platform::gfx::RGB(150, 150, 150));
+        EXPECT_EQ(trial_track, platform::gfx::RGB(150, 150, 150));
+      }
+    });
+  }
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
