@@ -947,8 +947,7 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   gui::panels::PaintThicknessCaption(dc, Language());
-  if (face_buttons_)
-    dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
+  dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
