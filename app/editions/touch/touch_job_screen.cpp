@@ -734,12 +734,12 @@ TrendGraphData TouchJobScreen::TrendData() const {
   const int current = core::CurrentHistoryStep;
   for (int t = 0; t < core::kHistorySteps && t < 10; ++t) {
     const core::HistoryRecord& h = core::HistoryTable[t];
-    // The displayed step shows what the screen holds once it has anything.
-    d.steps[t] = t == current && HasSpectrum(predicted_) ? &predicted_ : &h.TrialSpectra;
+    d.steps[t] = &h.TrialSpectra;
     d.kinds[t] = h.TrialKind;
     d.read[t] = h.StepInt16;
   }
   d.current_step = current;
+  d.current_sample = &predicted_;
   d.first_column = first_visible_;
   d.geometry_count = std::min(core::SlotGeometryCount(), 10);
   d.language = TouchLanguage(Language());
