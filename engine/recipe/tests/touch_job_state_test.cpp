@@ -138,9 +138,12 @@ TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
     RowDeletion expected;
   };
   const Case cases[] = {
-      // Screen three refuses a loaded base paint on any step, and asks for a trace.
-      {&kScreenThreeLayout, 0, false, -1, 0, RowDeletion::kRefusedExisting},
-      {&kScreenThreeLayout, 0, false, -1, 1, RowDeletion::kAsk},
+      // Screen three keeps a loaded base paint only on an append job's corrections, and always
+      // asks for a trace.
+      {&kScreenThreeLayout, 0, false, -1, 0, RowDeletion::kAsk},
+      {&kScreenThreeLayout, 0, true, 0, 0, RowDeletion::kAsk},
+      {&kScreenThreeLayout, 0, true, 1, 0, RowDeletion::kRefusedExisting},
+      {&kScreenThreeLayout, 0, true, 1, 1, RowDeletion::kAsk},
       {&kScreenThreeLayout, 0, false, -1, 5, RowDeletion::kNothing},  // an empty row
       // The work screen keeps a loaded base paint only on an append job's corrections.
       {&kWorkScreenLayout, 4, false, -1, 0, RowDeletion::kAsk},

@@ -500,11 +500,13 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
       page.ClientToScreen(&p);
       return p;
     };
-    // Row 0 holds the candidate's base paint: refused with the message, nothing asked.
+    // Row 0 holds the candidate's base paint: a remake job may drop it, after the question
+    // (only an append job's corrections keep what is in the can); No keeps it.
     std::size_t before = Shown().size();
+    prompter_->QueueAnswer(platform::prompt::IDNO);
     page.OnContextMenu(page, at(0));
     ASSERT_EQ(Shown().size(), before + 1);
-    EXPECT_EQ(Shown().back(), "Cannot delete the existed primary color!");
+    EXPECT_EQ(Shown().back().rfind("Do you want to delete ", 0), 0u) << Shown().back();
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
     // Row 1 is a trace (1 mg in 1000 g): asked, and No keeps it.
     prompter_->QueueAnswer(platform::prompt::IDNO);
