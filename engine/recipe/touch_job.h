@@ -40,9 +40,9 @@ struct JobLayout {
   // Slider cells, client pixels: a row's cell and the thickness track (work screen only).
   int row_cell_left = 1048, row_cell_right = 1140;
   int thickness_left = 504, thickness_right = 597, thickness_positions = 10;
-  // Context-menu deletion: the work screen refuses any filled row of the slot coat types, and
-  // refuses a loaded base paint only on an append job's corrections; screen three refuses a
-  // loaded base paint on any step.
+  // Context-menu deletion: the work screen refuses any filled row of the slot coat types; both
+  // screens refuse a loaded base paint only on an append job's corrections, where it is already
+  // in the can.
   bool deletion_refuses_slot_coats = false;
   bool deletion_existing_on_corrections_only = false;
 };

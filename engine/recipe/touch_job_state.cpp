@@ -43,7 +43,8 @@ bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_w
   const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
   const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
   const double v = SliderValueAt(track, old, f, x, step, drag);
-  if (v == old) return false;
+  // As a typed amount: a move of 0.06 g or less is no change.
+  if (std::abs(v - old) <= 0.06) return false;
   if (view_ == AmountView::kAddition) {
     r.addition = v;
     r.actual = v + r.remain;

@@ -523,9 +523,9 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   caption_row(7, s.BX + p, s.xr - p, 9, text);
   Text(dc, small, page.page.comment, s.BX + p + U3, s.RowTop(10), s.xr - p, s.RowTop(15) + p,
        gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_WORDBREAK);
-  Text(dc, text, texts.job.paint_line, s.BX + p + U3, s.RowTop(16), s.xa, s.RowTop(17),
+  Text(dc, text, texts.job.paint_line, s.BX + p + U3, s.RowTop(16), s.xa, s.RowTop(17) + p,
        gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_SINGLELINE);
-  Text(dc, text, Format("%.1fg", page.quantity), s.xb, s.RowTop(16), s.xr - U3, s.RowTop(17), kRight);
+  Text(dc, text, Format("%.1fg", page.quantity), s.xb, s.RowTop(16), s.xr - U3, s.RowTop(17) + p, kRight);
   caption_row(8, s.BX + p, s.xa - PW, 17, text);
   caption_row(9, s.xa + PW, s.xb - PW, 17, text);
   caption_row(10, s.xb + PW, s.xr - PW, 17, text);

@@ -118,7 +118,7 @@ constexpr std::uintptr_t kTotalTimer = 100;
 constexpr int kTotalDrag = 100;
 // The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
 constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
-constexpr int kTrialKnobY = 432;
+constexpr int kTrialKnobY = 431;
 int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
@@ -734,12 +734,12 @@ TrendGraphData TouchJobScreen::TrendData() const {
   const int current = core::CurrentHistoryStep;
   for (int t = 0; t < core::kHistorySteps && t < 10; ++t) {
     const core::HistoryRecord& h = core::HistoryTable[t];
-    // The displayed step shows what the screen holds once it has anything.
-    d.steps[t] = t == current && HasSpectrum(predicted_) ? &predicted_ : &h.TrialSpectra;
+    d.steps[t] = &h.TrialSpectra;
     d.kinds[t] = h.TrialKind;
     d.read[t] = h.StepInt16;
   }
   d.current_step = current;
+  d.current_sample = &predicted_;
   d.first_column = first_visible_;
   d.geometry_count = std::min(core::SlotGeometryCount(), 10);
   d.language = TouchLanguage(Language());
@@ -771,12 +771,15 @@ void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
 void TouchJobScreen::DrawTrialKnob(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const int left = 35 + thumb, right = 291 - thumb;
-  // The strip under the knob comes back from the screen picture first.
+  // The strip under the knob comes back from the screen picture first, the knob's whole height,
+  // so that the taller knob leaves no trail where it was.
   if (ScreenImage().IsNull())
     dc.FillSolidRect(gfx::Rect{left - thumb, kTrialKnobY, right + thumb, kTrialKnobY + 24}, gfx::RGB(48, 50, 56));
   else
     DrawScreenBlock(dc, left - thumb, kTrialKnobY, right - left + 2 * thumb, 24, left - thumb, kTrialKnobY);
-  dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
+  // The installation's picture carries the slider's track; the drawn face has none.
+  if (face_buttons_)
+    dc.FillSolidRect(gfx::Rect{left, kTrialKnobY + 11, right, kTrialKnobY + 13}, gfx::RGB(150, 150, 150));
   if (knob2_.IsNull() || thumb <= 0) return;
   // The knob marks the step itself on the track's seven places, the last for every later step.
   const int x = TrialKnobX(left, right, 7, thumb, core::CurrentHistoryStep);
@@ -902,10 +905,12 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   const auto& rows = state_.rows().rows();
   for (std::size_t r = 0; r < rows.size() && r < tables_.row_cells.size(); ++r) {
     const gui::ClickRect& cell = tables_.row_cells[r];
-    // Every row's track and thumb, an empty row's at the left end.
+    // Every row's thumb, an empty row's at the left end; the track only over a drawn face (the
+    // installation's picture carries its own).
     const int mid = (cell.top + cell.bottom) / 2;
-    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
-                     gfx::RGB(150, 150, 150));
+    if (face_buttons_)
+      dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                       gfx::RGB(150, 150, 150));
     const int x = RowThumbPosition(static_cast<int>(r));
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, RowKnobY(l.cans, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(),
@@ -914,8 +919,9 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     const gui::ClickRect& cell = tables_.total_tracks[can];
     const int mid = (cell.top + cell.bottom) / 2;
-    dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
-                     gfx::RGB(110, 110, 110));
+    if (face_buttons_)
+      dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                       gfx::RGB(110, 110, 110));
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
@@ -1069,6 +1075,8 @@ void TouchJobScreen::OnHistoryArea() {
   LoadStepIntoScreen();
   // The appearance values are those of the formula on the table, whatever the step stored.
   PredictDisplayedTexture();
+  // The band's prompt follows the step the history left current.
+  SendGuidanceStep();
   Invalidate(false);
 }
 
@@ -1177,8 +1185,8 @@ void TouchJobScreen::OnKillFocusRow(int id) {
   }
   // A text that is no number is refused; the row shows its amount again.
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
-  const bool takes = r.colorant != -1 && open && state_.Editable() &&
-                     (state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition);
+  const bool served = state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition;
+  const bool takes = r.colorant != -1 && open && state_.Editable() && served;
   if (takes && !TypedNumberTaken(GetDlgItemText(id), Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
     RefreshAmountTexts();
     return;
@@ -1189,8 +1197,12 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     if (!state_.form_edit()) PredictDisplayedFormulation();
     SendGuidanceStep();
     Invalidate(false);
+    RefreshAmountTexts();
+    return;
   }
-  RefreshAmountTexts();
+  // An empty row and a locked step show their amount again; an amount within 0.06 g of the
+  // row's, or typed in a view the edits do not serve, stays as typed.
+  if (served && !takes) RefreshAmountTexts();
 }
 
 namespace {
@@ -1692,7 +1704,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     core::BaseDataReady.store(1);
   }
   SaveStepFromScreen();
-  // Weighing a candidate makes the first step of it, which says which candidate it holds.
+  // Weighing a candidate makes the first step of it, which says which candidate it holds. Its
+  // can starts empty: a final weighing of it weighs the whole recipe, rather than list the
+  // target's grams as already in the can.
   const bool taken_over = step == -1;
   if (taken_over) {
     step = core::CurrentHistoryStep = 0;
@@ -1838,6 +1852,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
+  // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
+  if (what != WeighStep::kBatch && !state_.form_edit()) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
   // candidate); screen three's remains weighing changes no formula and evaluates nothing.
   pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
@@ -1983,13 +1999,10 @@ void TouchJobScreen::OnPrintSheet() {
 }
 
 void TouchJobScreen::ChangeBasePaint(int y) {
-  int row = -1;
-  if (tables_.layout->cans == 2) {
-    row = engine::BasePaintRowAt(y, false);
-  } else {
-    for (std::size_t r = 0; r < tables_.row_cells.size(); ++r)
-      if (y >= tables_.row_cells[r].top && y <= tables_.row_cells[r].bottom) row = static_cast<int>(r);
-  }
+  // Screen three's rows lie on its table's pitch, with no gap between them: the same rows its
+  // context menu finds.
+  const int row =
+      tables_.layout->cans == 2 ? engine::BasePaintRowAt(y, false) : engine::ContextMenuRowAt(*tables_.layout, y);
   auto& rows = state_.rows().rows();
   if (row < 0 || row >= static_cast<int>(rows.size())) return;
   // Base paints change where amounts may be edited: the view and step that take edits.

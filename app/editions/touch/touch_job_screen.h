@@ -81,7 +81,9 @@ struct JobScreenTables {
   std::span<const gui::ClickArea> hits;       // release rectangles, first match wins
   std::span<const gui::ClickRect> row_cells;  // the amount cell of each row
   std::span<const FaceCaption> captions;
-  int first_row_edit;                            // ids first_row_edit .. + rows - 1
+  // The row edits' ids, first_row_edit .. + rows - 1: the page's own, read by no other window,
+  // so one consecutive range serves both pages and the one kill-focus range of the message map.
+  int first_row_edit;
   int target_edits[2];                           // the (base) can's target volume, the top can's (0 none)
   int total_edits[2];                            // the (base) can's total in the shown view, the top can's (0 none)
   std::span<const gui::ClickRect> total_tracks;  // the slider of each can's total

@@ -201,6 +201,12 @@ std::array<double, 10> TrendDifferences(const std::array<core::ColourTriple, 10>
 
 bool Counted(int g) { return g != 0 && g != 2 && g != 4; }
 
+// What stands for step t: the screen's colour for the current step once it has one, else the
+// step's own spectra.
+const core::AngleSpectra* StepSample(const TrendGraphData& d, int t) {
+  return t == d.current_step && !Empty(d.current_sample) ? d.current_sample : d.steps[t];
+}
+
 struct TrendValues {
   std::array<core::ColourTriple, 10> standard{};
   bool has_candidate = false;
@@ -219,7 +225,7 @@ TrendValues ComputeTrend(const TrendGraphData& d) {
     v.candidate = TrendDifferences(v.standard, *d.candidate, v.geometries);
   }
   for (int t = 0; t < 10; ++t)
-    if (!Empty(d.steps[t])) v.steps[t] = TrendDifferences(v.standard, *d.steps[t], v.geometries);
+    if (!Empty(d.steps[t])) v.steps[t] = TrendDifferences(v.standard, *StepSample(d, t), v.geometries);
   return v;
 }
 
@@ -313,12 +319,14 @@ void PaintTrialTrendGraph(const platform::ui::Window& window, gfx::Canvas& dc, g
     const gui::graphs::FlakeImageLayout target =
         gui::graphs::FlakeStripLayout(frame, 450, 470, 0.05f, 0.97f, 100 * j, 100 * j + 48, 255, 410, 400);
     gui::graphs::PaintFlakeImage(window, target, *d.standard, standard_xyz, 1, 0);
-    if (t < 0 || t > 9 || Empty(d.steps[t])) continue;
+    if (t < 0 || t > 9) continue;
+    const core::AngleSpectra* sample = StepSample(d, t);
+    if (Empty(sample)) continue;
     std::array<core::ColourTriple, 10> xyz{};
-    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ((*d.steps[t])[g], xyz[g], 99, 99);
+    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ((*sample)[g], xyz[g], 99, 99);
     const gui::graphs::FlakeImageLayout step =
         gui::graphs::FlakeStripLayout(frame, 450, 470, 0.05f, 0.97f, 100 * j + 48, 100 * j + 96, 255, 410, 400);
-    gui::graphs::PaintFlakeImage(window, step, *d.steps[t], xyz, 1, 0);
+    gui::graphs::PaintFlakeImage(window, step, *sample, xyz, 1, 0);
   }
 }
 

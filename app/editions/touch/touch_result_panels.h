@@ -61,7 +61,11 @@ struct TrendGraphData {
   const core::AngleSpectra* standard = nullptr;
   const core::AngleSpectra* candidate = nullptr;      // null: no candidate segment
   std::array<const core::AngleSpectra*, 10> steps{};  // null: an empty step
-  std::array<int, 10> kinds{}, read{};                // TrialKind, StepInt16 (colour read)
+  // The colour the screen holds for the current step (null or empty: none). It stands for a
+  // filled current step in the curves and paints the current step's swatch even while the
+  // step itself is still empty.
+  const core::AngleSpectra* current_sample = nullptr;
+  std::array<int, 10> kinds{}, read{};  // TrialKind, StepInt16 (colour read)
   int current_step = -1, first_column = 0;
   int geometry_count = 0;
   int language = 0;

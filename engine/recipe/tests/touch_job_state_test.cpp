@@ -41,6 +41,11 @@ TEST_F(WorkScreenJob, ViewsEditingAndSliders) {
   EXPECT_FALSE(job.TypeRowAmount(top_row, "600.05", true, false));
   EXPECT_FALSE(job.TypeRowAmount(top_row, "700", false, false));  // weighed or read: kept
   EXPECT_DOUBLE_EQ(job.rows().totals().actual[1], 600);
+  // A slider step that moves the amount by 0.06 g or less changes nothing: a trace at the left end.
+  EXPECT_TRUE(job.TypeRowAmount(top_row, "0.03", true, false));
+  EXPECT_FALSE(job.SlideRow(top_row, 1049, 0.1, false, 10));  // left arrow zone: 0.03 - 0.1, held at 0
+  EXPECT_DOUBLE_EQ(job.rows().rows()[top_row].actual, 0.03);
+  EXPECT_TRUE(job.TypeRowAmount(top_row, "600", true, false));
 
   // An append job's correction step edits the ADDITION view; ACTUAL follows.
   Show(2, true);
@@ -133,9 +138,12 @@ TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
     RowDeletion expected;
   };
   const Case cases[] = {
-      // Screen three refuses a loaded base paint on any step, and asks for a trace.
-      {&kScreenThreeLayout, 0, false, -1, 0, RowDeletion::kRefusedExisting},
-      {&kScreenThreeLayout, 0, false, -1, 1, RowDeletion::kAsk},
+      // Screen three keeps a loaded base paint only on an append job's corrections, and always
+      // asks for a trace.
+      {&kScreenThreeLayout, 0, false, -1, 0, RowDeletion::kAsk},
+      {&kScreenThreeLayout, 0, true, 0, 0, RowDeletion::kAsk},
+      {&kScreenThreeLayout, 0, true, 1, 0, RowDeletion::kRefusedExisting},
+      {&kScreenThreeLayout, 0, true, 1, 1, RowDeletion::kAsk},
       {&kScreenThreeLayout, 0, false, -1, 5, RowDeletion::kNothing},  // an empty row
       // The work screen keeps a loaded base paint only on an append job's corrections.
       {&kWorkScreenLayout, 4, false, -1, 0, RowDeletion::kAsk},

@@ -43,6 +43,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -281,6 +282,14 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
+    answers.AnswerNext(kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 6;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, 98});
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
@@ -454,9 +463,13 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
       double stored;  // for a refusal the value before
     };
     const Case cases[] = {
-        {row, "700,5", "700.5", amount, 700.5},     {row, "abc", nullptr, amount, 700.5},
-        {row, "", nullptr, amount, 700.5},          {target, "1500,0", "1500.0", batch, 1500.0},
-        {target, "1.5 kg", nullptr, batch, 1500.0}, {total, "x", nullptr, can, 0.0},
+        {row, "700,5", "700.5", amount, 700.5},
+        {row, "abc", nullptr, amount, 700.5},
+        {row, "", nullptr, amount, 700.5},
+        {row, "700.55", "700.55", amount, 700.5},  // within 0.06 g of the amount: left as typed
+        {target, "1500,0", "1500.0", batch, 1500.0},
+        {target, "1.5 kg", nullptr, batch, 1500.0},
+        {total, "x", nullptr, can, 0.0},
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
@@ -487,11 +500,13 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
       page.ClientToScreen(&p);
       return p;
     };
-    // Row 0 holds the candidate's base paint: refused with the message, nothing asked.
+    // Row 0 holds the candidate's base paint: a remake job may drop it, after the question
+    // (only an append job's corrections keep what is in the can); No keeps it.
     std::size_t before = Shown().size();
+    prompter_->QueueAnswer(platform::prompt::IDNO);
     page.OnContextMenu(page, at(0));
     ASSERT_EQ(Shown().size(), before + 1);
-    EXPECT_EQ(Shown().back(), "Cannot delete the existed primary color!");
+    EXPECT_EQ(Shown().back().rfind("Do you want to delete ", 0), 0u) << Shown().back();
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
     // Row 1 is a trace (1 mg in 1000 g): asked, and No keeps it.
     prompter_->QueueAnswer(platform::prompt::IDNO);
@@ -1435,6 +1450,29 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
   });
 }
 
+TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeighed) {
+  core::SettingsBlock.IndicatorSetting = 1;  // no weighing simulation: no evaluation repaints it
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    page.State().SetFormEdit(false);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJob.actual[0] = 60.0;  // twice the blue of the recipe
+      core::TouchWeighingJob.actual[1] = 15.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {200, 545});  // FINAL WEIGHING
+    ASSERT_EQ(answers.Answered(), std::vector<int>{362});
+    const core::HistoryRecord& h = core::HistoryTable[0];
+    ASSERT_EQ(h.SideInt16[1], 3) << "finally weighed";
+    ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
+    core::AngleSpectra weighed{};
+    PredictStep(StepFormulaOf(h), weighed);
+    EXPECT_NEAR((*page.PanelData().sample)[1][10], weighed[1][10], 1e-9);
+  });
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
 TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
@@ -1545,6 +1583,33 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
   });
 }
 
+TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent) {
+  // Step 0 weighed and read, step 1 made: the band asks for the next weighing.
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 100;
+  h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.Formula = h0.Formula;
+  h1.TrialKind = 1;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver&) {
+    EXPECT_EQ(window.GuidanceStep(), 2);
+    platform::testkit::ModalAnswers answers;
+    // The history screen deletes step 1: step 0, weighed and read, is current again.
+    answers.AnswerNext(kHistoryDialogId, [&] {
+      h1 = core::HistoryRecord{};
+      core::CurrentHistoryStep = 0;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
+    EXPECT_EQ(window.GuidanceStep(), 5) << "go on to the next correction";
+  });
+}
+
 TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour) {
   Work().CoatType = 4;
   Work().CorrectionType = 1;
@@ -1625,6 +1690,46 @@ TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstrument
     });
   }
   core::CurrentInstrumentModel = 0;
+}
+
+// The installation's screen picture carries the sliders' tracks: over it the page draws only
+// the knobs; over a drawn face it draws the tracks too.
+TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
+  const platform::gfx::Color back = platform::gfx::RGB(20, 40, 60);
+  platform::gfx::Image picture = platform::gfx::Image::Create(1280, 888);
+  {
+    platform::gfx::Canvas c(picture);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 1280, 888}, back);
+  }
+  // The window's settings choose the picture set: both generations' pictures are there.
+  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath("HRW_CALCSIM1.bmp")),
+                                          platform::fs::HostPath(TouchPicturePath("HRW2_CALCSIM1.bmp"))};
+  for (const bool installed : {false, true}) {
+    SCOPED_TRACE(installed);
+    for (const std::filesystem::path& file : files) {
+      std::filesystem::create_directories(file.parent_path());
+      if (installed) {
+        ASSERT_TRUE(picture.Save(file));
+      } else {
+        std::filesystem::remove(file);
+      }
+    }
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      platform::testkit::Driver on_page(page);
+      // Row 5's track, right of its empty row's knob at the left end; the trial slider's track.
+      const gui::ClickRect& cell = page.Tables().row_cells[5];
+      const platform::gfx::Color row_track = on_page.Pixel(1110, (cell.top + cell.bottom) / 2);
+      const platform::gfx::Color trial_track = on_page.Pixel(200, 431 + 11);
+      if (installed) {
+        EXPECT_EQ(row_track, back);
+        EXPECT_EQ(trial_track, back);
+      } else {
+        EXPECT_EQ(row_track, platform::gfx::RGB(150, 150, 150));
+        EXPECT_EQ(trial_track, platform::gfx::RGB(150, 150, 150));
+      }
+    });
+  }
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {

@@ -66,6 +66,18 @@ TEST(TouchTrendGraph, TheScaleCountsTheEvenGeometriesAndFilledStepsOnly) {
   EXPECT_EQ(TrendGraphScale(d), engine::StepTrendScale(m));
   d.candidate = &candidate;
   EXPECT_EQ(TrendGraphScale(d), engine::StepTrendScale(DeltaE(candidate[5], standard[5])));
+  // The screen's colour stands for the current step only once the step has a colour of its own.
+  core::AngleSpectra screen = standard;
+  screen[1].fill(0.3);
+  const double off = DeltaE(screen[1], standard[1]);
+  ASSERT_GT(off, m);
+  ASSERT_LT(off, 100);
+  d.candidate = nullptr;
+  d.current_sample = &screen;
+  d.current_step = 1;  // an empty step
+  EXPECT_EQ(TrendGraphScale(d), engine::StepTrendScale(m));
+  d.current_step = 0;
+  EXPECT_EQ(TrendGraphScale(d), engine::StepTrendScale(off));
   core::SettingsBlock = kept;
 }
 
