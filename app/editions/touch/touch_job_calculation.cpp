@@ -417,6 +417,36 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
   return hooks;
 }
 
+// The adopted two-layer formula takes the base formula's additives, each layer's scaled to what
+// its colorants leave; an additive of kind 5 keeps its amount, and a layer its colorants fill
+// keeps no other additive.
+void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base, engine::StepFormula& f) {
+  const auto kind5 = [&](int i) {
+    const int id = base.additive_ids[i];
+    return id >= 0 && id < core::kColorantSlots && core::FfLayerRole[id] == 5;
+  };
+  for (int layer = 0; layer < 2; ++layer) {
+    const core::CoatRange range = core::CoatLayoutOf(plan.coat_type()).layer[layer].additives;
+    double all = 0, kept = 0;
+    for (int i = range.from; i < range.to; ++i) {
+      if (base.additive_ids[i] == -1) continue;
+      all += base.additives[i];
+      if (kind5(i)) kept += base.additives[i];
+    }
+    const double rest = 100.0 - plan.ColorantTotal(f, layer) - kept;
+    for (int i = range.from; i < range.to; ++i) {
+      f.additive_ids[i] = base.additive_ids[i];
+      // An empty entry is never looked up as a kind.
+      if (rest > 0.001 && !kind5(i)) {
+        if (base.additive_ids[i] != -1)
+          f.additives[i] = all > kept ? static_cast<float>(base.additives[i] * rest / (all - kept)) : 0.0f;
+      } else {
+        f.additives[i] = kind5(i) ? base.additives[i] : 0.0f;
+      }
+    }
+  }
+}
+
 CalculationStart PrepareStepCalculation(const StepCalculation& c) {
   core::WorkRecord& w = core::WorkTable[c.job];
   if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[c.candidate].PredictedSpectra))
@@ -473,7 +503,11 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
       if (category == g.category)
         members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
     });
-    addon.candidates.push_back(engine::AddOnCandidates(states[g.category], members, pairs[g.category]));
+    // The work screen keeps only an absorption colorant's partner out; screen three a flop
+    // control's too.
+    const bool paired = g.category == 0 || (c.screen == engine::JobScreen::kScreenThree && g.category == 3);
+    addon.candidates.push_back(
+        engine::AddOnCandidates(states[g.category], members, paired ? pairs[g.category] : nullptr));
   }
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
   engine::PanelThrottle throttle;
@@ -489,6 +523,7 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
     const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
     working = chosen.formula;
     volumes = chosen.volumes;
+    if (c.screen == engine::JobScreen::kWorkScreen) RefitTrialAdditives(engine::LayerPlan(w.CoatType), base, working);
     if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
   }
   return result;
@@ -525,12 +560,9 @@ void StoreCorrectionCandidates(const StepCalculation& c, const engine::StepFormu
                                const engine::AddOnResult& result) {
   const core::WorkRecord& w = core::WorkTable[c.job];
   const bool screen_three = c.screen == engine::JobScreen::kScreenThree;
-  if (result.refused || (!result.ran && screen_three && core::IsSolid(w.CoatType))) return;
-  if (!result.ran) {
-    // Nothing was tried: the correction file takes the candidates as they stand.
-    core::AccessOutputData(c.job, core::kOutputWriteAll, 1);
-    return;
-  }
+  // Nothing was tried: the correction file keeps the candidates of the last add-on that ran,
+  // rather than taking the formulation's for add-on tries.
+  if (result.refused || !result.ran) return;
   const std::vector<core::OutputRecord> shown(std::begin(core::OutputTable), std::end(core::OutputTable));
   const std::vector<core::AngleSpectra> targets(std::begin(core::CandidateTargetSpectra),
                                                 std::end(core::CandidateTargetSpectra));
@@ -722,6 +754,18 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   StoreVolumes(volumes, h);
   PredictStep(working, h.TrialSpectra);
   StoreColourValues(h, w.TargetSpectra);
+  // The step's appearance is that of its corrected formula, not of the one the page held
+  // before. Texture values need a target texture to be worth predicting, except for an
+  // adopted add-on candidate, which always carries them.
+  if (TextureKindHasBands()) {
+    const engine::ImageBandValues bands = PredictBands(working);
+    for (int a = 0; a < core::kImageAngles; ++a)
+      for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
+  }
+  if (TextureKindHasValues() && (w.TextureValues[core::kTextureSg15] != 0 || add_on_result.chosen >= 0)) {
+    const core::TextureValues texture = PredictTextureOf(working);
+    std::copy(texture.begin(), texture.end(), std::begin(h.TextureValues));
+  }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   if (add_on) {
     StoreCorrectionCandidates(c, add_on_base, add_on_result);

@@ -37,6 +37,10 @@ void ShowReloadedJob(const core::WorkRecord& w);
 engine::CorrectionHooks EngineCorrectionHooks();
 engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
 
+// The work screen's adopted add-on formula `f` takes the additives of the formula the tries
+// started from, each layer's refitted to what its colorants leave (kind-5 additives keep theirs).
+void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base, engine::StepFormula& f);
+
 // The base paints the work screen's calculation may use: the paint line's fixed set for the
 // coat type, unpriced ones left out, the line's pairs written to the substitute table; the
 // work's second selection set is cleared.

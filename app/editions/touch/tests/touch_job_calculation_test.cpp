@@ -24,6 +24,8 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace app::touch {
 namespace {
@@ -141,6 +143,67 @@ TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsSt
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
     EXPECT_NEAR(core::HistoryTable[0].Formula.Amounts[0], kept.Formula.Amounts[0], 1e-6);
   }
+}
+
+// The corrected step carries the image bands and texture values of its new formula, not those
+// the page stored for the formula it held before.
+TEST_F(TouchCalculationTest, TheCorrectedStepCarriesTheAppearanceOfItsFormula) {
+  Work().CorrectionType = 0;
+  Work().TextureValues[core::kTextureSg15] = 3.0f;
+  core::ClearHistoryData(0);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  std::fill(std::begin(h.TextureValues), std::end(h.TextureValues), -5.0f);
+  for (auto& angle : h.ImageStats.Rows) std::fill(std::begin(angle[3]), std::end(angle[3]), -5.0f);
+  core::CurrentHistoryStep = -1;
+  ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+  core::TextureKind = 2;  // bands and texture values
+  ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+  core::TextureValues texture{};
+  engine::ImageBandValues bands{};
+  engine::PredictTexture(engine::GroupsOf(h.Formula), texture, Work().SubstrateSpectra[2].data());
+  engine::PredictImageBands(engine::GroupsOf(h.Formula), bands, Work().SubstrateSpectra[2].data());
+  for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(h.TextureValues[k], texture[static_cast<std::size_t>(k)]) << k;
+  for (int a = 0; a < core::kImageAngles; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) EXPECT_FLOAT_EQ(h.ImageStats.Rows[a][3][b], bands[a][b]);
+  EXPECT_NE(h.TextureValues[0], -5.0f);
+}
+
+// The adopted add-on formula of a three-coat job: each layer's additives fill what its
+// colorants leave, a kind-5 additive keeps its amount, and a layer the colorants fill keeps
+// only its kind-5 additives.
+TEST(TouchAddOnAdditives, EachLayerIsRefittedToWhatItsColorantsLeave) {
+  const std::int16_t roles[2] = {core::FfLayerRole[40], core::FfLayerRole[41]};
+  core::FfLayerRole[40] = 0;
+  core::FfLayerRole[41] = 5;
+  engine::StepFormula base;
+  for (int i = 0; i < core::kGroupedSlots; ++i) base.grouped.Ids[i] = -1, base.grouped.Amounts[i] = 0;
+  for (int i = 0; i < core::kExtraMaterials; ++i) base.additive_ids[i] = -1, base.additives[i] = 0;
+  base.additive_ids[0] = 40, base.additives[0] = 60;  // base layer: 40 % colorants before
+  base.additive_ids[5] = 40, base.additives[5] = 30;  // top layer: 60 % colorants before
+  base.additive_ids[6] = 41, base.additives[6] = 10;
+  struct Case {
+    const char* what;
+    double base_colorants, top_colorants;
+    float base_additive, top_additive, top_kind5;
+  };
+  const Case cases[] = {
+      {"both layers rise", 50, 70, 50, 20, 10},
+      {"the top colorants leave no more than the kind-5 additive", 40, 90, 60, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::StepFormula f = base;
+    f.grouped.Ids[0] = 1, f.grouped.Amounts[0] = c.base_colorants;  // absorption 1: base layer
+    f.grouped.Ids[4] = 2, f.grouped.Amounts[4] = c.top_colorants;   // absorption 5: top layer
+    f.additives[0] = f.additives[5] = f.additives[6] = 99;          // what the tries left
+    RefitTrialAdditives(engine::LayerPlan(4), base, f);
+    EXPECT_FLOAT_EQ(f.additives[0], c.base_additive);
+    EXPECT_FLOAT_EQ(f.additives[5], c.top_additive);
+    EXPECT_FLOAT_EQ(f.additives[6], c.top_kind5);
+    EXPECT_EQ(f.additive_ids[6], 41);
+  }
+  core::FfLayerRole[40] = roles[0];
+  core::FfLayerRole[41] = roles[1];
 }
 
 // A three-coat step of the work screen takes its paint line's additive shares in each can, as
