@@ -671,7 +671,11 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const bool two = c.two_cans;
   engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
                            &engine::AdjustBatchAmount);
-  if (!two && step == 0) volumes.current_volume = c.shown_target_volume;
+  // The first step holds what the page offers for each can.
+  if (step == 0) {
+    volumes.current_volume = c.shown_target_volume;
+    if (two) volumes.base_current_volume = c.shown_base_target_volume;
+  }
 
   // The step's own entries with the amounts it starts from: the step before, or the candidate
   // at the first step; an empty entry weighs nothing.

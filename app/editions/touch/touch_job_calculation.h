@@ -52,8 +52,9 @@ struct StepCalculation {
   int candidate = 0;  // the output row the first step is taken from
   engine::JobScreen screen = engine::JobScreen::kScreenThree;
   bool two_cans = false;
-  double shown_target_volume = 0;  // the (only) can's target on the page: a first step's volume
+  double shown_target_volume = 0;  // the (only or top) can's target on the page: a first step's volume
   bool automatic_add_on = true;
+  double shown_base_target_volume = 0;  // the base can's, with two cans
 };
 
 enum class CalculationStart { kReady, kNotExecuted, kNoTarget };

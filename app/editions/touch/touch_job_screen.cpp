@@ -1475,13 +1475,15 @@ void TouchJobScreen::OnCalculationButton() {
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
+  const bool two = tables_.layout->cans == 2;
   const StepCalculation calculation{
       job,
       std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
       tables_.kind,
-      tables_.layout->cans == 2,
-      FirstQuantity(w.CorrectionType != 0, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]),
-      state_.automatic_add_on()};
+      two,
+      FirstQuantity(append, state_.TargetVolume(two ? 1 : 0), core::SettingsBlock.WorkScreenBytes[two ? 4 : 3]),
+      state_.automatic_add_on(),
+      two ? FirstQuantity(append, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]) : 0.0};
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;

@@ -206,8 +206,8 @@ TEST(TouchAddOnAdditives, EachLayerIsRefittedToWhatItsColorantsLeave) {
   core::FfLayerRole[41] = roles[1];
 }
 
-// A three-coat step of the work screen takes its paint line's additive shares in each can, as
-// a one-layer step of screen three does.
+// A three-coat step of the work screen holds the page's quantity in each can and takes its
+// paint line's additive shares in each, as a one-layer step of screen three does.
 TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan) {
   core::EditionCode = 3;
   core::CurrentPaintSystem = 3;  // rule C: a third of each can is its additive
@@ -218,6 +218,9 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   StepCalculation c = Calculation();
   c.screen = engine::JobScreen::kWorkScreen;
   c.two_cans = true;
+  // The cans' quantities on the page, apart from the job's targets.
+  c.shown_target_volume = 700;
+  c.shown_base_target_volume = 400;
   ASSERT_EQ(PrepareStepCalculation(c), CalculationStart::kReady);
   const engine::CorrectionStatus status = RunStepCalculation(c, View());
   core::EditionCode = core::kDefaultEditionCode;
@@ -235,6 +238,8 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   EXPECT_LT(base, 5);
   EXPECT_GE(top, 5);
   EXPECT_NEAR(h.ExtraAmounts[base], 100.0 / 3, 1e-3);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0) << "the first step's top can";
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0) << "the first step's base can";
 }
 
 TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {
