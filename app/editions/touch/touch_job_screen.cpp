@@ -877,7 +877,23 @@ int RowKnobY(int cans, int row) {
 
 }  // namespace
 
+void TouchJobScreen::RestoreBackground(gfx::Canvas& dc, int x, int y, int width, int height) const {
+  // Without the installation's picture the face is the plain colour it was drawn in.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{x, y, x + width, y + height}, gfx::RGB(48, 50, 56));
+  else
+    DrawScreenBlock(dc, x, y, width, height, x, y);
+}
+
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
+  // The table and its slider column come back from the screen picture first, so that a dragged
+  // knob leaves nothing where it was.
+  {
+    const engine::JobLayout& l = *tables_.layout;
+    const bool two = l.cans == 2;
+    RestoreBackground(dc, 796, 77, two ? 348 : 248, two ? 485 : 326);
+    RestoreBackground(dc, l.row_cell_left, 80, l.row_cell_right - l.row_cell_left, two ? 455 : 402);
+  }
   const gui::panels::FormulaTableState table = TableState();
   gui::panels::PaintFormulaTable(dc, table, Language());
   // A colorant's swatch shows its flake strips; an absorption colorant of a solid (and of a
@@ -941,6 +957,7 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   gui::panels::PaintThicknessCaption(dc, Language());
+  RestoreBackground(dc, l.thickness_left, 607, l.thickness_right - l.thickness_left, 16);
   dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
