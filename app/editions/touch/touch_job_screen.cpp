@@ -118,7 +118,7 @@ constexpr std::uintptr_t kTotalTimer = 100;
 constexpr int kTotalDrag = 100;
 // The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
 constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
-constexpr int kTrialKnobY = 432;
+constexpr int kTrialKnobY = 431;
 int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
