@@ -513,10 +513,11 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   engine::PanelThrottle throttle;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
     if (!throttle.Due()) return;
-    view.show_try(f, cycle, count + 1);
+    view.show_try(f, cycle, count);  // the panel counts from 1 itself
   };
   static calc::FormulationPool pool(0);
   addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
+  if (view.add_on_start) view.add_on_start();
   const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
   if (result.ran && result.chosen >= 0) {
     // The adopted try brings its own batch totals, before the additions are computed.

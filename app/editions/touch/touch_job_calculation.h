@@ -71,6 +71,8 @@ struct StepCalculationView {
   std::function<void(int kind)> progress;
   std::function<void(const engine::StepFormula& formula, int cycle, int count)> show_try;
   std::function<void()> pause;
+  // The add-on's panel before its first try, comparing the target with itself; optional.
+  std::function<void()> add_on_start;
 };
 
 // The correction of the step (the candidate becoming the first step when there is none),

@@ -1541,6 +1541,11 @@ void TouchJobScreen::OnCalculationButton() {
     PredictStep(f, try_spectra_);
     DrawProgress(3, cycle, count);
   };
+  // The add-on's caption shows at once, before its first tries are optimised.
+  view.add_on_start = [this] {
+    try_spectra_ = core::WorkTable[core::CurrentWork].TargetSpectra;
+    DrawProgress(3, 0, 0);
+  };
   // The corrected colour stays on show a moment before the add-on decides; the page is held
   // meanwhile, as the whole step holds it.
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };

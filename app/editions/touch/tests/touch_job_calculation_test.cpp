@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/mainwindow/tests/calc_test_support.h"
@@ -332,9 +333,13 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   calculation.automatic_add_on = true;
   ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
   std::vector<double> references;
+  std::vector<std::pair<int, int>> tries;  // cycle and count of each try the panel shows
   StepCalculationView view = View();
   view.reference = [&](const engine::StepFormula& f) { references.push_back(f.grouped.Amounts[0]); };
+  view.show_try = [&](const engine::StepFormula&, int cycle, int count) { tries.emplace_back(cycle, count); };
   ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+  ASSERT_FALSE(tries.empty());
+  EXPECT_EQ(tries.front(), std::make_pair(1, 0)) << "the unchanged formula, which the panel shows as 1 - 1";
   EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
   EXPECT_EQ(core::CurrentHistoryStep, 0);
   EXPECT_EQ(core::CurrentOutput, kCandidate);
