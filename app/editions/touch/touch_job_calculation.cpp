@@ -754,6 +754,12 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
 
   h.TrialKind = 1;
   ApplyAdditiveRules(w.CoatType, two, working);
+  // A correction of an append job is weighed as its additions, worked out from the formula as
+  // the paint line's rules left it whichever search corrected it; a simple scale-up keeps the
+  // additions of its own rule, which come to the same.
+  const bool scale_up =
+      mode == engine::CorrectionMode::kAppend && w.AppendMode == static_cast<int>(engine::AppendKind::kSimpleScaleUp);
+  if (w.CorrectionType != 0 && step >= 1 && !scale_up) hooks.batch_additions(working, loaded, additions, volumes);
   StoreStepFormula(working, h);
   StoreStepAdditions(additions, h);
   StoreVolumes(volumes, h);

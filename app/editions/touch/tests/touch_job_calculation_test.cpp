@@ -312,6 +312,15 @@ TEST_F(TouchCalculationTest, TheCorrectionAimsAtTheJobsColorantRatioAndTheStepAd
   EXPECT_NEAR(colorants(h1), 4.5, 0.5) << "about the ratio, not 100 % colorants";
   EXPECT_NEAR(step_total(h1), 100.0, 1e-3);
   EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "filled once, then kept";
+  // The correction is weighed as additions, which take the can from what it held to the step's
+  // quantity.
+  double added = engine::OtherMaterialsWeight(h1);
+  for (int s = 0; s < core::kGroupedSlots; ++s)
+    if (h1.Formula.Ids[s] != -1) added += h1.SecondAmounts[s];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    if (h1.ExtraIds[k] != -1) added += h1.ExtraValues[k];
+  ASSERT_GT(engine::FinalWeight(h1), 400.0);
+  EXPECT_NEAR(added, engine::FinalWeight(h1) - 400.0, 1e-3) << "an append without limit has its additions";
 }
 
 // A correction that stays far from the target brings in the toner add-on; the job is then taken
