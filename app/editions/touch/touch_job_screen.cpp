@@ -1019,6 +1019,9 @@ void TouchJobScreen::OnPaint() {
   bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   bar.append_mode = w.CorrectionType != 0;
   const gui::panels::StepBarHeader header = Header();
+  // Every step bar tells the tablet window its guidance first, so that the band follows
+  // whatever changed the step (a deletion on the history screen among them).
+  SendGuidanceStep();
   // Over a drawn face the step bar keeps the background it finds.
   gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);

@@ -1661,6 +1661,24 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
   }
 }
 
+// Every paint of a job page tells the tablet window the guidance step, whatever handler
+// changed the job before it.
+TEST_F(TouchJobEngineTest, EveryPaintSendsTheGuidanceStep) {
+  for (int coat : {0, 4}) {
+    SCOPED_TRACE(coat);
+    Work().CoatType = coat;
+    WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver&) {
+      core::CurrentOutput = 2;
+      page.OnReset();
+      window.SetGuidanceStep(7, 9);  // what another page left
+      page.OnPaint();
+      EXPECT_EQ(window.GuidanceSet(), coat == 4 ? 1 : 0);
+      EXPECT_EQ(window.GuidanceStep(), page.GuidanceStep());
+      EXPECT_NE(window.GuidanceStep(), 9);
+    });
+  }
+}
+
 // A table repaint (a knob dragged) first brings back the table and its slider column from the
 // screen picture: what was drawn there before leaves no trace.
 TEST_F(TouchJobEngineTest, ATableRepaintLeavesNothingOfTheOldKnobs) {
