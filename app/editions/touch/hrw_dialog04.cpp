@@ -296,7 +296,7 @@ void HRWDialog04::ReadStandard() {
   const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, 0);
   ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 0);
   if (RunTouchMeasure(kMeasureTarget) != ui::IDOK) return;
-  if (work.AppendMode == 2) {
+  if (work.CorrectionType == 2) {
     // The standard is the compare as well: step 0 takes the same reading.
     core::CurrentHistoryStep = 0;
     core::HistoryRecord& step = core::HistoryTable[0];

@@ -22,6 +22,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "gui/database/open.h"
 #include "gui/graphs/appearance_pair_painter.h"
@@ -799,7 +800,7 @@ void HRWHistory::ScrollByClick(int x) {
 void HRWHistory::DeleteHistoryStep(int column) {
   const int s = cursor_.last_filled;
   if (s < 0) return;
-  const bool append = core::WorkTable[core::CurrentWork].AppendMode != 0;
+  const bool append = core::WorkTable[core::CurrentWork].CorrectionType != 0;  // remake 0, else append
   const engine::StepDeletionPlan plan =
       engine::PlanStepDeletion(column, first_shown_, s, append, core::HistoryTable[s]);
   if (!plan.allowed) return;
@@ -874,13 +875,15 @@ const ui::MessageMap* HRWHistory::GetMessageMap() const {
 
 int ShowTargetInDatabaseDisplay() {
   if (!TouchInstrumentOf(core::CurrentInstrumentModel).database_display) return -1;
-  int count = core::kHistorySteps;
+  // The display's history mode reads its count from the hit table: the steps before the first
+  // empty one; with every step filled it keeps the count it had.
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (!engine::HistoryStepPresent(core::HistoryTable[t])) {
-      count = t;
+      database::DBHitTable.count = t;
       break;
     }
-  gui::db::RunColourDifference3d();
+  const int count = database::DBHitTable.count;
+  gui::db::RunColourDifference3d(gui::db::kSourceHistory);
   return count;
 }
 

@@ -122,9 +122,10 @@ class HRWHistory : public TouchPage {
 };
 
 // The current work's target in the database difference display (DBDisp3), for the
-// instruments that measure texture (12 and 41); the display compares the database hits with
-// it. Returns the step count handed over (the first empty history step; 10 when all are
-// filled), -1 when the instrument shows nothing. No control of the screen calls it.
+// instruments that measure texture (12 and 41); the display, in its history mode, compares
+// the work's steps with it. Returns the step count handed over (the first empty history step;
+// with all filled, the count the hit table had), -1 when the instrument shows nothing. No
+// control of the screen calls it.
 int ShowTargetInDatabaseDisplay();
 
 // Opens the history of the current work modally; the current step may be lower afterwards.

@@ -417,6 +417,36 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
   return hooks;
 }
 
+// The adopted two-layer formula takes the base formula's additives, each layer's scaled to what
+// its colorants leave; an additive of kind 5 keeps its amount, and a layer its colorants fill
+// keeps no other additive.
+void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base, engine::StepFormula& f) {
+  const auto kind5 = [&](int i) {
+    const int id = base.additive_ids[i];
+    return id >= 0 && id < core::kColorantSlots && core::FfLayerRole[id] == 5;
+  };
+  for (int layer = 0; layer < 2; ++layer) {
+    const core::CoatRange range = core::CoatLayoutOf(plan.coat_type()).layer[layer].additives;
+    double all = 0, kept = 0;
+    for (int i = range.from; i < range.to; ++i) {
+      if (base.additive_ids[i] == -1) continue;
+      all += base.additives[i];
+      if (kind5(i)) kept += base.additives[i];
+    }
+    const double rest = 100.0 - plan.ColorantTotal(f, layer) - kept;
+    for (int i = range.from; i < range.to; ++i) {
+      f.additive_ids[i] = base.additive_ids[i];
+      // An empty entry is never looked up as a kind.
+      if (rest > 0.001 && !kind5(i)) {
+        if (base.additive_ids[i] != -1)
+          f.additives[i] = all > kept ? static_cast<float>(base.additives[i] * rest / (all - kept)) : 0.0f;
+      } else {
+        f.additives[i] = kind5(i) ? base.additives[i] : 0.0f;
+      }
+    }
+  }
+}
+
 CalculationStart PrepareStepCalculation(const StepCalculation& c) {
   core::WorkRecord& w = core::WorkTable[c.job];
   if (core::CurrentHistoryStep == -1 && !HasSpectrum(core::OutputTable[c.candidate].PredictedSpectra))
@@ -473,22 +503,28 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
       if (category == g.category)
         members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
     });
-    addon.candidates.push_back(engine::AddOnCandidates(states[g.category], members, pairs[g.category]));
+    // The work screen keeps only an absorption colorant's partner out; screen three a flop
+    // control's too.
+    const bool paired = g.category == 0 || (c.screen == engine::JobScreen::kScreenThree && g.category == 3);
+    addon.candidates.push_back(
+        engine::AddOnCandidates(states[g.category], members, paired ? pairs[g.category] : nullptr));
   }
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
   engine::PanelThrottle throttle;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
     if (!throttle.Due()) return;
-    view.show_try(f, cycle, count + 1);
+    view.show_try(f, cycle, count);  // the panel counts from 1 itself
   };
   static calc::FormulationPool pool(0);
   addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
+  if (view.add_on_start) view.add_on_start();
   const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
   if (result.ran && result.chosen >= 0) {
     // The adopted try brings its own batch totals, before the additions are computed.
     const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
     working = chosen.formula;
     volumes = chosen.volumes;
+    if (c.screen == engine::JobScreen::kWorkScreen) RefitTrialAdditives(engine::LayerPlan(w.CoatType), base, working);
     if (w.CorrectionType != 0 && step >= 1) hooks.batch_additions(working, loaded, additions, volumes);
   }
   return result;
@@ -525,12 +561,9 @@ void StoreCorrectionCandidates(const StepCalculation& c, const engine::StepFormu
                                const engine::AddOnResult& result) {
   const core::WorkRecord& w = core::WorkTable[c.job];
   const bool screen_three = c.screen == engine::JobScreen::kScreenThree;
-  if (result.refused || (!result.ran && screen_three && core::IsSolid(w.CoatType))) return;
-  if (!result.ran) {
-    // Nothing was tried: the correction file takes the candidates as they stand.
-    core::AccessOutputData(c.job, core::kOutputWriteAll, 1);
-    return;
-  }
+  // Nothing was tried: the correction file keeps the candidates of the last add-on that ran,
+  // rather than taking the formulation's for add-on tries.
+  if (result.refused || !result.ran) return;
   const std::vector<core::OutputRecord> shown(std::begin(core::OutputTable), std::end(core::OutputTable));
   const std::vector<core::AngleSpectra> targets(std::begin(core::CandidateTargetSpectra),
                                                 std::end(core::CandidateTargetSpectra));
@@ -639,7 +672,11 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const bool two = c.two_cans;
   engine::StartStepVolumes(step, mode, {engine::BatchSize(w), two ? engine::BaseBatchSize(w) : 0.0}, volumes,
                            &engine::AdjustBatchAmount);
-  if (!two && step == 0) volumes.current_volume = c.shown_target_volume;
+  // The first step holds what the page offers for each can.
+  if (step == 0) {
+    volumes.current_volume = c.shown_target_volume;
+    if (two) volumes.base_current_volume = c.shown_base_target_volume;
+  }
 
   // The step's own entries with the amounts it starts from: the step before, or the candidate
   // at the first step; an empty entry weighs nothing.
@@ -717,11 +754,29 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
 
   h.TrialKind = 1;
   ApplyAdditiveRules(w.CoatType, two, working);
+  // A correction of an append job is weighed as its additions, worked out from the formula as
+  // the paint line's rules left it whichever search corrected it; a simple scale-up keeps the
+  // additions of its own rule, which come to the same.
+  const bool scale_up =
+      mode == engine::CorrectionMode::kAppend && w.AppendMode == static_cast<int>(engine::AppendKind::kSimpleScaleUp);
+  if (w.CorrectionType != 0 && step >= 1 && !scale_up) hooks.batch_additions(working, loaded, additions, volumes);
   StoreStepFormula(working, h);
   StoreStepAdditions(additions, h);
   StoreVolumes(volumes, h);
   PredictStep(working, h.TrialSpectra);
   StoreColourValues(h, w.TargetSpectra);
+  // The step's appearance is that of its corrected formula, not of the one the page held
+  // before. Texture values need a target texture to be worth predicting, except for an
+  // adopted add-on candidate, which always carries them.
+  if (TextureKindHasBands()) {
+    const engine::ImageBandValues bands = PredictBands(working);
+    for (int a = 0; a < core::kImageAngles; ++a)
+      for (int b = 0; b < engine::kImageBandCount; ++b) h.ImageStats.Rows[a][3][b] = bands[a][b];
+  }
+  if (TextureKindHasValues() && (w.TextureValues[core::kTextureSg15] != 0 || add_on_result.chosen >= 0)) {
+    const core::TextureValues texture = PredictTextureOf(working);
+    std::copy(texture.begin(), texture.end(), std::begin(h.TextureValues));
+  }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   if (add_on) {
     StoreCorrectionCandidates(c, add_on_base, add_on_result);

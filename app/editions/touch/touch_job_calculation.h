@@ -37,6 +37,10 @@ void ShowReloadedJob(const core::WorkRecord& w);
 engine::CorrectionHooks EngineCorrectionHooks();
 engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen);
 
+// The work screen's adopted add-on formula `f` takes the additives of the formula the tries
+// started from, each layer's refitted to what its colorants leave (kind-5 additives keep theirs).
+void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormula& base, engine::StepFormula& f);
+
 // The base paints the work screen's calculation may use: the paint line's fixed set for the
 // coat type, unpriced ones left out, the line's pairs written to the substitute table; the
 // work's second selection set is cleared.
@@ -48,8 +52,9 @@ struct StepCalculation {
   int candidate = 0;  // the output row the first step is taken from
   engine::JobScreen screen = engine::JobScreen::kScreenThree;
   bool two_cans = false;
-  double shown_target_volume = 0;  // the (only) can's target on the page: a first step's volume
+  double shown_target_volume = 0;  // the (only or top) can's target on the page: a first step's volume
   bool automatic_add_on = true;
+  double shown_base_target_volume = 0;  // the base can's, with two cans
 };
 
 enum class CalculationStart { kReady, kNotExecuted, kNoTarget };
@@ -66,6 +71,8 @@ struct StepCalculationView {
   std::function<void(int kind)> progress;
   std::function<void(const engine::StepFormula& formula, int cycle, int count)> show_try;
   std::function<void()> pause;
+  // The add-on's panel before its first try, comparing the target with itself; optional.
+  std::function<void()> add_on_start;
 };
 
 // The correction of the step (the candidate becoming the first step when there is none),

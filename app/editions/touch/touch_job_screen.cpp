@@ -880,7 +880,23 @@ int RowKnobY(int cans, int row) {
 
 }  // namespace
 
+void TouchJobScreen::RestoreBackground(gfx::Canvas& dc, int x, int y, int width, int height) const {
+  // Without the installation's picture the face is the plain colour it was drawn in.
+  if (ScreenImage().IsNull())
+    dc.FillSolidRect(gfx::Rect{x, y, x + width, y + height}, gfx::RGB(48, 50, 56));
+  else
+    DrawScreenBlock(dc, x, y, width, height, x, y);
+}
+
 void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
+  // The table and its slider column come back from the screen picture first, so that a dragged
+  // knob leaves nothing where it was.
+  {
+    const engine::JobLayout& l = *tables_.layout;
+    const bool two = l.cans == 2;
+    RestoreBackground(dc, 796, 77, two ? 348 : 248, two ? 485 : 326);
+    RestoreBackground(dc, l.row_cell_left, 80, l.row_cell_right - l.row_cell_left, two ? 455 : 402);
+  }
   const gui::panels::FormulaTableState table = TableState();
   gui::panels::PaintFormulaTable(dc, table, Language());
   // A colorant's swatch shows its flake strips; an absorption colorant of a solid (and of a
@@ -947,6 +963,7 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const int thumb = ThumbWidth();
   const engine::JobLayout& l = *tables_.layout;
   gui::panels::PaintThicknessCaption(dc, Language());
+  RestoreBackground(dc, l.thickness_left, 607, l.thickness_right - l.thickness_left, 16);
   dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
@@ -1008,6 +1025,9 @@ void TouchJobScreen::OnPaint() {
   bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
   bar.append_mode = w.CorrectionType != 0;
   const gui::panels::StepBarHeader header = Header();
+  // Every step bar tells the tablet window its guidance first, so that the band follows
+  // whatever changed the step (a deletion on the history screen among them).
+  SendGuidanceStep();
   // Over a drawn face the step bar keeps the background it finds.
   gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
@@ -1487,13 +1507,15 @@ void TouchJobScreen::OnCalculationButton() {
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
   SaveStepFromScreen();
+  const bool two = tables_.layout->cans == 2;
   const StepCalculation calculation{
       job,
       std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1),
       tables_.kind,
-      tables_.layout->cans == 2,
-      FirstQuantity(w.CorrectionType != 0, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]),
-      state_.automatic_add_on()};
+      two,
+      FirstQuantity(append, state_.TargetVolume(two ? 1 : 0), core::SettingsBlock.WorkScreenBytes[two ? 4 : 3]),
+      state_.automatic_add_on(),
+      two ? FirstQuantity(append, state_.TargetVolume(0), core::SettingsBlock.WorkScreenBytes[3]) : 0.0};
   // The work screen words these two in the edition's three languages only.
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const int language = core::CurrentLanguage;
@@ -1533,6 +1555,11 @@ void TouchJobScreen::OnCalculationButton() {
   view.show_try = [this](const engine::StepFormula& f, int cycle, int count) {
     PredictStep(f, try_spectra_);
     DrawProgress(3, cycle, count);
+  };
+  // The add-on's caption shows at once, before its first tries are optimised.
+  view.add_on_start = [this] {
+    try_spectra_ = core::WorkTable[core::CurrentWork].TargetSpectra;
+    DrawProgress(3, 0, 0);
   };
   // The corrected colour stays on show a moment before the add-on decides; the page is held
   // meanwhile, as the whole step holds it.

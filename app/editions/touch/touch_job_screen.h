@@ -223,6 +223,8 @@ class TouchJobScreen : public TouchPage {
   int RowThumbPosition(int row) const;
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
+  // A block of the page as the screen picture (or the drawn face) has it.
+  void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.

@@ -26,15 +26,18 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/scatter_state.h"
+#include "core/data/state/scatter_view_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "database/search/touch_search.h"
 #include "database/store/record_access.h"
 #include "database/store/search_index.h"
+#include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/trial_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/database/coordinate_scatter_view.h"
+#include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -786,6 +789,37 @@ TEST_F(TouchDatabaseTest, ComparisonAmountsBlankAZeroGroupAndTheDeleteMarkIsInTh
   });
 }
 
+// The warning of a deletion goes by the job's correction type (remake or append), whatever
+// append kind the job keeps.
+TEST_F(TouchDatabaseTest, DeletingAMeasuredCorrectionWarnsOnlyInAnAppendJob) {
+  struct Case {
+    int correction_type, append_kind;
+    bool warned;
+  };
+  for (const Case c : {Case{1, 0, true}, Case{0, 4, false}}) {
+    SCOPED_TRACE(c.correction_type);
+    Work().CorrectionType = c.correction_type;
+    Work().AppendMode = static_cast<std::int16_t>(c.append_kind);
+    for (int t = 0; t < 2; ++t) {
+      for (auto& g : core::HistoryTable[t].TrialSpectra) g.fill(0.3);
+      core::HistoryTable[t].TrialKind = 2;
+    }
+    core::CurrentLanguage = core::kLanguageEnglish;
+    platform::testkit::Prompts prompts;
+    prompts.Answer(platform::prompt::IDNO);
+    HRWHistory history;
+    platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+      d.Paint();
+      ASSERT_EQ(history.LastFilledStep(), 1);
+      history.OnLButtonUp(0, {1200, 100});  // DELETE over the correction's column
+      history.OnLButtonUp(0, {40, 700});
+    });
+    ASSERT_EQ(prompts.Count(), 1u);
+    EXPECT_EQ(prompts.Texts()[0].find("ALREADY been measured") != std::string::npos, c.warned);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 2) << "No keeps the step";
+  }
+}
+
 TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayerAndDrawsTheStepColumns) {
   struct Case {
     int coat;
@@ -865,9 +899,13 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
           opened = true;
           return platform::ui::IDCANCEL;
         });
+      database::DBHitTable.count = 7;
+      core::PaletteMode = 0;
       EXPECT_EQ(ShowTargetInDatabaseDisplay(), model == 0 ? -1 : 2) << model;
       EXPECT_EQ(opened, model != 0) << model;
       if (model != 0) {
+        EXPECT_EQ(database::DBHitTable.count, 2) << "the display's history count";
+        EXPECT_EQ(core::PaletteMode, gui::db::kSourceHistory);
         EXPECT_NEAR(core::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0], 1e-9);
       }
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "app/mainwindow/tests/calc_test_support.h"
@@ -24,6 +25,8 @@
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/texture/image_band_prediction.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace app::touch {
 namespace {
@@ -143,8 +146,69 @@ TEST_F(TouchCalculationTest, TheCandidateBecomesTheFirstStepAndTheCorrectionIsSt
   }
 }
 
-// A three-coat step of the work screen takes its paint line's additive shares in each can, as
-// a one-layer step of screen three does.
+// The corrected step carries the image bands and texture values of its new formula, not those
+// the page stored for the formula it held before.
+TEST_F(TouchCalculationTest, TheCorrectedStepCarriesTheAppearanceOfItsFormula) {
+  Work().CorrectionType = 0;
+  Work().TextureValues[core::kTextureSg15] = 3.0f;
+  core::ClearHistoryData(0);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  std::fill(std::begin(h.TextureValues), std::end(h.TextureValues), -5.0f);
+  for (auto& angle : h.ImageStats.Rows) std::fill(std::begin(angle[3]), std::end(angle[3]), -5.0f);
+  core::CurrentHistoryStep = -1;
+  ASSERT_EQ(PrepareStepCalculation(Calculation()), CalculationStart::kReady);
+  core::TextureKind = 2;  // bands and texture values
+  ASSERT_EQ(RunStepCalculation(Calculation(), View()), engine::CorrectionStatus::kDone);
+  core::TextureValues texture{};
+  engine::ImageBandValues bands{};
+  engine::PredictTexture(engine::GroupsOf(h.Formula), texture, Work().SubstrateSpectra[2].data());
+  engine::PredictImageBands(engine::GroupsOf(h.Formula), bands, Work().SubstrateSpectra[2].data());
+  for (int k = 0; k < 10; ++k) EXPECT_FLOAT_EQ(h.TextureValues[k], texture[static_cast<std::size_t>(k)]) << k;
+  for (int a = 0; a < core::kImageAngles; ++a)
+    for (int b = 0; b < engine::kImageBandCount; ++b) EXPECT_FLOAT_EQ(h.ImageStats.Rows[a][3][b], bands[a][b]);
+  EXPECT_NE(h.TextureValues[0], -5.0f);
+}
+
+// The adopted add-on formula of a three-coat job: each layer's additives fill what its
+// colorants leave, a kind-5 additive keeps its amount, and a layer the colorants fill keeps
+// only its kind-5 additives.
+TEST(TouchAddOnAdditives, EachLayerIsRefittedToWhatItsColorantsLeave) {
+  const std::int16_t roles[2] = {core::FfLayerRole[40], core::FfLayerRole[41]};
+  core::FfLayerRole[40] = 0;
+  core::FfLayerRole[41] = 5;
+  engine::StepFormula base;
+  for (int i = 0; i < core::kGroupedSlots; ++i) base.grouped.Ids[i] = -1, base.grouped.Amounts[i] = 0;
+  for (int i = 0; i < core::kExtraMaterials; ++i) base.additive_ids[i] = -1, base.additives[i] = 0;
+  base.additive_ids[0] = 40, base.additives[0] = 60;  // base layer: 40 % colorants before
+  base.additive_ids[5] = 40, base.additives[5] = 30;  // top layer: 60 % colorants before
+  base.additive_ids[6] = 41, base.additives[6] = 10;
+  struct Case {
+    const char* what;
+    double base_colorants, top_colorants;
+    float base_additive, top_additive, top_kind5;
+  };
+  const Case cases[] = {
+      {"both layers rise", 50, 70, 50, 20, 10},
+      {"the top colorants leave no more than the kind-5 additive", 40, 90, 60, 0, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::StepFormula f = base;
+    f.grouped.Ids[0] = 1, f.grouped.Amounts[0] = c.base_colorants;  // absorption 1: base layer
+    f.grouped.Ids[4] = 2, f.grouped.Amounts[4] = c.top_colorants;   // absorption 5: top layer
+    f.additives[0] = f.additives[5] = f.additives[6] = 99;          // what the tries left
+    RefitTrialAdditives(engine::LayerPlan(4), base, f);
+    EXPECT_FLOAT_EQ(f.additives[0], c.base_additive);
+    EXPECT_FLOAT_EQ(f.additives[5], c.top_additive);
+    EXPECT_FLOAT_EQ(f.additives[6], c.top_kind5);
+    EXPECT_EQ(f.additive_ids[6], 41);
+  }
+  core::FfLayerRole[40] = roles[0];
+  core::FfLayerRole[41] = roles[1];
+}
+
+// A three-coat step of the work screen holds the page's quantity in each can and takes its
+// paint line's additive shares in each, as a one-layer step of screen three does.
 TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan) {
   core::EditionCode = 3;
   core::CurrentPaintSystem = 3;  // rule C: a third of each can is its additive
@@ -155,6 +219,9 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   StepCalculation c = Calculation();
   c.screen = engine::JobScreen::kWorkScreen;
   c.two_cans = true;
+  // The cans' quantities on the page, apart from the job's targets.
+  c.shown_target_volume = 700;
+  c.shown_base_target_volume = 400;
   ASSERT_EQ(PrepareStepCalculation(c), CalculationStart::kReady);
   const engine::CorrectionStatus status = RunStepCalculation(c, View());
   core::EditionCode = core::kDefaultEditionCode;
@@ -172,6 +239,8 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   EXPECT_LT(base, 5);
   EXPECT_GE(top, 5);
   EXPECT_NEAR(h.ExtraAmounts[base], 100.0 / 3, 1e-3);
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0) << "the first step's top can";
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0) << "the first step's base can";
 }
 
 TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {
@@ -243,6 +312,15 @@ TEST_F(TouchCalculationTest, TheCorrectionAimsAtTheJobsColorantRatioAndTheStepAd
   EXPECT_NEAR(colorants(h1), 4.5, 0.5) << "about the ratio, not 100 % colorants";
   EXPECT_NEAR(step_total(h1), 100.0, 1e-3);
   EXPECT_NEAR(engine::JobRatioPercent(Work()), 4.5, 1e-9) << "filled once, then kept";
+  // The correction is weighed as additions, which take the can from what it held to the step's
+  // quantity.
+  double added = engine::OtherMaterialsWeight(h1);
+  for (int s = 0; s < core::kGroupedSlots; ++s)
+    if (h1.Formula.Ids[s] != -1) added += h1.SecondAmounts[s];
+  for (int k = 0; k < core::kExtraMaterials; ++k)
+    if (h1.ExtraIds[k] != -1) added += h1.ExtraValues[k];
+  ASSERT_GT(engine::FinalWeight(h1), 400.0);
+  EXPECT_NEAR(added, engine::FinalWeight(h1) - 400.0, 1e-3) << "an append without limit has its additions";
 }
 
 // A correction that stays far from the target brings in the toner add-on; the job is then taken
@@ -264,9 +342,13 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   calculation.automatic_add_on = true;
   ASSERT_EQ(PrepareStepCalculation(calculation), CalculationStart::kReady);
   std::vector<double> references;
+  std::vector<std::pair<int, int>> tries;  // cycle and count of each try the panel shows
   StepCalculationView view = View();
   view.reference = [&](const engine::StepFormula& f) { references.push_back(f.grouped.Amounts[0]); };
+  view.show_try = [&](const engine::StepFormula&, int cycle, int count) { tries.emplace_back(cycle, count); };
   ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+  ASSERT_FALSE(tries.empty());
+  EXPECT_EQ(tries.front(), std::make_pair(1, 0)) << "the unchanged formula, which the panel shows as 1 - 1";
   EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
   EXPECT_EQ(core::CurrentHistoryStep, 0);
   EXPECT_EQ(core::CurrentOutput, kCandidate);

@@ -1766,6 +1766,51 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
   }
 }
 
+// Every paint of a job page tells the tablet window the guidance step, whatever handler
+// changed the job before it.
+TEST_F(TouchJobEngineTest, EveryPaintSendsTheGuidanceStep) {
+  for (int coat : {0, 4}) {
+    SCOPED_TRACE(coat);
+    Work().CoatType = coat;
+    WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver&) {
+      core::CurrentOutput = 2;
+      page.OnReset();
+      window.SetGuidanceStep(7, 9);  // what another page left
+      page.OnPaint();
+      EXPECT_EQ(window.GuidanceSet(), coat == 4 ? 1 : 0);
+      EXPECT_EQ(window.GuidanceStep(), page.GuidanceStep());
+      EXPECT_NE(window.GuidanceStep(), 9);
+    });
+  }
+}
+
+// A table repaint (a knob dragged) first brings back the table and its slider column from the
+// screen picture: what was drawn there before leaves no trace.
+TEST_F(TouchJobEngineTest, ATableRepaintLeavesNothingOfTheOldKnobs) {
+  for (int coat : {0, 4}) {
+    SCOPED_TRACE(coat);
+    Work().CoatType = coat;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      core::CurrentOutput = 2;
+      page.OnReset();
+      auto fresh = platform::gfx::Canvas::Recording({1280, 768});
+      auto smeared = platform::gfx::Canvas::Recording({1280, 768});
+      const platform::gfx::Color magenta = platform::gfx::RGB(255, 0, 255);
+      smeared->FillSolidRect(platform::gfx::Rect{796, 77, 1144, 562}, magenta);
+      page.DrawFormulationPanel(*fresh);
+      page.DrawFormulationPanel(*smeared);
+      const engine::JobLayout& l = *page.Tables().layout;
+      const int bottom = coat == 4 ? 535 : 482;
+      int left_over = 0;
+      for (int y = 80; y < bottom; y += 3)
+        for (int x = l.row_cell_left; x < l.row_cell_right; x += 3)
+          left_over += smeared->GetPixel(x, y) == magenta && fresh->GetPixel(x, y) != magenta;
+      EXPECT_EQ(left_over, 0);
+      EXPECT_EQ(smeared->GetPixel(900, 300), fresh->GetPixel(900, 300)) << "the table region";
+    });
+  }
+}
+
 #ifdef QRBMP_LIBRARY
 TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
   std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
