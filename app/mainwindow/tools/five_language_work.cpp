@@ -480,9 +480,9 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int append
   } else {
     const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending};
     out = ReInputShown(work, dialogs);
-    double sums[2];
-    ShownColourTotals(w.CoatType, sums);
-    total = sums[0] + sums[1];
+    // The entered formula's total, also when Data Clear has moved the shown step back.
+    for (int k = 0; k < core::kGroupedSlots; ++k)
+      if (core::ReinputExchange.ids[k] != -1) total += core::ReinputExchange.amounts[k];
   }
   if (!out.ok) return out;
   ratio_text = platform::text::Format("%6.1f", total);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/mainwindow/tests/work_data_fixture.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/reinput_exchange.h"
@@ -253,6 +254,29 @@ TEST_F(EditionReinputFlowTest, TheFormulaOnlyWindowsLeaveLimitsAndOtherMaterials
   EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 25.0);
   core::OutputTable[0] = *saved;
   core::CurrentOutput = saved_output;
+}
+
+// The five-language windows total the formula as entered: after Data Clear the shown step
+// moves back, but the work's colour material is that of the re-entered formula.
+TEST_F(EditionReinputFlowTest, TheFiveLanguageTotalIsTheEnteredFormulas) {
+  Trial(0);
+  core::HistoryTable[1] = core::HistoryTable[0];
+  core::HistoryTable[0].Formula.Amounts[0] = 70.0;  // the step shown after Data Clear
+  core::CurrentHistoryStep = 1;
+  core::ReinputExchange.mark = 1;
+  answers_.AnswerNext(138, [] {
+    core::ReinputExchangeRecord& x = core::ReinputExchange;
+    x.amounts[0] = 30.0, x.amounts[4] = 20.04;
+    x.mark = core::kReinputReentered;
+    return platform::ui::IDOK;
+  });
+  std::string ratio;
+  const ReinputOutcome out = FiveLanguageReInput(0, ratio);
+  ASSERT_TRUE(out.ok);
+  EXPECT_TRUE(out.reentered);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(ratio, "  50.0");
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
 }
 
 }  // namespace
