@@ -131,9 +131,10 @@ void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
       }
     }
   const int bar_left = left + px(560), bar_right = left + px(580);
+  const int bar_top = top + layout.bar_row_shift;
   for (int n = 0; n < kMapSize; ++n)
     if (const int q = RampIndex((500 - n) / 250.0); q >= 0)
-      dc.FillSolidRect(gfx::Rect{bar_left, top + px(n), bar_right, top + std::max(px(n + 1), px(n) + 1)},
+      dc.FillSolidRect(gfx::Rect{bar_left, bar_top + px(n), bar_right, bar_top + std::max(px(n + 1), px(n) + 1)},
                        chart.ramp(q));
 
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});

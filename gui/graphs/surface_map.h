@@ -49,6 +49,7 @@ struct SurfaceMapLayout {
   int right_ticks_dx = 505;  // the right-hand scale's texts from the map's left (unscaled)
   double tick_pitch = 50;    // between the scales' texts (unscaled)
   int inner_lines = 0;       // 0 by plane (9 every 50, or 11 every 41.67 in plane 1); else 9 every 50
+  int bar_row_shift = 0;  // the colour bar's rows from the map's top: the simulation and texture pages start one higher
   int parameters_x = 10, parameters_y = 10;
   platform::gfx::Color parameters_colour = platform::gfx::RGB(220, 220, 50);
 };

@@ -139,6 +139,7 @@ graphs::SurfaceMapChart SimulationChart(const SimulationChartInput& in, const gr
   layout.map_left = v.map_x, layout.map_top = v.map_y, layout.map_scale = v.scale;
   layout.right_ticks_dx = 502;
   layout.inner_lines = 9;
+  layout.bar_row_shift = -1;
   layout.zero_axes = in.plane == 0;
   layout.zero_x = 240;  // b* = 0 in the a*-b* plane (x = 240 - 2 b*)
   if (v.picture) chart.picture = picture;

@@ -36,6 +36,7 @@ graphs::SurfaceMapChart TextureDifferenceChart(const TextureChartInput& in, cons
   chart.layout.parameters_colour = gfx::RGB(250, 250, 250);
   chart.layout.right_ticks_dx = 502;
   chart.layout.inner_lines = 9;
+  chart.layout.bar_row_shift = -1;
   const TextureChartTarget t = TextureChartTargetOf(in);
   chart.parameters = {Format("Sa:%5.2f", t.sa), Format("Si:%5.2f", t.si), Format(" G:%5.2f", t.g),
                       Format("DG:%5.2f", t.dg)};

@@ -591,6 +591,7 @@ int ReadTileBlocks(float* out, char area, bool reference) {
 }  // namespace
 
 int ReadWhiteTileBlocks(float* out, char area) {
+  // An area outside the three names no tile table; refuse it rather than read another area's.
   if (AreaIndex(area) < 0) return kFileBadArgs;
   return ReadTileBlocks(out, area, false);
 }

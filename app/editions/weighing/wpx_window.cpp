@@ -781,7 +781,9 @@ void COrbanthDlgWPX::OnSubstrate() {
 }
 
 void COrbanthDlgWPX::OnReInput() {
-  const ReinputOutcome out = FiveLanguageReInput(core::CurrentWork, hidden_value1_);
+  // The window's own mixing method, not the work's, says whether a trial keeps its additions.
+  const ReinputOutcome out =
+      FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0);
   if (out.reentered) pictures_key_ = {};
   RefreshPanels();
   if (out.ok) UpdateData(false);

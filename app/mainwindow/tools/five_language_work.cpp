@@ -465,7 +465,7 @@ int FiveLanguageSlotReinput() { return platform::ui::IDCANCEL; }  // the edition
 
 }  // namespace
 
-ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int appending) {
   if (work < 0 || work >= core::kWorkCount) return {};
   core::ClearReinputExchange();
   core::ClearReinputSlotExchange();
@@ -478,11 +478,11 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text) {
   if ((w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1) {
     out.ok = ReInputWorkFormula(work, gui::reinput::RunReinputConvert, total);
   } else {
-    static constexpr ReinputDialogs kDialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput};
-    out = ReInputShown(work, kDialogs);
-    double sums[2];
-    ShownColourTotals(w.CoatType, sums);
-    total = sums[0] + sums[1];
+    const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending};
+    out = ReInputShown(work, dialogs);
+    // The entered formula's total, also when Data Clear has moved the shown step back.
+    for (int k = 0; k < core::kGroupedSlots; ++k)
+      if (core::ReinputExchange.ids[k] != -1) total += core::ReinputExchange.amounts[k];
   }
   if (!out.ok) return out;
   ratio_text = platform::text::Format("%6.1f", total);

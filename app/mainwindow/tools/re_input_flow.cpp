@@ -63,58 +63,65 @@ bool ReInputGrouped(int work, const ReinputDialogs& dialogs) {
   core::ReinputExchangeRecord& x = core::ReinputExchange;
   const int t = core::CurrentHistoryStep;
   const bool trial = t >= 0 && t < core::kHistorySteps;
-  const bool appending = w.CorrectionType != 0;
+  const bool appending = dialogs.appending >= 0 ? dialogs.appending != 0 : w.CorrectionType != 0;
+  const bool full = !dialogs.formula_only;
   for (int k = 0; k < core::kGroupedSlots; ++k) x.fix_flags[k] = w.FormulaSlotFlags[k];
-  for (int k = 0; k < core::kExtraMaterials; ++k) x.additive_fix_flags[k] = w.ExtraFlags[k];
-  for (int g = 0; g < 5; ++g) x.choices[g] = Choices(w)[g];
+  if (full) {
+    for (int k = 0; k < core::kExtraMaterials; ++k) x.additive_fix_flags[k] = w.ExtraFlags[k];
+    for (int g = 0; g < 5; ++g) x.choices[g] = Choices(w)[g];
+  }
   if (trial) {
     core::HistoryRecord& h = core::HistoryTable[t];
     if (!appending) {
       // A remake adds nothing: the stored additions go as well.
       std::fill(engine::GroupedAdditions(h), engine::GroupedAdditions(h) + core::kGroupedSlots, 0.0);
-      std::fill(engine::AdditiveAdditions(h), engine::AdditiveAdditions(h) + core::kExtraMaterials, 0.0f);
+      if (full) std::fill(engine::AdditiveAdditions(h), engine::AdditiveAdditions(h) + core::kExtraMaterials, 0.0f);
     }
     for (int k = 0; k < core::kGroupedSlots; ++k) {
       x.ids[k] = h.Formula.Ids[k], x.amounts[k] = h.Formula.Amounts[k];
       x.additions[k] = engine::GroupedAdditions(h)[k];
-      x.limits[0][k] = h.ThirdAmounts[k], x.limits[1][k] = h.FourthAmounts[k];
+      if (full) x.limits[0][k] = h.ThirdAmounts[k], x.limits[1][k] = h.FourthAmounts[k];
     }
     std::copy(h.StepDoubles, h.StepDoubles + 3, x.totals);
     std::copy(h.SideDoubles, h.SideDoubles + 3, x.totals + 3);
-    for (int k = 0; k < core::kExtraMaterials; ++k) {
+    for (int k = 0; k < core::kExtraMaterials && full; ++k) {
       x.additive_ids[k] = h.ExtraIds[k], x.additive_amounts[k] = h.ExtraAmounts[k];
       x.additive_additions[k] = engine::AdditiveAdditions(h)[k];
     }
   } else {
     const core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     for (int k = 0; k < core::kGroupedSlots; ++k) x.ids[k] = o.Formula.Ids[k], x.amounts[k] = o.Formula.Amounts[k];
-    for (int k = 0; k < core::kExtraMaterials; ++k)
-      x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
-    CandidateTotals(w.CoatType, o, x.totals);
+    if (full) {
+      for (int k = 0; k < core::kExtraMaterials; ++k)
+        x.additive_ids[k] = o.ExtraIds[k], x.additive_amounts[k] = o.ExtraAmounts[k];
+      CandidateTotals(w.CoatType, o, x.totals);
+    }
   }
   if (!Ok(dialogs.grouped(w.CoatType))) return false;
 
   for (int k = 0; k < core::kGroupedSlots; ++k) w.FormulaSlotFlags[k] = x.fix_flags[k];
-  for (int k = 0; k < core::kExtraMaterials; ++k) w.ExtraFlags[k] = x.additive_fix_flags[k];
-  for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
+  if (full) {
+    for (int k = 0; k < core::kExtraMaterials; ++k) w.ExtraFlags[k] = x.additive_fix_flags[k];
+    for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
+  }
   const bool reentered = x.mark == core::kReinputReentered;
   if (trial) {
     core::HistoryRecord& h = core::HistoryTable[t];
     for (int k = 0; k < core::kGroupedSlots; ++k) {
       h.Formula.Ids[k] = x.ids[k], h.Formula.Amounts[k] = x.amounts[k];
       engine::GroupedAdditions(h)[k] = x.additions[k];
-      h.ThirdAmounts[k] = x.limits[0][k], h.FourthAmounts[k] = x.limits[1][k];
+      if (full) h.ThirdAmounts[k] = x.limits[0][k], h.FourthAmounts[k] = x.limits[1][k];
     }
     std::copy(x.totals, x.totals + 3, h.StepDoubles);
     std::copy(x.totals + 3, x.totals + 6, h.SideDoubles);
-    for (int k = 0; k < core::kExtraMaterials; ++k) {
+    for (int k = 0; k < core::kExtraMaterials && full; ++k) {
       h.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), h.ExtraAmounts[k] = x.additive_amounts[k];
       engine::AdditiveAdditions(h)[k] = x.additive_additions[k];
     }
   } else {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     for (int k = 0; k < core::kGroupedSlots; ++k) o.Formula.Ids[k] = x.ids[k], o.Formula.Amounts[k] = x.amounts[k];
-    for (int k = 0; k < core::kExtraMaterials; ++k)
+    for (int k = 0; k < core::kExtraMaterials && full; ++k)
       o.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), o.ExtraAmounts[k] = x.additive_amounts[k];
     if (reentered) ClearDerived(o, o.PredictedSpectra);
   }

@@ -13,6 +13,13 @@ namespace app {
 struct ReinputDialogs {
   int (*grouped)(int coat_type);  // IDCANCEL for a coat type without a dialog
   int (*slots)();
+  // The five-language, command-folder and weighing windows hand over less: no limits, no other
+  // paint materials and no group choices, and a candidate's batch weights stay 0. What they
+  // leave out keeps its stored values.
+  bool formula_only = false;
+  // Whether a trial keeps its additions: -1 by the work's correction type, else the window's
+  // own setting (0 remake, 1 append).
+  int appending = -1;
 };
 
 struct ReinputOutcome {

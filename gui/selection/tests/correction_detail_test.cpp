@@ -33,8 +33,10 @@ class CorrectionDetailTest : public testing::SelectionTest {
   void SetUp() override {
     SelectionTest::SetUp();
     core::SelectionDetailState = core::SelectionDetailRecord{};
-    // The plot's toggles as a fresh program has them, whatever a test before left.
+    // The plot's toggles as a fresh program has them, and no trial to scale it by, whatever a
+    // test before left.
     core::ResetColourDiffStateForTests();
+    core::CurrentHistoryStep = -1;
     // The first calibration level of the eight named colorants of every category, measured.
     for (int id = 0; id < 8; ++id) {
       core::ClLevelConc[id][0] = core::EffectTables[0].LevelConc[id][0] = core::EffectTables[1].LevelConc[id][0] =

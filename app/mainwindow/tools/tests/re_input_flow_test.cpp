@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/mainwindow/tests/work_data_fixture.h"
+#include "app/mainwindow/tools/five_language_work.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/reinput_exchange.h"
@@ -197,6 +198,85 @@ TEST_F(EditionReinputFlowTest, ACandidateOpensWithItsLayersWeights) {
   }
   core::OutputTable[0] = *saved;
   core::CurrentOutput = saved_output;
+}
+
+// The five-language, command-folder and weighing windows hand over the formula, additions,
+// fix flags and batch weights only; the trial's limits, other materials and group choices stay
+// as stored whatever the dialog returns, and the window's mixing method decides the additions.
+core::ReinputExchangeRecord FormulaOnlySeen;
+int FormulaOnlyDialog(int) {
+  FormulaOnlySeen = core::ReinputExchange;
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  x.amounts[0] = 25.0;
+  x.limits[0][0] = 1.0, x.limits[1][0] = 2.0;
+  x.additive_ids[3] = 9, x.additive_amounts[3] = 4.0f;
+  x.choices[0] = 2;
+  return platform::ui::IDOK;
+}
+int NoSlotDialog() { return platform::ui::IDCANCEL; }
+
+TEST_F(EditionReinputFlowTest, TheFormulaOnlyWindowsLeaveLimitsAndOtherMaterialsAlone) {
+  for (const int appending : {0, 1}) {
+    SCOPED_TRACE(appending);
+    Trial(0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CorrectionType = 1;  // the work appends; the window's setting wins
+    w.JobInt16_5294[0] = 1;
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.ThirdAmounts[0] = 7.0, h.FourthAmounts[0] = 8.0;
+    h.ExtraIds[3] = 5, h.ExtraAmounts[3] = 2.0f;
+    engine::GroupedAdditions(h)[0] = 5.0;
+    h.StepDoubles[2] = 120.0;
+    const ReinputDialogs dialogs{FormulaOnlyDialog, NoSlotDialog, true, appending};
+    ASSERT_TRUE(ReInputShown(0, dialogs).ok);
+    EXPECT_DOUBLE_EQ(FormulaOnlySeen.amounts[0], 30.0);
+    EXPECT_DOUBLE_EQ(FormulaOnlySeen.additions[0], appending == 1 ? 5.0 : 0.0);
+    EXPECT_DOUBLE_EQ(FormulaOnlySeen.totals[2], 120.0);
+    EXPECT_DOUBLE_EQ(FormulaOnlySeen.limits[0][0], 0.0);
+    EXPECT_EQ(FormulaOnlySeen.additive_ids[3], -1);
+    EXPECT_EQ(FormulaOnlySeen.choices[0], 0);
+    EXPECT_DOUBLE_EQ(h.Formula.Amounts[0], 25.0);
+    EXPECT_DOUBLE_EQ(h.ThirdAmounts[0], 7.0);
+    EXPECT_DOUBLE_EQ(h.FourthAmounts[0], 8.0);
+    EXPECT_EQ(h.ExtraIds[3], 5);
+    EXPECT_FLOAT_EQ(h.ExtraAmounts[3], 2.0f);
+    EXPECT_EQ(w.JobInt16_5294[0], 1);
+  }
+  // A candidate opens with its batch weights at 0.
+  const auto saved = std::make_unique<core::OutputRecord>(core::OutputTable[0]);
+  const int saved_output = core::CurrentOutput;
+  Trial(0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::OutputTable[0].Formula.Ids[0] = 1, core::OutputTable[0].Formula.Amounts[0] = 100.0;
+  ASSERT_TRUE(ReInputShown(0, ReinputDialogs{FormulaOnlyDialog, NoSlotDialog, true, -1}).ok);
+  for (double total : FormulaOnlySeen.totals) EXPECT_DOUBLE_EQ(total, 0.0);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 25.0);
+  core::OutputTable[0] = *saved;
+  core::CurrentOutput = saved_output;
+}
+
+// The five-language windows total the formula as entered: after Data Clear the shown step
+// moves back, but the work's colour material is that of the re-entered formula.
+TEST_F(EditionReinputFlowTest, TheFiveLanguageTotalIsTheEnteredFormulas) {
+  Trial(0);
+  core::HistoryTable[1] = core::HistoryTable[0];
+  core::HistoryTable[0].Formula.Amounts[0] = 70.0;  // the step shown after Data Clear
+  core::CurrentHistoryStep = 1;
+  core::ReinputExchange.mark = 1;
+  answers_.AnswerNext(138, [] {
+    core::ReinputExchangeRecord& x = core::ReinputExchange;
+    x.amounts[0] = 30.0, x.amounts[4] = 20.04;
+    x.mark = core::kReinputReentered;
+    return platform::ui::IDOK;
+  });
+  std::string ratio;
+  const ReinputOutcome out = FiveLanguageReInput(0, ratio);
+  ASSERT_TRUE(out.ok);
+  EXPECT_TRUE(out.reentered);
+  EXPECT_EQ(core::CurrentHistoryStep, 0);
+  EXPECT_EQ(ratio, "  50.0");
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
 }
 
 }  // namespace
