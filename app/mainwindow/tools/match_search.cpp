@@ -252,6 +252,10 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     }
     out.Formula = second.Formula;
     out.PredictedSpectra = second.TrialSpectra;
+    // The corrected formula's additives and predicted image bands replace the hit's own.
+    std::copy(std::begin(second.ExtraIds), std::end(second.ExtraIds), out.ExtraIds);
+    std::copy(std::begin(second.ExtraAmounts), std::end(second.ExtraAmounts), out.ExtraAmounts);
+    out.ImageStats = second.ImageStats;
     std::copy(std::begin(second.TextureValues), std::end(second.TextureValues), out.TextureValues);
     FillColourBlock(out.PredictedSpectra, w.TargetSpectra, out.ColourValues);
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);
