@@ -136,6 +136,7 @@ constexpr ui::ControlTemplate kControls[] = {
     C(id::kColorantTotal, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kHidingPower, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kThickness, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kWorkNumberLabel, ControlKind::kStatic, "", 0, 0, 10, 10, 0, kHide),
     Hidden(id::kCorrection, "CORRECTION"),
     Hidden(id::kExit, "Exit"),
     Hidden(id::kPrevWork, "<"),
@@ -343,7 +344,12 @@ COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
                         ? hooks_.preparations
                         : rd::RdPreparations([this](const calc::WorkingFormula& f,
                                                     std::string_view title) { DrawStageFormula(f, title, 1, 1); },
-                                             [this] { ReloadCurrentWork(); }),
+                                             [this] { ReloadCurrentWork(); },
+                                             [this] {
+                                               colorant_total_ =
+                                                   Format("%6.2f", engine::JobRatioPercent(core::WorkTable[Work()]));
+                                               UpdateData(false);
+                                             }),
                     hooks_.engine, kRdTimerPeriods}) {}
 
 COrbanthDlgRD::~COrbanthDlgRD() {
@@ -361,6 +367,7 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kThickness, thickness_);
   ui::DDX_Text(dx, id::kBinder, binder_);
   ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkNumberLabel, work_number_);
 }
 
 bool COrbanthDlgRD::OnInitDialog() {
@@ -671,10 +678,17 @@ void COrbanthDlgRD::DrawColourDifferencePanel() {
 
 void COrbanthDlgRD::DrawSpectralGraph() {
   ui::Window graph = GetDlgItem(id::kSpectralGraph);
-  const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
-  if (!dc) return;
-  const gfx::Rect r = graph.GetClientRect();
-  gui::panels::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+  if (const std::unique_ptr<ui::ClientDC> dc = graph.GetDC()) {
+    const gfx::Rect r = graph.GetClientRect();
+    gui::panels::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+  }
+  // The number label and the name follow the work the graph shows; only these two controls
+  // are set, so that a repaint leaves a value being typed in the other edits alone.
+  work_number_ = Format("%03d", core::CurrentWork + 1);
+  work_name_ = Text(core::WorkTable[Work()].Name);
+  for (const auto& [control, text] :
+       {std::pair{id::kWorkNumberLabel, &work_number_}, std::pair{id::kWorkName, &work_name_}})
+    if (GetDlgItemText(control) != *text) SetDlgItemText(control, *text);
 }
 
 void COrbanthDlgRD::DrawJudgement() {

@@ -453,6 +453,7 @@ TEST_F(RdWindowTest, AWorkWithoutABatchQuantityLoadsWithOneHundredGrams) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
     EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 100.0);
     EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), " 100.00");
+    EXPECT_EQ(d.Text(rd_ids::kWorkNumberLabel), "001") << "the hidden number label follows the work";
   });
 }
 
