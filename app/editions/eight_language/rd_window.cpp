@@ -835,6 +835,8 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   if (engine::JobRatioPercent(w) == 0.0)
     engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
   if (SolidPaintLine()) w.CoatType = 3;
+  // The work's sample pictures are not loaded: no panel of this window shows them (the
+  // judgement frame draws its own bitmap where the sample's picture would go).
   ShowWork();
 }
 
@@ -945,6 +947,8 @@ void COrbanthDlgRD::OnMeasureTrial() {
   if (!compact && !Policy().full_measurement) return;
   TrialMeasurePolicy policy;
   policy.copied_first_batch_amount_from_work = true;
+  const std::string picture = ShownSamplePicturePath(Work());
+  policy.sample_name = picture;
   if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, policy) ==
       TrialMeasure::kCancelled)
     return;
@@ -1192,7 +1196,10 @@ int COrbanthDlgRD::ChooseFormulationMode(int job) {
 }
 
 int COrbanthDlgRD::ManualFormulationMode(int job) {
-  // This window looks for a flop-control agent's data at the second geometry.
+  // This window looks for a flop-control agent's data at the second geometry. The base
+  // absorption colorants of a three-coat or layered work are checked in the solid data too, as
+  // for a solid: that layer is predicted from them, so a colorant without them would be
+  // formulated on zeros.
   const int mode = StandardFormulationMode(job, 1);
   core::WorkRecord& w = core::WorkTable[job];
   if (mode < 0 || w.CalculationMode != 1) return mode;
@@ -1665,6 +1672,8 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
   const std::string previous = core::DataFolder;
+  // The same folder again starts nothing over: re-initialising would only reload what is
+  // shown and put the window back on its first step.
   if (folder == previous) return;
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
