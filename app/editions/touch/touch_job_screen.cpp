@@ -37,6 +37,7 @@
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/correction_entry.h"
@@ -332,11 +333,11 @@ double FirstQuantity(bool append, double target, int code) {
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
-// The job's coat type, mode and can targets as the rows' state takes them.
-void SetJobOf(engine::TouchJobState& state, int cans) {
+// The job's coat type (or `coat` when given), mode and can targets as the rows' state takes them.
+void SetJobOf(engine::TouchJobState& state, int cans, int coat = -1) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const double top = engine::BatchSize(w), base = engine::BaseBatchSize(w);
-  state.SetJob(w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
+  state.SetJob(coat != -1 ? coat : w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
 }
 
 // Additive rows hold materials of the flop-control list, under their names there.
@@ -555,13 +556,17 @@ void TouchJobScreen::LoadStepIntoScreen() {
     predicted_ = h.TrialSpectra;
     std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), texture_.begin());
   } else {
-    const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    // A candidate's rows follow its own coat type where it has one (a database hit's may not be
+    // the job's); a calculated one has none and takes the job's.
+    SetJobOf(state_, tables_.layout->cans, database::OutputCoatType(o));
     formula = StepFormulaOf(o);
     source.formula = &formula;
     predicted_ = o.PredictedSpectra;
     std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), texture_.begin());
   }
   state_.ShowStep(step, source);
+  SetJobOf(state_, tables_.layout->cans);  // the rows go back by the job's own coat type
   rows_at_load_ = state_.rows().rows();
   LoadPanelImages();
   RefreshAmountTexts();

@@ -36,6 +36,7 @@
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
@@ -285,6 +286,27 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
   });
+}
+
+// A candidate of another coat type (a database hit) fills the cans by its own slot map: a
+// candy's metallic is in the base can, a three-coat's in the top can.
+TEST_F(TouchJobScreenTest, ACandidateFillsTheCansByItsOwnCoatType) {
+  Work().CoatType = 4;
+  core::CurrentHistoryStep = -1;
+  SetCandidateFormula(0, 2, 60.0, 3, 30.0);
+  core::OutputTable[0].Formula.Ids[core::kMetallicSlot0] = 1;
+  core::OutputTable[0].Formula.Amounts[core::kMetallicSlot0] = 10.0;
+  for (const std::int16_t coat : {std::int16_t{6}, std::int16_t{-1}}) {
+    database::OutputCoatType(core::OutputTable[0]) = coat;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+      const auto& rows = page.State().rows().rows();
+      const auto metallic = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.category == 1; });
+      ASSERT_NE(metallic, rows.end()) << coat;
+      EXPECT_EQ(metallic->can, coat == 6 ? 0 : 1) << "none of its own: the job's coat type";
+    });
+  }
+  database::OutputCoatType(core::OutputTable[0]) = -1;
 }
 
 TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyWhereEditsAre) {
