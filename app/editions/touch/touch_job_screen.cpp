@@ -1709,14 +1709,25 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     h0.StepValue = candidate;
     h0.TrialKind = 1;
     LoadStepIntoScreen();
+    // The work screen's final weighing of a candidate starts from a can that already holds the
+    // can's first quantity.
+    if (work_screen && what == WeighStep::kFinal) {
+      const bool base = two && can == 0;
+      (base ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) =
+          FirstQuantity(append, base ? engine::BaseBatchSize(w) : engine::BatchSize(w),
+                        core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
+    }
   }
   // A candidate refused or weighed for nothing is no step.
-  const auto undo_takeover = [&] {
+  const auto clear_takeover = [&] {
     if (!taken_over) return;
     core::ClearHistoryStep(core::HistoryTable[0]);
     core::AccessHistoryData(job, 0, core::kHistoryWrite);
     core::CurrentHistoryStep = -1;
-    LoadStepIntoScreen();
+  };
+  const auto undo_takeover = [&] {
+    clear_takeover();
+    if (taken_over) LoadStepIntoScreen();
   };
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
@@ -1803,11 +1814,18 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     h.TrialKind = kind;
   }
   const int answer = RunTouchWeighing(*this);
-  w.CoatType = coat_type;
   if (answer != ui::IDOK) {
-    undo_takeover();
+    clear_takeover();
+    // A cancelled base weighing evaluates the job again as the weighing saw it, a solid base,
+    // now with no step taken as read (a cancelled final weighing evaluates nothing).
+    if (base_can && what == WeighStep::kBatch && core::SettingsBlock.IndicatorSetting == 0)
+      core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, core::CurrentHistoryStep < 1 ? 5 : 0) != 0 ? 1
+                                                                                                                   : 0);
+    w.CoatType = coat_type;
+    if (taken_over) LoadStepIntoScreen();
     return;
   }
+  w.CoatType = coat_type;
   if (base_can) core::AccessTargetData(job, core::kTargetWrite);
   if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 

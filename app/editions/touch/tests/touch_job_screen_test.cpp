@@ -41,6 +41,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/batch_amounts.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
@@ -1052,6 +1053,33 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
     EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], 60.0, 1e-9) << "the composition of the can before";
   });
+}
+
+// The work screen's final weighing of a candidate starts from a can holding its first quantity:
+// the whole target when remade, the smallest batch of the target when appended.
+TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirstQuantity) {
+  Work().CoatType = 4;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    core::CurrentHistoryStep = -1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      Work().CorrectionType = mode;  // the show gave a job without steps the settings' mode
+      const double target = engine::BaseBatchSize(Work());
+      ASSERT_GT(target, 0.0);
+      platform::testkit::ModalAnswers answers;
+      double in_can = 0.0;
+      answers.AnswerNext(362, [&] {
+        EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighFinal);
+        for (const double a : core::TouchWeighingJob.inCan) in_can += a;
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_NEAR(in_can, mode == 0 ? target : engine::MinimumBatchAmount(target), 1e-9);
+      EXPECT_EQ(core::CurrentHistoryStep, -1) << "a cancelled weighing leaves no step";
+    });
+  }
 }
 
 // The base total's track lies over rows 11 and 12: off their thumbs a press takes the total's.
