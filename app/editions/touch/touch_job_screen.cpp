@@ -1548,22 +1548,24 @@ void TouchJobScreen::ReadTrialColour() {
   const int job = core::CurrentWork;
   const core::WorkRecord& w = core::WorkTable[job];
   const int step = core::CurrentHistoryStep;
+  // The refusals speak only the edition's three languages; under another one the reading is
+  // still refused, without a box.
+  const auto refuse = [this](const Text3& text) {
+    if (const std::string_view said = text.Spoken(); !said.empty()) Message(said, true);
+  };
   // Without a step there must be a candidate to read the trial of, as for a weighing.
   if (step == -1 && core::CurrentOutput == -1) {
-    Message(
-        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
-            .Current(),
-        true);
+    refuse({"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."});
     return;
   }
   if (step >= 1 && core::HistoryTable[step].TrialKind == 0) {
-    Message(Text3{"Not used.", "現在のステップは未使用です。", "Khong su dung."}.Current(), true);
+    refuse({"Not used.", "現在のステップは未使用です。", "Khong su dung."});
     return;
   }
   if (w.CorrectionType != 0 && step > 0) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     if (WeighState(h, 0) == 0 || (tables_.layout->cans == 2 && WeighState(h, 1) == 0)) {
-      Message(Text3{"Not weighed yet", "塗料は計量されていません。", "Khong can."}.Current(), true);
+      refuse({"Not weighed yet", "塗料は計量されていません。", "Khong can."});
       return;
     }
   }
@@ -1862,7 +1864,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   // The job is evaluated again only with the weighing simulation on (the first step against its
-  // candidate); screen three's remains weighing changes no formula and evaluates nothing.
+  // candidate); screen three's remains weighing changes no formula and evaluates nothing. A final
+  // weighing is evaluated again too: its step's predicted colour then follows the amounts the
+  // scale gave, not those planned before it.
   pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);

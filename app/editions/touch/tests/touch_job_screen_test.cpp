@@ -1055,6 +1055,28 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
   });
 }
 
+// A refused reading says why in the edition's three languages only; under another language it
+// is still refused, without a box.
+TEST_F(WorkScreenAppendTest, AReadingOfAnUnusedStepIsRefusedAndSaidOnlyInTheEditionsLanguages) {
+  core::CurrentHistoryStep = 1;  // step 1 holds nothing
+  const int language = core::CurrentLanguage;
+  for (const int code : {0, 12, 3}) {
+    SCOPED_TRACE(code);
+    core::CurrentLanguage = code;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      const std::size_t before = Shown().size();
+      page.ReadTrialColour();
+      EXPECT_EQ(Shown().size(), before + (code == 3 ? 0 : 1));
+      if (code != 3) {
+        EXPECT_EQ(Shown().back(), code == 0 ? "Not used." : "Khong su dung.");
+      }
+      EXPECT_EQ(core::HistoryTable[1].TrialKind, 0) << "refused";
+    });
+  }
+  core::CurrentLanguage = language;
+}
+
 // The work screen's final weighing of a candidate starts from a can holding its first quantity:
 // the whole target when remade, the smallest batch of the target when appended.
 TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirstQuantity) {
