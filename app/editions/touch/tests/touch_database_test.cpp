@@ -530,7 +530,12 @@ TEST_F(TouchDatabaseTest, TypedEntriesSurviveHidingAndJapaneseEditsTheRecordsCol
     EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "RED");
     page.SetDlgItemText(screen5::kCarModel, "SEDAN");
     page.SetDlgItemText(screen5::kComment, "NOTE");
+    core::CurrentOutput = 3;  // a row only pointed at in the result list
+    core::HitDisplayRows[3][9] = "";
     window.ShowScreen(2, 0);
+    EXPECT_EQ(core::CurrentOutput, 0) << "leaving goes back to the work's own candidate";
+    EXPECT_EQ(core::HitDisplayRows[0][9], "SEDAN");
+    EXPECT_EQ(core::HitDisplayRows[3][9], "");
     window.ShowScreen(5, 0);
     EXPECT_EQ(page.GetDlgItemText(screen5::kCarModel), "SEDAN");
     EXPECT_EQ(page.GetDlgItemText(screen5::kComment), "NOTE");
