@@ -1080,6 +1080,11 @@ void COrbanthDlgWPX::OnDataClear() {
   if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
   ClearStoredWork(work, 1000.0);
+  // The emptied work shows no target or trial pictures until the next move loads them: what
+  // was on screen belonged to the data just deleted.
+  target_pictures_.loaded.fill(0);
+  trial_pictures_.loaded.fill(0);
+  pictures_key_ = {core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
   core::UserDbEditMode = 0;
   ShowWork();
   RefreshPanels();
