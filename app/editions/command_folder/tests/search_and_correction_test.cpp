@@ -109,7 +109,8 @@ TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
     step.TrialSpectra = Sample(0.10, 0.50, 12.05);
     step.ExtraIds[0] = 7;
     step.ExtraAmounts[0] = 2.5f;
-    step.ImageStats.Rows[1][3][2] = 0.75f;
+    step.ImageStats.Rows[0][3][2] = 0.75f;
+    step.ImageStats.Rows[1][3][2] = 0.5f;  // not taken: only the first image angle
     step.TrialKind = 1;
     return true;
   });
@@ -120,7 +121,8 @@ TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
   // The candidate carries the corrected step's additives and image bands, not the hit's.
   EXPECT_EQ(core::OutputTable[0].ExtraIds[0], 7);
   EXPECT_FLOAT_EQ(core::OutputTable[0].ExtraAmounts[0], 2.5f);
-  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[1][3][2], 0.75f);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[0][3][2], 0.75f);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[1][3][2], 0.0f);
   EXPECT_EQ(core::OutputTable[1].PredictedSpectra[0][0], 0.0);
   EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0) << "the history is left empty";
   EXPECT_EQ(core::CurrentHistoryStep, -1);
