@@ -209,7 +209,7 @@ std::string HeaderSearchPattern(std::string_view text) {
   return std::string(text.substr(0, platform::text::FitOnBoundary(text, 9))) + "*";
 }
 
-bool SetHeaderSearchPatterns(const core::WorkRecord& work) {
+bool SetHeaderSearchPatterns(const core::WorkRecord& work, bool whole_texts) {
   database::DBSearchCriteriaRecord& criteria = database::DBSearchCriteria;
   for (int k = 1; k <= 5; ++k)
     std::memset(database::HeaderPattern(criteria, k), 0, static_cast<std::size_t>(database::HeaderPatternLength(k)));
@@ -219,8 +219,8 @@ bool SetHeaderSearchPatterns(const core::WorkRecord& work) {
                                  sizeof work.HeaderText4, sizeof work.HeaderText5};
   bool any = false;
   for (int k = 0; k < 5; ++k) {
-    const std::string pattern =
-        HeaderSearchPattern(platform::text::FromField(std::span<const char>(texts[k], widths[k])));
+    const std::string text = platform::text::FromField(std::span<const char>(texts[k], widths[k]));
+    const std::string pattern = whole_texts ? text : HeaderSearchPattern(text);
     if (pattern.empty()) continue;
     platform::text::CopyToField(pattern,
                                 std::span<char>(database::HeaderPattern(criteria, k + 1),

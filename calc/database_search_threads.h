@@ -36,8 +36,9 @@ database::DBCoatTypeFilter DatabaseSearchFilter(int coat_type, database::DBCoatT
 std::string HeaderSearchPattern(std::string_view text);
 
 // The header-text patterns of `work` into the search criteria (the comment pattern emptied);
-// true when the work has at least one text.
-bool SetHeaderSearchPatterns(const core::WorkRecord& work);
+// true when the work has at least one text. With `whole_texts` every text goes in as it
+// stands, not cut to a pattern.
+bool SetHeaderSearchPatterns(const core::WorkRecord& work, bool whole_texts = false);
 
 // The five header texts of a hit into a candidate row: 64, 32, 32, 32 and 32 bytes (the
 // third text keeps its first 32 bytes).

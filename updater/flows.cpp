@@ -329,6 +329,8 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
     if (!staging.ok()) return Fail(c, "[UPDATE] failed. cannot create a staging folder in " + c.target.string());
     {
       Progress window(3, Format(LoadMessageString(10).c_str(), cabinet_name.c_str()));
+      // The cabinet library needs no decompression context made or released and throws
+      // nothing: each of its failures comes back here, with its own text.
       if (const auto x = platform::cab::Extract(cabinet, staging.path() / "new", ExtractionProgress(window)); !x.ok) {
         Fail(c, Format(LoadMessageString(11).c_str(), x.message.c_str()));
         c.Log("[UPDATE] failed. ExtractCabFile failed.");

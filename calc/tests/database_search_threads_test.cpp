@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/entry_registration.h"
+#include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
@@ -49,6 +52,16 @@ TEST(HeaderSearchPatternTest, LongTextsBecomeTheirFirstNineCharactersAndAStar) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHI*"},
   };
   for (const auto& c : cases) EXPECT_EQ(HeaderSearchPattern(c.text), c.pattern) << c.text;
+
+  // A window that searches the keys as they stand puts the long text in whole.
+  const auto w = std::make_unique<core::WorkRecord>();
+  platform::text::CopyToField("ABCDEFGHIJKL", w->HeaderText1);
+  for (const bool whole : {false, true}) {
+    EXPECT_TRUE(SetHeaderSearchPatterns(*w, whole));
+    EXPECT_EQ(
+        platform::text::FromField(std::span<const char>(database::HeaderPattern(database::DBSearchCriteria, 1), 64)),
+        whole ? "ABCDEFGHIJKL" : "ABCDEFGHI*");
+  }
 }
 
 TEST(DatabaseSearchFilterTest, FlagsFollowTheWorksCoatType) {

@@ -13,6 +13,7 @@ const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
                                          {50, 100, 100, 100, 100, 100, 100, 100, 0, 100},
                                          false,
                                          {1, 2, 3, 4, 5},
+                                         true,
                                          true};
 
 int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>& correct) {

@@ -13,6 +13,7 @@ inline constexpr int kBatchQuantity = 1004;
 inline constexpr int kHidingPower = 1005;
 inline constexpr int kThickness = 1006;
 inline constexpr int kFormulaPanel = 1010;
+inline constexpr int kWorkNumberLabel = 1483;
 inline constexpr int kPrimaryData = 1011;
 inline constexpr int kSetComponents = 1012;
 inline constexpr int kMeasureTarget = 1013;

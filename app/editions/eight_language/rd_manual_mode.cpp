@@ -139,16 +139,17 @@ void PrepareCorrection(int job) {
   for (const int id : kCorrectionFlop) w.SelectionStates[core::kFlopControl][id] = 1;
 }
 
-void SolidColorantTotalDefault(int job) {
-  if (job < 0 || job >= core::kWorkCount) return;
+bool SolidColorantTotalDefault(int job) {
+  if (job < 0 || job >= core::kWorkCount) return false;
   core::WorkRecord& w = core::WorkTable[job];
-  if (core::FormulaTotal(w) != 0.0) return;
+  if (core::FormulaTotal(w) != 0.0) return false;
   // A line without a default keeps 0, which the optimiser reads as 100 %.
   core::FormulaTotal(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
   core::AccessTargetData(job, core::kTargetWrite);
+  return true;
 }
 
-CalcPreparations RdPreparations(StageShow show, std::function<void()> computed) {
+CalcPreparations RdPreparations(StageShow show, std::function<void()> computed, std::function<void()> total_set) {
   CalcPreparations p = StandardPreparations();
   auto standard_grouped = p.grouped, standard_solid = p.solid;
   auto manual = [show, computed](int job) {
@@ -159,8 +160,8 @@ CalcPreparations RdPreparations(StageShow show, std::function<void()> computed) 
   p.grouped = [manual, standard_grouped](int mode, int job) {
     return mode == kCalcModeOneCombination ? manual(job) : standard_grouped(mode, job);
   };
-  p.solid = [manual, standard_solid](int mode, int job) {
-    SolidColorantTotalDefault(job);
+  p.solid = [manual, standard_solid, total_set](int mode, int job) {
+    if (SolidColorantTotalDefault(job) && total_set) total_set();
     return mode == kCalcModeOneCombination ? manual(job) : standard_solid(mode, job);
   };
   return p;

@@ -29,11 +29,14 @@ PreparationResult RunManualMode(int job, const StageShow& show);
 void PrepareCorrection(int job);
 
 // A solid work without a colorant total takes the default of the edition's paint line (and is
-// stored) before either of its calculations.
-void SolidColorantTotalDefault(int job);
+// stored) before either of its calculations. True when the total was 0 (the window then shows
+// it again, whether or not the line has a default).
+bool SolidColorantTotalDefault(int job);
 
-// The window's preparations; `show` paints the manual mode's stages and `computed` runs after
-// a manual mode has stored output 0 (the window reloads the work's results, as after a worker).
-CalcPreparations RdPreparations(StageShow show, std::function<void()> computed = {});
+// The window's preparations; `show` paints the manual mode's stages, `computed` runs after a
+// manual mode has stored output 0 (the window reloads the work's results, as after a worker)
+// and `total_set` after a solid's colorant total of 0 has taken its default.
+CalcPreparations RdPreparations(StageShow show, std::function<void()> computed = {},
+                                std::function<void()> total_set = {});
 
 }  // namespace app::rd

@@ -99,7 +99,8 @@ std::string SearchCorrectionCandidates(int work) {
   if (work < 0 || work >= core::kWorkCount) return {};
   const core::WorkRecord& w = core::WorkTable[work];
   core::ClearOutputData(0);
-  const bool keys = calc::SetHeaderSearchPatterns(w);
+  // The work's keys are searched as they stand, a long one not cut short.
+  const bool keys = calc::SetHeaderSearchPatterns(w, true);
   database::DBCoatTypeFilter flags;
   flags.metallic_only = flags.metallic_and_pearl = flags.pearl_only = flags.solid_only = 1;
   database::MakeSearchIndexCurrent(database::kGeneralSet);
@@ -114,6 +115,9 @@ std::string SearchCorrectionCandidates(int work) {
   for (int g = 0; g < Geometries(); ++g) target_lab[g] = core::SpectrumToLab(w.TargetSpectra[g]);
   int made = 0;
   std::string failure;
+  // A hit goes straight into its candidate, with the same formula, spectra, pictures and
+  // differences it would have as a measured trial: the history is emptied again below, and a
+  // trial per hit would only leave the last hit's texture kind and evaluation behind.
   for (; made < n; ++made)
     if (calc::WriteHitCandidate(made, made, target_lab) == -2) {
       // Said once the candidates read so far are kept: the list would otherwise look complete.

@@ -136,6 +136,7 @@ constexpr ui::ControlTemplate kControls[] = {
     C(id::kColorantTotal, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kHidingPower, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kThickness, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kWorkNumberLabel, ControlKind::kStatic, "", 0, 0, 10, 10, 0, kHide),
     Hidden(id::kCorrection, "CORRECTION"),
     Hidden(id::kExit, "Exit"),
     Hidden(id::kPrevWork, "<"),
@@ -343,7 +344,12 @@ COrbanthDlgRD::COrbanthDlgRD(ui::Window parent, Hooks hooks)
                         ? hooks_.preparations
                         : rd::RdPreparations([this](const calc::WorkingFormula& f,
                                                     std::string_view title) { DrawStageFormula(f, title, 1, 1); },
-                                             [this] { ReloadCurrentWork(); }),
+                                             [this] { ReloadCurrentWork(); },
+                                             [this] {
+                                               colorant_total_ =
+                                                   Format("%6.2f", engine::JobRatioPercent(core::WorkTable[Work()]));
+                                               UpdateData(false);
+                                             }),
                     hooks_.engine, kRdTimerPeriods}) {}
 
 COrbanthDlgRD::~COrbanthDlgRD() {
@@ -361,6 +367,7 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kThickness, thickness_);
   ui::DDX_Text(dx, id::kBinder, binder_);
   ui::DDX_Text(dx, id::kDataFolder, data_folder_);
+  ui::DDX_Text(dx, id::kWorkNumberLabel, work_number_);
 }
 
 bool COrbanthDlgRD::OnInitDialog() {
@@ -671,10 +678,17 @@ void COrbanthDlgRD::DrawColourDifferencePanel() {
 
 void COrbanthDlgRD::DrawSpectralGraph() {
   ui::Window graph = GetDlgItem(id::kSpectralGraph);
-  const std::unique_ptr<ui::ClientDC> dc = graph.GetDC();
-  if (!dc) return;
-  const gfx::Rect r = graph.GetClientRect();
-  gui::panels::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+  if (const std::unique_ptr<ui::ClientDC> dc = graph.GetDC()) {
+    const gfx::Rect r = graph.GetClientRect();
+    gui::panels::PaintRdSpectralGraph(*dc, {r.right - r.left, r.bottom - r.top}, SampleView());
+  }
+  // The number label and the name follow the work the graph shows; only these two controls
+  // are set, so that a repaint leaves a value being typed in the other edits alone.
+  work_number_ = Format("%03d", core::CurrentWork + 1);
+  work_name_ = Text(core::WorkTable[Work()].Name);
+  for (const auto& [control, text] :
+       {std::pair{id::kWorkNumberLabel, &work_number_}, std::pair{id::kWorkName, &work_name_}})
+    if (GetDlgItemText(control) != *text) SetDlgItemText(control, *text);
 }
 
 void COrbanthDlgRD::DrawJudgement() {
@@ -821,6 +835,8 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   if (engine::JobRatioPercent(w) == 0.0)
     engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
   if (SolidPaintLine()) w.CoatType = 3;
+  // The work's sample pictures are not loaded: no panel of this window shows them (the
+  // judgement frame draws its own bitmap where the sample's picture would go).
   ShowWork();
 }
 
@@ -931,6 +947,8 @@ void COrbanthDlgRD::OnMeasureTrial() {
   if (!compact && !Policy().full_measurement) return;
   TrialMeasurePolicy policy;
   policy.copied_first_batch_amount_from_work = true;
+  const std::string picture = ShownSamplePicturePath(Work());
+  policy.sample_name = picture;
   if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, policy) ==
       TrialMeasure::kCancelled)
     return;
@@ -1178,7 +1196,10 @@ int COrbanthDlgRD::ChooseFormulationMode(int job) {
 }
 
 int COrbanthDlgRD::ManualFormulationMode(int job) {
-  // This window looks for a flop-control agent's data at the second geometry.
+  // This window looks for a flop-control agent's data at the second geometry. The base
+  // absorption colorants of a three-coat or layered work are checked in the solid data too, as
+  // for a solid: that layer is predicted from them, so a colorant without them would be
+  // formulated on zeros.
   const int mode = StandardFormulationMode(job, 1);
   core::WorkRecord& w = core::WorkTable[job];
   if (mode < 0 || w.CalculationMode != 1) return mode;
@@ -1651,6 +1672,8 @@ void COrbanthDlgRD::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
   const std::string previous = core::DataFolder;
+  // The same folder again starts nothing over: re-initialising would only reload what is
+  // shown and put the window back on its first step.
   if (folder == previous) return;
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },

@@ -361,6 +361,8 @@ void COrbanthDlgQF::LoadWorkResults() {
   core_.Work().Load(Work());
   core_.Work().PickShownStep();
   core_.Work().ApplyDefaultWeight(Work());
+  // The work's sample pictures are not loaded: the summary paints its appearance halves from
+  // the spectra, and no other panel of this window shows a picture of the sample.
   target_volume_ = Format("%7.1f", engine::BatchSize(CurrentJobRecord()));
   ratio_ = Format("%6.1f", engine::JobRatioPercent(CurrentJobRecord()));
   de_limit_ = Format("%6.1f", CurrentJobRecord().HidingPowerValue);

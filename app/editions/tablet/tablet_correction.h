@@ -9,7 +9,9 @@ namespace app {
 using TabletCorrectionWindow = CorrectionRunWindow;
 
 inline bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window) {
-  return RunCorrectionInWindow(job, policy, window);
+  CorrectionRunRules rules;
+  rules.fixed_slots_keep_step_amount = true;
+  return RunCorrectionInWindow(job, policy, window, rules);
 }
 
 }  // namespace app

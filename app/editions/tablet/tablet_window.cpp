@@ -878,10 +878,7 @@ void COrbanthDlgKVRS::OnTargetColor() {
 void COrbanthDlgKVRS::OnTrialColor() {
   if (!startup_done_) return;
   const int work = CurrentWorkIndex();
-  const int step = core::CurrentHistoryStep;
-  const std::string name =
-      step >= 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
-                : core::BuildSampleImagePath(core::kImageSourceWork, 1, work, std::max(core::CurrentOutput, 0), 0, 0);
+  const std::string name = ShownSamplePicturePath(work);
   DrawBusyText(kBusyCommunicating);
   TrialMeasure taken = TrialMeasure::kCancelled;
   {

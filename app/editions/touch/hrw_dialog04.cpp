@@ -59,6 +59,8 @@ constexpr std::array<gui::ClickArea, 10> kHits = {{
 }};
 constexpr std::array<gui::ClickArea, 1> kDoubleHits = {{{{852, 77, 1231, 345}, screen4::kAppearance}}};
 
+// The car-maker box is a list without an edit field: the screen takes only the entry chosen,
+// so a typed name would be dropped unseen.
 const std::array<ui::ControlTemplate, 4> kControls = {{
     CanvasControl(),
     {screen4::kCarMaker, ui::ControlKind::kComboBox, "", 430, 64, 174, 300,

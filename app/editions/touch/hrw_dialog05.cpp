@@ -377,10 +377,20 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   if (core::PaintDataSetStatus == -1) return;
   const int work = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[work];
+  const auto step_candidate = [] {
+    const int c = core::HistoryTable[0].StepValue;
+    return c == -1 ? 0 : std::clamp(c, 0, core::kOutputCount - 1);
+  };
   if (!show) {
+    // A row only pointed at in the result list is not the work's: leaving the page goes back
+    // to the candidate the work came from. The work is not read back from its files first: the
+    // fields go into the work as the other screens left it.
+    core::CurrentOutput = step_candidate();
+    hit_count_ = found_ = 0;
+    click_y_ = 0;
     ExchangeJobFields(1);
     // CAR MODEL and COMMENT live in the record's display texts; the next showing reads them back.
-    const int c = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+    const int c = core::CurrentOutput;
     const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
     core::HitDisplayRows[c][japanese ? 8 : 9] = Entry(kCarModel);
     core::HitDisplayRows[c][japanese ? 13 : 14] = Entry(kComment);
@@ -390,8 +400,7 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
     const core::ScopedMeasureType first_image(1);
     core::AccessTargetData(work, core::kTargetRead);
   }
-  const int step_candidate = core::HistoryTable[0].StepValue;
-  core::CurrentOutput = step_candidate == -1 ? 0 : std::clamp(step_candidate, 0, core::kOutputCount - 1);
+  core::CurrentOutput = step_candidate();
   hit_count_ = found_ = 0;
   click_y_ = 0;
   FillCarMakerCombo();

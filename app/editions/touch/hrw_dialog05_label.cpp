@@ -1,6 +1,7 @@
 // The database screen's PRINTING: the label of the record shown.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "app/editions/touch/hrw_dialog05.h"
@@ -27,10 +28,11 @@ constexpr int kLayerLines = 28;
 
 std::vector<reports::TouchFormulaRow> Rows(int coat_type, const core::GroupedFormula& grouped,
                                            const core::SlotFormula& slots, const std::int16_t (&ids)[10],
-                                           const float (&amounts)[10]) {
+                                           const float (&amounts)[10], std::size_t shown) {
   std::vector<reports::TouchFormulaRow> rows;
+  std::size_t line = 0;
   for (const engine::HistoryColorantEntry& e : engine::SplitFormulaByCoat(coat_type, grouped, slots, ids, amounts)) {
-    if (e.Empty()) break;
+    if (e.Empty() || line++ == shown) break;
     const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : std::min<int>(e.kind, 3);
     if (e.id < 0 || e.id >= core::kColorantSlots) continue;
     reports::TouchFormulaRow row;
@@ -68,16 +70,19 @@ RecordLabel BuildRecordLabel(int work, int step, int candidate) {
   label.texts.colour_code = FromField(JobColorCode(w));
   label.texts.colour_name = japanese ? core::HitDisplayRows[c][6] : FromField(JobColorName(w));
 
+  // A one-page label lists the lines the screen shows, the first 20.
+  const bool one_page = !TwoPageLabel(w.CoatType, core::OutputTable[c].Slots);
+  const std::size_t shown = one_page ? kOnePageLines : SIZE_MAX;
   std::vector<reports::TouchFormulaRow> rows;
   if (step >= 0 && step < core::kHistorySteps) {
     const core::HistoryRecord& h = core::HistoryTable[step];
-    rows = Rows(w.CoatType, h.Formula, h.Slots, h.ExtraIds, h.ExtraAmounts);
+    rows = Rows(w.CoatType, h.Formula, h.Slots, h.ExtraIds, h.ExtraAmounts, shown);
   } else {
     const core::OutputRecord& o = core::OutputTable[c];
-    rows = Rows(w.CoatType, o.Formula, o.Slots, o.ExtraIds, o.ExtraAmounts);
+    rows = Rows(w.CoatType, o.Formula, o.Slots, o.ExtraIds, o.ExtraAmounts, shown);
   }
   const std::string code = FromField(JobUniqueCode(w));
-  if (!TwoPageLabel(w.CoatType, core::OutputTable[c].Slots)) {
+  if (one_page) {
     reports::PrintLayerPage page{"", code, core::HitDisplayRows[c][japanese ? 13 : 14],
                                  reports::CollectFormulaLines(rows, {kOnePageLines, -1})};
     reports::ScaleToPerMille(page.lines);

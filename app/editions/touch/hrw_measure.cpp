@@ -165,6 +165,8 @@ bool HRWMeasure::OnInitDialog() {
   return true;
 }
 
+// The screen's mode names the sample: every opener runs the candidate mode only while the work
+// has no step, and makes the step first for a trial's reading.
 std::string HRWMeasure::SamplePicturePath(int image) const {
   const int part = mode_ == kMeasureTarget ? 0 : mode_ == kMeasureCandidate ? 1 : 2;
   const int index = part == 0   ? 0
@@ -176,7 +178,9 @@ std::string HRWMeasure::SamplePicturePath(int image) const {
 void HRWMeasure::LoadSamplePictures() {
   image_set_ = 0;
   if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
-  // No grading of an earlier measurement goes with this sample.
+  // No grading of an earlier measurement goes with this sample. The measurement dialogs keep no
+  // message or picture-name text between runs here (an opener names its help picture each time),
+  // so there is nothing else to clear.
   std::fill(&core::SlotDeviation[0][0], &core::SlotDeviation[0][0] + 7 * 10, 0.0);
   for (int k = 0; k < 4; ++k) {
     // Pictures 1 to 4: "_M", "_S15", "_S45", "_S75".

@@ -37,6 +37,7 @@
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optimise/correction_entry.h"
@@ -332,11 +333,11 @@ double FirstQuantity(bool append, double target, int code) {
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
-// The job's coat type, mode and can targets as the rows' state takes them.
-void SetJobOf(engine::TouchJobState& state, int cans) {
+// The job's coat type (or `coat` when given), mode and can targets as the rows' state takes them.
+void SetJobOf(engine::TouchJobState& state, int cans, int coat = -1) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const double top = engine::BatchSize(w), base = engine::BaseBatchSize(w);
-  state.SetJob(w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
+  state.SetJob(coat != -1 ? coat : w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
 }
 
 // Additive rows hold materials of the flop-control list, under their names there.
@@ -555,13 +556,17 @@ void TouchJobScreen::LoadStepIntoScreen() {
     predicted_ = h.TrialSpectra;
     std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), texture_.begin());
   } else {
-    const core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    // A candidate's rows follow its own coat type where it has one (a database hit's may not be
+    // the job's); a calculated one has none and takes the job's.
+    SetJobOf(state_, tables_.layout->cans, database::OutputCoatType(o));
     formula = StepFormulaOf(o);
     source.formula = &formula;
     predicted_ = o.PredictedSpectra;
     std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), texture_.begin());
   }
   state_.ShowStep(step, source);
+  SetJobOf(state_, tables_.layout->cans);  // the rows go back by the job's own coat type
   rows_at_load_ = state_.rows().rows();
   LoadPanelImages();
   RefreshAmountTexts();
@@ -1582,22 +1587,24 @@ void TouchJobScreen::ReadTrialColour() {
   const int job = core::CurrentWork;
   const core::WorkRecord& w = core::WorkTable[job];
   const int step = core::CurrentHistoryStep;
+  // The refusals speak only the edition's three languages; under another one the reading is
+  // still refused, without a box.
+  const auto refuse = [this](const Text3& text) {
+    if (const std::string_view said = text.Spoken(); !said.empty()) Message(said, true);
+  };
   // Without a step there must be a candidate to read the trial of, as for a weighing.
   if (step == -1 && core::CurrentOutput == -1) {
-    Message(
-        Text3{"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}
-            .Current(),
-        true);
+    refuse({"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."});
     return;
   }
   if (step >= 1 && core::HistoryTable[step].TrialKind == 0) {
-    Message(Text3{"Not used.", "現在のステップは未使用です。", "Khong su dung."}.Current(), true);
+    refuse({"Not used.", "現在のステップは未使用です。", "Khong su dung."});
     return;
   }
   if (w.CorrectionType != 0 && step > 0) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     if (WeighState(h, 0) == 0 || (tables_.layout->cans == 2 && WeighState(h, 1) == 0)) {
-      Message(Text3{"Not weighed yet", "塗料は計量されていません。", "Khong can."}.Current(), true);
+      refuse({"Not weighed yet", "塗料は計量されていません。", "Khong can."});
       return;
     }
   }
@@ -1745,14 +1752,25 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     h0.StepValue = candidate;
     h0.TrialKind = 1;
     LoadStepIntoScreen();
+    // The work screen's final weighing of a candidate starts from a can that already holds the
+    // can's first quantity.
+    if (work_screen && what == WeighStep::kFinal) {
+      const bool base = two && can == 0;
+      (base ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) =
+          FirstQuantity(append, base ? engine::BaseBatchSize(w) : engine::BatchSize(w),
+                        core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
+    }
   }
   // A candidate refused or weighed for nothing is no step.
-  const auto undo_takeover = [&] {
+  const auto clear_takeover = [&] {
     if (!taken_over) return;
     core::ClearHistoryStep(core::HistoryTable[0]);
     core::AccessHistoryData(job, 0, core::kHistoryWrite);
     core::CurrentHistoryStep = -1;
-    LoadStepIntoScreen();
+  };
+  const auto undo_takeover = [&] {
+    clear_takeover();
+    if (taken_over) LoadStepIntoScreen();
   };
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
@@ -1839,11 +1857,18 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     h.TrialKind = kind;
   }
   const int answer = RunTouchWeighing(*this);
-  w.CoatType = coat_type;
   if (answer != ui::IDOK) {
-    undo_takeover();
+    clear_takeover();
+    // A cancelled base weighing evaluates the job again as the weighing saw it, a solid base,
+    // now with no step taken as read (a cancelled final weighing evaluates nothing).
+    if (base_can && what == WeighStep::kBatch && core::SettingsBlock.IndicatorSetting == 0)
+      core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, core::CurrentHistoryStep < 1 ? 5 : 0) != 0 ? 1
+                                                                                                                   : 0);
+    w.CoatType = coat_type;
+    if (taken_over) LoadStepIntoScreen();
     return;
   }
+  w.CoatType = coat_type;
   if (base_can) core::AccessTargetData(job, core::kTargetWrite);
   if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
 
@@ -1882,7 +1907,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
   if (what != WeighStep::kBatch && !state_.form_edit()) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
-  // candidate); screen three's remains weighing changes no formula and evaluates nothing.
+  // candidate); screen three's remains weighing changes no formula and evaluates nothing. A final
+  // weighing is evaluated again too: its step's predicted colour then follows the amounts the
+  // scale gave, not those planned before it.
   pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);

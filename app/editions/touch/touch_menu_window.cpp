@@ -288,6 +288,8 @@ void COrbanthDlgZQ::SetGuidanceStep(int set, int step) {
 void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   ui::WaitCursor wait;
   const int s = mode == 1 ? core::PreviousScreen : screen;
+  // A screen that no tab names changes nothing, not even the current screen's number: the
+  // number would then name a screen whose page is not the one showing.
   if (s < 1 || s > 7) return;
   ui::Dialog* page = Page(s);
   for (ui::Dialog* other : AllPages())

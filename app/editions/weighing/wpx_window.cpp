@@ -333,6 +333,9 @@ void COrbanthDlgWPX::DrawFormulaPanel(int work) {
 void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
 void COrbanthDlgWPX::DrawThreeCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingThreeCoatLayout); }
 void COrbanthDlgWPX::DrawCandyFormula(int work) { PaintFormula(work, gui::panels::kWeighingCandyLayout); }
+// The weighing job's coat type is left to the weighing and the formula print, which both set it
+// from the shown formula before they read it; a repaint behind a running weighing must not
+// change it.
 void COrbanthDlgWPX::DrawLayerFormula(int work) { PaintFormula(work, gui::panels::kWeighingLayerLayout); }
 
 void COrbanthDlgWPX::PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout) {
@@ -1079,6 +1082,11 @@ void COrbanthDlgWPX::OnDataClear() {
   if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
   ClearStoredWork(work, 1000.0);
+  // The emptied work shows no target or trial pictures until the next move loads them: what
+  // was on screen belonged to the data just deleted.
+  target_pictures_.loaded.fill(0);
+  trial_pictures_.loaded.fill(0);
+  pictures_key_ = {core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
   core::UserDbEditMode = 0;
   ShowWork();
   RefreshPanels();

@@ -86,6 +86,10 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
 
   void OnPaint();
   void OnTimer(std::uintptr_t id);
+  // Whether target picture `slot` (0..3) is loaded for the texture summary.
+  bool target_picture_loaded(int slot) const {
+    return slot >= 0 && slot < 4 && target_pictures_.loaded[static_cast<std::size_t>(slot)] == 1;
+  }
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   // Commands of the areas without a button of their own.

@@ -147,7 +147,8 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
   for (int i = 0; i < kGroupedSlots; ++i) {
     ids[i] = shape.Ids[i];
     fixed[i] = fixed_flags[i] == 1;
-    amounts[i] = ids[i] == -1 ? 0.0 : fixed[i] ? cur.Formula.Amounts[i] : prev.Formula.Amounts[i];
+    const bool keep = fixed[i] && rules.fixed_slots_keep_step_amount;
+    amounts[i] = ids[i] == -1 ? 0.0 : keep ? cur.Formula.Amounts[i] : prev.Formula.Amounts[i];
   }
   const SlotValues old = amounts;
   Counts n = CountUsed(ids, coat);

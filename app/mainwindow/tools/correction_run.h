@@ -38,6 +38,9 @@ struct CorrectionRunRules {
   // A correction type or append kind the run does not know keeps the loaded formula, which is
   // predicted and stored as it is (otherwise such a step is left alone).
   bool store_unknown_kinds = false;
+  // A fixed slot starts from the corrected step's own amount (the tablet keeps what the
+  // colourist fixed there); otherwise every slot starts from the batch that was mixed.
+  bool fixed_slots_keep_step_amount = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

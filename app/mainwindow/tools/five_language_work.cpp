@@ -284,13 +284,15 @@ QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected)
   QfIdentificationList l{{""}, {-1}};
   if (selected < 1 || selected + 1 >= static_cast<int>(starts.size())) return l;
   const int from = starts[static_cast<std::size_t>(selected)], to = starts[static_cast<std::size_t>(selected) + 1];
-  int last = -1;
-  for (int j = from; j < to && static_cast<int>(l.texts.size()) <= kThirdKeyItems; ++j) {
+  int last = -1, j = from;
+  for (; j < to && static_cast<int>(l.texts.size()) <= kThirdKeyItems; ++j) {
     if (last != -1 && std::strncmp(MasterKey(j, 3), MasterKey(last, 3), 12) == 0) continue;
     l.texts.push_back(KeyText(j, 3));
     l.records.push_back(j);
     last = j;
   }
+  // Like the group list, the item list ends with the record where its scan stopped.
+  l.records.push_back(j);
   return l;
 }
 

@@ -51,7 +51,8 @@ struct QfIdentificationList {
 // record after the last group is kept as the end (40,000). At most 300 groups.
 QfIdentificationList FirstKeyGroups();
 // The records of the group `selected` of `starts` whose third key differs from the last one
-// listed, for list 1602; only the blank item when no group is selected.
+// listed, for list 1602, then the record where the scan stopped; only the blank item when no
+// group is selected.
 QfIdentificationList ThirdKeyItems(const std::vector<int>& starts, int selected);
 // Key n (1..5) of master record `record`, at most 12 characters; empty for a record outside
 // the table.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,16 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     }
     out.Formula = second.Formula;
     out.PredictedSpectra = second.TrialSpectra;
+    // The corrected formula's additives and predicted image bands replace the hit's own.
+    std::copy(std::begin(second.ExtraIds), std::end(second.ExtraIds), out.ExtraIds);
+    std::copy(std::begin(second.ExtraAmounts), std::end(second.ExtraAmounts), out.ExtraAmounts);
+    if (policy.corrected_first_image_angle_only) {
+      std::memcpy(out.ImageStats.BandStats[0], second.ImageStats.BandStats[0], sizeof out.ImageStats.BandStats[0]);
+      std::memcpy(out.ImageStats.Rows[0], second.ImageStats.Rows[0], sizeof out.ImageStats.Rows[0]);
+      std::memcpy(out.ImageStats.Histogram[0], second.ImageStats.Histogram[0], sizeof out.ImageStats.Histogram[0]);
+    } else {
+      out.ImageStats = second.ImageStats;
+    }
     std::copy(std::begin(second.TextureValues), std::end(second.TextureValues), out.TextureValues);
     FillColourBlock(out.PredictedSpectra, w.TargetSpectra, out.ColourValues);
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);

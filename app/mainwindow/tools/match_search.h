@@ -31,6 +31,9 @@ struct MatchSearchPolicy {
   // The plain search judges a solid work by its coat type after the finish kind is applied
   // (otherwise, as the search and correction always does, by the coat type before it).
   bool search_solid_after_finish = false;
+  // A corrected candidate takes only the first image angle's statistics (histogram, band
+  // statistics and rows) from the corrected step; the other angles stay the hit's.
+  bool corrected_first_image_angle_only = false;
 };
 
 // The policy's job presets on `w`: angle weights (and the tolerance's, when the policy says so),

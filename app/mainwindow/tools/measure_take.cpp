@@ -9,6 +9,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
@@ -175,6 +176,13 @@ TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog,
   core::AccessHistoryData(work, step, core::kHistoryWrite);
   core::AccessTargetData(work, core::kTargetWrite);
   return taken;
+}
+
+std::string ShownSamplePicturePath(int work) {
+  const int step = core::CurrentHistoryStep;
+  return step >= 0
+             ? core::BuildSampleImagePath(core::kImageSourceWork, 2, work, step, 0, 0)
+             : core::BuildSampleImagePath(core::kImageSourceWork, 1, work, std::max(core::CurrentOutput, 0), 0, 0);
 }
 
 }  // namespace app

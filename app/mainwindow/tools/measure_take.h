@@ -5,6 +5,7 @@
 // stays with them. User-interface thread only.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace app {
@@ -49,5 +50,9 @@ struct TrialMeasurePolicy {
 // step 0 takes the candidate's formula) measured, its differences under the current illuminant
 // and observer, marked measured and stored with the target.
 TrialMeasure MeasureShownTrial(int work, const std::function<int()>& run_dialog, const TrialMeasurePolicy& policy = {});
+
+// The sample-image base path of what MeasureShownTrial measures: the shown step's, or in the
+// candidate view the shown candidate's.
+std::string ShownSamplePicturePath(int work);
 
 }  // namespace app

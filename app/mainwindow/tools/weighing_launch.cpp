@@ -205,7 +205,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
         list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
                  Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
   // The clear component makes up the rest of the layer when no additive is given for it; paint
-  // added to a cup already holds its base material.
+  // added to a cup already holds its base material. Its line belongs to the coat being weighed,
+  // like every other line: marked as the first coat's, a second coat's clear would be taken
+  // for part of the first coat.
   if (known && !append_lines && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
       (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
     const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);

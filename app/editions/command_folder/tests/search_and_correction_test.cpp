@@ -107,6 +107,10 @@ TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
     EXPECT_GT(block[3], 0.0);
     EXPECT_DOUBLE_EQ(block[3], std::sqrt(block[0] * block[0] + block[1] * block[1] + block[2] * block[2]));
     step.TrialSpectra = Sample(0.10, 0.50, 12.05);
+    step.ExtraIds[0] = 7;
+    step.ExtraAmounts[0] = 2.5f;
+    step.ImageStats.Rows[0][3][2] = 0.75f;
+    step.ImageStats.Rows[1][3][2] = 0.5f;  // not taken: only the first image angle
     step.TrialKind = 1;
     return true;
   });
@@ -114,6 +118,11 @@ TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
   EXPECT_EQ(made, 1);
   EXPECT_EQ(core::OutputTable[0].OutputMark2, 0) << "the second-best hit, the only one corrected";
   EXPECT_LT(core::OutputTable[0].ColourValues[2][3], 0.5);
+  // The candidate carries the corrected step's additives and image bands, not the hit's.
+  EXPECT_EQ(core::OutputTable[0].ExtraIds[0], 7);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ExtraAmounts[0], 2.5f);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[0][3][2], 0.75f);
+  EXPECT_FLOAT_EQ(core::OutputTable[0].ImageStats.Rows[1][3][2], 0.0f);
   EXPECT_EQ(core::OutputTable[1].PredictedSpectra[0][0], 0.0);
   EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.0) << "the history is left empty";
   EXPECT_EQ(core::CurrentHistoryStep, -1);

@@ -482,9 +482,11 @@ TEST_F(VldWindowTest, ACorrectionInTheWindowEndsQuietlyOrKeepsAnUnknownKindsForm
     w.CorrectionAutoMode = 0;  // in the window
     w.CorrectionType = c.correction_type;
     w.AppendMode = static_cast<std::int16_t>(c.append_mode);
+    core::FixFlags(w)[0] = 1;  // a fixed slot, too, starts from the batch that was mixed
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     core::HistoryRecord& step = core::HistoryTable[1];
     step = core::HistoryTable[0];
+    step.Formula.Amounts[0] = 33.0;
     step.TrialKind = -1;
     step.TrialSpectra[0][0] = 0.0;
     engine::WeightBeforeAdding(step) = c.start_weight;

@@ -133,7 +133,7 @@ TEST_F(RdManualModeTest, ASolidWithoutAColorantTotalTakesTheLinesDefault) {
   for (const auto& c : cases) {
     core::EditionCode = c.edition, core::CurrentPaintSystem = c.line;
     core::FormulaTotal(core::WorkTable[0]) = c.before;
-    SolidColorantTotalDefault(0);
+    EXPECT_EQ(SolidColorantTotalDefault(0), c.before == 0.0) << "the window shows the total again";
     EXPECT_DOUBLE_EQ(core::FormulaTotal(core::WorkTable[0]), c.after) << c.edition << "/" << c.line;
   }
   core::EditionCode = edition, core::CurrentPaintSystem = line;

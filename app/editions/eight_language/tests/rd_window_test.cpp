@@ -19,6 +19,7 @@
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/tests/two_coat_fixture.h"
 #include "core/data/edition.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_launch_state.h"
@@ -49,6 +50,7 @@
 #include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
+#include "platform/text/text.h"
 
 namespace app {
 namespace {
@@ -453,6 +455,7 @@ TEST_F(RdWindowTest, AWorkWithoutABatchQuantityLoadsWithOneHundredGrams) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
     EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 100.0);
     EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), " 100.00");
+    EXPECT_EQ(d.Text(rd_ids::kWorkNumberLabel), "001") << "the hidden number label follows the work";
   });
 }
 
@@ -1105,8 +1108,10 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   int dialogs = 0;
   COrbanthDlgRD::Hooks hooks = RdHooks();
+  std::string handed;
   hooks.measure_compact = [&] {
     ++dialogs;
+    handed = platform::text::FromField(core::MeasurementResult.Texts[0]);
     core::MeasurementResult.Spectra[0][0] = 0.3;
     return platform::ui::IDOK;
   };
@@ -1114,10 +1119,14 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   COrbanthDlgRD dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
+    core::CurrentOutput = 0;
     d.LeftClickAt({180, 600});  // region 9, MEAS TRL
     d.LeftClickAt({1200, 40});
   });
   EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
+  // The dialog is handed the candidate's picture path with the sample.
+  EXPECT_EQ(handed, core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 0, 0, 0));
+  EXPECT_FALSE(handed.empty());
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);

@@ -815,6 +815,7 @@ TEST_F(QfWorkTest, IdentificationListsGroupTheMasterTable) {
   // Group B: records 2 to 4, the empty record 3 ending nothing.
   const QfIdentificationList b = ThirdKeyItems(groups.records, 2);
   EXPECT_EQ(b.texts, (std::vector<std::string>{"", "Y1", "", "Y2"}));
+  EXPECT_EQ(b.records, (std::vector<int>{-1, 2, 3, 4, 5}));  // ends where the scan stopped
   EXPECT_EQ(ThirdKeyItems(groups.records, 0).texts, std::vector<std::string>{""});
 
   core::WorkRecord& w = core::WorkTable[0];

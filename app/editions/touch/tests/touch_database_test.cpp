@@ -533,7 +533,12 @@ TEST_F(TouchDatabaseTest, TypedEntriesSurviveHidingAndJapaneseEditsTheRecordsCol
     EXPECT_EQ(page.GetDlgItemText(screen5::kColorName), "RED");
     page.SetDlgItemText(screen5::kCarModel, "SEDAN");
     page.SetDlgItemText(screen5::kComment, "NOTE");
+    core::CurrentOutput = 3;  // a row only pointed at in the result list
+    core::HitDisplayRows[3][9] = "";
     window.ShowScreen(2, 0);
+    EXPECT_EQ(core::CurrentOutput, 0) << "leaving goes back to the work's own candidate";
+    EXPECT_EQ(core::HitDisplayRows[0][9], "SEDAN");
+    EXPECT_EQ(core::HitDisplayRows[3][9], "");
     window.ShowScreen(5, 0);
     EXPECT_EQ(page.GetDlgItemText(screen5::kCarModel), "SEDAN");
     EXPECT_EQ(page.GetDlgItemText(screen5::kComment), "NOTE");
@@ -1179,6 +1184,17 @@ TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
   EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 1u);
   o.Slots.Ids[1] = 2, o.Slots.Layers[1] = 1, o.Slots.Amounts[1] = 50;
   EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 2u);
+
+  // A one-page label of 25 filled places takes the 20 the screen shows: the 15 slots and the
+  // first five additives (amounts 1 to 5), not the five largest of all ten.
+  for (int s = 0; s < core::kSlotCount; ++s)
+    o.Slots.Ids[s] = static_cast<std::int16_t>(s), o.Slots.Layers[s] = 0, o.Slots.Amounts[s] = 10.0;
+  for (int k = 0; k < 10; ++k) o.ExtraIds[k] = static_cast<std::int16_t>(k), o.ExtraAmounts[k] = k + 1.0f;
+  const RecordLabel full = BuildRecordLabel(kJob, -1, 0);
+  ASSERT_EQ(full.pages.size(), 1u);
+  const gui::reports::PrintLines& shown = full.pages[0].lines;
+  ASSERT_EQ(shown.count, 20);
+  EXPECT_NEAR(shown.lines[15].amount / shown.lines[19].amount, 5.0, 1e-4) << "additives 5, 4, 3, 2, 1";
 }
 
 }  // namespace

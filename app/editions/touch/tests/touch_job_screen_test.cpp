@@ -36,10 +36,12 @@
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
+#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
+#include "engine/recipe/batch_amounts.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "platform/dynlib/dynlib.h"
@@ -294,6 +296,27 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
   });
+}
+
+// A candidate of another coat type (a database hit) fills the cans by its own slot map: a
+// candy's metallic is in the base can, a three-coat's in the top can.
+TEST_F(TouchJobScreenTest, ACandidateFillsTheCansByItsOwnCoatType) {
+  Work().CoatType = 4;
+  core::CurrentHistoryStep = -1;
+  SetCandidateFormula(0, 2, 60.0, 3, 30.0);
+  core::OutputTable[0].Formula.Ids[core::kMetallicSlot0] = 1;
+  core::OutputTable[0].Formula.Amounts[core::kMetallicSlot0] = 10.0;
+  for (const std::int16_t coat : {std::int16_t{6}, std::int16_t{-1}}) {
+    database::OutputCoatType(core::OutputTable[0]) = coat;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+      const auto& rows = page.State().rows().rows();
+      const auto metallic = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.category == 1; });
+      ASSERT_NE(metallic, rows.end()) << coat;
+      EXPECT_EQ(metallic->can, coat == 6 ? 0 : 1) << "none of its own: the job's coat type";
+    });
+  }
+  database::OutputCoatType(core::OutputTable[0]) = -1;
 }
 
 TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyWhereEditsAre) {
@@ -1045,6 +1068,55 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
     EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], 60.0, 1e-9) << "the composition of the can before";
   });
+}
+
+// A refused reading says why in the edition's three languages only; under another language it
+// is still refused, without a box.
+TEST_F(WorkScreenAppendTest, AReadingOfAnUnusedStepIsRefusedAndSaidOnlyInTheEditionsLanguages) {
+  core::CurrentHistoryStep = 1;  // step 1 holds nothing
+  const int language = core::CurrentLanguage;
+  for (const int code : {0, 12, 3}) {
+    SCOPED_TRACE(code);
+    core::CurrentLanguage = code;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      const std::size_t before = Shown().size();
+      page.ReadTrialColour();
+      EXPECT_EQ(Shown().size(), before + (code == 3 ? 0 : 1));
+      if (code != 3) {
+        EXPECT_EQ(Shown().back(), code == 0 ? "Not used." : "Khong su dung.");
+      }
+      EXPECT_EQ(core::HistoryTable[1].TrialKind, 0) << "refused";
+    });
+  }
+  core::CurrentLanguage = language;
+}
+
+// The work screen's final weighing of a candidate starts from a can holding its first quantity:
+// the whole target when remade, the smallest batch of the target when appended.
+TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirstQuantity) {
+  Work().CoatType = 4;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    core::CurrentHistoryStep = -1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      Work().CorrectionType = mode;  // the show gave a job without steps the settings' mode
+      const double target = engine::BaseBatchSize(Work());
+      ASSERT_GT(target, 0.0);
+      platform::testkit::ModalAnswers answers;
+      double in_can = 0.0;
+      answers.AnswerNext(362, [&] {
+        EXPECT_EQ(core::TouchWeighingJob.mode, core::kWeighFinal);
+        for (const double a : core::TouchWeighingJob.inCan) in_can += a;
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_NEAR(in_can, mode == 0 ? target : engine::MinimumBatchAmount(target), 1e-9);
+      EXPECT_EQ(core::CurrentHistoryStep, -1) << "a cancelled weighing leaves no step";
+    });
+  }
 }
 
 // The base total's track lies over rows 11 and 12: off their thumbs a press takes the total's.

@@ -28,6 +28,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
@@ -784,17 +785,31 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
 TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   constexpr platform::ui::Point kDataClearArea{370, 40};
   MeasuredFirstBatch(6);
-  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+  // The target's picture on the texture summary (measure type 1 keeps its files on a clear).
+  const std::int32_t measure_type = core::MeasureConditions.MeasureType, view = core::DifferenceViewMode;
+  core::MeasureConditions.MeasureType = 1;
+  core::DifferenceViewMode = 1;
+  const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, 0);
+  std::filesystem::create_directories(platform::fs::HostPath(picture).parent_path());
+  ASSERT_TRUE(gfx::Image::Create(8, 8).Save(platform::fs::HostPath(picture)));
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.Pump();
+    EXPECT_TRUE(dlg.target_picture_loaded(0));
     prompts_.Answer(platform::prompt::IDNO);
     d.LeftClickAt(kDataClearArea);
     ASSERT_EQ(prompts_.Texts().back(), "Warning - Data Delete !! Are you Sure ?");
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "No keeps the work";
     prompts_.Answer(platform::prompt::IDYES);
     d.LeftClickAt(kDataClearArea);
+    d.Pump();
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
     EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+    EXPECT_FALSE(dlg.target_picture_loaded(0)) << "the deleted data's picture is not shown on";
   });
+  core::MeasureConditions.MeasureType = measure_type;
+  core::DifferenceViewMode = view;
+  std::filesystem::remove(platform::fs::HostPath(picture));
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
