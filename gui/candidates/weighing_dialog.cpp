@@ -329,6 +329,9 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
     } else {
       // The layered panels show each entry's own notes in a box under the captions, cut at
       // the panel's foot: at the height of the third caption it would hide the colour code.
+      // The box takes the rows of the three-coat panel's "Comment:" block, which is left out:
+      // it shows the adopted candidate's notes, the same in all four panels, where the box
+      // shows what tells this entry apart.
       const int top = 11 * 49, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
       out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false,
                      -1, -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
