@@ -1037,6 +1037,8 @@ void CZQSimulate3::OnShader() {
   core::AppearanceSimulationState& s = S();
   const int n = N();
   const int layer = DisplayRow();
+  // As OK does: a colour that is not finite at every angle fits no spectrum, and the shader
+  // would be started on input files of NaN values.
   if (!model::FitLayerSpectra(s, layer, n)) {
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;

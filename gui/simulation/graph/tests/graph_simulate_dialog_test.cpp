@@ -387,7 +387,7 @@ TEST_F(GraphDialogTest, ViewPresetsKeepEachModesScales) {
 }
 
 // The pictures a drag, the wheel, a view bar and a view preset leave, as they have always been;
-// the appearance simulation's far-view wheel with its smaller scales.
+// the appearance simulation's far-view wheel with its smaller scales (its angle numbers 6 pixels high).
 TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
   {
     CZQSimulate2 dlg(0);
@@ -410,7 +410,7 @@ TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
     d.Click(appearance_graph::kControlRange);
     d.Drag({300, 450}, {340, 470}, 2);
     EXPECT_NE(TurnBar(d), 360);
-    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 14235481123437190429ull);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 8944554280357851459ull);
     d.Click(appearance_graph::kRef1);
     d.Wheel({500, 650}, 120);
     EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 1132868320506682453ull);
