@@ -386,6 +386,38 @@ TEST_F(GraphDialogTest, ViewPresetsKeepEachModesScales) {
   });
 }
 
+// A release ends its own drag, and the other drag with it when both run; the release of a
+// button whose drag is not on ends nothing. Both simulation dialogs.
+TEST_F(GraphDialogTest, AReleaseEndsItsOwnDragAndOnlyThenTheOther) {
+  auto script = [](GraphViewDialog& dlg, ui::Point on) {
+    return [&dlg, on](testkit::Driver& d) {
+      GraphSimulationView& view = dlg.view();
+      d.Mouse(ui::WM_LBUTTONDOWN, on);
+      ASSERT_TRUE(view.LeftDragging());
+      d.Mouse(ui::WM_RBUTTONUP, on);
+      EXPECT_TRUE(view.LeftDragging()) << "no right drag ran";
+      const int before = TurnBar(d);
+      d.Mouse(ui::WM_MOUSEMOVE, {on.x + 20, on.y});
+      EXPECT_NE(TurnBar(d), before);
+      d.Mouse(ui::WM_LBUTTONUP, {on.x + 20, on.y});
+      EXPECT_FALSE(view.Dragging());
+      d.Mouse(ui::WM_RBUTTONDOWN, on);
+      ASSERT_TRUE(view.RightDragging());
+      d.Mouse(ui::WM_LBUTTONUP, on);
+      EXPECT_TRUE(view.RightDragging()) << "no left drag ran";
+      d.Mouse(ui::WM_LBUTTONDOWN, on);
+      ASSERT_TRUE(view.LeftDragging() && view.RightDragging());
+      d.Mouse(ui::WM_RBUTTONUP, on);
+      EXPECT_FALSE(view.Dragging()) << "the right release ends the left drag too";
+      d.Click(ui::IDCANCEL);
+    };
+  };
+  CZQSimulate2 coat_wise(0);
+  testkit::RunModal(coat_wise, script(coat_wise, {300, 300}));
+  CZQSimulate4 appearance;
+  testkit::RunModal(appearance, script(appearance, {300, 450}));
+}
+
 // The pictures a drag, the wheel, a view bar and a view preset leave, as they have always been;
 // the appearance simulation's far-view wheel with its smaller scales (its angle numbers 6 pixels high).
 TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
