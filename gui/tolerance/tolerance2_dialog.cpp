@@ -663,6 +663,8 @@ void CTolerance2::DrawSelectionLamps() {
     ui::ClientDC dc(lamp);
     dc.FillSolidRect(lamp.GetClientRect(), in_row && current == choice.value ? lit : gfx::RGB(0, 0, 0));
   }
+  // The target's row holds only its "on" value: left unpainted when off, the lamp would go on
+  // showing a target the chart no longer draws, so it goes dark.
   paint(kTargetLamp, core::ToleranceChartFlags[1] == 1);
 }
 
