@@ -487,6 +487,8 @@ void ReinputRules::DataClear() {
       o = ReinputOther{};
       o.layer = layer;
     }
+  // The layers' colour totals go with the rest: the AUX buttons set them again before the
+  // other-materials dialog, their only reader.
   for (ReinputLayer& l : layers_) l = ReinputLayer{};
   if (!policy_.clear_keeps_fix_control) std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
   labo_size_ = 0.0;
