@@ -1369,6 +1369,8 @@ const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
           M::Paint(&CZQSimulate3::OnPaint),
           M::HScroll(&CZQSimulate3::OnHScroll),
           M::VScroll(&CZQSimulate3::OnVScroll),
+          // Per-angle L*, a*, b*, C* and h edits would never be shown, so nothing could focus
+          // them; the template leaves them out.
           M::CommandRange(ui::Notify::kKillFocus, 1439, 1530, &CZQSimulate3::OnParameterEditKillFocus),
           M::ClickedRange(1463, 1468, &CZQSimulate3::OnGraphKindButton),
           M::ClickedRange(1495, 1501, &CZQSimulate3::OnAngleButton),
