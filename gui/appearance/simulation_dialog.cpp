@@ -1037,6 +1037,8 @@ void CZQSimulate3::OnShader() {
   core::AppearanceSimulationState& s = S();
   const int n = N();
   const int layer = DisplayRow();
+  // As OK does: a colour that is not finite at every angle fits no spectrum, and the shader
+  // would be started on input files of NaN values.
   if (!model::FitLayerSpectra(s, layer, n)) {
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;
@@ -1367,6 +1369,8 @@ const ui::MessageMap* CZQSimulate3::GetMessageMap() const {
           M::Paint(&CZQSimulate3::OnPaint),
           M::HScroll(&CZQSimulate3::OnHScroll),
           M::VScroll(&CZQSimulate3::OnVScroll),
+          // Per-angle L*, a*, b*, C* and h edits would never be shown, so nothing could focus
+          // them; the template leaves them out.
           M::CommandRange(ui::Notify::kKillFocus, 1439, 1530, &CZQSimulate3::OnParameterEditKillFocus),
           M::ClickedRange(1463, 1468, &CZQSimulate3::OnGraphKindButton),
           M::ClickedRange(1495, 1501, &CZQSimulate3::OnAngleButton),

@@ -324,7 +324,7 @@ void CZQCandidate2::OnPaint() {
     ui::Window panel = GetDlgItem(kGraph[r]);
     const gfx::Rect c = panel.GetClientRect();
     ui::ClientDC dc(panel);
-    PaintReflectanceGraph(dc, {c.Width(), c.Height()}, spectra(Entry(r)), kThree, 340);
+    PaintReflectanceGraph(dc, {c.Width(), c.Height()}, spectra(Entry(r)), kThree, 340, gfx::ANSI_CHARSET);
   }
   const bool solid = core::IsSolid(work.CoatType);
   for (int r = 0; r < 5; ++r) {

@@ -132,9 +132,9 @@ int ReflectanceFullScale() {
 }
 
 void PaintReflectanceGraph(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& entry,
-                           std::span<const int> geometries, int window_width) {
+                           std::span<const int> geometries, int window_width, int charset) {
   dc.FillSolidRect({0, 0, client.cx, client.cy}, gfx::RGB(0, 0, 0));
-  dc.SelectFont(gfx::Font::Create(70, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
+  dc.SelectFont(gfx::Font::Create(70, 0, 0, 0, gfx::FW_NORMAL, false, false, false, charset, "MS Gothic"));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
   dc.SetWindowExt(window_width, 1120);
   dc.SetViewportExt(client.cx, -client.cy);

@@ -48,8 +48,10 @@ void PaintReflectanceView(platform::gfx::Canvas& dc, platform::gfx::Size client,
 // is not there leaves its place black.
 void PaintImageView(platform::gfx::Canvas& dc, platform::gfx::Size client, const platform::gfx::Image* target,
                     const platform::gfx::Image* column);
-// The curves of `geometries` of the target and `entry` over a window `window_width` wide.
+// The curves of `geometries` of the target and `entry` over a window `window_width` wide;
+// the scale text in a font of `charset`.
 void PaintReflectanceGraph(platform::gfx::Canvas& dc, platform::gfx::Size client, const core::AngleSpectra& entry,
-                           std::span<const int> geometries, int window_width);
+                           std::span<const int> geometries, int window_width,
+                           int charset = platform::gfx::SHIFTJIS_CHARSET);
 
 }  // namespace gui::candidates

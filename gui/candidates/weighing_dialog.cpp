@@ -277,7 +277,9 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
                           core::CoarsenessFromTexture(std::span<const float, 10>(o.TextureValues)))});
   if (!history) {
     const gfx::Color grey = gfx::RGB(170, 170, 170);
-    int info = 44;  // the row after the first one of the block
+    // The block's first row is 43, as the formula's first line stands on its first row 11;
+    // a block one row lower would cut the last line at the panel's foot.
+    int info = 43;
     if (CurrentCandidateRules().weighing_face) {
       const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
       out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
@@ -316,7 +318,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
                                   FromField(o.HeaderText4), FromField(o.HeaderText5)};
     for (int i = 0; i < 5; ++i) {
       const std::string t = texts[i].substr(0, platform::text::FitOnBoundary(texts[i], 20));
-      out.push_back({0, 11 * (44 + i), grey,
+      out.push_back({0, 11 * (43 + i), grey,
                      Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
     }
     const gfx::Color olive = gfx::RGB(170, 170, 60);
@@ -324,12 +326,15 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
       // The notes of the candidate last adopted into the work.
       const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
       const std::string notes = FromField(core::OutputTable[adopted].Comment);
-      out.push_back({0, 11 * 49, olive, "Comment:"});
-      out.push_back({0, 11 * 50, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
+      out.push_back({0, 11 * 48, olive, "Comment:"});
+      out.push_back({0, 11 * 49, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
     } else {
       // The layered panels show each entry's own notes in a box under the captions, cut at
       // the panel's foot: at the height of the third caption it would hide the colour code.
-      const int top = 11 * 49, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
+      // The box takes the rows of the three-coat panel's "Comment:" block, which is left out:
+      // it shows the adopted candidate's notes, the same in all four panels, where the box
+      // shows what tells this entry apart.
+      const int top = 11 * 48, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
       out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false,
                      -1, -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
     }

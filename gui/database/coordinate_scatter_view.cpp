@@ -16,6 +16,7 @@
 #include "gui/database/coordinate_scatter_types.h"
 #include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
+#include "gui/graphs/view3d_presets.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/image.h"
@@ -80,7 +81,9 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   c.push_back({kBarMagnification, ControlKind::kScrollBar, "", x + 4, 64, 96, 8, ui::SBS_HORZ});
   c.push_back({-1, ControlKind::kStatic, "Point", x + 4, 78, 30, 10});
   c.push_back({kBarPointSize, ControlKind::kScrollBar, "", x + 4, 90, 96, 8, ui::SBS_HORZ});
-  c.push_back({kGraphTypeList, ControlKind::kComboBox, "", x, 136, 118, 160, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
+  // The difference view's types are chosen by its buttons alone.
+  if (!difference)
+    c.push_back({kGraphTypeList, ControlKind::kComboBox, "", x, 136, 118, 160, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
   c.push_back({kScaleX, ControlKind::kComboBox, "", x, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
   c.push_back({kScaleY, ControlKind::kComboBox, "", x + 40, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
   c.push_back({kScaleZ, ControlKind::kComboBox, "", x + 80, 154, 38, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
@@ -190,10 +193,12 @@ bool ScatterView::OnInitDialog() {
   geometry_list.AddString("ALL");
   geometry_list.SetCurSel(core::ScatterAngleIndex);
   angle_choice_ = core::ScatterAngleIndex;
-  auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
-  for (const char* t : policy_.graph_types) types.AddString(t);
   core::ScatterGraphType = 0;
-  types.SetCurSel(core::ScatterGraphType);
+  if (policy_.window == View3DWindow::kCoordinate) {
+    auto types = GetDlgItem<ui::ComboBox>(kGraphTypeList);
+    for (const char* t : policy_.graph_types) types.AddString(t);
+    types.SetCurSel(core::ScatterGraphType);
+  }
   core::ScatterZoomX = core::ScatterZoomY = core::ScatterZoomZ = 3;
   core::ScatterOffsetX = policy_.offset_start_x;
   core::ScatterOffsetY = core::ScatterOffsetZ = policy_.offset_start_yz;
@@ -280,8 +285,9 @@ void ScatterView::OnCommandButton(int id) {
 void ScatterView::OnGraphButton(int id) {
   const int* at = std::find(std::begin(kGraphButtons), std::end(kGraphButtons), id);
   if (at == std::end(kGraphButtons)) return;
-  GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(static_cast<int>(at - std::begin(kGraphButtons)));
-  OnGraphTypeChange();
+  const int type = static_cast<int>(at - std::begin(kGraphButtons));
+  if (policy_.window == View3DWindow::kCoordinate) GetDlgItem<ui::ComboBox>(kGraphTypeList).SetCurSel(type);
+  SetGraphType(type);
 }
 
 gfx::Brush ScatterView::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
@@ -396,9 +402,9 @@ void ScatterView::OnGeometryChange() {
   DrawGraph();
 }
 
-void ScatterView::OnGraphTypeChange() {
-  auto list = GetDlgItem<ui::ComboBox>(kGraphTypeList);
-  const int s = list.GetCurSel();
+void ScatterView::OnGraphTypeChange() { SetGraphType(GetDlgItem<ui::ComboBox>(kGraphTypeList).GetCurSel()); }
+
+void ScatterView::SetGraphType(int s) {
   if (s < 0 || s >= static_cast<int>(policy_.graph_types.size())) return;
   core::ScatterGraphType = s;
   PaintIndicators();
@@ -518,14 +524,21 @@ void ScatterView::Preset(graphs::ViewButton button) {
     return;
   }
   // The magnification bar stands at the preset's scale, so that its next step goes on from the
-  // view as shown rather than jumping.
-  view_.Preset(button);
-  if (!policy_.wide_x_scale || core::ScatterGraphType != kLabGraph) return;
+  // view as shown rather than jumping. The settings pop-up keeps its own bars and edits: the
+  // preset is the window's, not the pop-up's.
+  const auto action = graphs::ViewPresetFor(graphs::kOwnerDatabaseScatter, button, 200);
+  if (!action || action->write != graphs::ViewPresetAction::Write::kView) return;
   core::View3DStateRecord& v = core::View3DState;
-  v.offsetX = v.offsetY = 0;
-  v.offsetZ = -1000;
-  v.scaleX = v.scaleY = v.scaleZ = 0.85;
-  if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+  v = action->view;
+  GetDlgItem<ui::ScrollBar>(kBarTurn).SetScrollPos(action->bars.h, true);
+  GetDlgItem<ui::ScrollBar>(kBarTilt).SetScrollPos(action->bars.v, true);
+  GetDlgItem<ui::ScrollBar>(kBarMagnification).SetScrollPos(action->bars.m, true);
+  if (policy_.wide_x_scale && core::ScatterGraphType == kLabGraph) {
+    v.offsetX = v.offsetY = 0;
+    v.offsetZ = -1000;
+    v.scaleX = v.scaleY = v.scaleZ = 0.85;
+    if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+  }
   DrawGraph();
 }
 

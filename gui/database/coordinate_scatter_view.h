@@ -79,6 +79,7 @@ class ScatterView : public platform::ui::Dialog {
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
   void OnGeometryChange();
   void OnGraphTypeChange();
+  void SetGraphType(int type);
   void OnScaleChange(int id);
   void FillScaleXList();
   void SetOffsetBars();

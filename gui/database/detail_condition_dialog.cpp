@@ -438,6 +438,8 @@ std::vector<ui::ControlTemplate> Controls() {
     c.push_back({kClassButtons + i, ControlKind::kButton, kClassNames[i], 425 + 36 * i, 374, 30, 12, ui::WS_TABSTOP});
   }
   c.push_back({kClear, ControlKind::kButton, "Clear", 564, 374, 20, 12, ui::WS_TABSTOP});
+  // The list keeps its foot at 498 but starts under the class buttons: at 378 its top rows
+  // would lie under the buttons that the same group holds above it.
   c.push_back({kColorantList, ControlKind::kFrame, "", 419, 388, 154, 110});
   c.push_back({kBarListTop, ControlKind::kScrollBar, "", 574, 388, 8, 110, ui::SBS_VERT});
   return c;

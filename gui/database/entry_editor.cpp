@@ -75,7 +75,11 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kUpperThickness, ControlKind::kEdit, "", 446, 278, 30, 12, ui::WS_TABSTOP | ui::WS_BORDER});
   // Panels.
   // Views: the difference under the header texts, the appearance beside it, the spectra in
-  // a column of their own.
+  // a column of their own. At the designers' places (appearance (3, 115) 240 x 279, spectra
+  // (243, 16), difference (373, 300) 312 x 115) the appearance view would cover the
+  // formulation table, the difference view would reach below the dialog's foot, and under
+  // this font the appearance view would end before the image rows its painter fixes at
+  // 265-485 pixels.
   c.push_back({kAnglePanel, ControlKind::kFrame, "", 5, 78, 231, 110});
   c.push_back({kGeometryBar, ControlKind::kScrollBar, "", 5, 190, 231, 8, ui::SBS_HORZ});
   c.push_back({kAppearancePanel, ControlKind::kFrame, "", 242, 92, 290, 106});

@@ -88,7 +88,8 @@ void PaintEntryAppearanceView(platform::ui::Window panel, const EntryEditBuffer&
                             std::span<const core::ColourTriple>(xyz), 1, 0);
   }
   // The sample images below the strips: the target's on the left, the trial's on the right,
-  // each loaded picture in a cell of its own, kept in proportion.
+  // each loaded picture in a cell of its own, kept in proportion. Fixed pixel rows and an
+  // unscaled centre cut would show only a corner of each picture in a view of this height.
   platform::ui::ClientDC dc(panel);
   dc.SelectClipRect(client);
   const int top = client.top + (client.bottom - client.top) * 52 / 100, bottom = client.bottom - 4;

@@ -28,6 +28,9 @@ void OrderByDepth(std::span<float> depth, std::span<std::int16_t> order) {
   }
   const auto [lo, hi] = std::minmax_element(depth.begin(), depth.begin() + static_cast<std::ptrdiff_t>(n));
   if (!(*lo < *hi)) return;  // all equal (or not comparable): creation order stays
+  // The twenty depth buckets, each exchange-sorted, give this same far-to-near order; only
+  // chips of exactly equal depth may stand otherwise. A bucket can hold 20,000 chips, whose
+  // exchange sort would stall every repaint of a drag, so one stable sort does it.
   std::vector<std::uint32_t> idx(n);
   std::iota(idx.begin(), idx.end(), 0u);
   std::stable_sort(idx.begin(), idx.end(), [&](std::uint32_t a, std::uint32_t b) { return depth[a] > depth[b]; });

@@ -1356,8 +1356,23 @@ void ReinputDialog::OnAux(int id) {
     rules_.ApplyOthers(layer, x.totals[at + kOtherMaterials], x.totals[at + kFinalWeight]);
     Store();
     PushTexts();
+    if (Slots()) ShowOthersWrittenBack(layer, x.totals[at + kFinalWeight]);
   }
   Invalidate();
+}
+
+// The slot form shows what the other-materials dialog wrote back with one column less than
+// the values typed: the layer's two totals and, where they were rescaled, its rows' amounts.
+void ReinputDialog::ShowOthersWrittenBack(int layer, double final_weight) {
+  auto text = [](double v) { return platform::text::Format("%7.3f", v); };
+  const bool top = rules_.Layers() == 2 && layer == 1;
+  for (const WeightField f : {kOtherMaterials, kFinalWeight})
+    SetDlgItemText(top || rules_.Layers() == 1 ? ids::kTopWeights[f] : BaseWeight(f), text(rules_.Weight(layer, f)));
+  const bool rescaled = (rules_.Job().append || rules_.EntryMode() != 0) && final_weight != 0.0;
+  if (!rescaled) return;
+  for (int r = 0; r < kRows; ++r)
+    if (rules_.Row(r).layer == layer && rules_.Row(r).id != -1)
+      SetDlgItemText(ids::kRowEdit[r], text(rules_.Row(r).value));
 }
 
 void ReinputDialog::Store() {

@@ -190,6 +190,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void DrawStrips(double pitch);
   void DrawLayerSheet();
   void DrawSlotList();
+  void ShowOthersWrittenBack(int layer, double final_weight);
   int BaseWeight(int field) const {
     return variant_.face ? variant_.face->base_weights[field] : ids::kBaseWeights[field];
   }

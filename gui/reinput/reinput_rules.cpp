@@ -457,7 +457,9 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
   const double p = RowSum(layer, false, false);
   const double c = layers_[layer].colour_total;
   for (ReinputRow& r : rows_) {
-    if (r.layer != layer || r.id == -1) continue;
+    // The grouped forms rescale every row of the layer, an empty one's leftover too, as their
+    // sum counts it; the slot form only the slots that hold a colorant.
+    if (r.layer != layer || (slots_ && r.id == -1)) continue;
     const double amount = p != 0.0 ? r.percent / p * c : 0.0;
     r.percent = amount / final_weight * 100.0;
     // The rows take the rescaled quantities too, so that the next commit keeps what the
@@ -485,6 +487,8 @@ void ReinputRules::DataClear() {
       o = ReinputOther{};
       o.layer = layer;
     }
+  // The layers' colour totals go with the rest: the AUX buttons set them again before the
+  // other-materials dialog, their only reader.
   for (ReinputLayer& l : layers_) l = ReinputLayer{};
   if (!policy_.clear_keeps_fix_control) std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
   labo_size_ = 0.0;

@@ -324,6 +324,9 @@ class ReinputRules {
   ReinputLayer layers_[2];
   std::int32_t fix_control_[5] = {};
   double labo_size_ = 0.0;
+  // Kept per dialog rather than as a word that outlives it: every Re-Input dialog sets its
+  // mode at opening, its painter and the other-materials dialog (through its arguments) read
+  // it while it is open, and nothing reads it once the dialog has closed.
   int entry_mode_ = 0;
   bool cleared_ = false;
 };

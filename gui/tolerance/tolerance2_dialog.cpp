@@ -663,6 +663,8 @@ void CTolerance2::DrawSelectionLamps() {
     ui::ClientDC dc(lamp);
     dc.FillSolidRect(lamp.GetClientRect(), in_row && current == choice.value ? lit : gfx::RGB(0, 0, 0));
   }
+  // The target's row holds only its "on" value: left unpainted when off, the lamp would go on
+  // showing a target the chart no longer draws, so it goes dark.
   paint(kTargetLamp, core::ToleranceChartFlags[1] == 1);
 }
 
@@ -812,8 +814,8 @@ const ui::MessageMap* CTolerance2::GetMessageMap() const {
           M::VScroll(&CTolerance2::OnVScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &CTolerance2::OnLButtonDown),
           M::Mouse(ui::WM_RBUTTONDOWN, &CTolerance2::OnRButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &CTolerance2::OnButtonUp),
-          M::Mouse(ui::WM_RBUTTONUP, &CTolerance2::OnButtonUp),
+          M::Mouse(ui::WM_LBUTTONUP, &CTolerance2::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &CTolerance2::OnRButtonUp),
           M::Mouse(ui::WM_MOUSEMOVE, &CTolerance2::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &CTolerance2::OnLButtonDblClk),
           M::MouseWheel(&CTolerance2::OnMouseWheel),

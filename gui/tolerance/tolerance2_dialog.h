@@ -80,7 +80,9 @@ class CTolerance2 : public platform::ui::Dialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar) { view_.VScroll(code, pos, bar); }
   void OnLButtonDown(unsigned, platform::ui::Point pt) { view_.LeftDown(pt); }
   void OnRButtonDown(unsigned, platform::ui::Point pt) { view_.RightDown(pt); }
-  void OnButtonUp(unsigned, platform::ui::Point) { view_.ButtonUp(); }
+  // Each release ends its own drag (and the other one running with it).
+  void OnLButtonUp(unsigned, platform::ui::Point) { view_.Release(true); }
+  void OnRButtonUp(unsigned, platform::ui::Point) { view_.Release(false); }
   void OnMouseMove(unsigned, platform::ui::Point pt) { view_.Move(pt); }
   bool OnMouseWheel(unsigned, short delta, platform::ui::Point pt) { return view_.Wheel(delta, pt); }
   void OnLButtonDblClk(unsigned, platform::ui::Point pt) { view_.DoubleClick(pt); }

@@ -277,7 +277,10 @@ bool CTolerance::InsideChart(ui::Point pt) const {
 
 void CTolerance::OnLButtonDown(unsigned, ui::Point pt) { view_.LeftDown(pt); }
 void CTolerance::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void CTolerance::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+// Each release ends its own drag (and the other one running with it); the end of a turn drag
+// makes the dialog active again.
+void CTolerance::OnLButtonUp(unsigned, ui::Point) { view_.Release(true); }
+void CTolerance::OnRButtonUp(unsigned, ui::Point) { view_.Release(false); }
 void CTolerance::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 bool CTolerance::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
 void CTolerance::OnLButtonDblClk(unsigned, ui::Point pt) { view_.DoubleClick(pt); }
@@ -303,8 +306,8 @@ const ui::MessageMap* CTolerance::GetMessageMap() const {
           M::VScroll(&CTolerance::OnVScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &CTolerance::OnLButtonDown),
           M::Mouse(ui::WM_RBUTTONDOWN, &CTolerance::OnRButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &CTolerance::OnButtonUp),
-          M::Mouse(ui::WM_RBUTTONUP, &CTolerance::OnButtonUp),
+          M::Mouse(ui::WM_LBUTTONUP, &CTolerance::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &CTolerance::OnRButtonUp),
           M::Mouse(ui::WM_MOUSEMOVE, &CTolerance::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &CTolerance::OnLButtonDblClk),
           M::MouseWheel(&CTolerance::OnMouseWheel),

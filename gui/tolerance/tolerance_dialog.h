@@ -2,7 +2,8 @@
 // CTolerance (dialog 148 "Tolerance"): the tolerance of one target for the five geometries
 // 15, 25, 45, 75 and 110 degrees, each with its 3D chart of the tolerance bodies. A cell is
 // committed when it loses the focus (Enter commits the cell being typed first) and the charts
-// follow at once. The dialog edits a copy: the caller's record takes the edits only on OK.
+// follow at once. The dialog edits a copy: the caller's record takes the edits only on OK,
+// so that after Return no edit is left in the shared buffer for the next write to store.
 
 #include <memory>
 #include <string>
@@ -53,7 +54,8 @@ class CTolerance : public platform::ui::Dialog {
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);

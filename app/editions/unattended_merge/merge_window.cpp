@@ -200,6 +200,9 @@ std::vector<std::string> SplitCommandLine(std::string_view line) {
   return args;
 }
 
+// The database check dialog's unattended run, without its window: the same opening, the same
+// checks in the same order and the same hit list afterwards. The window would only show its
+// Duplicate Check and Auto with List lamps while the run holds the user interface, and close.
 bool RunUnattendedDatabaseFilter() {
   database::EntryCheck() = database::EntryCheckState{};
   database::BuildEntryColourTable();

@@ -283,6 +283,8 @@ std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecor
                                 kClasses[std::min<int>(slots.classes[refused], 3)]);
 }
 
+// Only the candy dialog edits the slot record; the one- and three-coat edition dialogs read
+// the grouped record alone, so their formula is not packed into slots nobody reads.
 int EditionGroupedReinput(int coat_type) {
   if (core::IsSingleLayerGrouped(coat_type)) return gui::reinput::RunEditionReinput();
   if (core::IsThreeCoat(coat_type)) return gui::reinput::RunEditionReinputThree();

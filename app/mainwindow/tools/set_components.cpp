@@ -7,6 +7,7 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/evaluation/trial_residuals.h"
+#include "engine/optics/basedata/base_data.h"
 #include "gui/selection/correction_selection_model.h"
 #include "gui/selection/open.h"
 
@@ -17,6 +18,12 @@ int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, cons
   core::SelectionDetailArgs.work = work;
   if (step < 1) return gui::selection::RunColorantSelection();
 
+  // The base data come before the target test, so that a refused opening leaves them ready
+  // as an accepted one does.
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
   const core::WorkRecord& w = core::WorkTable[work];
   const bool measured = w.TargetSpectra[0][0] != 0.0 ||
                         (policy.image_counts_as_target && w.ImageStats.Rows[0][0][0] != 0.0f) ||

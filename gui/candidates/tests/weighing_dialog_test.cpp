@@ -311,18 +311,22 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   core::CurrentOutput = 1;
   std::strcpy(core::OutputTable[0].Comment, "own notes");
   std::strcpy(core::OutputTable[1].Comment, "adopted notes");
-  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "Comment:");
-  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 50), "adopted notes");
-  EXPECT_EQ(text_of(WeighingPanelLines(0), 28, 11 * 49), "<none>");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 43), std::string(16, ' ') + ":" + std::string(20, ' '));
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 48), "Comment:");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "adopted notes");
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 28, 11 * 48), "<none>");
+  for (const WeighingLine& line : WeighingPanelLines(0)) {  // every 12-pixel line ends in the panel
+    EXPECT_LE(line.y + 12, wpx::kPanelAreas[0].bottom - wpx::kPanelAreas[0].top) << line.text;
+  }
   for (int coat : {4, 6, 108}) {
     core::OutputTable[0].OutputMark1 = static_cast<std::int16_t>(coat);
     core::WorkTable[0].CoatType = coat;
     if (coat == 108) SlotRow(0, 108);
     const std::vector<WeighingLine> l = WeighingPanelLines(0);
-    EXPECT_EQ(text_of(l, 28, 11 * 49), "NOTES:own notes") << coat;
-    EXPECT_EQ(text_of(l, 0, 11 * 49), "<none>") << coat;
+    EXPECT_EQ(text_of(l, 28, 11 * 48), "NOTES:own notes") << coat;
+    EXPECT_EQ(text_of(l, 0, 11 * 48), "<none>") << coat;
     for (const WeighingLine& line : l) {  // nothing stands over the captions or below the panel
-      if (line.y >= 11 * 44 && line.y < 11 * 49) {
+      if (line.y >= 11 * 43 && line.y < 11 * 48) {
         EXPECT_EQ(line.x, 0) << coat << " " << line.text;
       }
       EXPECT_LE(line.bottom, wpx::kPanelAreas[0].bottom - wpx::kPanelAreas[0].top + 1) << coat;
@@ -335,9 +339,9 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   std::snprintf(core::OutputTable[0].HeaderText4, 32, "K01Maker-J:Maker-E");
   std::snprintf(core::OutputTable[0].HeaderText3, 64, "PX-100");
   const std::vector<WeighingLine> lines = WeighingPanelLines(0);
-  EXPECT_EQ(text_of(lines, 0, 11 * 44), "CAR MAKER:Maker-E");
-  EXPECT_EQ(text_of(lines, 0, 11 * 45), "     CODE:PX-100");
-  EXPECT_EQ(text_of(lines, 0, 11 * 46), "  ID CODE:");
+  EXPECT_EQ(text_of(lines, 0, 11 * 43), "CAR MAKER:Maker-E");
+  EXPECT_EQ(text_of(lines, 0, 11 * 44), "     CODE:PX-100");
+  EXPECT_EQ(text_of(lines, 0, 11 * 45), "  ID CODE:");
   const auto notes = std::find_if(lines.begin(), lines.end(), [](const WeighingLine& l) { return l.x == 71; });
   ASSERT_NE(notes, lines.end());
   EXPECT_EQ(notes->right, 250);

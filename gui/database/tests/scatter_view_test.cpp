@@ -239,15 +239,19 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     EXPECT_EQ(core::ScatterPointSize, 100);
     EXPECT_TRUE(d.Screenshot("difference_scatter.png"));
     // L*-Flop puts the flop across and L* up; G-Si-Sa Si across, Sa up, G in depth.
+    // The types are chosen by the buttons alone; the coordinate view's type list is not there.
+    EXPECT_FALSE(view.GetDlgItem(scatter_id::kGraphTypeList));
     const std::size_t prompts = prompter_->Texts().size();
-    d.Choose(scatter_id::kGraphTypeList, 2);
+    d.Click(scatter_id::kGraphButtons[2]);
     EXPECT_EQ(core::ScatterGraphType, 2);
     EXPECT_TRUE(d.Screenshot("difference_scatter_lflop.png"));
-    d.Choose(scatter_id::kGraphTypeList, 5);
+    d.Click(scatter_id::kGraphButtons[5]);
     EXPECT_EQ(core::ScatterGraphType, 5);
     EXPECT_TRUE(d.Screenshot("difference_scatter_gsisa.png"));
     EXPECT_EQ(prompter_->Texts().size(), prompts);
-    d.Choose(scatter_id::kGraphTypeList, 4);
+    EXPECT_FALSE(d.Click(scatter_id::kGraphButtons[4])) << "a*-b* has a hidden button";
+    view.GetDlgItem(scatter_id::kGraphButtons[4]).ShowWindow(ui::SW_SHOW);
+    d.Click(scatter_id::kGraphButtons[4]);
     EXPECT_EQ(core::ScatterGraphType, 4);
     d.Paint();
     // Seen from above, the outer edges of the central plane are its grey border, where the
@@ -345,6 +349,45 @@ TEST_F(ScatterViewTest, DoubleClickBringsThePopupToTheViewsCorner) {
   });
 }
 
+// The coordinate view's presets set the view and the window's own bars; the settings pop-up
+// keeps its bars and edits as they were.
+TEST_F(ScatterViewTest, CoordinatePresetsMoveTheWindowsBarsButNotThePopups) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    graphs::C3DSettingDialog* popup = view.SettingsPopup();
+    ASSERT_NE(popup, nullptr);
+    const graphs::ViewBarPositions before = popup->Positions();
+    const std::string edit_before = popup->GetDlgItemText(graphs::kView3DEditHorizontal);
+    struct Case {
+      int button;
+      double turn, tilt;
+      int bar_turn, bar_tilt;
+    };
+    const Case cases[] = {{scatter_id::kAb, 0, 90, 405, 450},
+                          {scatter_id::kLa, 0, 0, 405, 360},
+                          {scatter_id::kLb, -90, 0, 315, 360},
+                          {scatter_id::kTri, -50, 6, 360, 360}};
+    for (const Case& c : cases) {
+      d.Click(c.button);
+      const core::View3DStateRecord& v = core::View3DState;
+      EXPECT_EQ(v.turnAngle, c.turn) << c.button;
+      EXPECT_EQ(v.tiltAngle, c.tilt) << c.button;
+      EXPECT_EQ(v.viewerDistance, 6000) << c.button;
+      EXPECT_DOUBLE_EQ(v.scaleY, 0.7) << c.button;
+      EXPECT_EQ(v.offsetX, -1800) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), c.bar_turn) << c.button;
+      EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTilt).GetScrollPos(), c.bar_tilt) << c.button;
+      const graphs::ViewBarPositions now = popup->Positions();
+      EXPECT_EQ(now.h, before.h) << c.button;
+      EXPECT_EQ(now.v, before.v) << c.button;
+      EXPECT_EQ(now.m, before.m) << c.button;
+      EXPECT_EQ(popup->GetDlgItemText(graphs::kView3DEditHorizontal), edit_before) << c.button;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The difference view's presets look at the centre of its cube, the reference colour, from
 // their own directions, and move the window's bars to match.
 TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
@@ -417,7 +460,8 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureG], 3.0f);
     EXPECT_FLOAT_EQ(core::ScatterDifferences[0].sg, -3.5f);
     EXPECT_FLOAT_EQ(core::ScatterDifferences[2].g, 2.0f);
-    d.Choose(scatter_id::kGraphTypeList, 4);  // a*-b*, seen from above
+    view.GetDlgItem(scatter_id::kGraphButtons[4]).ShowWindow(ui::SW_SHOW);
+    d.Click(scatter_id::kGraphButtons[4]);  // a*-b*, seen from above
     d.Paint();
     const auto& b = core::ScatterPlot.box[1];
     // The left edge of the chip's frame.

@@ -266,6 +266,33 @@ TEST_F(ReinputDialogTest, SlotFormMovesARowToTheTopLayer) {
   EXPECT_DOUBLE_EQ(x.totals[2], 90.0);
 }
 
+// The slot form shows the values the other-materials dialog writes back with "%7.3f": the
+// layer's two totals and, in quantity entry, its rescaled rows; the rest keep "%8.3f".
+TEST_F(ReinputDialogTest, SlotFormShowsTheOtherMaterialsWriteBackOneColumnNarrower) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = 108;
+  w.CorrectionType = 0;
+  core::ClearReinputSlotExchange();
+  core::ReinputSlotExchangeRecord& x = core::ReinputSlotExchange;
+  x.ids[0] = 2, x.classes[0] = 0, x.layers[0] = 0, x.amounts[0] = 60.0;
+  x.ids[1] = 2, x.classes[1] = 1, x.layers[1] = 1, x.amounts[1] = 30.0;
+  x.totals[3 + kOtherMaterials] = 10.0, x.totals[3 + kFinalWeight] = 70.0;
+  x.totals[kFinalWeight] = 30.0;
+  CReinput6 dlg;
+  testkit::OnNextModal([](testkit::Driver& aux) { aux.Click(ui::IDOK); });
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Click(ids::kQuantity);
+    const std::string top_row = d.Text(ids::kRowEdit[1]);
+    d.Click(ids::kAuxBase);
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kOtherMaterials]), " 10.000");
+    EXPECT_EQ(d.Text(ids::kBaseWeights[kFinalWeight]).size(), 7u) << d.Text(ids::kBaseWeights[kFinalWeight]);
+    EXPECT_EQ(d.Text(ids::kRowEdit[0]).size(), 7u) << d.Text(ids::kRowEdit[0]);
+    EXPECT_EQ(d.Text(ids::kRowEdit[1]), top_row) << "the top layer's rows are not written back";
+    EXPECT_EQ(top_row.size(), 8u) << top_row;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The slot form: an addition is entered in quantities only; a final weight typed in percent
 // entry is only stored, the other materials count on until OK stores them as 0; "O to T"
 // writes the work's own slot formula.

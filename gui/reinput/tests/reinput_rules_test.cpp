@@ -364,6 +364,26 @@ TEST(ReinputRules, ZeroBasesKeepThePercents) {
   EXPECT_DOUBLE_EQ(rules.Row(1).value, 60.0);
 }
 
+// The grouped forms' other materials rescale an empty row's leftover percent with the rest, as
+// their sum counts it.
+TEST(ReinputRules, OtherMaterialsRescaleAnEmptyRowsLeftoverInTheGroupedForms) {
+  Batch b;
+  TwoColorants(b.grouped, 60.0, 0.0);
+  b.grouped.ids[1] = -1, b.grouped.amounts[1] = 20.0;
+  b.grouped.totals[kFinalWeight] = 100.0;
+  ReinputRules rules(kSingleLayerPolicy);
+  rules.LoadGrouped(b.grouped, Job(0, false, 0), nullptr, nullptr);
+  rules.SetQuantityEntry();
+  rules.Commit();
+  const double filled = rules.Row(0).percent, leftover = rules.Row(1).percent;
+  ASSERT_GT(leftover, 0.0);
+  rules.PrepareOthers(0);
+  rules.ApplyOthers(0, 40.0, 1000.0);
+  EXPECT_NE(rules.Row(1).percent, leftover);
+  EXPECT_GT(rules.Row(1).percent, 0.0);
+  EXPECT_DOUBLE_EQ(rules.Row(1).percent / rules.Row(0).percent, leftover / filled);
+}
+
 TEST(ReinputRules, WithoutATrialTheAdditionsAreTheWholeBatch) {
   // No trial (-1) is the first batch: a stale reference composition must not be added.
   Batch b;

@@ -213,10 +213,10 @@ void CompactSimulationDialog::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   int slot = SlotOf(kBar, id);
   if (slot < 0) slot = SlotOf(kHiddenBar, id);
   if (slot < 0 || code == ui::SB_ENDSCROLL) return;
-  // A page is ten positions here, whatever the bar's page size.
-  const auto target = ui::ScrollTarget(code, pos, bar.GetScrollPos(), 10, 10000);
-  if (!target) return;
-  const CompactEdit edit = core_.MoveBar(slot, *target);
+  // A page is ten positions here, whatever the bar's page size; any other request takes the
+  // amount from where the bar stands.
+  const int target = ui::ScrollTarget(code, pos, bar.GetScrollPos(), 10, 10000).value_or(bar.GetScrollPos());
+  const CompactEdit edit = core_.MoveBar(slot, target);
   bar.SetScrollPos(core_.bar(slot));
   if (edit == CompactEdit::kChanged) {
     RefreshAfterChange();

@@ -1027,6 +1027,10 @@ bool CompactSimulationCore::ClearTrialData() {
   h.StepValue = -1;
   h.TrialSpectra = core::AngleSpectra{};
   h.ImageStats = core::ImageStatFields{};
+  // The step's image values and texture figures go with its image, or the cleared step would
+  // still show the sparkle and graininess of the sample it no longer has.
+  std::fill(std::begin(h.ImageValues), std::end(h.ImageValues), 0.0f);
+  std::fill(std::begin(h.TextureValues), std::end(h.TextureValues), 0.0f);
   std::memset(h.ColourValues, 0, sizeof h.ColourValues);
   const int work = core::CurrentWork;
   std::fill(std::begin(core::FixFlags(Work())), std::end(core::FixFlags(Work())),

@@ -42,6 +42,10 @@ core::OutputRecord& ShownCandidate() {
   return core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
 }
 
+// The work keeps its own coat type while a candidate is shown: a candidate without a code of
+// its own would leave the work with none, and a database hit of another coat type would turn
+// the work into that type for good, as the record saved after OK. The dialog reads the
+// candidate's code where the work's would stand.
 int ShownCoatType() {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   if (ShownStep() != nullptr) return w.CoatType;

@@ -102,7 +102,9 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 2, 2, 184, 838};
   c[n++] = {kFlakeFrame, ControlKind::kFrame, "", 412, 2, 200, 390};
   c[n++] = {kTextureFrame, ControlKind::kFrame, "", 616, 2, 200, 390};
-  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 189, 400, 627, 440};
+  // Narrow enough for the colour-space graph's Multi DE places to show their DE row: a place
+  // is a third of the height, and the row stands 1240 / 10800 of the width below its centre.
+  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 189, 400, 560, 440};
   for (int i = 0; i < 15; ++i) {
     c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", kAmountX, RowY(i), 45, 18, kEditStyle};
     c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", kAmountX + 47, RowY(i) + 1, 80, 16, ui::SBS_HORZ};

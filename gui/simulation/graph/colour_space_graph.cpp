@@ -61,9 +61,10 @@ GeometryValues ValuesAt(const ColourSpaceGraphInput& in, int g) {
 }
 
 // The texts keep their size against the graph: the heights are those of a 600-pixel graph.
+// A smaller graph shrinks them no further than 8 pixels; a font asked smaller keeps its height.
 double g_font_scale = 1.0;
 gfx::Font Gothic(int height) {
-  const int h = std::max(8, static_cast<int>(height * g_font_scale + 0.5));
+  const int h = std::max(std::min(height, 8), static_cast<int>(height * g_font_scale + 0.5));
   return gfx::Font::Create(h, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }
 

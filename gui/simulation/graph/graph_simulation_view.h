@@ -54,9 +54,10 @@ class GraphSimulationView : public graphs::View3DHost {
 
   // A press on the graph repaints at once.
   bool LeftDown(platform::ui::Point client);
-  // Either release ends both drags.
-  void LeftUp() { ButtonUp(); }
-  void RightUp() { ButtonUp(); }
+  // A release ends its own drag and the other one running with it; the end of a left drag
+  // gives the activation back to the dialog. A release with no drag of its own does nothing.
+  void LeftUp() { Release(true); }
+  void RightUp() { Release(false); }
   // The wheel's point is in screen coordinates, tested against the dialog's window rectangle.
   bool Wheel(short delta, platform::ui::Point screen);
 

@@ -153,6 +153,23 @@ TEST_F(ToleranceDialogTest, ViewButtonsBarsAndTheWheelSetTheSharedView) {
   });
 }
 
+// A right release while only the turn drag runs leaves it running; its own release ends it.
+TEST_F(ToleranceDialogTest, AReleaseWithoutItsOwnDragLeavesTheOtherRunning) {
+  Run([&](testkit::Driver& d, CTolerance& dlg) {
+    auto turn_bar = [&] { return dlg.GetDlgItem<ui::ScrollBar>(1050).GetScrollPos(); };
+    d.Mouse(ui::WM_LBUTTONDOWN, {60, 60});
+    d.Mouse(ui::WM_RBUTTONUP, {60, 60});
+    const int before = turn_bar();
+    d.Mouse(ui::WM_MOUSEMOVE, {120, 60});
+    EXPECT_NE(turn_bar(), before);
+    d.Mouse(ui::WM_LBUTTONUP, {120, 60});
+    const int after = turn_bar();
+    d.Mouse(ui::WM_MOUSEMOVE, {180, 60});
+    EXPECT_EQ(turn_bar(), after);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The pictures a drag, the wheel, the tilt bar (its end of scrolling too) and a view button
 // leave, as they have always been.
 TEST_F(ToleranceDialogTest, ViewChangesDrawTheirKnownPictures) {

@@ -338,6 +338,8 @@ TEST_F(CompactSimulationTest, EditionThousandGramModeLeavesTheBatchTotalsAlone) 
 TEST_F(CompactSimulationTest, DataClearEmptiesTheStepAndSelectsTheOneBefore) {
   Trial(1, 0, {{0, 1, 100}}, 100);
   core::HistoryTable[1].TrialKind = 2;
+  core::HistoryTable[1].TextureValues[9] = 4.5f;
+  core::HistoryTable[1].ImageValues[0] = 2.0f;
   CompactSimulationCore core = Core(kWeighingCompact);
   ASSERT_EQ(core.Open(), CompactOpen::kOpened);
   prompts_->Answer(platform::prompt::IDNO);
@@ -348,6 +350,8 @@ TEST_F(CompactSimulationTest, DataClearEmptiesTheStepAndSelectsTheOneBefore) {
   EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], -1);
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), 0.0);
+  EXPECT_EQ(core::HistoryTable[1].TextureValues[9], 0.0f);
+  EXPECT_EQ(core::HistoryTable[1].ImageValues[0], 0.0f);
   EXPECT_EQ(core::CurrentHistoryStep, 0);
   core::CurrentHistoryStep = -1;  // an output is no history step
   EXPECT_FALSE(core.ClearTrialData());

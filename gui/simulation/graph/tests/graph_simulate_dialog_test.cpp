@@ -26,6 +26,7 @@
 #include "gui/pickers/colorant_picker.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/colour_space_graph.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -342,7 +343,7 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     // REF.2: the upper colour bar from 70 down to 0 over 475 steps is green-to-yellow between
     // 40 and 30, about a quarter of the graph down.
     d.Click(appearance_graph::kRef2);
-    const platform::gfx::Color bar = d.Pixel(appearance_graph::kGraphFrame, 536, 114);
+    const platform::gfx::Color bar = d.Pixel(appearance_graph::kGraphFrame, 479, 114);
     EXPECT_EQ(platform::gfx::GetGValue(bar), 255);
     EXPECT_EQ(platform::gfx::GetBValue(bar), 0);
     EXPECT_TRUE(d.Screenshot("graph_simulation_appearance_ref2.png"));
@@ -386,8 +387,76 @@ TEST_F(GraphDialogTest, ViewPresetsKeepEachModesScales) {
   });
 }
 
+// A release ends its own drag, and the other drag with it when both run; the release of a
+// button whose drag is not on ends nothing. Both simulation dialogs.
+TEST_F(GraphDialogTest, AReleaseEndsItsOwnDragAndOnlyThenTheOther) {
+  auto script = [](GraphViewDialog& dlg, ui::Point on) {
+    return [&dlg, on](testkit::Driver& d) {
+      GraphSimulationView& view = dlg.view();
+      d.Mouse(ui::WM_LBUTTONDOWN, on);
+      ASSERT_TRUE(view.LeftDragging());
+      d.Mouse(ui::WM_RBUTTONUP, on);
+      EXPECT_TRUE(view.LeftDragging()) << "no right drag ran";
+      const int before = TurnBar(d);
+      d.Mouse(ui::WM_MOUSEMOVE, {on.x + 20, on.y});
+      EXPECT_NE(TurnBar(d), before);
+      d.Mouse(ui::WM_LBUTTONUP, {on.x + 20, on.y});
+      EXPECT_FALSE(view.Dragging());
+      d.Mouse(ui::WM_RBUTTONDOWN, on);
+      ASSERT_TRUE(view.RightDragging());
+      d.Mouse(ui::WM_LBUTTONUP, on);
+      EXPECT_TRUE(view.RightDragging()) << "no left drag ran";
+      d.Mouse(ui::WM_LBUTTONDOWN, on);
+      ASSERT_TRUE(view.LeftDragging() && view.RightDragging());
+      d.Mouse(ui::WM_RBUTTONUP, on);
+      EXPECT_FALSE(view.Dragging()) << "the right release ends the left drag too";
+      d.Click(ui::IDCANCEL);
+    };
+  };
+  CZQSimulate2 coat_wise(0);
+  testkit::RunModal(coat_wise, script(coat_wise, {300, 300}));
+  CZQSimulate4 appearance;
+  testkit::RunModal(appearance, script(appearance, {300, 450}));
+}
+
+// In Multi DE every place of the appearance simulation's graph shows its DE row whole, inside
+// the place's clip, at the graph's size in the dialog.
+TEST_F(GraphDialogTest, EveryMultiDePlaceShowsItsDeRow) {
+  CZQSimulate4 dlg;
+  ui::Rect frame{};
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    frame = dlg.GetDlgItem(appearance_graph::kGraphFrame).GetClientRect();
+    d.Click(ui::IDCANCEL);
+  });
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  ASSERT_GT(w, 0);
+  core::AngleSpectra target{}, sample{};
+  for (auto& row : target) row.fill(0.3);
+  for (auto& row : sample) row.fill(0.32);
+  ColourSpaceGraphInput in;
+  in.target = &target;
+  in.sample = &sample;
+  in.geometries = 5;
+  in.multi = true;
+  in.appearance = true;
+  auto dc = platform::gfx::Canvas::Recording({w, h});
+  dc->SetRecording(true);
+  PaintColourSpaceGraph(*dc, {w, h}, in);
+  const int bottoms[5] = {h / 3, h / 3, 2 * h / 3, h, h};
+  int place = 0;
+  for (const std::string& c : dc->Calls()) {
+    if (c.rfind("TextOut(", 0) != 0 || c.find("\"DE:") == std::string::npos) continue;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(c.c_str(), "TextOut(%d,%d", &x, &y), 2) << c;
+    ASSERT_LT(place, 5);
+    EXPECT_LE(y + 6, bottoms[place]) << "place " << place << ": " << c;
+    ++place;
+  }
+  EXPECT_EQ(place, 5);
+}
+
 // The pictures a drag, the wheel, a view bar and a view preset leave, as they have always been;
-// the appearance simulation's far-view wheel with its smaller scales.
+// the appearance simulation's far-view wheel with its smaller scales (its angle numbers 6 pixels high).
 TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
   {
     CZQSimulate2 dlg(0);
@@ -410,12 +479,12 @@ TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
     d.Click(appearance_graph::kControlRange);
     d.Drag({300, 450}, {340, 470}, 2);
     EXPECT_NE(TurnBar(d), 360);
-    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 14235481123437190429ull);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 12658355789914782235ull);
     d.Click(appearance_graph::kRef1);
     d.Wheel({500, 650}, 120);
-    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 1132868320506682453ull);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 7178406487852446615ull);
     d.Scroll(graphs::kView3DBarHorizontal, ui::SB_LINERIGHT);
-    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 8019829955116234277ull);
+    EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 90145236342354970ull);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -214,8 +214,16 @@ TEST(ColourSpaceGraphTest, TheAppearanceLayoutNamesTheAnglesAndDrawsNoTables) {
   EXPECT_EQ(numbers, (std::vector<std::string>{"\"15\"", "\"25\"", "\"45\"", "\"75\"", "\"110\""}));
   const std::string at = platform::text::Format("TextOut(%d,%d,\"15\")", l + 3 + 15, t + 3 + 12);
   EXPECT_NE(std::find(single.begin(), single.end(), at), single.end()) << at;
+  // The angle numbers and the Multi DE values are 6 pixels high.
+  const auto number_font =
+      std::find_if(single.begin(), single.end(), [](const std::string& c) { return c.rfind("SelectFont(6,", 0) == 0; });
+  EXPECT_NE(number_font, single.end());
 
-  const std::vector<std::string> multi = texts(paint(true));
+  const std::vector<std::string> multi_calls = paint(true);
+  EXPECT_NE(std::find_if(multi_calls.begin(), multi_calls.end(),
+                         [](const std::string& c) { return c.rfind("SelectFont(6,", 0) == 0; }),
+            multi_calls.end());
+  const std::vector<std::string> multi = texts(multi_calls);
   for (const char* name : {"\"  15 Deg.\"", "\" 110 Deg.\""})
     EXPECT_NE(std::find(multi.begin(), multi.end(), name), multi.end()) << name;
   // The scale, then per place the name, DL, Da, Db and DE (no verdict without a tolerance).
