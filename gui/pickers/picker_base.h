@@ -70,6 +70,8 @@ class PickerBase : public platform::ui::Dialog {
   virtual bool SwatchOf(int entry, Swatch& swatch) const;
   virtual ColourRules Colours() const { return {}; }
   virtual void RowCommand(int row) { PickRow(row); }
+  // Whether a pick also names its category; the pickers whose callers know it leave it alone.
+  virtual bool PickNamesKind() const { return true; }
   virtual void GridClick(int row);
   virtual void GridDoubleClick(int row) { RowCommand(row); }
 

@@ -283,7 +283,7 @@ TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
     for (int g = 0; g < 10; ++g)
       for (int c = 0; c < 3; ++c) core::MeasureMemoryList.Entries[r].Rgb[g][c] = 60 * (r + 1) + 10 * g;
   }
-  core::MasterPickerArgs = {core::kMasterPickMeasure, 42, 0};
+  core::MasterPickerArgs = {core::kMasterPickMeasure, 42, -7};
   CZQMasterByk picker;
   const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
     EXPECT_EQ(picker.GetWindowText(), "MEASURE");
@@ -296,6 +296,7 @@ TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, -7) << "a reading has no category to name";
 }
 
 TEST_F(MasterPickers, PictureFacedPickerActsOnItsPictureRectangles) {
