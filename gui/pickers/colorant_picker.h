@@ -47,7 +47,6 @@ class CZQMaster2 : public PickerBase {
 
  protected:
   void PaintRows(platform::gfx::Canvas& dc, float row_height) override;
-  bool PickNamesKind() const override { return false; }  // its callers opened it on one category
   void OnVScroll10(int code, int pos, platform::ui::ScrollBar bar);
   void OnHeading() {}
 

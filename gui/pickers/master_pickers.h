@@ -69,7 +69,6 @@ class CZQMasterByk : public PickerBase {
   platform::gfx::Font GridFont(float row_height) const override;
   ColourRules Colours() const override { return {true}; }
   void GridClick(int row) override;
-  bool PickNamesKind() const override { return false; }  // works and readings have no category
   void OnSendToInstrument();
   void OnDeleteInstrumentMemory();
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
