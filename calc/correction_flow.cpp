@@ -435,7 +435,8 @@ void EvaluateTry(const Flow& flow, Try& t) {
   if (flow.layout == CorrectionLayout::kSolid) {
     // An addition the optimiser drove below 0.01 is taken out again; the try goes on as the
     // base formula with the amounts the optimiser found, which is the correction itself
-    // (the pass without an addition is never optimised).
+    // (the pass without an addition is never optimised, here or in the final stage: dropping
+    // such tries would leave a trial that only needs other amounts uncorrected).
     const int entry = t.counts[kAbs] - 1;
     if (added && t.f.amounts[kAbs][entry] < 0.01) {
       t.f.ids[kAbs][entry] = -1, t.f.amounts[kAbs][entry] = 0.0;

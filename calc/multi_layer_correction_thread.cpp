@@ -265,9 +265,11 @@ void TakeBase(Run& run) {
   }
   for (int k = 0; k < core::kExtraMaterials; ++k)
     if (b.f.additive_ids[k] != -1) b.additive_total[k < 5 ? 0 : 1] += b.f.additives[k];
-  // The batch quantities start from the trial row itself, not from the row of the formula.
+  // The batch quantities start from the trial row itself, not from the row of the formula. A
+  // one-layer formula's only coat keeps its quantity where a top coat does, as the optimiser
+  // and every window read it; the base coat of two has the other field.
   core::HistoryRecord& trial = core::HistoryTable[run.job.trial];
-  run.start_a = b.two_layer ? engine::WeightBeforeAdding(trial) : engine::BaseWeightBeforeAdding(trial);
+  run.start_a = engine::WeightBeforeAdding(trial);
   run.start_b = b.two_layer ? engine::BaseWeightBeforeAdding(trial) : 0.0;
 }
 

@@ -25,6 +25,8 @@ void Mark(int word, std::int32_t value) { core::StartupStage[word].store(value, 
 StartupLoads SystemStartupLoads() {
   StartupLoads loads;
   loads.work_data = [](std::stop_token) { return core::AccessWorkFiles(core::kWorkFilesRead, core::CurrentWork) == 0; };
+  // The optical constants are called current by the next stage as it finishes, not here: loaded
+  // primary data alone do not make them so, and a failed calculation must leave them stale.
   loads.primary_data = [](std::stop_token) { return core::LoadAllPrimaryData() == 0; };
   loads.optical_constants = [](std::stop_token stop) { return engine::CalculateBaseData(stop); };
   // Without a standard metallic or black the loci keep their tables: that is no failure of

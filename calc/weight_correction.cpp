@@ -448,7 +448,9 @@ bool Remake(Run& run, const Totals& totals, double read_a1, const float read[10]
           sum_b += b[i];
         }
         for (int i = 0; i < core::kGroupedSlots; ++i) f.g.Amounts[i] = sum_b != 0.0 ? b[i] * t_total / sum_b : b[i];
-        // The fixed entries keep their share; the others fill the rest of T.
+        // The fixed entries keep their share; the others fill the rest of T. The shares are taken
+        // from the blend as just scaled: taken from the blend before scaling, the fixed and the
+        // other entries would no longer add up to T.
         double fb = 0.0, now = 0.0;
         for (int i = 0; i < core::kGroupedSlots; ++i) {
           now += f.g.Amounts[i];

@@ -129,6 +129,8 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
       continue;
     }
     FillExportRecordOfHit(j, variant.extended_codes, coat_kind);
+    // Without the one-file option the record-sheet customer too gets a file per entry: the sheet
+    // operation writes only into an open file, and here none is open.
     if (!continuous)
       ExportResultText(options, kResultExportSingleFile);
     else if (first && core::DeltaEVariant == kRecordSheetCustomer)

@@ -22,6 +22,8 @@ core::ServiceSlot<BykMacDialogService>& BykMacDialog();
 // Slot 0..6 or 7 (the measurement result): 0 when the dialog was confirmed with spectra,
 // -1 otherwise (nothing is copied then).
 int MeasureWithBykMacDialog(int slot);
+// Its copy step alone and a reader of the instrument's BYKMac.dat export are not offered:
+// nothing calls either.
 
 // One stored reading, addressed by two memory positions, into slot 0..6; texture flag 1
 // reads the texture values, another value clears them. 0, or -1 when the record command

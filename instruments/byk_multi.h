@@ -15,6 +15,7 @@ namespace instruments {
 // reading n, -n reading n. 0; -1 open failed; -2 a command failed or nothing stored; -3 a
 // part without its 31 values; -4 no device. A failure leaves the slot and flags as they were.
 int BykMacMeasure(int slot, int record);
+// There is no second variant reading the parts with the command bytes EB 00: nothing calls one.
 
 // kind 0: the number of averages, else the maximum number of stored readings. 0, -1, -4.
 int BykMacSendMultiControl(int value, int kind);

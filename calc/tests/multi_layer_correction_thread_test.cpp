@@ -211,7 +211,7 @@ TEST_F(MultiLayerCorrectionTest, StageConditionsAndTheSameOutputsForAnyThreadCou
   ASSERT_EQ(n, 3);
   std::vector<core::OutputRecord> one(core::OutputTable, core::OutputTable + n);
   for (const core::OutputRecord& o : one) {
-    EXPECT_EQ(o.BatchTotals[0], 250.0) << "REMAKE keeps the base coat's quantity";
+    EXPECT_EQ(o.BatchTotals[0], 400.0) << "REMAKE keeps the only coat's quantity, not the base field's 250";
     EXPECT_EQ(o.BatchTotals[1], 0.0);
     for (int i = 0; i < 15; ++i) EXPECT_FALSE(o.Slots.Ids[i] != -1 && o.Slots.Layers[i] == 1) << i;
   }

@@ -154,7 +154,7 @@ extern std::string PrimaryDataFolder;
 struct MeasureConditionsRecord {
   std::int32_t MeasureType = 0;            // image variation 0..8, copy of `MeasureTypeSetting`
   std::int32_t InstrumentBandCount = 31;   // bands of `WavelengthRange`
-  std::int32_t InstrumentBandCount2 = 31;  // second copy of the same value
+  std::int32_t InstrumentBandCount2 = 31;  // goniometric: a copy, or the last imported goniometric file's
   std::int32_t BandCount = 31;             // bands of `DataWavelengthRange`, at most 31
   std::int32_t MeasuredGeometryCount = 0;  // of the first ten geometries, those measured
   std::int32_t GeometryCount = 0;          // those used in colour matching: every calculation's count

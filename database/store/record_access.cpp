@@ -590,7 +590,7 @@ bool ResolveDatabasePaths(int selector, int entry, DBFilePaths& p) {
     p.spare = f + "\\DBSM.dat";
     p.step = f + "\\DB" + number;
     p.step_image = f + "\\DB2" + number;
-    p.index2.clear();
+    p.index2.clear();  // the second index belongs to the three installed sets only
     return true;
   }
   return false;

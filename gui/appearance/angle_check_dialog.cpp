@@ -549,13 +549,15 @@ void CZQBaseCheck2::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
+// Each release ends its own drag, and the other with it; a release of the button that is not
+// dragging leaves a running drag alone.
 void CZQBaseCheck2::OnLButtonUp(unsigned flags, ui::Point pt) {
-  view_.ButtonUp();
   Dialog::OnLButtonUp(flags, pt);
+  view_.Release(true);
 }
 
 void CZQBaseCheck2::OnRButtonUp(unsigned flags, ui::Point pt) {
-  view_.ButtonUp();
+  view_.Release(false);
   Dialog::OnRButtonUp(flags, pt);
 }
 

@@ -77,6 +77,7 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   void OnDestroy();
 
   graphs::C3DSettingDialog* popup() const { return view_.popup(); }
+  const ViewHost& view() const { return view_; }
   // On the graph (the offset rectangle) while a kind with a 3D view (0..3, 5) is shown.
   bool OverGraph(platform::ui::Point pt) const;
 

@@ -126,8 +126,10 @@ void BuildMultiAngleDataSet(const MultiAngleConditions& c, core::MultiAngleDataS
         for (int b = 0; b < 31; ++b)
           standard[static_cast<std::size_t>(b)] = set.StdSpectraTable[i][g][b],
           sample[static_cast<std::size_t>(b)] = set.SmpSpectraTable[i][g][b];
+        // Only an unmeasured side goes unjudged; a standard of no density judges its ratios as 0.
+        if (standard[0] == 0 || sample[0] == 0) continue;
         double odr = 0, dod = 0;
-        if (!OpticalDensityRatios(standard, sample, bands, odr, dod)) continue;
+        OpticalDensityRatios(standard, sample, bands, odr, dod);
         set.ODRTable[i][g] = static_cast<float>(odr);
         set.DODTable[i][g] = static_cast<float>(dod);
         if (!fail && c.tolerance)

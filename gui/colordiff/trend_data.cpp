@@ -438,7 +438,8 @@ bool ReadSpectralCsv(int sample, std::string_view path) {
   t.WavelengthStep = platform::text::LeadingInt(field(5, 1));
   t.BandCount = t.WavelengthStep != 0 ? (t.LastWavelength - t.FirstWavelength) / t.WavelengthStep + 1 : 0;
   const int G = t.GeometryCount;
-  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, kBands);
+  // The goniometric band count: the measured one, or that of the last imported goniometric file.
+  const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount2), 0, kBands);
   for (std::size_t l = 8; l < lines.size(); ++l) {
     const int line = static_cast<int>(l) - 8;
     // A sample's lines stay in its own rows.

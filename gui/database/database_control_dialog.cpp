@@ -335,6 +335,8 @@ void CDBctlDialog::InitialiseFromTool() {
     }
   LoadSampleImages(2 + first, 0);
   LoadSampleImages(2 + second, 1);
+  // The snapshot stays unmarked: it holds none of the tool's samples, and a marker would tell its
+  // displays and exports that it holds a sample taken from a work.
 }
 
 void CDBctlDialog::InitialiseFromSnapshot() {

@@ -917,6 +917,8 @@ const ui::MessageMap* CMeasureVarC2::GetMessageMap() const {
 
 namespace {
 
+// The page has no "Load" edit: it does nothing when it loses focus, and the page is full to its
+// last row, so it could only be had by shortening the geometry list or moving the rows below it.
 const ui::DialogTemplate& ConfigPageTemplate() {
   static const ui::ControlTemplate controls[] = {
       {c3::kView, ControlKind::kFrame, "", 3, 3, 146, 98, 0, ui::WS_EX_STATICEDGE},

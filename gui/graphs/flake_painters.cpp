@@ -358,12 +358,12 @@ void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int h
   appearance::IncidenceGroupWeights weights[1];
   std::fill_n(weights[0], kGroupTableSteps, 1.0f);
   const float incidence[1] = {0};
-  // The viewport is the drawing area from the window's client origin.
+  // The viewport is the drawing area from the window's client origin. A caller's own viewport
+  // extent cannot reach the picture the image is drawn through, so every placement takes the
+  // drawing area's (no caller asks for another placement); a 1 x 1 extent would draw nothing.
   layout.target = {0, 0, width, height};
-  const bool set_extent = layout.placement == 0;
   layout.placement = 0;
   BlitIntoWindow(window, layout, [&](gfx::Canvas& dc) {
-    if (!set_extent) dc.SetViewportExt(width, height);  // left as the device context has it
     const int h = layout.band_count;
     for (int j = 0; j < h; ++j) {
       float theta = 0, theta_light = 0;

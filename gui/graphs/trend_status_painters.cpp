@@ -205,8 +205,7 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
   }
   const double s = kTrendScaleSteps[ScaleStep(kTrendScaleSteps, kTrendTopStep, m, true)];
   const gfx::Color pens[4] = {RGB(150, 150, 150), RGB(220, 50, 30), RGB(220, 220, 0), RGB(30, 240, 20)};
-  canvas.SaveDC();
-  canvas.IntersectClipRect(0, 0, 801, 501);
+  // Zoomed in, a trend line runs on past the plot up to the graph frame, unlike the spectral curves.
   for (int g = 0; g < n; ++g) {
     if (core::AngleToggles[g] == 0) continue;
     for (int k = 0; k < 9; ++k) {
@@ -221,7 +220,6 @@ void PaintHistoryTrend(gfx::Canvas& canvas, gfx::Size frame) {
       }
     }
   }
-  canvas.RestoreDC(-1);
   canvas.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, RGB(0, 255, 255)});
   canvas.SelectBrush(gfx::Brush::Null());
   canvas.Rectangle(0, 0, 800, 500);

@@ -255,4 +255,48 @@ void SliceColourEntropy(const LabAnalysisTables& t, int image_count, int level, 
   }
 }
 
+namespace {
+
+// Entropy and cell count of one image's cells L first..last, a-b 0..79, of the bands b0..b1.
+void CellEntropy(const LabAnalysisTables& t, int image, int band0, int band1, int first, int last, int pixels,
+                 double& entropy, int& count) {
+  double e = 0;
+  int c = 0;
+  for (int l = first; l <= last; ++l)
+    for (int a = 0; a < 80; ++a)
+      for (int b = 0; b < 80; ++b) {
+        int n = 0;
+        for (int band = band0; band <= band1; ++band) n += t.BandLabHistogram[image][band][l][a][b];
+        if (n > 0) {
+          e += Term(n, pixels);
+          ++c;
+        }
+      }
+  entropy = e;
+  count = c;
+}
+
+}  // namespace
+
+void LabColourEntropy(const LabAnalysisTables& t, int image_count, double (&entropy)[3], int (&count)[3]) {
+  for (int i = 0; i < std::clamp(image_count, 0, kLabImages); ++i)
+    CellEntropy(t, i, 0, kBands - 1, 0, 59, kImagePixels, entropy[i], count[i]);
+}
+
+void BandColourEntropy(const LabAnalysisTables& t, int image_count, double (&entropy)[kBands * 3],
+                       int (&count)[kBands * 3]) {
+  for (int i = 0; i < std::clamp(image_count, 0, kLabImages); ++i)
+    for (int band = 0; band < kBands; ++band)
+      CellEntropy(t, i, band, band, 0, 59, kWindowPixels, entropy[band * 3 + i], count[band * 3 + i]);
+}
+
+void BandSliceColourEntropy(const LabAnalysisTables& t, int image_count, int level, double (&entropy)[kBands * 3],
+                            int (&count)[kBands * 3]) {
+  const int l = static_cast<int>(static_cast<float>(level) * 0.4f);
+  if (l < 0 || l > 100) return;
+  for (int i = 0; i < std::clamp(image_count, 0, kLabImages); ++i)
+    for (int band = 0; band < kBands; ++band)
+      CellEntropy(t, i, band, band, l, l, kWindowPixels, entropy[band * 3 + i], count[band * 3 + i]);
+}
+
 }  // namespace gui::images::topography

@@ -63,4 +63,14 @@ bool LoadLabAnalysis(std::string_view bitmap_path, int image_count);
 // cell, over the eight bands and the a-b cells 0..79; other entries are left as they are.
 void SliceColourEntropy(const LabAnalysisTables& t, int image_count, int level, double (&entropy)[3], int (&count)[3]);
 
+// The same over the whole L*a*b* volume (L cells 0..59, a-b cells 0..79, the eight bands
+// summed) per image.
+void LabColourEntropy(const LabAnalysisTables& t, int image_count, double (&entropy)[3], int (&count)[3]);
+// Per image and band, at entry band x 3 + image, of each band's own cells (over its 46,800
+// pixels): the whole volume, and the slider level's L cell.
+void BandColourEntropy(const LabAnalysisTables& t, int image_count, double (&entropy)[kBands * 3],
+                       int (&count)[kBands * 3]);
+void BandSliceColourEntropy(const LabAnalysisTables& t, int image_count, int level, double (&entropy)[kBands * 3],
+                            int (&count)[kBands * 3]);
+
 }  // namespace gui::images::topography

@@ -13,6 +13,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/state/topography_state.h"
 #include "gui/graphs/off_screen.h"
 #include "gui/graphs/view3d_presets.h"
@@ -1173,6 +1174,15 @@ void CZQImage3::OnZoom() {
   if (core::Image3ViewMode == 9) PaintImage3InstrumentView();
 }
 
+void CZQImage3::OnLButtonDblClk(unsigned flags, ui::Point pt) {
+  // A double click within the picture's size from (575, 297) asks the enlarged graph for its
+  // spectral page, bounds included.
+  const ui::Rect r = GetDlgItem(kGraphArea).GetClientRect();
+  const int x = pt.x - 575, y = pt.y - 297;
+  if (x >= 0 && x <= r.Width() && y >= 0 && y <= r.Height()) core::ExGraphKind = 0;
+  ViewerDialog::OnLButtonDblClk(flags, pt);
+}
+
 const ui::MessageMap* CZQImage3::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQImage3>;
   static const ui::MessageMap map(ViewerDialog::GetThisMessageMap(),
@@ -1186,6 +1196,7 @@ const ui::MessageMap* CZQImage3::GetMessageMap() const {
                                       M::SelChange(kZoomCombo, &CZQImage3::OnZoom),
                                       M::HScroll(&CZQImage3::OnHScroll),
                                       M::VScroll(&CZQImage3::OnVScroll),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQImage3::OnLButtonDblClk),
                                   });
   return &map;
 }

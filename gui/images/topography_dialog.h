@@ -79,6 +79,7 @@ class CZQImage3 : public ViewerDialog {
   void OnIlluminant();
   void OnZoom();
   void OnReadImage() {}
+  void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   void PanScroll(int code, int pos, platform::ui::ScrollBar bar, bool horizontal);
 
   platform::gfx::Image slot_images_[4];

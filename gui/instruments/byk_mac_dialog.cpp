@@ -197,7 +197,28 @@ int CZQMeasureDialogByk::DeviceNumberFromList(const std::string& list) {
   return std::atoi(list.substr(0, list.find('\t')).c_str());
 }
 
-void CZQMeasureDialogByk::ClearRun() { Run() = core::BykMacRunRecordType{}; }
+// The run's readings start empty; the device handle and the two frame buffers keep what the
+// last run left, since every run writes them before it reads them.
+void CZQMeasureDialogByk::ClearRun() {
+  core::BykMacRunRecordType& r = Run();
+  r.Phase = 0;
+  r.StatusStep = 0;
+  r.SpectraValid = 0;
+  r.Graininess = 0;
+  r.SparkleIndex = 0;
+  std::fill(std::begin(r.ImagePresent), std::end(r.ImagePresent), 0);
+  std::fill(&r.GreyHistogram[0][0], &r.GreyHistogram[0][0] + 4 * 1024, 0);
+  std::fill(std::begin(r.MeanGrey), std::end(r.MeanGrey), 0);
+  std::fill(std::begin(r.ExposureTime), std::end(r.ExposureTime), 0);
+  std::fill(std::begin(r.DarkCurrent), std::end(r.DarkCurrent), 0.0f);
+  std::fill(&r.MainSpectra[0][0], &r.MainSpectra[0][0] + 6 * 31, 0.0);
+  std::fill(&r.SecondSpectra[0][0], &r.SecondSpectra[0][0] + 6 * 31, 0.0);
+  std::fill(&r.ExtraCurves[0][0], &r.ExtraCurves[0][0] + 2 * 31, 0.0);
+  std::fill(&r.MainLab[0][0], &r.MainLab[0][0] + 6 * 3, 0.0);
+  std::fill(&r.SecondLab[0][0], &r.SecondLab[0][0] + 6 * 3, 0.0);
+  std::fill(std::begin(r.SharpnessLevel), std::end(r.SharpnessLevel), 0.0f);
+  std::fill(std::begin(r.Texture), std::end(r.Texture), 0.0f);
+}
 
 bool CZQMeasureDialogByk::OnInitDialog() {
   Dialog::OnInitDialog();

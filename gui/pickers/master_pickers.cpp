@@ -239,7 +239,6 @@ void CZQMaster::OnOption() {
   colourtools::RunCharacteristicsDialog(0);
   if (core::MarkedColorant != -1) {
     core::MasterPickerArgs.PickedNumber = core::MarkedColorant;
-    core::MasterPickerArgs.PickedKind = Kind();
     EndDialog(ui::IDOK);
   }
 }

@@ -110,7 +110,7 @@ void PickerBase::Scrolled(int top) {
 }
 
 void PickerBase::PickRow(int row) {
-  if (CommitPick(PickEntry(Kind(), EntryAt(list_, row)))) EndDialog(ui::IDOK);
+  if (CommitPick(PickEntry(Kind(), EntryAt(list_, row)), PickNamesKind())) EndDialog(ui::IDOK);
 }
 
 void PickerBase::GridClick(int row) {

@@ -70,6 +70,9 @@ class PickerBase : public platform::ui::Dialog {
   virtual bool SwatchOf(int entry, Swatch& swatch) const;
   virtual ColourRules Colours() const { return {}; }
   virtual void RowCommand(int row) { PickRow(row); }
+  // Whether a pick also names its category: only a pick from the ALL list does, whose entries
+  // come from every category; the other lists' callers know the category they opened.
+  virtual bool PickNamesKind() const { return Kind() == core::kMasterPickAll; }
   virtual void GridClick(int row);
   virtual void GridDoubleClick(int row) { RowCommand(row); }
 

@@ -285,10 +285,10 @@ Pick PickEntry(int kind, int entry) {
   return {true, entry, kind};
 }
 
-bool CommitPick(const Pick& pick) {
+bool CommitPick(const Pick& pick, bool with_kind) {
   if (!pick.picked) return false;
   core::MasterPickerArgs.PickedNumber = pick.number;
-  core::MasterPickerArgs.PickedKind = pick.kind;
+  if (with_kind) core::MasterPickerArgs.PickedKind = pick.kind;
   return true;
 }
 

@@ -69,7 +69,7 @@ struct Pick {
 };
 Pick PickEntry(int kind, int entry);
 // Writes a pick into core::MasterPickerArgs; false when there is none.
-bool CommitPick(const Pick& pick);
+bool CommitPick(const Pick& pick, bool with_kind = true);
 
 // The five display colours of a row's swatch, one per geometry from `offset`, and whether
 // the block behind them holds data. The absorption list's block follows the primary-data

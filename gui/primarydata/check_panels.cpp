@@ -259,12 +259,13 @@ void ComputeCheckConstantGrid(const CheckConstantKey& key, CheckConstantGrid& gr
       for (int i = 0; i < key.bands; ++i) {
         if (ratio_graph && !effect) {
           grid.upper_grey[s][g][i] *= 100;
-          // K/S and the complete hiding it gives, in percent like the engine's own in grey;
+          // K/S and the complete hiding it gives as a fraction, on the scale of the K/S; the
+          // engine's own complete hiding, in percent, is the upper row's grey and sets no scale.
           // S of 0 leaves both undefined: such values neither count for the scale nor are
           // plotted above the floor.
           const double q = l[i] / u[i];
           u[i] = q;
-          l[i] = 100 * (1 + q - std::sqrt(q * q + 2 * q));
+          l[i] = 1 + q - std::sqrt(q * q + 2 * q);
         } else if (ratio_graph) {
           l[i] = std::pow(0.1, u[i]);
         }

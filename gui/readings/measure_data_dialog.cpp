@@ -136,6 +136,9 @@ bool CMeasureData::OnInitDialog() {
   return true;
 }
 
+// The rows' measurement image files (types 7 and 8) are not read here: a row shows nothing of
+// them, and reading them into the one shared image table would leave the last row's images in
+// place of the sample in hand when the list is cancelled. Taking a record reads its own.
 void CMeasureData::PaintRows() {
   database::MeasureSetMainReader reader(SetPath());
   for (int r = 0; r < 10; ++r) {

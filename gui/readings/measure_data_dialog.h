@@ -37,6 +37,9 @@ inline constexpr int kMeasureItemBoxes[9] = {1382, 1383, 1384, 1385, 1386, 1387,
 // file `path`; empty when the person cancels.
 std::string AskMeasureFolder(std::string path);
 
+// The list has no test-record writer, no whole-set conversion into the database and no
+// three-argument operation that only answers 0: no button and no other window calls them, and
+// the conversion would overwrite database entries.
 class CMeasureData : public MeasuredListDialog {
  public:
   CMeasureData();

@@ -162,6 +162,8 @@ void DrawFormulaPage(gfx::Canvas& dc, std::time_t now) {
   if (sample) {
     block = BuildFormulaBlock(w, *sample);
     for (const ReportLine& line : block.lines) dc.TextOut(200, -280 * line.row, line.text);
+    // Each rule runs along the lower edge of its row's text: drawn after all the text, no text
+    // cell covers one, whichever block it belongs to.
     dc.SelectPen(SolidPen(1, kRulePen));
     for (int r : block.rules) Line(dc, 400, -280 * (r + 1) + 40, 9000, -280 * (r + 1) + 40);
   }

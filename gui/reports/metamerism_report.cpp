@@ -77,6 +77,8 @@ void DrawMetamerismReport(gfx::Canvas& dc, int type, int first, gfx::Size rc, st
   dc.SelectFont(font);
   if (type == 12) dc.SetMapMode(gfx::MM_TWIPS);
   dc.FillSolidRect(gfx::Rect{0, 0, rc.cx, rc.cy}, gfx::RGB(255, 255, 255));
+  // The value list draws no second header ahead of its first page: on paper it would fall
+  // outside every page, and on the screen it would lie exactly over this one.
   DrawReportHeader(dc, now);
   dc.SelectFont(font);
   const int count = t.SetCount <= 0 ? 0 : t.AxisMode == 0 ? t.GeometryCount : t.SetCount;

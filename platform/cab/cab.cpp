@@ -78,7 +78,7 @@ class Fd {
 };
 
 CabResult Ok() { return {true, {}}; }
-CabResult Fail(std::string message) { return {false, std::move(message)}; }
+CabResult Fail(std::string message, int pack_error = 0) { return {false, std::move(message), pack_error}; }
 
 std::string SysError(int err) { return std::generic_category().message(err); }
 
@@ -289,29 +289,29 @@ CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& file
   GRef<GCabFolder> folder(gcab_folder_new(GCAB_COMPRESSION_MSZIP));
   for (const auto& f : files) {
     const auto parts = SplitName(f.name_in_cabinet);
-    if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"");
+    if (!parts) return Fail("Invalid name in cabinet: \"" + f.name_in_cabinet + "\"", 1);
     const std::string stored = JoinStored(*parts);
-    if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored);
+    if (stored.size() > kMaxName) return Fail("Name too long for a cabinet: " + stored, 9);
 
     std::error_code ec;
     const auto status = stdfs::status(f.source, ec);
     if (ec || !stdfs::is_regular_file(status))
-      return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"));
+      return Fail("Cannot pack " + f.source.string() + ": " + (ec ? ec.message() : "not a regular file"), 1);
     const auto size = stdfs::file_size(f.source, ec);
-    if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message());
-    if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds");
+    if (ec) return Fail("Cannot pack " + f.source.string() + ": " + ec.message(), 1);
+    if (size > kMaxFileSize) return Fail("Cannot pack " + f.source.string() + ": larger than a cabinet holds", 9);
 
     Error error;
     GRef<GFile> source(g_file_new_for_path(f.source.c_str()));
     GRef<GCabFile> entry(gcab_file_new_with_file(stored.c_str(), source.get()));
     if (!gcab_folder_add_file(folder.get(), entry.get(), FALSE, nullptr, error.out()))
-      return Fail("Cannot pack " + f.source.string() + ": " + error.text());
+      return Fail("Cannot pack " + f.source.string() + ": " + error.text(), 2);
   }
 
   Error error;
   GRef<GCabCabinet> cab(gcab_cabinet_new());
   if (!gcab_cabinet_add_folder(cab.get(), folder.get(), error.out()))
-    return Fail("Cannot build cabinet " + cabinet.string() + ": " + error.text());
+    return Fail("Cannot build cabinet " + cabinet.string() + ": " + error.text(), 8);
 
   // The library seeks back to fill in the header, so the temporary is a GIO file stream;
   // creating it fails rather than reuse a name that exists.
@@ -323,15 +323,15 @@ CabResult Create(const stdfs::path& cabinet, const std::vector<FileToPack>& file
     GRef<GFile> temp_file(g_file_new_for_path(temp.c_str()));
     out.reset(g_file_create(temp_file.get(), G_FILE_CREATE_NONE, nullptr, create_error.out()));
     if (!out && !g_error_matches(*create_error.out(), G_IO_ERROR, G_IO_ERROR_EXISTS))
-      return Fail("Cannot create " + cabinet.string() + ": " + create_error.text());
+      return Fail("Cannot create " + cabinet.string() + ": " + create_error.text(), 6);
   }
-  if (!out) return Fail("Cannot create " + cabinet.string() + ": no free temporary name");
+  if (!out) return Fail("Cannot create " + cabinet.string() + ": no free temporary name", 6);
 
   auto discard = [&](std::string message) {
     out.reset();
     std::error_code ignored;
     stdfs::remove(temp, ignored);
-    return Fail("Cannot write cabinet " + cabinet.string() + ": " + message);
+    return Fail("Cannot write cabinet " + cabinet.string() + ": " + message, 6);
   };
   GOutputStream* stream = G_OUTPUT_STREAM(out.get());
   if (!gcab_cabinet_write_simple(cab.get(), stream, nullptr, nullptr, nullptr, error.out()))

@@ -23,6 +23,10 @@ struct CabEntry {
 struct CabResult {
   bool ok = false;
   std::string message;  // empty on success; otherwise names the file or entry at fault
+  // Packing only: the class of the failure in the cabinet library's classic numbering
+  // (1 a source cannot be opened, 2 read, 6 the cabinet cannot be created or written,
+  // 8 compressing failed, 9 beyond the format's limits); 0 on success.
+  int pack_error = 0;
 };
 
 // Packs `files` into one MSZIP folder. The cabinet is written beside its final name and

@@ -355,6 +355,8 @@ RecordPlace LocateZeroCalRecord(int slot, char mode, char area) {
 
 RecordPlace LocateUserCalRecord(char mode, char area) {
   const int a = AreaIndex(area);
+  // The transmittance record is one for every area: UCR and UCS with component 3 reach it
+  // whatever area they name.
   if (mode == '3') return {StemName(".cdt"), 0};
   if (a < 0) return {};
   if (mode == '0') return {StemName(".cdr"), a * 156L};

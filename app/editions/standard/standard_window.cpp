@@ -466,6 +466,7 @@ bool COrbanthDlg::OnInitDialog() {
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   UpdateData(false);
 
+  // The database control dialog's opening tests no start flag, so there is none to clear here.
   dialog_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
   control_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
 

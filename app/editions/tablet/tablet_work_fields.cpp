@@ -305,7 +305,9 @@ void COrbanthDlgKVRS::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   const int area = TabletHitArea(pt);
   if (area < 0) return;
   if (area == kTabletColourGraphArea) {
-    core::ExGraphKind = 2;  // the colour differences
+    // The colour graph area promises the colour differences; left to the last opening's kind it
+    // would show whatever another window opened last, the spectral graph before any.
+    core::ExGraphKind = 2;
     gui::graphs::ExGraph graph;
     graph.DoModal();
     Invalidate();

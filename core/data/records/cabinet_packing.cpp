@@ -69,7 +69,8 @@ int FilesToCab(const std::vector<std::string>& files, std::string_view cabinet_p
   const platform::cab::CabResult result = platform::cab::Create(platform::fs::HostPath(cabinet_path), pack);
   close();
   if (!result.ok) {
-    ShowError(platform::text::Format("[FilesToCab] FciFlushCabinet failed with error: %s", result.message.c_str()));
+    ShowError(platform::text::Format("[FilesToCab] FciFlushCabinet failed with error: %s",
+                                     FciErrorText(result.pack_error).c_str()));
     return 0;
   }
   return 1;

@@ -30,6 +30,8 @@ std::string Join(std::string_view folder, std::string_view name) {
 
 int IsDirectory(std::string_view path) { return platform::fs::FolderExists(path) ? 1 : 0; }
 
+// The program is installed outside the drive root, so its folder has no drive-letter form: it is given
+// as a host path with '/' at the end, and its one user starts the updater beside it by that path.
 std::string GetModuleFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

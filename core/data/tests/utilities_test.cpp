@@ -93,6 +93,10 @@ TEST_F(UtilitiesTest, AFailedPackLeavesTheEarlierCabinet) {
   EXPECT_EQ(FilesToCab({"D:\\Data\\a.dat", "D:\\Data\\gone.dat"}, "D:\\Backup\\b.cab", 8), 0);
   EXPECT_EQ(Shown(), std::vector<std::string>{"[FilesToCab] FciAddFile failed. File=D:\\Data\\gone.dat"});
   EXPECT_EQ(Bytes("D:\\Backup\\b.cab"), before);
+  // A cabinet that cannot be created is named by the library's error text, not a host message.
+  EXPECT_EQ(FilesToCab({"D:\\Data\\a.dat"}, "D:\\Nowhere\\b.cab", 8), 0);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[1], "[FilesToCab] FciFlushCabinet failed with error: Could not create cabinet file");
   EXPECT_EQ(FciErrorText(42), "Unknown error");
   EXPECT_EQ(FciErrorText(9), "Data-size or file-count exceeded CAB format limits");
   EXPECT_EQ(FdiErrorName(12), "UNKOWN_ERROR");

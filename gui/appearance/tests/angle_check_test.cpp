@@ -214,6 +214,19 @@ TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
     EXPECT_FALSE(dlg.OverGraph({12, 100}));
     EXPECT_TRUE(dlg.OverGraph({13, 100}));
     EXPECT_TRUE(dlg.OverGraph({r.Width() + 11, 100}));
+    // A left release during a zoom drag alone leaves the zoom running; the right release ends it.
+    ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, {100, 100}, ui::MK_RBUTTON));
+    EXPECT_TRUE(dlg.view().RightDragging());
+    d.Mouse(ui::WM_LBUTTONUP, {100, 100}, ui::MK_RBUTTON);
+    EXPECT_TRUE(dlg.view().RightDragging());
+    EXPECT_TRUE(d.HasCapture());
+    // Pressed left too: the left release ends both drags.
+    d.Mouse(ui::WM_LBUTTONDOWN, {100, 100}, ui::MK_LBUTTON | ui::MK_RBUTTON);
+    EXPECT_TRUE(dlg.view().LeftDragging());
+    d.Mouse(ui::WM_LBUTTONUP, {100, 100}, ui::MK_RBUTTON);
+    EXPECT_FALSE(dlg.view().Dragging());
+    EXPECT_FALSE(d.HasCapture());
+    d.Mouse(ui::WM_RBUTTONUP, {100, 100});
     d.Wheel({100, 100}, 120);
     EXPECT_NEAR(core::View3DState.scaleX, 1.0074, 1e-4);
     EXPECT_NEAR(core::View3DState.viewerDistance, 6528, 1);

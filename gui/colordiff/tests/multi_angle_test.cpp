@@ -173,6 +173,20 @@ TEST_F(MultiAngleTest, DensityLimitsAloneJudgeARecord) {
   EXPECT_EQ(set.RecordFailTable[1], 1);
 }
 
+TEST_F(MultiAngleTest, AStandardOfNoDensityIsStillJudged) {
+  core::AngleSpectra bright = b_;
+  for (double& r : bright[0]) r = 3.5;  // every band's density -log10(R / 3.5) is 0
+  PutEntry(0, 1, "Beta", bright, {Scaled(b_, 0.97)});
+  core::DBSetSelector = 0;
+  core::WorkTable[0].Tolerance.Odr[0] = 2.0f;
+  const core::MultiAngleDataSetRecord& set = Build();
+  // Record 2 is entry 1's step 0 (the hit of a missing entry gives none).
+  EXPECT_EQ(set.ODRTable[2][0], 0.0f);
+  EXPECT_EQ(set.DODTable[2][0], 0.0f);
+  EXPECT_EQ(set.RecordFailTable[2], 1) << "an ODR of 0 lies outside 100 +- 2";
+  EXPECT_EQ(set.RecordFailTable[0], 0);
+}
+
 TEST(DensityVerdictTest, BoundsPassAndNonNumbersFail) {
   const float nan = std::nanf("");
   struct Case {

@@ -222,6 +222,15 @@ TEST_F(TrendTest, SpectralCsvFillsTheRowsOfItsSample) {
   EXPECT_EQ(t.LabTable[6][1], 0.0f);  // missing fields read as 0
   EXPECT_EQ(t.SpectraTable[6][0], 0.0f);
   EXPECT_FALSE(ReadSpectralCsv(0, "C:\\Lots\\missing.csv"));
+
+  // After a goniometric file of 16 bands, 16 bands are taken, whatever the instrument measures.
+  core::MeasureConditions.InstrumentBandCount2 = 16;
+  core::TrendDataSet().SpectraTable[5][16] = -1.0f;
+  const bool read = ReadSpectralCsv(1, csv_path);
+  core::MeasureConditions.InstrumentBandCount2 = core::MeasureConditions.InstrumentBandCount;
+  ASSERT_TRUE(read);
+  EXPECT_FLOAT_EQ(t.SpectraTable[5][15], 0.25f);
+  EXPECT_EQ(t.SpectraTable[5][16], -1.0f);
 }
 
 TEST_F(TrendTest, ColourValueTableTotalsTheShownColumns) {

@@ -328,6 +328,14 @@ TEST_F(ExGraphTest, TrendDrawsOneSegmentPerValueBetweenExistingSteps) {
   EXPECT_EQ(std::count(calls.begin(), calls.end(), "LineTo(80,375)"), 20);
   EXPECT_FALSE(Has(calls, "MoveTo(80,375)")) << "step 2 has no data: no segment from step 1";
   EXPECT_TRUE(Has(calls, "TextOut(110,955,\"C1\")"));
+  // Zoomed in to scale 1, step 0's 2.0 runs past the plot's top (500) to 750, unclipped.
+  core::ExGraphAutoScale = 0;
+  core::ExGraphZoomStep = -20;
+  const auto zoomed = Record([](gfx::Canvas& c, gfx::Size s) { PaintHistoryTrend(c, s); });
+  EXPECT_TRUE(Has(zoomed, "MoveTo(0,750)"));
+  EXPECT_FALSE(Has(zoomed, "IntersectClipRect(0,0,801,501)"));
+  core::ExGraphAutoScale = 1;
+  core::ExGraphZoomStep = 0;
   // Every step has its two flake halves, drawn whether it holds data or not.
   for (const char* half : {"FillSolidRect(0,", "FillSolidRect(38,", "FillSolidRect(720,", "FillSolidRect(758,"}) {
     EXPECT_EQ(std::count_if(

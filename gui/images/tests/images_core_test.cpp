@@ -163,6 +163,44 @@ TEST(LabAnalysis, NonFinitePixelsAreLeftOut) {
   EXPECT_EQ(t.WindowColourCount[0][0], 1);
 }
 
+TEST(LabAnalysis, VolumeAndBandEntropiesCountTheirOwnCells) {
+  topography::ClearLabTables();
+  auto& t = topography::LabTables();
+  t.BandLabHistogram[0][0][10][5][5] = 23400;
+  t.BandLabHistogram[0][1][10][5][5] = 23400;
+  t.BandLabHistogram[0][1][59][79][79] = 23400;
+  t.BandLabHistogram[0][1][60][0][0] = 100;  // beyond the L cells of the volume
+  double e3[3] = {-1, -1, -1};
+  int c3[3] = {-1, -1, -1};
+  topography::LabColourEntropy(t, 1, e3, c3);
+  // Cells of 1/8 and 1/16 of the image: 0.375 + 0.25 bits.
+  EXPECT_DOUBLE_EQ(e3[0], 0.625);
+  EXPECT_EQ(c3[0], 2);
+  EXPECT_EQ(c3[1], -1) << "only the images asked for";
+
+  double e[24], s[24];
+  int c[24], n[24];
+  std::fill(std::begin(e), std::end(e), -1.0);
+  std::fill(std::begin(c), std::end(c), -1);
+  topography::BandColourEntropy(t, 1, e, c);
+  EXPECT_DOUBLE_EQ(e[0], 0.5);  // band 0, image 0: one cell of half its window
+  EXPECT_EQ(c[0], 1);
+  EXPECT_DOUBLE_EQ(e[3], 1.0);  // band 1: two such cells
+  EXPECT_EQ(c[3], 2);
+  EXPECT_EQ(c[1], -1);
+  topography::BandSliceColourEntropy(t, 1, 25, s, n);  // level 25 is the L cell 10
+  EXPECT_DOUBLE_EQ(s[3], 0.5);
+  EXPECT_EQ(n[3], 1);
+  topography::BandSliceColourEntropy(t, 1, 150, s, n);  // the L cell 60
+  EXPECT_EQ(n[3], 1);
+  EXPECT_EQ(n[0], 0);
+  // Other image variations carry no Lab images: nothing is computed.
+  std::fill(std::begin(c), std::end(c), -1);
+  topography::BandColourEntropy(t, 0, e, c);
+  EXPECT_EQ(c[0], -1);
+  topography::ClearLabTables();
+}
+
 class LabFileTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/result_graph_state.h"
 #include "core/data/state/topography_state.h"
 #include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/density_ramp.h"
@@ -257,6 +258,14 @@ TEST_F(TopographyViewerTest, MouseActsOnlyOnTheThreeDimensionalPages) {
     const ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     auto* popup = viewer.View().Popup();
     ASSERT_NE(popup, nullptr);
+    // A double click within the picture's size from (575, 297), bounds included, asks the
+    // enlarged graph for its spectral page; one short of it leaves the kind alone.
+    const ui::Rect size = d.Control(kGraphArea).GetClientRect();
+    core::ExGraphKind = 3;
+    d.Mouse(ui::WM_LBUTTONDBLCLK, {574, 297}, ui::MK_LBUTTON);
+    EXPECT_EQ(core::ExGraphKind, 3);
+    d.Mouse(ui::WM_LBUTTONDBLCLK, {575 + size.Width(), 297 + size.Height()}, ui::MK_LBUTTON);
+    EXPECT_EQ(core::ExGraphKind, 0);
     // The image page, the level slice and the entropy curves are flat: the mouse leaves the
     // view, the perspective and the hidden settings pop-up alone.
     for (int page : {0, 6, 7, 10}) {

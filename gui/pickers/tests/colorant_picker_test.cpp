@@ -25,6 +25,7 @@ TEST_F(ColorantPicker, RowsWithDataShowTheirColumnsAndTheListStateIsItsOwn) {
   Name(core::ColorantName[core::kAbsorption][1], "No data");
   core::PickerListState.TopRow = 17;  // the shared state stays as the other pickers left it
   core::MasterPickerArgs.Kind = core::kMasterPickAbsorption;
+  core::MasterPickerArgs.PickedKind = -7;  // the pick leaves the category to its caller
   int grey[3];
   core::Spectrum31 flat;
   flat.fill(0.5);
@@ -53,6 +54,7 @@ TEST_F(ColorantPicker, RowsWithDataShowTheirColumnsAndTheListStateIsItsOwn) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 1);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, -7);
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ class MasterPickers : public testing::PickerTest {
 TEST_F(MasterPickers, WorkListPicksTheDoubleClickedRowAndPagesToTheLastEntry) {
   core::WorkFrameMark[2] = 2;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  core::MasterPickerArgs.PickedKind = -5;
   CZQMaster picker;
   const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
     EXPECT_EQ(picker.GetWindowText(), "TARGET COLOR");
@@ -74,6 +75,7 @@ TEST_F(MasterPickers, WorkListPicksTheDoubleClickedRowAndPagesToTheLastEntry) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, -5) << "only the ALL list names a category";
 }
 
 TEST_F(MasterPickers, AHundredEntriesPageByThirtyToTheLastOne) {
@@ -128,7 +130,7 @@ TEST_F(MasterPickers, OptionAnswersOnlyOnColorantLists) {
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 9);
 
   // The absorption list opens in colour order with the marked colorant shown, and Option
-  // picks what the chart marked, with its category.
+  // picks what the chart marked; the category is the caller's, left as it was.
   core::MarkedColorant = 5;
   core::MasterPickerArgs = {core::kMasterPickAbsorption, 9, 9};
   CZQMaster colorants;
@@ -141,7 +143,7 @@ TEST_F(MasterPickers, OptionAnswersOnlyOnColorantLists) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(charts, 1);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
-  EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kMasterPickAbsorption);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, 9);
 }
 
 TEST_F(MasterPickers, MultipleSelectionHandsOverOnlyOnOk) {
@@ -283,7 +285,7 @@ TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
     for (int g = 0; g < 10; ++g)
       for (int c = 0; c < 3; ++c) core::MeasureMemoryList.Entries[r].Rgb[g][c] = 60 * (r + 1) + 10 * g;
   }
-  core::MasterPickerArgs = {core::kMasterPickMeasure, 42, 0};
+  core::MasterPickerArgs = {core::kMasterPickMeasure, 42, -7};
   CZQMasterByk picker;
   const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
     EXPECT_EQ(picker.GetWindowText(), "MEASURE");
@@ -296,6 +298,7 @@ TEST_F(BykPicker, ShortListsShowEmptyRowsThatPickNothing) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 2);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, -7) << "a reading has no category to name";
 }
 
 TEST_F(MasterPickers, PictureFacedPickerActsOnItsPictureRectangles) {

@@ -343,11 +343,19 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
   for (int s : {10, 60}) {
     const double q = sk.lower[s][1][8] / sk.upper[s][1][8];
     EXPECT_DOUBLE_EQ(ratio.upper[s][1][8], q);
-    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 100 * (1 + q - std::sqrt(q * q + 2 * q)));
-    // In percent like the engine's own complete hiding, which it meets.
-    EXPECT_NEAR(ratio.lower[s][1][8], ratio.upper_grey[s][1][8], 1e-9 + 1e-6 * ratio.upper_grey[s][1][8]);
+    EXPECT_DOUBLE_EQ(ratio.lower[s][1][8], 1 + q - std::sqrt(q * q + 2 * q));
+    // A fraction, where the engine's own complete hiding, which it meets, is in percent.
+    EXPECT_NEAR(100 * ratio.lower[s][1][8], ratio.upper_grey[s][1][8], 1e-9 + 1e-6 * ratio.upper_grey[s][1][8]);
     EXPECT_EQ(sk.upper_grey[s][1][8], 0);
   }
+  // The scale follows the K/S and the fractions alone, not the grey percentages.
+  double largest = 0;
+  for (std::size_t s = 0; s < ratio.upper.size(); ++s)
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b)
+        for (double v : {ratio.upper[s][g][b], ratio.lower[s][g][b]})
+          if (std::isfinite(v)) largest = std::max(largest, v);
+  EXPECT_DOUBLE_EQ(ratio.largest, largest);
   EXPECT_TRUE(std::isfinite(ratio.largest));  // amount zero gives no K/S and no scale
 
   // Metallic, graph 6: the absorbance and 10^-A.
