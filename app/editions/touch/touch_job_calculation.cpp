@@ -474,9 +474,11 @@ CalculationStart PrepareStepCalculation(const StepCalculation& c) {
 
 namespace {
 
-// The toner add-on's tries from the previous step's formula (the first step's own, corrected);
+// The toner add-on's tries from the previous step's amounts (the first step's own, corrected);
 // the chosen one, with its own batch totals, replaces the corrected formula before the
-// additions are computed. `base` receives the formula the tries started from.
+// additions are computed. `base` receives the formula the tries started from. The paints are
+// the current step's: a paint the colourist added to this step has no amount in the one before
+// and must not be dropped from the tries.
 engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView& view,
                              const engine::CorrectionHooks& hooks, const engine::StepFormula& loaded,
                              engine::StepFormula& working, engine::StepAdditions& additions,

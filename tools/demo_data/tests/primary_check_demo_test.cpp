@@ -53,11 +53,11 @@ TEST_F(PrimaryCheckDemoTest, GraphsOfADemoColorant) {
     EXPECT_LT(grid.white[s + 1][g][b], grid.white[s][g][b]) << s;
     EXPECT_LT(grid.black[s][g][b], grid.white[s][g][b]) << s;
   }
-  // "Graph 6": the complete hiding from K/S, in percent, is the engine's own.
+  // "Graph 6": the complete hiding from K/S, drawn as a fraction, is the engine's own in percent.
   core::CheckGraphNumber = 5;
   pd::CheckConstantGrid constants;
   pd::ComputeCheckConstantGrid(pd::CurrentCheckConstantKey(), constants);
-  for (int s : {10, 60}) EXPECT_NEAR(constants.lower[s][g][b], constants.upper_grey[s][g][b], 1e-6) << s;
+  for (int s : {10, 60}) EXPECT_NEAR(100 * constants.lower[s][g][b], constants.upper_grey[s][g][b], 1e-6) << s;
   core::CheckGraphNumber = 0;
   gui::primarydata::CZQBaseCheck dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
