@@ -1632,15 +1632,21 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
   });
 }
 
-// Back from the job history the appearance values are those of the formula on the table, not
-// what the step once stored; its colour stays the stored one.
-TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredicted) {
+// Step 0 made from candidate 0, weighed and read at its predicted colour.
+core::HistoryRecord& WeighedFirstStep() {
   core::HistoryRecord& h0 = core::HistoryTable[0];
   h0.Formula = core::OutputTable[0].Formula;
   h0.TrialKind = 2;
   h0.SideInt16[1] = 1;
   engine::FinalWeight(h0) = 100;
   h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  return h0;
+}
+
+// Back from the job history the appearance values are those of the formula on the table, not
+// what the step once stored; its colour stays the stored one.
+TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredicted) {
+  core::HistoryRecord& h0 = WeighedFirstStep();
   h0.TrialSpectra[1][10] += 0.05;  // a measured colour
   std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);
   core::CurrentHistoryStep = 0;
@@ -1657,12 +1663,7 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
 
 TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent) {
   // Step 0 weighed and read, step 1 made: the band asks for the next weighing.
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 100;
-  h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
+  core::HistoryRecord& h0 = WeighedFirstStep();
   core::HistoryRecord& h1 = core::HistoryTable[1];
   h1.Formula = h0.Formula;
   h1.TrialKind = 1;
