@@ -504,6 +504,8 @@ void HRWDialog02::OnLButtonDown(unsigned, ui::Point pt) {
       return;
     }
   }
+  // A drag starts with the press on a thumb: the platform has no drag detection that waits for
+  // the pointer to move, and a press that never moves changes nothing before the release.
   const int hx = h.ThumbAt(first_column_);
   if (pt.x > hx && pt.x < hx + h.thumb && pt.y > 52 && pt.y < 68) {
     drag_ = 99;

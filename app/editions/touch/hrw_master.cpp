@@ -145,6 +145,8 @@ const gui::pickers::CategoryRowColours& HRW_Master::RowColours(int entry) {
   auto it = rows_.find(key);
   static constexpr gui::pickers::CategoryRowRules kRules{
       .first_geometry = 1, .standard_black = true, .flop_ratio = false, .corrected_prediction = false};
+  // The tables and sample pictures cannot change while this modal list runs, so each entry's
+  // colours (and each picture, images_) are worked out once instead of on every repaint.
   if (it == rows_.end()) it = rows_.emplace(key, gui::pickers::ComputeCategoryRow(category, number, kRules)).first;
   return it->second;
 }
@@ -301,6 +303,8 @@ void HRW_Master::OnLButtonDown(unsigned, ui::Point pt) {
     return;
   }
   drag_ = -1;
+  // The drag starts with the press on the thumb: the platform has no drag detection that
+  // waits for the pointer to move, and a press that never moves scrolls only on release.
   const int thumb = track_.ThumbTop(TopIndex());
   if (pt.x > kBarX && pt.x < kBarX + 16 && pt.y >= thumb && pt.y < thumb + track_.thumb_height) drag_ = 0;
 }
