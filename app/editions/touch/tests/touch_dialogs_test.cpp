@@ -122,6 +122,7 @@ TEST_F(TouchDialogsTest, MasterListNamesSortPastTheCodeAndWorkRowsShowTheirCode)
   HRW_Master works;
   platform::testkit::RunModal(works, [&](platform::testkit::Driver& d) {
     d.Paint();
+    d.Screenshot("touch_master_works.png");
     bool code_shown = false;
     for (int x = 65; x < 115 && !code_shown; ++x)
       for (int y = 85; y < 113 && !code_shown; ++y) code_shown = d.Pixel(x, y) == platform::gfx::RGB(150, 200, 200);
