@@ -489,6 +489,8 @@ void ConvertOneRecipe(const Recipe& recipe, std::string& log) {
       }
     PackSlotView(view, core::DBStepRecordBuffer2);
   }
+  // A comment record that cannot be read is written afresh with the additives, so that the
+  // step's formula is never stored without them.
   if (AccessDatabaseRecord(kDbRead, kPartComment, recipe.entry, recipe.step) != 0) core::ClearDbCommentBuffer();
   DBCommentRecord comment;
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
