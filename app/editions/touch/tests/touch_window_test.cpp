@@ -851,6 +851,7 @@ TEST_F(TouchWindowTest, TheResultColumnsWearTheirColours) {
     page.OnShowWindow(true, 0);
     d.Paint();
     page.PaintResultList();
+    d.Screenshot("touch_result_columns.png");
     platform::ui::Point origin;
     const platform::gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
     ASSERT_NE(image, nullptr);
