@@ -93,10 +93,12 @@ void ConvertStatus(const std::vector<std::string>& lines, std::string& log) {
     const auto f = Split(UpToCr(lines[l]), '\t', 11, 127);
     const std::string key = Field(f, 0);
     int entry = 0, step = 0;
-    if (!ParseLegacyKey(key, entry, step) || AccessDatabaseRecord(kDbRead, kPartStep, entry, step) != 0) {
+    if (!ParseLegacyKey(key, entry, step)) {
       log += LogLine(key, 1);
       continue;
     }
+    // A record that cannot be read is left as it is; the database service has said why.
+    if (AccessDatabaseRecord(kDbRead, kPartStep, entry, step) != 0) continue;
     const char c = Field(f, 1).empty() ? '\0' : Field(f, 1)[0];
     const std::int16_t status = c == 'D' ? kStatusDeleted : c == 'N' ? 0 : c == 'S' ? kStatusImported : -1;
     if (status < 0) {
@@ -127,10 +129,7 @@ void ConvertFiveTexts(const std::vector<std::string>& lines, std::string& log) {
       log += LogLine(key, 2);
       continue;
     }
-    if (AccessDatabaseRecord(kDbRead, kPartHeader, entry, step) != 0) {
-      log += LogLine(key, 1);
-      continue;
-    }
+    if (AccessDatabaseRecord(kDbRead, kPartHeader, entry, step) != 0) continue;
     DBHeaderRecord header;
     UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
     struct Place {
@@ -182,10 +181,11 @@ void ConvertHeader3(const std::vector<std::string>& lines, std::string& log) {
     fields.assign(1, std::string());
     const std::string key = Field(f, 0).substr(0, 511);
     int entry = 0, step = 0;
-    if (!ParseLegacyKey(key, entry, step) || AccessDatabaseRecord(kDbRead, kPartHeader, entry, step) != 0) {
+    if (!ParseLegacyKey(key, entry, step)) {
       log += LogLine(key, 1);
       continue;
     }
+    if (AccessDatabaseRecord(kDbRead, kPartHeader, entry, step) != 0) continue;
     bool fits = true;
     for (std::size_t i = 1; i <= 30; ++i) fits = fits && Field(f, i).size() <= (i <= 10 ? 15u : i <= 20 ? 63u : 511u);
     if (!fits) {
@@ -489,6 +489,8 @@ void ConvertOneRecipe(const Recipe& recipe, std::string& log) {
       }
     PackSlotView(view, core::DBStepRecordBuffer2);
   }
+  // A comment record that cannot be read is written afresh with the additives, so that the
+  // step's formula is never stored without them.
   if (AccessDatabaseRecord(kDbRead, kPartComment, recipe.entry, recipe.step) != 0) core::ClearDbCommentBuffer();
   DBCommentRecord comment;
   UnpackCommentRecord(core::DBCommentRecordBuffer, comment);

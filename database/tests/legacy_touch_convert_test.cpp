@@ -116,6 +116,24 @@ TEST_F(LegacyConvertTest, FiveTextsGoToTheirPlacesWithinTheirWidths) {
   EXPECT_STREQ(h.headerText1, "A");  // the rejected lines changed nothing
 }
 
+// A header the database cannot read is left alone and not logged (reporting it is the database
+// service's part); the other lines still convert.
+TEST_F(LegacyConvertTest, AnUnreadableHeaderIsSkippedWithoutALogLine) {
+  const auto header = Host(SetFile("DBH.dat"));
+  std::filesystem::resize_file(header, std::filesystem::file_size(header) - kDBHeaderRecordSize);
+  const std::string log = Run(LegacyConversion::kFiveTexts, Tabbed({kKey1, "third", "first", "second", "", ""}) +
+                                                                Tabbed({kKey0, "3rd", "1st", "2nd", "4th", "5th"}));
+  EXPECT_EQ(log, "");
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, 0, 0), 0);
+  DBHeaderRecord h;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
+  EXPECT_STREQ(h.headerText1, "1st");
+  EXPECT_EQ(std::filesystem::file_size(header), kDBHeaderRecordSize) << "entry 1 was not written";
+  std::vector<std::string> items(31, "");
+  items[0] = kKey1;
+  EXPECT_EQ(Run(LegacyConversion::kHeader3, Tabbed(items)), "");
+}
+
 TEST_F(LegacyConvertTest, HeaderItemsRecordsMaySpanLinesEndedByLfAlone) {
   std::vector<std::string> f(31, "");
   f[0] = kKey0, f[1] = "short", f[11] = "two\nlines", f[30] = std::string(511, 'z');

@@ -83,13 +83,15 @@ void CategorySeqOrder(ListState& s, int kind) {
   BuildCategoryList(s, kind);
 }
 
-void CategoryNameOrder(ListState& s, int kind, bool skip_prefix) {
+void CategoryNameOrder(ListState& s, int kind, int skip_prefix) {
   s.SortFlags[1] = s.SortFlags[1] == 0 ? 1 : 0;
   BuildCategoryList(s, kind);
   static std::array<std::string, core::kPickerPositions> keys;
   for (int i = 0; i < s.EntryCount; ++i) {
     std::string_view name = CategoryEntryName(kind, s.DisplayOrder[i]);
-    if (skip_prefix && kind != core::kMasterPickTarget) name = name.size() > 3 ? name.substr(3) : std::string_view{};
+    if (skip_prefix > 0 && kind != core::kMasterPickTarget)
+      name = name.size() > static_cast<std::size_t>(skip_prefix) ? name.substr(static_cast<std::size_t>(skip_prefix))
+                                                                 : std::string_view{};
     keys[static_cast<std::size_t>(i)] = std::string(name);
   }
   const bool ascending = s.SortFlags[1] == 0;

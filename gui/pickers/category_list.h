@@ -23,8 +23,8 @@ void OpenCategoryList(ListState& s);
 void BuildCategoryList(ListState& s, int kind);
 
 void CategorySeqOrder(ListState& s, int kind);
-// `skip_prefix`: names from their fourth character on (not the work names).
-void CategoryNameOrder(ListState& s, int kind, bool skip_prefix);
+// `skip_prefix`: names past that many characters of code (not the work names).
+void CategoryNameOrder(ListState& s, int kind, int skip_prefix);
 // Nothing at all for the all-bases list.
 void CategoryColorOrder(ListState& s, int kind, ColourRules rules = {});
 // A row without an entry picks nothing; the all-bases list answers the colorant's own

@@ -188,9 +188,34 @@ const CategoryFace kKvrsFace{&kKvrsTemplate,
 
 }  // namespace
 
-CategoryRowColours ComputeCategoryRow(int category, int n) {
+core::GroupedFormula CategoryLadderFormula(int category, int n, int step, const CategoryRowRules& rules) {
+  core::GroupedFormula f;
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
+  if (category < core::kAbsorption || category > core::kFlopControl || n < 0 || n >= core::kColorantSlots) return f;
+  static constexpr int kSlot0[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  const double rise = (step / 10.0) * (step / 10.0), fall = (10 - step) / 10.0;
+  if (category == core::kAbsorption) {
+    const int metallic = core::StdMetallicIndex;
+    f.Ids[core::kMetallicSlot0] = metallic;
+    f.Amounts[core::kMetallicSlot0] = LadderAmount(core::kMetallic, metallic) * fall;
+    f.Ids[0] = n;
+    f.Amounts[0] = LadderAmount(core::kAbsorption, n) * rise;
+    return f;
+  }
+  const int absorption = rules.standard_black ? core::StdBlackIndex : core::ClReferenceIndex;
+  const double amount =
+      category == core::kFlopControl && !rules.flop_ratio ? core::FfLevelConc[n][2] : LadderAmount(category, n);
+  f.Ids[kSlot0[category]] = n;
+  f.Amounts[kSlot0[category]] = amount * fall;
+  f.Ids[0] = absorption;
+  f.Amounts[0] = LadderAmount(core::kAbsorption, absorption) * rise;
+  return f;
+}
+
+CategoryRowColours ComputeCategoryRow(int category, int n, const CategoryRowRules& rules) {
   CategoryRowColours row;
-  const int offset = MinusFifteenOffset();
+  const int offset = rules.first_geometry >= 0 ? rules.first_geometry : MinusFifteenOffset();
   if (category == core::kMasterPickTarget) {
     if (n < 0 || n >= core::kWorkCount || !HoldsData(core::WorkTable[n].TargetSpectra)) return row;
     row.has_data = true;
@@ -212,26 +237,13 @@ CategoryRowColours ComputeCategoryRow(int category, int n) {
         ColorantBlock(category, kColorantColumnBlocks[category][c][0], kColorantColumnBlocks[category][c][1], n),
         offset, row.columns[c]);
   static const core::AngleSpectra kWhiteSubstrate{};
-  const int reference_absorption = core::ClReferenceIndex, reference_metallic = core::StdMetallicIndex;
-  static constexpr int kSlot0[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   for (int u = 0; u <= 10; ++u) {
-    core::GroupedFormula f;
-    std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
-    std::fill(std::begin(f.Amounts), std::end(f.Amounts), 0.0);
-    const double rise = (u / 10.0) * (u / 10.0), fall = (10 - u) / 10.0;
-    if (category == core::kAbsorption) {
-      f.Ids[core::kMetallicSlot0] = reference_metallic;
-      f.Amounts[core::kMetallicSlot0] = LadderAmount(core::kMetallic, reference_metallic) * fall;
-      f.Ids[0] = n;
-      f.Amounts[0] = LadderAmount(core::kAbsorption, n) * rise;
-    } else {
-      f.Ids[kSlot0[category]] = n;
-      f.Amounts[kSlot0[category]] = LadderAmount(category, n) * fall;
-      f.Ids[0] = reference_absorption;
-      f.Amounts[0] = LadderAmount(core::kAbsorption, reference_absorption) * rise;
-    }
+    const core::GroupedFormula f = CategoryLadderFormula(category, n, u, rules);
     core::AngleSpectra mixture{};
-    engine::SimulateTwoCoatReflectance(engine::GroupsOf(f), mixture, kWhiteSubstrate, 0);
+    if (rules.corrected_prediction)
+      engine::SimulateTwoCoatReflectance(engine::GroupsOf(f), mixture, kWhiteSubstrate, 0);
+    else
+      engine::ComputeTwoCoatReflectance(engine::GroupsOf(f), mixture, kWhiteSubstrate, 0);
     BlockColours(mixture, offset, row.ladder[u]);
   }
   return row;
@@ -430,7 +442,7 @@ void CZQMasterWpx::OnSeqWpx() {
   Rebuilt();
 }
 void CZQMasterWpx::OnNameWpx() {
-  CategoryNameOrder(list_, Kind(), EditionRules().coded_names);
+  CategoryNameOrder(list_, Kind(), EditionRules().coded_names ? 3 : 0);
   Rebuilt();
 }
 void CZQMasterWpx::OnColorWpx() {

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 
+#include "core/data/formula_types.h"
 #include "gui/common/picture_face.h"
 #include "gui/pickers/category_list.h"
 #include "gui/pickers/image_cache.h"
@@ -30,8 +31,21 @@ struct CategoryRowColours {
   int ladder[11][5][3] = {};
   int display[5][3] = {};  // a colorant's display block, the single column of edition 10
 };
+// Where the lists that share these rows differ: the tablet pickers take the instrument's
+// first standard geometry and the reference colorants with the corrected two-coat
+// prediction; the touch base-paint list takes geometries 1 to 5, the standard black under
+// its effect colorants, flop-control amounts without contents ratio, and the plain model.
+struct CategoryRowRules {
+  int first_geometry = -1;  // -1: the instrument's first standard geometry
+  bool standard_black = false;
+  bool flop_ratio = true;
+  bool corrected_prediction = true;
+};
+// The mixture of ladder step 0..10 of a colorant row: the effect colorant (the standard
+// metallic under an absorption colorant) falling off, the absorption colorant rising.
+core::GroupedFormula CategoryLadderFormula(int category, int number, int step, const CategoryRowRules& rules = {});
 // The colours of a row: colorant `number` of `category`, or work `number` for category 4.
-CategoryRowColours ComputeCategoryRow(int category, int number);
+CategoryRowColours ComputeCategoryRow(int category, int number, const CategoryRowRules& rules = {});
 
 // What a category picker does in one edition, beside the owner-drawn colours of the tablet
 // editions, which every category picker takes.

@@ -530,12 +530,12 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   caption_row(9, s.xa + PW, s.xb - PW, 17, text);
   caption_row(10, s.xb + PW, s.xr - PW, 17, text);
 
-  // At most 15 lines, those with an amount, closing up.
+  // Every line with an amount takes the next row, the rows closing up; the grid's 15 rows end
+  // the list, so that no line prints over the footer.
   int row = 18;
-  const std::size_t shown = std::min<std::size_t>(page.page.lines.lines.size(), 15);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const PrintLine& line = page.page.lines.lines[i];
+  for (const PrintLine& line : page.page.lines.lines) {
     if (line.amount == 0) continue;
+    if (row > 32) break;
     const int top = s.RowTop(row), bottom = s.RowTop(row + 1);
     Text(dc, text, line.code, s.BX, top, s.xa - U3, bottom, kRight);
     Text(dc, text, line.name, s.xa + U3, top, s.xb, bottom, kLeft);

@@ -26,6 +26,7 @@
 #include "engine/recipe/layer_plan.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/appearance_pair_painter.h"
+#include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
@@ -97,9 +98,26 @@ namespace {
 constexpr int kColumnLeft[3] = {346, 645, 944};
 constexpr int kLineBarLeft[3] = {611, 910, 1209};
 constexpr gfx::Color kListText = gfx::RGB(220, 220, 220);
+constexpr gfx::Color kLineText = gfx::RGB(250, 250, 250);
 constexpr gfx::Color kListBack = gfx::RGB(55, 52, 52);
+constexpr gfx::Color kValueBack = gfx::RGB(25, 24, 25);
+constexpr gfx::Color kToolbarBack = gfx::RGB(98, 97, 96);
 
-gfx::Font ListFont() { return TouchFont("MS Gothic", 13, 6, 400); }
+bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
+// The list's four fonts: the header number, the values and lines, the comments and picture
+// labels, the source letter.
+gfx::Font NumberFont() { return TouchFont("Meiryo UI", 18, 8, 700); }
+gfx::Font ValueFont() { return TouchFont("MS Gothic", 14, 6, Japanese() ? 400 : 500); }
+gfx::Font CommentFont() { return TouchFont("MS Gothic", 14, 5, Japanese() ? 400 : 500); }
+gfx::Font LetterFont() { return TouchFont("MS Gothic", 20, 20, 700); }
+
+// A line's chip: the colorant's reference reflectance, for a solid result the absorption
+// colorant's step series.
+const core::AngleSpectra* LineChip(int category, int id, int coat_type) {
+  if (category == core::kAbsorption && core::IsSolid(coat_type))
+    return id >= 0 && id < core::kColorantSlots ? &core::ClStepSpectraW[id][2] : nullptr;
+  return gui::ColorantLevelSpectra(category, id, 1);
+}
 
 std::string FieldOf(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
 
@@ -196,20 +214,26 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
     gui::panels::SamplePictures result;
     gui::panels::LoadSamplePictures(result, gui::panels::PictureSource::kCandidate, core::CurrentWork, r,
                                     core::MeasureConditions.MeasureType);
-    QuadrantPictures q;
+    dc.SelectFont(CommentFont());
+    dc.SetBkMode(gfx::OPAQUE);
+    dc.SetBkColor(gfx::RGB(0, 0, 0));
+    dc.SetTextColor(gfx::RGB(240, 240, 240));
+    // Quadrants of 99 x 76 pixels: the target's 15 and 45 degree pictures, the result's beside.
     for (int k = 0; k < 2; ++k) {
       const auto slot = static_cast<std::size_t>(2 * k);
-      if (target_pictures_.loaded[slot] == 1) q.target[k] = &target_pictures_.images[slot];
-      if (result.loaded[slot] == 1) q.trial[k] = &result.images[slot];
+      const char* label = k == 0 ? "15 deg." : "45 deg.";
+      const int top = 109 + 76 * k;
+      PaintCentredPicture(dc, target_pictures_.loaded[slot] == 1 ? &target_pictures_.images[slot] : nullptr,
+                          gfx::Rect{x, top, x + 99, top + 76}, label);
+      PaintCentredPicture(dc, result.loaded[slot] == 1 ? &result.images[slot] : nullptr,
+                          gfx::Rect{x + 99, top, x + 198, top + 76}, label);
     }
-    // Quadrants of 99 x 76 pixels.
-    PaintPictureQuadrants(dc, QuadrantFrame{x, 109, 196, 150}, q);
   }
-  dc.SelectFont(ListFont());
+  dc.SelectFont(ValueFont());
   dc.SetBkMode(gfx::OPAQUE);
-  dc.SetBkColor(kListBack);
+  dc.SetBkColor(kValueBack);
   dc.SetTextColor(kListText);
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
+  const bool jp = Japanese();
   if (!solid && sparkle) {
     const auto difference = [&](int k) {
       return o.TextureValues[k] == 0.0f ? 0.0 : double{o.TextureValues[k]} - double{work.TextureValues[k]};
@@ -224,19 +248,20 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
     dc.TextOut(x + 203, 136, Format(jp ? "粗さ:%6.1f" : "GRIN:%6.1f", grain));
     dc.TextOut(x + 203, 156, Format(jp ? "ｷﾗｷﾗ:%6.1f" : "SPRC:%6.1f", sparkle_value));
   }
-  // Where the result came from: a letter for its database set, none for a calculated one.
+  // Where the result came from: a letter for its database set, a blank for a calculated one.
   static constexpr struct {
     const char* letter;
     gfx::Color colour;
-  } kSources[] = {{"G", gfx::RGB(220, 220, 220)},
+  } kSources[] = {{" ", gfx::RGB(25, 24, 25)},
+                  {"G", gfx::RGB(220, 220, 220)},
                   {"P", gfx::RGB(50, 250, 250)},
                   {"U", gfx::RGB(250, 250, 50)},
                   {"C", gfx::RGB(50, 250, 50)}};
   const int set = o.OutputMark2 >= 0 ? o.OutputMark4 : -1;
-  if (set >= 0 && set <= 3) {
-    dc.SetTextColor(kSources[set].colour);
-    dc.TextOut(x + 230, 221, kSources[set].letter);
-    dc.SetTextColor(kListText);
+  if (set >= -1 && set <= 3) {
+    dc.SelectFont(LetterFont());
+    dc.SetTextColor(kSources[set + 1].colour);
+    dc.TextOut(x + 230, 221, kSources[set + 1].letter);
   }
 }
 
@@ -250,20 +275,21 @@ void HRWDialog02::PaintResultList() {
   if (core_.Calc().Active()) return;
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
-  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
-  dc->SelectFont(ListFont());
+  const bool jp = Japanese();
   for (int j = 0; j < screen2::kResultColumns; ++j) {
     const int r = first_column_ + j;
     if (r >= core::kOutputCount) break;
     const int x = kColumnLeft[j];
     const core::OutputRecord& o = core::OutputTable[r];
-    const gfx::Color header = r == selected_ ? gfx::RGB(250, 180, 30) : gfx::RGB(150, 150, 150);
+    const gfx::Color header = r == selected_ ? gfx::RGB(250, 180, 30) : gfx::RGB(110, 110, 110);
     dc->FillSolidRect(gfx::Rect{x, 76, x + 280, 104}, header);
+    dc->SelectFont(NumberFont());
     dc->SetBkMode(gfx::OPAQUE);
     dc->SetBkColor(header);
     dc->SetTextColor(gfx::RGB(50, 50, 50));
     dc->TextOut(x + 134, 81, Format("%d", r + 1));
-    dc->SetBkColor(kListBack);
+    dc->SelectFont(ValueFont());
+    dc->SetBkColor(kValueBack);
     dc->SetTextColor(kListText);
     dc->TextOut(x + 203, 116,
                 Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
@@ -272,6 +298,10 @@ void HRWDialog02::PaintResultList() {
     // result has no coat type and so no lines.
     const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
     const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
+    dc->SelectFont(ValueFont());
+    dc->SetBkMode(gfx::OPAQUE);
+    dc->SetBkColor(kValueBack);
+    dc->SetTextColor(kListText);
     if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
       std::vector<ResultLine> all = ResultLayerLines(o, coat, 0, base_factor, top_factor);
       const std::vector<ResultLine> top = ResultLayerLines(o, coat, 1, base_factor, top_factor);
@@ -280,6 +310,8 @@ void HRWDialog02::PaintResultList() {
           x + 203, 246,
           Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all)));
     }
+    dc->SetBkColor(kListBack);
+    dc->SetTextColor(kLineText);
     const int limit = core::IsSolid(coat) ? 8 : 10;
     const int skip = line_scroll_[static_cast<std::size_t>(r)];
     double total = 0;
@@ -301,13 +333,23 @@ void HRWDialog02::PaintResultList() {
                                    ? FieldOf(core::ColorantName[category][line.id], 64)
                                    : std::string();
       // An additional material has no colour of its own: its swatch is the list's background.
-      dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15},
-                        line.category != 4 ? gui::SwatchColours(line.category, line.id, 0)[1] : kListBack);
-      // The fill leaves its colour as the text background: the line stands on the list's.
+      const core::AngleSpectra* chip = line.category != 4 ? LineChip(line.category, line.id, coat) : nullptr;
+      if (chip != nullptr)
+        gui::graphs::PaintFlakeChip(*dc, *chip, x + 3, x + 22, y, y + 15);
+      else
+        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
       dc->SetBkColor(kListBack);
-      // The names are cut to what the column holds beside its line bar in this font.
-      dc->TextOut(x + 25, y, Format("%2d:%-20.20s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
+      // A longer name is cut at its padded width, which keeps the amount beside it and off the
+      // line bar.
+      dc->TextOut(x + 25, y, Format("%2d:%-27.27s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
     }
+    // The rows below the last line are blanked; an empty result draws no rows at all.
+    if (coat != core::kCoatFree)
+      for (; row < 10; ++row) {
+        const int y = 276 + 17 * row;
+        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
+        dc->TextOut(x + 25, y, std::string(38, ' '));
+      }
     if (show_comment_ == 0) {
       dc->TextOut(
           x + 178, 488,
@@ -323,7 +365,7 @@ void HRWDialog02::PaintResultList() {
                  texts[jp ? 8 : 9].c_str()),
           Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
                  ResultPersonText(o).c_str())};
-      dc->SetBkMode(gfx::TRANSPARENT);
+      dc->SetTextColor(kListText);
       for (int d = 0; d < 6; ++d) {
         gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};
         dc->DrawText(details[d], box, gfx::DT_LEFT | gfx::DT_SINGLELINE);
@@ -332,11 +374,14 @@ void HRWDialog02::PaintResultList() {
       gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
       const std::string& comment =
           core::HitDisplayRows[r][jp ? (layer_view_ == 0 ? 13 : 15) : (layer_view_ == 0 ? 14 : 16)];
+      dc->SelectFont(CommentFont());
       dc->SetBkMode(gfx::TRANSPARENT);
+      dc->SetTextColor(kListText);
       dc->DrawText(comment, box, gfx::DT_LEFT | gfx::DT_WORDBREAK);
     }
   }
   // The toolbar.
+  dc->SelectFont(ValueFont());
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(kListBack);
   dc->SetTextColor(kListText);
@@ -347,6 +392,7 @@ void HRWDialog02::PaintResultList() {
   dc->TextOut(
       1160, 13,
       Format(std::string(Text3{"SEARCH RESULT:%d", "  検索結果:%d 件", "      KET QUA:%d"}.Current()).c_str(), count));
+  dc->SetBkColor(kToolbarBack);
   dc->TextOut(322, 13,
               layer_view_ == 0 ? Text3{"BASE COAT", "ベースコート", "BASE"}.Current()
                                : Text3{"TOP COAT ", "トップコート", "TOP"}.Current());
@@ -358,13 +404,20 @@ void HRWDialog02::PaintResultList() {
   const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
   const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
   const ResultScrollBar h = ResultColumnBar(h_thumb), v = ResultLineBar(v_thumb);
-  dc->FillSolidRect(gfx::Rect{h.first - h_thumb, 52, h.last + h_thumb, 68}, gfx::RGB(80, 80, 84));
+  // The bars' tracks come back from the screen picture, which erases the old thumbs.
+  const auto restore = [&](int left, int top, int right, int bottom) {
+    if (ScreenImage().IsNull())
+      dc->FillSolidRect(gfx::Rect{left, top, right, bottom}, gfx::RGB(80, 80, 84));
+    else
+      DrawScreenBlock(*dc, left, top, right - left, bottom - top, left, top);
+  };
+  restore(h.first - h_thumb, 52, h.last + h_thumb, 68);
   if (h_thumb > 0)
     dc->StretchBlt(h.ThumbAt(first_column_), 52, h_thumb, 16, scroll_h_, 0, 0, scroll_h_.Width(), scroll_h_.Height(),
                    gfx::SRCCOPY);
   for (int j = 0; j < screen2::kResultColumns; ++j) {
     const int left = kLineBarLeft[j];
-    dc->FillSolidRect(gfx::Rect{left, v.first - v_thumb, left + 16, v.last + v_thumb}, gfx::RGB(80, 80, 84));
+    restore(left, v.first - v_thumb, left + 16, v.last + v_thumb);
     const int r = std::min(first_column_ + j, core::kOutputCount - 1);
     if (v_thumb > 0)
       dc->StretchBlt(left, v.ThumbAt(line_scroll_[static_cast<std::size_t>(r)]), 16, v_thumb, scroll_v_, 0, 0,
@@ -451,6 +504,8 @@ void HRWDialog02::OnLButtonDown(unsigned, ui::Point pt) {
       return;
     }
   }
+  // A drag starts with the press on a thumb: the platform has no drag detection that waits for
+  // the pointer to move, and a press that never moves changes nothing before the release.
   const int hx = h.ThumbAt(first_column_);
   if (pt.x > hx && pt.x < hx + h.thumb && pt.y > 52 && pt.y < 68) {
     drag_ = 99;

@@ -143,7 +143,11 @@ const gui::pickers::CategoryRowColours& HRW_Master::RowColours(int entry) {
   const int number = kind == gui::pickers::kCategoryAll ? core::AllBaseTable.Number[entry] : entry;
   const int key = category * 1000 + number;
   auto it = rows_.find(key);
-  if (it == rows_.end()) it = rows_.emplace(key, gui::pickers::ComputeCategoryRow(category, number)).first;
+  static constexpr gui::pickers::CategoryRowRules kRules{
+      .first_geometry = 1, .standard_black = true, .flop_ratio = false, .corrected_prediction = false};
+  // The tables and sample pictures cannot change while this modal list runs, so each entry's
+  // colours (and each picture, images_) are worked out once instead of on every repaint.
+  if (it == rows_.end()) it = rows_.emplace(key, gui::pickers::ComputeCategoryRow(category, number, kRules)).first;
   return it->second;
 }
 
@@ -158,7 +162,7 @@ void HRW_Master::DrawHeader() {
   ui::ClientDC dc(*this);
   const int kind = std::clamp(ListKind(), 0, 5);
   dc.SelectFont(TouchFont("MS Gothic", 24, 12, gfx::FW_NORMAL));
-  dc.FillSolidRect(gfx::Rect{235, 14, 589, 52}, gfx::RGB(30, 30, 30));
+  dc.FillSolidRect(gfx::Rect{235, 14, 588, 51}, gfx::RGB(30, 30, 30));
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(30, 30, 30));
   dc.SetTextColor(gfx::RGB(150, 200, 200));
@@ -168,7 +172,7 @@ void HRW_Master::DrawHeader() {
     const gfx::Color colour = kind == 4                 ? gfx::RGB(30, 30, 30)
                               : kSquareKinds[s] == kind ? gfx::RGB(220, 130, 30)
                                                         : gfx::RGB(150, 150, 150);
-    dc.FillSolidRect(gfx::Rect{q.left, q.top, q.right + 1, q.bottom + 1}, colour);
+    dc.FillSolidRect(gfx::Rect{q.left, q.top, q.right, q.bottom}, colour);
   }
 }
 
@@ -181,14 +185,14 @@ void HRW_Master::DrawRow(gfx::Canvas& dc, int r) {
   dc.SetBkColor(gfx::RGB(55, 52, 52));
   dc.SetTextColor(gfx::RGB(150, 200, 200));
   const std::string name = e < 0 ? std::string() : std::string(gui::pickers::CategoryEntryName(kind, e));
-  const std::string code = kind == 4 ? name : name.substr(0, std::min<std::size_t>(name.size(), 5));
+  const std::string code = name.substr(0, std::min<std::size_t>(name.size(), 5));
   const std::string rest = kind == 4 ? name : name.size() > 5 ? name.substr(5) : std::string();
   const int text_y = static_cast<int>(68.4 * r) + 85;
-  dc.TextOut(65, text_y, kind == 4 || code.empty() ? std::string("     ") : code);
+  dc.TextOut(65, text_y, code.empty() ? std::string("     ") : code);
   dc.TextOut(125, text_y, rest.empty() ? std::string(16, ' ') : Format("%-16s", rest.c_str()));
   const gui::pickers::CategoryRowColours& row = e < 0 ? gui::pickers::CategoryRowColours{} : RowColours(e);
   if (!row.has_data) {
-    dc.FillSolidRect(gfx::Rect{300, y0, 558, y0 + 57}, gfx::RGB(55, 52, 52));
+    dc.FillSolidRect(gfx::Rect{300, y0, 557, y0 + 56}, gfx::RGB(55, 52, 52));
     return;
   }
   if (kind == 4) {
@@ -265,7 +269,8 @@ void HRW_Master::OnSortSeq() {
 }
 
 void HRW_Master::OnSortName() {
-  gui::pickers::CategoryNameOrder(core::PickerListState, ListKind(), false);
+  // The colorants sort past their five-character code; the works by their whole name.
+  gui::pickers::CategoryNameOrder(core::PickerListState, ListKind(), 5);
   Invalidate(false);
 }
 
@@ -298,6 +303,8 @@ void HRW_Master::OnLButtonDown(unsigned, ui::Point pt) {
     return;
   }
   drag_ = -1;
+  // The drag starts with the press on the thumb: the platform has no drag detection that
+  // waits for the pointer to move, and a press that never moves scrolls only on release.
   const int thumb = track_.ThumbTop(TopIndex());
   if (pt.x > kBarX && pt.x < kBarX + 16 && pt.y >= thumb && pt.y < thumb + track_.thumb_height) drag_ = 0;
 }

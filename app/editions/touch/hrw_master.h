@@ -34,6 +34,8 @@ class HRW_Master : public platform::ui::Dialog {
  public:
   explicit HRW_Master(platform::ui::Window parent = {});
   bool OnInitDialog() override;
+  // Enter picks nothing: the callers read a pick after OK, and no row is chosen by keys.
+  void OnOK() override {}
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void OnPaint();

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/colour/screen_colours.h"
@@ -80,11 +82,11 @@ TEST_F(CategoryPicker, NameOrderSkipsTheCodePrefixOfColorants) {
   ListState s;
   OpenCategoryList(s);
   CategorySeqOrder(s, core::kMetallic);
-  CategoryNameOrder(s, core::kMetallic, true);
+  CategoryNameOrder(s, core::kMetallic, 3);
   EXPECT_EQ(Order(s), (std::vector<int>{1, 2, 0}));
-  CategoryNameOrder(s, core::kMetallic, true);
+  CategoryNameOrder(s, core::kMetallic, 3);
   EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));
-  CategoryNameOrder(s, core::kMetallic, false);
+  CategoryNameOrder(s, core::kMetallic, 0);
   EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));  // whole names: AAA, MMM, ZZZ
 }
 
@@ -128,6 +130,49 @@ TEST_F(CategoryPicker, PaintedButtonsSortPageHighlightAndSwitchCategories) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 9);
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, core::kPearl);
+}
+
+// The tablet pickers mix an effect colorant with the reference colorant and scale every
+// amount by its contents ratio; the touch base-paint list mixes it with the standard black
+// and leaves the flop-control amount unscaled.
+TEST_F(CategoryPicker, LadderMixturesByTheListsRules) {
+  const auto kept = std::make_tuple(core::ClReferenceIndex, core::StdBlackIndex, core::StdMetallicIndex);
+  core::ClReferenceIndex = 2, core::StdBlackIndex = 7, core::StdMetallicIndex = 4;
+  core::ClLevelConc[2][1] = 10.0, core::ClLevelConc[7][1] = 30.0, core::ClLevelConc[5][1] = 40.0;
+  core::FfLevelConc[3][2] = 8.0;
+  core::EffectTables[0].LevelConc[4][2] = 6.0;
+  double ratios[core::kColorantCategories][core::kColorantSlots];
+  std::memcpy(ratios, core::ContentsRatioTable, sizeof ratios);
+  std::memset(core::ContentsRatioTable, 0, sizeof ratios);
+  core::ContentsRatioTable[core::kFlopControl][3] = 50.0;
+  const CategoryRowRules kTouch{.first_geometry = 1, .standard_black = true, .flop_ratio = false};
+  const struct {
+    const char* what;
+    int category, number, step;
+    CategoryRowRules rules;
+    int absorption_id, effect_slot, effect_id;
+    double absorption_amount, effect_amount;
+  } cases[] = {
+      {"flop, tablet", core::kFlopControl, 3, 5, {}, 2, core::kFlopSlot0, 3, 40.0 * 0.25, 8.0 * 0.5 * 0.5},
+      {"flop, touch", core::kFlopControl, 3, 5, kTouch, 7, core::kFlopSlot0, 3, 100.0 * 0.25, 8.0 * 0.5},
+      {"absorption, touch", core::kAbsorption, 5, 10, kTouch, 5, core::kMetallicSlot0, 4, 100.0, 0.0},
+      {"absorption, step 0", core::kAbsorption, 5, 0, kTouch, 5, core::kMetallicSlot0, 4, 0.0, 6.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const core::GroupedFormula f = CategoryLadderFormula(c.category, c.number, c.step, c.rules);
+    EXPECT_EQ(f.Ids[0], c.absorption_id);
+    EXPECT_DOUBLE_EQ(f.Amounts[0], c.absorption_amount);
+    EXPECT_EQ(f.Ids[c.effect_slot], c.effect_id);
+    EXPECT_DOUBLE_EQ(f.Amounts[c.effect_slot], c.effect_amount);
+    int used = 0;
+    for (int id : f.Ids) used += id != -1;
+    EXPECT_EQ(used, 2);
+  }
+  std::memcpy(core::ContentsRatioTable, ratios, sizeof ratios);
+  core::FfLevelConc[3][2] = 0.0;
+  core::EffectTables[0].LevelConc[4][2] = 0.0;
+  std::tie(core::ClReferenceIndex, core::StdBlackIndex, core::StdMetallicIndex) = kept;
 }
 
 TEST_F(CategoryPicker, WorkRowsReadTrialsWithoutTouchingTheCurrentHistory) {

@@ -211,6 +211,27 @@ TEST_F(LabelFixture, MissingBitmapsAreNotDrawn) {
   EXPECT_TRUE(Has(dc->Calls(), "Rectangle(15,-15,585,-912)"));
 }
 
+// A zero amount among the first fifteen lines leaves its row to a later line; lines past the
+// grid's fifteen rows are not printed.
+TEST_F(LabelFixture, SheetLinesPastAZeroAmountFillTheGrid) {
+  const SheetLayout s = *SheetLayoutFor(2100, 2970, 0, 0);
+  SheetTexts sheet{texts, "MODEL X", "2 Coat", false};
+  for (const int count : {16, 17}) {
+    std::vector<PrintLine> lines;
+    for (int i = 0; i < count; ++i)
+      lines.push_back({"K" + std::to_string(100 + i), " NAME", "N", i == 2 && count == 16 ? 0.0f : 20.0f - i});
+    page.lines.lines = lines;
+    auto dc = gfx::Canvas::Recording();
+    dc->SetMapMode(gfx::MM_LOMETRIC);
+    DrawFormulationSheetPage(*dc, s, sheet, SheetPage{page, 1000}, &qr, {}, {0, 600});
+    const auto calls = dc->Calls();
+    SCOPED_TRACE(count);
+    const std::string last = count == 16 ? "K115" : "K114";
+    EXPECT_TRUE(Has(calls, "DrawText(\"" + last + "\",361," + std::to_string(s.RowTop(32)) + ","));
+    EXPECT_FALSE(Has(calls, "DrawText(\"K116\""));
+  }
+}
+
 #ifdef QRBMP_LIBRARY
 TEST_F(LabelFixture, QrPictureThroughTheLibraryAndAScreenshotOfTheLabel) {
   platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);

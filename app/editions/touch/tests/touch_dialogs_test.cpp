@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "app/editions/touch/hrw_convert.h"
 #include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_rules.h"
+#include "core/colour/screen_colours.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
@@ -19,6 +21,7 @@
 namespace app::touch {
 namespace {
 
+using gui::pickers::testing::FillCurve;
 using gui::pickers::testing::Hue;
 
 class TouchDialogsTest : public gui::pickers::testing::PickerTest {
@@ -90,6 +93,60 @@ TEST_F(TouchDialogsTest, MasterListRowsPastTheEndPickNothing) {
     d.Escape();
   });
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 77) << "Cancel writes no pick";
+}
+
+// The names sort past their five-character codes; a work row shows its name's first five
+// characters beside the whole name; Enter picks nothing.
+TEST_F(TouchDialogsTest, MasterListNamesSortPastTheCodeAndWorkRowsShowTheirCode) {
+  ClearTables();
+  Absorption(0, "A0001Yellow", Hue::kRed, 0.5);
+  Absorption(1, "B0002Blue", Hue::kBlue, 0.5);
+  Absorption(2, "C0003Red", Hue::kRed, 0.5);
+  core::MasterPickerArgs.Kind = 0;
+  core::MasterPickerArgs.PickedNumber = 77;
+  HRW_Master dialog;
+  const int result = platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    d.LeftClickAt({300, 110});  // "Name"
+    std::vector<int> order(core::PickerListState.DisplayOrder, core::PickerListState.DisplayOrder + 3);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 0})) << "Blue, Red, Yellow";
+    d.Enter();
+    EXPECT_TRUE(dialog.IsModalRunning()) << "Enter is no pick";
+    d.Escape();
+  });
+  EXPECT_EQ(result, platform::ui::IDCANCEL);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 77);
+
+  Work(0, "WK-12 door", Hue::kBlue, 0.4);
+  core::MasterPickerArgs.Kind = 4;
+  HRW_Master works;
+  platform::testkit::RunModal(works, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    d.Screenshot("touch_master_works.png");
+    bool code_shown = false;
+    for (int x = 65; x < 115 && !code_shown; ++x)
+      for (int y = 85; y < 113 && !code_shown; ++y) code_shown = d.Pixel(x, y) == platform::gfx::RGB(150, 200, 200);
+    EXPECT_TRUE(code_shown) << "the work's first five characters at x 65";
+    d.Escape();
+  });
+}
+
+// Every strip blends geometries 1 to 5 of its block, whatever the instrument's first geometry.
+TEST_F(TouchDialogsTest, MasterListStripsShowGeometriesOneToFive) {
+  ClearTables();
+  Absorption(0, "A0001Red", Hue::kRed, 0.6);
+  FillCurve(core::ClLevelSpectraW[0][0], Hue::kRed, 0.6);
+  core::ClLevelSpectraW[0][0][0].fill(0.9);  // geometry 0 grey: not part of any strip
+  int red[3];
+  core::SpectrumToDisplayRGB(core::ClLevelSpectraW[0][0][1].data(), red);
+  core::MasterPickerArgs.Kind = 0;
+  HRW_Master dialog;
+  platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    for (int y : {70, 88, 100, 120})  // bands of the first strip across row 0
+      EXPECT_EQ(d.Pixel(315, y), platform::gfx::RGB(red[0], red[1], red[2])) << y;
+    d.Escape();
+  });
 }
 
 class CountingAccess : public TouchWorkAccess {

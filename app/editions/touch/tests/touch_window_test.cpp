@@ -830,6 +830,52 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
   });
 }
 
+// A column's header is grey until chosen, its values stand on the dark value panel, a private
+// hit wears its cyan letter, the rows below the lines are blanked, and the bars' tracks come
+// back from the screen picture.
+TEST_F(TouchWindowTest, TheResultColumnsWearTheirColours) {
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.Slots.Ids) id = -1;
+  for (auto& id : o.ExtraIds) id = -1;
+  o.Formula.Ids[0] = 1;
+  o.Formula.Amounts[0] = 10.0;
+  o.OutputMark1 = 0;
+  o.OutputMark2 = 12;  // database entry 12 of the private set
+  o.OutputMark4 = 1;
+  for (auto& g : o.PredictedSpectra) g.fill(0.3);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.OnShowWindow(true, 0);
+    d.Paint();
+    page.PaintResultList();
+    d.Screenshot("touch_result_columns.png");
+    platform::ui::Point origin;
+    const platform::gfx::Image* image = platform::ui::input::BackingImage(page, &origin);
+    ASSERT_NE(image, nullptr);
+    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    const auto any = [&](int x0, int y0, int x1, int y1, platform::gfx::Color c) {
+      for (int x = x0; x < x1; ++x)
+        for (int y = y0; y < y1; ++y)
+          if (at(x, y) == c) return true;
+      return false;
+    };
+    EXPECT_EQ(at(645 + 5, 80), platform::gfx::RGB(110, 110, 110)) << "an unchosen header";
+    EXPECT_TRUE(any(346 + 203, 116, 346 + 270, 130, platform::gfx::RGB(25, 24, 25))) << "DLTA on the value panel";
+    EXPECT_TRUE(any(346 + 230, 221, 346 + 260, 241, platform::gfx::RGB(50, 250, 250))) << "the private letter";
+    EXPECT_EQ(at(346 + 12, 276 + 17 * 5 + 7), platform::gfx::RGB(55, 52, 52)) << "a blanked row's swatch";
+    const platform::gfx::Image art = LoadTouchPicture(ScreenBitmapName("SEARCH"));
+    ASSERT_FALSE(art.IsNull());
+    EXPECT_EQ(at(800, 60), art.GetPixel(800, 60 + 120)) << "the column bar's track";
+    EXPECT_EQ(at(618, 425), art.GetPixel(618, 425 + 120)) << "the first line bar's track";
+    window.EndDialog(0);
+  });
+  o.OutputMark2 = -1;
+  o.OutputMark4 = -1;
+}
+
 // TARGET READING opens the instrument's reading screen; OK stores the reading as the work's
 // target (and, for an initial-formula job, as its first trial); anything else changes nothing.
 TEST_F(TouchWindowTest, TargetReadingTakesTheReadingAsTheTarget) {
