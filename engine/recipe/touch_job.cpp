@@ -98,11 +98,14 @@ void ScaleTopForThickness(const LayerPlan& plan, int position, StepFormula& form
 }
 
 int ThumbPosition(const SliderTrack& t, double v, double f) {
-  // A full scale of 0 or below (the can already holds its target) puts the thumb at the left.
-  if (!(f > 0) || !(v > 0)) return t.left;
+  // Within 1 of the full scale the thumb stands at the right end, also on a scale of 0 or
+  // below (the can already holds its target), where there is nothing to divide by.
+  const bool full = f - v < 1.0;
+  if (!(f > 0)) return full ? t.right - t.thumb : t.left;
   const double span = static_cast<double>(t.right - t.left) * std::min(v / f, 2.0);
   const int x = t.left + static_cast<int>(span);
-  if (f - v < 1.0 || x + t.thumb > t.right) return t.right - t.thumb;
+  if (x < t.left) return t.left;
+  if (full || x + t.thumb > t.right) return t.right - t.thumb;
   return x;
 }
 

@@ -2080,7 +2080,10 @@ void TouchJobScreen::ChangeBasePaint(int y) {
   // An entry without a name is no base paint; a replaced one hands its amounts on.
   const int picked = core::MasterPickerArgs.PickedNumber;
   r.colorant = ColorantText(r.category, picked).empty() ? -1 : picked;
-  // Other materials of the additive kinds go into the formula's additives.
+  // Other materials of the additive kinds go into the formula's additives. The kind is the
+  // colorant table's material type (the attribute record's), which the data model keeps apart
+  // from the flop-control role that the refits read; the simulation and correction windows
+  // test the same field.
   if (r.category == core::kFlopControl && r.colorant != -1) {
     const int material = core::ColorantType[core::kFlopControl][r.colorant];
     if (material == 3 || material == 5) r.category = 4;

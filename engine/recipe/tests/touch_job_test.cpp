@@ -72,9 +72,13 @@ TEST(TouchSliders, ThumbsAndAmounts) {
   EXPECT_EQ(ThumbPosition(t, 0, 100), 1058);
   EXPECT_EQ(ThumbPosition(t, 50, 100), 1094);
   EXPECT_EQ(ThumbPosition(t, 99.5, 100), 1120);  // within 1 of the full scale
-  // A full scale of 0 or below (the can holds its target) does not divide.
-  EXPECT_EQ(ThumbPosition(t, 5, 0), 1058);
-  EXPECT_EQ(ThumbPosition(t, 5, -20), 1058);
+  // A scale under 1 g puts an empty row at the right end, as does one of 0 or below (the can
+  // holds its target), which is not divided by; a negative value stays at the left.
+  EXPECT_EQ(ThumbPosition(t, 0, 0.5), 1120);
+  EXPECT_EQ(ThumbPosition(t, 5, 0), 1120);
+  EXPECT_EQ(ThumbPosition(t, 5, -20), 1120);
+  EXPECT_EQ(ThumbPosition(t, -3, 0), 1058);
+  EXPECT_EQ(ThumbPosition(t, -3, 10), 1058);
   // Taps: arrow zones by one step, the track by five towards the pointer; kept in 0..f.
   EXPECT_DOUBLE_EQ(SliderValueAt(t, 10, 100, 1135, 0.1, false), 10.1);
   EXPECT_DOUBLE_EQ(SliderValueAt(t, 10, 100, 1120, 0.1, false), 10.5);
