@@ -100,6 +100,10 @@ gfx::Image MenuPicture(int screen, int generation) {
       dc.FillSolidRect(gfx::Rect{60, top + 70, 850, top + 600}, kPanel);
       Buttons(dc, top, {{663, 551, 811, 598}, {534, 536, 640, 563}});
       break;
+    case 3:  // screen three: the work's header texts on a light panel, the rest dark
+      dc.FillSolidRect(gfx::Rect{16, top + 16, 1264, top + 632}, gfx::RGB(64, 60, 60));
+      dc.FillSolidRect(gfx::Rect{16, top + 70, 330, top + 210}, kPanel);
+      break;
     default:
       dc.FillSolidRect(gfx::Rect{16, top + 16, 1264, top + 632}, gfx::RGB(64, 60, 60));
       break;

@@ -808,9 +808,12 @@ void TouchJobScreen::DrawProgress(int kind, int first, int second) {
 
 void TouchJobScreen::DrawFace(gfx::Canvas& dc) const {
   // The installation's picture carries the button faces; without it they are drawn here.
-  if (ScreenImage().IsNull())
+  if (ScreenImage().IsNull()) {
     dc.FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight - kPageTop}, gfx::RGB(48, 50, 56));
-  else
+    // The work's header texts are dark grey, drawn for the light panel of the installation's
+    // picture: the stand-in gives them one, as screen three's drawn picture does.
+    dc.FillSolidRect(gfx::Rect{16, 70, 330, 210}, gfx::RGB(200, 203, 206));
+  } else
     DrawScreen(dc);
   // The step bar writes the captions; the face gives them their buttons.
   for (const FaceCaption& c : tables_.captions) {

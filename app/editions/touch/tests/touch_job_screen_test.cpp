@@ -1793,6 +1793,8 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
       const gui::ClickRect& cell = page.Tables().row_cells[5];
       const platform::gfx::Color row_track = on_page.Pixel(1110, (cell.top + cell.bottom) / 2);
       const platform::gfx::Color trial_track = on_page.Pixel(200, 431 + 11);
+      // Without the picture the work's header texts get a light panel of their own.
+      EXPECT_EQ(on_page.Pixel(20, 75), installed ? back : platform::gfx::RGB(200, 203, 206));
       if (installed) {
         EXPECT_EQ(row_track, back);
         EXPECT_EQ(trial_track, back);
