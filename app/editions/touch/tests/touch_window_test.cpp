@@ -798,15 +798,21 @@ TEST_F(TouchWindowTest, EscAndEnterEndNothingTheCloseBoxEndsTheWindow) {
   EXPECT_EQ(result, platform::ui::IDCANCEL);
 }
 
-// A formulation line's text stands on the list's background, not on the colour of the swatch
-// filled just before it.
-TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
+// Candidate 0 with one formulation line: colorant 1 at 10 %, nothing else.
+core::OutputRecord& OneLineCandidate() {
   core::OutputRecord& o = core::OutputTable[0];
   for (auto& id : o.Formula.Ids) id = -1;
   for (auto& id : o.Slots.Ids) id = -1;
   for (auto& id : o.ExtraIds) id = -1;
   o.Formula.Ids[0] = 1;
   o.Formula.Amounts[0] = 10.0;
+  return o;
+}
+
+// A formulation line's text stands on the list's background, not on the colour of the swatch
+// filled just before it.
+TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
+  core::OutputRecord& o = OneLineCandidate();
   o.ExtraIds[0] = 2;  // an additional material: row 1
   o.ExtraAmounts[0] = 1.0f;
   o.OutputMark1 = 0;
@@ -834,12 +840,7 @@ TEST_F(TouchWindowTest, TheFormulationLinesStandOnTheListBackground) {
 // hit wears its cyan letter, the rows below the lines are blanked, and the bars' tracks come
 // back from the screen picture.
 TEST_F(TouchWindowTest, TheResultColumnsWearTheirColours) {
-  core::OutputRecord& o = core::OutputTable[0];
-  for (auto& id : o.Formula.Ids) id = -1;
-  for (auto& id : o.Slots.Ids) id = -1;
-  for (auto& id : o.ExtraIds) id = -1;
-  o.Formula.Ids[0] = 1;
-  o.Formula.Amounts[0] = 10.0;
+  core::OutputRecord& o = OneLineCandidate();
   o.OutputMark1 = 0;
   o.OutputMark2 = 12;  // database entry 12 of the private set
   o.OutputMark4 = 1;
