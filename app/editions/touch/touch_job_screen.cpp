@@ -1489,9 +1489,10 @@ void TouchJobScreen::StepTrial(int x) {
   core::CurrentHistoryStep = to.step;
   first_visible_ = to.first_visible;
   LoadStepIntoScreen();
-  // The step shows the texture predicted for its formula, whatever the edit mode.
+  // The step shows the texture predicted for its formula, whatever the edit mode. A move
+  // evaluates nothing: the next paint would write a fresh prediction over the colour the step
+  // stored when it was calculated or weighed.
   PredictDisplayedTexture();
-  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
   SendGuidanceStep();
   Invalidate(false);
 }

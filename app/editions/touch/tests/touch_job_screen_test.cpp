@@ -1683,6 +1683,33 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent
   });
 }
 
+// Stepping onto a calculated step shows the colour it stored; the repaint after the move
+// writes no fresh prediction over it.
+TEST_F(TouchJobEngineTest, AStepMoveKeepsTheColourTheStepStored) {
+  core::HistoryRecord& h0 = WeighedFirstStep();
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.Formula = h0.Formula;
+  h1.TrialKind = 1;
+  h1.TrialSpectra = h0.TrialSpectra;
+  h1.TrialSpectra[1][10] += 0.05;  // stored by its calculation, off what the table predicts now
+  const double stored = h1.TrialSpectra[1][10];
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Paint();
+    page.OnLButtonUp(0, {290, 440});  // the trial slider's forward arrow
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.Paint();
+    EXPECT_EQ(h1.TrialSpectra[1][10], stored);
+    EXPECT_EQ((*page.PanelData().sample)[1][10], stored);
+    page.OnLButtonUp(0, {36, 440});  // back to the read first step, and forward again
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.Paint();
+    page.OnLButtonUp(0, {290, 440});
+    d.Paint();
+    EXPECT_EQ(h1.TrialSpectra[1][10], stored);
+  });
+}
+
 TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour) {
   Work().CoatType = 4;
   Work().CorrectionType = 1;
