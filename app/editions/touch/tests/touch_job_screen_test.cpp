@@ -1198,6 +1198,13 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     page.OnLButtonUp(0, kForward);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
+    {
+      // Prepared in memory only: the move writes no file.
+      const core::HistoryRecord prepared = h1;
+      ASSERT_EQ(core::AccessHistoryData(kJob, 1, core::kHistoryRead), 0);
+      EXPECT_EQ(h1.TrialKind, 0);
+      h1 = prepared;
+    }
     EXPECT_EQ(h1.CupGrams[0], 41.5f) << "mixed in the cans of the step before";
     EXPECT_EQ(h1.CupGrams[1], 38.0f);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
