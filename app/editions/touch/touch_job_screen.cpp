@@ -1442,6 +1442,8 @@ void TouchJobScreen::StepTrial(int x) {
     case engine::StepMoveCheck::kAllowed:
       break;
   }
+  // The table's edits stay with the step they were made on: reloading the next step would drop
+  // them without a question.
   SaveStepFromScreen();
   const bool two = tables_.layout->cans == 2;
   const auto unweighed = [&](const core::HistoryRecord& h) {
@@ -1458,7 +1460,6 @@ void TouchJobScreen::StepTrial(int x) {
     StoreStepFormula(first.formula, h0);
     h0.StepValue = source;
     h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
-    core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
   } else if (from >= 0 && to.step > from && core::HistoryTable[to.step].TrialKind < 1 &&
              unweighed(core::HistoryTable[to.step])) {
     // A correction not yet calculated nor weighed starts again from the step before it: a
@@ -1484,14 +1485,16 @@ void TouchJobScreen::StepTrial(int x) {
       engine::BaseFinalWeight(next) = n.quantity[1];
       engine::BaseOtherMaterialsWeight(next) = n.addition_total[1];
     }
-    core::AccessHistoryData(core::CurrentWork, to.step, core::kHistoryWrite);
   }
+  // A move writes no file: what it prepared is stored by the step that uses it, or when the
+  // page is left with its edits kept.
   core::CurrentHistoryStep = to.step;
   first_visible_ = to.first_visible;
   LoadStepIntoScreen();
-  // The step shows the texture predicted for its formula, whatever the edit mode.
+  // The step shows the texture predicted for its formula, whatever the edit mode. A move
+  // evaluates nothing: the next paint would write a fresh prediction over the colour the step
+  // stored when it was calculated or weighed.
   PredictDisplayedTexture();
-  pending_evaluation_ = HasSpectrum(w.TargetSpectra) ? 0 : -1;
   SendGuidanceStep();
   Invalidate(false);
 }

@@ -273,9 +273,13 @@ TEST_F(FormulationCommandTest, ManualModeOptimisesTheJobsOwnFormulaIntoTheFirstO
     EXPECT_EQ(o.Formula.Ids[1], 1) << coat;
     EXPECT_EQ(o.Formula.Ids[core::kFlopSlot0], 2) << coat;
     EXPECT_EQ(o.Formula.Ids[core::kMetallicSlot0], -1) << "a solid job has no metallic group";
-    // The solid form is the one whose start rule lets the optimiser reach the target here.
+    // The solid form is the one whose start rule lets the optimiser reach the target here. As
+    // a two-coat, the white starts at 0 and, with neither a maximum nor flop-level amounts, has
+    // an upper bound of 0: the search holds it there and the absorption alone stays well off.
     if (coat == 3) {
       EXPECT_LT(o.ColourValues[3][3], 0.5) << "the job's colorants reproduce its target";
+    } else {
+      EXPECT_EQ(o.Formula.Amounts[core::kFlopSlot0], 0.0) << "held at its upper bound of 0";
     }
     EXPECT_GT(o.PredictedSpectra[3][10], 0.0) << "predicted";
     EXPECT_EQ(core::CurrentOutput, 0);

@@ -1198,6 +1198,13 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     page.OnLButtonUp(0, kForward);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
+    {
+      // Prepared in memory only: the move writes no file.
+      const core::HistoryRecord prepared = h1;
+      ASSERT_EQ(core::AccessHistoryData(kJob, 1, core::kHistoryRead), 0);
+      EXPECT_EQ(h1.TrialKind, 0);
+      h1 = prepared;
+    }
     EXPECT_EQ(h1.CupGrams[0], 41.5f) << "mixed in the cans of the step before";
     EXPECT_EQ(h1.CupGrams[1], 38.0f);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
@@ -1680,6 +1687,33 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent
     page.OnLButtonUp(0, {100, 300});  // HISTORY
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     EXPECT_EQ(window.GuidanceStep(), 5) << "go on to the next correction";
+  });
+}
+
+// Stepping onto a calculated step shows the colour it stored; the repaint after the move
+// writes no fresh prediction over it.
+TEST_F(TouchJobEngineTest, AStepMoveKeepsTheColourTheStepStored) {
+  core::HistoryRecord& h0 = WeighedFirstStep();
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.Formula = h0.Formula;
+  h1.TrialKind = 1;
+  h1.TrialSpectra = h0.TrialSpectra;
+  h1.TrialSpectra[1][10] += 0.05;  // stored by its calculation, off what the table predicts now
+  const double stored = h1.TrialSpectra[1][10];
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Paint();
+    page.OnLButtonUp(0, {290, 440});  // the trial slider's forward arrow
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.Paint();
+    EXPECT_EQ(h1.TrialSpectra[1][10], stored);
+    EXPECT_EQ((*page.PanelData().sample)[1][10], stored);
+    page.OnLButtonUp(0, {36, 440});  // back to the read first step, and forward again
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.Paint();
+    page.OnLButtonUp(0, {290, 440});
+    d.Paint();
+    EXPECT_EQ(h1.TrialSpectra[1][10], stored);
   });
 }
 
