@@ -258,12 +258,16 @@ platform::gfx::Image DrawnQfFace(int width, int height) {
 
 }  // namespace
 
-void COrbanthDlgQF::LoadPictures() {
+void COrbanthDlgQF::LoadFace() {
   face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
   if (face_.image().IsNull()) {
     const platform::gfx::Rect client = GetClientRect();
     face_.Set(DrawnQfFace(client.right, client.bottom));
   }
+}
+
+void COrbanthDlgQF::LoadPictures() {
+  LoadFace();
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i].Destroy();
     if (!pictures_[i].Load(platform::fs::HostPath(std::string(kFiveLanguagePictureFolder) + kPictureNames[i])))
@@ -664,8 +668,9 @@ void COrbanthDlgQF::OnNextTrial() {
 void COrbanthDlgQF::OnDataClear() {
   if (MessageBox(kClearQuestions[Language()], "", platform::prompt::MB_YESNO) != ui::IDYES) return;
   ClearWorkData(Work());
-  reference_ = {};
-  RedrawAll();
+  // The emptied work is shown as any work is on opening, so that its edits and lists show what
+  // it now holds rather than the figures typed before.
+  WorkChanged();
   UpdateNavigationButtons();
 }
 
@@ -756,7 +761,7 @@ void COrbanthDlgQF::OnOption() {
   if (paint != core::CurrentPaintSystem)
     RunStartup();
   else if (language != core::CurrentLanguage)
-    face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
+    LoadFace();
   core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
   Invalidate();
   background_drawn_ = false;
