@@ -84,7 +84,7 @@ constexpr std::uint32_t kTab = ui::WS_TABSTOP;
 constexpr std::uint32_t kHide = ui::kHidden;
 
 constexpr ui::ControlTemplate kControls[] = {
-    {id::kSurface, ControlKind::kStatic, "", 0, 0, 4, 4, 0, ui::WS_EX_TRANSPARENT, 0},
+    {id::kSurface, ControlKind::kFrame, "", 0, 0, 4, 4, ui::SS_BLACKFRAME, ui::WS_EX_TRANSPARENT, 0},
     {id::kWorkName, ControlKind::kEdit, "", 74, 155, 96, 12, kTab | ui::WS_BORDER, 0, 0},
     {id::kTargetVolume, ControlKind::kEdit, "", 73, 213, 120, 12, kTab | ui::WS_BORDER | ui::ES_RIGHT, 0, 0},
     {id::kIdList1, ControlKind::kComboBox, "", 73, 174, 120, 120, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, 0},
