@@ -690,7 +690,8 @@ TEST_F(QfWindowTest, ANewLanguageKeepsTheDrawnButtonsWithoutThePicture) {
     const platform::gfx::Color solid = d.Pixel(kInsideSolid.x, kInsideSolid.y);
     const platform::gfx::Color exit = d.Pixel(kInsideExit.x, kInsideExit.y);
     ASSERT_NE(solid, d.Pixel(10, 200));  // a button, not the bare face
-    d.LeftClickAt({300, 626});           // hot spot 15: Option
+    EXPECT_EQ(d.Pixel(4, 4), d.Pixel(10, 200)) << "the drawing surface's corner shows the face";
+    d.LeftClickAt({300, 626});  // hot spot 15: Option
     ASSERT_EQ(core::CurrentLanguage, 2);
     d.Paint();
     EXPECT_EQ(d.Pixel(kInsideSolid.x, kInsideSolid.y), solid);
