@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -526,10 +527,10 @@ namespace {
 
 // The sort and Return areas press their hidden buttons.
 constexpr ClickArea kQdClicks[] = {
-    {{120, 53, 189, 77}, kSeqId},
-    {{196, 53, 457, 77}, kNameId},
-    {{462, 53, 521, 77}, kColorId},
-    {{228, 619, 330, 653}, ui::IDCANCEL},
+    {{120, 53, 189, 77}, kSeqId, nullptr, "Seq."},
+    {{196, 53, 457, 77}, kNameId, nullptr, "Name"},
+    {{462, 53, 521, 77}, kColorId, nullptr, "Color"},
+    {{228, 619, 330, 653}, ui::IDCANCEL, nullptr, "Return"},
 };
 // The number column picks, the list area highlights; rows over the list's 502 pixels.
 constexpr PictureList kQdList{{53, 100, 103, 602}, 121, 516, 100, 602};
@@ -551,6 +552,14 @@ bool CZQMasterQd::OnInitDialog() {
   SetWindowText(listed ? KindTitle(kind) : std::string_view{});
   OpenPicker(listed ? EntryCount(kind) : 0);
   face_picture_.Load(QdPicturePath(core::CurrentLanguage));
+  // Without the installation's picture the sort keys and Return are drawn and named, so that
+  // the picker can still be sorted and left.
+  if (face_picture_.image().IsNull()) {
+    std::vector<DrawnButton> buttons;
+    for (const ClickArea& area : kQdClicks) buttons.push_back({area.rect, area.caption, gfx::RGB(70, 96, 130)});
+    const gfx::Rect client = GetClientRect();
+    face_picture_.Set(DrawnFace(client.right, client.bottom, "", buttons));
+  }
   return true;
 }
 

@@ -84,7 +84,7 @@ constexpr std::uint32_t kTab = ui::WS_TABSTOP;
 constexpr std::uint32_t kHide = ui::kHidden;
 
 constexpr ui::ControlTemplate kControls[] = {
-    {id::kSurface, ControlKind::kStatic, "", 0, 0, 4, 4, 0, ui::WS_EX_TRANSPARENT, 0},
+    {id::kSurface, ControlKind::kFrame, "", 0, 0, 4, 4, ui::SS_BLACKFRAME, ui::WS_EX_TRANSPARENT, 0},
     {id::kWorkName, ControlKind::kEdit, "", 74, 155, 96, 12, kTab | ui::WS_BORDER, 0, 0},
     {id::kTargetVolume, ControlKind::kEdit, "", 73, 213, 120, 12, kTab | ui::WS_BORDER | ui::ES_RIGHT, 0, 0},
     {id::kIdList1, ControlKind::kComboBox, "", 73, 174, 120, 120, kTab | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL, 0, 0},
@@ -258,12 +258,16 @@ platform::gfx::Image DrawnQfFace(int width, int height) {
 
 }  // namespace
 
-void COrbanthDlgQF::LoadPictures() {
+void COrbanthDlgQF::LoadFace() {
   face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
   if (face_.image().IsNull()) {
     const platform::gfx::Rect client = GetClientRect();
     face_.Set(DrawnQfFace(client.right, client.bottom));
   }
+}
+
+void COrbanthDlgQF::LoadPictures() {
+  LoadFace();
   for (std::size_t i = 0; i < pictures_.size(); ++i) {
     pictures_[i].Destroy();
     if (!pictures_[i].Load(platform::fs::HostPath(std::string(kFiveLanguagePictureFolder) + kPictureNames[i])))
@@ -664,8 +668,9 @@ void COrbanthDlgQF::OnNextTrial() {
 void COrbanthDlgQF::OnDataClear() {
   if (MessageBox(kClearQuestions[Language()], "", platform::prompt::MB_YESNO) != ui::IDYES) return;
   ClearWorkData(Work());
-  reference_ = {};
-  RedrawAll();
+  // The emptied work is shown as any work is on opening, so that its edits and lists show what
+  // it now holds rather than the figures typed before.
+  WorkChanged();
   UpdateNavigationButtons();
 }
 
@@ -756,7 +761,7 @@ void COrbanthDlgQF::OnOption() {
   if (paint != core::CurrentPaintSystem)
     RunStartup();
   else if (language != core::CurrentLanguage)
-    face_.Load(QfBackgroundPath(core::CurrentPaintSystem, core::CurrentLanguage));
+    LoadFace();
   core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
   Invalidate();
   background_drawn_ = false;

@@ -271,6 +271,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void WorkChanged();
   void UpdateNavigationButtons();
   void LoadPictures();
+  void LoadFace();  // the picture of the language, or the drawn buttons without it
   void FillIdentificationLists(int level);
   void ReadDatabaseUpdateText();
   void DrawPanelText(std::string_view text);

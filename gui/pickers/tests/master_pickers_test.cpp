@@ -309,6 +309,9 @@ TEST_F(MasterPickers, PictureFacedPickerActsOnItsPictureRectangles) {
   const int result = testkit::RunModal(picker, [&](testkit::Driver& d) {
     EXPECT_FALSE(d.Visible(kSeqId));
     EXPECT_TRUE(d.Screenshot("master_picker_qd.png"));
+    // No picture is installed here: Return is drawn where it is pressed.
+    d.Paint();
+    EXPECT_NE(d.Pixel(232, 623), d.Pixel(10, 630));
     d.LeftClickAt({150, 60});  // Seq.: ascending, unchanged
     EXPECT_EQ(picker.list().DisplayOrder[0], 0);
     d.LeftClickAt({150, 60});

@@ -30,6 +30,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/conditions/option_dialog.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -675,6 +676,30 @@ TEST_F(QfWindowTest, ThePrintSpotPrintsTheSheetOnThePrinterChosen) {
   std::filesystem::remove(pdf);
 }
 
+// Without the installation's pictures the drawn buttons are the face; a new language in the
+// options must not leave the window blank.
+TEST_F(QfWindowTest, ANewLanguageKeepsTheDrawnButtonsWithoutThePicture) {
+  constexpr ui::Point kInsideSolid{60, 314}, kInsideExit{390, 626};
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::conditions::kOptionDialogId, [] {
+    core::CurrentLanguage = 2;
+    return ui::IDOK;
+  });
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    d.Paint();
+    const platform::gfx::Color solid = d.Pixel(kInsideSolid.x, kInsideSolid.y);
+    const platform::gfx::Color exit = d.Pixel(kInsideExit.x, kInsideExit.y);
+    ASSERT_NE(solid, d.Pixel(10, 200));  // a button, not the bare face
+    EXPECT_EQ(d.Pixel(4, 4), d.Pixel(10, 200)) << "the drawing surface's corner shows the face";
+    d.LeftClickAt({300, 626});  // hot spot 15: Option
+    ASSERT_EQ(core::CurrentLanguage, 2);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(kInsideSolid.x, kInsideSolid.y), solid);
+    EXPECT_EQ(d.Pixel(kInsideExit.x, kInsideExit.y), exit);
+  });
+  EXPECT_EQ(answers.Answered(), std::vector<int>{gui::conditions::kOptionDialogId});
+}
+
 TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
   core::WorkTable[0].TargetSpectra[0][0] = 0.5;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
@@ -684,13 +709,19 @@ TEST_F(QfWindowTest, DataClearEmptiesEveryRecordOfTheWork) {
   StoreStep(0, 2);
   Run([&](testkit::Driver& d, COrbanthDlgQF&) {
     ASSERT_EQ(core::CurrentHistoryStep, 3);  // step 9 held to the last the window pages to
+    ASSERT_TRUE(d.Type(id::kTargetVolume, "512.3"));
+    ASSERT_TRUE(d.Leave(id::kTargetVolume));
     prompts_.Answer(ui::IDNO);
     d.LeftClickAt({1062, 40});
     EXPECT_EQ(core::CurrentHistoryStep, 3);
+    EXPECT_EQ(d.Text(id::kTargetVolume), " 512.3");
     prompts_.Answer(ui::IDYES);
     d.LeftClickAt({1146, 16});
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(core::CurrentOutput, 0);
+    // The edit shows the emptied work's batch, the one its formulas are now made for.
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0);
+    EXPECT_EQ(d.Text(id::kTargetVolume), " 1000.0");
   });
   EXPECT_EQ(prompts_.Texts()[0], "Warning - Data Delete !! Are you Sure ?");
   core::WorkTable[0].TargetSpectra[0][0] = 1.0;
