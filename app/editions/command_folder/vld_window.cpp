@@ -199,6 +199,9 @@ void COrbanthDlgVLD::DoDataExchange(ui::DataExchange& dx) {
 }
 
 void COrbanthDlgVLD::InitializeWorkData() {
+  // This edition serves one fixed data folder per paint line, but those folders' names were
+  // never set down for it: the folder its settings name stands in for paint line 0's, so on a
+  // drive shared with other editions their option dialogs can move it.
   core::ReadStartupSettings({.write_system_copy = true, .fill_term_captions = true});
   core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(std::clamp(core::PaintLineSelector, 0, 3));
   ResetWorkTablesForStart();
