@@ -562,8 +562,7 @@ ORBANTH_INLINE double FilmRatio(double s, double k, double* root_arg) {
   return ks;
 }
 
-// The square roots in a pass of their own: the library's sqrt sets errno, which keeps a loop
-// around it out of vector lanes.
+// The square roots in a pass of their own.
 ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restrict k, double* __restrict ks,
                               double* __restrict root, int count) {
   for (int i = 0; i < count; ++i) ks[i] = FilmRatio(s[i], k[i], &root[i]);

@@ -2,7 +2,9 @@
 // between values computed in every lane), which the compiler turns into vector code: 32
 // lanes for one geometry, or 32 per geometry for a colorant's curves at every geometry at
 // once. Floating-point traps are never enabled in this program, so the compiler may compute
-// both sides of a selection; the values are those of the scalar formulas.
+// both sides of a selection; the values are those of the scalar formulas. The file is built
+// without errno from the maths functions, so that sqrt (exactly rounded in the lanes as in the
+// library) stays in vector lanes.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("no-trapping-math", "unroll-loops", "vect-cost-model=dynamic")
 #endif
