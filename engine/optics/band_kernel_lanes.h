@@ -285,6 +285,13 @@ ORBANTH_INLINE bool AnyFlag(const double* __restrict flags, int count) {
   return any != 0;
 }
 
+// 1 where a value not below 0 (or a non-number) lies outside [2^-500, 2^500], else 0: on its
+// bits, whose order is the values' order.
+ORBANTH_INLINE double OutsideMagnitude(double a) {
+  constexpr std::uint64_t kLow = 0x20b0000000000000ULL, kSpan = 0x5f30000000000000ULL - kLow;  // 2^-500, 2^500
+  return std::bit_cast<std::uint64_t>(a) - kLow > kSpan ? 1.0 : 0.0;
+}
+
 // The Kubelka terms of R-infinity y over gw: 1/y, y - gw, 1/y - gw, 1 / (1/y - y) and
 // (1 - y)² / 2y. Prepared lanes hold them, formed by the same operations. Both reciprocals
 // come from one division, q = 1 / (y (1 - y²)): 1/y = q (1 - y²) and 1 / (1/y - y) = q y²
@@ -328,8 +335,7 @@ ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __re
     n[i] = solved ? an : 1.0;
     m[i] = solved ? ad : 1.0;
     ok[i] = solved ? 1.0 : 0.0;
-    check[i] += (an >= 0x1p-500 ? 0.0 : 1.0) + (an <= 0x1p500 ? 0.0 : 1.0) + (ad >= 0x1p-500 ? 0.0 : 1.0) +
-                (ad <= 0x1p500 ? 0.0 : 1.0);
+    check[i] += OutsideMagnitude(an) + OutsideMagnitude(ad);
   }
   for (int i = 0; i < count; ++i) lk[i] = LogQuotientLane(n[i], m[i]);
   for (int i = 0; i < count; ++i) {
