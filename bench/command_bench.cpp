@@ -4,7 +4,9 @@
 // after each status that let the other program see it): the poll that reads and deletes the
 // file, the formulation of the work's target, the result file and the status writes. The
 // reference, measured the same way in the same process, is a SET_TARGET command (reading 31
-// reflectance rows, expanding them to six geometries, storing the target).
+// reflectance rows, expanding them to six geometries, storing the target). At the end the
+// CCM answer is compared with itself without reuse (to the bit) and with the reference band
+// kernels (its result file, the candidates as shown and stored).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -20,6 +22,7 @@
 #include "bench/ratio_reporter.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/prediction_reuse.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
@@ -117,6 +120,22 @@ int main(int argc, char** argv) {
     return bytes;
   };
   const std::string with_reuse = answer(true), full = answer(false);
+  // The result file with the reference band kernels in place: the candidates as shown and
+  // stored must be the program's.
+  const auto result_file = [] {
+    const auto file = platform::fs::ReadWholeFile(app::commandfile::OutputFolder() + "DATA007.txt");
+    return file ? std::string(file->begin(), file->end()) : std::string();
+  };
+  const std::string shown = RunCommand("CCM\r\n") ? result_file() : std::string();
+  std::string reference_shown;
+  {
+    const engine::detail::reference::ScopedBandKernels use_reference;
+    reference_shown = RunCommand("CCM\r\n") ? result_file() : std::string();
+  }
+  const bool same_shown = !shown.empty() && shown == reference_shown;
+  std::printf("CCM result file (%zu bytes) with the reference band kernels: %s\n", shown.size(),
+              same_shown ? "the same" : "DIFFERENT");
+  if (!same_shown) std::printf("program's:\n%s\nreference kernels':\n%s\n", shown.c_str(), reference_shown.c_str());
   std::uint64_t checksum = 1469598103934665603ULL;  // FNV-1a
   for (const char c : with_reuse) checksum = (checksum ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
   std::printf("CCM answer with reuse and with the full recomputation: %s (checksum %016llx)\n",
@@ -125,5 +144,5 @@ int main(int argc, char** argv) {
   dlg.reset();
   benchmark::Shutdown();
   std::filesystem::remove_all(root);
-  return with_reuse == full ? 0 : 1;
+  return with_reuse == full && same_shown ? 0 : 1;
 }

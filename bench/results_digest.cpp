@@ -1,12 +1,12 @@
 // Digests of the engine's results, one line per job: predictions of random formulas of every
 // coat type (outside and inside a reuse scope), the amount optimisations of the benchmarks,
-// every coat type's formulation candidates on one and four threads, and the two-coat
-// correction's. Every job runs with reuse, without, and with the reference band kernels in
-// place of the program's. A line gives the digest of the bits, which reuse must not change,
-// and the digest of what is shown and stored (amounts to 0.01 %, colour differences to 0.01),
-// which the reference kernels must not change; its predictions stay within 1e-9 relative of
-// the reference's. The program fails where one of these does not hold, and prints both sides
-// of a shown value that differs. Beside each digest stands the reference kernels' own.
+// every coat type's formulation candidates on one, four and all threads, and the two-coat
+// correction's; the candidates must not depend on the number of threads. Every job runs with reuse, without, and with
+// the reference band kernels in place of the program's. A line gives the digest of the bits, which reuse must not
+// change, and the digest of what is shown and stored (amounts to 0.01 %, colour differences to 0.01), which the
+// reference kernels must not change; its predictions stay within 1e-9 relative of the reference's. The program fails
+// where one of these does not hold, and prints both sides of a shown value that differs. Beside each digest stands the
+// reference kernels' own.
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +16,7 @@
 #include <random>
 #include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/engine_jobs.h"
@@ -71,8 +72,9 @@ double WorstRelative(const Digest& fast, const Digest& reference) {
 // Runs `job` with reuse and without, then with the reference kernels; prints the digests of
 // the bits and of the shown values, whether reuse kept the bits, and the predictions' largest
 // relative difference from the reference's.
+// Returns the digest of the shown values with reuse.
 template <typename Job>
-void Report(const std::string& name, Job job) {
+std::uint64_t Report(const std::string& name, Job job) {
   engine::SetPredictionReuse(true);
   Digest with_reuse;
   job(with_reuse);
@@ -107,6 +109,26 @@ void Report(const std::string& name, Job job) {
       if (with_reuse.shown[i] == reference.shown[i]) continue;
       std::printf("    value %zu: %.2f, reference %.2f\n", i, with_reuse.shown[i] / 100.0, reference.shown[i] / 100.0);
       ++listed;
+    }
+  }
+  return with_reuse.ShownDigest();
+}
+
+bool all_threads_same = true;
+
+// `job` at one, four and all threads (the machine's), each through Report; the shown values
+// must be those of one thread.
+template <typename Job>
+void ReportByThreads(const std::string& name, Job job) {
+  const int all = static_cast<int>(std::max(1U, std::thread::hardware_concurrency()));
+  std::uint64_t one = 0;
+  for (int threads : {1, 4, all}) {
+    const std::string label = threads == 1 ? "1 thread" : threads == 4 ? "4 threads" : "all threads";
+    const std::uint64_t shown = Report(name + ", " + label, [&](Digest& d) { job(threads, d); });
+    if (threads == 1) one = shown;
+    if (shown != one) {
+      all_threads_same = false;
+      std::printf("    %s: OTHER CANDIDATES THAN ON 1 THREAD\n", label.c_str());
     }
   }
 }
@@ -256,20 +278,16 @@ int main() {
     calc::FormulateTwoCoatThread(std::stop_token{}, 1);
     AddOutputs(d);
   });
-  for (const bench::CoatJob& job : bench::kCoatJobs) {
-    for (int threads : {1, 4}) {
-      Report(std::string("formulation, ") + job.name + ", " + std::to_string(threads) + " thread" +
-                 (threads == 1 ? "" : "s"),
-             [&](Digest& d) { Formulation(job, threads, d); });
-    }
-  }
-  for (int threads : {1, 4})
-    Report("correction, two-coat, " + std::to_string(threads) + " thread" + (threads == 1 ? "" : "s"),
-           [&](Digest& d) { Correction(threads, d); });
+  for (const bench::CoatJob& job : bench::kCoatJobs)
+    ReportByThreads(std::string("formulation, ") + job.name,
+                    [&](int threads, Digest& d) { Formulation(job, threads, d); });
+  ReportByThreads("correction, two-coat", [](int threads, Digest& d) { Correction(threads, d); });
   std::printf("%s\n", all_same ? "every job: the same bits with reuse and without" : "SOME JOB DIFFERS WITHOUT REUSE");
   std::printf("%s\n", all_shown ? "every job: the shown values of the reference kernels"
                                 : "SOME JOB SHOWS OTHER VALUES THAN THE REFERENCE KERNELS");
   std::printf("%s\n", all_close ? "every job: predictions within 1e-9 relative of the reference kernels"
                                 : "SOME PREDICTION LEAVES 1e-9 RELATIVE OF THE REFERENCE KERNELS");
-  return all_same && all_shown && all_close ? 0 : 1;
+  std::printf("%s\n", all_threads_same ? "every job: the same candidates at 1, 4 and all threads"
+                                       : "SOME JOB GIVES OTHER CANDIDATES ON MORE THREADS");
+  return all_same && all_shown && all_close && all_threads_same ? 0 : 1;
 }

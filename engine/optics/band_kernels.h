@@ -2,9 +2,10 @@
 // The hot band loops of the reflectance models, computed over all bands of a geometry (or of
 // every geometry) at once: 31 bands padded to 32 lanes, so that the loops run as vector code
 // (with AVX2 or AVX-512 where the processor has it). Each kernel computes its scalar formula
-// within a few units in the last place (exp and ln are the lanes' own, and the divisions
-// that bind the lanes are rearranged into fewer where the algebra allows), the same bits at
-// every lane width and whether a colorant's lanes were prepared or not.
+// within a few units in the last place (exp and ln are the lanes' own, multiply-adds fused
+// where the processor has them, and the divisions that bind the lanes rearranged into fewer
+// where the algebra allows), on one processor the same bits at every lane width and whether
+// a colorant's lanes were prepared or not.
 
 #include "engine/optics/level_schemes.h"
 
@@ -93,7 +94,12 @@ struct BandKernelSet {
                          int count);
   void (*amount_power)(const double* x, double* out, int count);
 };
+// The program's own set for this processor: FusedBandKernels where it has fused
+// multiply-adds, else SeparateBandKernels. Both run on every processor (the tests compare
+// each with the reference set).
 const BandKernelSet& FastBandKernels();
+const BandKernelSet& FusedBandKernels();
+const BandKernelSet& SeparateBandKernels();
 // Puts `set` in place (nullptr: the program's own) and returns the set it replaces. Only while
 // no prediction runs on any thread.
 const BandKernelSet* UseBandKernels(const BandKernelSet* set);

@@ -1,7 +1,8 @@
 // The program's band kernels against the reference kernels (the scalar formulas with the
 // operations of the scalar code): every kernel value and every prediction of every coat type
 // within 1e-9 relative, and the program's kernels giving the same bits with a reuse scope
-// and without, run after run.
+// and without, run after run. Both of the program's sets run here, the one with fused
+// multiply-adds and the one without, whichever this processor would choose.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,12 @@ using reference::ScopedBandKernels;
 
 constexpr double kTolerance = 1e-9;
 
+struct NamedSet {
+  const char* name;
+  const BandKernelSet* set;
+};
+const NamedSet kSets[] = {{"fused", &FusedBandKernels()}, {"separate", &SeparateBandKernels()}};
+
 // The largest difference relative to the reference value; values below `floor` in size are
 // compared as if they were `floor` (a band's S·X next to 0 where its logarithm changes sign).
 struct Worst {
@@ -38,41 +45,44 @@ struct Worst {
 };
 
 TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
-  std::mt19937_64 rng(21);
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  const BandKernelSet& fast = FastBandKernels();
-  const BandKernelSet& ref = ReferenceBandKernels();
-  alignas(64) double s[kSetLanes], k[kSetLanes], x[kSetLanes], xp[kSetLanes], rg[kSetLanes];
-  alignas(64) double a[kSetLanes], b[kSetLanes], c[kSetLanes], d[kSetLanes];
-  Worst film{1e-300}, by_amount{1e-300};
-  for (int round = 0; round < 400; ++round) {
-    for (int i = 0; i < kSetLanes; ++i) {
-      // K/S from 1e-4 to 1e3, the range of paints' films; amounts from films so thin that
-      // their terms cancel to thick opaque films; black backgrounds, where a thin film's
-      // reflectance is all there is.
-      s[i] = std::exp(10.0 * u(rng) - 5.0);
-      k[i] = s[i] * std::exp(16.0 * u(rng) - 9.2);
-      x[i] = round % 3 == 0 ? std::exp(-20.0 * u(rng)) * 1e-3 : 30.0 * u(rng);
-      rg[i] = i % 4 == 0 ? 0.0 : u(rng);
+  for (const NamedSet& named : kSets) {
+    SCOPED_TRACE(named.name);
+    std::mt19937_64 rng(21);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const BandKernelSet& fast = *named.set;
+    const BandKernelSet& ref = ReferenceBandKernels();
+    alignas(64) double s[kSetLanes], k[kSetLanes], x[kSetLanes], xp[kSetLanes], rg[kSetLanes];
+    alignas(64) double a[kSetLanes], b[kSetLanes], c[kSetLanes], d[kSetLanes];
+    Worst film{1e-300}, by_amount{1e-300};
+    for (int round = 0; round < 400; ++round) {
+      for (int i = 0; i < kSetLanes; ++i) {
+        // K/S from 1e-4 to 1e3, the range of paints' films; amounts from films so thin that
+        // their terms cancel to thick opaque films; black backgrounds, where a thin film's
+        // reflectance is all there is.
+        s[i] = std::exp(10.0 * u(rng) - 5.0);
+        k[i] = s[i] * std::exp(16.0 * u(rng) - 9.2);
+        x[i] = round % 3 == 0 ? std::exp(-20.0 * u(rng)) * 1e-3 : 30.0 * u(rng);
+        rg[i] = i % 4 == 0 ? 0.0 : u(rng);
+      }
+      // The guards and the edges: no film, amount 0, a subnormal amount, an opaque film.
+      s[0] = 0.0, k[1] = -0.1, x[2] = 0.0, x[3] = 1e-310, s[4] = 50.0, k[4] = 40.0, x[4] = 100.0;
+      ref.amount_power(x, xp, kSetLanes);
+      fast.film(s, k, xp, rg, a, kSetLanes);
+      ref.film(s, k, xp, rg, b, kSetLanes);
+      fast.film_by_amount(s, k, x, rg, c, kSetLanes);
+      ref.film_by_amount(s, k, x, rg, d, kSetLanes);
+      for (int i = 0; i < kSetLanes; ++i) {
+        film.Add(a[i], b[i]);
+        by_amount.Add(c[i], d[i]);
+      }
+      EXPECT_EQ(a[0], rg[0]);
+      EXPECT_EQ(a[1], rg[1]);
+      EXPECT_EQ(a[2], rg[2]);
+      EXPECT_EQ(c[2], rg[2]);
     }
-    // The guards and the edges: no film, amount 0, a subnormal amount, an opaque film.
-    s[0] = 0.0, k[1] = -0.1, x[2] = 0.0, x[3] = 1e-310, s[4] = 50.0, k[4] = 40.0, x[4] = 100.0;
-    ref.amount_power(x, xp, kSetLanes);
-    fast.film(s, k, xp, rg, a, kSetLanes);
-    ref.film(s, k, xp, rg, b, kSetLanes);
-    fast.film_by_amount(s, k, x, rg, c, kSetLanes);
-    ref.film_by_amount(s, k, x, rg, d, kSetLanes);
-    for (int i = 0; i < kSetLanes; ++i) {
-      film.Add(a[i], b[i]);
-      by_amount.Add(c[i], d[i]);
-    }
-    EXPECT_EQ(a[0], rg[0]);
-    EXPECT_EQ(a[1], rg[1]);
-    EXPECT_EQ(a[2], rg[2]);
-    EXPECT_EQ(c[2], rg[2]);
+    EXPECT_LE(film.value, kTolerance);
+    EXPECT_LE(by_amount.value, kTolerance);
   }
-  EXPECT_LE(film.value, kTolerance);
-  EXPECT_LE(by_amount.value, kTolerance);
 }
 
 // Every level pattern on every segment of its schemes, below and above the top level, for
@@ -84,58 +94,61 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
   };
   const Levels patterns[] = {{2, 5, 10}, {10, 25, 0}, {10, 0, 0}, {0, 0, 0}, {10, 25, 100}};
   const double concentrations[] = {0.0, 0.5, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 25.0, 60.0, 100.0, 150.0};
-  std::mt19937_64 rng(23);
-  std::uniform_real_distribution<double> u(0.0, 1.0);
-  const BandKernelSet& fast = FastBandKernels();
-  const BandKernelSet& ref = ReferenceBandKernels();
-  constexpr int kBlocks = 3;
-  static KubelkaLaneSet fast_set, ref_set;
-  Worst sx{1e-6}, kx{1e-6};
-  for (const Levels& l : patterns) {
-    const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
-    double top_c = l.l2 != 0.0 ? l.l2 : l.l1 != 0.0 ? l.l1 : l.l0;
-    if (l.l0 == 0.0) top_c = 100.0;
-    const LogPosition top = MakeLogPosition(levels, top_c);
-    for (int selector = 0; selector < 2; ++selector) {
-      for (int round = 0; round < 4; ++round) {
-        for (int i = 0; i < kBlocks * kLanes; ++i) {
-          fast_set.r0[i] = 0.02 + 0.96 * u(rng), fast_set.r1[i] = 0.02 + 0.96 * u(rng);
-          fast_set.r2[i] = 0.02 + 0.96 * u(rng);
-          fast_set.d0[i] = 0.02 + 2.0 * u(rng);
-          const bool falls = round == 3 || (round == 2 && i % 3 == 0);
-          fast_set.d1[i] = falls ? 0.5 * fast_set.d0[i] : fast_set.d0[i] + u(rng);
-          fast_set.d2[i] = falls ? 0.5 * fast_set.d1[i] : fast_set.d1[i] + 3.0 * u(rng);
-          fast_set.gw[i] = 0.8 + 0.15 * u(rng);
-        }
-        // A band without solution (R-infinity above the substrate at no density).
-        fast_set.d0[5] = fast_set.d1[5] = fast_set.d2[5] = 0.0;
-        std::memcpy(&ref_set, &fast_set, sizeof fast_set);
-        fast.prepare_kubelka(levels, selector, top, fast_set, kBlocks);
-        ref.prepare_kubelka(levels, selector, top, ref_set, kBlocks);
-        for (double c : concentrations) {
-          const LogPosition at = MakeLogPosition(levels, c);
-          alignas(64) double fs[kSetLanes], fk[kSetLanes], rs[kSetLanes], rk[kSetLanes];
-          fast.prepared_kubelka(levels, selector, at, top, fast_set, 0, kBlocks, fs, fk);
-          ref.prepared_kubelka(levels, selector, at, top, ref_set, 0, kBlocks, rs, rk);
-          for (int i = 0; i < kBlocks * kLanes; ++i) sx.Add(fs[i], rs[i]), kx.Add(fk[i], rk[i]);
-          for (int block = 0; block < kBlocks; ++block) {
-            const int o = block * kLanes;
-            alignas(64) double us[kLanes], uk[kLanes];
-            fast.kubelka_curve(levels, selector, at, top, fast_set.r0 + o, fast_set.r1 + o, fast_set.r2 + o,
-                               fast_set.d0 + o, fast_set.d1 + o, fast_set.d2 + o, fast_set.gw + o, us, uk);
-            for (int i = 0; i < kLanes; ++i) {
-              ASSERT_EQ(std::memcmp(&us[i], &fs[o + i], sizeof(double)), 0)
-                  << "S " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
-              ASSERT_EQ(std::memcmp(&uk[i], &fk[o + i], sizeof(double)), 0)
-                  << "K " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
+  for (const NamedSet& named : kSets) {
+    SCOPED_TRACE(named.name);
+    std::mt19937_64 rng(23);
+    std::uniform_real_distribution<double> u(0.0, 1.0);
+    const BandKernelSet& fast = *named.set;
+    const BandKernelSet& ref = ReferenceBandKernels();
+    constexpr int kBlocks = 3;
+    static KubelkaLaneSet fast_set, ref_set;
+    Worst sx{1e-6}, kx{1e-6};
+    for (const Levels& l : patterns) {
+      const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
+      double top_c = l.l2 != 0.0 ? l.l2 : l.l1 != 0.0 ? l.l1 : l.l0;
+      if (l.l0 == 0.0) top_c = 100.0;
+      const LogPosition top = MakeLogPosition(levels, top_c);
+      for (int selector = 0; selector < 2; ++selector) {
+        for (int round = 0; round < 4; ++round) {
+          for (int i = 0; i < kBlocks * kLanes; ++i) {
+            fast_set.r0[i] = 0.02 + 0.96 * u(rng), fast_set.r1[i] = 0.02 + 0.96 * u(rng);
+            fast_set.r2[i] = 0.02 + 0.96 * u(rng);
+            fast_set.d0[i] = 0.02 + 2.0 * u(rng);
+            const bool falls = round == 3 || (round == 2 && i % 3 == 0);
+            fast_set.d1[i] = falls ? 0.5 * fast_set.d0[i] : fast_set.d0[i] + u(rng);
+            fast_set.d2[i] = falls ? 0.5 * fast_set.d1[i] : fast_set.d1[i] + 3.0 * u(rng);
+            fast_set.gw[i] = 0.8 + 0.15 * u(rng);
+          }
+          // A band without solution (R-infinity above the substrate at no density).
+          fast_set.d0[5] = fast_set.d1[5] = fast_set.d2[5] = 0.0;
+          std::memcpy(&ref_set, &fast_set, sizeof fast_set);
+          fast.prepare_kubelka(levels, selector, top, fast_set, kBlocks);
+          ref.prepare_kubelka(levels, selector, top, ref_set, kBlocks);
+          for (double c : concentrations) {
+            const LogPosition at = MakeLogPosition(levels, c);
+            alignas(64) double fs[kSetLanes], fk[kSetLanes], rs[kSetLanes], rk[kSetLanes];
+            fast.prepared_kubelka(levels, selector, at, top, fast_set, 0, kBlocks, fs, fk);
+            ref.prepared_kubelka(levels, selector, at, top, ref_set, 0, kBlocks, rs, rk);
+            for (int i = 0; i < kBlocks * kLanes; ++i) sx.Add(fs[i], rs[i]), kx.Add(fk[i], rk[i]);
+            for (int block = 0; block < kBlocks; ++block) {
+              const int o = block * kLanes;
+              alignas(64) double us[kLanes], uk[kLanes];
+              fast.kubelka_curve(levels, selector, at, top, fast_set.r0 + o, fast_set.r1 + o, fast_set.r2 + o,
+                                 fast_set.d0 + o, fast_set.d1 + o, fast_set.d2 + o, fast_set.gw + o, us, uk);
+              for (int i = 0; i < kLanes; ++i) {
+                ASSERT_EQ(std::memcmp(&us[i], &fs[o + i], sizeof(double)), 0)
+                    << "S " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
+                ASSERT_EQ(std::memcmp(&uk[i], &fk[o + i], sizeof(double)), 0)
+                    << "K " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
+              }
             }
           }
         }
       }
     }
+    EXPECT_LE(sx.value, kTolerance);
+    EXPECT_LE(kx.value, kTolerance);
   }
-  EXPECT_LE(sx.value, kTolerance);
-  EXPECT_LE(kx.value, kTolerance);
 }
 
 // Random formulas on the optics tests' colorant set, amounts from nothing to well above the
@@ -189,18 +202,24 @@ TEST(KernelAgreementTest, PredictionsOfEveryCoatTypeAgreeWithTheReferenceAndRepe
       const ScopedBandKernels use_reference;
       reference = Predict(formulas, true);
     }
-    const std::vector<core::AngleSpectra> fast = Predict(formulas, true);
-    const std::vector<core::AngleSpectra> fast_full = Predict(formulas, false);
-    const std::vector<core::AngleSpectra> fast_again = Predict(formulas, true);
-    Worst worst{1e-12};
-    for (std::size_t i = 0; i < formulas.size(); ++i) {
-      for (int g = 0; g < geometries; ++g)
-        for (int b = 0; b < bands; ++b) worst.Add(fast[i][g][b], reference[i][g][b]);
-      // The same bits with the scope and without, and run after run.
-      EXPECT_EQ(std::memcmp(&fast[i], &fast_full[i], sizeof fast[i]), 0) << "coat " << coat << " formula " << i;
-      EXPECT_EQ(std::memcmp(&fast[i], &fast_again[i], sizeof fast[i]), 0) << "coat " << coat << " formula " << i;
+    for (const NamedSet& named : kSets) {
+      const BandKernelSet* previous = UseBandKernels(named.set);
+      const std::vector<core::AngleSpectra> fast = Predict(formulas, true);
+      const std::vector<core::AngleSpectra> fast_full = Predict(formulas, false);
+      const std::vector<core::AngleSpectra> fast_again = Predict(formulas, true);
+      UseBandKernels(previous);
+      Worst worst{1e-12};
+      for (std::size_t i = 0; i < formulas.size(); ++i) {
+        for (int g = 0; g < geometries; ++g)
+          for (int b = 0; b < bands; ++b) worst.Add(fast[i][g][b], reference[i][g][b]);
+        // The same bits with the scope and without, and run after run.
+        EXPECT_EQ(std::memcmp(&fast[i], &fast_full[i], sizeof fast[i]), 0)
+            << named.name << " coat " << coat << " formula " << i;
+        EXPECT_EQ(std::memcmp(&fast[i], &fast_again[i], sizeof fast[i]), 0)
+            << named.name << " coat " << coat << " formula " << i;
+      }
+      EXPECT_LE(worst.value, kTolerance) << named.name << " coat type " << coat;
     }
-    EXPECT_LE(worst.value, kTolerance) << "coat type " << coat;
   }
   core::WorkTable[0].CoatType = 0;
 }

@@ -1,0 +1,793 @@
+// The lane loops behind the band kernels, included by band_kernels.cpp once for each of its
+// kernel sets: within the namespace of the set, which gives kFused (whether MulAdd fuses) and
+// ORBANTH_LANE_KERNEL (the clones to build). No include guard, on purpose.
+
+namespace {
+
+// a b + c: one rounding in the fused set, two in the other. Only terms that no cancellation
+// follows take it, so that the two sets stay within a few units in the last place of each
+// other, and every term is written out once, so that the kept and the full runs agree.
+ORBANTH_INLINE double MulAdd(double a, double b, double c) {
+  if constexpr (kFused) {
+    return std::fma(a, b, c);
+  } else {
+    return a * b + c;
+  }
+}
+
+constexpr double kShift = 0x1.8p52;  // adding it rounds to an integer held in the low bits
+constexpr double kLog2e = 1.4426950408889634074;
+constexpr double kLn2Hi = 6.93147180369123816490e-01;  // ln 2 split so that n ln2_hi is exact
+constexpr double kLn2Lo = 1.90821492927058770002e-10;
+const double kLogTenth = std::log(0.1);
+
+// exp: x = n ln 2 + r with |r| <= ln 2 / 2, e^r by its Taylor polynomial to r^13 (truncation
+// below 1e-17), scaled by 2^n through the exponent bits. Arguments outside [-708, 709]
+// (and non-numbers) take the C library's exp.
+// One lane's exp for arguments inside [-708, 709]. The polynomial is written out step by
+// step, so that the lane loops around it stay straight-line code for the vectoriser.
+ORBANTH_INLINE double ExpLane(double v) {
+  const double t = MulAdd(v, kLog2e, kShift);
+  const double n = t - kShift;
+  // n ln2_hi is exact, so that the first step is exact in both sets.
+  const double r = MulAdd(-n, kLn2Lo, MulAdd(-n, kLn2Hi, v));
+  double p = 1.0 / 6227020800.0;
+  p = MulAdd(p, r, 1.0 / 479001600.0);
+  p = MulAdd(p, r, 1.0 / 39916800.0);
+  p = MulAdd(p, r, 1.0 / 3628800.0);
+  p = MulAdd(p, r, 1.0 / 362880.0);
+  p = MulAdd(p, r, 1.0 / 40320.0);
+  p = MulAdd(p, r, 1.0 / 5040.0);
+  p = MulAdd(p, r, 1.0 / 720.0);
+  p = MulAdd(p, r, 1.0 / 120.0);
+  p = MulAdd(p, r, 1.0 / 24.0);
+  p = MulAdd(p, r, 1.0 / 6.0);
+  p = MulAdd(p, r, 0.5);
+  p = MulAdd(p, r, 1.0);
+  p = MulAdd(p, r, 1.0);
+  const std::uint64_t k = std::bit_cast<std::uint64_t>(t) - std::bit_cast<std::uint64_t>(kShift);
+  return p * std::bit_cast<double>((k + 1023) << 52);
+}
+
+ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int count) {
+  // Lane by lane, each lane's polynomial in registers: the lanes are independent, so the
+  // processor runs several lanes' chains side by side.
+  for (int i = 0; i < count; ++i) y[i] = ExpLane(x[i]);
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::int64_t low = x[i] >= -708.0 ? 0 : 1;
+    const std::int64_t high = x[i] <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside == 0) return;
+  for (int i = 0; i < count; ++i) {
+    if (!(x[i] >= -708.0 && x[i] <= 709.0)) y[i] = std::exp(x[i]);
+  }
+}
+
+// ln: x = 2^e m with m in [sqrt(2)/2, sqrt(2)), ln m = 2 atanh(f / (2 + f)), f = m - 1, by the
+// classic minimax polynomial in s² with the f - (hfsq - s (hfsq + R)) arrangement.
+// Zero gives minus infinity; negative, subnormal, infinite and non-number arguments take the C
+// library's log.
+constexpr double kLg1 = 6.666666666666735130e-01, kLg2 = 3.999999999940941908e-01, kLg3 = 2.857142874366239149e-01,
+                 kLg4 = 2.222219843214978396e-01, kLg5 = 1.818357216161805012e-01, kLg6 = 1.531383769920937332e-01,
+                 kLg7 = 1.479819860511658591e-01;
+
+// One lane's ln for positive normal arguments.
+ORBANTH_INLINE double LogLane(double x) {
+  const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
+  const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
+  const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
+  const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
+  const double dk =
+      std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+  const double f = m - 1.0;
+  const double s = f / (2.0 + f);
+  const double z = s * s;
+  const double w = z * z;
+  const double t1 = w * MulAdd(w, MulAdd(w, kLg6, kLg4), kLg2);
+  const double t2 = z * MulAdd(w, MulAdd(w, MulAdd(w, kLg7, kLg5), kLg3), kLg1);
+  const double hfsq = 0.5 * f * f;
+  return dk * kLn2Hi - ((hfsq - MulAdd(s, hfsq + (t2 + t1), dk * kLn2Lo)) - f);
+}
+
+// Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
+constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
+ORBANTH_INLINE void LogN(const double* __restrict x, double* __restrict y, int count) {
+  for (int i = 0; i < count; ++i) y[i] = LogLane(x[i]);
+  std::uint64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  }
+  if (outside == 0) return;
+  // ln 0 is minus infinity, which the library reaches by its slow division-by-zero path (a
+  // film without transmission meets it in every band).
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < count; ++i) {
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan)
+      y[i] = x[i] == 0.0 ? kMinusInfinity : std::log(x[i]);
+  }
+}
+
+// The divisions by one value for every lane are multiplications by its reciprocal, formed
+// once; the kept lanes form their factors in the same way.
+
+// (c - L1)² / (L0 - L1)², the weight of the two-level parabola.
+ORBANTH_INLINE double ParabolaWeight(const LevelSet& s, double c) {
+  const double cl = c - s.L1;
+  return cl * cl * (1.0 / ((s.L0 - s.L1) * (s.L0 - s.L1)));
+}
+
+// R-infinity at c (ConstantScheme), one loop per case so that no lane branches.
+ORBANTH_INLINE void RInfinityN(const LevelSet& s, int selector, double c, const double* __restrict y0,
+                               const double* __restrict y1, const double* __restrict y2, double* __restrict out,
+                               int count) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) {
+    for (int i = 0; i < count; ++i) out[i] = y0[i];
+    return;
+  }
+  if (s.constant_levels == 2) {
+    if (selector == 0) {
+      const double w = ParabolaWeight(s, c);
+      for (int i = 0; i < count; ++i) {
+        const double m = (y0[i] + y1[i]) / 2.0;
+        const double a = 0.2 * y0[i] + 0.8 * m;
+        const double b = 0.2 * y1[i] + 0.8 * m;
+        out[i] = b + (a - b) * w;
+      }
+    } else if (c < s.L0) {
+      for (int i = 0; i < count; ++i) out[i] = y0[i];
+    } else if (c < s.L1) {
+      const double inv = 1.0 / (s.L1 - s.L0), from = c - s.L0;
+      for (int i = 0; i < count; ++i) out[i] = y0[i] + (y1[i] - y0[i]) * inv * from;
+    } else {
+      for (int i = 0; i < count; ++i) out[i] = y1[i];
+    }
+    return;
+  }
+  const double d0 = (s.L0 - s.L2) * (s.L0 - s.L2);
+  const double d1 = (s.L1 - s.L2) * (s.L1 - s.L2);
+  const double cl = c - s.L2;
+  if (c < s.L1) {
+    const double inv = 1.0 / (d0 - d1);
+    for (int i = 0; i < count; ++i) {
+      const double k = (y0[i] - y1[i]) * inv;
+      out[i] = k * cl * cl + y0[i] - k * d0;
+    }
+  } else if (c <= s.L2) {
+    const double inv = 1.0 / d1;
+    for (int i = 0; i < count; ++i) {
+      const double k = (y1[i] - y2[i]) * inv;
+      out[i] = k * cl * cl + y2[i];
+    }
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = y2[i];
+  }
+}
+
+// ya (yb / ya)^k for every lane, ya where the ratio's logarithm is 0 (DensityScheme's PowerLaw).
+ORBANTH_INLINE void PowerLawN(const double* __restrict ya, const double* __restrict log_ratio, double k,
+                              double* __restrict out, int count) {
+  alignas(64) double arg[kSetLanes], e[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = log_ratio[i] * k;
+  ExpN(arg, e, count);
+  for (int i = 0; i < count; ++i) out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e[i];
+}
+
+// Optical density at c (DensityScheme), at most 15.
+ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const double* __restrict y0,
+                             const double* __restrict y1, const double* __restrict y2, double* __restrict out,
+                             int count) {
+  const double c = at.c;
+  alignas(64) double ratio[kSetLanes], lr[kSetLanes], pw[kSetLanes];
+  switch (s.density_levels) {
+    case 0:
+      for (int i = 0; i < count; ++i) out[i] = y0[i] * (c / 100.0);
+      break;
+    case 2: {
+      alignas(64) double a[kSetLanes], b[kSetLanes], slope[kSetLanes], proportional[kSetLanes];
+      const double inv_mid = 1.0 / ((s.L0 + s.L1) / 2.0);
+      for (int i = 0; i < count; ++i) {
+        slope[i] = ((y0[i] + y1[i]) / 2.0) * inv_mid;
+        a[i] = 0.3 * y0[i] + 0.7 * slope[i] * s.L0;
+        b[i] = 0.3 * y1[i] + 0.7 * slope[i] * s.L1;
+        ratio[i] = b[i] / a[i];
+        proportional[i] = slope[i] * c;
+      }
+      LogN(ratio, lr, count);
+      PowerLawN(a, lr, at.k01, pw, count);
+      for (int i = 0; i < count; ++i) {
+        const double v = a[i] > 0.0 ? pw[i] : proportional[i];
+        out[i] = b[i] > 0.0 ? v : proportional[i];
+      }
+      break;
+    }
+    case 3: {
+      alignas(64) double p[kSetLanes], line[kSetLanes];
+      if (c < s.L1) {
+        for (int i = 0; i < count; ++i) ratio[i] = y1[i] / y0[i];
+        LogN(ratio, lr, count);
+        PowerLawN(y0, lr, at.k01, pw, count);
+        // Only the exponent's sign is used.
+        const double inv_log = 1.0 / s.log_l1_l0;
+        for (int i = 0; i < count; ++i) p[i] = lr[i] * inv_log;
+        if (c < s.L0) {
+          const double scale = c / s.L0;
+          for (int i = 0; i < count; ++i) line[i] = y0[i] * scale;
+        } else {
+          const double inv = 1.0 / (s.L1 - s.L0), from = c - s.L0;
+          for (int i = 0; i < count; ++i) line[i] = y0[i] + (y1[i] - y0[i]) * inv * from;
+        }
+      } else {
+        for (int i = 0; i < count; ++i) ratio[i] = y2[i] / y1[i];
+        LogN(ratio, lr, count);
+        PowerLawN(y1, lr, at.k12, pw, count);
+        const double inv_log = 1.0 / s.log_l2_l1;
+        for (int i = 0; i < count; ++i) p[i] = lr[i] * inv_log;
+        const double inv = 1.0 / (s.L2 - s.L1), from = c - s.L1;
+        for (int i = 0; i < count; ++i) line[i] = y1[i] + (y2[i] - y1[i]) * inv * from;
+      }
+      // A falling (or undefined) exponent takes the line.
+      for (int i = 0; i < count; ++i) out[i] = p[i] >= 0.0 ? pw[i] : line[i];
+      break;
+    }
+    default: {
+      const double level = s.L0 != 0.0 ? s.L0 : 100.0;
+      const double scale = c / level;
+      for (int i = 0; i < count; ++i) out[i] = y0[i] * scale;
+      break;
+    }
+  }
+  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+}
+
+// ln(n / d) of positive normal n and d with one division: each split into 2^e m with m in
+// [sqrt(2)/2, sqrt(2)), the quotient of the m brought into that range by a factor 2, and
+// ln q = 2 atanh(s), s = (q - 1) / (q + 1), from the same minimax polynomial as LogLane.
+constexpr double kSqrtTwo = 1.41421356237309504880, kHalfSqrtTwo = 0.70710678118654752440;
+ORBANTH_INLINE double LogQuotientLane(double n, double d) {
+  const std::uint64_t bn = std::bit_cast<std::uint64_t>(n), bd = std::bit_cast<std::uint64_t>(d);
+  const std::int64_t en = static_cast<std::int64_t>(bn - 0x3fe6a09e667f3bcdULL) >> 52;
+  const std::int64_t ed = static_cast<std::int64_t>(bd - 0x3fe6a09e667f3bcdULL) >> 52;
+  const double mn0 = std::bit_cast<double>(bn - (static_cast<std::uint64_t>(en) << 52));
+  const double md = std::bit_cast<double>(bd - (static_cast<std::uint64_t>(ed) << 52));
+  // The factor 2 as arithmetic on 0 and 1, which stays in the lanes where selects would not.
+  const double high = mn0 > kSqrtTwo * md ? 1.0 : 0.0, low = mn0 < kHalfSqrtTwo * md ? 1.0 : 0.0;
+  const double mn = mn0 * (1.0 - 0.5 * high + low);
+  const double dk =
+      (std::bit_cast<double>(static_cast<std::uint64_t>(en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) +
+      (high - low);
+  const double sq = (mn - md) / (mn + md);
+  const double z = sq * sq;
+  const double w = z * z;
+  const double t1 = w * MulAdd(w, MulAdd(w, kLg6, kLg4), kLg2);
+  const double t2 = z * MulAdd(w, MulAdd(w, MulAdd(w, kLg7, kLg5), kLg3), kLg1);
+  return dk * kLn2Hi + (2.0 * sq + MulAdd(sq, t1 + t2, dk * kLn2Lo));
+}
+
+// Not 0 where n / d is not a quotient LogQuotientLane takes: either not normal, or so far
+// apart that the quotient itself would leave the normal numbers. The tests are on doubles, so
+// that the lane loops around them stay vector code.
+ORBANTH_INLINE double QuotientOutside(double n, double d) {
+  constexpr double kMin = 0x1p-1022, kMax = 0x1.fffffffffffffp1023;
+  return (n >= kMin ? 0.0 : 1.0) + (n <= kMax ? 0.0 : 1.0) + (d >= kMin ? 0.0 : 1.0) + (d <= kMax ? 0.0 : 1.0) +
+         (n <= d * 0x1p1000 ? 0.0 : 1.0) + (d <= n * 0x1p1000 ? 0.0 : 1.0);
+}
+
+// Not 0 where exp's argument is one the lanes leave to the C library, as a double.
+ORBANTH_INLINE double ExpOutsideLane(double x) { return (x >= -708.0 ? 0.0 : 1.0) + (x <= 709.0 ? 0.0 : 1.0); }
+
+// Whether some lane's flag is not 0.
+ORBANTH_INLINE bool AnyFlag(const double* __restrict flags, int count) {
+  std::uint64_t any = 0;
+  for (int i = 0; i < count; ++i) any |= flags[i] != 0.0 ? 1 : 0;
+  return any != 0;
+}
+
+// 1 where a value not below 0 (or a non-number) lies outside [2^-500, 2^500], else 0: on its
+// bits, whose order is the values' order.
+ORBANTH_INLINE double OutsideMagnitude(double a) {
+  constexpr std::uint64_t kLow = 0x20b0000000000000ULL, kSpan = 0x5f30000000000000ULL - kLow;  // 2^-500, 2^500
+  return std::bit_cast<std::uint64_t>(a) - kLow > kSpan ? 1.0 : 0.0;
+}
+
+// The Kubelka terms of R-infinity y over gw: 1/y, y - gw, 1/y - gw, 1 / (1/y - y) and
+// (1 - y)² / 2y. Prepared lanes hold them, formed by the same operations. Both reciprocals
+// come from one division, q = 1 / (y (1 - y²)): 1/y = q (1 - y²) and 1 / (1/y - y) = q y²
+// (y = ±1, where 1 - y² is 0, is its own reciprocal).
+ORBANTH_INLINE void KubelkaTerms(double y, double gw, double* inv, double* y_gw, double* inv_gw, double* span_inv,
+                                 double* k_factor) {
+  const double one = 1.0 - y, sq = one * (1.0 + y);
+  const double q = 1.0 / (y * sq);
+  const double i = sq != 0.0 ? q * sq : y;
+  *inv = i;
+  *y_gw = y - gw;
+  *inv_gw = i - gw;
+  *span_inv = q * y * y;
+  *k_factor = one * one * (0.5 * i);
+}
+
+// S·X and K·X of the films with R-infinity y (its terms) and density d over gw: the logarithm
+// of the ratio of the readings' terms in one division, S and K by factors. Staged in short
+// passes, each lane's values in registers within a pass, so that the passes stay within the
+// vector registers. `check` is not 0 where a lane's argument is one the lanes leave to the C
+// library.
+ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __restrict inv,
+                                  const double* __restrict y_gw, const double* __restrict inv_gw,
+                                  const double* __restrict span_inv, const double* __restrict k_factor,
+                                  const double* __restrict d, const double* __restrict gw, double* __restrict sx,
+                                  double* __restrict kx, double* __restrict ok, double* __restrict check, int count) {
+  alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = d[i] * kLogTenth;
+    t[i] = ExpLane(arg);
+    check[i] = ExpOutsideLane(arg);
+  }
+  for (int i = 0; i < count; ++i) {
+    const double rw = (1.0 - t[i]) * y[i] + t[i] * gw[i];
+    const double denominator = (y[i] - rw) * inv_gw[i];
+    const double numerator = y_gw[i] * (inv[i] - rw);
+    // Within [2^-500, 2^500] (else the lane takes the C library) the product's sign is the
+    // quotient's, and the quotient a normal number.
+    const double an = std::fabs(numerator), ad = std::fabs(denominator);
+    const bool solved = numerator * denominator > 0.0;
+    n[i] = solved ? an : 1.0;
+    m[i] = solved ? ad : 1.0;
+    ok[i] = solved ? 1.0 : 0.0;
+    check[i] += OutsideMagnitude(an) + OutsideMagnitude(ad);
+  }
+  for (int i = 0; i < count; ++i) lk[i] = LogQuotientLane(n[i], m[i]);
+  for (int i = 0; i < count; ++i) {
+    const double s = lk[i] * span_inv[i];
+    sx[i] = ok[i] != 0.0 ? s : 0.0;
+    kx[i] = ok[i] != 0.0 ? s * k_factor[i] : 0.0;
+  }
+}
+
+// One lane's Kubelka step by the scalar formula with the C library's exp and ln, for the lanes
+// whose arguments the lanes leave to it: lane by lane, so that a lane's value does not depend
+// on the lanes computed with it.
+inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, double* kx, double* ok) {
+  const double t = std::exp(d * kLogTenth);
+  const double rw = (1.0 - t) * r + t * gw;
+  const double denominator = (r - rw) * (1.0 / r - gw);
+  const double ratio = (r - gw) * (1.0 / r - rw) / denominator;
+  const bool solved = denominator != 0.0 && ratio > 0.0;
+  const double s = solved ? std::log(ratio) / (1.0 / r - r) : 0.0;
+  *ok = solved ? 1.0 : 0.0;
+  *sx = s;
+  *kx = solved ? s * (1.0 - r) * (1.0 - r) / (2.0 * r) : 0.0;
+}
+
+// The lanes' Kubelka step from R-infinity r and density d, its terms formed lane by lane.
+ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
+                                             const double* __restrict gw, double* __restrict sx, double* __restrict kx,
+                                             double* __restrict ok, int count) {
+  alignas(64) double inv[kSetLanes], y_gw[kSetLanes], inv_gw[kSetLanes], span_inv[kSetLanes], k_factor[kSetLanes];
+  alignas(64) double check[kSetLanes];
+  for (int i = 0; i < count; ++i) KubelkaTerms(r[i], gw[i], &inv[i], &y_gw[i], &inv_gw[i], &span_inv[i], &k_factor[i]);
+  KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, check, count);
+  if (!AnyFlag(check, count)) return;
+  for (int i = 0; i < count; ++i)
+    if (check[i] != 0.0) KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+}
+
+// The same where R-infinity is the row y whatever the concentration, from y's prepared terms.
+ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const double* __restrict y_inv,
+                                         const double* __restrict y_gw, const double* __restrict y_inv_gw,
+                                         const double* __restrict y_span_inv, const double* __restrict y_k,
+                                         const double* __restrict d, const double* __restrict gw, double* __restrict sx,
+                                         double* __restrict kx, double* __restrict ok, int count) {
+  alignas(64) double check[kSetLanes];
+  KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, check, count);
+  if (!AnyFlag(check, count)) return;
+  for (int i = 0; i < count; ++i)
+    if (check[i] != 0.0) KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+}
+
+// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
+ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
+                          const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
+                          const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
+                          double* __restrict sx, double* __restrict kx, double* __restrict ok, int count) {
+  alignas(64) double r[kSetLanes], d[kSetLanes];
+  RInfinityN(levels, selector, at.c, r0, r1, r2, r, count);
+  DensityN(levels, at, d0, d1, d2, d, count);
+  KubelkaFromConstantsFast(r, d, gw, sx, kx, ok, count);
+}
+
+// The rows of a KubelkaLaneSet from its block `first` on.
+struct PreparedRows {
+  const double *r0, *r1, *r2, *d0, *d1, *d2, *gw;
+  const double *ri_low, *ri_low_span, *ri_high;
+  const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
+  const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
+  const double *top_s, *top_k, *top_ok;
+  int side_01, side_12;
+  PreparedRows(const KubelkaLaneSet& set, int first) {
+    const int o = first * kLanes;
+    r0 = set.r0 + o, r1 = set.r1 + o, r2 = set.r2 + o, d0 = set.d0 + o, d1 = set.d1 + o, d2 = set.d2 + o;
+    gw = set.gw + o, ri_low = set.ri_low + o, ri_low_span = set.ri_low_span + o, ri_high = set.ri_high + o;
+    slope = set.slope + o, a = set.a + o, b = set.b + o, lr_a = set.lr_a + o;
+    lr_01 = set.lr_01 + o, p_01 = set.p_01 + o, lr_12 = set.lr_12 + o, p_12 = set.p_12 + o;
+    line_01 = set.line_01 + o, line_12 = set.line_12 + o;
+    y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span_inv = set.y_span_inv + o;
+    y_k = set.y_k + o;
+    top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o;
+    side_01 = set.side_01, side_12 = set.side_12;
+  }
+};
+
+// The row that R-infinity at c is, where it does not depend on c (one level, or three
+// levels above L2, as RInfinityN selects), else none.
+ORBANTH_INLINE const double* ConstantRInfinityRow(const LevelSet& s, double c, const PreparedRows& p) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) return p.r0;
+  if (s.constant_levels == 3 && !(c < s.L1) && !(c <= s.L2)) return p.r2;
+  return nullptr;
+}
+
+// RInfinityN from the prepared quotients: the same operations on the same values.
+ORBANTH_INLINE void PreparedRInfinityN(const LevelSet& s, int selector, double c, const PreparedRows& p,
+                                       double* __restrict out, int count) {
+  if (c > 100.0) c = 100.0;
+  if (s.constant_levels == 1) {
+    for (int i = 0; i < count; ++i) out[i] = p.r0[i];
+    return;
+  }
+  if (s.constant_levels == 2) {
+    if (selector == 0) {
+      const double w = ParabolaWeight(s, c);
+      for (int i = 0; i < count; ++i) out[i] = p.ri_high[i] + p.ri_low[i] * w;
+    } else if (c < s.L0) {
+      for (int i = 0; i < count; ++i) out[i] = p.r0[i];
+    } else if (c < s.L1) {
+      const double from = c - s.L0;
+      for (int i = 0; i < count; ++i) out[i] = p.r0[i] + p.ri_low[i] * from;
+    } else {
+      for (int i = 0; i < count; ++i) out[i] = p.r1[i];
+    }
+    return;
+  }
+  const double cl = c - s.L2;
+  if (c < s.L1) {
+    for (int i = 0; i < count; ++i) out[i] = p.ri_low[i] * cl * cl + p.r0[i] - p.ri_low_span[i];
+  } else if (c <= s.L2) {
+    for (int i = 0; i < count; ++i) out[i] = p.ri_high[i] * cl * cl + p.r2[i];
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = p.r2[i];
+  }
+}
+
+// PowerLawN with each lane's exp in registers; where a lane's argument is one the lanes
+// leave to the C library, the staged form computes the block.
+ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __restrict log_ratio, double k,
+                                  double* __restrict out, int count) {
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const double arg = log_ratio[i] * k;
+    const double e = ExpLane(arg);
+    out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e;
+    const std::int64_t low = arg >= -708.0 ? 0 : 1;
+    const std::int64_t high = arg <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside != 0) PowerLawN(ya, log_ratio, k, out, count);
+}
+
+// DensityN from the amount-free lanes that PrepareKubelkaLaneSet formed: the same operations
+// on the same values, without the logarithms of the level ratios.
+ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
+                                     double* __restrict out, int count) {
+  const double c = at.c;
+  alignas(64) double pw[kSetLanes];
+  switch (s.density_levels) {
+    case 0:
+      for (int i = 0; i < count; ++i) out[i] = p.d0[i] * (c / 100.0);
+      break;
+    case 2: {
+      alignas(64) double proportional[kSetLanes];
+      for (int i = 0; i < count; ++i) proportional[i] = p.slope[i] * c;
+      PowerLawFused(p.a, p.lr_a, at.k01, pw, count);
+      for (int i = 0; i < count; ++i) {
+        const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
+        out[i] = p.b[i] > 0.0 ? v : proportional[i];
+      }
+      break;
+    }
+    case 3: {
+      // Only the sides that some lane takes are computed.
+      alignas(64) double line[kSetLanes];
+      const bool low = c < s.L1;
+      const int side = low ? p.side_01 : p.side_12;
+      double* const power = side == 1 ? out : pw;
+      double* const lines = side == -1 ? out : line;
+      if (side != -1) {
+        if (low) {
+          PowerLawFused(p.d0, p.lr_01, at.k01, power, count);
+        } else {
+          PowerLawFused(p.d1, p.lr_12, at.k12, power, count);
+        }
+      }
+      if (side != 1) {
+        if (!low) {
+          const double from = c - s.L1;
+          for (int i = 0; i < count; ++i) lines[i] = p.d1[i] + p.line_12[i] * from;
+        } else if (c < s.L0) {
+          const double scale = c / s.L0;
+          for (int i = 0; i < count; ++i) lines[i] = p.d0[i] * scale;
+        } else {
+          const double from = c - s.L0;
+          for (int i = 0; i < count; ++i) lines[i] = p.d0[i] + p.line_01[i] * from;
+        }
+      }
+      if (side == 0) {
+        const double* exponent = low ? p.p_01 : p.p_12;
+        for (int i = 0; i < count; ++i) out[i] = exponent[i] >= 0.0 ? pw[i] : line[i];
+      }
+      break;
+    }
+    default: {
+      const double level = s.L0 != 0.0 ? s.L0 : 100.0;
+      const double scale = c / level;
+      for (int i = 0; i < count; ++i) out[i] = p.d0[i] * scale;
+      break;
+    }
+  }
+  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+}
+
+// Values above the top level grow with the 0.4th power of their ratio to the top level's:
+// each lane's logarithm of the ratio in one division (LogQuotientLane), its exp in registers; a lane whose quotient is
+// one the lanes leave to the C library takes the library's ln and exp.
+ORBANTH_INLINE void CompressFast(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
+                                 int count) {
+  alignas(64) double kept[kSetLanes], outside[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const bool positive = (v[i] > 0.0 && top[i] > 0.0) || (v[i] < 0.0 && top[i] < 0.0);
+    const double n = positive ? std::fabs(v[i]) : 1.0, d = positive ? std::fabs(top[i]) : 1.0;
+    const double e = ExpLane(0.4 * LogQuotientLane(n, d));
+    outside[i] = QuotientOutside(n, d);
+    kept[i] = v[i];
+    v[i] = (ok_top[i] != 0.0 && positive) ? top[i] * e : 0.0;
+  }
+  if (!AnyFlag(outside, count)) return;
+  for (int i = 0; i < count; ++i) {
+    if (outside[i] == 0.0) continue;
+    const double ratio = kept[i] / top[i];
+    v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * std::exp(0.4 * std::log(ratio)) : 0.0;
+  }
+}
+
+// The film's K / S and the square root's argument.
+ORBANTH_INLINE double FilmRatio(double s, double k, double* root_arg) {
+  const double ks = k / s;
+  // Not fused: 1 + K/S - root cancels for dark films.
+  *root_arg = ks * ks + 2.0 * ks;
+  return ks;
+}
+
+// The square roots in a pass of their own.
+ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restrict k, double* __restrict ks,
+                              double* __restrict root, int count) {
+  for (int i = 0; i < count; ++i) ks[i] = FilmRatio(s[i], k[i], &root[i]);
+  for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
+}
+
+// One lane's film of S and K (K / S and its root formed) with the amount raised to 0.6 over
+// rg. With e = exp(u), u = S x^0.6 (1/r - r) for R-infinity r, the film over white and over
+// black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both from one division;
+// from u = 300 on they equal r to the double's precision (the film hides completely). The
+// hiding split over those two backgrounds is f rc + (1 - f) rg with f = h, rc = (r1 - (1 -
+// h)) / h, formed without the division. Each term that a thin or a nearly white film makes
+// ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar formula forms it,
+// so that the film keeps the scalar formula's value.
+ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root) {
+  const double ri = 1.0 + ks - root;
+  double u = s * x_power * (1.0 / ri - ri);
+  u = u > 700.0 ? 700.0 : u;
+  const double e = ExpLane(u);
+  const bool thick = u > 300.0;
+  const double ee = thick ? 1.0 : e;  // keeps the products below finite
+  const double over_white = ri + ee, over_black = ee - ri * ri;
+  const double q = 1.0 / (over_white * over_black);
+  const double r1 = thick ? ri : MulAdd(ri, ee, 1.0) * over_black * q;
+  const double r0 = thick ? ri : ri * (ee - 1.0) * over_white * q;
+  const double h = 1.0 - (r1 - r0);
+  const double shown = 1.0 - h;
+  double v = h > 0.0 ? MulAdd(shown, rg, r1 - shown) : shown * rg;
+  v = r0 > r1 ? r0 : v;
+  // No film where the constants or the amount are not positive.
+  v = s <= 0.0 ? rg : v;
+  v = k <= 0.0 ? rg : v;
+  v = x_power == 0.0 ? rg : v;
+  return ri <= 0.0 ? rg : v;
+}
+
+// LayerOverBackgroundPowered lane by lane. The exponent lies in [0, 700] wherever a film is
+// formed, so every lane stays in the lanes' exp.
+ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
+                          const double* __restrict rg, double* __restrict out, int count) {
+  alignas(64) double ks[kSetLanes], root[kSetLanes];
+  FilmRoots(s, k, ks, root, count);
+  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i]);
+}
+
+// 1 where every exponent is not negative, -1 where none is, 0 otherwise (the selection
+// `exponent >= 0` of the density's segments).
+inline int Side(const double* exponent, int count) {
+  int power = 0;
+  for (int i = 0; i < count; ++i) power += exponent[i] >= 0.0 ? 1 : 0;
+  return power == count ? 1 : power == 0 ? -1 : 0;
+}
+
+}  // namespace
+
+// The clones keep external linkage, so that the compiler builds each of them as the whole
+// kernel it stands for, with no calling conventions of its own.
+namespace clones {
+
+ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) { ExpN(x, y, count); }
+
+ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) { LogN(x, y, count); }
+
+ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
+                                            const LogPosition& top, const double* r0, const double* r1,
+                                            const double* r2, const double* d0, const double* d1, const double* d2,
+                                            const double* gw, double* sx, double* kx) {
+  constexpr int count = kLanes;
+  alignas(64) double ok[kLanes];
+  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok, count);
+  if (at.c > top.c) {
+    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes];
+    StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, count);
+    CompressFast(sx, st, ok_top, count);
+    CompressFast(kx, kt, ok_top, count);
+  }
+}
+
+ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
+                                              KubelkaLaneSet& p, int blocks) {
+  const int count = blocks * kLanes;
+  // R-infinity's quotients, as RInfinityN forms them.
+  if (levels.constant_levels == 2 && selector == 0) {
+    for (int i = 0; i < count; ++i) {
+      const double m = (p.r0[i] + p.r1[i]) / 2.0;
+      const double a = 0.2 * p.r0[i] + 0.8 * m;
+      const double b = 0.2 * p.r1[i] + 0.8 * m;
+      p.ri_low[i] = a - b;
+      p.ri_high[i] = b;
+    }
+  } else if (levels.constant_levels == 2) {
+    const double inv = 1.0 / (levels.L1 - levels.L0);
+    for (int i = 0; i < count; ++i) p.ri_low[i] = (p.r1[i] - p.r0[i]) * inv;
+  } else if (levels.constant_levels == 3) {
+    const double d0 = (levels.L0 - levels.L2) * (levels.L0 - levels.L2);
+    const double d1 = (levels.L1 - levels.L2) * (levels.L1 - levels.L2);
+    const double inv_low = 1.0 / (d0 - d1), inv_high = 1.0 / d1;
+    for (int i = 0; i < count; ++i) {
+      p.ri_low[i] = (p.r0[i] - p.r1[i]) * inv_low;
+      p.ri_low_span[i] = p.ri_low[i] * d0;
+      p.ri_high[i] = (p.r1[i] - p.r2[i]) * inv_high;
+    }
+  }
+  // The Kubelka terms of the R-infinity that stays.
+  if (levels.constant_levels == 1 || levels.constant_levels == 3) {
+    const double* y = levels.constant_levels == 1 ? p.r0 : p.r2;
+    for (int i = 0; i < count; ++i) {
+      KubelkaTerms(y[i], p.gw[i], &p.y_inv[i], &p.y_gw[i], &p.y_inv_gw[i], &p.y_span_inv[i], &p.y_k[i]);
+      p.y_span[i] = p.y_inv[i] - y[i];
+      p.y_one[i] = 1.0 - y[i];
+      p.y_two[i] = 2.0 * y[i];
+    }
+  }
+  // The level ratios' logarithms, as DensityN forms them.
+  alignas(64) double ratio[kSetLanes];
+  switch (levels.density_levels) {
+    case 2: {
+      const double inv_mid = 1.0 / ((levels.L0 + levels.L1) / 2.0);
+      for (int i = 0; i < count; ++i) {
+        p.slope[i] = ((p.d0[i] + p.d1[i]) / 2.0) * inv_mid;
+        p.a[i] = 0.3 * p.d0[i] + 0.7 * p.slope[i] * levels.L0;
+        p.b[i] = 0.3 * p.d1[i] + 0.7 * p.slope[i] * levels.L1;
+        ratio[i] = p.b[i] / p.a[i];
+      }
+      LogN(ratio, p.lr_a, count);
+      break;
+    }
+    case 3: {
+      for (int i = 0; i < count; ++i) ratio[i] = p.d1[i] / p.d0[i];
+      LogN(ratio, p.lr_01, count);
+      const double inv_log_01 = 1.0 / levels.log_l1_l0, inv_log_12 = 1.0 / levels.log_l2_l1;
+      for (int i = 0; i < count; ++i) p.p_01[i] = p.lr_01[i] * inv_log_01;
+      for (int i = 0; i < count; ++i) ratio[i] = p.d2[i] / p.d1[i];
+      LogN(ratio, p.lr_12, count);
+      for (int i = 0; i < count; ++i) p.p_12[i] = p.lr_12[i] * inv_log_12;
+      const double inv_01 = 1.0 / (levels.L1 - levels.L0), inv_12 = 1.0 / (levels.L2 - levels.L1);
+      for (int i = 0; i < count; ++i) p.line_01[i] = (p.d1[i] - p.d0[i]) * inv_01;
+      for (int i = 0; i < count; ++i) p.line_12[i] = (p.d2[i] - p.d1[i]) * inv_12;
+      p.side_01 = Side(p.p_01, count);
+      p.side_12 = Side(p.p_12, count);
+      break;
+    }
+    default:
+      break;
+  }
+  // The top level's step, which every concentration above it is compressed toward.
+  StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, count);
+}
+
+ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
+                                               const LogPosition& top, const KubelkaLaneSet& set, int first, int blocks,
+                                               double* sx, double* kx) {
+  const int count = blocks * kLanes;
+  const PreparedRows p(set, first);
+  alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
+  PreparedDensityN(levels, at, p, d, count);
+  if (const double* y = ConstantRInfinityRow(levels, at.c, p)) {
+    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, sx, kx, ok, count);
+  } else {
+    PreparedRInfinityN(levels, selector, at.c, p, r, count);
+    KubelkaFromConstantsFast(r, d, p.gw, sx, kx, ok, count);
+  }
+  if (at.c > top.c) {
+    CompressFast(sx, p.top_s, p.top_ok, count);
+    CompressFast(kx, p.top_k, p.top_ok, count);
+  }
+}
+
+ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
+                                    double* out, int count) {
+  FilmN(s, k, x_power, rg, out, count);
+}
+
+ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
+                                            double* out, int count) {
+  // The amount's 0.6th power (as AmountPowerKernel forms it) and the film, each lane in
+  // registers; no amount (0, whose power is 0) stays in the lanes, since the layers of a
+  // formula leave many entries empty. A lane whose amount is neither 0 nor a positive normal
+  // number takes the C library's power, lane by lane. The power's argument of a positive
+  // normal amount always lies within the lanes' exp.
+  alignas(64) double ks[kSetLanes], root[kSetLanes];
+  FilmRoots(s, k, ks, root, count);
+  alignas(64) double outside[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const double arg = 0.6 * LogLane(amount[i]);
+    const double x_power = amount[i] == 0.0 ? 0.0 : ExpLane(arg);
+    out[i] = FilmLane(s[i], k[i], x_power, rg[i], ks[i], root[i]);
+    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
+  }
+  if (!AnyFlag(outside, count)) return;
+  for (int i = 0; i < count; ++i) {
+    if (outside[i] != 0.0) {
+      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], x_power[1];
+      LogN(x, lx, 1);
+      power_arg[0] = 0.6 * lx[0];
+      ExpN(power_arg, x_power, 1);
+      out[i] = FilmLane(s[i], k[i], x_power[0], rg[i], ks[i], root[i]);
+    }
+  }
+}
+
+ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
+  alignas(64) double lx[kSetLanes], arg[kSetLanes];
+  LogN(x, lx, count);
+  for (int i = 0; i < count; ++i) arg[i] = 0.6 * lx[i];
+  ExpN(arg, out, count);
+}
+
+}  // namespace clones
+
+inline const BandKernelSet& LaneKernels() {
+  static const BandKernelSet set{clones::ExpKernel,
+                                 clones::LogKernel,
+                                 clones::KubelkaCurveKernel,
+                                 clones::PrepareKubelkaKernel,
+                                 clones::PreparedKubelkaKernel,
+                                 clones::FilmKernel,
+                                 clones::FilmByAmountKernel,
+                                 clones::AmountPowerKernel};
+  return set;
+}
