@@ -310,8 +310,17 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
       Optimize(job, ratio, ids, x, iterations);
   };
   auto optimise_append = [&]() {
-    return slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
-                 : OptimizeAppend(job, ratio, ids, amounts, cur);
+    // The correction searches read the paint in the can off the trial they correct, where the
+    // Re-Input windows keep it; here it is the shown step's weight before adding (what the
+    // step before left in the cup), so they are shown that for the call.
+    const double kept[2] = {engine::WeightBeforeAdding(prev), engine::BaseWeightBeforeAdding(prev)};
+    engine::WeightBeforeAdding(prev) = engine::WeightBeforeAdding(cur);
+    engine::BaseWeightBeforeAdding(prev) = engine::BaseWeightBeforeAdding(cur);
+    const int result = slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
+                             : OptimizeAppend(job, ratio, ids, amounts, cur);
+    engine::WeightBeforeAdding(prev) = kept[0];
+    engine::BaseWeightBeforeAdding(prev) = kept[1];
+    return result;
   };
   // The step's slot form takes the run's amounts, so the slot prediction reads them.
   auto place_slots = [&](const WpxAmounts& x) {

@@ -456,6 +456,41 @@ TEST_F(WpxWindowTest, ASlotScaleUpAddsEachLayerUpToItsOwnWeightSetting) {
   EXPECT_NE(core::HistoryTable[1].TrialKind, 1);
 }
 
+// An APPEND correction adds to what the step before left in the cup: the shown step's weight
+// before adding, not the weight the measured step itself started from.
+TEST_F(WpxWindowTest, AnAppendCorrectionAddsToThePaintLeftInTheCup) {
+  core::CurrentCorrectionMix = 1;  // APPEND
+  struct Case {
+    double first_before;  // what the first batch's step says was in the cup before it
+    double left;          // the remaining paint entered for the first batch
+  };
+  for (const Case c : {Case{0.0, 500.0}, Case{1000.0, 600.0}}) {
+    SCOPED_TRACE(c.first_before);
+    MeasuredFirstBatch(1);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.AppendMode = 0;  // "Append with Limit"
+    w.WarningMessage = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::WeightBeforeAdding(first) = c.first_before;
+    engine::FinalWeight(first) = c.left;
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = first;  // opened from the first batch, as the forward step opens it
+    next.TrialKind = -1;
+    next.TrialSpectra[0][0] = 0.0;
+    engine::WeightBeforeAdding(next) = c.left;
+    core::CurrentHistoryStep = 1;
+    std::vector<std::string> said;
+    ASSERT_TRUE(RunWpxCorrection(0, {[&](std::string_view text) { said.emplace_back(text); }, {}, {}}));
+    EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "the step is corrected";
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), c.first_before)
+        << "the first batch keeps its own";
+    const double total = engine::FinalWeight(core::HistoryTable[1]);
+    EXPECT_GE(total, c.left);
+    EXPECT_LE(total, 1000.0) << "never past the work's quantity";
+  }
+}
+
 TEST_F(WpxWindowTest, CorrectionRefusesACandidateAMeasuredStepAndAMissingTargetInTheLanguage) {
   struct Case {
     int step;  // shown: -1 the candidate view, 0 the measured first batch, 1 the step after it
