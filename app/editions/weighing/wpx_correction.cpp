@@ -241,6 +241,27 @@ WpxScaleUp WpxScaleUpLayer(const std::array<bool, kGroupedSlots>& layer, const W
   return out;
 }
 
+void WpxCanWeightLoan::Lend(int step) {
+  Return();
+  if (step < 1 || step >= core::kHistorySteps) return;
+  core::HistoryRecord& before = core::HistoryTable[step - 1];
+  core::HistoryRecord& shown = core::HistoryTable[step];
+  kept_[0] = engine::WeightBeforeAdding(before), kept_[1] = engine::BaseWeightBeforeAdding(before);
+  lent_[0] = engine::WeightBeforeAdding(before) = engine::WeightBeforeAdding(shown);
+  lent_[1] = engine::BaseWeightBeforeAdding(before) = engine::BaseWeightBeforeAdding(shown);
+  step_ = step;
+}
+
+void WpxCanWeightLoan::Return() {
+  if (step_ < 1) return;
+  core::HistoryRecord& before = core::HistoryTable[step_ - 1];
+  if (engine::WeightBeforeAdding(before) == lent_[0] && engine::BaseWeightBeforeAdding(before) == lent_[1]) {
+    engine::WeightBeforeAdding(before) = kept_[0];
+    engine::BaseWeightBeforeAdding(before) = kept_[1];
+  }
+  step_ = -1;
+}
+
 bool WpxCorrectsInWindow(int coat_type) {
   return core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type);
 }
@@ -310,17 +331,10 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
       Optimize(job, ratio, ids, x, iterations);
   };
   auto optimise_append = [&]() {
-    // The correction searches read the paint in the can off the trial they correct, where the
-    // Re-Input windows keep it; here it is the shown step's weight before adding (what the
-    // step before left in the cup), so they are shown that for the call.
-    const double kept[2] = {engine::WeightBeforeAdding(prev), engine::BaseWeightBeforeAdding(prev)};
-    engine::WeightBeforeAdding(prev) = engine::WeightBeforeAdding(cur);
-    engine::BaseWeightBeforeAdding(prev) = engine::BaseWeightBeforeAdding(cur);
-    const int result = slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
-                             : OptimizeAppend(job, ratio, ids, amounts, cur);
-    engine::WeightBeforeAdding(prev) = kept[0];
-    engine::BaseWeightBeforeAdding(prev) = kept[1];
-    return result;
+    WpxCanWeightLoan loan;
+    loan.Lend(t);
+    return slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
+                 : OptimizeAppend(job, ratio, ids, amounts, cur);
   };
   // The step's slot form takes the run's amounts, so the slot prediction reads them.
   auto place_slots = [&](const WpxAmounts& x) {
