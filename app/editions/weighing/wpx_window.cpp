@@ -509,6 +509,9 @@ void COrbanthDlgWPX::DrawProgress() {
     // panel the toner and search-and-correction panels are drawn over.
     if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
   } else if (status == core::kCalcDone) {
+    // A run done before its first tick clears the panel too: its last drawing stays up under
+    // the completion's message.
+    if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
     text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
   } else {
     text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
