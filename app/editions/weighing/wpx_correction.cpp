@@ -241,6 +241,27 @@ WpxScaleUp WpxScaleUpLayer(const std::array<bool, kGroupedSlots>& layer, const W
   return out;
 }
 
+void WpxCanWeightLoan::Lend(int step) {
+  Return();
+  if (step < 1 || step >= core::kHistorySteps) return;
+  core::HistoryRecord& before = core::HistoryTable[step - 1];
+  core::HistoryRecord& shown = core::HistoryTable[step];
+  kept_[0] = engine::WeightBeforeAdding(before), kept_[1] = engine::BaseWeightBeforeAdding(before);
+  lent_[0] = engine::WeightBeforeAdding(before) = engine::WeightBeforeAdding(shown);
+  lent_[1] = engine::BaseWeightBeforeAdding(before) = engine::BaseWeightBeforeAdding(shown);
+  step_ = step;
+}
+
+void WpxCanWeightLoan::Return() {
+  if (step_ < 1) return;
+  core::HistoryRecord& before = core::HistoryTable[step_ - 1];
+  if (engine::WeightBeforeAdding(before) == lent_[0] && engine::BaseWeightBeforeAdding(before) == lent_[1]) {
+    engine::WeightBeforeAdding(before) = kept_[0];
+    engine::BaseWeightBeforeAdding(before) = kept_[1];
+  }
+  step_ = -1;
+}
+
 bool WpxCorrectsInWindow(int coat_type) {
   return core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type);
 }
@@ -310,6 +331,8 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
       Optimize(job, ratio, ids, x, iterations);
   };
   auto optimise_append = [&]() {
+    WpxCanWeightLoan loan;
+    loan.Lend(t);
     return slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
                  : OptimizeAppend(job, ratio, ids, amounts, cur);
   };

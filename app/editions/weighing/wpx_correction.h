@@ -112,4 +112,23 @@ bool RunWpxCorrection(int job, const WpxCorrectionWindow& window);
 // own slot form.
 bool WpxCorrectsInWindow(int coat_type);
 
+// The add-only correction searches read the paint in the can off the trial they correct (the
+// step before the shown one), where the Re-Input windows keep it; this window keeps it as the
+// shown step's weight before adding (what the step before left in the cup). A loan shows the
+// step before the shown step's weights while a search reads them and gives it its own back
+// after, unless the step was read again from its file meanwhile.
+class WpxCanWeightLoan {
+ public:
+  WpxCanWeightLoan() = default;
+  WpxCanWeightLoan(const WpxCanWeightLoan&) = delete;
+  WpxCanWeightLoan& operator=(const WpxCanWeightLoan&) = delete;
+  ~WpxCanWeightLoan() { Return(); }
+  void Lend(int step);  // a step of 1 or more of HistoryTable; any other does nothing
+  void Return();
+
+ private:
+  int step_ = -1;
+  double kept_[2] = {}, lent_[2] = {};
+};
+
 }  // namespace app

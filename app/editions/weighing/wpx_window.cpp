@@ -502,15 +502,21 @@ void COrbanthDlgWPX::DrawProgress() {
   const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
   const int stage = core::CalcProgressBlock.CalcStage.load(std::memory_order_relaxed);
   std::string_view text;
-  if (status == core::kCalcRunning)
+  if (status == core::kCalcRunning) {
     text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
                                                                    : WpxStageText(stage, language);
-  else if (status == core::kCalcDone)
+    // A running tick counts itself before it draws, so that the first one clears the formula
+    // panel the toner and search-and-correction panels are drawn over.
+    if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
+  } else if (status == core::kCalcDone) {
+    // A run done before its first tick clears the panel too: its last drawing stays up under
+    // the completion's message.
+    if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
     text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
-  else
+  } else {
     text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
+  }
   DrawProgressPanel(text);
-  if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
 }
 
 void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
@@ -575,6 +581,7 @@ bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
 }
 
 void COrbanthDlgWPX::FinishToner(int job) {
+  can_loan_.Return();
   toner_ = false;
   if (!WpxFinishToner(job, toner_header_)) {
     const std::string_view text = WpxTonerNotAppendedText(core::CurrentLanguage);
@@ -583,6 +590,7 @@ void COrbanthDlgWPX::FinishToner(int job) {
 }
 
 void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
+  can_loan_.Return();
   toner_ = false;
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
@@ -1112,8 +1120,11 @@ void COrbanthDlgWPX::OnUpdate() {
   toner_header_ = WpxSaveHeader(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
   core::FirstTickFlag = -1;
   toner_ = true;
+  // An APPEND toner run adds to the paint the step before left in the cup.
+  if (core::CurrentCorrectionMix == 1) can_loan_.Lend(core::CurrentHistoryStep);
   core_.Calc().StartCorrectionThread(work);
   if (!core_.Calc().Active()) {
+    can_loan_.Return();
     toner_ = false;
     RefreshPanels();
   }

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_ids.h"
 #include "app/editions/weighing/wpx_lists.h"
 #include "app/editions/weighing/wpx_remaining.h"
@@ -241,6 +242,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool correction_confirm_ = false;     // the launched run is a correction: ask first
   bool toner_ = false;                  // the launched run is the automatic toner addition
   WpxSavedHeader toner_header_;
+  WpxCanWeightLoan can_loan_;  // an APPEND toner run's view of the paint in the cup
   std::string db_time_;
   std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
   std::string caption1_, caption2_, panel_text1_, folder_text_;

@@ -456,6 +456,41 @@ TEST_F(WpxWindowTest, ASlotScaleUpAddsEachLayerUpToItsOwnWeightSetting) {
   EXPECT_NE(core::HistoryTable[1].TrialKind, 1);
 }
 
+// An APPEND correction adds to what the step before left in the cup: the shown step's weight
+// before adding, not the weight the measured step itself started from.
+TEST_F(WpxWindowTest, AnAppendCorrectionAddsToThePaintLeftInTheCup) {
+  core::CurrentCorrectionMix = 1;  // APPEND
+  struct Case {
+    double first_before;  // what the first batch's step says was in the cup before it
+    double left;          // the remaining paint entered for the first batch
+  };
+  for (const Case c : {Case{0.0, 500.0}, Case{1000.0, 600.0}}) {
+    SCOPED_TRACE(c.first_before);
+    MeasuredFirstBatch(1);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.AppendMode = 0;  // "Append with Limit"
+    w.WarningMessage = 0;
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::WeightBeforeAdding(first) = c.first_before;
+    engine::FinalWeight(first) = c.left;
+    core::HistoryRecord& next = core::HistoryTable[1];
+    next = first;  // opened from the first batch, as the forward step opens it
+    next.TrialKind = -1;
+    next.TrialSpectra[0][0] = 0.0;
+    engine::WeightBeforeAdding(next) = c.left;
+    core::CurrentHistoryStep = 1;
+    std::vector<std::string> said;
+    ASSERT_TRUE(RunWpxCorrection(0, {[&](std::string_view text) { said.emplace_back(text); }, {}, {}}));
+    EXPECT_TRUE(said.empty()) << ::testing::PrintToString(said);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 1) << "the step is corrected";
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), c.first_before)
+        << "the first batch keeps its own";
+    const double total = engine::FinalWeight(core::HistoryTable[1]);
+    EXPECT_GE(total, c.left);
+    EXPECT_LE(total, 1000.0) << "never past the work's quantity";
+  }
+}
+
 TEST_F(WpxWindowTest, CorrectionRefusesACandidateAMeasuredStepAndAMissingTargetInTheLanguage) {
   struct Case {
     int step;  // shown: -1 the candidate view, 0 the measured first batch, 1 the step after it
@@ -1307,6 +1342,85 @@ TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
   std::memcpy(core::ColorantInfo, saved_info, sizeof saved_info);
   std::memcpy(core::ColorantCount, saved_counts, sizeof saved_counts);
   core::MeasureConditions.GeometryCount = geometries;
+}
+
+// Work 0 measured at its first batch, of which 600 g were left in the cup, and step 1 corrected:
+// an Update there adds colorant 7, which its usage string allows, to the two-coat formula.
+class WpxTonerTest : public WpxWindowTest {
+ protected:
+  void SetUp() override {
+    WpxWindowTest::SetUp();
+    std::memcpy(saved_info_, core::ColorantInfo, sizeof saved_info_);
+    std::memcpy(saved_counts_, core::ColorantCount, sizeof saved_counts_);
+    for (auto& n : core::ColorantCount) n = core::kColorantSlots;
+    std::memset(core::ColorantInfo, 0, sizeof core::ColorantInfo);
+    core::ColorantInfo[0][7][2] = '1';
+    real_prepare_ = true;
+    MeasuredFirstBatch(1);
+    engine::WeightBeforeAdding(core::HistoryTable[0]) = 1000.0;
+    engine::FinalWeight(core::HistoryTable[0]) = 600.0;  // the remaining paint entered
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::HistoryRecord& step1 = core::HistoryTable[1];
+    step1 = core::HistoryTable[0];
+    step1.TrialKind = 1;
+    engine::WeightBeforeAdding(step1) = 600.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  }
+  void TearDown() override {
+    std::memcpy(core::ColorantInfo, saved_info_, sizeof saved_info_);
+    std::memcpy(core::ColorantCount, saved_counts_, sizeof saved_counts_);
+    WpxWindowTest::TearDown();
+  }
+  static void FinishRun(testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    for (int tick = 0; tick < 4 && dlg.Core().Calc().Active(); ++tick) {
+      calc::WaitCalcWorker();
+      d.FireTimer(kWpxPollTimer);
+    }
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  }
+
+ private:
+  char saved_info_[core::kColorantCategories][core::kColorantSlots][32];
+  std::int32_t saved_counts_[core::kColorantCategories];
+};
+
+// An APPEND toner run's search reads the paint in the cup where the correction searches look
+// for it, the step before; that step keeps its own weight before adding in memory and file.
+TEST_F(WpxTonerTest, AnAppendRunSearchesOverThePaintLeftInTheCup) {
+  double seen = -1.0;
+  body_ = [&seen] { seen = engine::WeightBeforeAdding(core::HistoryTable[0]); };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    core::CurrentCorrectionMix = 1;  // APPEND
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    Release();
+    FinishRun(d, dlg);
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 1000.0);
+  });
+  EXPECT_DOUBLE_EQ(seen, 600.0) << "the search is given what is in the cup";
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 1000.0) << "stored as it was";
+}
+
+// The toner panel is drawn over the formula panel; the first tick of the run clears it, so
+// no line of the formula stays under the progress.
+TEST_F(WpxTonerTest, TheFirstTickClearsTheFormulaPanelUnderTheProgress) {
+  // In the total box of the formula panel, right of every line the toner panel draws.
+  constexpr int kX = 380, kY = 310;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    EXPECT_NE(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0)) << "the formula's total box";
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    ASSERT_TRUE(d.FireTimer(kWpxPollTimer));
+    EXPECT_EQ(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0));
+    Release();
+    FinishRun(d, dlg);
+  });
 }
 
 // The tool buttons that no click area reaches still answer their commands.
