@@ -383,8 +383,12 @@ bool COrbanthDlgRD::OnInitDialog() {
   // The cost files give the cost line its prices; a missing file reports itself.
   core::AccessCostData(core::kCostRead);
   core::DeltaEVariant = 3;
-  if (Policy().plant_face)
+  if (Policy().plant_face) {
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
+    // This face's CSV Out place lies where the weight edit stands on the other face: the weight
+    // takes the place of the hidden colour-material edit above it.
+    GetDlgItem(id::kBatchQuantity).MoveWindow(X(567), Y(311), X(57), Y(12));
+  }
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::PrimaryDataCheckActive.store(0);

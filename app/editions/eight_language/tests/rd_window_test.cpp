@@ -875,6 +875,31 @@ TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   EXPECT_TRUE(worker_.started.empty());
 }
 
+// The weight edit stands below the colour-material edit; on the plant face, where that edit is
+// hidden, it takes its place and leaves CSV Out's area free to be seen and clicked.
+TEST_F(RdWindowTest, TheWeightEditLeavesTheCsvOutAreaFree) {
+  const platform::gfx::Rect csv_out{1109, 653, 1224, 684};
+  for (const int edition : {5, 13}) {
+    core::EditionCode = edition;
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      platform::gfx::Rect weight = dlg.GetDlgItem(id::kBatchQuantity).GetWindowRect();
+      platform::gfx::Rect binder = dlg.GetDlgItem(id::kBinder).GetWindowRect();
+      dlg.ScreenToClient(&weight);
+      dlg.ScreenToClient(&binder);
+      EXPECT_TRUE(d.Visible(id::kBatchQuantity));
+      EXPECT_EQ(d.Visible(id::kBinder), edition == 5);
+      if (edition == 5) {
+        EXPECT_GT(weight.top, binder.top);
+      } else {
+        EXPECT_EQ(weight.top, binder.top);
+        const bool overlaps = weight.left < csv_out.right && csv_out.left < weight.right &&
+                              weight.top < csv_out.bottom && csv_out.top < weight.bottom;
+        EXPECT_FALSE(overlaps) << weight.left << "," << weight.top << "-" << weight.right << "," << weight.bottom;
+      }
+    });
+  }
+}
+
 // Held busy, the buttons, fields and every click region but 13 are taken and do nothing; the
 // paint line list shows the line in use again. Region 13 still reaches the calculation.
 TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInUse) {
