@@ -173,6 +173,13 @@ void CDBctlDialogRd::DrawStandInAreas(gfx::Canvas& dc) {
     const gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
     dc.FillSolidRect(r, gfx::RGB(70, 110, 150));
     dc.Draw3dRect(r, gfx::RGB(200, 200, 210), gfx::RGB(20, 20, 24));
+    // The dialog's own font is too wide for these places: a label is set smaller until it fits.
+    gfx::Font font;
+    font.face = "Arial";
+    for (font.height = 15; font.height > 9; --font.height) {
+      dc.SelectFont(font);
+      if (dc.GetTextExtent(a.caption).cx <= r.Width() - 6) break;
+    }
     gfx::Rect text = r;
     dc.DrawText(a.caption, text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }

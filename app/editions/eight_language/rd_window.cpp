@@ -1259,6 +1259,8 @@ void COrbanthDlgRD::RequestCalculation() {
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
+    // The caption names the correction just set; a run that follows repaints only its panels.
+    SetWindowText(Caption());
   }
   // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
   // work to convert start nothing.

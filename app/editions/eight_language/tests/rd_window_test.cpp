@@ -555,6 +555,24 @@ TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
   EXPECT_TRUE(prompts_.Texts().empty()) << "no conversion was tried";
 }
 
+// On the plant face a calculation press makes the work's correction APPEND before it starts
+// anything, and the caption says so at once, not only at the next repaint.
+TEST_F(RdWindowTest, ThePlantsCalculationPressShowsAppendInTheCaptionAtOnce) {
+  core::EditionCode = 13;
+  MeasuredFirstBatch();
+  core::WorkTable[0].CorrectionType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[0].TrialKind = 1;  // weighed, not measured: nothing starts
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    EXPECT_NE(dlg.GetWindowText().find("MODE REMAKE"), std::string::npos) << dlg.GetWindowText();
+    d.LeftClickAt({400, 680});
+    EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
+    EXPECT_NE(dlg.GetWindowText().find("MODE APPEND"), std::string::npos) << dlg.GetWindowText();
+  });
+  EXPECT_TRUE(worker_.started.empty());
+}
+
 // A remake work corrects its measured batch by its correction method with the remake's
 // settings stored first, and never formulates.
 TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates) {
