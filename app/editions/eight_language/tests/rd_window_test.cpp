@@ -738,6 +738,31 @@ TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
   });
 }
 
+// Without the installation's scale icon the kinds that clear around their panel draw the
+// weighing places again where they are clicked; the two-coat panel leaves the page's own.
+TEST_F(RdWindowTest, TheWeighingPlacesStayVisibleAroundAThreeCoatPanel) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Color stand_in = platform::gfx::RGB(70, 70, 90);
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 4;  // 3C: two blocks
+    dlg.DrawFormulaPanel();
+    int weigh_places = 0;
+    for (const gui::ClickArea& a : rd::kTwoBlockAreas) {
+      if (a.action != id::kWeighFirst && a.action != id::kWeighSecond) continue;
+      EXPECT_EQ(d.Pixel(a.rect.left + 1, a.rect.bottom - 1), stand_in) << a.action;
+      ++weigh_places;
+    }
+    EXPECT_EQ(weigh_places, 2);
+    w.CoatType = 0;  // 2C: one block, below the panel
+    dlg.DrawFormulaPanel();
+    dlg.Invalidate();
+    d.Paint();
+    const gui::ClickArea& first = rd::kOneBlockAreas[23];
+    ASSERT_EQ(first.action, id::kWeighFirst);
+    EXPECT_EQ(d.Pixel(first.rect.left + 1, first.rect.bottom - 1), stand_in);
+  });
+}
+
 // The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
 // shows there whole, over the page.
 TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
