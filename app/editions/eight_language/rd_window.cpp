@@ -1102,6 +1102,8 @@ void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
   KillTimer(kRdPollTimer);
   search_active_ = false;
   gate_.Leave(BusyActivity::kWorker);
+  // The hits stay candidates: a correction step shown while the search ran keeps its formula,
+  // where a calculation's end would put candidate 0, here the best hit, into it unasked.
   ReloadCurrentWork();
   UpdateTrialButtons();
   Invalidate();
