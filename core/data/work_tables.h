@@ -133,9 +133,6 @@ struct WorkRecord {
   // the formula that made it; other values correct nothing. Its place in the target record
   // is not settled, so it is held in memory only.
   std::int16_t CorrectionAutoMode;
-  // The variant of the automatic correction mode (0 or 1) that the second correction-mode
-  // dialog chooses; held in memory only like the mode flag beside it.
-  std::int32_t AutoModeVariant;
   // The colour-difference limits at 25, 45 and 75 degrees (dL*, da*, db*, dE*) that the
   // thickness simulation edits; held in memory only like the substrate name.
   float AngleDeltaLimits[3][4];

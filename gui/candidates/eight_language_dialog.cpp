@@ -302,8 +302,14 @@ void CZQCandidate2::OnPaint() {
   ++full_paints_;
   {
     ui::ClientDC dc(GetDlgItem(kAnchor));
-    if (!background_.IsNull())
+    if (!background_.IsNull()) {
       dc.BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
+    } else {
+      // Without the installation's picture the paging keys, OK and Return get plain places, so
+      // that they can be found; the select areas show their marks.
+      static constexpr const char* kLabels[6] = {"<", "<<", ">", ">>", "OK", "Return"};
+      for (int k = 0; k < 6; ++k) DrawStandInPlace(dc, kHitAreas[5 + k].r, kLabels[k]);
+    }
   }
   DrawSelectionMarks();
   const bool history = HistoryMode();

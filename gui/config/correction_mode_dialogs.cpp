@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <span>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
+#include "gui/common/picture_face.h"
 #include "gui/config/open.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
@@ -78,21 +80,45 @@ constexpr ui::DialogTemplate kTemplate2{kCorrectionMode2DialogId,
                                         kControls2,
                                         true};
 
-// A click area, bounds included, and the command it sends.
+// A click area, bounds included, the command it sends and the label a drawn face gives it.
 struct ClickArea {
   int left, top, right, bottom;
   int command;
+  const char* label;
 };
 constexpr ClickArea kAreas1[] = {
-    {82, 65, 423, 127, kAutoMode},         {82, 196, 423, 239, kAllCorrection},  {82, 257, 423, 301, kEffectRatioFix},
-    {82, 318, 423, 361, kEffectVolumeFix}, {82, 378, 423, 420, kEffectValueFix}, {82, 465, 192, 527, ui::IDOK},
-    {314, 465, 423, 527, ui::IDCANCEL},
+    {82, 65, 423, 127, kAutoMode, "Auto Mode"},
+    {82, 196, 423, 239, kAllCorrection, "All Correction"},
+    {82, 257, 423, 301, kEffectRatioFix, "Effect Ratio Fix"},
+    {82, 318, 423, 361, kEffectVolumeFix, "Effect Volume Fix"},
+    {82, 378, 423, 420, kEffectValueFix, "Effect Value Fix"},
+    {82, 465, 192, 527, ui::IDOK, "OK"},
+    {314, 465, 423, 527, ui::IDCANCEL, "Return"},
 };
 constexpr ClickArea kAreas2[] = {
-    {82, 67, 423, 125, kVariant0},        {82, 142, 423, 202, kVariant1},       {82, 250, 423, 310, kAutoMode},
-    {82, 360, 423, 403, kAllCorrection},  {82, 420, 423, 463, kEffectRatioFix}, {82, 480, 423, 523, kEffectVolumeFix},
-    {82, 540, 423, 583, kEffectValueFix}, {82, 630, 192, 693, ui::IDOK},        {314, 630, 423, 693, ui::IDCANCEL},
+    {82, 67, 423, 125, kVariant0, "for Labo."},
+    {82, 142, 423, 202, kVariant1, "for Batch Produce"},
+    {82, 250, 423, 310, kAutoMode, "Auto Mode"},
+    {82, 360, 423, 403, kAllCorrection, "All Correction"},
+    {82, 420, 423, 463, kEffectRatioFix, "Effect Ratio Fix"},
+    {82, 480, 423, 523, kEffectVolumeFix, "Effect Volume Fix"},
+    {82, 540, 423, 583, kEffectValueFix, "Effect Value Fix"},
+    {82, 630, 192, 693, ui::IDOK, "OK"},
+    {314, 630, 423, 693, ui::IDCANCEL, "Return"},
 };
+
+// Where the installation's picture is missing, each area is drawn as a labelled button beside
+// its lamp, so that the choices and OK and Return can be found.
+gfx::Image DrawnModeFace(std::span<const ClickArea> areas, int width, int height) {
+  std::vector<DrawnButton> buttons;
+  for (const ClickArea& a : areas) {
+    const gfx::Color fill = a.command == ui::IDOK       ? gfx::RGB(60, 140, 80)
+                            : a.command == ui::IDCANCEL ? gfx::RGB(150, 80, 70)
+                                                        : gfx::RGB(70, 110, 150);
+    buttons.push_back({{a.left, a.top, a.right, a.bottom}, a.label, fill});
+  }
+  return DrawnFace(width, height, "Correction Mode", buttons);
+}
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
 constexpr gfx::Color kModeLit = gfx::RGB(230, 230, 30);
@@ -147,12 +173,17 @@ bool CorrectionModeDialog::OnInitDialog() {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
     mode_ = w.JobInt16_5294[4];
     auto_flag_ = w.CorrectionAutoMode;
-    if (second_) variant_ = w.AutoModeVariant;
+    // The second dialog's variant is the work's laboratory or batch word, kept with its target.
+    if (second_) variant_ = w.JobMode;
   }
   picture_drawn_ = 0;
   picture_ = gfx::Image();
-  // A missing picture leaves the area as its frame; the lamps and areas still work.
   picture_.Load(platform::fs::HostPath(CorrectionModePicturePath(second_ ? 2 : 1, core::CurrentLanguage)));
+  if (picture_.IsNull()) {
+    const gfx::Rect client = GetDlgItem(kPicture).GetClientRect();
+    picture_ = second_ ? DrawnModeFace(kAreas2, client.Width(), client.Height())
+                       : DrawnModeFace(kAreas1, client.Width(), client.Height());
+  }
   return true;
 }
 
@@ -235,7 +266,7 @@ void CorrectionModeDialog::OnOK() {
     for (int i = 0; i < 4; ++i) w.JobInt16_5294[i] = 0;
     w.JobInt16_5294[4] = static_cast<std::int16_t>(mode_);
     w.CorrectionAutoMode = static_cast<std::int16_t>(auto_flag_);
-    if (second_) w.AutoModeVariant = variant_;
+    if (second_) w.JobMode = variant_;
     std::fill(std::begin(w.FormulaSlotFlags), std::end(w.FormulaSlotFlags), 0);
   }
   EndDialog(ui::IDOK);

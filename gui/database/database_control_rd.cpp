@@ -158,7 +158,31 @@ void CDBctlDialogRd::DrawBackgroundPicture() {
   auto dc = GetDlgItem(kPictureAnchor).GetDC();
   if (!picture_.IsNull()) picture_.Draw(*dc, 0, 0);
   if (!update_picture_.IsNull()) update_picture_.Draw(*dc, 700, 2);
+  if (picture_.IsNull()) DrawStandInAreas(*dc);
   pictures_drawn_ = true;
+}
+
+void CDBctlDialogRd::DrawStandInAreas(gfx::Canvas& dc) {
+  // Without the installation's picture each area that acts gets a labelled place, so that the
+  // commands can be found; the update area keeps its own picture where there is one.
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetTextColor(gfx::RGB(230, 230, 230));
+  for (const ClickArea& a : kDatabaseControlAreas) {
+    if (a.guard && !a.guard()) continue;
+    if (a.action == dbrd::kUpdate && !update_picture_.IsNull()) continue;
+    const gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
+    dc.FillSolidRect(r, gfx::RGB(70, 110, 150));
+    dc.Draw3dRect(r, gfx::RGB(200, 200, 210), gfx::RGB(20, 20, 24));
+    // The dialog's own font is too wide for these places: a label is set smaller until it fits.
+    gfx::Font font;
+    font.face = "Arial";
+    for (font.height = 15; font.height > 9; --font.height) {
+      dc.SelectFont(font);
+      if (dc.GetTextExtent(a.caption).cx <= r.Width() - 6) break;
+    }
+    gfx::Rect text = r;
+    dc.DrawText(a.caption, text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  }
 }
 
 void CDBctlDialogRd::DrawSpectralGraph() {

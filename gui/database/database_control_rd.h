@@ -46,15 +46,15 @@ bool PrivateSearchAreasAct();
 
 // The picture's nine areas (client pixels, borders included), each pressing its command.
 inline constexpr ClickArea kDatabaseControlAreas[] = {
-    {{820, 399, 923, 438}, dbrd::kRegisterArea},
-    {{115, 579, 215, 638}, dbrd::kRdmByCode},
-    {{231, 579, 331, 638}, dbrd::kRdmByColor},
-    {{404, 579, 504, 638}, dbrd::kPrivateByCode, &PrivateSearchAreasAct},
-    {{522, 579, 622, 638}, dbrd::kPrivateByColor, &PrivateSearchAreasAct},
-    {{692, 579, 792, 638}, dbrd::kAllByCode, &PrivateSearchAreasAct},
-    {{810, 579, 910, 638}, dbrd::kAllByColor, &PrivateSearchAreasAct},
-    {{820, 16, 923, 54}, dbrd::kReturn},
-    {{704, 5, 755, 57}, dbrd::kUpdate},
+    {{820, 399, 923, 438}, dbrd::kRegisterArea, nullptr, "Registration"},
+    {{115, 579, 215, 638}, dbrd::kRdmByCode, nullptr, "RDM DB Code"},
+    {{231, 579, 331, 638}, dbrd::kRdmByColor, nullptr, "RDM DB Color"},
+    {{404, 579, 504, 638}, dbrd::kPrivateByCode, &PrivateSearchAreasAct, "PRIVATE Code"},
+    {{522, 579, 622, 638}, dbrd::kPrivateByColor, &PrivateSearchAreasAct, "PRIVATE Color"},
+    {{692, 579, 792, 638}, dbrd::kAllByCode, &PrivateSearchAreasAct, "All Code"},
+    {{810, 579, 910, 638}, dbrd::kAllByColor, &PrivateSearchAreasAct, "All Color"},
+    {{820, 16, 923, 54}, dbrd::kReturn, nullptr, "Return"},
+    {{704, 5, 755, 57}, dbrd::kUpdate, nullptr, "Update"},
 };
 
 class CDBctlDialogRd : public platform::ui::Dialog {
@@ -69,6 +69,7 @@ class CDBctlDialogRd : public platform::ui::Dialog {
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void DrawBackgroundPicture();
   void DrawSpectralGraph();
+  void DrawStandInAreas(platform::gfx::Canvas& dc);
 
   void OnButtonRegistration() {}
   void OnReturn() { OnCancel(); }

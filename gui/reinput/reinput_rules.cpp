@@ -500,11 +500,11 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   job.coat_type = work.CoatType;
   job.addition_work = work.CorrectionType == 1;
   job.append = job.addition_work && !policy.convert && !policy.forces_remake;
-  job.mode_locked = work.AutoModeVariant != 0;
+  job.mode_locked = work.JobMode != 0;
   job.trial = policy.convert ? -1 : trial;
-  // The edition forms add to the first batch while the work's addition reference (the
-  // variant of its correction mode) is 0, else to the trial before, as the others always do.
-  const bool onto_first = policy.reference_first_batch && work.AutoModeVariant == 0;
+  // The edition forms add to the first batch while the work's addition reference (its
+  // laboratory word, the variant of its correction mode) is 0, else to the trial before, as the others always do.
+  const bool onto_first = policy.reference_first_batch && work.JobMode == 0;
   job.reference_trial = job.trial >= 1 ? (onto_first ? 0 : job.trial - 1) : -1;
   const ReinputEditionFace* face = ReinputEditionFaceOf(core::EditionCode);
   job.opens_as_formula = job.append && policy.picture_entry && face && face->first_addition_as_formula && trial == 0;

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/fs/fs.h"
 #include "platform/ui/detail.h"
@@ -158,8 +159,19 @@ namespace {
 // The system names its folders in the drive-letter form ("C:\Corvane\Line4"); the dialog
 // opens on the host folder that form stands for and hands back the form the system stores,
 // so that a path kept in the settings opens the next pick where this one ended.
+// A folder that is not there opens on its nearest existing parent, as a Windows dialog opens on
+// a folder of its own: Qt would show the working folder and offer the missing folder's last
+// name as the file name.
 QString StartFolder(const std::string& initial) {
-  return initial.empty() ? QString() : QString::fromStdString(fs::HostPath(initial).string());
+  if (initial.empty()) return QString();
+  std::filesystem::path folder = fs::HostPath(initial);
+  std::error_code ec;
+  while (!folder.empty() && !std::filesystem::is_directory(folder, ec)) {
+    std::filesystem::path parent = folder.parent_path();
+    if (parent == folder) break;
+    folder = std::move(parent);
+  }
+  return QString::fromStdString(folder.string());
 }
 std::string Chosen(const QString& host) { return fs::SystemPath(host.toStdString()); }
 }  // namespace

@@ -90,6 +90,7 @@ namespace {
 constexpr std::uint32_t kPx = ui::kPixels;
 constexpr std::uint32_t kHide = ui::kHidden | kPx;
 constexpr gfx::Color kBackground = gfx::RGB(45, 45, 45);
+constexpr gfx::Color kStandInFill = gfx::RGB(70, 70, 90);  // a region's place where the picture is missing
 constexpr const char* kFolder = "C:\\Corvane\\TL_RDM\\";
 
 // Template 222 is 635 x 346 dialog units of "Arial" 11 point; the page picture and its click
@@ -383,8 +384,12 @@ bool COrbanthDlgRD::OnInitDialog() {
   // The cost files give the cost line its prices; a missing file reports itself.
   core::AccessCostData(core::kCostRead);
   core::DeltaEVariant = 3;
-  if (Policy().plant_face)
+  if (Policy().plant_face) {
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
+    // This face's CSV Out place lies where the weight edit stands on the other face: the weight
+    // takes the place of the hidden colour-material edit above it.
+    GetDlgItem(id::kBatchQuantity).MoveWindow(X(567), Y(311), X(57), Y(12));
+  }
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
   core::PrimaryDataCheckActive.store(0);
@@ -482,7 +487,7 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
       if (a.caption.empty() || (a.guard && !a.guard())) continue;
       const gui::ClickRect& rect = a.rect;
       if (rect.bottom <= rect.top) continue;
-      dc.FillSolidRect(gfx::Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, gfx::RGB(70, 70, 90));
+      dc.FillSolidRect(gfx::Rect{rect.left, rect.top, rect.right + 1, rect.bottom + 1}, kStandInFill);
       dc.TextOut(rect.left + 4, rect.top + 3, a.caption);
     }
   }
@@ -600,11 +605,26 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   };
   gui::panels::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
                                    core::IsSolid(w.CoatType));
-  if (!images_[10].IsNull())
+  if (!images_[10].IsNull()) {
     for (int top : formula_model_.icon_tops)
       if (top != 0)
         fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
                    gfx::SRCCOPY);
+  } else if (formula_model_.wide_clear) {
+    // Without the installation's scale icon the black area around these kinds would hide the
+    // page's weighing places: they are drawn again where they are clicked.
+    fd->SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
+    fd->SetBkMode(gfx::TRANSPARENT);
+    fd->SetTextColor(gfx::RGB(220, 220, 220));
+    for (const gui::ClickArea& a : rd::ClickAreasOf(blocks_)) {
+      if ((a.action != rd_ids::kWeighFirst && a.action != rd_ids::kWeighSecond) || a.rect.bottom <= a.rect.top)
+        continue;
+      const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - Y(45);
+      fd->FillSolidRect(gfx::Rect{x, y, x + a.rect.right - a.rect.left + 1, y + a.rect.bottom - a.rect.top + 1},
+                        kStandInFill);
+      fd->TextOut(x + 4, y + 3, a.caption);
+    }
+  }
   DrawCoatTypeBitmap();
 }
 
@@ -1082,6 +1102,8 @@ void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
   KillTimer(kRdPollTimer);
   search_active_ = false;
   gate_.Leave(BusyActivity::kWorker);
+  // The hits stay candidates: a correction step shown while the search ran keeps its formula,
+  // where a calculation's end would put candidate 0, here the best hit, into it unasked.
   ReloadCurrentWork();
   UpdateTrialButtons();
   Invalidate();
@@ -1255,6 +1277,8 @@ void COrbanthDlgRD::RequestCalculation() {
   if (Policy().plant_correction) {
     rd::SetPlantCorrectionClasses(w);
     core::AccessTargetData(work, core::kTargetWrite);
+    // The caption names the correction just set; a run that follows repaints only its panels.
+    SetWindowText(Caption());
   }
   // Only a correction of a measured step or a new formulation starts; an unmeasured step and a
   // work to convert start nothing.

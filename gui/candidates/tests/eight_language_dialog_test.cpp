@@ -44,6 +44,22 @@ TEST_F(EightLanguageListTest, OnePaintDrawsTheFaceOnce) {
   });
 }
 
+// Without the installation's picture the paging keys, OK and Return are drawn in their places.
+TEST_F(EightLanguageListTest, WithoutItsPictureTheCommandPlacesAreDrawn) {
+  CZQCandidate2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Color stand_in = gfx::RGB(90, 88, 92);
+    for (const HitArea& a : kHitAreas) {
+      const gfx::Color c = d.Pixel(a.r.left + 3, a.r.top + 3);
+      if (a.command == 1 || a.command == 2 || (a.command >= kPageBack5 && a.command <= kPageForward5)) {
+        EXPECT_EQ(c, stand_in) << a.command;
+      }
+    }
+    EXPECT_NE(d.Pixel(1140, 300), stand_in);
+    d.LeftClickAt({1253, 699});
+  });
+}
+
 TEST_F(EightLanguageListTest, SelectOnlyChoosesAndOkAdopts) {
   CZQCandidate2 dlg;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {

@@ -37,7 +37,7 @@ class CorrectionModeTest : public gui::testing::DriveRootTest {
     work().JobInt16_5294[3] = 9;
     work().JobInt16_5294[4] = 2;
     work().CorrectionAutoMode = 1;
-    work().AutoModeVariant = 0;
+    work().JobMode = 0;
     std::fill(std::begin(work().FormulaSlotFlags), std::end(work().FormulaSlotFlags), 1);
   }
   static core::WorkRecord& work() { return core::WorkTable[3]; }
@@ -115,7 +115,7 @@ TEST_F(CorrectionModeTest, TheSecondDialogsVariantOnlyForTheFirstTrials) {
       d.LeftClickAt({100, 650});
     });
     EXPECT_EQ(work().JobInt16_5294[4], kAllCorrectionMode);
-    EXPECT_EQ(work().AutoModeVariant, 0);
+    EXPECT_EQ(work().JobMode, 0);
   }
   core::CurrentHistoryStep = 1;
   CCorrectionModeRDM2 dlg;
@@ -126,8 +126,22 @@ TEST_F(CorrectionModeTest, TheSecondDialogsVariantOnlyForTheFirstTrials) {
     d.LeftClickAt({200, 280});  // Auto Mode
     d.LeftClickAt({100, 650});
   });
-  EXPECT_EQ(work().AutoModeVariant, 1);
+  EXPECT_EQ(work().JobMode, 1);
   EXPECT_EQ(work().CorrectionAutoMode, 0);
+}
+
+// Without the installation's picture every area is a labelled button beside its lamp.
+TEST_F(CorrectionModeTest, WithoutItsPictureTheAreasAreDrawnAsButtons) {
+  CCorrectionModeRDM2 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Pixel(86, 71), gfx::RGB(70, 110, 150));    // for Labo.
+    EXPECT_EQ(d.Pixel(86, 544), gfx::RGB(70, 110, 150));   // Effect Value Fix
+    EXPECT_EQ(d.Pixel(86, 634), gfx::RGB(60, 140, 80));    // OK
+    EXPECT_EQ(d.Pixel(318, 634), gfx::RGB(150, 80, 70));   // Return
+    EXPECT_NE(d.Pixel(250, 610), gfx::RGB(70, 110, 150));  // between the areas
+    EXPECT_EQ(Lamp(d, kModeLamp0 + 2), kModeLit);
+    d.LeftClickAt({318, 634});
+  });
 }
 
 TEST_F(CorrectionModeTest, PicturesByLanguage) {

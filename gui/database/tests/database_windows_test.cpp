@@ -1115,6 +1115,23 @@ TEST_F(EightLanguageTest, JoinedSearchListsGeneralHitsFirstAndRegionsFollowTheEd
   EXPECT_EQ(dlg.picture_path(), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_ENG.BMP");
 }
 
+// Without the installation's picture each area that acts is drawn as a place to click; the
+// private and joined searches only where the edition has them.
+TEST_F(EightLanguageTest, WithoutItsPictureTheActingAreasAreDrawn) {
+  for (const int edition : {5, 13}) {
+    core::EditionCode = edition;
+    CDBctlDialogRd dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (const ClickArea& a : kDatabaseControlAreas) {
+        const bool acts = !a.guard || a.guard();
+        const bool drawn = d.Pixel(a.rect.left + 3, a.rect.top + 3) == gfx::RGB(70, 110, 150);
+        EXPECT_EQ(drawn, acts) << edition << " " << a.caption;
+      }
+      d.Escape();
+    });
+  }
+}
+
 TEST(EightLanguageWindow, PicturePaths) {
   EXPECT_EQ(DatabaseControlPicturePath(5, 2), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_ENG.BMP");
   EXPECT_EQ(DatabaseControlPicturePath(5, 7), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_RUS.BMP");

@@ -43,7 +43,7 @@ class ReinputDialogTest : public gui::testing::DriveRootTest {
     core::WorkRecord& w = core::WorkTable[1];
     w.CoatType = 0;
     w.CorrectionType = 0;
-    w.AutoModeVariant = 0;
+    w.JobMode = 0;
     w.CalculationMode = 0;
     for (int k = 0; k < 6; ++k) std::snprintf(core::ColorantName[0][k], 64, "Absorption %d", k);
     std::snprintf(core::ColorantName[1][2], 64, "Alu Coarse");
@@ -751,7 +751,7 @@ TEST_F(ReinputDialogTest, LayeredFormsOpenTheWeightsTheEntryNeeds) {
       SCOPED_TRACE(::testing::Message() << "coat " << coat << " correction " << c.correction << " Qt " << c.quantity);
       core::WorkTable[1].CoatType = static_cast<std::int16_t>(coat);
       core::WorkTable[1].CorrectionType = static_cast<std::int16_t>(c.correction);
-      core::WorkTable[1].AutoModeVariant = static_cast<std::int16_t>(c.mode_variant);
+      core::WorkTable[1].JobMode = static_cast<std::int16_t>(c.mode_variant);
       std::unique_ptr<ReinputDialog> dlg;
       if (coat == 4)
         dlg = std::make_unique<CReinput4>();

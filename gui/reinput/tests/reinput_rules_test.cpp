@@ -658,7 +658,7 @@ TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
       {&kLayeredPolicy, 0, true, 0, -1},          {&kLayeredPolicy, 3, true, 3, 2, 1},
   };
   for (const Case& c : cases) {
-    w.AutoModeVariant = c.addition_reference;
+    w.JobMode = c.addition_reference;
     const ReinputJob job = JobFor(*c.policy, w, c.trial);
     EXPECT_EQ(job.append, c.append);
     EXPECT_EQ(job.trial, c.trial_after);

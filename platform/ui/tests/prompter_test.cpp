@@ -159,6 +159,20 @@ TEST_F(QtPickers, HandBackTheSystemsPathForm) {
   EXPECT_EQ(prompter_.PickFolder({}), std::nullopt);
 }
 
+// A start folder that is not there opens on its nearest existing parent, with no name typed in:
+// the missing folder's last name is no file to open.
+TEST_F(QtPickers, AMissingStartFolderOpensOnItsNearestParent) {
+  QString opened_on, typed = "unread";
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    opened_on = dlg.directory().absolutePath();
+    if (auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit")) typed = edit->text();
+    dlg.reject();
+  });
+  EXPECT_EQ(prompter_.PickFile({.initial_folder = "C:\\Data\\formula\\in\\", .initial_name = "*.csv"}), std::nullopt);
+  EXPECT_EQ(opened_on.toStdString(), (root_ / "C" / "Data").string());
+  EXPECT_EQ(typed.toStdString(), "");
+}
+
 // A picker opened with "*.spi" as its name, as the camera import opens it, lists the .spi
 // files only and offers no file name that Open would hand back.
 TEST_F(QtPickers, WildcardInitialNameListsOnlyItsFiles) {

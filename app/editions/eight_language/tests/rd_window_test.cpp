@@ -555,6 +555,24 @@ TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
   EXPECT_TRUE(prompts_.Texts().empty()) << "no conversion was tried";
 }
 
+// On the plant face a calculation press makes the work's correction APPEND before it starts
+// anything, and the caption says so at once, not only at the next repaint.
+TEST_F(RdWindowTest, ThePlantsCalculationPressShowsAppendInTheCaptionAtOnce) {
+  core::EditionCode = 13;
+  MeasuredFirstBatch();
+  core::WorkTable[0].CorrectionType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryTable[0].TrialKind = 1;  // weighed, not measured: nothing starts
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    EXPECT_NE(dlg.GetWindowText().find("MODE REMAKE"), std::string::npos) << dlg.GetWindowText();
+    d.LeftClickAt({400, 680});
+    EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
+    EXPECT_NE(dlg.GetWindowText().find("MODE APPEND"), std::string::npos) << dlg.GetWindowText();
+  });
+  EXPECT_TRUE(worker_.started.empty());
+}
+
 // A remake work corrects its measured batch by its correction method with the remake's
 // settings stored first, and never formulates.
 TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates) {
@@ -720,6 +738,31 @@ TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
   });
 }
 
+// Without the installation's scale icon the kinds that clear around their panel draw the
+// weighing places again where they are clicked; the two-coat panel leaves the page's own.
+TEST_F(RdWindowTest, TheWeighingPlacesStayVisibleAroundAThreeCoatPanel) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const platform::gfx::Color stand_in = platform::gfx::RGB(70, 70, 90);
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 4;  // 3C: two blocks
+    dlg.DrawFormulaPanel();
+    int weigh_places = 0;
+    for (const gui::ClickArea& a : rd::kTwoBlockAreas) {
+      if (a.action != id::kWeighFirst && a.action != id::kWeighSecond) continue;
+      EXPECT_EQ(d.Pixel(a.rect.left + 1, a.rect.bottom - 1), stand_in) << a.action;
+      ++weigh_places;
+    }
+    EXPECT_EQ(weigh_places, 2);
+    w.CoatType = 0;  // 2C: one block, below the panel
+    dlg.DrawFormulaPanel();
+    dlg.Invalidate();
+    d.Paint();
+    const gui::ClickArea& first = rd::kOneBlockAreas[23];
+    ASSERT_EQ(first.action, id::kWeighFirst);
+    EXPECT_EQ(d.Pixel(first.rect.left + 1, first.rect.bottom - 1), stand_in);
+  });
+}
+
 // The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
 // shows there whole, over the page.
 TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {
@@ -873,6 +916,31 @@ TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
   EXPECT_TRUE(worker_.started.empty());
+}
+
+// The weight edit stands below the colour-material edit; on the plant face, where that edit is
+// hidden, it takes its place and leaves CSV Out's area free to be seen and clicked.
+TEST_F(RdWindowTest, TheWeightEditLeavesTheCsvOutAreaFree) {
+  const platform::gfx::Rect csv_out{1109, 653, 1224, 684};
+  for (const int edition : {5, 13}) {
+    core::EditionCode = edition;
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      platform::gfx::Rect weight = dlg.GetDlgItem(id::kBatchQuantity).GetWindowRect();
+      platform::gfx::Rect binder = dlg.GetDlgItem(id::kBinder).GetWindowRect();
+      dlg.ScreenToClient(&weight);
+      dlg.ScreenToClient(&binder);
+      EXPECT_TRUE(d.Visible(id::kBatchQuantity));
+      EXPECT_EQ(d.Visible(id::kBinder), edition == 5);
+      if (edition == 5) {
+        EXPECT_GT(weight.top, binder.top);
+      } else {
+        EXPECT_EQ(weight.top, binder.top);
+        const bool overlaps = weight.left < csv_out.right && csv_out.left < weight.right &&
+                              weight.top < csv_out.bottom && csv_out.top < weight.bottom;
+        EXPECT_FALSE(overlaps) << weight.left << "," << weight.top << "-" << weight.right << "," << weight.bottom;
+      }
+    });
+  }
 }
 
 // Held busy, the buttons, fields and every click region but 13 are taken and do nothing; the
