@@ -351,6 +351,17 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     DrawStartupPanel();
     return;
   }
+  const gui::panels::TabletFormulaView v = FormulaListView();
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawSummaryPanel();
+  DrawPicturePanel();
+  DrawDifferenceGraph();
+  DrawTrialProgressGraph();
+}
+
+gui::panels::TabletFormulaView COrbanthDlgKVRS::FormulaListView() {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];
   gui::panels::TabletFormulaView v;
@@ -377,20 +388,13 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     v.batch = engine::BatchSize(w);
     v.has_reflectance = out.PredictedSpectra[0][0] != 0.0f;
     v.origin_mark = out.OutputMark5 == 1 ? 0 : 1;
-    v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
-               Text(out.HeaderText5)};
+    v.terms = TabletTerms(out);
     for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
     // The shown comment is left clean past its end.
     std::fill(std::find(std::begin(out.Comment), std::end(out.Comment), '\0'), std::end(out.Comment), '\0');
     v.comment = Text(out.Comment);
   }
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
-  DrawSummaryPanel();
-  DrawPicturePanel();
-  DrawDifferenceGraph();
-  DrawTrialProgressGraph();
+  return v;
 }
 
 void COrbanthDlgKVRS::DrawPicturePanel() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/editions/tablet/tablet_print.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/scripted_worker.h"
@@ -451,6 +452,29 @@ TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
     EXPECT_EQ(std::string(comment), "ab");
     EXPECT_TRUE(
         std::all_of(comment + 2, comment + sizeof core::OutputTable[0].Comment, [](char ch) { return ch == 0; }));
+  });
+}
+
+// The candidate's database texts stand under the same captions on the formula list as on the
+// print: the third header text (the code a search found) is the first term.
+TEST_F(TabletWindowTest, TheFormulaListShowsTheCandidatesTermsInThePrintsOrder) {
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    platform::text::CopyToField("Orange red solid", o.HeaderText1);
+    platform::text::CopyToField("", o.HeaderText2);
+    platform::text::CopyToField("DEMO-001", o.HeaderText3);
+    platform::text::CopyToField("MAKER", o.HeaderText4);
+    platform::text::CopyToField("M-7", o.HeaderText5);
+    const std::array<std::string, 5> terms = dlg.FormulaListView().terms;
+    EXPECT_EQ(terms, (std::array<std::string, 5>{"DEMO-001", "Orange red solid", "", "MAKER", "M-7"}));
+    o.PredictedSpectra[0][0] = 0.3;  // with results the print's foot takes the candidate's terms
+    const std::vector<TwipsPrintLine> sheet = BuildTabletPrintSheet();
+    std::vector<std::string> foot;
+    for (const TwipsPrintLine& l : sheet)
+      if (l.k >= 34 && l.k < 39) foot.push_back(l.text.substr(l.text.find(": ") + 2));
+    EXPECT_EQ(foot, std::vector<std::string>(terms.begin(), terms.end()));
   });
 }
 
