@@ -176,11 +176,16 @@ std::string Text(const char (&field)[N]) {
 }
 
 // The coat type of the sample on screen: a trial is the work's; a candidate is the one it was
-// found or computed for, the work's when it carries none.
+// found or computed for, the work's when it carries none. A slot that no search or calculation
+// has filled carries none, so a solid work shows as solid before its first result.
 int ShownCoatType(const core::WorkRecord& w) {
   if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) return w.CoatType;
-  const int own =
-      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const auto used = [](const auto& ids) {
+    return std::any_of(std::begin(ids), std::end(ids), [](int i) { return i >= 0; });
+  };
+  if (!used(out.Formula.Ids) && !used(out.Slots.Ids) && out.PredictedSpectra[0][0] == 0.0f) return w.CoatType;
+  const int own = database::OutputCoatType(out);
   return core::IsCoatFree(own) ? w.CoatType : own;
 }
 

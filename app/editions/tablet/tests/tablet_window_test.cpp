@@ -591,16 +591,22 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
 }
 
 // A candidate shows as the coat type it was found for; one without a coat type as the work's;
-// a work without a coat type takes its candidate's formula panel.
+// a work without a coat type takes its candidate's formula panel; a slot nothing has filled yet
+// shows as the work's.
 TEST_F(TabletWindowTest, PanelsOfACandidateFollowTheCandidatesCoatType) {
   struct Case {
     int work_coat, candidate_coat;
     bool flop_column;  // the difference graph's lightness-flop column (not for a solid)
     bool coat_titles;  // the formula panel of two coats
+    bool filled = true;
   };
-  const Case cases[] = {{3, 0, true, false}, {0, 3, false, false}, {3, -1, false, false}, {-1, 4, true, true}};
+  const Case cases[] = {{3, 0, true, false},
+                        {0, 3, false, false},
+                        {3, -1, false, false},
+                        {-1, 4, true, true},
+                        {3, 0, false, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.work_coat << " " << c.candidate_coat);
+    SCOPED_TRACE(::testing::Message() << c.work_coat << " " << c.candidate_coat << " " << c.filled);
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = c.work_coat;
     for (auto& g : w.TargetSpectra) g.fill(0.5);
@@ -608,7 +614,8 @@ TEST_F(TabletWindowTest, PanelsOfACandidateFollowTheCandidatesCoatType) {
     ClearStoredHistory();
     core::ClearOutputData(0);
     database::OutputCoatType(core::OutputTable[0]) = static_cast<std::int16_t>(c.candidate_coat);
-    for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.4);
+    if (c.filled)
+      for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.4);
     ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
     RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);
