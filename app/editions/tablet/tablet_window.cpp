@@ -969,10 +969,15 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
                                    : button == id::kSimulation
                                        ? &gui::simulation::RunCompactSimulation
                                        : std::function<int()>(&gui::simulation::RunCompactSimulationAsSet);
+  const bool candidate = core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps;
+  int answer = ui::IDCANCEL;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
+    answer = RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
   }
+  // The dialog leaves a candidate's new batch in the work: it is stored with the candidate, so
+  // that the grams typed are still the grams shown when the work is opened again.
+  if (answer == ui::IDOK && candidate) core::AccessTargetData(CurrentWorkIndex(), core::kTargetWrite);
   if (first) ShowWork();
   DrawBusyText(0);
   DrawFormulaList();
