@@ -297,21 +297,33 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   std::vector<Drawn> swatches;
   int number = 0;
   double total = 0.0;
+  // Text stands on black until the first box; after it on what lies beneath, since filling the
+  // box's rows leaves its last grey as the background colour.
+  bool after_box = false;
+  const auto background = [&] {
+    if (after_box) {
+      dc.SetBkMode(gfx::TRANSPARENT);
+    } else {
+      dc.SetBkColor(kBlack);
+      dc.SetBkMode(gfx::OPAQUE);
+    }
+  };
   auto line = [&](int row, const PanelLine& p) {
     const double grams = p.percent * v.batch / 100.0;
     total += grams;
-    dc.SetBkMode(gfx::OPAQUE);
+    background();
     dc.SetTextColor(gfx::RGB(120, 210, 210));
     dc.TextOut(x, row * l, TabletFormulaLine(++number, Name(p.category, p.id), grams, v.decimal_mode));
     if (p.category >= 0) swatches.push_back({row, p});
   };
   auto coat_title = [&](int y, const char* text) {
-    dc.SetBkMode(gfx::OPAQUE);
+    background();
     dc.SetTextColor(gfx::RGB(170, 170, 170));
     dc.TextOut(58, y, text);
   };
   auto close_coat = [&](int box_top, bool dark) {
     CoatBox(dc, client, box_top, total, v, t, dark);
+    after_box = true;
     total = 0.0;
     number = 0;
   };

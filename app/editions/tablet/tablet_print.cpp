@@ -1,6 +1,7 @@
 #include "app/editions/tablet/tablet_print.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 #include <string>
 
@@ -80,7 +81,15 @@ struct Sheet {
   }
 };
 
+template <class Record>
+std::array<std::string, 5> TermsOf(const Record& r) {
+  return {Field(r.HeaderText3), Field(r.HeaderText1), Field(r.HeaderText2), Field(r.HeaderText4), Field(r.HeaderText5)};
+}
+
 }  // namespace
+
+std::array<std::string, 5> TabletTerms(const core::WorkRecord& w) { return TermsOf(w); }
+std::array<std::string, 5> TabletTerms(const core::OutputRecord& out) { return TermsOf(out); }
 
 std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
@@ -178,16 +187,11 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
     s.Totals(true);
   }
 
-  // The foot: the work's terms while it has no results to show, else the candidate's, in the
-  // order of the term captions (the third header text is the first term).
+  // The foot: the work's terms while it has no results to show, else the candidate's.
   s.k = kFootRow;
   const bool work_terms = !history && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
-  const std::string terms[5] = {work_terms ? Field(w.HeaderText3) : Field(out.HeaderText3),
-                                work_terms ? Field(w.HeaderText1) : Field(out.HeaderText1),
-                                work_terms ? Field(w.HeaderText2) : Field(out.HeaderText2),
-                                work_terms ? Field(w.HeaderText4) : Field(out.HeaderText4),
-                                work_terms ? Field(w.HeaderText5) : Field(out.HeaderText5)};
-  for (int t = 0; t < 5; ++t)
+  const std::array<std::string, 5> terms = work_terms ? TabletTerms(w) : TabletTerms(out);
+  for (std::size_t t = 0; t < 5; ++t)
     s.Add(kLineX, Format("%20s: %s", Field(core::SettingsBlock.TermCaptions[t]).c_str(), Cut(terms[t], 24).c_str()));
   const auto comment = [&](int line) {
     return platform::text::FromField(std::span<const char>(out.Comment + 30 * line, 30));

@@ -4,9 +4,16 @@
 // grams by coat, totals and the batch weight, the five terms and a three-line comment. The
 // rows are a fixed grid; nothing is measured against the paper.
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "app/mainwindow/tools/twips_print.h"
+
+namespace core {
+struct WorkRecord;
+struct OutputRecord;
+}  // namespace core
 
 namespace app {
 
@@ -15,6 +22,11 @@ namespace app {
 // CurrentWeightDecimals (0 one decimal, 1 two, 2 three, others one). A candidate is laid out
 // by its own coat type, a step by the work's; the work's coat type is left as it is.
 std::vector<TwipsPrintLine> BuildTabletPrintSheet();
+
+// A work's or a candidate's five terms in the order of the term captions: the third header
+// text is the first term. The print and the formula panel show them alike.
+std::array<std::string, 5> TabletTerms(const core::WorkRecord& w);
+std::array<std::string, 5> TabletTerms(const core::OutputRecord& out);
 
 // The printer dialog, then the sheet; false when nothing was printed.
 bool PrintTabletFormulation();

@@ -176,11 +176,16 @@ std::string Text(const char (&field)[N]) {
 }
 
 // The coat type of the sample on screen: a trial is the work's; a candidate is the one it was
-// found or computed for, the work's when it carries none.
+// found or computed for, the work's when it carries none. A slot that no search or calculation
+// has filled carries none, so a solid work shows as solid before its first result.
 int ShownCoatType(const core::WorkRecord& w) {
   if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) return w.CoatType;
-  const int own =
-      database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
+  core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+  const auto used = [](const auto& ids) {
+    return std::any_of(std::begin(ids), std::end(ids), [](int i) { return i >= 0; });
+  };
+  if (!used(out.Formula.Ids) && !used(out.Slots.Ids) && out.PredictedSpectra[0][0] == 0.0f) return w.CoatType;
+  const int own = database::OutputCoatType(out);
   return core::IsCoatFree(own) ? w.CoatType : own;
 }
 
@@ -351,6 +356,17 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     DrawStartupPanel();
     return;
   }
+  const gui::panels::TabletFormulaView v = FormulaListView();
+  ui::Window panel = GetDlgItem(id::kInformationPanel);
+  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
+  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
+  DrawSummaryPanel();
+  DrawPicturePanel();
+  DrawDifferenceGraph();
+  DrawTrialProgressGraph();
+}
+
+gui::panels::TabletFormulaView COrbanthDlgKVRS::FormulaListView() {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];
   gui::panels::TabletFormulaView v;
@@ -377,20 +393,13 @@ void COrbanthDlgKVRS::DrawFormulaList() {
     v.batch = engine::BatchSize(w);
     v.has_reflectance = out.PredictedSpectra[0][0] != 0.0f;
     v.origin_mark = out.OutputMark5 == 1 ? 0 : 1;
-    v.terms = {Text(out.HeaderText1), Text(out.HeaderText2), Text(out.HeaderText3), Text(out.HeaderText4),
-               Text(out.HeaderText5)};
+    v.terms = TabletTerms(out);
     for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
     // The shown comment is left clean past its end.
     std::fill(std::find(std::begin(out.Comment), std::end(out.Comment), '\0'), std::end(out.Comment), '\0');
     v.comment = Text(out.Comment);
   }
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
-  DrawSummaryPanel();
-  DrawPicturePanel();
-  DrawDifferenceGraph();
-  DrawTrialProgressGraph();
+  return v;
 }
 
 void COrbanthDlgKVRS::DrawPicturePanel() {
@@ -960,10 +969,15 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
                                    : button == id::kSimulation
                                        ? &gui::simulation::RunCompactSimulation
                                        : std::function<int()>(&gui::simulation::RunCompactSimulationAsSet);
+  const bool candidate = core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps;
+  int answer = ui::IDCANCEL;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
+    answer = RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
   }
+  // The dialog leaves a candidate's new batch in the work: it is stored with the candidate, so
+  // that the grams typed are still the grams shown when the work is opened again.
+  if (answer == ui::IDOK && candidate) core::AccessTargetData(CurrentWorkIndex(), core::kTargetWrite);
   if (first) ShowWork();
   DrawBusyText(0);
   DrawFormulaList();

@@ -20,6 +20,7 @@
 #include "app/mainwindow/tools/maker_lists.h"
 #include "calc/startup_loader.h"
 #include "gui/panels/tablet_difference_graph.h"
+#include "gui/panels/tablet_panels.h"
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -259,6 +260,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
   // The information frame's contents.
   void DrawFormulaList();
+  // What the formula list shows of the current work (the shown candidate's comment is cleaned first).
+  gui::panels::TabletFormulaView FormulaListView();
   void DrawStageProgress(std::string_view title, bool slot_form);
   void DrawBusyText(int kind);
   void DrawStartupPanel();

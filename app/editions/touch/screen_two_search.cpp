@@ -300,6 +300,9 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   const int n = RankHits(std::move(merged), work);
   if (n == 0) {
     core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
+    // The result panels read their texts from the table: it follows the cleared results, so
+    // no code or unique code of an earlier search stands under an empty result.
+    database::BuildHitTextTable(core::kOutputCount);
     return ScreenTwoSearchEnd::kNoData;
   }
   if (!StoreResults(work, n)) return ScreenTwoSearchEnd::kUnreadable;

@@ -231,7 +231,10 @@ int AccessOutputData(int work, int mode, int kind) {
     case kOutputReadAll:
       return TransferAll(work, kind, false) ? 0 : -1;
     case kOutputWriteAll:
-      return TransferAll(work, kind, true) ? 0 : -1;
+      if (!TransferAll(work, kind, true)) return -1;
+      // Storing a work's results is what brings the touch edition's result texts up to date.
+      if (kind == 0) g_outputs_written.Get()->OutputsWritten();
+      return 0;
     default:
       break;
   }

@@ -30,8 +30,8 @@ inline constexpr int kOutputRecordWrite = 1;  // from the kind's buffers, creati
 // One output: record work x count + index of every file of the kind's family.
 int AccessOutputRecord(int work, int index, int mode, int kind);
 
-// Told after every successful mode-3 write. The program's listener rebuilds the touch
-// edition's hit texts (which read the database, above this folder); the default does nothing.
+// Told after every successful mode-3 write and every successful mode-1 write of kind 0. The program's listener rebuilds
+// the touch edition's hit texts (which read the database, above this folder); the default does nothing.
 class OutputsWrittenListener {
  public:
   virtual ~OutputsWrittenListener() = default;

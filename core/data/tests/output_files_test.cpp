@@ -213,6 +213,11 @@ TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
   EXPECT_EQ(counter->told, 1);
   EXPECT_EQ(*platform::fs::FileSize(DataPathTable.OPTdataImagePath), 403 * kImageDataRecordSize);
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataImage2Path));
+  // Writing all of a work's results tells too; reading them does not.
+  ASSERT_EQ(AccessOutputData(4, kOutputWriteAll, 0), 0);
+  EXPECT_EQ(counter->told, 2);
+  ASSERT_EQ(AccessOutputData(4, kOutputReadAll, 0), 0);
+  EXPECT_EQ(counter->told, 2);
 
   std::filesystem::remove(Host(DataPathTable.OPTdataPath));
   EXPECT_EQ(AccessOutputData(4, kOutputWriteCurrent, 0), -1);
@@ -221,7 +226,7 @@ TEST_F(OutputFilesTest, ModeThreeCreatesImageFilesButNeedsTheDataFiles) {
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not Open Output Data File.", "Can not Open Output Data File.",
                                                "Can not Open Output Data File."}));
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.OPTdataPath));
-  EXPECT_EQ(counter->told, 1);  // failed writes tell nobody
+  EXPECT_EQ(counter->told, 2);  // failed writes tell nobody
   OutputsWrittenService().Reset();
 
   // A single record creates whatever is missing.

@@ -103,6 +103,37 @@ TEST(TabletPanels, FormulaPanelsByCoatType) {
   EXPECT_EQ(image.GetPixel(5, 5), gfx::RGB(1, 2, 3));  // the previous picture stays
 }
 
+// The second coat's title and lines, drawn after the first coat's grey box, stand on black and
+// not on the box's last grey.
+TEST(TabletPanels, TheSecondCoatIsWrittenOnBlackAfterTheFirstBox) {
+  struct Case {
+    int coat_type, title_y;
+  };
+  for (const Case c : {Case{4, 198}, Case{6, 252}}) {
+    gfx::Image image = gfx::Image::Create(340, 660);
+    gfx::Canvas dc(image);
+    TabletFormulaView view;
+    for (int i = 0; i < core::kGroupedSlots; ++i) view.formula.Ids[i] = -1;
+    view.formula.Ids[0] = 0;  // first coat
+    view.formula.Ids[5] = 1;  // absorption 6: second coat in both layouts
+    view.formula.Amounts[0] = view.formula.Amounts[5] = 10.0;
+    view.batch = 300.0;
+    view.coat_type = c.coat_type;
+    ASSERT_TRUE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
+    const int line_y = c.coat_type == 4 ? 12 * 18 : 15 * 18;
+    int grey = 0, lit = 0;
+    for (int y : {c.title_y, line_y})
+      for (int dy = 0; dy < 14; ++dy)
+        for (int x = 58; x < 300; ++x) {
+          const gfx::Color p = image.GetPixel(x, y + dy);
+          grey += p == gfx::RGB(177, 177, 177);
+          lit += p != gfx::RGB(0, 0, 0);
+        }
+    EXPECT_EQ(grey, 0) << c.coat_type;
+    EXPECT_GT(lit, 0) << "the texts are drawn, " << c.coat_type;
+  }
+}
+
 // A solid colour's absorption swatch takes the third step of the colorant's series with white;
 // other coat types its first reflectance set.
 TEST(TabletPanels, ASolidSwatchShowsTheColorantsSeriesWithWhite) {

@@ -280,6 +280,31 @@ TEST_F(TabletButtonsTest, SimulationOnAMeasuredStepMakesItAFormulaAndTakesItsAmo
   EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 640.0) << "the work is stored with the step's amount";
 }
 
+// The grams typed for a candidate set the work's batch; it is stored with the candidate, so the
+// candidate reads the same grams when the work is opened again. A cancelled edit stores nothing.
+TEST_F(TabletButtonsTest, FormulaEditOfACandidateKeepsTheBatchItLeaves) {
+  CandidateFive(0);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    testkit::ModalAnswers answers;
+    ShowCandidate(5);
+    answers.AnswerNext(kSimulate, [] {
+      engine::BatchSize(core::WorkTable[0]) = 502.0;
+      return IDCANCEL;
+    });
+    d.Click(id::kFormulaEdit);
+    ReadWork0();
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 500.0) << "cancelled";
+    ShowCandidate(5);
+    answers.AnswerNext(kSimulate, [] {
+      engine::BatchSize(core::WorkTable[0]) = 502.0;  // what the dialog's OK leaves
+      return IDOK;
+    });
+    d.Click(id::kFormulaEdit);
+  });
+  ReadWork0();
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 502.0);
+}
+
 TEST_F(TabletButtonsTest, SimulationsOfACandidateUseItsCoatTypeExceptTheThirdWhichHidesTheWindow) {
   CandidateFive(0);
   core::WorkTable[0].CoatType = 1;

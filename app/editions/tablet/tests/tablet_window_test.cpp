@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/editions/tablet/tablet_print.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/scripted_worker.h"
@@ -454,6 +455,29 @@ TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
   });
 }
 
+// The candidate's database texts stand under the same captions on the formula list as on the
+// print: the third header text (the code a search found) is the first term.
+TEST_F(TabletWindowTest, TheFormulaListShowsTheCandidatesTermsInThePrintsOrder) {
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputRecord& o = core::OutputTable[0];
+    platform::text::CopyToField("Orange red solid", o.HeaderText1);
+    platform::text::CopyToField("", o.HeaderText2);
+    platform::text::CopyToField("DEMO-001", o.HeaderText3);
+    platform::text::CopyToField("MAKER", o.HeaderText4);
+    platform::text::CopyToField("M-7", o.HeaderText5);
+    const std::array<std::string, 5> terms = dlg.FormulaListView().terms;
+    EXPECT_EQ(terms, (std::array<std::string, 5>{"DEMO-001", "Orange red solid", "", "MAKER", "M-7"}));
+    o.PredictedSpectra[0][0] = 0.3;  // with results the print's foot takes the candidate's terms
+    const std::vector<TwipsPrintLine> sheet = BuildTabletPrintSheet();
+    std::vector<std::string> foot;
+    for (const TwipsPrintLine& l : sheet)
+      if (l.k >= 34 && l.k < 39) foot.push_back(l.text.substr(l.text.find(": ") + 2));
+    EXPECT_EQ(foot, std::vector<std::string>(terms.begin(), terms.end()));
+  });
+}
+
 // A formulation stage computed in the window shows on the information panel: its title in red
 // at the top left, over a cleared panel.
 TEST_F(TabletWindowTest, AStageOfAFormulationInTheWindowShowsOnTheInformationPanel) {
@@ -567,16 +591,22 @@ TEST_F(TabletWindowTest, UnderTheTrialGraphEachStepShowsTheTargetBesideItsTrial)
 }
 
 // A candidate shows as the coat type it was found for; one without a coat type as the work's;
-// a work without a coat type takes its candidate's formula panel.
+// a work without a coat type takes its candidate's formula panel; a slot nothing has filled yet
+// shows as the work's.
 TEST_F(TabletWindowTest, PanelsOfACandidateFollowTheCandidatesCoatType) {
   struct Case {
     int work_coat, candidate_coat;
     bool flop_column;  // the difference graph's lightness-flop column (not for a solid)
     bool coat_titles;  // the formula panel of two coats
+    bool filled = true;
   };
-  const Case cases[] = {{3, 0, true, false}, {0, 3, false, false}, {3, -1, false, false}, {-1, 4, true, true}};
+  const Case cases[] = {{3, 0, true, false},
+                        {0, 3, false, false},
+                        {3, -1, false, false},
+                        {-1, 4, true, true},
+                        {3, 0, false, false, false}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.work_coat << " " << c.candidate_coat);
+    SCOPED_TRACE(::testing::Message() << c.work_coat << " " << c.candidate_coat << " " << c.filled);
     core::WorkRecord& w = core::WorkTable[0];
     w.CoatType = c.work_coat;
     for (auto& g : w.TargetSpectra) g.fill(0.5);
@@ -584,7 +614,8 @@ TEST_F(TabletWindowTest, PanelsOfACandidateFollowTheCandidatesCoatType) {
     ClearStoredHistory();
     core::ClearOutputData(0);
     database::OutputCoatType(core::OutputTable[0]) = static_cast<std::int16_t>(c.candidate_coat);
-    for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.4);
+    if (c.filled)
+      for (auto& g : core::OutputTable[0].PredictedSpectra) g.fill(0.4);
     ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
     RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);

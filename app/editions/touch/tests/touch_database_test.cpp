@@ -292,6 +292,13 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchRunsWithoutTheScreen) {
     for (const core::OutputRecord& o : core::OutputTable) results += o.PredictedSpectra[0][0] != 0.0;
     EXPECT_EQ(results, c.results);
     EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(kJob)], c.coat_chosen);
+    // The result texts follow the results: none are left from the search before.
+    const auto texts_of = [](int row) {
+      std::string all;
+      for (const std::string& t : core::HitDisplayRows[row]) all += t;
+      return all;
+    };
+    EXPECT_EQ(texts_of(0).empty(), c.results == 0);
     if (c.end != ScreenTwoSearchEnd::kFound) {
       EXPECT_EQ(core::CurrentOutput, 5) << "no result is chosen";
       continue;
