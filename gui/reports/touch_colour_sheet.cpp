@@ -213,7 +213,7 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
 bool PrintColourSheet(const ColourSheetInput& in) {
   platform::print::PageSetup setup;
   setup.paper = "A4";
-  return RunTouchPrint(setup, 1, [&](gfx::Canvas& dc, std::size_t) -> const char* {
+  return RunTouchPrint(setup, 1, [&](gfx::Canvas& dc, std::size_t, const platform::print::PageSetup&) -> const char* {
     const int width = dc.GetDeviceCaps(gfx::HORZSIZE) * 10, length = dc.GetDeviceCaps(gfx::VERTSIZE) * 10;
     ColourSheetLayout layout;
     if (!ColourSheetLayoutFor(width, length, layout)) return "Wrong Paper size";

@@ -307,17 +307,30 @@ platform::print::PageSetup LabelPaper() {
   return setup;
 }
 
-bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
-                   const std::function<const char*(gfx::Canvas&, std::size_t)>& draw) {
+platform::print::PageSetup ChosenPaper(const platform::print::PageSetup& setup,
+                                       const platform::ui::PrintChoice& choice) {
+  platform::print::PageSetup paper = setup;
+  const bool to_file = choice.print_to_file && !choice.output_file.empty();
+  if (!to_file && choice.paper_width_mm > 0 && choice.paper_length_mm > 0) {
+    paper.width_mm = choice.paper_width_mm;
+    paper.height_mm = choice.paper_length_mm;
+  }
+  return paper;
+}
+
+bool RunTouchPrint(
+    const platform::print::PageSetup& setup, std::size_t pages,
+    const std::function<const char*(gfx::Canvas&, std::size_t, const platform::print::PageSetup&)>& draw) {
   namespace prompt = platform::prompt;
   const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
   const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
   if (!choice) return false;
+  const platform::print::PageSetup paper = ChosenPaper(setup, *choice);
   constexpr const char* kDocument = "Customer Server Configuration Information";
   std::unique_ptr<platform::print::PrintJob> job =
       choice->print_to_file && !choice->output_file.empty()
-          ? platform::print::PrintJob::ToPdf(choice->output_file, setup, kDocument)
-          : platform::print::PrintJob::ToPrinter(choice->printer_name, setup, kDocument, std::max(1, choice->copies));
+          ? platform::print::PrintJob::ToPdf(choice->output_file, paper, kDocument)
+          : platform::print::PrintJob::ToPrinter(choice->printer_name, paper, kDocument, std::max(1, choice->copies));
   if (!job) {
     prompt::MessageBox(kPrinterSetup, kTitle, error);
     return false;
@@ -332,7 +345,7 @@ bool RunTouchPrint(const platform::print::PageSetup& setup, std::size_t pages,
       return false;
     }
     dc->SetMapMode(gfx::MM_LOMETRIC);
-    if (const char* failure = draw(*dc, i)) {
+    if (const char* failure = draw(*dc, i, paper)) {
       prompt::MessageBox(failure, kTitle, error);
       job->Abort();
       return false;
@@ -356,39 +369,43 @@ bool PrintJobLabel(const JobPrintTexts& texts, std::span<const PrintLayerPage> p
                    const platform::print::PageSetup& setup) {
   const LabelLogoImages logos = LoadLabelLogos(bitmap_set);
   const LabelFonts fonts{language, setup.dpi};
-  return RunTouchPrint(setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i) -> const char* {
-    const std::optional<LabelLayout> layout =
-        LabelLayoutFor(TenthsOfMillimetre(setup.width_mm), TenthsOfMillimetre(setup.height_mm));
-    if (!layout) return "Paper size is not [62 * 99.8]";
-    const PrintLayerPage& page = pages[i];
-    const std::optional<gfx::Image> qr =
-        MakeQrImage(BuildLabelQrText(texts.paint_line, texts.colour_code, page.unique_code, page.lines.lines));
-    if (!qr) return "Could not create QR image";
-    DrawJobLabelPage(dc, *layout, texts, page, &*qr, {&logos.left, &logos.right}, fonts);
-    return nullptr;
-  });
+  return RunTouchPrint(
+      setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i, const platform::print::PageSetup& paper) -> const char* {
+        const std::optional<LabelLayout> layout =
+            LabelLayoutFor(TenthsOfMillimetre(paper.width_mm), TenthsOfMillimetre(paper.height_mm));
+        if (!layout) return "Paper size is not [62 * 99.8]";
+        const PrintLayerPage& page = pages[i];
+        const std::optional<gfx::Image> qr =
+            MakeQrImage(BuildLabelQrText(texts.paint_line, texts.colour_code, page.unique_code, page.lines.lines));
+        if (!qr) return "Could not create QR image";
+        DrawJobLabelPage(dc, *layout, texts, page, &*qr, {&logos.left, &logos.right}, fonts);
+        return nullptr;
+      });
 }
 
 bool PrintFormulationSheet(const SheetTexts& texts, std::span<const SheetPage> pages, int bitmap_set, int language,
                            const platform::print::PageSetup& setup) {
   const SheetImages images = LoadSheetImages(bitmap_set);
   const LabelFonts fonts{language, setup.dpi};
-  // The paper from the page set-up: a named size has no custom measures.
-  const std::unique_ptr<gfx::Canvas> info = platform::print::PageInformationCanvas(setup);
-  const int W = setup.width_mm > 0 ? TenthsOfMillimetre(setup.width_mm) : info->GetDeviceCaps(gfx::HORZSIZE) * 10;
-  const int L = setup.height_mm > 0 ? TenthsOfMillimetre(setup.height_mm) : info->GetDeviceCaps(gfx::VERTSIZE) * 10;
-  return RunTouchPrint(setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i) -> const char* {
-    const std::optional<SheetLayout> layout = SheetLayoutFor(W, L, images.header.IsNull() ? 0 : images.header.Width(),
-                                                             images.header.IsNull() ? 0 : images.header.Height());
-    if (!layout) return "Wrong Paper size";
-    const SheetPage& page = pages[i];
-    const std::optional<gfx::Image> qr = MakeQrImage(
-        BuildLabelQrText(texts.job.paint_line, texts.job.colour_code, page.page.unique_code, page.page.lines.lines));
-    if (!qr) return "Could not create QR image";
-    DrawFormulationSheetPage(dc, *layout, texts, page, &*qr,
-                             {&images.header, &images.brand, &images.product, &images.footer}, fonts);
-    return nullptr;
-  });
+  return RunTouchPrint(
+      setup, pages.size(), [&](gfx::Canvas& dc, std::size_t i, const platform::print::PageSetup& paper) -> const char* {
+        // A named size has no custom measures: the page information gives them.
+        const std::unique_ptr<gfx::Canvas> info = platform::print::PageInformationCanvas(paper);
+        const int W = paper.width_mm > 0 ? TenthsOfMillimetre(paper.width_mm) : info->GetDeviceCaps(gfx::HORZSIZE) * 10;
+        const int L =
+            paper.height_mm > 0 ? TenthsOfMillimetre(paper.height_mm) : info->GetDeviceCaps(gfx::VERTSIZE) * 10;
+        const std::optional<SheetLayout> layout =
+            SheetLayoutFor(W, L, images.header.IsNull() ? 0 : images.header.Width(),
+                           images.header.IsNull() ? 0 : images.header.Height());
+        if (!layout) return "Wrong Paper size";
+        const SheetPage& page = pages[i];
+        const std::optional<gfx::Image> qr = MakeQrImage(BuildLabelQrText(
+            texts.job.paint_line, texts.job.colour_code, page.page.unique_code, page.page.lines.lines));
+        if (!qr) return "Could not create QR image";
+        DrawFormulationSheetPage(dc, *layout, texts, page, &*qr,
+                                 {&images.header, &images.brand, &images.product, &images.footer}, fonts);
+        return nullptr;
+      });
 }
 
 }  // namespace gui::reports

@@ -56,6 +56,9 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window own
   c.output_file = printer.outputFileName().toStdString();
   c.print_to_file = !c.output_file.empty();
   c.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  const QSizeF paper = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  c.paper_width_mm = paper.width();
+  c.paper_length_mm = paper.height();
   if (printer.printRange() == QPrinter::PageRange) {
     c.from_page = printer.fromPage();
     c.to_page = printer.toPage();

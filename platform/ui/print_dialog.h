@@ -42,6 +42,8 @@ struct PrintChoice {
   std::string output_file{};  // with print_to_file: a PDF path
   bool landscape = false;
   int from_page = 0, to_page = 0;  // 0: all pages
+  // The paper chosen in the dialog, portrait, in millimetres; 0 where the dialog gives none.
+  double paper_width_mm = 0, paper_length_mm = 0;
 };
 
 // nullopt when the user cancels.

@@ -940,6 +940,19 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
       dc.StretchBlt(x, RowKnobY(l.cans, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(),
                     gfx::SRCCOPY);
   }
+  // Screen three's picture has twenty row sliders: the four under the total's row are never
+  // filled, and their knobs stay at the left end.
+  if (l.cans == 1)
+    for (std::size_t r = rows.size() + 1; r < kScreenThreeCells.size(); ++r) {
+      const gui::ClickRect& cell = kScreenThreeCells[r];
+      const int mid = (cell.top + cell.bottom) / 2;
+      if (face_buttons_)
+        dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
+                         gfx::RGB(150, 150, 150));
+      if (!knob_.IsNull() && thumb > 0)
+        dc.StretchBlt(l.row_cell_left + thumb, RowKnobY(1, static_cast<int>(r)), thumb, 16, knob_, 0, 0, knob_.Width(),
+                      knob_.Height(), gfx::SRCCOPY);
+    }
   for (std::size_t can = 0; can < tables_.total_tracks.size(); ++can) {
     const gui::ClickRect& cell = tables_.total_tracks[can];
     const int mid = (cell.top + cell.bottom) / 2;

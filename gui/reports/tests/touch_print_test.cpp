@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numeric>
 
+#include "gui/reports/touch_print_run.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -302,6 +303,40 @@ TEST_F(LabelFixture, SheetPageCellsAndLines) {
     DrawFormulationSheetPage(*vi, s, vietnamese, sheet_page, &qr, {}, {12, 600});
     EXPECT_TRUE(Has(vi->Calls(), one_can ? "DrawText(\"Son so\"," : "DrawText(\"SON SO\",")) << one_can;
   }
+}
+
+// The label and the sheet are laid out on the paper chosen in the print dialog, so a printer
+// loaded with other paper refuses; a PDF file keeps the print's own paper.
+TEST(TouchPrintPaper, ThePaperChosenForAPrinterIsTheOneLaidOut) {
+  struct Case {
+    bool to_file;
+    double width, length;  // chosen, mm
+    double expect_width, expect_length;
+  };
+  const Case cases[] = {
+      {false, 50, 50, 50, 50},     // a printer with other paper
+      {false, 62, 100, 62, 100},   // a 62 mm label printer
+      {false, 0, 0, 62, 99.8},     // the dialog gave no paper
+      {true, 210, 297, 62, 99.8},  // a PDF file
+  };
+  for (const Case& c : cases) {
+    platform::ui::PrintChoice choice;
+    choice.print_to_file = c.to_file;
+    if (c.to_file) choice.output_file = "/tmp/label.pdf";
+    choice.paper_width_mm = c.width;
+    choice.paper_length_mm = c.length;
+    const platform::print::PageSetup paper = ChosenPaper(LabelPaper(), choice);
+    EXPECT_DOUBLE_EQ(paper.width_mm, c.expect_width) << c.width;
+    EXPECT_DOUBLE_EQ(paper.height_mm, c.expect_length) << c.width;
+    EXPECT_EQ(paper.dpi, LabelPaper().dpi);
+  }
+  // The sheet's named A4 gives way to the measures of the chosen Letter paper.
+  platform::ui::PrintChoice letter;
+  letter.paper_width_mm = 215.9;
+  letter.paper_length_mm = 279.4;
+  const platform::print::PageSetup sheet = ChosenPaper(platform::print::PageSetup{}, letter);
+  EXPECT_DOUBLE_EQ(sheet.width_mm, 215.9);
+  EXPECT_DOUBLE_EQ(sheet.height_mm, 279.4);
 }
 
 #ifdef QRBMP_LIBRARY

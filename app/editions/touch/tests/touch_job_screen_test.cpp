@@ -1920,6 +1920,33 @@ TEST_F(TouchJobEngineTest, ATableRepaintLeavesNothingOfTheOldKnobs) {
   }
 }
 
+// Screen three's picture has twenty row sliders: the four under the total's row have a knob at
+// the left end, like an empty formula row's.
+TEST_F(TouchJobEngineTest, ScreenThreeKnobsTheSlidersUnderTheFormulaRows) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    page.OnReset();
+    ASSERT_EQ(page.State().rows().rows()[14].colorant, -1);
+    auto dc = platform::gfx::Canvas::Recording({1280, 768});
+    dc->FillSolidRect(platform::gfx::Rect{0, 0, 1280, 768}, platform::gfx::RGB(255, 0, 255));
+    page.DrawFormulationPanel(*dc);
+    // The middle line of each row's knob; row 14's knob columns are where it differs from the
+    // slider column's background just above it.
+    const auto knob_y = [](int row) {
+      return 80 + 22 * row - (row >= 3 ? 1 : 0) - (row >= 5 ? 1 : 0) - (row >= 10 ? 1 : 0) + 8;
+    };
+    const engine::JobLayout& l = *page.Tables().layout;
+    int columns = 0;
+    for (int x = l.row_cell_left; x < l.row_cell_right; ++x) {
+      const platform::gfx::Color knob = dc->GetPixel(x, knob_y(14));
+      if (knob == dc->GetPixel(x, knob_y(14) - 9)) continue;
+      ++columns;
+      for (int row = 16; row < 20; ++row) EXPECT_EQ(dc->GetPixel(x, knob_y(row)), knob) << row << " at " << x;
+    }
+    EXPECT_GT(columns, 0);
+  });
+}
+
 #ifdef QRBMP_LIBRARY
 TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
   std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
