@@ -595,7 +595,7 @@ void TouchJobScreen::RefreshAmountTexts() {
   if (tables_.target_edits[1] != 0) SetDlgItemText(tables_.target_edits[1], Format("%.1f", state_.TargetVolume(1)));
 }
 
-void TouchJobScreen::SaveStepFromScreen() {
+void TouchJobScreen::SaveStepFromScreen(bool keep_appearance) {
   const int step = core::CurrentHistoryStep;
   const int coat = core::WorkTable[core::CurrentWork].CoatType;
   engine::StepFormula f;
@@ -633,7 +633,7 @@ void TouchJobScreen::SaveStepFromScreen() {
     std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), o.ExtraIds);
     std::copy(std::begin(f.additives), std::end(f.additives), o.ExtraAmounts);
     o.PredictedSpectra = predicted_;
-    std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
+    if (!keep_appearance) std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
   }
 }
 
@@ -1518,7 +1518,9 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
-  SaveStepFromScreen();
+  // A candidate of an instrument with image data keeps its appearance values: they were
+  // measured or came with the database hit, not predicted.
+  SaveStepFromScreen(core::CurrentHistoryStep == -1 && instruments::DeliversSparkle(core::CurrentInstrumentModel));
   const bool two = tables_.layout->cans == 2;
   const StepCalculation calculation{
       job,

@@ -1547,6 +1547,22 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
   core::SettingsBlock.IndicatorSetting = 0;
 }
 
+TEST_F(TouchJobScreenTest, CalculatingACandidateKeepsItsMeasuredAppearanceWithAnImageInstrument) {
+  Work().CoatType = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    for (const int model : {41, 0}) {
+      SCOPED_TRACE(model);
+      core::CurrentInstrumentModel = model;
+      // Values the candidate holds that the page did not load.
+      core::OutputTable[0].TextureValues[0] = 5.0f;
+      page.OnLButtonUp(0, {35, 465});  // CALCULATION: the table goes back first, then the refusal
+      EXPECT_EQ(Shown().back(), "VUV or CCM not executed.");
+      EXPECT_EQ(core::OutputTable[0].TextureValues[0] == 5.0f, model == 41);
+    }
+    core::CurrentInstrumentModel = 0;
+  });
+}
+
 TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
   // Trial 1 read before: it is read again, from its measured colour.
   core::HistoryRecord& h1 = core::HistoryTable[1];
