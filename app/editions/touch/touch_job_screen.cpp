@@ -1312,7 +1312,10 @@ void TouchJobScreen::AfterEdit() {
 }
 
 void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
-  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), StepOpen())) {
+  // What remained in the can is rescaled only in the append mode itself (1), not in the
+  // initial-formula jobs (2) that also keep remains.
+  const bool appending = core::WorkTable[core::CurrentWork].CorrectionType == 1;
+  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), appending && StepOpen())) {
     RefreshAmountTexts();
     AfterEdit();
   }

@@ -1547,6 +1547,38 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
   core::SettingsBlock.IndicatorSetting = 0;
 }
 
+TEST_F(TouchJobScreenTest, TheRemainSliderRescalesOnlyInTheAppendMode) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Work().CoatType = 0;
+    Work().CorrectionType = mode;
+    SetCandidateFormula(2, 2, 60.0, 3, 40.0);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[2].Formula;
+    h0.TrialKind = 2;
+    h0.StepValue = 2;
+    h0.SideInt16[1] = 2;
+    engine::FinalWeight(h0) = 500;
+    // Trial 1 computed, not weighed: 400 g of trial 0 left in the can.
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    h1.Formula = h0.Formula;
+    h1.TrialKind = 1;
+    h1.SideInt16[1] = 0;
+    engine::WeightBeforeAdding(h1) = 400;
+    engine::FinalWeight(h1) = 450;
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      page.OnLButtonUp(0, {1225, 20});  // the view's forward arrow: ADDITION to REMAIN
+      ASSERT_EQ(page.State().view(), engine::AmountView::kRemain);
+      const double remain = page.State().CanTotal(0);
+      ASSERT_NEAR(remain, 400.0, 1e-9);
+      page.OnLButtonDown(0, {1049, 414});  // the total slider's left arrow, held
+      page.OnTimer(100);
+      EXPECT_NEAR(page.State().CanTotal(0), mode == 1 ? remain - 0.2 : remain, 1e-9);
+    });
+  }
+}
+
 TEST_F(TouchJobScreenTest, CalculatingACandidateKeepsItsMeasuredAppearanceWithAnImageInstrument) {
   Work().CoatType = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
