@@ -1626,6 +1626,16 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
     const core::ColourTriple trial = core::SpectrumToLab(h1.TrialSpectra[1], 99, 99),
                              target = core::SpectrumToLab(Work().TargetSpectra[1], 99, 99);
     EXPECT_NEAR(h1.ColourValues[1][0], trial[0] - target[0], 1e-9);
+
+    // The tri-effect sensor screen stores the appearance values it read in the trial itself.
+    core::CurrentInstrumentModel = 41;
+    answers.AnswerNext(kMeasureDialogId, [&] {
+      core::HistoryTable[1].TextureValues[0] = 9.0f;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 520});
+    core::CurrentInstrumentModel = 0;
+    EXPECT_EQ(h1.TextureValues[0], 9.0f);
   });
 }
 
