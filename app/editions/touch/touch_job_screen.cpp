@@ -1343,7 +1343,11 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
   const int language = TouchLanguage(Language());
-  const engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  // Screen three keeps the base paints already in the can only in the append mode itself (1).
+  if (verdict == engine::RowDeletion::kRefusedExisting && tables_.kind == engine::JobScreen::kScreenThree &&
+      core::WorkTable[core::CurrentWork].CorrectionType != 1)
+    verdict = engine::RowDeletion::kAsk;
   switch (verdict) {
     case engine::RowDeletion::kNothing:
       return;

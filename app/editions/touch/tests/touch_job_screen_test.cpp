@@ -1547,7 +1547,7 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
   core::SettingsBlock.IndicatorSetting = 0;
 }
 
-TEST_F(TouchJobScreenTest, TheRemainSliderRescalesOnlyInTheAppendMode) {
+TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
   for (const int mode : {1, 2}) {
     SCOPED_TRACE(mode);
     Work().CoatType = 0;
@@ -1568,6 +1568,17 @@ TEST_F(TouchJobScreenTest, TheRemainSliderRescalesOnlyInTheAppendMode) {
     engine::FinalWeight(h1) = 450;
     core::CurrentHistoryStep = 1;
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      // A base paint loaded with the correction is in the can of an append job only: elsewhere
+      // it may be deleted, after the question (No keeps it).
+      platform::ui::Point row0{820, page.Tables().row_cells[0].top + 2};
+      page.ClientToScreen(&row0);
+      if (mode != 1) prompter_->QueueAnswer(platform::prompt::IDNO);
+      page.OnContextMenu(page, row0);
+      EXPECT_EQ(
+          Shown().back().rfind(mode == 1 ? "Cannot delete the existed primary color!" : "Do you want to delete ", 0),
+          0u)
+          << Shown().back();
+      EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
       page.OnLButtonUp(0, {1225, 20});  // the view's forward arrow: ADDITION to REMAIN
       ASSERT_EQ(page.State().view(), engine::AmountView::kRemain);
       const double remain = page.State().CanTotal(0);
