@@ -22,9 +22,9 @@ std::vector<Entry> CanEntries(int coat_type, const JobLayout& layout, int can, c
   const core::CoatLayout& coat = core::CoatLayoutOf(coat_type);
   const bool one_can = layout.cans == 1;
   if (coat.form == core::CoatForm::kSlots) {
+    // One can holds the base layer: a slot given to the top layer is not its paint.
     for (int s = 0; s < core::kSlotCount; ++s)
-      if (!f || one_can || (f->slots.Layers[s] == 0) == (can == 0))
-        out.push_back({Entry::kSlot, s, f ? f->slots.Classes[s] : 0});
+      if (!f || (f->slots.Layers[s] == 0) == (can == 0)) out.push_back({Entry::kSlot, s, f ? f->slots.Classes[s] : 0});
   } else if (coat.form == core::CoatForm::kGrouped) {
     const core::CoatLayer& layer = one_can ? core::kWholeGroupedLayer : coat.layer[can];
     for (int k = 0; k < 4; ++k)
@@ -33,7 +33,9 @@ std::vector<Entry> CanEntries(int coat_type, const JobLayout& layout, int can, c
   } else {
     return out;
   }
-  const core::CoatRange additives = one_can ? core::CoatRange{0, 10} : coat.layer[can].additives;
+  // A slot formula's first five additives are its base layer's, also in one can.
+  const core::CoatRange additives =
+      one_can && coat.form == core::CoatForm::kGrouped ? core::CoatRange{0, 10} : coat.layer[can].additives;
   for (int i = additives.from; i < additives.to; ++i) out.push_back({Entry::kAdditive, i, 4});
   return out;
 }

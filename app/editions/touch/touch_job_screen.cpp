@@ -23,6 +23,7 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
@@ -55,6 +56,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "gui/measurement/open.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/reports/touch_print.h"
 #include "instruments/model_traits.h"
@@ -593,7 +595,7 @@ void TouchJobScreen::RefreshAmountTexts() {
   if (tables_.target_edits[1] != 0) SetDlgItemText(tables_.target_edits[1], Format("%.1f", state_.TargetVolume(1)));
 }
 
-void TouchJobScreen::SaveStepFromScreen() {
+void TouchJobScreen::SaveStepFromScreen(bool keep_appearance) {
   const int step = core::CurrentHistoryStep;
   const int coat = core::WorkTable[core::CurrentWork].CoatType;
   engine::StepFormula f;
@@ -631,7 +633,7 @@ void TouchJobScreen::SaveStepFromScreen() {
     std::copy(std::begin(f.additive_ids), std::end(f.additive_ids), o.ExtraIds);
     std::copy(std::begin(f.additives), std::end(f.additives), o.ExtraAmounts);
     o.PredictedSpectra = predicted_;
-    std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
+    if (!keep_appearance) std::copy(texture_.begin(), texture_.end(), std::begin(o.TextureValues));
   }
 }
 
@@ -1323,7 +1325,10 @@ void TouchJobScreen::AfterEdit() {
 }
 
 void TouchJobScreen::SlideTotal(int can, int x, double step, bool drag) {
-  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), StepOpen())) {
+  // What remained in the can is rescaled only in the append mode itself (1), not in the
+  // initial-formula jobs (2) that also keep remains.
+  const bool appending = core::WorkTable[core::CurrentWork].CorrectionType == 1;
+  if (state_.SlideCanTotal(can, x, step, drag, ThumbWidth(), appending && StepOpen())) {
     RefreshAmountTexts();
     AfterEdit();
   }
@@ -1351,7 +1356,11 @@ void TouchJobScreen::OnContextMenu(ui::Window, ui::Point pt) {
   if (pt.x < 796 || pt.x > 849) return;
   const int row = engine::ContextMenuRowAt(*tables_.layout, pt.y);
   const int language = TouchLanguage(Language());
-  const engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  engine::RowDeletion verdict = state_.CheckRowDeletion(row);
+  // Screen three keeps the base paints already in the can only in the append mode itself (1).
+  if (verdict == engine::RowDeletion::kRefusedExisting && tables_.kind == engine::JobScreen::kScreenThree &&
+      core::WorkTable[core::CurrentWork].CorrectionType != 1)
+    verdict = engine::RowDeletion::kAsk;
   switch (verdict) {
     case engine::RowDeletion::kNothing:
       return;
@@ -1428,7 +1437,9 @@ void TouchJobScreen::StepTrial(int x) {
     // One can has no top can to wait for.
     from_step.weigh_state[1] = tables_.layout->cans == 2 ? WeighState(h, 1) : WeighState(h, 0);
   }
-  const int step_candidate = from >= 0 ? core::HistoryTable[0].StepValue : -1;
+  // Without a trial shown, trial 0 may still hold another candidate's batch: moving onto it is
+  // a change of candidate.
+  const int step_candidate = core::HistoryTable[0].StepValue;
   switch (engine::CheckStepMove(from, to.step, w.CorrectionType != 0, from >= 0 ? &from_step : nullptr, step_candidate,
                                 core::CurrentOutput)) {
     case engine::StepMoveCheck::kRefused:
@@ -1530,7 +1541,9 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   if (core_.Gate().Busy()) return;  // only a running calculation is reached while busy
-  SaveStepFromScreen();
+  // A candidate of an instrument with image data keeps its appearance values: they were
+  // measured or came with the database hit, not predicted.
+  SaveStepFromScreen(core::CurrentHistoryStep == -1 && instruments::DeliversSparkle(core::CurrentInstrumentModel));
   const bool two = tables_.layout->cans == 2;
   const StepCalculation calculation{
       job,
@@ -1629,8 +1642,23 @@ void TouchJobScreen::ReadTrialColour() {
   }
   if (core_.Gate().Busy()) return;
   SaveStepFromScreen();
-  const bool dialog = TouchInstrumentOf(core::CurrentInstrumentModel).measuring != TouchMeasuring::kNone;
+  const TouchMeasuring measuring = TouchInstrumentOf(core::CurrentInstrumentModel).measuring;
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  // The measuring screen starts from the record shown, the trial or, before the first trial,
+  // the candidate: its colour, image data and the name of its sample pictures.
+  const bool from_step = step >= 0;
+  const std::string picture_name =
+      core::BuildSampleImagePath(core::kImageSourceWork, from_step ? 2 : 1, job, from_step ? step : candidate, 0, 0);
+  core::ClearMeasurementResult();
+  if (from_step) {
+    core::HistoryRecord& shown = core::HistoryTable[step];
+    ExchangeSampleMeasurement(1, shown.TrialSpectra, shown.ImageStats, shown.ImageValues, shown.TextureValues,
+                              picture_name, 0);
+  } else {
+    core::OutputRecord& shown = core::OutputTable[candidate];
+    ExchangeSampleMeasurement(1, shown.PredictedSpectra, shown.ImageStats, shown.ImageValues, shown.TextureValues,
+                              picture_name, 0);
+  }
   bool created = false;
   if (step == -1) {
     core::HistoryTable[0].TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
@@ -1639,14 +1667,19 @@ void TouchJobScreen::ReadTrialColour() {
   }
   // Without a measuring screen only a trial the reading starts takes the candidate's colour;
   // an existing trial keeps its state.
-  int result = dialog || created ? 1 : 0;
-  if (dialog) {
-    // The sensor-memory screen reads into the step it is handed through the measurement result.
-    core::ClearMeasurementResult();
-    core::MeasurementResult.Spectra = core::HistoryTable[core::CurrentHistoryStep].TrialSpectra;
-    result = RunTouchMeasure(2, *this);
+  int result = created ? ui::IDOK : ui::IDCANCEL;
+  switch (measuring) {
+    case TouchMeasuring::kSensorMemory:
+      result = RunTouchMeasure(kMeasureHistoryStep, *this);
+      break;
+    case TouchMeasuring::kMeasureDialog:
+      // The BYK mac i is read in the general measurement window.
+      result = gui::measurement::RunMeasureDialog();
+      break;
+    case TouchMeasuring::kNone:
+      break;
   }
-  if (result != 1) {
+  if (result != ui::IDOK) {
     if (created) {
       core::HistoryTable[0].TrialSpectra = {};
       core::CurrentHistoryStep = -1;
@@ -1678,6 +1711,10 @@ void TouchJobScreen::ReadTrialColour() {
     }
   }
   core::HistoryRecord& h = core::HistoryTable[now];
+  // The sensor-memory screen keeps the appearance values it read in the trial itself.
+  if (measuring == TouchMeasuring::kSensorMemory)
+    std::copy(std::begin(h.TextureValues), std::end(h.TextureValues), core::MeasurementResult.TextureValues.begin());
+  ExchangeSampleMeasurement(1, h.TrialSpectra, h.ImageStats, h.ImageValues, h.TextureValues, picture_name, 1);
   StoreColourValues(h, w.TargetSpectra);
   h.TrialKind = 2;
   h.StepInt16 = 1;

@@ -209,7 +209,8 @@ class TouchJobScreen : public TouchPage {
 
  private:
   void LoadStepIntoScreen();
-  void SaveStepFromScreen();
+  // `keep_appearance`: the record keeps its own appearance values.
+  void SaveStepFromScreen(bool keep_appearance = false);
   void RefreshAmountTexts();
   void SendGuidanceStep();
   engine::TrialState CurrentTrialState() const;

@@ -116,6 +116,39 @@ TEST(TouchRows, SlotJobsFillTheNextSlotsWithTheirCan) {
   EXPECT_EQ(stored.slots.Layers[4], 99);
 }
 
+TEST(TouchRows, OneCanOfASlotJobHoldsItsBaseSlotsAndFirstFiveAdditives) {
+  StepFormula f;
+  for (int s = 0; s < 3; ++s) {
+    f.slots.Ids[s] = static_cast<std::int16_t>(40 + s);
+    f.slots.Layers[s] = s == 1 ? 1 : 0;  // slot 1 belongs to a top layer
+    f.slots.Classes[s] = 0;
+    f.slots.Amounts[s] = 10;
+  }
+  for (int a = 0; a < 7; ++a) {
+    f.additive_ids[a] = static_cast<std::int16_t>(60 + a);
+    f.additives[a] = 5;
+  }
+  TouchRows rows(kScreenThreeLayout);
+  RowSource source;
+  source.formula = &f;
+  source.first_quantity[0] = 1000;
+  rows.Load(108, source);
+  const auto& r = rows.rows();
+  EXPECT_EQ(r[0].colorant, 40);
+  EXPECT_EQ(r[1].colorant, 42);
+  for (int a = 0; a < 5; ++a) EXPECT_EQ(r[2 + a].colorant, 60 + a) << a;
+  EXPECT_EQ(r[7].colorant, -1) << "the additives past the fifth are another layer's";
+
+  // A sixth additive row has no place in the stored formula.
+  rows.rows()[7] = {65, 4, 0, 50, 50, 0, -1};
+  rows.RefreshTotals();
+  StepFormula stored;
+  EXPECT_EQ(rows.Store(108, stored, nullptr), 1);
+  EXPECT_EQ(stored.additive_ids[4], 64);
+  EXPECT_EQ(stored.additive_ids[5], -1);
+  EXPECT_EQ(stored.slots.Ids[1], 42);
+  EXPECT_EQ(stored.slots.Layers[1], 0);
+}
 }  // namespace
 }  // namespace engine
 

@@ -25,6 +25,7 @@
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "calc/tests/formulation_fixture.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
@@ -44,6 +45,7 @@
 #include "engine/recipe/batch_amounts.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/measurement/measure_dialog.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -1550,6 +1552,132 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
     EXPECT_NEAR((*page.PanelData().sample)[1][10], weighed[1][10], 1e-9);
   });
   core::SettingsBlock.IndicatorSetting = 0;
+}
+
+TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
+  for (const int mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    Work().CoatType = 0;
+    Work().CorrectionType = mode;
+    SetCandidateFormula(2, 2, 60.0, 3, 40.0);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.Formula = core::OutputTable[2].Formula;
+    h0.TrialKind = 2;
+    h0.StepValue = 2;
+    h0.SideInt16[1] = 2;
+    engine::FinalWeight(h0) = 500;
+    // Trial 1 computed, not weighed: 400 g of trial 0 left in the can.
+    core::HistoryRecord& h1 = core::HistoryTable[1];
+    h1.Formula = h0.Formula;
+    h1.TrialKind = 1;
+    h1.SideInt16[1] = 0;
+    engine::WeightBeforeAdding(h1) = 400;
+    engine::FinalWeight(h1) = 450;
+    core::CurrentHistoryStep = 1;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      // A base paint loaded with the correction is in the can of an append job only: elsewhere
+      // it may be deleted, after the question (No keeps it).
+      platform::ui::Point row0{820, page.Tables().row_cells[0].top + 2};
+      page.ClientToScreen(&row0);
+      if (mode != 1) prompter_->QueueAnswer(platform::prompt::IDNO);
+      page.OnContextMenu(page, row0);
+      EXPECT_EQ(
+          Shown().back().rfind(mode == 1 ? "Cannot delete the existed primary color!" : "Do you want to delete ", 0),
+          0u)
+          << Shown().back();
+      EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
+      page.OnLButtonUp(0, {1225, 20});  // the view's forward arrow: ADDITION to REMAIN
+      ASSERT_EQ(page.State().view(), engine::AmountView::kRemain);
+      const double remain = page.State().CanTotal(0);
+      ASSERT_NEAR(remain, 400.0, 1e-9);
+      page.OnLButtonDown(0, {1049, 414});  // the total slider's left arrow, held
+      page.OnTimer(100);
+      EXPECT_NEAR(page.State().CanTotal(0), mode == 1 ? remain - 0.2 : remain, 1e-9);
+    });
+  }
+}
+
+TEST_F(TouchJobScreenTest, CalculatingACandidateKeepsItsMeasuredAppearanceWithAnImageInstrument) {
+  Work().CoatType = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    for (const int model : {41, 0}) {
+      SCOPED_TRACE(model);
+      core::CurrentInstrumentModel = model;
+      // Values the candidate holds that the page did not load.
+      core::OutputTable[0].TextureValues[0] = 5.0f;
+      page.OnLButtonUp(0, {35, 465});  // CALCULATION: the table goes back first, then the refusal
+      EXPECT_EQ(Shown().back(), "VUV or CCM not executed.");
+      EXPECT_EQ(core::OutputTable[0].TextureValues[0] == 5.0f, model == 41);
+    }
+    core::CurrentInstrumentModel = 0;
+  });
+}
+
+TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
+  // Trial 1 read before: it is read again, from its measured colour.
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  h1.TrialKind = 2;
+  h1.Formula = core::OutputTable[2].Formula;
+  for (auto& row : h1.TrialSpectra) row.fill(0.4);
+  h1.TextureValues[0] = 3.0f;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentInstrumentModel = 12;
+    platform::testkit::ModalAnswers answers;
+    double handed = 0;
+    float handed_texture = 0;
+    answers.AnswerNext(gui::measurement::kMeasureDialogId, [&] {
+      handed = core::MeasurementResult.Spectra[1][10];
+      handed_texture = core::MeasurementResult.TextureValues[0];
+      for (auto& row : core::MeasurementResult.Spectra) row.fill(0.45);
+      core::MeasurementResult.TextureValues[0] = 7.0f;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    core::CurrentInstrumentModel = 0;
+    ASSERT_EQ(answers.Answered(), std::vector<int>{gui::measurement::kMeasureDialogId});
+    EXPECT_DOUBLE_EQ(handed, 0.4) << "the window starts from the trial's colour";
+    EXPECT_EQ(handed_texture, 3.0f);
+    EXPECT_DOUBLE_EQ(h1.TrialSpectra[1][10], 0.45);
+    EXPECT_EQ(h1.TextureValues[0], 7.0f);
+    EXPECT_EQ(h1.StepInt16, 1);
+    const core::ColourTriple trial = core::SpectrumToLab(h1.TrialSpectra[1], 99, 99),
+                             target = core::SpectrumToLab(Work().TargetSpectra[1], 99, 99);
+    EXPECT_NEAR(h1.ColourValues[1][0], trial[0] - target[0], 1e-9);
+
+    // The tri-effect sensor screen stores the appearance values it read in the trial itself.
+    core::CurrentInstrumentModel = 41;
+    answers.AnswerNext(kMeasureDialogId, [&] {
+      core::HistoryTable[1].TextureValues[0] = 9.0f;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 520});
+    core::CurrentInstrumentModel = 0;
+    EXPECT_EQ(h1.TextureValues[0], 9.0f);
+  });
+}
+
+TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[2].Formula;
+  h0.TrialKind = 2;
+  h0.StepValue = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 480;
+  core::CurrentHistoryStep = -1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_NE(core::CurrentOutput, 2);
+    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
+    prompter_->QueueAnswer(platform::prompt::IDNO);
+    page.OnLButtonUp(0, kForward);
+    EXPECT_EQ(Shown().back(), "Are you sure (Do you agree change candidate No.) ?");
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "No stays on the candidate";
+    prompter_->QueueAnswer(platform::prompt::IDYES);
+    page.OnLButtonUp(0, kBack);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(h0.StepValue, 2) << "a weighed first trial keeps its batch";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);
+  });
 }
 
 TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
