@@ -27,6 +27,7 @@
 #include "instruments/sim/instrument_simulators.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
 
 namespace gui::weighing {
 namespace {
@@ -470,6 +471,36 @@ TEST_F(ScaleWeighingTest, EditionDialogRunsFromItsPictureAndSavesWhatWasWeighed)
   EXPECT_NEAR(core::WeighingJob.components[0].weighed, 10.5, 1e-9);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 12.0f);
   EXPECT_FALSE(instruments::ScaleReaderRunning());
+}
+
+// The scale changes with the step, and the next reading repaints the gauge without the
+// dialog's full paint: what it shows then is the new scale alone, as a full paint draws it.
+TEST_F(ScaleWeighingTest, EditionGaugeKeepsNoOldScaleAfterACorrection) {
+  Fill({{0, 0.5}});
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Put(d, 0.0);  // the cup step: a scale of 1100 g in eleven divisions
+    prompts.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({100, 670});  // correction without a cup: the whole 0.5 g, a scale of 0.6 g in six
+    ASSERT_EQ(dlg.Run().Phase(), kCorrectionPass);
+    d.Paint();    // the dialog's paint comes before the next reading
+    Put(d, 0.2);  // the timer's paint
+    // The labels and ticks as they stand, without a further paint, and as a full paint draws them.
+    auto band = [&] {
+      ui::Point origin;
+      const platform::gfx::Image* img = ui::input::BackingImage(dlg.GetDlgItem(ids::kEditionGauge), &origin);
+      std::vector<platform::gfx::Color> px;
+      for (int y = 30; y <= 450; ++y)
+        for (int x = 40; x <= 96; ++x) px.push_back(img->GetPixel(origin.x + x, origin.y + y));
+      return px;
+    };
+    const auto after_tick = band();
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_TRUE(after_tick == band()) << "the old scale's labels and ticks are left under the new one's";
+    d.LeftClickAt({250, 640});  // cancel
+  });
 }
 
 // The step table's swatch is the colorant's flake image from its second spectra block: its
