@@ -1,6 +1,7 @@
 #include "gui/panels/formula_list_panel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -173,7 +174,9 @@ struct SummaryStyle {
 
 void Summary(gfx::Canvas& dc, const Shown& shown, const Weights& w, const Sums& sums, const FormulaListBlock& rows,
              const SummaryStyle& style) {
-  const double o = 100.0 - sums.p;
+  // A formula that adds up to 100 % leaves no remainder: its sum's round-off must not show as "-0.00".
+  double o = 100.0 - sums.p;
+  if (std::fabs(o) < 1e-9) o = 0.0;
   double quantity = 0, addition = 0, total = 0;
   const double weight = shown.step < 0 ? w.target : w.current;
   if (shown.step < 0) {

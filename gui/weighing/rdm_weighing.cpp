@@ -308,8 +308,10 @@ void RDMWeighing::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kEditionGauge);
   ui::ClientDC dc(panel);
   if (redraw) dc.FillSolidRect(panel.GetClientRect(), kBlack);
-  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.SessionActive(), redraw,
-                   kEditionGauge, gauge_memory_);
+  // Once weighing has started, every paint redraws the scale: a step or a correction changes it,
+  // and the timer's paint must not leave the old scale's labels and ticks under the new one's.
+  PaintWeightGauge(dc, run_.GaugeState(), run_.StepComponent() >= 0 ? run_.Step() : 0, run_.SessionActive(),
+                   redraw || run_.Phase() != kIdle, kEditionGauge, gauge_memory_);
 }
 
 void RDMWeighing::PaintBanner() {

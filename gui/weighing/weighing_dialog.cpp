@@ -534,7 +534,8 @@ void CWeighingDlg::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kGauge);
   ui::ClientDC dc(panel);
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
-  PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw,
+  // Once weighing has started, every paint redraws the scale (see the edition's dialog).
+  PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw || run_.Phase() != kIdle,
                    StandardGaugeLayout(core::CurrentLanguage, core::CurrentWeightDecimals), gauge_memory_);
 }
 

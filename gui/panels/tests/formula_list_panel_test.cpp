@@ -191,6 +191,19 @@ TEST_F(FormulaListTest, EmptyFormulaShowsDashedLinesAndTheWholeRemainder) {
   }
 }
 
+// Amounts entered to fill the batch exactly add up to a hair over 100 in binary: the list shows
+// no remainder, not "-0.00%" and "-0.00" grams.
+TEST_F(FormulaListTest, AFullFormulaLeavesAZeroRemainder) {
+  core::CurrentOutput = 4;
+  auto& f = core::OutputTable[4].Formula;
+  Put(f, 0, 2, 0.008);
+  Put(f, 1, 3, 5.267);
+  Put(f, 2, 5, 100.0 - 0.008 - 5.267);  // the rest, as the simulation and Re-Input store it
+  const auto calls = Paint();
+  EXPECT_EQ(Row(calls, 22), " :           Others or Clear    0.00%     0.00");
+  EXPECT_EQ(Row(calls, 23), k23 + "total 100.000%   500.00");
+}
+
 TEST_F(FormulaListTest, CorrectionsOfAppendAndRemakeWorks) {
   Work().CoatType = 0;
   Work().CorrectionType = 1;

@@ -27,6 +27,7 @@
 #include "instruments/sim/instrument_simulators.h"
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/user_input.h"
 
 namespace gui::weighing {
 namespace {
@@ -92,6 +93,16 @@ class ScaleWeighingTest : public gui::testing::DriveRootTest {
     while (core::ReadScaleReading().Weight != grams && std::chrono::steady_clock::now() < until) d.Pump(10);
     ASSERT_EQ(core::ReadScaleReading().Weight, grams);
     ASSERT_TRUE(d.FireTimer(kScaleTimer));
+  }
+
+  // The gauge's scale labels and ticks as they stand in the dialog's image, without a paint.
+  static std::vector<platform::gfx::Color> GaugeScale(ui::Dialog& dlg, int gauge) {
+    ui::Point origin;
+    const platform::gfx::Image* img = ui::input::BackingImage(dlg.GetDlgItem(gauge), &origin);
+    std::vector<platform::gfx::Color> px;
+    for (int y = 30; y <= 450; ++y)
+      for (int x = 40; x <= 96; ++x) px.push_back(img->GetPixel(origin.x + x, origin.y + y));
+    return px;
   }
 
   instruments::sim::ScaleSimulator scale_{kScale};
@@ -216,6 +227,26 @@ TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {
   EXPECT_EQ(
       prompts.Texts()[0],
       "Correction Multiple is 1.3 and more than 1.2 Times.\r\n If you want to carry out weighing, please click Yes.");
+}
+
+// The gauge after a step change: the next reading repaints it without the dialog's full paint.
+TEST_F(ScaleWeighingTest, GaugeKeepsNoOldScaleAfterAStepChange) {
+  Fill({{0, 0.5}, {0, 20}});
+  CWeighingDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Put(d, 12.0);
+    d.Click(ids::kNext);  // the 20 g step: a scale of 22 g in eleven divisions
+    Put(d, 20.0);
+    d.Click(ids::kNext);  // the 0.5 g step: a scale of 0.6 g in six
+    d.Paint();
+    Put(d, 0.2);
+    const auto after_tick = GaugeScale(dlg, ids::kGauge);
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_TRUE(after_tick == GaugeScale(dlg, ids::kGauge))
+        << "the old scale's labels and ticks are left under the new one's";
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 // Moving on from the cup step with nothing on the scale leaves no cup weighed: the trial's cup
@@ -470,6 +501,28 @@ TEST_F(ScaleWeighingTest, EditionDialogRunsFromItsPictureAndSavesWhatWasWeighed)
   EXPECT_NEAR(core::WeighingJob.components[0].weighed, 10.5, 1e-9);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 12.0f);
   EXPECT_FALSE(instruments::ScaleReaderRunning());
+}
+
+// The scale changes with the step, and the next reading repaints the gauge without the
+// dialog's full paint: what it shows then is the new scale alone, as a full paint draws it.
+TEST_F(ScaleWeighingTest, EditionGaugeKeepsNoOldScaleAfterACorrection) {
+  Fill({{0, 0.5}});
+  RDMWeighing dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    Put(d, 0.0);  // the cup step: a scale of 1100 g in eleven divisions
+    prompts.Answer(platform::prompt::IDYES);
+    d.LeftClickAt({100, 670});  // correction without a cup: the whole 0.5 g, a scale of 0.6 g in six
+    ASSERT_EQ(dlg.Run().Phase(), kCorrectionPass);
+    d.Paint();    // the dialog's paint comes before the next reading
+    Put(d, 0.2);  // the timer's paint
+    const auto after_tick = GaugeScale(dlg, ids::kEditionGauge);
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_TRUE(after_tick == GaugeScale(dlg, ids::kEditionGauge))
+        << "the old scale's labels and ticks are left under the new one's";
+    d.LeftClickAt({250, 640});  // cancel
+  });
 }
 
 // The step table's swatch is the colorant's flake image from its second spectra block: its
