@@ -9,6 +9,7 @@
 #include <random>
 
 #include "engine/optics/km_primitives.h"
+#include "engine/optics/tests/level_patterns.h"
 
 namespace engine::detail {
 namespace {
@@ -93,10 +94,8 @@ TEST(BandKernelsTest, BandFormsWriteOnlyTheirBands) {
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
 // of the schemes, with densities whose exponents fall in some lanes, in every lane or in none.
 TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
-  struct Levels {
-    double l0, l1, l2;
-  };
-  const Levels patterns[] = {{2, 5, 10}, {10, 25, 0}, {10, 0, 0}, {0, 0, 0}, {10, 25, 100}};
+  using testing::Levels;
+  const auto& patterns = testing::kLevelPatterns;
   const double concentrations[] = {0.0, 1.0, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 25.0, 60.0, 100.0, 150.0};
   enum { kRising, kMixed, kFalling };
   std::mt19937_64 rng(11);
@@ -106,9 +105,7 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
   KubelkaLaneSet set;
   for (const Levels& l : patterns) {
     const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
-    double top_c = l.l2 != 0.0 ? l.l2 : l.l1 != 0.0 ? l.l1 : l.l0;
-    if (l.l0 == 0.0) top_c = 100.0;
-    const LogPosition top = MakeLogPosition(levels, top_c);
+    const LogPosition top = testing::TopOf(levels, l);
     for (int selector = 0; selector < 2; ++selector) {
       for (int slope : {kRising, kMixed, kFalling}) {
         for (int i = 0; i < kBlocks * kLanes; ++i) {

@@ -15,6 +15,7 @@
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/prediction_reuse.h"
+#include "engine/optics/tests/level_patterns.h"
 #include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optics/tests/synthetic_colorants.h"
 
@@ -89,10 +90,8 @@ TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
 // both selectors, prepared and not: the program's lanes within the tolerance of the reference,
 // and the prepared lanes giving the unprepared ones' bits.
 TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
-  struct Levels {
-    double l0, l1, l2;
-  };
-  const Levels patterns[] = {{2, 5, 10}, {10, 25, 0}, {10, 0, 0}, {0, 0, 0}, {10, 25, 100}};
+  using testing::Levels;
+  const auto& patterns = testing::kLevelPatterns;
   const double concentrations[] = {0.0, 0.5, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 25.0, 60.0, 100.0, 150.0};
   for (const NamedSet& named : kSets) {
     SCOPED_TRACE(named.name);
@@ -105,9 +104,7 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
     Worst sx{1e-6}, kx{1e-6};
     for (const Levels& l : patterns) {
       const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
-      double top_c = l.l2 != 0.0 ? l.l2 : l.l1 != 0.0 ? l.l1 : l.l0;
-      if (l.l0 == 0.0) top_c = 100.0;
-      const LogPosition top = MakeLogPosition(levels, top_c);
+      const LogPosition top = testing::TopOf(levels, l);
       for (int selector = 0; selector < 2; ++selector) {
         for (int round = 0; round < 4; ++round) {
           for (int i = 0; i < kBlocks * kLanes; ++i) {
