@@ -107,9 +107,9 @@ TEST(TabletPanels, FormulaPanelsByCoatType) {
 // not on the box's last grey.
 TEST(TabletPanels, TheSecondCoatIsWrittenOnBlackAfterTheFirstBox) {
   struct Case {
-    int coat_type, title_y;
+    int coat_type, title_y, line_y;  // three-coat and candy: the second coat's title and first line
   };
-  for (const Case c : {Case{4, 198}, Case{6, 252}}) {
+  for (const Case c : {Case{4, 198, 12 * 18}, Case{6, 252, 15 * 18}}) {
     gfx::Image image = gfx::Image::Create(340, 660);
     gfx::Canvas dc(image);
     TabletFormulaView view;
@@ -120,9 +120,8 @@ TEST(TabletPanels, TheSecondCoatIsWrittenOnBlackAfterTheFirstBox) {
     view.batch = 300.0;
     view.coat_type = c.coat_type;
     ASSERT_TRUE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
-    const int line_y = c.coat_type == 4 ? 12 * 18 : 15 * 18;
     int grey = 0, lit = 0;
-    for (int y : {c.title_y, line_y})
+    for (int y : {c.title_y, c.line_y})
       for (int dy = 0; dy < 14; ++dy)
         for (int x = 58; x < 300; ++x) {
           const gfx::Color p = image.GetPixel(x, y + dy);
