@@ -13,6 +13,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/styles.h"
@@ -101,8 +102,10 @@ Adoption IntoStep(const AdoptionRule& rule, int c, bool edit) {
   // The entry becomes the work's marked calculated trial; the window stores the work after the list.
   step.TrialKind = 2;
   HistoryStepMark(step) = 1;
-  database::TrialBatchTotal(step) = database::WorkBatchQuantity(work);
-  step.StepDoubles[1] = database::WorkBatchQuantity(work);
+  // Both coats start and end on the work's batch; the weight of other materials stays as it was.
+  const double batch = database::WorkBatchQuantity(work);
+  engine::WeightBeforeAdding(step) = engine::FinalWeight(step) = batch;
+  engine::BaseWeightBeforeAdding(step) = engine::BaseFinalWeight(step) = batch;
   CopyHeaderTexts(row, work);
   return Adoption::kIntoStep;
 }

@@ -212,13 +212,14 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   // The list's batch bases: a one-layer formula and the upper layer of a two-layer one take
   // the work's batch (or, appending, the second default quantity for the upper layer); the
   // base layer takes the work's base batch (or the first default quantity), as the weighing does.
-  const double single_basis = history  ? database::TrialBatchTotal(h)
+  // A history step shows the batch in the cup after the step, as the main formula panel does.
+  const double single_basis = history  ? engine::FinalWeight(h)
                               : append ? core::SettingsBlock.DefaultQuantity
                                        : engine::BatchSize(work);
-  const double top_basis = history  ? database::TrialBatchTotal(h)
+  const double top_basis = history  ? engine::FinalWeight(h)
                            : append ? core::SettingsBlock.SecondDefaultQuantity
                                     : engine::BatchSize(work);
-  const double base_basis = history  ? h.StepDoubles[1]
+  const double base_basis = history  ? engine::BaseFinalWeight(h)
                             : append ? core::SettingsBlock.DefaultQuantity
                                      : engine::BaseBatchSize(work);
   // What the step adds of additive a ("Append"); a candidate adds nothing.

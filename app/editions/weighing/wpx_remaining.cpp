@@ -8,40 +8,21 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/weighing_job.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "platform/ui/data_exchange.h"
+#include "gui/weighing/remain_entry.h"
+#include "platform/ui/dialog.h"
 
 namespace app {
 
 namespace {
 
 namespace ui = platform::ui;
-using ui::ControlKind;
-namespace id = remain_ids;
-
-constexpr std::uint32_t kPx = ui::kPixels;
-constexpr std::uint32_t kEdit = ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_RIGHT;
-constexpr ui::ControlTemplate kControls[] = {
-    {-1, ControlKind::kStatic, "1st Cup (g)", 12, 16, 110, 22, 0, 0, kPx},
-    {id::kCup1, ControlKind::kEdit, "", 126, 12, 90, 26, kEdit, 0, kPx},
-    {-1, ControlKind::kStatic, "1st Total (g)", 232, 16, 110, 22, 0, 0, kPx},
-    {id::kGross1, ControlKind::kEdit, "", 346, 12, 90, 26, kEdit, 0, kPx},
-    {-1, ControlKind::kStatic, "2nd Cup (g)", 12, 52, 110, 22, 0, 0, kPx},
-    {id::kCup2, ControlKind::kEdit, "", 126, 48, 90, 26, kEdit, 0, kPx},
-    {-1, ControlKind::kStatic, "2nd Total (g)", 232, 52, 110, 22, 0, 0, kPx},
-    {id::kGross2, ControlKind::kEdit, "", 346, 48, 90, 26, kEdit, 0, kPx},
-    {ui::IDOK, ControlKind::kDefButton, "OK", 240, 92, 94, 30, ui::WS_TABSTOP, 0, kPx},
-    {ui::IDCANCEL, ControlKind::kButton, "Cancel", 342, 92, 94, 30, ui::WS_TABSTOP, 0, kPx},
-};
-constexpr ui::DialogTemplate kTemplate{
-    kRemainWpxId, "Remain Paint", 450, 134, "MS UI Gothic", 12, ui::WS_POPUP | ui::WS_CAPTION | ui::DS_MODALFRAME,
-    kControls};
-
 bool CandidateView() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
 
 }  // namespace
@@ -202,31 +183,29 @@ std::string_view WpxForwardText(WpxForward result, int language) {
   }
 }
 
-RemainWpx::RemainWpx(WpxRemainEntry& entry, ui::Window parent) : Dialog(kTemplate, parent), entry_(entry) {}
-
-bool RemainWpx::OnInitDialog() {
-  typed_ = entry_;
-  Dialog::OnInitDialog();
-  for (int control : {id::kCup2, id::kGross2}) GetDlgItem(control).EnableWindow(entry_.cups == 2);
-  return true;
-}
-
-void RemainWpx::DoDataExchange(ui::DataExchange& dx) {
-  ui::DDX_Text(dx, id::kCup1, typed_.cup[0]);
-  ui::DDX_Text(dx, id::kGross1, typed_.gross[0]);
-  ui::DDX_Text(dx, id::kCup2, typed_.cup[1]);
-  ui::DDX_Text(dx, id::kGross2, typed_.gross[1]);
-}
-
-void RemainWpx::OnOK() {
-  if (!UpdateData(true)) return;
-  const std::string_view refusal = WpxRemainRefusal(typed_, core::CurrentLanguage);
-  if (!refusal.empty()) {
-    MessageBox(refusal);
-    return;
+int RunRemainEntry(WpxRemainEntry& entry) {
+  // The remaining-paint dialog takes the cups and hands them back through the weighing job.
+  core::ClearWeighingJob();
+  core::WeighingJobRecord& job = core::WeighingJob;
+  const bool two = entry.cups == 2;
+  job.weigh_mode = two ? 1 : 0;
+  job.remain_cups = static_cast<std::int16_t>(two ? 2 : 1);
+  if (two)
+    job.remain_cup_weights[0] = entry.cup[0], job.remain_cup_weights[1] = entry.cup[1];
+  else
+    job.scale_value = entry.cup[0];
+  job.components[0].weighed = entry.gross[0];
+  job.components[1].weighed = two ? entry.gross[1] : 0.0;
+  const int result = gui::weighing::RunRemainWpx();
+  if (result != ui::IDOK) return result;
+  if (two) {
+    entry.cup[0] = job.remain_cup_weights[0], entry.cup[1] = job.remain_cup_weights[1];
+    entry.gross[1] = job.components[1].weighed;
+  } else {
+    entry.cup[0] = job.scale_value;
   }
-  entry_ = typed_;
-  EndDialog(ui::IDOK);
+  entry.gross[0] = job.components[0].weighed;
+  return result;
 }
 
 }  // namespace app

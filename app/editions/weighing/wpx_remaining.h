@@ -7,14 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "platform/ui/dialog.h"
-
 namespace app {
-
-inline constexpr int kRemainWpxId = 406;
-namespace remain_ids {
-inline constexpr int kCup1 = 1001, kGross1 = 1002, kCup2 = 1003, kGross2 = 1004;
-}  // namespace remain_ids
 
 struct WpxRemainEntry {
   int cups = 1;  // 1 single coat, 2 first and second coat
@@ -49,16 +42,8 @@ enum class WpxForward { kStepped, kRadarFormula, kNoResults, kRemainNotWeighed, 
 WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& confirm_change);
 std::string_view WpxForwardText(WpxForward result, int language);
 
-class RemainWpx : public platform::ui::Dialog {
- public:
-  explicit RemainWpx(WpxRemainEntry& entry, platform::ui::Window parent = {});
-  bool OnInitDialog() override;
-  void DoDataExchange(platform::ui::DataExchange& dx) override;
-  void OnOK() override;
-
- private:
-  WpxRemainEntry& entry_;
-  WpxRemainEntry typed_;
-};
+// Runs the remaining-paint dialog (RemainWpx, dialog 406) on `entry`: the cups it opens with and,
+// on OK, the typed cup and gross weights; Cancel leaves the entry as it was.
+int RunRemainEntry(WpxRemainEntry& entry);
 
 }  // namespace app

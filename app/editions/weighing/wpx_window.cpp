@@ -950,10 +950,7 @@ void COrbanthDlgWPX::Say(std::string_view english, std::string_view japanese) {
 
 int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompactMeasureWeighing(); }
 
-int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) {
-  RemainWpx dlg(entry);
-  return dlg.DoModal();
-}
+int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) { return RunRemainEntry(entry); }
 
 void COrbanthDlgWPX::OnMetallic() {
   if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();

@@ -8,6 +8,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "database/store/trial_fields.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 
 namespace gui::candidates {
@@ -137,11 +138,16 @@ TEST_F(AdoptionTest, TheDatabaseEditModeMakesTheEntryAMarkedTrialWithoutWritingF
     ASSERT_EQ(a, Adoption::kIntoStep);
     const int t = edition == &kTabletEdition ? 6 : 0;
     EXPECT_EQ(core::CurrentHistoryStep, t);
-    const core::HistoryRecord& step = core::HistoryTable[t];
+    core::HistoryRecord& step = core::HistoryTable[t];
     EXPECT_EQ(step.TrialKind, 2);
     EXPECT_EQ(HistoryStepMark(core::HistoryTable[t]), 1);
     EXPECT_EQ(core::HistoryTable[2].TrialKind, 0);  // every other step's kind is cleared
-    EXPECT_DOUBLE_EQ(step.StepDoubles[0], 250.0);
+    // The list and the main panel show the step on its batch after the step, for both coats.
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(step), 250.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(step), 250.0);
+    EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(step), 250.0);
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(step), 250.0);
+    EXPECT_DOUBLE_EQ(step.StepDoubles[1], 0.0);  // no other materials
     EXPECT_EQ(step.Formula.Ids[0], 20);
     EXPECT_DOUBLE_EQ(core::WorkTable[0].TargetSpectra[2][0], 0.55);
     EXPECT_STREQ(core::WorkTable[0].HeaderText3, "RED-77");

@@ -146,6 +146,35 @@ TEST_F(WeighingListTest, AppendingAHistoryStepShowsWhatEveryLineAdds) {
   EXPECT_EQ(TextAt(lines, 29, 18 * 13), "    Total    7.0g");
 }
 
+// A history step shows its formula on the batch in the cup after the step, as the main panel
+// does: not on the weight before adding, nor on the weight of other materials.
+TEST_F(WeighingListTest, AHistoryStepTakesItsBatchAfterTheStep) {
+  core::CandidateDialogMode = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  h = core::HistoryRecord{};
+  std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
+  std::fill(std::begin(h.Slots.Ids), std::end(h.Slots.Ids), std::int16_t{-1});
+  std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+  h.Formula.Ids[0] = 1, h.Formula.Amounts[0] = 10.0;  // base coat of a three-coat
+  h.Formula.Ids[4] = 9, h.Formula.Amounts[4] = 20.0;  // upper coat
+  engine::WeightBeforeAdding(h) = 1000.0, engine::FinalWeight(h) = 600.0;
+  h.StepDoubles[1] = 7.0;  // other materials of the upper coat
+  engine::BaseWeightBeforeAdding(h) = 900.0, engine::BaseFinalWeight(h) = 300.0;
+  const auto grams = [](const std::string& name) {
+    for (const WeighingLine& l : WeighingPanelLines(1))
+      if (l.text.rfind(name + " ", 0) == 0) return l.text.substr(23);
+    return std::string("<none>");
+  };
+  for (int mode : {0, 1}) {
+    core::WeighingMode = mode;
+    core::WorkTable[0].CoatType = 0;
+    EXPECT_EQ(grams("C0-1"), "  60.0g") << mode;  // 10 % of 600 g
+    core::WorkTable[0].CoatType = 4;
+    EXPECT_EQ(grams("C0-1"), "  30.0g") << mode;  // 10 % of the base coat's 300 g
+    EXPECT_EQ(grams("C0-9"), " 120.0g") << mode;  // 20 % of the upper coat's 600 g
+  }
+}
+
 TEST_F(WeighingListTest, TheJapaneseSharedEntryLineNamesTheEntrysFirstExtraText) {
   core::EditionCode = 12;
   core::OutputRecord& o = core::OutputTable[0];

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "app/editions/weighing/wpx_weighing.h"
+#include "app/editions/weighing/wpx_window.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/weighing/remain_entry.h"
+#include "platform/testkit/driver.h"
 
 namespace app {
 namespace {
@@ -246,25 +249,57 @@ TEST_F(WpxRemainingPaintTest, TheStepForwardRefusesInItsOrderAndOpensAStepWithBo
   EXPECT_EQ(core::WorkTable[0].CoatType, 6);
 }
 
-TEST_F(WpxRemainingPaintTest, TheDialogKeepsAWrongEntryOpenAndHandsBackARightOne) {
-  WpxRemainEntry entry;
-  RemainWpx dlg(entry);
-  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    EXPECT_FALSE(d.Enabled(remain_ids::kCup2)) << "one cup";
-    d.Type(remain_ids::kCup1, "55");
-    d.Type(remain_ids::kGross1, "50");
+// The window's remaining-paint entry is the picture dialog: it opens on the shown cups with
+// their weights to one decimal ("----.-" for a second cup a single coat has not), keeps a wrong
+// entry open and hands a right one back, and Cancel hands back nothing.
+TEST_F(WpxRemainingPaintTest, TheEntryDialogKeepsAWrongEntryOpenAndHandsBackARightOne) {
+  namespace ids = gui::weighing::ids;
+  WpxRemainEntry one;
+  one.cup[0] = 55.0f;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    EXPECT_EQ(d.dialog().GetWindowText(), "Dialog");
+    EXPECT_EQ(d.Text(ids::kFirstCup), "  55.0");
+    EXPECT_EQ(d.Text(ids::kSecondCup), "----.-");
+    d.Type(ids::kFirstTotal, "50");
+    d.Leave(ids::kFirstTotal);
     prompts_.Answer(platform::ui::IDOK);
-    d.Click(platform::ui::IDOK);
-    EXPECT_TRUE(dlg.IsModalRunning());
-    EXPECT_EQ(entry.gross[0], 0.0) << "nothing handed back yet";
-    d.Type(remain_ids::kGross1, "180.5");
-    d.Click(platform::ui::IDOK);
+    d.Enter();
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_EQ(one.gross[0], 0.0) << "nothing handed back yet";
+    d.Type(ids::kFirstTotal, "180.54");
+    d.Leave(ids::kFirstTotal);
+    d.Enter();
   });
-  EXPECT_EQ(result, platform::ui::IDOK);
-  EXPECT_EQ(entry.cup[0], 55.0f);
-  EXPECT_EQ(entry.gross[0], 180.5);
+  EXPECT_EQ(COrbanthDlgWPX::Hooks{}.remain(one), platform::ui::IDOK);
+  EXPECT_EQ(one.cup[0], 55.0f);
+  EXPECT_NEAR(one.gross[0], 180.5, 1e-4);  // kept to one decimal
   ASSERT_FALSE(prompts_.Texts().empty());
   EXPECT_EQ(prompts_.Texts().back(), "Cup or Total Remain weight is Invalid. Please check it.");
+
+  WpxRemainEntry two;
+  two.cups = 2;
+  two.cup[0] = 40.0f, two.cup[1] = 30.0f;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(ids::kSecondCup), "  30.0");
+    d.Type(ids::kFirstTotal, "240");
+    d.Leave(ids::kFirstTotal);
+    d.Type(ids::kSecondTotal, "130");
+    d.Leave(ids::kSecondTotal);
+    d.Enter();
+  });
+  EXPECT_EQ(RunRemainEntry(two), platform::ui::IDOK);
+  EXPECT_EQ(two.cup[1], 30.0f);
+  EXPECT_NEAR(two.gross[0], 240.0, 1e-4);
+  EXPECT_NEAR(two.gross[1], 130.0, 1e-4);
+
+  WpxRemainEntry kept = two;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    d.Type(ids::kSecondTotal, "10");
+    d.Leave(ids::kSecondTotal);
+    EXPECT_TRUE(d.Escape());
+  });
+  EXPECT_EQ(RunRemainEntry(kept), platform::ui::IDCANCEL);
+  EXPECT_NEAR(kept.gross[1], 130.0, 1e-4);
 }
 
 }  // namespace
