@@ -83,6 +83,8 @@ const BandKernelSet* UseBandKernels(const BandKernelSet* set) {
   return previous != nullptr ? previous : &FastBandKernels();
 }
 
+bool BandLaneForms() { return Kernels().lane_forms; }
+
 void ExpLanes(const double* x, double* y, int count) { Kernels().exp(x, y, count); }
 
 void LogLanes(const double* x, double* y, int count) { Kernels().log(x, y, count); }
