@@ -55,6 +55,9 @@ struct PanelShapes {
       line_weight[detail::kLanes];
   // Beyond c2 (mode 1): the slope of the continued line.
   double above[detail::kLanes];
+  // The lane form's copies of the clear panel and the panels at c1 and c2, a whole block of
+  // lanes each.
+  double y0_lanes[detail::kLanes], y2_lanes[detail::kLanes], y3_lanes[detail::kLanes];
 };
 
 // The slope of the line continued beyond c2 (mode 1).
@@ -161,6 +164,7 @@ void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, c
     for (int b = 0; b < bands; ++b) lanes[c][b] = in[c][b];
     for (int b = bands; b < n; ++b) lanes[c][b] = bands > 0 ? in[c][bands - 1] : 0.5;
   }
+  for (int b = 0; b < n; ++b) out.y0_lanes[b] = y0[b], out.y2_lanes[b] = y2[b], out.y3_lanes[b] = y3[b];
   const bool forced_c = geometry == 1;
   const bool nudge = !s.second_set;
   Shape* __restrict shape = out.shape;
@@ -287,6 +291,62 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   }
 }
 
+// PanelCurveFromShapes from shapes of the lane form, over their whole block of lanes: the
+// same formulas.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, double c, double* __restrict out_bands,
+                              int bands) {
+  constexpr int n = detail::kLanes;
+  alignas(64) double out[n];
+  const double *y0 = shapes.y0_lanes, *y2 = shapes.y2_lanes, *y3 = shapes.y3_lanes;
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  const Shape* shape = shapes.shape;
+  if (c > c2) {
+    const double* above = shapes.above;
+    for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
+  } else if (c <= c0) {
+    const double* a = shapes.origin_a;
+    const double* b_ = shapes.origin_b;
+    for (int b = 0; b < n; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+  } else if (c <= c1) {
+    alignas(64) double scaled[n];
+    for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
+    detail::ExpLanes(scaled, scaled, n);
+    const double *k0 = shapes.cubic[0], *k1 = shapes.cubic[1], *k2 = shapes.cubic[2], *k3 = shapes.cubic[3];
+    const double *y1 = shapes.y1, *s01 = shapes.slope_01, *rise = shapes.rise, *has_law = shapes.has_law;
+    for (int b = 0; b < n; ++b) {
+      const double rising_then_falling = k0[b] * c * c * c + k1[b] * c * c + k2[b] * c + k3[b];
+      const double dipping_then_rising = y1[b] + s01[b] * (c - c0);
+      const double by_law = y0[b] + rise[b] * scaled[b], proportional = y0[b] + rise[b] * c / c1;
+      const double power_law = has_law[b] != 0.0 ? by_law : proportional;
+      out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
+               : shape[b] == kDippingThenRising ? dipping_then_rising
+                                                : power_law;
+    }
+  } else {
+    const double *s12 = shapes.slope_12, *d = shapes.q_slope, *a = shapes.q_curve;
+    const double *wq = shapes.q_weight, *wl = shapes.line_weight;
+    for (int b = 0; b < n; ++b) {
+      const double line = y2[b] + s12[b] * (c - c1);
+      const double parabola = y2[b] + d[b] * (c - c1) + a[b] * (c - c1) * (c - c1);
+      const double blended = wq[b] * parabola + wl[b] * line;
+      out[b] = shape[b] == kRisingThenFalling ? line : blended;
+    }
+  }
+  for (int b = 0; b < bands; ++b) out_bands[b] = out[b];
+}
+
+// The curve from shapes of the form in place.
+void CurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
+                     const double* y3, double* out, int bands) {
+  if (detail::BandLaneForms())
+    PanelCurveFromShapeLanes(s, shapes, c, out, bands);
+  else
+    PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+}
+
 void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
                 const double* y3, double* out, int bands) {
   if (c > s.c2) {
@@ -300,7 +360,7 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
   }
   PanelShapes shapes;
   FormShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
-  PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+  CurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
 }
 
 // The panel set without its concentration place (kappa).
@@ -407,8 +467,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
         FormShapes(s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      PanelCurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
-      PanelCurveFromShapes(s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+      CurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
+      CurveFromShapes(s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
     } else {
       PanelCurve(s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
       PanelCurve(s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
