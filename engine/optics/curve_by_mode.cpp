@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -228,9 +229,9 @@ void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, c
 }
 
 // The program's lane form, or the band by band form where the reference kernels are in place.
-void FormShapes(const PanelSet& s, int geometry, const double* y0, const double* y1, const double* y2, const double* y3,
-                PanelShapes& out, int bands) {
-  if (detail::BandLaneForms())
+void FormShapes(bool lanes, const PanelSet& s, int geometry, const double* y0, const double* y1, const double* y2,
+                const double* y3, PanelShapes& out, int bands) {
+  if (lanes)
     FormPanelShapeLanes(s, geometry, y0, y1, y2, y3, out, bands);
   else
     FormPanelShapes(s, geometry, y0, y1, y2, y3, out, bands);
@@ -339,19 +340,19 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
 }
 
 // The curve from shapes of the form in place.
-void CurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c, const double* y0, const double* y2,
-                     const double* y3, double* out, int bands) {
-  if (detail::BandLaneForms())
+void CurveFromShapes(bool lanes, const PanelSet& s, const PanelShapes& shapes, double c, const double* y0,
+                     const double* y2, const double* y3, double* out, int bands) {
+  if (lanes)
     PanelCurveFromShapeLanes(s, shapes, c, out, bands);
   else
     PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
 }
 
-void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
-                const double* y3, double* out, int bands) {
+void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const double* y0, const double* y1,
+                const double* y2, const double* y3, double* out, int bands) {
   if (c > s.c2) {
     double above[kMaxBands];
-    if (detail::BandLaneForms())
+    if (lanes)
       FormAboveSlopeLanes(s, y2, y3, above, bands);
     else
       FormAboveSlopes(s, y2, y3, above, bands);
@@ -359,8 +360,8 @@ void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, con
     return;
   }
   PanelShapes shapes;
-  FormShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
-  CurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+  FormShapes(lanes, s, geometry, y0, y1, y2, y3, shapes, bands);
+  CurveFromShapes(lanes, s, shapes, c, y0, y2, y3, out, bands);
 }
 
 // The panel set without its concentration place (kappa).
@@ -409,6 +410,17 @@ struct KeptPanels {
   std::size_t store_used = 0;
 };
 
+// Without a reuse scope, the panel set each category, mode and colorant formed last, with the
+// concentrations it was formed from.
+struct LastPanelSets {
+  struct Entry {
+    bool formed = false;
+    double conc[3] = {};
+    PanelSet set;
+  };
+  Entry entries[2][2][core::kColorantSlots];
+};
+
 }  // namespace
 
 void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectra& over_background,
@@ -442,12 +454,28 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   }
 
   const std::uint64_t stamp = detail::PredictionReuseStamp();
+  const bool lanes = detail::BandLaneForms();
   KeptPanels* kept = stamp != 0 ? &detail::ThreadWorkArea<KeptPanels>() : nullptr;
   PanelSet own_set;
   PanelSet& s = kept ? kept->sets[category][mode][colorant] : own_set;
-  if (!kept || kept->set_stamp[category][mode][colorant] != stamp) {
+  if (kept) {
+    if (kept->set_stamp[category][mode][colorant] != stamp) {
+      FormPanelSet(conc, second, s);
+      kept->set_stamp[category][mode][colorant] = stamp;
+    }
+  } else if (lanes) {
+    // The set depends on the three concentrations alone: the one formed last from the same
+    // bits serves again.
+    LastPanelSets& last = detail::ThreadWorkArea<LastPanelSets>();
+    LastPanelSets::Entry& e = last.entries[category][mode][colorant];
+    if (!e.formed || std::memcmp(e.conc, conc, sizeof e.conc) != 0) {
+      FormPanelSet(conc, second, e.set);
+      std::memcpy(e.conc, conc, sizeof e.conc);
+      e.formed = true;
+    }
+    s = e.set;
+  } else {
     FormPanelSet(conc, second, s);
-    if (kept) kept->set_stamp[category][mode][colorant] = stamp;
   }
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
   if (kept && kept->store_stamp != stamp) kept->store_stamp = stamp, kept->store_used = 0;
@@ -463,15 +491,15 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
       if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
         if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
         shapes = kept->store[kept->store_used++].get();
-        FormShapes(s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
-        FormShapes(s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
+        FormShapes(lanes, s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
+        FormShapes(lanes, s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      CurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
-      CurveFromShapes(s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+      CurveFromShapes(lanes, s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
+      CurveFromShapes(lanes, s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
     } else {
-      PanelCurve(s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-      PanelCurve(s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+      PanelCurve(lanes, s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
+      PanelCurve(lanes, s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
     }
     OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
                    over_black[g].data(), over_background[g].data(), bands);
