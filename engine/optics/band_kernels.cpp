@@ -71,6 +71,8 @@ const BandKernelSet& FastBandKernels() {
 
 namespace {
 std::atomic<const BandKernelSet*> g_kernels{nullptr};
+// The lane_forms of the set in place, read by the models' band loops on every call.
+std::atomic<bool> g_lane_forms{true};
 // The set in place; relaxed, since it changes only while no prediction runs.
 inline const BandKernelSet& Kernels() {
   const BandKernelSet* set = g_kernels.load(std::memory_order_relaxed);
@@ -80,8 +82,11 @@ inline const BandKernelSet& Kernels() {
 
 const BandKernelSet* UseBandKernels(const BandKernelSet* set) {
   const BandKernelSet* previous = g_kernels.exchange(set, std::memory_order_relaxed);
+  g_lane_forms.store(set != nullptr ? set->lane_forms : FastBandKernels().lane_forms, std::memory_order_relaxed);
   return previous != nullptr ? previous : &FastBandKernels();
 }
+
+bool BandLaneForms() { return g_lane_forms.load(std::memory_order_relaxed); }
 
 void ExpLanes(const double* x, double* y, int count) { Kernels().exp(x, y, count); }
 

@@ -93,6 +93,10 @@ struct BandKernelSet {
   void (*film_by_amount)(const double* s, const double* k, const double* amount, const double* rg, double* out,
                          int count);
   void (*amount_power)(const double* x, double* out, int count);
+  // Whether the models' own band loops take their lane forms (whole blocks of kLanes lanes,
+  // a division by one value for every band a multiplication by its reciprocal) or the band
+  // by band forms they had before, which the reference set keeps.
+  bool lane_forms;
 };
 // The program's own set for this processor: FusedBandKernels where it has fused
 // multiply-adds, else SeparateBandKernels. Both run on every processor (the tests compare
@@ -103,6 +107,8 @@ const BandKernelSet& SeparateBandKernels();
 // Puts `set` in place (nullptr: the program's own) and returns the set it replaces. Only while
 // no prediction runs on any thread.
 const BandKernelSet* UseBandKernels(const BandKernelSet* set);
+// The lane_forms of the set in place.
+bool BandLaneForms();
 
 // Band-by-band forms over the first `bands` entries of 31-band curves; `curves` curves
 // kCurveStride apart (the geometries of a curve array) go through the lanes at once.

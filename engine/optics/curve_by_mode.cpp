@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -39,25 +40,36 @@ enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
 // What the layer's readings over one substrate give whatever the concentration, band by band:
 // the shape, the first panel (nudged off a flat start), the power law's log ratio, and each
 // range's terms of the band's own shape, formed once from the readings as the range's
-// formula forms them. Only the first `bands` entries are formed (and read).
+// formula forms them. Only the first `bands` entries are read; the lane form fills a whole
+// block of lanes.
 struct PanelShapes {
-  Shape shape[kMaxBands];
-  double y1[kMaxBands], log_ratio[kMaxBands];
+  Shape shape[detail::kLanes];
+  double y1[detail::kLanes], log_ratio[detail::kLanes];
   // Up to c0: the parabola from the origin a c² + b c + y0.
-  double origin_a[kMaxBands], origin_b[kMaxBands];
+  double origin_a[detail::kLanes], origin_b[detail::kLanes];
   // c0 to c1: the cubic's coefficients, the line's slope (y2 - y1) / (c1 - c0), y2 - y0 and
   // 1 where the power law is finite.
-  double cubic[4][kMaxBands], slope_01[kMaxBands], rise[kMaxBands], has_law[kMaxBands];
+  double cubic[4][detail::kLanes], slope_01[detail::kLanes], rise[detail::kLanes], has_law[detail::kLanes];
   // c1 to c2: the line's slope (y3 - y2) / (c2 - c1), the parabola's slope at c1 and its
   // curvature, and the weights of parabola and line.
-  double slope_12[kMaxBands], q_slope[kMaxBands], q_curve[kMaxBands], q_weight[kMaxBands], line_weight[kMaxBands];
+  double slope_12[detail::kLanes], q_slope[detail::kLanes], q_curve[detail::kLanes], q_weight[detail::kLanes],
+      line_weight[detail::kLanes];
   // Beyond c2 (mode 1): the slope of the continued line.
-  double above[kMaxBands];
+  double above[detail::kLanes];
+  // The lane form's copies of the clear panel and the panels at c1 and c2, a whole block of
+  // lanes each.
+  double y0_lanes[detail::kLanes], y2_lanes[detail::kLanes], y3_lanes[detail::kLanes];
 };
 
 // The slope of the line continued beyond c2 (mode 1).
 void FormAboveSlopes(const PanelSet& s, const double* y2, const double* y3, double* above, int bands) {
   for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) / (s.c2 - s.c1);
+}
+
+// The same as the lane form of the shapes forms it, by the reciprocal of the span.
+void FormAboveSlopeLanes(const PanelSet& s, const double* y2, const double* y3, double* above, int bands) {
+  const double inv_12 = 1.0 / (s.c2 - s.c1);
+  for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) * inv_12;
 }
 
 // y0 the clear panel, y1_in..y3 the colorant's panels at c0..c2. Each band's shape is a
@@ -137,6 +149,94 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* __restrict y
   FormAboveSlopes(s, y2, y3, out.above, bands);
 }
 
+// FormPanelShapes over one whole block of lanes (the bands beyond `bands` repeat the last
+// one), the divisions by the panel set's spans multiplications by their reciprocals: the
+// program's form, within a few units in the last place of the band by band one.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, const double* y1_in,
+                         const double* y2_in, const double* y3_in, PanelShapes& out, int bands) {
+  constexpr int n = detail::kLanes;
+  alignas(64) double y0[n], y1[n], y2[n], y3[n], ratio[n];
+  const double* in[4] = {y0_in, y1_in, y2_in, y3_in};
+  double* lanes[4] = {y0, y1, y2, y3};
+  for (int c = 0; c < 4; ++c) {
+    for (int b = 0; b < bands; ++b) lanes[c][b] = in[c][b];
+    for (int b = bands; b < n; ++b) lanes[c][b] = bands > 0 ? in[c][bands - 1] : 0.5;
+  }
+  for (int b = 0; b < n; ++b) out.y0_lanes[b] = y0[b], out.y2_lanes[b] = y2[b], out.y3_lanes[b] = y3[b];
+  const bool forced_c = geometry == 1;
+  const bool nudge = !s.second_set;
+  Shape* __restrict shape = out.shape;
+  for (int b = 0; b < n; ++b) {
+    const double v0 = y0[b], v2 = y2[b];
+    double v1 = y1[b];
+    const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
+    const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
+    const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
+    const Shape sh = rising                ? kRising
+                     : rising_then_falling ? kRisingThenFalling
+                     : dipping_then_rising ? kDippingThenRising
+                                           : kFalling;
+    shape[b] = sh;
+    v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
+    y1[b] = v1;
+    const bool power_law = sh == kRising || sh == kFalling;
+    ratio[b] = power_law ? (v2 - v0) / (v1 - v0) : 1.0;
+  }
+  detail::LogLanes(ratio, out.log_ratio, n);
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  const double* h = s.hermite;
+  const double h0 = h[0], h1 = h[1], h3 = h[3], h6 = h[6], h7 = h[7], h9 = h[9];
+  const double h12 = h[12], h13 = h[13], h15 = h[15], h18 = h[18], h19 = h[19], h21 = h[21];
+  const double h2 = h[2], h8 = h[8], h14 = h[14], h20 = h[20];
+  const double span = c2 - c1;
+  const double inv_01 = 1.0 / (c1 - c0), inv_12 = 1.0 / span, inv_law = 1.0 / s.log_c1_c0;
+  const double inv_c0 = 1.0 / c0, inv_c1 = 1.0 / c1, inv_c0_sq = 1.0 / (c0 * c0), inv_span_sq = 1.0 / (span * span);
+  for (int b = 0; b < n; ++b) {
+    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
+    const Shape sh = shape[b];
+    const double s01 = (v2 - v1) * inv_01;
+    const double s12 = (v3 - v2) * inv_12;
+    const double p = out.log_ratio[b] * inv_law;
+    const bool has_law = p - p == 0.0;
+    const double proportional = (v2 - v0) * inv_c1;
+    const double slope_c0 = has_law ? p * (v1 - v0) * inv_c0 : proportional;
+    const double slope_c1 = has_law ? p * (v2 - v0) * inv_c1 : proportional;
+    const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
+    const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
+    const double a = (m * c0 - (v1 - v0)) * inv_c0_sq;
+    out.y1[b] = v1;
+    out.origin_a[b] = a;
+    out.origin_b[b] = m - 2.0 * a * c0;
+    out.cubic[0][b] = h0 * v1 + h1 * v2 + h2 * 0.0 + h3 * s12;
+    out.cubic[1][b] = h6 * v1 + h7 * v2 + h8 * 0.0 + h9 * s12;
+    out.cubic[2][b] = h12 * v1 + h13 * v2 + h14 * 0.0 + h15 * s12;
+    out.cubic[3][b] = h18 * v1 + h19 * v2 + h20 * 0.0 + h21 * s12;
+    out.slope_01[b] = s01;
+    out.rise[b] = v2 - v0;
+    out.has_law[b] = has_law ? 1.0 : 0.0;
+    const double d = power ? slope_c1 : s01;
+    out.slope_12[b] = s12;
+    out.q_slope[b] = d;
+    out.q_curve[b] = (v3 - v2 - d * span) * inv_span_sq;
+    const double blend = sh == kRising ? 0.5 : 0.6;
+    out.q_weight[b] = power ? blend : 0.6;
+    out.line_weight[b] = power ? 1.0 - blend : 0.4;
+    out.above[b] = 0.5 * (v3 - v2) * inv_12;
+  }
+}
+
+// The program's lane form, or the band by band form where the reference kernels are in place.
+void FormShapes(bool lanes, const PanelSet& s, int geometry, const double* y0, const double* y1, const double* y2,
+                const double* y3, PanelShapes& out, int bands) {
+  if (lanes)
+    FormPanelShapeLanes(s, geometry, y0, y1, y2, y3, out, bands);
+  else
+    FormPanelShapes(s, geometry, y0, y1, y2, y3, out, bands);
+}
+
 // Beyond c2: y3, continued along `above` in mode 1.
 void PanelCurveAbove(const PanelSet& s, double c, const double* y3, const double* above, double* out, int bands) {
   for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
@@ -192,17 +292,76 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   }
 }
 
-void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
-                const double* y3, double* out, int bands) {
+// PanelCurveFromShapes from shapes of the lane form, over their whole block of lanes: the
+// same formulas.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, double c, double* __restrict out_bands,
+                              int bands) {
+  constexpr int n = detail::kLanes;
+  alignas(64) double out[n];
+  const double *y0 = shapes.y0_lanes, *y2 = shapes.y2_lanes, *y3 = shapes.y3_lanes;
+  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  const Shape* shape = shapes.shape;
+  if (c > c2) {
+    const double* above = shapes.above;
+    for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
+  } else if (c <= c0) {
+    const double* a = shapes.origin_a;
+    const double* b_ = shapes.origin_b;
+    for (int b = 0; b < n; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+  } else if (c <= c1) {
+    alignas(64) double scaled[n];
+    for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
+    detail::ExpLanes(scaled, scaled, n);
+    const double *k0 = shapes.cubic[0], *k1 = shapes.cubic[1], *k2 = shapes.cubic[2], *k3 = shapes.cubic[3];
+    const double *y1 = shapes.y1, *s01 = shapes.slope_01, *rise = shapes.rise, *has_law = shapes.has_law;
+    for (int b = 0; b < n; ++b) {
+      const double rising_then_falling = k0[b] * c * c * c + k1[b] * c * c + k2[b] * c + k3[b];
+      const double dipping_then_rising = y1[b] + s01[b] * (c - c0);
+      const double by_law = y0[b] + rise[b] * scaled[b], proportional = y0[b] + rise[b] * c / c1;
+      const double power_law = has_law[b] != 0.0 ? by_law : proportional;
+      out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
+               : shape[b] == kDippingThenRising ? dipping_then_rising
+                                                : power_law;
+    }
+  } else {
+    const double *s12 = shapes.slope_12, *d = shapes.q_slope, *a = shapes.q_curve;
+    const double *wq = shapes.q_weight, *wl = shapes.line_weight;
+    for (int b = 0; b < n; ++b) {
+      const double line = y2[b] + s12[b] * (c - c1);
+      const double parabola = y2[b] + d[b] * (c - c1) + a[b] * (c - c1) * (c - c1);
+      const double blended = wq[b] * parabola + wl[b] * line;
+      out[b] = shape[b] == kRisingThenFalling ? line : blended;
+    }
+  }
+  for (int b = 0; b < bands; ++b) out_bands[b] = out[b];
+}
+
+// The curve from shapes of the form in place.
+void CurveFromShapes(bool lanes, const PanelSet& s, const PanelShapes& shapes, double c, const double* y0,
+                     const double* y2, const double* y3, double* out, int bands) {
+  if (lanes)
+    PanelCurveFromShapeLanes(s, shapes, c, out, bands);
+  else
+    PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+}
+
+void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const double* y0, const double* y1,
+                const double* y2, const double* y3, double* out, int bands) {
   if (c > s.c2) {
     double above[kMaxBands];
-    FormAboveSlopes(s, y2, y3, above, bands);
+    if (lanes)
+      FormAboveSlopeLanes(s, y2, y3, above, bands);
+    else
+      FormAboveSlopes(s, y2, y3, above, bands);
     PanelCurveAbove(s, c, y3, above, out, bands);
     return;
   }
   PanelShapes shapes;
-  FormPanelShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
-  PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
+  FormShapes(lanes, s, geometry, y0, y1, y2, y3, shapes, bands);
+  CurveFromShapes(lanes, s, shapes, c, y0, y2, y3, out, bands);
 }
 
 // The panel set without its concentration place (kappa).
@@ -251,6 +410,17 @@ struct KeptPanels {
   std::size_t store_used = 0;
 };
 
+// Without a reuse scope, the panel set each category, mode and colorant formed last, with the
+// concentrations it was formed from.
+struct LastPanelSets {
+  struct Entry {
+    bool formed = false;
+    double conc[3] = {};
+    PanelSet set;
+  };
+  Entry entries[2][2][core::kColorantSlots];
+};
+
 }  // namespace
 
 void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectra& over_background,
@@ -284,12 +454,28 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   }
 
   const std::uint64_t stamp = detail::PredictionReuseStamp();
+  const bool lanes = detail::BandLaneForms();
   KeptPanels* kept = stamp != 0 ? &detail::ThreadWorkArea<KeptPanels>() : nullptr;
   PanelSet own_set;
   PanelSet& s = kept ? kept->sets[category][mode][colorant] : own_set;
-  if (!kept || kept->set_stamp[category][mode][colorant] != stamp) {
+  if (kept) {
+    if (kept->set_stamp[category][mode][colorant] != stamp) {
+      FormPanelSet(conc, second, s);
+      kept->set_stamp[category][mode][colorant] = stamp;
+    }
+  } else if (lanes) {
+    // The set depends on the three concentrations alone: the one formed last from the same
+    // bits serves again.
+    LastPanelSets& last = detail::ThreadWorkArea<LastPanelSets>();
+    LastPanelSets::Entry& e = last.entries[category][mode][colorant];
+    if (!e.formed || std::memcmp(e.conc, conc, sizeof e.conc) != 0) {
+      FormPanelSet(conc, second, e.set);
+      std::memcpy(e.conc, conc, sizeof e.conc);
+      e.formed = true;
+    }
+    s = e.set;
+  } else {
     FormPanelSet(conc, second, s);
-    if (kept) kept->set_stamp[category][mode][colorant] = stamp;
   }
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
   if (kept && kept->store_stamp != stamp) kept->store_stamp = stamp, kept->store_used = 0;
@@ -305,15 +491,15 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
       if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
         if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
         shapes = kept->store[kept->store_used++].get();
-        FormPanelShapes(s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
-        FormPanelShapes(s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
+        FormShapes(lanes, s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
+        FormShapes(lanes, s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      PanelCurveFromShapes(s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
-      PanelCurveFromShapes(s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+      CurveFromShapes(lanes, s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
+      CurveFromShapes(lanes, s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
     } else {
-      PanelCurve(s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-      PanelCurve(s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+      PanelCurve(lanes, s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
+      PanelCurve(lanes, s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
     }
     OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
                    over_black[g].data(), over_background[g].data(), bands);

@@ -7,6 +7,7 @@
 
 #include "core/data/tables/colorant_tables.h"
 #include "core/numeric/matrix_inversion.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/level_schemes.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/prediction_reuse.h"
@@ -80,12 +81,44 @@ void FormEffectDensityLines(int colorant, int geometry, int category, int bands,
   }
 }
 
+// The program's form of the lines: the spans' divisions multiplications by their reciprocals,
+// each value by one formula, which the run without reuse also takes for its one segment.
+struct DensityLineFactors {
+  double up_1, up_2, inv_01, inv_12;  // l1 / l0, l2 / l0, 1 / (l1 - l0), 1 / (l2 - l1)
+  explicit DensityLineFactors(const double* l)
+      : up_1(l[1] / l[0]), up_2(l[2] / l[0]), inv_01(1.0 / (l[1] - l[0])), inv_12(1.0 / (l[2] - l[1])) {}
+};
+inline double LineLevel1(bool metallic, const DensityLineFactors& f, double d0, double d1) {
+  return metallic ? d1 : d0 * f.up_1;
+}
+inline double LineLevel2(bool metallic, const DensityLineFactors& f, double d0, double d2) {
+  return metallic ? d2 : d0 * f.up_2;
+}
+
+void FormEffectDensityLineLanes(int colorant, int geometry, int category, int bands, EffectDensityLines& lines) {
+  const DensityLineFactors f(EffectLevels(colorant, category));
+  const bool metallic = category == 0;
+  const core::AngleSpectra* table = metallic ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
+  const double* __restrict d0 = table[0][geometry].data();
+  const double* __restrict d1 = table[1][geometry].data();
+  const double* __restrict d2 = table[2][geometry].data();
+  for (int b = 0; b < bands; ++b) {
+    const double y1 = LineLevel1(metallic, f, d0[b], d1[b]);
+    const double y2 = LineLevel2(metallic, f, d0[b], d2[b]);
+    lines.y1[b] = y1;
+    lines.y2[b] = y2;
+    lines.slope_01[b] = (y1 - d0[b]) * f.inv_01;
+    lines.slope_12[b] = (y2 - y1) * f.inv_12;
+  }
+}
+
 // The lines of the colorant at the geometry: those the reuse scope keeps, or formed in `own`.
 const EffectDensityLines& EffectDensityLinesAt(int colorant, int geometry, int category, int bands,
                                                EffectDensityLines& own) {
   const std::uint64_t stamp = detail::PredictionReuseStamp();
+  const bool lanes = detail::BandLaneForms();
   if (stamp == 0) {
-    FormEffectDensityLines(colorant, geometry, category, bands, own);
+    (lanes ? FormEffectDensityLineLanes : FormEffectDensityLines)(colorant, geometry, category, bands, own);
     return own;
   }
   using Kept = detail::ScopeKept<KeptEffectDensityLines, 2 * core::kColorantSlots>;
@@ -93,7 +126,8 @@ const EffectDensityLines& EffectDensityLinesAt(int colorant, int geometry, int c
   KeptEffectDensityLines& kept =
       detail::ThreadWorkArea<Kept>().At(category * core::kColorantSlots + colorant, stamp, &fresh);
   if (fresh) {
-    for (int g = 0; g < kMaxGeometries; ++g) FormEffectDensityLines(colorant, g, category, kMaxBands, kept.geometry[g]);
+    for (int g = 0; g < kMaxGeometries; ++g)
+      (lanes ? FormEffectDensityLineLanes : FormEffectDensityLines)(colorant, g, category, kMaxBands, kept.geometry[g]);
   }
   return kept.geometry[geometry];
 }
@@ -130,6 +164,29 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
     // Below level 0, or with fewer than three distinct levels above it: the line from the
     // origin through level 0.
     for (int b = 0; b < bands; ++b) out[b] = d0[b] * c / l0;
+    return;
+  }
+  if (detail::PredictionReuseStamp() == 0 && detail::BandLaneForms()) {
+    // Without reuse the one segment's values alone, by the lines' own formulas.
+    const DensityLineFactors f(l);
+    const bool metallic = category == 0;
+    const double* __restrict d1 = table[1][geometry].data();
+    const double* __restrict d2 = table[2][geometry].data();
+    if (segment == kLine01) {
+      const double from = c - l0;
+      for (int b = 0; b < bands; ++b) {
+        const double y1 = LineLevel1(metallic, f, d0[b], d1[b]);
+        out[b] = d0[b] + (y1 - d0[b]) * f.inv_01 * from;
+      }
+    } else {
+      const double from = segment == kLine12 ? c - l1 : c - l2;
+      const bool beyond = segment == kBeyond;
+      for (int b = 0; b < bands; ++b) {
+        const double y1 = LineLevel1(metallic, f, d0[b], d1[b]);
+        const double y2 = LineLevel2(metallic, f, d0[b], d2[b]);
+        out[b] = (beyond ? y2 : y1) + (y2 - y1) * f.inv_12 * from;
+      }
+    }
     return;
   }
   EffectDensityLines own;

@@ -14,27 +14,35 @@
 namespace engine::detail {
 namespace {
 
-double Ulps(double a, double b) {
-  if (a == b) return 0.0;
-  const double unit = std::nextafter(std::fabs(b), std::numeric_limits<double>::infinity()) - std::fabs(b);
-  return std::fabs(a - b) / unit;
-}
+double Relative(double a, double b) { return a == b ? 0.0 : std::fabs(a - b) / std::fabs(b); }
 
-TEST(BandKernelsTest, ExpAndLogStayWithinOneUnitOfTheLibrary) {
+// The lanes' exp and ln are polynomials shorter than the library's, each within this of it.
+constexpr double kExpLogTolerance = 4e-15;
+
+TEST(BandKernelsTest, ExpAndLogStayWithinTheirToleranceOfTheLibrary) {
   std::mt19937_64 rng(7);
-  std::uniform_real_distribution<double> exponent(-40.0, 40.0), wide(-700.0, 700.0);
+  std::uniform_real_distribution<double> exponent(-40.0, 40.0), wide(-700.0, 700.0), unit(-1.0, 1.0);
   alignas(64) double x[kLanes], y[kLanes];
   double worst_exp = 0.0, worst_log = 0.0;
-  for (int round = 0; round < 2000; ++round) {
-    for (int i = 0; i < kLanes; ++i) x[i] = round % 2 ? exponent(rng) : wide(rng);
+  for (int round = 0; round < 3000; ++round) {
+    // Wide arguments, and the reduced range's edges +-ln 2 / 2 about each multiple of ln 2.
+    for (int i = 0; i < kLanes; ++i)
+      x[i] = round % 3 == 0   ? exponent(rng)
+             : round % 3 == 1 ? wide(rng)
+                              : std::round(exponent(rng)) * 0.69314718055994530942 + 0.3466 * unit(rng);
     ExpLanes(x, y);
-    for (int i = 0; i < kLanes; ++i) worst_exp = std::fmax(worst_exp, Ulps(y[i], std::exp(x[i])));
-    for (int i = 0; i < kLanes; ++i) x[i] = round % 2 ? std::exp(exponent(rng)) : 1.0 + 1e-3 * exponent(rng);
+    for (int i = 0; i < kLanes; ++i) worst_exp = std::fmax(worst_exp, Relative(y[i], std::exp(x[i])));
+    // Wide arguments, arguments next to 1 (a logarithm next to 0), and the split's edges
+    // sqrt(2)/2 and sqrt(2) at every scale.
+    for (int i = 0; i < kLanes; ++i)
+      x[i] = round % 3 == 0   ? std::exp(exponent(rng))
+             : round % 3 == 1 ? 1.0 + 1e-3 * exponent(rng)
+                              : std::ldexp(1.41421356237309504880 * (1.0 + 1e-6 * unit(rng)), i - 16);
     LogLanes(x, y);
-    for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Ulps(y[i], std::log(x[i])));
+    for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Relative(y[i], std::log(x[i])));
   }
-  EXPECT_LE(worst_exp, 1.0);
-  EXPECT_LE(worst_log, 1.0);
+  EXPECT_LE(worst_exp, kExpLogTolerance);
+  EXPECT_LE(worst_log, kExpLogTolerance);
   // Exact points and the arguments left to the library.
   const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
   const double special[8] = {0.0, -1.0, inf, nan, 1e-310, 1.0, -inf, 800.0};
@@ -84,11 +92,11 @@ TEST(BandKernelsTest, BandFormsWriteOnlyTheirBands) {
   double d[31], out[31];
   for (int b = 0; b < 31; ++b) d[b] = 0.1 * b, out[b] = -1.0;
   TenToMinusBands(d, out, 12);
-  for (int b = 0; b < 12; ++b) EXPECT_NEAR(out[b], std::pow(10.0, -d[b]), 1e-15);
+  for (int b = 0; b < 12; ++b) EXPECT_LE(Relative(out[b], std::pow(10.0, -d[b])), kExpLogTolerance);
   EXPECT_EQ(out[12], -1.0);
   PowerBands(d, 0.7, out, 31);
   EXPECT_EQ(out[0], 0.0);
-  EXPECT_NEAR(out[30], std::pow(3.0, 0.7), 1e-15);
+  EXPECT_LE(Relative(out[30], std::pow(3.0, 0.7)), 2.0 * kExpLogTolerance);
 }
 
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment

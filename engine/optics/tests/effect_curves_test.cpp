@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/level_curves.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/tests/optics_fixture.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 
 namespace engine {
 namespace {
@@ -97,6 +101,73 @@ TEST_F(CurveByModeTest, BlackAboveWhiteIsAveragedAndTheBackgroundMixIsFloored) {
   for (int l = 0; l < 3; ++l) t.LevelSpectraB[kId][l][0][6] = 0.1;
   ColorantCurveByMode(0, kId, 10.0, over, w, k, testing::Filled(-50.0), 0);
   EXPECT_EQ(over[0][6], 0.000001);
+}
+
+// The program's lane forms of the panels' shapes and of the density lines against the
+// reference kernels' band-by-band forms: every shape in some band (and flat first panels, which
+// the first set nudges), both modes, every concentration range, metallic and pearl lines; with
+// a reuse scope the same bits as without.
+TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithReuse) {
+  core::EffectColorantTables& t = core::EffectTables[0];
+  t.LevelConc[kId][0] = 2, t.LevelConc[kId][1] = 5, t.LevelConc[kId][2] = 10;
+  t.StepConc[kId][0] = 1.5, t.StepConc[kId][1] = 4, t.StepConc[kId][2] = 12;
+  core::EffectTables[1].LevelConc[kId][0] = 2, core::EffectTables[1].LevelConc[kId][1] = 6;
+  core::EffectTables[1].LevelConc[kId][2] = 15;
+  const double shapes[][4] = {{0.2, 0.4, 0.6, 0.7}, {0.2, 0.6, 0.5, 0.3}, {0.5, 0.3, 0.4, 0.6},
+                              {0.7, 0.5, 0.3, 0.2}, {0.3, 0.3, 0.5, 0.6}, {0.4, 0.4, 0.4, 0.4}};
+  for (int g = 0; g < 10; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      const auto& y = shapes[(b + g) % 6];
+      const double over_black = 0.9 + 0.003 * b;
+      core::ReferencePanelSpectraW[g][b] = y[0], core::ReferencePanelSpectraB[g][b] = y[0] * over_black;
+      for (int l = 0; l < 3; ++l) {
+        const double v = y[l + 1] * (1.0 + 0.01 * g);
+        t.LevelSpectraW[kId][l][g][b] = v, t.LevelSpectraB[kId][l][g][b] = v * over_black;
+        t.StepSpectraW[kId][l][g][b] = v, t.StepSpectraB[kId][l][g][b] = v * over_black;
+        for (int category = 0; category < 2; ++category) {
+          core::AngleSpectra* density = category == 0 ? MetallicDensityTable[kId] : PearlDensityTable[kId];
+          density[l][g][b] = (0.2 + 0.05 * b) * (l + 1) * (category == 0 ? 1.0 : 0.7);
+        }
+      }
+    }
+  }
+  const double concentrations[] = {0.5, 1.5, 2.0, 3.0, 4.5, 5.0, 7.0, 11.0, 14.0, 30.0};
+  struct Run {
+    core::AngleSpectra over, w, k;
+    core::Spectrum31 density[2][10];
+  };
+  auto run = [&](double c, int mode, Run& r) {
+    const core::AngleSpectra bg = testing::Filled(0.45);
+    ColorantCurveByMode(0, kId, c, r.over, r.w, r.k, bg, mode);
+    for (int category = 0; category < 2; ++category)
+      for (int g = 0; g < 10; ++g) ColorantConcentrationCurve(r.density[category][g], kId, g, c, category);
+  };
+  double worst = 0.0;
+  auto compare = [&](const double* fast, const double* reference, int n) {
+    for (int i = 0; i < n; ++i)
+      worst = std::fmax(worst, std::fabs(fast[i] - reference[i]) / std::fmax(std::fabs(reference[i]), 1e-12));
+  };
+  for (int mode = 0; mode < 2; ++mode) {
+    for (double c : concentrations) {
+      Run fast{}, reference{}, kept{};
+      run(c, mode, fast);
+      {
+        const PredictionReuseScope scope;
+        run(c, mode, kept);
+        run(c, mode, kept);  // from what the scope kept
+      }
+      {
+        const detail::reference::ScopedBandKernels use_reference;
+        run(c, mode, reference);
+      }
+      EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c;
+      compare(fast.over[0].data(), reference.over[0].data(), 310);
+      compare(fast.w[0].data(), reference.w[0].data(), 310);
+      compare(fast.k[0].data(), reference.k[0].data(), 310);
+      compare(fast.density[0][0].data(), reference.density[0][0].data(), 620);
+    }
+  }
+  EXPECT_LE(worst, 1e-12);
 }
 
 class EffectLayerCurvesTest : public OpticsTest {};

@@ -57,11 +57,11 @@ TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
     Worst film{1e-300}, by_amount{1e-300};
     for (int round = 0; round < 400; ++round) {
       for (int i = 0; i < kSetLanes; ++i) {
-        // K/S from 1e-4 to 1e3, the range of paints' films; amounts from films so thin that
-        // their terms cancel to thick opaque films; black backgrounds, where a thin film's
+        // K/S from 1e-4 to 1e4, paints' films and the darkest ones; amounts from films so thin
+        // that their terms cancel to thick opaque films; black backgrounds, where a thin film's
         // reflectance is all there is.
         s[i] = std::exp(10.0 * u(rng) - 5.0);
-        k[i] = s[i] * std::exp(16.0 * u(rng) - 9.2);
+        k[i] = s[i] * std::exp(18.4 * u(rng) - 9.2);
         x[i] = round % 3 == 0 ? std::exp(-20.0 * u(rng)) * 1e-3 : 30.0 * u(rng);
         rg[i] = i % 4 == 0 ? 0.0 : u(rng);
       }

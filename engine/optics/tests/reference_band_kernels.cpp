@@ -775,7 +775,8 @@ const BandKernelSet& ReferenceBandKernels() {
                                  clones::PreparedKubelkaKernel,
                                  clones::FilmKernel,
                                  clones::FilmByAmountKernel,
-                                 clones::AmountPowerKernel};
+                                 clones::AmountPowerKernel,
+                                 false};
   return set;
 }
 
