@@ -483,8 +483,23 @@ TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByR
       EXPECT_EQ(Shown().back(), "ALREADY USED");
     }
     core::OutputTable[0].Formula.Ids[core::kPearlSlot0] = -1;
+    const auto label = [&] {
+      ui::Point origin;
+      const gfx::Image* image = ui::input::BackingImage(window.Screen4(), &origin);
+      std::vector<gfx::Color> pixels;
+      for (int y = 78; y < 100; ++y)
+        for (int x = 30; x < 200; ++x) pixels.push_back(image->GetPixel(origin.x + x, origin.y + y));
+      return pixels;
+    };
+    const std::vector<gfx::Color> before = label();
     page.LeftClickAt({40, 121 + 24 * kJob});  // the work of the row
     EXPECT_EQ(core::CurrentWork, kJob);
+    d.Paint();
+    const std::vector<gfx::Color> chosen = label();
+    EXPECT_NE(chosen, before) << "the header's work number follows the row chosen";
+    window.Screen4().Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(label(), chosen);
     // The window has read the (empty) settings: the colour conditions go in afterwards.
     core::SettingsBlock.WavelengthRange[0] = 400;
     core::SettingsBlock.WavelengthRange[1] = 700;
@@ -537,6 +552,35 @@ TEST_F(TouchScreensTest, ColourManagementTakesTheWorksCandidateAndKeepsTheCarMak
   w.SelectedOutput = -1;
   core::CarMakerCodes = codes;
   core::CarMakerNamesOther = names;
+}
+
+// A double click on the appearance panel steps its render mode and redraws the square behind
+// it, which reaches over the NOTE caption: the caption stays.
+TEST_F(TouchScreensTest, ColourManagementKeepsTheNoteCaptionWhenThePanelIsRedrawn) {
+  core::AppearanceRenderMode = 0;
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    HRWDialog04& page = window.Screen4();
+    const auto caption = [&] {
+      ui::Point origin;
+      const gfx::Image* image = ui::input::BackingImage(page, &origin);
+      std::vector<gfx::Color> pixels;
+      for (int y = 44; y < 64; ++y)
+        for (int x = 865; x < 905; ++x) pixels.push_back(image->GetPixel(origin.x + x, origin.y + y));
+      return pixels;
+    };
+    const std::vector<gfx::Color> before = caption();
+    ASSERT_TRUE(std::ranges::find(before, gfx::RGB(250, 250, 250)) != before.end()) << "the caption is drawn";
+    page.OnLButtonDblClk(0, {1000, 200});
+    EXPECT_EQ(core::AppearanceRenderMode, 1);
+    EXPECT_EQ(caption(), before);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::AppearanceRenderMode = 0;
 }
 
 // The appearance panel's leaders follow the render mode (none, but a frame, for the larger
