@@ -927,6 +927,34 @@ TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
   core::StartupLoaded = 0;
 }
 
+// A colorimeter chosen in its list redraws the captions over the page as it stands; a paint
+// that follows (a message box closing over the page, a screen change) still draws the picture.
+TEST_F(TouchScreensTest, ConfigurationRepaintsThePictureAfterAColorimeterChoice) {
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(7, 0);
+    d.Paint();
+    HRWDialog07& config = window.Screen7();
+    platform::testkit::Driver page(config);
+    const ui::Point panel{300, 590};  // the settings' grey panel, clear of labels and controls
+    const gfx::Color picture = page.Pixel(panel.x, panel.y);
+    {
+      // What the window system leaves of a page it asks to paint again.
+      ui::ClientDC dc(config.GetDlgItem(kCanvasId));
+      dc.FillSolidRect(gfx::Rect{panel.x - 5, panel.y - 5, panel.x + 5, panel.y + 5}, gfx::RGB(1, 2, 3));
+    }
+    ASSERT_NE(page.Pixel(panel.x, panel.y), picture);
+    ASSERT_NE(config.Values().instrument_row, 0);
+    ASSERT_TRUE(page.Choose(screen7::kColorimeter, 0));  // "BYK mac i"
+    config.Invalidate(true);
+    d.Paint();
+    EXPECT_EQ(page.Pixel(panel.x, panel.y), picture);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
 TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
   core::SettingsBlock.InstrumentModelSetting = 19;  // not a colorimeter of the second layout
   core::SettingsBlock.DefaultQuantity = 300;
