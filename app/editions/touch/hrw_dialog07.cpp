@@ -475,9 +475,11 @@ void HRWDialog07::PaintLabels() {
       // The fill leaves its colour as the text background: the state stands on the indicator's grey.
       dc->SetBkColor(gfx::RGB(191, 191, 191));
     }
-    dc->TextOut(383, 263,
-                w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()
-                                   : Text3{"(Wired)    ", "（有線）", "co day    "}.Current());
+    // The state ends before the address box beside it, condensed as the captions are.
+    TextOutWithin(*dc, "Meiryo UI", 17, 400, 383, 263,
+                  w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()
+                                     : Text3{"(Wired)    ", "（有線）", "co day    "}.Current(),
+                  X(226) - 383 - 2);
   }
   dc->SetBkMode(gfx::TRANSPARENT);
   struct Caption {
