@@ -994,6 +994,21 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     config.Invalidate(false);
     d.Paint();
     EXPECT_EQ(page.Pixel(centre.x, centre.y), gfx::RGB(255, 255, 0));
+    {
+      // "(Wireless)" ends before the address box: with the box out of the way the page beside
+      // the state is the picture.
+      ui::Window address = config.GetDlgItem(screen7::kAddress);
+      ui::Rect box = address.GetWindowRect();
+      config.ScreenToClient(&box);
+      address.ShowWindow(ui::SW_HIDE);
+      config.Invalidate(true);
+      d.Paint();
+      const gfx::Image art = LoadTouchPicture(ScreenBitmapName("CONFIG"));
+      ASSERT_FALSE(art.IsNull());
+      for (int x = box.left; x < box.left + 12; ++x)
+        for (int y = 263; y < 283; ++y) EXPECT_EQ(page.Pixel(x, y), art.GetPixel(x, y + 120)) << x << "," << y;
+      address.ShowWindow(ui::SW_SHOW);
+    }
     config.ToggleConnection();
     EXPECT_EQ(config.Prices().count, 21);
     EXPECT_EQ(config.Prices().lastPage, 1);
