@@ -2,6 +2,7 @@
 // result as the work's candidate.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -276,6 +277,7 @@ void HRWDialog02::PaintResultList() {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
   const bool jp = Japanese();
+  std::array<std::string, screen2::kResultColumns> costs;
   for (int j = 0; j < screen2::kResultColumns; ++j) {
     const int r = first_column_ + j;
     if (r >= core::kOutputCount) break;
@@ -306,9 +308,8 @@ void HRWDialog02::PaintResultList() {
       std::vector<ResultLine> all = ResultLayerLines(o, coat, 0, base_factor, top_factor);
       const std::vector<ResultLine> top = ResultLayerLines(o, coat, 1, base_factor, top_factor);
       all.insert(all.end(), top.begin(), top.end());
-      dc->TextOut(
-          x + 203, 246,
-          Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all)));
+      costs[static_cast<std::size_t>(j)] =
+          Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all));
     }
     dc->SetBkColor(kListBack);
     dc->SetTextColor(kLineText);
@@ -423,6 +424,15 @@ void HRWDialog02::PaintResultList() {
       dc->StretchBlt(left, v.ThumbAt(line_scroll_[static_cast<std::size_t>(r)]), 16, v_thumb, scroll_v_, 0, 0,
                      scroll_v_.Width(), scroll_v_.Height(), gfx::SRCCOPY);
   }
+  // A cost's last digit reaches over the top of its line bar's strip, which the restore above
+  // would cut; the cost goes on after the bars so that the whole figure shows.
+  dc->SelectFont(ValueFont());
+  dc->SetBkMode(gfx::OPAQUE);
+  dc->SetBkColor(kValueBack);
+  dc->SetTextColor(kListText);
+  for (int j = 0; j < screen2::kResultColumns; ++j)
+    if (!costs[static_cast<std::size_t>(j)].empty())
+      dc->TextOut(kColumnLeft[j] + 203, 246, costs[static_cast<std::size_t>(j)]);
 }
 
 void HRWDialog02::SelectResultColumn(int column) {

@@ -288,9 +288,8 @@ void HRWDialog04::SelectWork(int, int dy) {
   ExchangeWorkFields(0);
   LoadSampleImages(0);
   LoadSampleImages(1);
-  PaintWorkList();
-  PaintDifferenceView();
-  PaintSidePanel();
+  // The whole page, header too: its "Work No." label names the work just chosen.
+  Invalidate(false);
 }
 
 void HRWDialog04::ReadStandard() {
@@ -443,7 +442,16 @@ void HRWDialog04::PaintHeader() {
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   dc->TextOut(430, 44, Text3{"CAR MAKER", "カーメーカー", "HANG XE HOI"}.Current());
   dc->TextOut(jp ? 697 : 686, 44, Text3{"COLOR CODE", "カラーコード", "MA MAU"}.Current());
-  dc->TextOut(jp ? 873 : 865, 44, Text3{"NOTE", "メモ", " GC "}.Current());
+  PaintNoteCaption(*dc);
+}
+
+void HRWDialog04::PaintNoteCaption(gfx::Canvas& dc) const {
+  if (!TouchCode()) return;
+  const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
+  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SelectFont(TouchFont("Meiryo UI", 18, jp ? 0 : 6, jp ? 500 : 700));
+  dc.SetTextColor(gfx::RGB(250, 250, 250));
+  dc.TextOut(jp ? 873 : 865, 44, Text3{"NOTE", "メモ", " GC "}.Current());
 }
 
 void HRWDialog04::PaintWorkList() {
@@ -689,6 +697,8 @@ void HRWDialog04::OnAppearanceArea() {
   // window's bar), so the button captions below the panel are left alone and the larger panel's
   // top edge is cleared.
   DrawScreenBlock(*dc, 840, -45, 470, 470, 840, -45);
+  // The square reaches up over the NOTE caption above the note box.
+  PaintNoteCaption(*dc);
   PaintSidePanel();
 }
 

@@ -60,6 +60,7 @@ class HRWDialog04 : public TouchPage {
   void OnKillFocusNote();
 
   void PaintHeader();
+  void PaintNoteCaption(platform::gfx::Canvas& dc) const;
   void PaintWorkList();
   void PaintDifferenceView();
   void PaintSidePanel();

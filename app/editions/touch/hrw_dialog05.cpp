@@ -95,7 +95,7 @@ const std::array<ui::ControlTemplate, 10> kControls = {{
     Edit(kUniqueCode, 251, 0, 24),
     Edit(kCarModel, 279, 0, 24),
     Combo(kPerson, 308, ui::CBS_DROPDOWN),
-    {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL},
+    {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL | ui::WS_DISABLED, 0, ui::kHidden},
     Edit(kComment, 336, ui::ES_MULTILINE | ui::ES_WANTRETURN, 150),
 }};
 const ui::DialogTemplate kTemplate{

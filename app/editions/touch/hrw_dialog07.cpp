@@ -238,7 +238,6 @@ bool HRWDialog07::OnInitDialog() {
   SetDlgItemText(screen7::kDefaultTop, Format("%6.1f", static_cast<double>(w_.default_top)));
   if (auto price = GetDlgItem<ui::Edit>(screen7::kPrice)) price.ShowWindow(layout == 0 ? ui::SW_SHOW : ui::SW_HIDE);
   ShowAddress();
-  skip_background_ = false;
   return true;
 }
 
@@ -417,7 +416,6 @@ void HRWDialog07::TurnPricePage(int forward) {
 void HRWDialog07::OnOK() { NextDlgCtrl(); }
 
 void HRWDialog07::OnShowWindow(bool show, unsigned) {
-  skip_background_ = false;
   // The menu window makes its pages before the start-up load names the colorants, so a list
   // built with the page is empty on a fresh start: it is built again once names are there.
   if (show && prices_.count == 0) {
@@ -434,12 +432,14 @@ void HRWDialog07::OnPaint() {
 }
 
 void HRWDialog07::PaintScreen() {
-  if (!skip_background_) {
+  // Always the picture first: a page the window system asks to paint again has been erased, so
+  // captions drawn over "what is there" after a colorimeter choice stood on a blank page (behind
+  // the save's message, for one). The choice itself redraws only the captions (PaintLabels).
+  {
     auto dc = Canvas();
     DrawScreen(*dc);
   }
   PaintLabels();
-  skip_background_ = false;
 }
 
 void HRWDialog07::PaintLabels() {
@@ -475,9 +475,11 @@ void HRWDialog07::PaintLabels() {
       // The fill leaves its colour as the text background: the state stands on the indicator's grey.
       dc->SetBkColor(gfx::RGB(191, 191, 191));
     }
-    dc->TextOut(383, 263,
-                w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()
-                                   : Text3{"(Wired)    ", "（有線）", "co day    "}.Current());
+    // The state ends before the address box beside it, condensed as the captions are.
+    TextOutWithin(*dc, "Meiryo UI", 17, 400, 383, 263,
+                  w_.connection == 1 ? Text3{"(Wireless)", "（無線）", "Khong day"}.Current()
+                                     : Text3{"(Wired)    ", "（有線）", "co day    "}.Current(),
+                  X(226) - 383 - 2);
   }
   dc->SetBkMode(gfx::TRANSPARENT);
   struct Caption {
@@ -615,7 +617,6 @@ void HRWDialog07::OnSelColorimeter() {
   if (!combo) return;
   const int previous = w_.instrument_row;
   w_.instrument_row = combo.GetCurSel();
-  skip_background_ = true;
   if (core::TouchGeneration == 1 && w_.instrument_row == 1) {
     const bool asked = core::CurrentLanguage == core::kLanguageEnglish ||
                        core::CurrentLanguage == core::kLanguageJapanese ||

@@ -118,7 +118,6 @@ class HRWDialog07 : public TouchPage {
   Working w_;
   platform::ui::Point released_at_;  // the last release, for the price list's row
   int opening_language_row_ = 1, opening_area_ = 0, opening_paint_type_ = 0;
-  bool skip_background_ = false;
   core::PriceList prices_;
   int page_ = 0, selected_ = 0;
 };

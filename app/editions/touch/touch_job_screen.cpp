@@ -962,8 +962,13 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
       dc.FillSolidRect(gfx::Rect{l.row_cell_left + thumb, mid - 1, l.row_cell_right - thumb, mid + 1},
                        gfx::RGB(110, 110, 110));
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
+    // Screen three's total knob takes the sixteenth slider's place in the column of knobs, and
+    // is grabbed in that slider's cell (OnLButtonDown). The installation's own screen grabbed an
+    // undrawn total knob 415 to 431, across the seventeenth slider, while it drew the empty
+    // sixteenth row's knob at the left end: the knob a colourist sees is the one that moves.
+    const int y = l.cans == 1 ? RowKnobY(1, static_cast<int>(tables_.row_cells.size())) : mid - 8;
     if (!knob_.IsNull() && thumb > 0)
-      dc.StretchBlt(x, mid - 8, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
+      dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
   for (int can = 0; can < l.cans; ++can)
     dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
@@ -1832,7 +1837,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
   double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
   const double target = state_.TargetVolume(can);
-  // The can's rows as weighing lines.
+  // The can's rows as weighing lines. Screen three's table holds fifteen rows and takes a
+  // formula's entries in order until they are filled; the save above rebuilt the formula from
+  // those rows, so the entries past the fifteenth are no longer in it and there is nothing of
+  // them to put on the scale.
   auto& rows = state_.rows().rows();
   const engine::CanTotals& totals = state_.rows().totals();
   std::vector<int> line_rows;

@@ -112,6 +112,23 @@ class TouchDatabaseTest : public app::testing::CalcFolderTest {
 
 // Held busy, every button of the face is taken and does nothing, the open-mode menu's too;
 // free again the menu chooses.
+// The hidden copy of the person text is no field of the face: nothing of it shows over the
+// page's corner.
+TEST_F(TouchDatabaseTest, ThePageCornerShowsThePicture) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    d.Paint();
+    EXPECT_FALSE(page.GetDlgItem(screen5::kPersonCopy).IsWindowVisible());
+    const platform::gfx::Image art = LoadTouchPicture(ScreenBitmapName("DBINPUT"));
+    ASSERT_FALSE(art.IsNull());
+    platform::testkit::Driver face(page);
+    for (const platform::ui::Point p : {platform::ui::Point{3, 3}, platform::ui::Point{8, 6}})
+      EXPECT_EQ(face.Pixel(p.x, p.y), art.GetPixel(p.x, p.y + 120)) << p.x << "," << p.y;
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchDatabaseTest, WhileBusyNoButtonOfTheFaceActs) {
   Index();
   COrbanthDlgZQ window;

@@ -483,8 +483,23 @@ TEST_F(TouchScreensTest, ColourManagementRefusesReadsOfAUsedWorkAndPicksWorksByR
       EXPECT_EQ(Shown().back(), "ALREADY USED");
     }
     core::OutputTable[0].Formula.Ids[core::kPearlSlot0] = -1;
+    const auto label = [&] {
+      ui::Point origin;
+      const gfx::Image* image = ui::input::BackingImage(window.Screen4(), &origin);
+      std::vector<gfx::Color> pixels;
+      for (int y = 78; y < 100; ++y)
+        for (int x = 30; x < 200; ++x) pixels.push_back(image->GetPixel(origin.x + x, origin.y + y));
+      return pixels;
+    };
+    const std::vector<gfx::Color> before = label();
     page.LeftClickAt({40, 121 + 24 * kJob});  // the work of the row
     EXPECT_EQ(core::CurrentWork, kJob);
+    d.Paint();
+    const std::vector<gfx::Color> chosen = label();
+    EXPECT_NE(chosen, before) << "the header's work number follows the row chosen";
+    window.Screen4().Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(label(), chosen);
     // The window has read the (empty) settings: the colour conditions go in afterwards.
     core::SettingsBlock.WavelengthRange[0] = 400;
     core::SettingsBlock.WavelengthRange[1] = 700;
@@ -537,6 +552,35 @@ TEST_F(TouchScreensTest, ColourManagementTakesTheWorksCandidateAndKeepsTheCarMak
   w.SelectedOutput = -1;
   core::CarMakerCodes = codes;
   core::CarMakerNamesOther = names;
+}
+
+// A double click on the appearance panel steps its render mode and redraws the square behind
+// it, which reaches over the NOTE caption: the caption stays.
+TEST_F(TouchScreensTest, ColourManagementKeepsTheNoteCaptionWhenThePanelIsRedrawn) {
+  core::AppearanceRenderMode = 0;
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(4, 0);
+    d.Paint();
+    HRWDialog04& page = window.Screen4();
+    const auto caption = [&] {
+      ui::Point origin;
+      const gfx::Image* image = ui::input::BackingImage(page, &origin);
+      std::vector<gfx::Color> pixels;
+      for (int y = 44; y < 64; ++y)
+        for (int x = 865; x < 905; ++x) pixels.push_back(image->GetPixel(origin.x + x, origin.y + y));
+      return pixels;
+    };
+    const std::vector<gfx::Color> before = caption();
+    ASSERT_TRUE(std::ranges::find(before, gfx::RGB(250, 250, 250)) != before.end()) << "the caption is drawn";
+    page.OnLButtonDblClk(0, {1000, 200});
+    EXPECT_EQ(core::AppearanceRenderMode, 1);
+    EXPECT_EQ(caption(), before);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::AppearanceRenderMode = 0;
 }
 
 // The appearance panel's leaders follow the render mode (none, but a frame, for the larger
@@ -883,6 +927,34 @@ TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
   core::StartupLoaded = 0;
 }
 
+// A colorimeter chosen in its list redraws the captions over the page as it stands; a paint
+// that follows (a message box closing over the page, a screen change) still draws the picture.
+TEST_F(TouchScreensTest, ConfigurationRepaintsThePictureAfterAColorimeterChoice) {
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(7, 0);
+    d.Paint();
+    HRWDialog07& config = window.Screen7();
+    platform::testkit::Driver page(config);
+    const ui::Point panel{300, 590};  // the settings' grey panel, clear of labels and controls
+    const gfx::Color picture = page.Pixel(panel.x, panel.y);
+    {
+      // What the window system leaves of a page it asks to paint again.
+      ui::ClientDC dc(config.GetDlgItem(kCanvasId));
+      dc.FillSolidRect(gfx::Rect{panel.x - 5, panel.y - 5, panel.x + 5, panel.y + 5}, gfx::RGB(1, 2, 3));
+    }
+    ASSERT_NE(page.Pixel(panel.x, panel.y), picture);
+    ASSERT_NE(config.Values().instrument_row, 0);
+    ASSERT_TRUE(page.Choose(screen7::kColorimeter, 0));  // "BYK mac i"
+    config.Invalidate(true);
+    d.Paint();
+    EXPECT_EQ(page.Pixel(panel.x, panel.y), picture);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
 TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
   core::SettingsBlock.InstrumentModelSetting = 19;  // not a colorimeter of the second layout
   core::SettingsBlock.DefaultQuantity = 300;
@@ -922,6 +994,21 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     config.Invalidate(false);
     d.Paint();
     EXPECT_EQ(page.Pixel(centre.x, centre.y), gfx::RGB(255, 255, 0));
+    {
+      // "(Wireless)" ends before the address box: with the box out of the way the page beside
+      // the state is the picture.
+      ui::Window address = config.GetDlgItem(screen7::kAddress);
+      ui::Rect box = address.GetWindowRect();
+      config.ScreenToClient(&box);
+      address.ShowWindow(ui::SW_HIDE);
+      config.Invalidate(true);
+      d.Paint();
+      const gfx::Image art = LoadTouchPicture(ScreenBitmapName("CONFIG"));
+      ASSERT_FALSE(art.IsNull());
+      for (int x = box.left; x < box.left + 12; ++x)
+        for (int y = 263; y < 283; ++y) EXPECT_EQ(page.Pixel(x, y), art.GetPixel(x, y + 120)) << x << "," << y;
+      address.ShowWindow(ui::SW_SHOW);
+    }
     config.ToggleConnection();
     EXPECT_EQ(config.Prices().count, 21);
     EXPECT_EQ(config.Prices().lastPage, 1);

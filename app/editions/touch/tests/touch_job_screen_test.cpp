@@ -1874,6 +1874,27 @@ TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour)
   });
 }
 
+// Screen three's total knob is drawn in the sixteenth slider's cell and is grabbed there, not
+// in the band below it that crosses the seventeenth slider.
+TEST_F(TouchJobEngineTest, TheTotalKnobIsGrabbedWhereItIsDrawn) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const engine::JobLayout& l = *page.Tables().layout;
+    const gui::ClickRect track = page.Tables().total_tracks[0];
+    ASSERT_EQ(track.top, 404);
+    const auto grabs = [&](int y) {
+      bool grabbed = false;
+      for (int px = l.row_cell_left; px <= l.row_cell_right && !grabbed; ++px) {
+        page.OnLButtonDown(0, {px, y});
+        grabbed = page.DragTarget() == 100;
+        page.OnLButtonUp(0, {track.right + 100, y});  // outside every area: ends the press only
+      }
+      return grabbed;
+    };
+    for (const int y : {407 + 1, 407 + 8, 407 + 14}) EXPECT_TRUE(grabs(y)) << y;
+    for (const int y : {427, 430}) EXPECT_FALSE(grabs(y)) << y;
+  });
+}
+
 TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     core::CurrentOutput = 2;

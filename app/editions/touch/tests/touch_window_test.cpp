@@ -871,6 +871,10 @@ TEST_F(TouchWindowTest, TheResultColumnsWearTheirColours) {
     ASSERT_FALSE(art.IsNull());
     EXPECT_EQ(at(800, 60), art.GetPixel(800, 60 + 120)) << "the column bar's track";
     EXPECT_EQ(at(618, 425), art.GetPixel(618, 425 + 120)) << "the first line bar's track";
+    // "COST:%6.1f" is eleven cells of six pixels from x + 203: its last digit crosses x 611,
+    // where the first line bar's strip begins.
+    ASSERT_EQ(core::SettingsBlock.WorkScreenChoices[0], 0);
+    EXPECT_TRUE(any(611, 247, 615, 259, platform::gfx::RGB(25, 24, 25))) << "the cost's last digit";
     window.EndDialog(0);
   });
   o.OutputMark2 = -1;
