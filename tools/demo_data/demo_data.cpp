@@ -961,22 +961,21 @@ core::SlotFormula SlotPearlFormula(double yellow) {
   return f;
 }
 
-constexpr int kSlotPearlType = 109;
-
-core::AngleSpectra PredictSlotPearl(const core::SlotFormula& f) {
+core::AngleSpectra PredictSlotPearl(int coat_type, const core::SlotFormula& f) {
   const database::ScopedUncorrectedPredictions uncorrected;
   core::GroupedFormula no_groups{};
   std::fill(std::begin(no_groups.Ids), std::end(no_groups.Ids), -1);
   core::AngleSpectra result{};
-  engine::SimulateStoredFormulaReflectance(kSlotPearlType, no_groups, f, result,
-                                           engine::ConditionedStdSubstrateSpectraW());
+  engine::SimulateStoredFormulaReflectance(coat_type, no_groups, f, result, engine::ConditionedStdSubstrateSpectraW());
   return result;
 }
 
-// Work 3 of `folder`: a three-coat pearl of the slot form with its first trial measured, a
-// little short of yellow in the base, as the colourist weighed it from the first formula;
-// with `register_entry` that trial is also the general set's entry "DEMO PEARL SLOT".
-bool WriteSlotPearlWork(const std::string& folder, bool register_entry, std::string& error) {
+// Work 3 of `folder`: a pearl of the slot form with its first trial measured, a little short of
+// yellow in the base, as the colourist weighed it from the first formula; `coat_type` is the
+// slot type the folder's window offers (109, the three-coat variant, in the standard window;
+// 108, the multi-layer type, in the eight-language one). With `register_entry` that trial is
+// also the general set's entry "DEMO PEARL SLOT".
+bool WriteSlotPearlWork(const std::string& folder, int coat_type, bool register_entry, std::string& error) {
   const std::string kept = core::DataFolder;
   core::DataFolder = folder;
   core::BuildDataPaths();
@@ -986,10 +985,10 @@ bool WriteSlotPearlWork(const std::string& folder, bool register_entry, std::str
   core::ClearOutputData(0);
   core::ClearHistoryData(0);
   core::WorkRecord& w = core::WorkTable[job];
-  StartDemoWork(w, "Demo pearl slot", kSlotPearlType, 500.0);
+  StartDemoWork(w, "Demo pearl slot", coat_type, 500.0);
   platform::text::CopyToField("Pearl white slot", w.HeaderText1);
   platform::text::CopyToField("DEMO-003", w.HeaderText3);
-  w.TargetSpectra = PredictSlotPearl(SlotPearlFormula(4.6));
+  w.TargetSpectra = PredictSlotPearl(coat_type, SlotPearlFormula(4.6));
   w.ColorantCounts[core::kAbsorption] = 3;
   for (int id : {kBlack, 21, 24, 28}) w.SelectionStates[core::kAbsorption][id] = 1;
   w.SelectionStates[core::kFlopControl][kWhite] = 2;
@@ -1000,7 +999,7 @@ bool WriteSlotPearlWork(const std::string& folder, bool register_entry, std::str
   core::ClearHistoryStep(step);
   std::fill(std::begin(step.Formula.Ids), std::end(step.Formula.Ids), -1);
   step.Slots = SlotPearlFormula(4.0);
-  step.TrialSpectra = PredictSlotPearl(step.Slots);
+  step.TrialSpectra = PredictSlotPearl(coat_type, step.Slots);
   for (int g = 0; g < kGeometries; ++g) {
     const core::ColourTriple trial = core::SpectrumToLab(step.TrialSpectra[g]);
     const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[g]);
@@ -1009,7 +1008,7 @@ bool WriteSlotPearlWork(const std::string& folder, bool register_entry, std::str
   }
   // Both cans weighed at the work's batch.
   for (int layer = 0; layer < 2; ++layer) {
-    double* totals = core::TrialLayerTotals(step, kSlotPearlType, layer);
+    double* totals = core::TrialLayerTotals(step, coat_type, layer);
     totals[0] = totals[2] = 500.0;
   }
   step.TrialKind = 2;  // the next trial corrects it
@@ -1057,7 +1056,7 @@ bool CopyToEditionFolders(std::string& error) {
   const std::string own = PaintLineFolder();
   if (!WriteSolidDatabaseEntry(own, {beige.header1, "", beige.header3}, 7.6, error) ||
       !WriteSolidDatabaseEntry(own, {"DEMO ORANGE RED", beige.header3, beige.header1}, 8.6, error) ||
-      !WriteSlotPearlWork(own, true, error) || !WriteSlotPearlWork("C:\\TL_RDM", false, error))
+      !WriteSlotPearlWork(own, 109, true, error) || !WriteSlotPearlWork("C:\\TL_RDM", 108, false, error))
     return false;
   // The eight-language program's folder, where its formulation print leaves its text.
   std::error_code ec;

@@ -247,7 +247,8 @@ TEST_F(DemoDataTest, TheDemoWorksAreReadyToCalculate) {
 
 // The standard window's own folder, after the edition copies: its database holds the two solid
 // entries near the first work and the slot-form pearl, and its third work is that pearl of the
-// slot form with a measured first trial a little off its target. The copies keep no third work.
+// slot form with a measured first trial a little off its target. Of the copies only the
+// eight-language folder gets that work.
 TEST_F(DemoDataTest, TheStandardFolderHoldsEntriesAndTheSlotFormPearl) {
   std::string error;
   ASSERT_TRUE(GenerateDemoData(FreshRoot("standard_entries"), error)) << error;
@@ -290,11 +291,15 @@ TEST_F(DemoDataTest, TheStandardFolderHoldsEntriesAndTheSlotFormPearl) {
   EXPECT_GT(trial.ColourValues[3][3], 0.05);
   EXPECT_LT(trial.ColourValues[3][3], 5.0);
 
-  core::DataFolder = "C:\\OSD_Plastic";
-  core::BuildDataPaths();
-  core::ClearWorkSlot(kSlotWork);
-  ASSERT_EQ(core::AccessTargetData(kSlotWork, core::kTargetRead), 0);
-  EXPECT_EQ(core::WorkTable[kSlotWork].CoatType, 0) << "a copy keeps the works it was copied with";
+  // The eight-language window offers the multi-layer slot type.
+  const std::pair<const char*, int> copies[] = {{"C:\\TL_RDM", 108}, {"C:\\OSD_Plastic", 0}};
+  for (const auto& [folder, coat_type] : copies) {
+    core::DataFolder = folder;
+    core::BuildDataPaths();
+    core::ClearWorkSlot(kSlotWork);
+    ASSERT_EQ(core::AccessTargetData(kSlotWork, core::kTargetRead), 0) << folder;
+    EXPECT_EQ(core::WorkTable[kSlotWork].CoatType, coat_type) << folder;
+  }
 }
 
 // The windows that read the Munsell pages find all twenty and the PCCS colours, and the pages hold the published
