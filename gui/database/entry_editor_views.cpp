@@ -321,7 +321,10 @@ FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, 
     dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, gfx::RGB(0, 0, 0));
     dc.SetBkColor(gfx::RGB(0, 0, 0));
     dc.SetTextColor(gfx::RGB(50, 230, 50));
-    const double other = (100.0 - sum_p[layer]) * batch[layer] / 100.0;
+    // A formula whose total shows as 100.000 % leaves nothing over: the round-off of the stored
+    // amounts must not show as "-0.000" or a few thousandths of a gram.
+    const double rest = std::fabs(100.0 - sum_p[layer]) < 0.0005 ? 0.0 : 100.0 - sum_p[layer];
+    const double other = rest * batch[layer] / 100.0;
     dc.TextOut(32, static_cast<int>(0.4f * h),
                text::Format("Other %7.3f               Total %7.3f%%  %8.3f          %8.3f", other, sum_p[layer],
                             sum_q[layer], edit.amount_mode == 1 ? sum_q[layer] : sum_p[layer]));

@@ -14,11 +14,13 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/munsell_tables.h"
+#include "core/colour/tristimulus.h"
 #include "core/colour/visual_pairs.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/records/measurement_files.h"
@@ -38,6 +40,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
 #include "core/data/touch_state.h"
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/reference_entries.h"
 #include "database/store/db_records.h"
@@ -934,6 +937,92 @@ bool WriteSolidDatabaseEntry(const std::string& folder, const std::array<const c
   return Check(stored, "the solid database entry", error);
 }
 
+// A three-coat pearl of the slot form: a solid base of the black, a yellow and the white under
+// a top of the pearl tinted with a red, the clear filling the top can. `yellow` sets the
+// base's tint.
+core::SlotFormula SlotPearlFormula(double yellow) {
+  core::SlotFormula f{};
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  struct Slot {
+    int id, layer, kind;
+    double amount;
+  };
+  const Slot slots[] = {{kBlack, 0, 0, 0.2},
+                        {21, 0, 0, yellow},
+                        {kWhite, 0, 3, 100.0 - 0.2 - yellow},
+                        {28, 1, 0, kTopRed},
+                        {0, 1, 2, kTopPearl}};
+  for (std::size_t i = 0; i < std::size(slots); ++i) {
+    f.Ids[i] = static_cast<std::int16_t>(slots[i].id);
+    f.Layers[i] = static_cast<std::uint8_t>(slots[i].layer);
+    f.Classes[i] = static_cast<std::uint8_t>(slots[i].kind);
+    f.Amounts[i] = slots[i].amount;
+  }
+  return f;
+}
+
+core::AngleSpectra PredictSlotPearl(int coat_type, const core::SlotFormula& f) {
+  const database::ScopedUncorrectedPredictions uncorrected;
+  core::GroupedFormula no_groups{};
+  std::fill(std::begin(no_groups.Ids), std::end(no_groups.Ids), -1);
+  core::AngleSpectra result{};
+  engine::SimulateStoredFormulaReflectance(coat_type, no_groups, f, result, engine::ConditionedStdSubstrateSpectraW());
+  return result;
+}
+
+// Work 3 of `folder`: a pearl of the slot form with its first trial measured, a little short of
+// yellow in the base, as the colourist weighed it from the first formula; `coat_type` is the
+// slot type the folder's window offers (109, the three-coat variant, in the standard window;
+// 108, the multi-layer type, in the eight-language one). With `register_entry` that trial is
+// also the general set's entry "DEMO PEARL SLOT".
+bool WriteSlotPearlWork(const std::string& folder, int coat_type, bool register_entry, std::string& error) {
+  const std::string kept = core::DataFolder;
+  core::DataFolder = folder;
+  core::BuildDataPaths();
+  const int job = kThreeCoatJob;
+  core::ClearWorkSlot(job);  // nothing of the entries made in this place before stays
+  core::ClearTargetData(2);
+  core::ClearOutputData(0);
+  core::ClearHistoryData(0);
+  core::WorkRecord& w = core::WorkTable[job];
+  StartDemoWork(w, "Demo pearl slot", coat_type, 500.0);
+  platform::text::CopyToField("Pearl white slot", w.HeaderText1);
+  platform::text::CopyToField("DEMO-003", w.HeaderText3);
+  w.TargetSpectra = PredictSlotPearl(coat_type, SlotPearlFormula(4.6));
+  w.ColorantCounts[core::kAbsorption] = 3;
+  for (int id : {kBlack, 21, 24, 28}) w.SelectionStates[core::kAbsorption][id] = 1;
+  w.SelectionStates[core::kFlopControl][kWhite] = 2;
+  w.ColorantCounts[core::kFlopControl] = 1;
+  w.SelectionStates[core::kPearl][0] = 2;
+  w.ColorantCounts[core::kPearl] = 1;
+  core::HistoryRecord& step = core::HistoryTable[0];
+  core::ClearHistoryStep(step);
+  std::fill(std::begin(step.Formula.Ids), std::end(step.Formula.Ids), -1);
+  step.Slots = SlotPearlFormula(4.0);
+  step.TrialSpectra = PredictSlotPearl(coat_type, step.Slots);
+  for (int g = 0; g < kGeometries; ++g) {
+    const core::ColourTriple trial = core::SpectrumToLab(step.TrialSpectra[g]);
+    const core::ColourTriple target = core::SpectrumToLab(w.TargetSpectra[g]);
+    for (int c = 0; c < 3; ++c) step.ColourValues[g][c] = trial[c] - target[c];
+    step.ColourValues[g][3] = core::DeltaEab(trial, target);
+  }
+  // Both cans weighed at the work's batch.
+  for (int layer = 0; layer < 2; ++layer) {
+    double* totals = core::TrialLayerTotals(step, coat_type, layer);
+    totals[0] = totals[2] = 500.0;
+  }
+  step.TrialKind = 2;  // the next trial corrects it
+  core::TrialMeasuredMark(step) = 1;
+  bool ok =
+      core::AccessHistoryData(job, 0, core::kHistoryWrite) == 0 && core::AccessTargetData(job, core::kTargetWrite) == 0;
+  if (ok && register_entry) ok = RegisterDemoEntry(job, {"DEMO PEARL SLOT", "DEMO-003", "Pearl white slot", "DEMO"});
+  core::ClearWorkSlot(job);
+  core::ClearHistoryData(0);
+  core::DataFolder = kept;
+  core::BuildDataPaths();
+  return Check(ok, "the slot-form pearl work", error);
+}
+
 }  // namespace
 
 bool CopyToEditionFolders(std::string& error) {
@@ -960,6 +1049,15 @@ bool CopyToEditionFolders(std::string& error) {
         !WriteSolidDatabaseEntry(folder, {"DEMO ORANGE RED", beige.header3, beige.header1}, 8.6, error))
       return false;
   }
+  // The standard window's own folder gets its entries after the copies, which stay as they
+  // were: the orange red near the first work and the slot-form pearl of work 3, which the
+  // eight-language folder holds too.
+  const DemoWork& beige = DemoWorks().front();
+  const std::string own = PaintLineFolder();
+  if (!WriteSolidDatabaseEntry(own, {beige.header1, "", beige.header3}, 7.6, error) ||
+      !WriteSolidDatabaseEntry(own, {"DEMO ORANGE RED", beige.header3, beige.header1}, 8.6, error) ||
+      !WriteSlotPearlWork(own, 109, true, error) || !WriteSlotPearlWork("C:\\TL_RDM", 108, false, error))
+    return false;
   // The eight-language program's folder, where its formulation print leaves its text.
   std::error_code ec;
   std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\TL_RDM"), ec);

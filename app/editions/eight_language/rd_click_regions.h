@@ -66,15 +66,15 @@ constexpr std::array<gui::ClickArea, kAreaCount> Areas(LayerBlocks b) {
 
 }  // namespace detail
 
-// The two layouts of the formula panel: one block at y 370, or blocks at 130 and 370.
+// The fixed layouts of the formula panel: one block at y 370, or blocks at 130 and 370.
 inline constexpr LayerBlocks kOneBlock{370, 0}, kTwoBlocks{130, 370};
 inline constexpr std::array<gui::ClickArea, detail::kAreaCount> kOneBlockAreas = detail::Areas(kOneBlock);
 inline constexpr std::array<gui::ClickArea, detail::kAreaCount> kTwoBlockAreas = detail::Areas(kTwoBlocks);
 
-// The table of a layout (a second block or none).
-inline std::span<const gui::ClickArea> ClickAreasOf(LayerBlocks blocks) {
-  if (blocks.second_y == 0) return kOneBlockAreas;
-  return kTwoBlockAreas;
+// The table of a layout: the weighing areas beside the blocks' scale icons, wherever the
+// panel put them (a slot formula's blocks end where their rows do).
+constexpr std::array<gui::ClickArea, detail::kAreaCount> ClickAreasOf(LayerBlocks blocks) {
+  return detail::Areas(blocks);
 }
 
 }  // namespace app::rd

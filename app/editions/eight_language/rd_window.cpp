@@ -483,7 +483,7 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
     dc.SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(gfx::RGB(220, 220, 220));
-    for (const gui::ClickArea& a : rd::ClickAreasOf(blocks_)) {
+    for (const gui::ClickArea& a : areas_) {
       if (a.caption.empty() || (a.guard && !a.guard())) continue;
       const gui::ClickRect& rect = a.rect;
       if (rect.bottom <= rect.top) continue;
@@ -594,8 +594,10 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     DrawCoatSelectionFrames();
   }
   formula_model_ = std::move(model);
-  // The weighing regions follow the layer blocks: 370 for one block, 130 and 370 for two.
-  blocks_ = formula_model_.icon_tops[1] == 0 ? rd::kOneBlock : rd::kTwoBlocks;
+  // The weighing regions stand beside the scale icons the painter placed: 370 for one block,
+  // 130 and 370 for two, and under each layer's rows for a slot formula.
+  blocks_ = {formula_model_.icon_tops[0], formula_model_.icon_tops[1]};
+  areas_ = rd::ClickAreasOf(blocks_);
   ui::Window f = GetDlgItem(id::kFormulaPanel), t = GetDlgItem(id::kTotalsPanel), n = GetDlgItem(id::kNamesPanel);
   const std::unique_ptr<ui::ClientDC> fd = f.GetDC(), td = t.GetDC(), nd = n.GetDC();
   if (!fd || !td || !nd) return;
@@ -616,7 +618,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     fd->SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
     fd->SetBkMode(gfx::TRANSPARENT);
     fd->SetTextColor(gfx::RGB(220, 220, 220));
-    for (const gui::ClickArea& a : rd::ClickAreasOf(blocks_)) {
+    for (const gui::ClickArea& a : areas_) {
       if ((a.action != rd_ids::kWeighFirst && a.action != rd_ids::kWeighSecond) || a.rect.bottom <= a.rect.top)
         continue;
       const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - Y(45);
@@ -893,7 +895,7 @@ void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
 // --- the click dispatcher
 
 void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
-  if (const int command = gui::PressArea(*this, rd::ClickAreasOf(blocks_), pt)) pressed_.push_back(command);
+  if (const int command = gui::PressArea(*this, areas_, pt)) pressed_.push_back(command);
 }
 
 void COrbanthDlgRD::OnWeighFirst() { WeighLayer(0); }

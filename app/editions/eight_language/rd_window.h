@@ -186,7 +186,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   rd::LayerBlocks Blocks() const { return blocks_; }
   // How often a click on the page pressed `command` (refused ones too).
   int Pressed(int command) const { return static_cast<int>(std::count(pressed_.begin(), pressed_.end(), command)); }
-  std::span<const gui::ClickArea> ClickAreas() const { return rd::ClickAreasOf(blocks_); }
+  std::span<const gui::ClickArea> ClickAreas() const { return areas_; }
   int Paints() const { return paints_; }
   bool Searching() const { return search_active_; }
   int CcmSelection() const;  // the shown work's
@@ -246,6 +246,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   std::array<int, 10> geometry_shown_{};
   gui::panels::RdFormulaModel formula_model_;
   rd::LayerBlocks blocks_;
+  std::array<gui::ClickArea, rd::detail::kAreaCount> areas_ = rd::kOneBlockAreas;
   int corrected_trial_ = -1;                         // the step a launched correction fills, -1 a formulation
   gui::panels::RdDifferenceFieldCache field_cache_;  // the difference graph's field, drawn once
   bool search_active_ = false;

@@ -427,6 +427,17 @@ TEST(EntryEditorViews, FormulationRowsWeighEachLayerForItsBatch) {
   EXPECT_FALSE(has(p.top, "TextOut"));
   EXPECT_STREQ(p.labels.top, "");
 
+  // A formula that fills its batch, with the round-off of amounts stored as floats, leaves
+  // nothing over.
+  EntryEditBuffer full = two;
+  full.grouped_ids[1] = 1, full.grouped_ids[2] = 0, full.grouped_ids[3] = 1;
+  const float stored[] = {0.3f, 7.6f, 11.6f, 80.5f};
+  for (int r = 0; r < 4; ++r) full.grouped_percent[static_cast<std::size_t>(r)] = stored[r];
+  full.grouped_percent[kGroupedFirst[1]] = 0.0, full.grouped_ids[kGroupedFirst[1]] = -1;
+  full.base_total = 1000;
+  p = paint(full);
+  EXPECT_TRUE(has(p.base, "Other   0.000               Total 100.000%  1000.000")) << p.base.back();
+
   // Slots: a layer line goes above a used slot whose stored layer differs from the slot above
   // it, empty or not.
   EntryEditBuffer slots;

@@ -27,6 +27,7 @@
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
 #include "instruments/model_traits.h"
+#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 namespace gui::simulation {
@@ -52,9 +53,11 @@ core::OutputRecord* OutputRecordOf(int o) { return o >= 0 && o < core::kOutputCo
 // (the dialogs refuse any other text before it comes here; 0 for none).
 double ReadNumber(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
 
+// A remainder that rounds to nothing, such as 100 % less amounts that fill the coat, shows as
+// 0.000, not "-0.000".
 std::string Format(double v) {
   char text[64];
-  std::snprintf(text, sizeof text, "%7.3f", v);
+  std::snprintf(text, sizeof text, "%7.3f", platform::text::RoundedZero(v, 3));
   return text;
 }
 

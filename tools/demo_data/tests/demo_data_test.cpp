@@ -23,6 +23,7 @@
 #include "core/colour/munsell_tables.h"
 #include "core/data/measure_geometry.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/history_files.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
@@ -30,13 +31,17 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/command_loop.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/paint_line.h"
 #include "core/data/work_tables.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "engine/optics/conditioned_readings.h"
+#include "engine/optics/models/prediction_by_coat_type.h"
 #include "gui/appearance/simulation_dialog.h"
 #include "gui/tolerance/simulation_chart.h"
 #include "platform/fs/fs.h"
@@ -237,6 +242,63 @@ TEST_F(DemoDataTest, TheDemoWorksAreReadyToCalculate) {
     std::sort(made.begin(), made.end());
     EXPECT_EQ(found, made) << d.name;
     EXPECT_EQ(best.Formula.Ids[core::kFlopSlot0], kWhite) << d.name;
+  }
+}
+
+// The standard window's own folder, after the edition copies: its database holds the two solid
+// entries near the first work and the slot-form pearl, and its third work is that pearl of the
+// slot form with a measured first trial a little off its target. Of the copies only the
+// eight-language folder gets that work.
+TEST_F(DemoDataTest, TheStandardFolderHoldsEntriesAndTheSlotFormPearl) {
+  std::string error;
+  ASSERT_TRUE(GenerateDemoData(FreshRoot("standard_entries"), error)) << error;
+  ASSERT_TRUE(CopyToEditionFolders(error)) << error;
+  ForgetEverything();
+  LoadAsTheProgramDoes();
+  ASSERT_EQ(core::BaseDataReady.load(), 1);
+
+  core::DBSetSelector = database::kGeneralSet;
+  const int codes[] = {1, 1, 105};  // solid, solid, the three-coat slot variant
+  for (int e = 0; e < 3; ++e) {
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, e, 0), 0) << e;
+    EXPECT_EQ(database::LoadedStepCoatCode(), codes[e]) << e;
+  }
+
+  constexpr int kSlotWork = 2;
+  core::ClearWorkSlot(kSlotWork);
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessTargetData(kSlotWork, core::kTargetRead), 0);
+  ASSERT_EQ(core::AccessHistoryData(kSlotWork, 0, core::kHistoryRead), 0);
+  const core::WorkRecord& w = core::WorkTable[kSlotWork];
+  const core::HistoryRecord& trial = core::HistoryTable[0];
+  EXPECT_EQ(w.CoatType, 109);
+  EXPECT_EQ(platform::text::FromField(w.Name), "Demo pearl slot");
+  EXPECT_EQ(platform::text::FromField(w.HeaderText2), "") << "nothing of the entries made before it";
+  double base = 0.0, top = 0.0;
+  for (int s = 0; s < core::kSlotCount; ++s)
+    if (trial.Slots.Ids[s] != -1) (trial.Slots.Layers[s] == 0 ? base : top) += trial.Slots.Amounts[s];
+  EXPECT_NEAR(base, 100.0, 1e-9);
+  EXPECT_GT(top, 0.0);
+  EXPECT_EQ(trial.Slots.Classes[4], 2) << "the pearl on top";
+  EXPECT_EQ(trial.Slots.Layers[4], 1);
+  core::GroupedFormula none{};
+  std::fill(std::begin(none.Ids), std::end(none.Ids), -1);
+  core::AngleSpectra predicted{};
+  engine::SimulateStoredFormulaReflectance(109, none, trial.Slots, predicted,
+                                           engine::ConditionedStdSubstrateSpectraW());
+  EXPECT_LT(MaxDifference(predicted, trial.TrialSpectra), 1e-6) << "measured as the model predicts it";
+  EXPECT_GT(MaxDifference(w.TargetSpectra, trial.TrialSpectra), 1e-3) << "a trial to correct";
+  EXPECT_GT(trial.ColourValues[3][3], 0.05);
+  EXPECT_LT(trial.ColourValues[3][3], 5.0);
+
+  // The eight-language window offers the multi-layer slot type.
+  const std::pair<const char*, int> copies[] = {{"C:\\TL_RDM", 108}, {"C:\\OSD_Plastic", 0}};
+  for (const auto& [folder, coat_type] : copies) {
+    core::DataFolder = folder;
+    core::BuildDataPaths();
+    core::ClearWorkSlot(kSlotWork);
+    ASSERT_EQ(core::AccessTargetData(kSlotWork, core::kTargetRead), 0) << folder;
+    EXPECT_EQ(core::WorkTable[kSlotWork].CoatType, coat_type) << folder;
   }
 }
 

@@ -763,6 +763,37 @@ TEST_F(RdWindowTest, TheWeighingPlacesStayVisibleAroundAThreeCoatPanel) {
   });
 }
 
+// A slot formula's panel puts each layer's scale icon under that layer's rows: the weighing
+// places follow the icons, so the icon weighs its layer and no place lies over a row.
+TEST_F(RdWindowTest, TheWeighingPlacesOfASlotFormulaFollowItsLayers) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    w.CoatType = 108;  // DE
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::SlotFormula& s = core::OutputTable[0].Slots;
+    std::fill(std::begin(s.Ids), std::end(s.Ids), std::int16_t{-1});
+    const int layers[] = {0, 0, 0, 1, 1};
+    for (int i = 0; i < 5; ++i) s.Ids[i] = 1, s.Layers[i] = static_cast<std::uint8_t>(layers[i]), s.Amounts[i] = 5.0;
+    dlg.DrawFormulaPanel();
+    // Lower rows 2-4 and the binder at 5: the icon at trunc(6 x 17.5) - 15 = 90; the upper block
+    // from row 9, its binder at 11: 195.
+    EXPECT_EQ(dlg.Blocks().first_y, 90);
+    EXPECT_EQ(dlg.Blocks().second_y, 195);
+    const auto hit = [&](int y) { return gui::HitArea(dlg.ClickAreas(), {930, y}); };
+    EXPECT_EQ(hit(200), id::kWeighFirst);
+    EXPECT_EQ(hit(305), id::kWeighSecond);
+    EXPECT_EQ(hit(240), 0) << "the three-coat panel's first place lies over the upper rows here";
+    EXPECT_EQ(hit(480), 0);
+    const platform::gfx::Color stand_in = platform::gfx::RGB(70, 70, 90);
+    EXPECT_EQ(d.Pixel(922, 329), stand_in) << "drawn where it is clicked";
+    w.CoatType = 4;  // 3C: the fixed blocks again
+    dlg.DrawFormulaPanel();
+    EXPECT_EQ(hit(240), id::kWeighFirst);
+    EXPECT_EQ(hit(480), id::kWeighSecond);
+  });
+}
+
 // The manual mode's stage panel: its PROC line at y 336 reaches past the frame's bottom and
 // shows there whole, over the page.
 TEST_F(RdWindowTest, ManualStagePanelShowsItsProcLineBelowTheFrame) {

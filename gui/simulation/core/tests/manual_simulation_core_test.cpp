@@ -229,6 +229,18 @@ TEST_F(SimulationCoreTest, TypedCoatTotalsKeepTheirDecimals) {
   EXPECT_EQ(sim.bar(kOtherRow), 7432);
 }
 
+// Amounts that fill the coat exactly add up to a hair over 100 in binary: the Other box reads
+// 0.000, not "-0.000".
+TEST_F(SimulationCoreTest, AFullCoatLeavesNoOther) {
+  Put(0, 0, 3, 0.008);
+  Put(0, 1, 4, 5.267);
+  Put(0, 2, 5, 100.0 - 0.008 - 5.267);  // the rest, as a slider's rebalance leaves it
+  ManualSimulationCore& sim = Open();
+  ASSERT_LT(100.0 - s().CoatCmaPercent[0], 0.0) << "the sum's round-off this case is about";
+  EXPECT_EQ(sim.AmountTexts()[kOtherRow], "  0.000");
+  EXPECT_EQ(sim.AmountTexts()[kCmaRow], "100.000");
+}
+
 // Percent mode dumps nothing: leaving the Dump box or moving its bar keeps the percent edits.
 TEST_F(SimulationCoreTest, PercentModeDumpKeepsTheEdits) {
   Put(0, 0, 3, 10.0);
