@@ -115,6 +115,7 @@ void CZQCandidateQd::DrawBackground() {
 }
 
 void CZQCandidateQd::DrawPanels() {
+  if (core::CandidateDialogMode != 0 && core::CandidateDialogMode != 1) return;  // neither list: no panels
   for (int k = 0; k < 3; ++k) PaintCommandFilePanel(GetDlgItem(kPanel[k]), Entry(k), ratings_);
 }
 

@@ -257,18 +257,27 @@ void PaintCommandFilePanel(platform::ui::Window window, int e, const gfx::Image 
         gfx::Font::Create(12, 10, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"),
         gfx::Font::Create(10, 8, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"),
         gfx::Font::Create(12, 0, 0, 0, gfx::FW_NORMAL, false, false, false, 0, "MS Gothic")};
+    auto texts = [&](bool transparent) {
+      for (const QdLine& l : p.lines) {
+        if (l.transparent != transparent) continue;
+        dc.SetViewportOrg(l.transparent ? 0 : shift, 0);
+        dc.SelectFont(kFonts[std::clamp(l.font, 0, 3)]);
+        dc.SetBkMode(l.transparent ? gfx::TRANSPARENT : gfx::OPAQUE);
+        dc.SetTextColor(l.colour);
+        dc.TextOut(l.x, l.y, l.text);
+      }
+    };
+    // The opaque texts first, then the swatches over them, then the indicator texts.
+    texts(false);
+    dc.SetViewportOrg(shift, 0);
     for (const QdLine& l : p.lines) {
-      dc.SetViewportOrg(l.transparent ? 0 : shift, 0);
-      dc.SelectFont(kFonts[std::clamp(l.font, 0, 3)]);
-      dc.SetBkMode(l.transparent ? gfx::TRANSPARENT : gfx::OPAQUE);
-      dc.SetTextColor(l.colour);
-      dc.TextOut(l.x, l.y, l.text);
       if (l.category < 0) continue;
       const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid && !layered);
       panels::PaintFormulaStrip(
           dc, &set, l.row,
           {static_cast<double>(l.pitch), 5, 25, 0, std::clamp(core::MeasureConditions.GeometryCount, 0, 5), kPanel});
     }
+    texts(true);
     dc.SetViewportOrg(0, 0);
     if (p.picture >= 0 && !ratings[p.picture].IsNull()) {
       const gfx::Image& image = ratings[p.picture];

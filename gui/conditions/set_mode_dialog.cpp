@@ -17,6 +17,7 @@
 #include "gui/conditions/set_mode_panels.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/view3d_presets.h"
+#include "gui/graphs/view3d_settings.h"
 #include "gui/pickers/open.h"
 #include "platform/bytes/bytes.h"
 #include "platform/gfx/image.h"
@@ -193,9 +194,11 @@ std::vector<ui::ControlTemplate> BuildControls() {
     c.push_back({kSparkleBar0 + k, ControlKind::kScrollBar, "", 683, y, 77, 10});
   }
   const char* const kViews[4] = {"TRI", "AB", "LA", "LB"};
-  for (int v = 0; v < 4; ++v) button(kViewTri + v, kViews[v], 403 + 25 * v, 406, 22);
-  c.push_back({kTurnBar, ControlKind::kScrollBar, "", 403, 420, 95, 10});
-  c.push_back({kZoomBar, ControlKind::kScrollBar, "", 403, 433, 95, 10});
+  // Picture buttons; the bars stand below the pictures' height.
+  for (int v = 0; v < 4; ++v)
+    c.push_back({kViewTri + v, ControlKind::kOwnerDrawButton, kViews[v], 403 + 25 * v, 406, 22, 11, tab});
+  c.push_back({kTurnBar, ControlKind::kScrollBar, "", 403, 432, 95, 10});
+  c.push_back({kZoomBar, ControlKind::kScrollBar, "", 403, 445, 95, 10});
   c.push_back({kTiltBar, ControlKind::kScrollBar, "", 503, 406, 8, 50, ui::SBS_VERT});
   button(kReset, "Reset", 403, 460, 45);
   button(kInitialise, "Initialise", 452, 460, 50);
@@ -280,6 +283,8 @@ int CSetMode::GeometryCount() const { return std::clamp(core::MeasureConditions.
 
 bool CSetMode::OnInitDialog() {
   Dialog::OnInitDialog();
+  graphs::EnsureViewButtonPictures();
+  for (int id = kViewTri; id <= kViewLb; ++id) GetDlgItem<ui::Button>(id).AutoLoad();
   JobCondition& jc = Jc();
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   // The defaults for new targets keep their own damping and hiding-power values: editing them

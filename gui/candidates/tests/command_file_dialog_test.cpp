@@ -130,6 +130,21 @@ TEST_F(CommandFileListTest, IndicatorsByStyleAndTheHistoryDeltas) {
   core::HistoryTable[0].TrialKind = core::HistoryTable[1].TrialKind = 0;
 }
 
+// With fifteen colorant lines the last swatches reach the info lines: the swatches are drawn
+// after every text, so the info lines' background does not cut them.
+TEST_F(CommandFileListTest, SwatchesStandOverTheInfoLines) {
+  FullGroupedRow(0, 0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentIndicator = 0;
+  CZQCandidateQd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int shift = static_cast<int>(0.02 * d.Control(kPanel[0]).GetClientRect().right);
+    // Swatch 15 spans y 486-499; the fourth info line's cell is y 489-499 from x 0.
+    EXPECT_NE(d.Pixel(kPanel[0], shift + 10, 493), gfx::RGB(39, 37, 40));
+    EXPECT_TRUE(d.Escape());
+  });
+}
+
 TEST_F(CommandFileListTest, Screenshot) {
   core::CurrentIndicator = 1;
   std::strcpy(core::OutputTable[1].HeaderText1, "MAKER-A");

@@ -18,6 +18,7 @@
 #include "gui/conditions/set_mode_panels.h"
 #include "platform/bytes/bytes.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/ui/controls.h"
 
@@ -248,6 +249,25 @@ TEST_F(SetModeDialogTest, TheRowWindowScrollsOverTenGeometriesAndThePresetsMoveT
     auto& dlg = static_cast<CSetMode&>(d.dialog());
     d.Scroll(kRowBar, ui::SB_BOTTOM);
     EXPECT_EQ(dlg.FirstVisibleRow(), 0);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The four view buttons show their pictures at the pictures' size, clear of the view bars.
+TEST_F(SetModeDialogTest, TheViewButtonsArePicturesClearOfTheViewBars) {
+  Run([&](testkit::Driver& d) {
+    const auto picture = gfx::LoadResource("TRIU");
+    ASSERT_TRUE(picture);
+    for (const int id : {kViewTri, kViewAb, kViewLa, kViewLb}) {
+      const ui::Rect r = d.Control(id).GetWindowRect();
+      EXPECT_EQ(r.Width(), picture->Width()) << id;
+      EXPECT_EQ(r.Height(), picture->Height()) << id;
+      for (const int bar : {kTurnBar, kZoomBar, kTiltBar}) {
+        const ui::Rect b = d.Control(bar).GetWindowRect();
+        const bool apart = r.right <= b.left || b.right <= r.left || r.bottom <= b.top || b.bottom <= r.top;
+        EXPECT_TRUE(apart) << id << " overlaps " << bar;
+      }
+    }
     d.Click(ui::IDCANCEL);
   });
 }
