@@ -313,6 +313,8 @@ TEST_F(GraphModelTest, ClassSumsSplitEquallyOverUsedEntriesAndAnEmptyLayerTakesT
   EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0 + 2], 0.0);
   model_->EnterClassSum(2, "10");  // pearl has no colorant: stays empty
   for (int i = core::kPearlSlot0; i < core::kFlopSlot0; ++i) EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[i], 0.0);
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][2], 10.0);  // the typed sum stands
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][1], 12.0);
   EXPECT_DOUBLE_EQ(s().BaseTotal, 42.0);
 
   model_->EnterAmount(0, "0");
