@@ -869,6 +869,39 @@ CompactEdit CompactSimulationCore::ToggleMode() {
 }
 
 bool CompactSimulationCore::ComputeAddOnlyAdditions() {
+  // Both formulas as 15 entries of classes 0-3 and ten additives (1-5 lower, 6-10 upper).
+  struct Lists {
+    std::int16_t ids[15], additive_ids[10];
+    std::uint8_t layers[15], classes[15];
+    double percents[15];
+    float additive_percents[10];
+    int index[15], additive_index[10];
+  };
+  auto build = [&](const std::int16_t* colorant, const std::uint8_t* cls, const std::uint8_t* layer,
+                   const double* percent, bool current, Lists& l) {
+    std::fill(std::begin(l.ids), std::end(l.ids), -1);
+    std::fill(std::begin(l.additive_ids), std::end(l.additive_ids), -1);
+    std::fill(std::begin(l.layers), std::end(l.layers), 0);
+    std::fill(std::begin(l.classes), std::end(l.classes), 0);
+    std::fill(std::begin(l.percents), std::end(l.percents), 0.0);
+    std::fill(std::begin(l.additive_percents), std::end(l.additive_percents), 0.0f);
+    std::fill(std::begin(l.index), std::end(l.index), -1);
+    std::fill(std::begin(l.additive_index), std::end(l.additive_index), -1);
+    int n = 0, a[2] = {0, 5};
+    for (int i = 0; i < kSlots; ++i) {
+      if (colorant[i] == -1) continue;
+      const int lay = current ? LayerOf(i) : (layer[i] != 0 ? 1 : 0);
+      if (cls[i] < 4 && n < 15) {
+        l.ids[n] = colorant[i], l.layers[n] = static_cast<std::uint8_t>(lay), l.classes[n] = cls[i];
+        l.percents[n] = percent[i], l.index[n] = i;
+        ++n;
+      } else if (cls[i] == 4 && a[lay] < 5 * (lay + 1)) {
+        l.additive_ids[a[lay]] = colorant[i], l.additive_percents[a[lay]] = static_cast<float>(percent[i]);
+        l.additive_index[a[lay]] = i;
+        ++a[lay];
+      }
+    }
+  };
   // A colorant of the previous batch that the new formula drops would have to come out of
   // the can: the additions cannot describe it.
   for (int j = 0; j < kSlots; ++j) {
@@ -879,33 +912,20 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
              LayerOf(i) == t_.PrevLayer[j];
     if (!kept) return false;
   }
-  // Per layer the previous batch grows by the largest share ratio, however large, so that no
-  // colorant already in the can has to come out; a layer without a colorant of the previous
-  // batch (the first step among them) adds nothing.
-  for (int layer = 0; layer < 2; ++layer) {
-    int match[kSlots];
-    double factor = 0.0;
-    for (int i = 0; i < kSlots; ++i) {
-      match[i] = -1;
-      if (!Filled(i) || LayerOf(i) != layer) continue;
-      for (int j = 0; j < kSlots && match[i] == -1; ++j)
-        if (t_.PrevColorant[j] != -1 && t_.PrevColorant[j] == t_.SlotColorant[i] &&
-            t_.PrevClass[j] == t_.SlotClass[i] && t_.PrevLayer[j] == layer && t_.PrevPercent[j] != 0.0)
-          match[i] = j;
-      if (match[i] == -1) continue;
-      if (t_.SlotPercent[i] == 0.0) return false;  // it is in the can and cannot be taken out
-      factor = std::max(factor, t_.PrevPercent[match[i]] / t_.SlotPercent[i]);
-    }
-    for (int i = 0; i < kSlots; ++i) {
-      if (!Filled(i) || LayerOf(i) != layer || t_.SlotPercent[i] == 0.0) continue;
-      double addition = t_.PrevBatchTotal[layer] * factor * t_.SlotPercent[i] / 100.0;
-      if (match[i] >= 0) {
-        addition -= t_.PrevAmount[match[i]];
-        if (std::fabs(addition) < 0.00001) addition = 0.0;
-      }
-      t_.SlotAddition[i] = addition;
-    }
-  }
+  Lists old_lists{}, new_lists{};
+  build(t_.PrevColorant, t_.PrevClass, t_.PrevLayer, t_.PrevPercent, false, old_lists);
+  build(t_.SlotColorant, t_.SlotClass, t_.SlotLayer, t_.SlotPercent, true, new_lists);
+  double slot_additions[15] = {}, additive_additions[10] = {}, weight0 = 0.0, weight1 = 0.0;
+  const int r = engine::ComputeSplitLayerAdditions(
+      TwoLayers(true) ? 1 : 0, old_lists.ids, old_lists.layers, old_lists.classes, old_lists.percents,
+      old_lists.additive_ids, old_lists.additive_percents, t_.PrevBatchTotal[0], t_.PrevBatchTotal[1], new_lists.ids,
+      new_lists.layers, new_lists.classes, new_lists.percents, new_lists.additive_ids, new_lists.additive_percents,
+      slot_additions, additive_additions, weight0, weight1);
+  if (r != 0) return false;
+  for (int k = 0; k < 15; ++k)
+    if (new_lists.index[k] >= 0) t_.SlotAddition[new_lists.index[k]] = slot_additions[k];
+  for (int k = 0; k < 10; ++k)
+    if (new_lists.additive_index[k] >= 0) t_.SlotAddition[new_lists.additive_index[k]] = additive_additions[k];
   return true;
 }
 

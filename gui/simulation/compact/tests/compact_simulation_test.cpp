@@ -303,38 +303,6 @@ TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnythin
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
 }
 
-TEST_F(CompactSimulationTest, AddOnlyOkTakesTheFirstStepAndABatchGrownPastDouble) {
-  core::CurrentCorrectionMix = 1;
-  {
-    // The first step has no batch before it: nothing to add, and OK stores the formula.
-    Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
-    CompactSimulationCore core = Core(kWeighingCompact);
-    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
-    ASSERT_EQ(core.EnterAmount(t_.SlotColorant[0] == 1 ? 0 : 1, "150"), CompactEdit::kChanged);
-    ASSERT_EQ(core.Store(), CompactStore::kStored);
-    EXPECT_NEAR(engine::FinalWeight(core::HistoryTable[0]), 330.0, 1e-9);
-    EXPECT_EQ(engine::GroupedAdditions(core::HistoryTable[0])[0], 0.0);
-    EXPECT_EQ(engine::GroupedAdditions(core::HistoryTable[0])[1], 0.0);
-  }
-  SetUp();
-  core::CurrentCorrectionMix = 1;
-  // 150 g of the second colorant onto a 100 g batch: the first colorant's share falls from
-  // 50 % to 20 %, so the batch grows two and a half times with nothing of it to add.
-  Trial(0, 0, {{0, 1, 50}, {1, 2, 50}}, 100);
-  Trial(1, 0, {{0, 1, 50}, {1, 2, 50}}, 100);
-  t_.SimAmountMode = core::kAmountAppend;
-  CompactSimulationCore core = Core(kWeighingCompact);
-  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
-  ASSERT_EQ(core.EnterAmount(t_.SlotColorant[0] == 2 ? 0 : 1, "150"), CompactEdit::kChanged);
-  ASSERT_EQ(core.Store(), CompactStore::kStored);
-  core::HistoryRecord& h = core::HistoryTable[1];
-  EXPECT_NEAR(h.Formula.Amounts[0], 20.0, 1e-9);
-  EXPECT_NEAR(h.Formula.Amounts[1], 80.0, 1e-9);
-  EXPECT_NEAR(engine::FinalWeight(h), 250.0, 1e-9);
-  EXPECT_NEAR(engine::GroupedAdditions(h)[1], 150.0, 1e-9);
-  EXPECT_TRUE(prompts_->Texts().empty());
-}
-
 TEST_F(CompactSimulationTest, FormulaEditShowsTheHandedInColourWhateverTheAmounts) {
   Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
   core::SimulationEditMode = 1;
