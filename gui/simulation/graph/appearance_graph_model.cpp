@@ -113,6 +113,9 @@ void AppearanceGraphModel::Open() {
     for (auto& row : *bands) std::fill(std::begin(row), std::end(row), 0.0f);
   s_.background = 0;
   s_.fullRepaint = 1;
+  // Only a candy's prediction sets the flop-control factor: another coat type shows and
+  // exports 0, not the factor of the last candy opened.
+  s_.flopFactor = 0.0f;
   if (slot_form()) {
     core::SlotFormula f{};
     for (auto& id : f.Ids) id = -1;

@@ -268,7 +268,7 @@ void GraphSimulationModel::RecomputePrediction() {
 
 // --- Totals.
 
-void GraphSimulationModel::UpdateGroupedTotals(int mode, int cls) {
+void GraphSimulationModel::UpdateGroupedTotals(int mode, int /*edited_class*/) {
   if (!grouped_form()) {
     if (mode == 0 || mode == 1) s_.BaseTotal = s_.TopTotal = 0.0;
     return;
@@ -293,16 +293,17 @@ void GraphSimulationModel::UpdateGroupedTotals(int mode, int cls) {
     }
   };
   if (mode == 1) {
-    // A solid has no effect classes; the layered types edit theirs in the layer that holds them.
-    const bool effect = cls == 1 || cls == 2;
-    const bool editable = !effect || LayerHoldsClass(coat_type_, edited, cls);
-    if (cls >= 0 && cls < 4 && editable) {
+    // Every class of the edited layer is brought to its sum, not only the one just typed. A
+    // solid has no effect classes; the layered types edit theirs in the layer that holds them.
+    for (int c = 0; c < 4; ++c) {
+      const bool effect = c == 1 || c == 2;
+      if (effect && !LayerHoldsClass(coat_type_, edited, c)) continue;
       double sum = 0.0;
       int used = 0;
-      for (int i = kGroupStart[cls]; i < kGroupEnd[cls]; ++i)
+      for (int i = kGroupStart[c]; i < kGroupEnd[c]; ++i)
         if (LayerOfEntry(i) == edited) sum += amounts[i], used += Uses(i) ? 1 : 0;
-      const double target = s_.ClassSums[edited][cls];
-      for (int i = kGroupStart[cls]; i < kGroupEnd[cls]; ++i) {
+      const double target = s_.ClassSums[edited][c];
+      for (int i = kGroupStart[c]; i < kGroupEnd[c]; ++i) {
         if (LayerOfEntry(i) != edited) continue;
         if (sum != 0.0)
           amounts[i] *= target / sum;
@@ -310,6 +311,14 @@ void GraphSimulationModel::UpdateGroupedTotals(int mode, int cls) {
           amounts[i] = Uses(i) && used > 0 ? target / used : 0.0;
       }
     }
+    // The typed sums stand, also one of a class without colorants; only the totals follow.
+    for (int layer = 0; layer < 2; ++layer) {
+      double total = 0.0;
+      for (int i = 0; i < core::kGroupedSlots; ++i)
+        if (LayerOfEntry(i) == layer) total += amounts[i];
+      layer_total(layer) = total;
+    }
+    return;
   } else if (mode == 2) {
     double sum = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i)
@@ -782,6 +791,8 @@ void GraphSimulationModel::Approach() {
                             &id[9], &a[9], counts[2], &id[12], &a[12], counts[3], 100);
     for (int i = 0; i < core::kGroupedSlots; ++i)
       if (where[i] >= 0) s_.SimFormula.Amounts[where[i]] = scratch.Amounts[i];
+    // The base total counts the base layer's entries only: with the top layer's amounts in it a
+    // three-coat or candy formula would show a base above its own sum.
     UpdateGroupedTotals(0, 0);
     SetGroupedSliders();
   }

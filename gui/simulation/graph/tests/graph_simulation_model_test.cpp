@@ -313,6 +313,8 @@ TEST_F(GraphModelTest, ClassSumsSplitEquallyOverUsedEntriesAndAnEmptyLayerTakesT
   EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[core::kMetallicSlot0 + 2], 0.0);
   model_->EnterClassSum(2, "10");  // pearl has no colorant: stays empty
   for (int i = core::kPearlSlot0; i < core::kFlopSlot0; ++i) EXPECT_DOUBLE_EQ(s().SimFormula.Amounts[i], 0.0);
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][2], 10.0);  // the typed sum stands
+  EXPECT_DOUBLE_EQ(s().ClassSums[0][1], 12.0);
   EXPECT_DOUBLE_EQ(s().BaseTotal, 42.0);
 
   model_->EnterAmount(0, "0");
@@ -513,8 +515,10 @@ TEST_F(AppearanceModelTest, AGroupBehindAnEmptyFirstEntryIsNotInTheOpeningTotal)
   Put(trial(0), core::kPearlSlot0 + 1, 2, 10);  // pearl 0 empty
   trial(0).Amounts[core::kPearlSlot0] = 0;
   core::SampleImageWidth = core::SampleImageHeight = 512;
+  g().flopFactor = 3.5f;  // left by a candy opened before
   OpenAppearance();
   EXPECT_EQ(core::SampleImageWidth, 0);  // the shared sample image is sized anew by its viewer
+  EXPECT_EQ(g().flopFactor, 0.0f);       // the "Grs." bar and the CG export of a two-coat
   EXPECT_DOUBLE_EQ(g().openingTotal, 40.0);
   EXPECT_DOUBLE_EQ(g().total, 50.0);
   EXPECT_DOUBLE_EQ(g().groupShare[2], 20.0);
