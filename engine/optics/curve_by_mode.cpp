@@ -37,6 +37,27 @@ struct PanelSet {
 
 enum Shape { kRising, kRisingThenFalling, kDippingThenRising, kFalling };
 
+// A band's shape from its first three panels, its second panel nudged off a flat start, and the
+// ratio (y2 - y0) / (y1 - y0) of the power law P = y0 + k c^p that shapes A and D follow (1 for
+// the others). Both forms of the shapes classify through it.
+struct BandShape {
+  Shape shape;
+  double y1;
+  double ratio;
+};
+[[gnu::always_inline]] inline BandShape ClassifyBand(double v0, double v1, double v2, bool forced_c, bool nudge) {
+  const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
+  const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
+  const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
+  const Shape sh = rising                ? kRising
+                   : rising_then_falling ? kRisingThenFalling
+                   : dipping_then_rising ? kDippingThenRising
+                                         : kFalling;
+  v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
+  const bool power_law = sh == kRising || sh == kFalling;
+  return {sh, v1, power_law ? (v2 - v0) / (v1 - v0) : 1.0};
+}
+
 // What the layer's readings over one substrate give whatever the concentration, band by band:
 // the shape, the first panel (nudged off a flat start), the power law's log ratio, and each
 // range's terms of the band's own shape, formed once from the readings as the range's
@@ -87,21 +108,8 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* __restrict y
   double* __restrict y1 = out.y1;
   double ratio[kMaxBands];
   for (int b = 0; b < bands; ++b) {
-    const double v0 = y0[b], v2 = y2[b];
-    double v1 = y1_in[b];
-    const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
-    const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
-    const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
-    const Shape sh = rising                ? kRising
-                     : rising_then_falling ? kRisingThenFalling
-                     : dipping_then_rising ? kDippingThenRising
-                                           : kFalling;
-    shape[b] = sh;
-    v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
-    y1[b] = v1;
-    // The power law P = y0 + k c^p through the first two panels of shapes A and D.
-    const bool power_law = sh == kRising || sh == kFalling;
-    ratio[b] = power_law ? (v2 - v0) / (v1 - v0) : 1.0;
+    const BandShape band = ClassifyBand(y0[b], y1_in[b], y2[b], forced_c, nudge);
+    shape[b] = band.shape, y1[b] = band.y1, ratio[b] = band.ratio;
   }
   detail::LogBands(ratio, out.log_ratio, bands);
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
@@ -170,20 +178,8 @@ void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, c
   const bool nudge = !s.second_set;
   Shape* __restrict shape = out.shape;
   for (int b = 0; b < n; ++b) {
-    const double v0 = y0[b], v2 = y2[b];
-    double v1 = y1[b];
-    const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
-    const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
-    const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
-    const Shape sh = rising                ? kRising
-                     : rising_then_falling ? kRisingThenFalling
-                     : dipping_then_rising ? kDippingThenRising
-                                           : kFalling;
-    shape[b] = sh;
-    v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
-    y1[b] = v1;
-    const bool power_law = sh == kRising || sh == kFalling;
-    ratio[b] = power_law ? (v2 - v0) / (v1 - v0) : 1.0;
+    const BandShape band = ClassifyBand(y0[b], y1[b], y2[b], forced_c, nudge);
+    shape[b] = band.shape, y1[b] = band.y1, ratio[b] = band.ratio;
   }
   detail::LogLanes(ratio, out.log_ratio, n);
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
