@@ -238,6 +238,27 @@ void PanelCurveAbove(const PanelSet& s, double c, const double* y3, const double
   for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
 }
 
+// Band b's value between c0 and c1 (`scaled` its power law's (c / c1)^p) and between c1 and
+// c2: the formulas of both curve forms.
+[[gnu::always_inline]] inline double MiddleRange(const PanelShapes& s, Shape shape, int b, double c, double c0,
+                                                 double c1, double y0, double scaled) {
+  const double rising_then_falling =
+      s.cubic[0][b] * c * c * c + s.cubic[1][b] * c * c + s.cubic[2][b] * c + s.cubic[3][b];
+  const double dipping_then_rising = s.y1[b] + s.slope_01[b] * (c - c0);
+  const double by_law = y0 + s.rise[b] * scaled, proportional = y0 + s.rise[b] * c / c1;
+  const double power_law = s.has_law[b] != 0.0 ? by_law : proportional;
+  return shape == kRisingThenFalling   ? rising_then_falling
+         : shape == kDippingThenRising ? dipping_then_rising
+                                       : power_law;
+}
+[[gnu::always_inline]] inline double UpperRange(const PanelShapes& s, Shape shape, int b, double c, double c1,
+                                                double y2) {
+  const double line = y2 + s.slope_12[b] * (c - c1);
+  const double parabola = y2 + s.q_slope[b] * (c - c1) + s.q_curve[b] * (c - c1) * (c - c1);
+  const double blended = s.q_weight[b] * parabola + s.line_weight[b] * line;
+  return shape == kRisingThenFalling ? line : blended;
+}
+
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
 // clear panel, y2, y3 the colorant's panels at c1, c2, from the shapes of the panels.
 #if defined(__x86_64__)
@@ -265,26 +286,9 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
     double scaled[kMaxBands] = {};
     for (int b = 0; b < bands; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpBands(scaled, scaled, bands);
-    const double *k0 = shapes.cubic[0], *k1 = shapes.cubic[1], *k2 = shapes.cubic[2], *k3 = shapes.cubic[3];
-    const double *y1 = shapes.y1, *s01 = shapes.slope_01, *rise = shapes.rise, *has_law = shapes.has_law;
-    for (int b = 0; b < bands; ++b) {
-      const double rising_then_falling = k0[b] * c * c * c + k1[b] * c * c + k2[b] * c + k3[b];
-      const double dipping_then_rising = y1[b] + s01[b] * (c - c0);
-      const double by_law = y0[b] + rise[b] * scaled[b], proportional = y0[b] + rise[b] * c / c1;
-      const double power_law = has_law[b] != 0.0 ? by_law : proportional;
-      out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
-               : shape[b] == kDippingThenRising ? dipping_then_rising
-                                                : power_law;
-    }
+    for (int b = 0; b < bands; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
   } else {
-    const double *s12 = shapes.slope_12, *d = shapes.q_slope, *a = shapes.q_curve;
-    const double *wq = shapes.q_weight, *wl = shapes.line_weight;
-    for (int b = 0; b < bands; ++b) {
-      const double line = y2[b] + s12[b] * (c - c1);
-      const double parabola = y2[b] + d[b] * (c - c1) + a[b] * (c - c1) * (c - c1);
-      const double blended = wq[b] * parabola + wl[b] * line;
-      out[b] = shape[b] == kRisingThenFalling ? line : blended;
-    }
+    for (int b = 0; b < bands; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
   }
 }
 
@@ -311,26 +315,9 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
     alignas(64) double scaled[n];
     for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpLanes(scaled, scaled, n);
-    const double *k0 = shapes.cubic[0], *k1 = shapes.cubic[1], *k2 = shapes.cubic[2], *k3 = shapes.cubic[3];
-    const double *y1 = shapes.y1, *s01 = shapes.slope_01, *rise = shapes.rise, *has_law = shapes.has_law;
-    for (int b = 0; b < n; ++b) {
-      const double rising_then_falling = k0[b] * c * c * c + k1[b] * c * c + k2[b] * c + k3[b];
-      const double dipping_then_rising = y1[b] + s01[b] * (c - c0);
-      const double by_law = y0[b] + rise[b] * scaled[b], proportional = y0[b] + rise[b] * c / c1;
-      const double power_law = has_law[b] != 0.0 ? by_law : proportional;
-      out[b] = shape[b] == kRisingThenFalling   ? rising_then_falling
-               : shape[b] == kDippingThenRising ? dipping_then_rising
-                                                : power_law;
-    }
+    for (int b = 0; b < n; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
   } else {
-    const double *s12 = shapes.slope_12, *d = shapes.q_slope, *a = shapes.q_curve;
-    const double *wq = shapes.q_weight, *wl = shapes.line_weight;
-    for (int b = 0; b < n; ++b) {
-      const double line = y2[b] + s12[b] * (c - c1);
-      const double parabola = y2[b] + d[b] * (c - c1) + a[b] * (c - c1) * (c - c1);
-      const double blended = wq[b] * parabola + wl[b] * line;
-      out[b] = shape[b] == kRisingThenFalling ? line : blended;
-    }
+    for (int b = 0; b < n; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
   }
   for (int b = 0; b < bands; ++b) out_bands[b] = out[b];
 }
