@@ -1,12 +1,11 @@
 // The lane kernels of the reflectance models on any lane values: the film over a background
-// agrees with the scalar formula, and exp and log stay within one unit in the last place of
-// the C library's. Four bytes make one lane (S, K, amount, background); inputs shorter than
+// agrees with the scalar formula, and exp and log stay within their stated tolerance of the C
+// library's. Four bytes make one lane (S, K, amount, background); inputs shorter than
 // the 32 lanes repeat.
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <limits>
 
 #include "engine/optics/band_kernels.h"
 #include "engine/optics/km_primitives.h"
@@ -17,11 +16,9 @@ using engine::detail::kLanes;
 
 double Unit(std::uint8_t b) { return b / 255.0; }
 
-bool WithinOneUnit(double got, double expected) {
+bool WithinTolerance(double got, double expected) {
   if (got == expected || (std::isnan(got) && std::isnan(expected))) return true;
-  const double unit =
-      std::nextafter(std::fabs(expected), std::numeric_limits<double>::infinity()) - std::fabs(expected);
-  return std::fabs(got - expected) <= unit;
+  return std::fabs(got - expected) <= engine::detail::kExpLogTolerance * std::fabs(expected);
 }
 
 }  // namespace
@@ -46,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < kLanes; ++i) {
     const double expected = engine::LayerReflectanceOverBackground(s[i], k[i], x[i], rg[i]);
     if (!(std::fabs(out[i] - expected) <= 1e-14 + 1e-13 * std::fabs(expected))) std::abort();
-    if (!WithinOneUnit(e_out[i], std::exp(e_in[i])) || !WithinOneUnit(l_out[i], std::log(l_in[i]))) std::abort();
+    if (!WithinTolerance(e_out[i], std::exp(e_in[i])) || !WithinTolerance(l_out[i], std::log(l_in[i]))) std::abort();
   }
   return 0;
 }

@@ -19,7 +19,9 @@ inline constexpr int kSetLanes = kLanes * kLaneBlocks;
 inline constexpr int kCurveStride = 31;
 
 // y = exp(x) and y = ln(x), lane by lane, over `count` lanes (a multiple of kLanes, at most
-// kSetLanes).
+// kSetLanes). Their polynomials are shorter than the library's: each is within
+// kExpLogTolerance of it, relative.
+inline constexpr double kExpLogTolerance = 4e-15;
 void ExpLanes(const double* x, double* y, int count = kLanes);
 void LogLanes(const double* x, double* y, int count = kLanes);
 

@@ -16,9 +16,6 @@ namespace {
 
 double Relative(double a, double b) { return a == b ? 0.0 : std::fabs(a - b) / std::fabs(b); }
 
-// The lanes' exp and ln are polynomials shorter than the library's, each within this of it.
-constexpr double kExpLogTolerance = 4e-15;
-
 TEST(BandKernelsTest, ExpAndLogStayWithinTheirToleranceOfTheLibrary) {
   std::mt19937_64 rng(7);
   std::uniform_real_distribution<double> exponent(-40.0, 40.0), wide(-700.0, 700.0), unit(-1.0, 1.0);
