@@ -254,13 +254,17 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     for (core::HistoryRecord& step : core::HistoryTable) step.CupGrams[policy.cup_per_layer ? layer : 0] = trial_cup;
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
+  // A whole formula of one coat keeps that coat's totals where a single coat's are read.
+  bool two_coats = false;
+  for (int s = 0; s < core::kSlotCount && whole; ++s)
+    two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
   // Takes back the lines of one coat (-1: every line listed) into that coat's totals.
   const auto take_back_coat = [&](int coat_layer) {
     const auto in_coat = [coat_layer](const core::WeighingComponent& c) {
       return coat_layer < 0 || c.layer == coat_layer;
     };
     const auto coat_totals = [&](core::HistoryRecord& step) {
-      if (coat_layer >= 0) return coat_layer == 0 ? step.SideDoubles : step.StepDoubles;
+      if (coat_layer >= 0) return coat_layer == 0 && two_coats ? step.SideDoubles : step.StepDoubles;
       return totals_of(step);
     };
     // A coat of a whole formula that listed nothing keeps everything it had.

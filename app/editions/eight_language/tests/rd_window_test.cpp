@@ -1149,6 +1149,30 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     EXPECT_FLOAT_EQ(h.ExtraAmounts[5], static_cast<float>(100.0 / 520.0 * 100.0));
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
   }
+  // A DE formula of the base only is one coat: its total stays where a single coat's is read,
+  // and the missing top gets no clear line.
+  trial.Slots.Ids[2] = -1;
+  std::vector<int> listed;
+  weigh_ = [&] {
+    for (core::WeighingComponent& c : core::WeighingJob.components)
+      if (c.colorant != -1) {
+        listed.push_back(c.colorant);
+        c.weighed = c.target_weight - 10.0;
+      }
+    return platform::ui::IDOK;
+  };
+  core::HistoryRecord h{};
+  COrbanthDlgRD dlg({}, RdHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0] = trial;
+    dlg.WeighLayer(0);
+    h = core::HistoryTable[0];
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(listed, (std::vector<int>{1, 2, 6}));
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 470.0);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 0.0);
   core::FfLayerRole[4] = 0;
 }
 
