@@ -142,6 +142,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
   const bool slots = core::IsWorkSlotCoatType(coat);
+  const bool whole = slots && policy.slot_formula_whole;
   if (policy.coat_weigh_mode) {
     bool two_coats = core::LayeredCoat(coat);
     for (int s = 0; s < core::kSlotCount && slots; ++s)
@@ -151,8 +152,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     core::WeighingJob.weigh_mode =
         static_cast<std::int16_t>((two_coats ? 1 + layer : 0) + (state == 1 || state == 2 ? kWeighedAlready : 0));
   }
-  Components list;
-  list.layer = core::LayeredCoat(coat) || slots ? layer : 0;  // a single-layer type has only the first
+  Components list;  // a single-layer type has only the first coat's lines
   const bool known = core::IsGroupedCoatType(coat) || slots;
   const bool layered = core::LayeredCoat(coat) || slots;
   const int first_additive = layered && layer == 1 ? 5 : 0;
@@ -181,41 +181,58 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const auto slot_additive = [least](double percent, double grams) {
     return percent != 0.0 && (least <= 0.0 || grams > least);
   };
-  if (slots) {
-    for (int s = 0; s < core::kSlotCount; ++s)
-      if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == layer &&
-          (policy.slot_lines_at_any_share ||
-           slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s]))))
-        list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
-                 engine::SlotAdditions(h)[s]);
-  } else if (core::IsGroupedCoatType(coat)) {
-    for (int s = 0; s < core::kGroupedSlots; ++s)
-      if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
-          group_line(h.Formula.Amounts[s])) {
-        const int k = KindOfGroupedSlot(s);
-        list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, layer, k),
-                 engine::GroupedAdditions(h)[s]);
-      }
-  }
-  if (known)
-    for (int k = first_additive; k < additive_end; ++k)
-      if (h.ExtraIds[k] != -1 && (slots ? slot_additive(h.ExtraAmounts[k], list.Target(h.ExtraAmounts[k], batch,
-                                                                                       engine::AdditiveAdditions(h)[k]))
-                                        : group_line(h.ExtraAmounts[k])))
-        list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
-                 Counted(policy, coat, layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
-  // The clear component makes up the rest of the layer when no additive is given for it; paint
-  // added to a cup already holds its base material. Its line belongs to the coat being weighed,
-  // like every other line: marked as the first coat's, a second coat's clear would be taken
-  // for part of the first coat.
-  if (known && !append_lines && h.ExtraIds[first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
-      (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
-    const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
-    for (int id = 0; id < n; ++id)
-      if (core::FfLayerRole[id] == kClearClass) {
-        list.Add(core::kWeighAdditive, id, first_additive, 100.0 - list.percent_sum, batch, false);
-        break;
-      }
+  // Lists one coat's lines: its colorants, its additives and the clear line that makes the coat
+  // up to 100 %.
+  const auto list_coat = [&](int coat_layer) {
+    list.layer = core::LayeredCoat(coat) || slots ? coat_layer : 0;
+    list.percent_sum = 0.0;
+    const int listed_before = list.count;
+    const int coat_first_additive = layered && coat_layer == 1 ? 5 : 0;
+    const int coat_additive_end = layered ? coat_first_additive + 5 : core::kExtraMaterials;
+    if (slots) {
+      for (int s = 0; s < core::kSlotCount; ++s)
+        if (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == coat_layer &&
+            (policy.slot_lines_at_any_share ||
+             slot_line(h.Slots.Amounts[s], list.Target(h.Slots.Amounts[s], batch, engine::SlotAdditions(h)[s]))))
+          list.Add(std::clamp<int>(h.Slots.Classes[s], 0, 3), h.Slots.Ids[s], s, h.Slots.Amounts[s], batch, true,
+                   engine::SlotAdditions(h)[s]);
+    } else if (core::IsGroupedCoatType(coat)) {
+      for (int s = 0; s < core::kGroupedSlots; ++s)
+        if (InLayer(coat, coat_layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1 &&
+            group_line(h.Formula.Amounts[s])) {
+          const int k = KindOfGroupedSlot(s);
+          list.Add(k, h.Formula.Ids[s], s, h.Formula.Amounts[s], batch, Counted(policy, coat, coat_layer, k),
+                   engine::GroupedAdditions(h)[s]);
+        }
+    }
+    if (known)
+      for (int k = coat_first_additive; k < coat_additive_end; ++k)
+        if (h.ExtraIds[k] != -1 &&
+            (slots ? slot_additive(h.ExtraAmounts[k],
+                                   list.Target(h.ExtraAmounts[k], batch, engine::AdditiveAdditions(h)[k]))
+                   : group_line(h.ExtraAmounts[k])))
+          list.Add(core::kWeighAdditive, h.ExtraIds[k], k, h.ExtraAmounts[k], batch,
+                   Counted(policy, coat, coat_layer, core::kWeighAdditive), engine::AdditiveAdditions(h)[k]);
+    // The clear component makes up the rest of the coat when no additive is given for it; paint
+    // added to a cup already holds its base material. Its line belongs to the coat being weighed,
+    // like every other line: marked as the first coat's, a second coat's clear would be taken
+    // for part of the first coat. A coat of a whole formula that has no lines gets none.
+    if (whole && list.count == listed_before) return;
+    if (known && !append_lines && h.ExtraIds[coat_first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
+        (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
+      const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
+      for (int id = 0; id < n; ++id)
+        if (core::FfLayerRole[id] == kClearClass) {
+          list.Add(core::kWeighAdditive, id, coat_first_additive, 100.0 - list.percent_sum, batch, false);
+          break;
+        }
+    }
+  };
+  if (whole) {
+    list_coat(0);
+    list_coat(1);
+  } else {
+    list_coat(layer);
   }
   // The trial's cup goes in as the cup already weighed; the dialog falls back on the trial's
   // cup when the colourist moves on from the cup step with nothing on the scale.
@@ -236,77 +253,104 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (prepare && sizing.cup_all_steps)
     for (core::HistoryRecord& step : core::HistoryTable) step.CupGrams[policy.cup_per_layer ? layer : 0] = trial_cup;
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
-  double weighed = 0.0, additives = 0.0;
-  for (int i = 0; i < list.count && take_back; ++i) {
-    const core::WeighingComponent& c = core::WeighingJob.components[i];
-    weighed += c.weighed;
-    if (c.kind == core::kWeighAdditive) additives += c.weighed;
-  }
-  // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
-  // lines back, the percentages only).
   const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
-  if (weighed != 0.0 || slot_lines) {
-    // What is in the can now: the layer's final weight, of which the additives, and the
-    // weight the next step starts from before it adds anything.
-    double* totals = totals_of(h);
-    const double before = totals[0];
-    const core::HistoryRecord* previous = t > 0 ? &core::HistoryTable[t - 1] : nullptr;
-    if (prepare && sizing.accumulate) {
-      totals[2] += weighed;
-      totals[1] += additives;
-    } else if (append_lines) {
-      totals[2] = before + weighed;
-      totals[1] = (previous ? totals_of(core::HistoryTable[t - 1])[1] : 0.0) + additives;
-    } else {
-      totals[2] = weighed;
-      totals[1] = additives;
-    }
-    if (t + 1 < core::kHistorySteps) totals_of(core::HistoryTable[t + 1])[0] = totals[2];
-    for (int i = 0; i < list.count; ++i) {
+  // A whole formula of one coat keeps that coat's totals where a single coat's are read.
+  bool two_coats = false;
+  for (int s = 0; s < core::kSlotCount && whole; ++s)
+    two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+  // Takes back the lines of one coat (-1: every line listed) into that coat's totals.
+  const auto take_back_coat = [&](int coat_layer) {
+    const auto in_coat = [coat_layer](const core::WeighingComponent& c) {
+      return coat_layer < 0 || c.layer == coat_layer;
+    };
+    const auto coat_totals = [&](core::HistoryRecord& step) {
+      if (coat_layer >= 0) return coat_layer == 0 && two_coats ? step.SideDoubles : step.StepDoubles;
+      return totals_of(step);
+    };
+    // A coat of a whole formula that listed nothing keeps everything it had.
+    if (coat_layer >= 0 &&
+        std::none_of(core::WeighingJob.components, core::WeighingJob.components + list.count, in_coat))
+      return;
+    double weighed = 0.0, additives = 0.0;
+    for (int i = 0; i < list.count && take_back; ++i) {
       const core::WeighingComponent& c = core::WeighingJob.components[i];
-      if (slot_lines) {
+      if (!in_coat(c)) continue;
+      weighed += c.weighed;
+      if (c.kind == core::kWeighAdditive) additives += c.weighed;
+    }
+    // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
+    // lines back, the percentages only).
+    if (weighed != 0.0 || slot_lines) {
+      // What is in the can now: the layer's final weight, of which the additives, and the
+      // weight the next step starts from before it adds anything.
+      double* totals = coat_totals(h);
+      const double before = totals[0];
+      const core::HistoryRecord* previous = t > 0 ? &core::HistoryTable[t - 1] : nullptr;
+      if (prepare && sizing.accumulate) {
+        totals[2] += weighed;
+        totals[1] += additives;
+      } else if (append_lines) {
+        totals[2] = before + weighed;
+        totals[1] = (previous ? coat_totals(core::HistoryTable[t - 1])[1] : 0.0) + additives;
+      } else {
+        totals[2] = weighed;
+        totals[1] = additives;
+      }
+      if (t + 1 < core::kHistorySteps) coat_totals(core::HistoryTable[t + 1])[0] = totals[2];
+      for (int i = 0; i < list.count; ++i) {
+        const core::WeighingComponent& c = core::WeighingJob.components[i];
+        if (!in_coat(c)) continue;
+        if (slot_lines) {
+          if (c.kind == core::kWeighAdditive) {
+            h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
+          } else {
+            h.Slots.Ids[c.slot] = static_cast<std::int16_t>(c.colorant);
+            h.Slots.Layers[c.slot] = static_cast<std::uint8_t>(c.layer);
+            h.Slots.Classes[c.slot] = static_cast<std::uint8_t>(c.kind);
+          }
+          if (weighed == 0.0) continue;
+        }
+        double percent = c.weighed / weighed * 100.0;
+        if (append_lines) {
+          // The paint in the cup keeps the previous step's share; what was weighed joins it.
+          double before_percent = 0.0;
+          if (previous && c.kind == core::kWeighAdditive) {
+            before_percent = previous->ExtraAmounts[c.slot];
+          } else if (previous && slots) {
+            for (int s = 0; s < core::kSlotCount; ++s)
+              if (previous->Slots.Ids[s] == h.Slots.Ids[c.slot] &&
+                  previous->Slots.Layers[s] == h.Slots.Layers[c.slot] &&
+                  previous->Slots.Classes[s] == h.Slots.Classes[c.slot]) {
+                before_percent = previous->Slots.Amounts[s];
+                break;
+              }
+          } else if (previous) {
+            before_percent = previous->Formula.Amounts[c.slot];
+          }
+          percent = (before_percent * before / 100.0 + c.weighed) / (weighed + before) * 100.0;
+          if (c.kind == core::kWeighAdditive)
+            engine::AdditiveAdditions(h)[c.slot] = static_cast<float>(c.weighed);
+          else if (slots)
+            engine::SlotAdditions(h)[c.slot] = c.weighed;
+          else
+            engine::GroupedAdditions(h)[c.slot] = c.weighed;
+        }
         if (c.kind == core::kWeighAdditive) {
           h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
+          h.ExtraAmounts[c.slot] = static_cast<float>(percent);
+        } else if (slots) {
+          h.Slots.Amounts[c.slot] = percent;
         } else {
-          h.Slots.Ids[c.slot] = static_cast<std::int16_t>(c.colorant);
-          h.Slots.Layers[c.slot] = static_cast<std::uint8_t>(c.layer);
-          h.Slots.Classes[c.slot] = static_cast<std::uint8_t>(c.kind);
+          h.Formula.Amounts[c.slot] = percent;
         }
-        if (weighed == 0.0) continue;
-      }
-      double percent = c.weighed / weighed * 100.0;
-      if (append_lines) {
-        // The paint in the cup keeps the previous step's share; what was weighed joins it.
-        double before_percent = 0.0;
-        if (previous && c.kind == core::kWeighAdditive) {
-          before_percent = previous->ExtraAmounts[c.slot];
-        } else if (previous && slots) {
-          for (int s = 0; s < core::kSlotCount; ++s)
-            if (previous->Slots.Ids[s] == h.Slots.Ids[c.slot] && previous->Slots.Layers[s] == h.Slots.Layers[c.slot] &&
-                previous->Slots.Classes[s] == h.Slots.Classes[c.slot]) {
-              before_percent = previous->Slots.Amounts[s];
-              break;
-            }
-        } else if (previous) {
-          before_percent = previous->Formula.Amounts[c.slot];
-        }
-        percent = (before_percent * before / 100.0 + c.weighed) / (weighed + before) * 100.0;
-        if (c.kind == core::kWeighAdditive)
-          engine::AdditiveAdditions(h)[c.slot] = static_cast<float>(c.weighed);
-        else if (slots)
-          engine::SlotAdditions(h)[c.slot] = c.weighed;
-        else
-          engine::GroupedAdditions(h)[c.slot] = c.weighed;
-      }
-      if (c.kind == core::kWeighAdditive) {
-        h.ExtraIds[c.slot] = static_cast<std::int16_t>(c.colorant);
-        h.ExtraAmounts[c.slot] = static_cast<float>(percent);
-      } else if (slots) {
-        h.Slots.Amounts[c.slot] = percent;
-      } else {
-        h.Formula.Amounts[c.slot] = percent;
       }
     }
+  };
+  if (whole) {
+    take_back_coat(0);
+    take_back_coat(1);
+  } else {
+    take_back_coat(-1);
   }
   if (prepare) {
     h.SideInt16[layer] = static_cast<std::int16_t>(sizing.mark);

@@ -66,6 +66,12 @@ struct WeighingPolicy {
   bool texture_kind_from_target = false;
   // A multi-layer (slot) formula lists every slot that holds a colorant, a share of none too.
   bool slot_lines_at_any_share = false;
+  // A multi-layer (slot) formula is weighed whole, both coats in one job whichever coat was
+  // chosen: each coat's lines take their percentages from that coat's weighed sum, and its
+  // totals go where that coat's are read (of two coats the first coat's in the side doubles,
+  // the second's in the step doubles; a single coat's in the step doubles). For a launch that
+  // sizes no batch of its own.
+  bool slot_formula_whole = false;
 };
 
 // The standard window's and the tablet's values.

@@ -1074,6 +1074,108 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
   core::FfLayerRole[4] = 0;
 }
 
+// A DE formula is weighed with both its coats whichever place is clicked; each coat takes back
+// its percentages from its own weighed sum and its weighed total goes into its own batch words:
+// the base's where the base's final weight is read, the top's where the top's is.
+TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
+  core::ColorantCount[core::kFlopControl] = 10;
+  core::FfLayerRole[4] = 3;  // the clear
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 108;
+  engine::BatchSize(w) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryRecord trial{};
+  trial.TrialKind = 2;
+  std::fill(std::begin(trial.Slots.Ids), std::end(trial.Slots.Ids), std::int16_t{-1});
+  std::fill(std::begin(trial.ExtraIds), std::end(trial.ExtraIds), std::int16_t{-1});
+  const auto slot = [&](int s, int id, int layer, int kind, double percent) {
+    trial.Slots.Ids[s] = static_cast<std::int16_t>(id);
+    trial.Slots.Layers[s] = static_cast<std::uint8_t>(layer);
+    trial.Slots.Classes[s] = static_cast<std::uint8_t>(kind);
+    trial.Slots.Amounts[s] = percent;
+  };
+  slot(0, 1, 0, 0, 60.0);
+  slot(1, 2, 0, 1, 30.0);
+  slot(2, 3, 1, 3, 80.0);
+  trial.ExtraIds[0] = 6, trial.ExtraAmounts[0] = 10.0f;  // the base's binder: no clear there
+  // (colorant, coat, target grams, weighed grams): the base weighed short, the top over.
+  struct Line {
+    int colorant, layer;
+    double target, weighed;
+  };
+  const std::vector<Line> lines = {
+      {1, 0, 300.0, 280.0}, {2, 0, 150.0, 135.0}, {6, 0, 50.0, 45.0}, {3, 1, 400.0, 420.0}, {4, 1, 100.0, 100.0}};
+  for (const int place : {0, 1}) {
+    SCOPED_TRACE(place);
+    std::vector<Line> listed;
+    weigh_ = [&] {
+      for (int i = 0; i < core::kWeighingComponents; ++i) {
+        core::WeighingComponent& c = core::WeighingJob.components[i];
+        if (c.colorant == -1) continue;
+        listed.push_back({c.colorant, c.layer, c.target_weight, 0.0});
+        for (const Line& l : lines)
+          if (l.colorant == c.colorant) c.weighed = l.weighed;
+      }
+      return platform::ui::IDOK;
+    };
+    // The steps as the weighing leaves them (leaving the window may still take the typed weight).
+    core::HistoryRecord h{}, next{};
+    COrbanthDlgRD dlg({}, RdHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentHistoryStep = 0;
+      core::HistoryTable[0] = trial;
+      core::HistoryTable[1] = core::HistoryRecord{};
+      dlg.WeighLayer(place);
+      h = core::HistoryTable[0], next = core::HistoryTable[1];
+      d.LeftClickAt({1200, 40});
+    });
+    ASSERT_EQ(listed.size(), lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(listed[i].colorant, lines[i].colorant) << i;
+      EXPECT_EQ(listed[i].layer, lines[i].layer) << i;
+      EXPECT_DOUBLE_EQ(listed[i].target, lines[i].target) << i;
+    }
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 460.0);
+    EXPECT_DOUBLE_EQ(h.SideDoubles[1], 45.0) << "the base's other materials";
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 520.0);
+    EXPECT_DOUBLE_EQ(h.StepDoubles[1], 100.0) << "the top's clear";
+    EXPECT_DOUBLE_EQ(next.SideDoubles[0], 460.0) << "the next step starts from each coat";
+    EXPECT_DOUBLE_EQ(next.StepDoubles[0], 520.0);
+    EXPECT_DOUBLE_EQ(h.Slots.Amounts[0], 280.0 / 460.0 * 100.0);
+    EXPECT_DOUBLE_EQ(h.Slots.Amounts[1], 135.0 / 460.0 * 100.0);
+    EXPECT_FLOAT_EQ(h.ExtraAmounts[0], static_cast<float>(45.0 / 460.0 * 100.0));
+    EXPECT_DOUBLE_EQ(h.Slots.Amounts[2], 420.0 / 520.0 * 100.0);
+    EXPECT_EQ(h.ExtraIds[5], 4) << "the top's clear line becomes its additive";
+    EXPECT_FLOAT_EQ(h.ExtraAmounts[5], static_cast<float>(100.0 / 520.0 * 100.0));
+    EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
+  }
+  // A DE formula of the base only is one coat: its total stays where a single coat's is read,
+  // and the missing top gets no clear line.
+  trial.Slots.Ids[2] = -1;
+  std::vector<int> listed;
+  weigh_ = [&] {
+    for (core::WeighingComponent& c : core::WeighingJob.components)
+      if (c.colorant != -1) {
+        listed.push_back(c.colorant);
+        c.weighed = c.target_weight - 10.0;
+      }
+    return platform::ui::IDOK;
+  };
+  core::HistoryRecord h{};
+  COrbanthDlgRD dlg({}, RdHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0] = trial;
+    dlg.WeighLayer(0);
+    h = core::HistoryTable[0];
+    d.LeftClickAt({1200, 40});
+  });
+  EXPECT_EQ(listed, (std::vector<int>{1, 2, 6}));
+  EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 470.0);
+  EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 0.0);
+  core::FfLayerRole[4] = 0;
+}
+
 // "DELETE" empties the work with the defaults of the line in use, as the work picker's
 // deletion does: the plant's fourth line too starts at a colorant total of 40 %.
 TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
