@@ -1518,6 +1518,13 @@ std::optional<double> COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
 }
 
 void COrbanthDlgRD::OnKillFocusBatchQuantity() {
+  // Focus leaving the edit with nothing typed keeps what the shown step weighed: only a typed
+  // weight sets its totals.
+  const std::string shown = batch_quantity_;
+  UpdateData(true);
+  const bool typed_anything = batch_quantity_ != shown;
+  batch_quantity_ = shown;
+  if (!typed_anything) return;
   const std::optional<double> typed = TakeTwoDecimals(batch_quantity_);
   if (!typed) return;
   const double value = *typed;

@@ -699,6 +699,8 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
   const std::string before = batch_amount_;
   UpdateData(true);
+  // Focus leaving the edit with nothing typed keeps what the shown step weighed.
+  if (batch_amount_ == before) return;
   std::string typed = batch_amount_.substr(0, 15);
   // A text that is no number is refused and the batch stays.
   if (batch_amount_ != before && !ui::TakeTypedNumber(typed, before)) {

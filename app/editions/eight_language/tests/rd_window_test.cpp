@@ -868,6 +868,11 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kCarMaker).GetCurSel(), 1);
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(rd_ids::kColourCode).GetCurSel(), 2);
+    // Leaving the edit with nothing typed keeps what the shown step weighed.
+    engine::FinalWeight(core::HistoryTable[0]) = 98.4;
+    ASSERT_TRUE(d.Focus(rd_ids::kBatchQuantity));
+    ASSERT_TRUE(d.Leave(rd_ids::kBatchQuantity));
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 98.4);
     // A decimal comma reads as a point; a text that is no number is refused, the batch kept.
     struct Case {
       const char* typed;

@@ -250,6 +250,27 @@ TEST_F(TabletButtonsTest, SetComponentsChoosesTheSelectionAndRefusesACorrectionW
   });
 }
 
+// Leaving the batch edit with nothing typed keeps what the shown step weighed; a typed amount
+// sets it.
+TEST_F(TabletButtonsTest, LeavingTheBatchEditUntypedKeepsTheWeighedTotal) {
+  ClearStoredHistory();
+  core::HistoryRecord& first = core::HistoryTable[0];
+  first.TrialKind = 2;
+  first.TrialSpectra = Flat(0.3);
+  engine::FinalWeight(first) = 640.0;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    engine::FinalWeight(core::HistoryTable[0]) = 652.5;  // what the scale weighed
+    ASSERT_TRUE(d.Focus(id::kBatchAmount));
+    ASSERT_TRUE(d.Leave(id::kBatchAmount));
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 652.5);
+    d.Type(id::kBatchAmount, "700");
+    d.Leave(id::kBatchAmount);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0);
+  });
+}
+
 TEST_F(TabletButtonsTest, SimulationOnAMeasuredStepMakesItAFormulaAndTakesItsAmount) {
   ClearStoredHistory();
   core::HistoryRecord& first = core::HistoryTable[0];
