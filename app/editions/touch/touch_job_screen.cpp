@@ -963,9 +963,9 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
                        gfx::RGB(110, 110, 110));
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
     // Screen three's total knob takes the sixteenth slider's place in the column of knobs, and
-    // is grabbed in that slider's cell (OnLButtonDown). The installation's own screen grabbed an
-    // undrawn total knob 415 to 431, across the seventeenth slider, while it drew the empty
-    // sixteenth row's knob at the left end: the knob a colourist sees is the one that moves.
+    // is grabbed in that slider's cell (OnLButtonDown). A grab at 415 to 431 would reach into
+    // the seventeenth slider and move a knob that is drawn nowhere: the knob a colourist sees
+    // is the one that moves.
     const int y = l.cans == 1 ? RowKnobY(1, static_cast<int>(tables_.row_cells.size())) : mid - 8;
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
