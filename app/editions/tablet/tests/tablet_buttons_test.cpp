@@ -66,6 +66,15 @@ void ReadWork0() {
 
 class TabletButtonsTest : public TabletWindowTest {
  protected:
+  // Work 0 with only its first step, measured at 0.3, of 640 g.
+  static void MeasuredFirstStepOf640Grams() {
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.TrialKind = 2;
+    first.TrialSpectra = Flat(0.3);
+    engine::FinalWeight(first) = 640.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  }
   // Work 0: a target of 0.5, steps 0 and 1 measured at 0.3 and 0.4 with stale colour blocks, an
   // empty step 2 and a step 3 beyond the gap.
   static void ThreeStoredSteps(int correction_type) {
@@ -253,12 +262,7 @@ TEST_F(TabletButtonsTest, SetComponentsChoosesTheSelectionAndRefusesACorrectionW
 // Leaving the batch edit with nothing typed keeps what the shown step weighed; a typed amount
 // sets it.
 TEST_F(TabletButtonsTest, LeavingTheBatchEditUntypedKeepsTheWeighedTotal) {
-  ClearStoredHistory();
-  core::HistoryRecord& first = core::HistoryTable[0];
-  first.TrialKind = 2;
-  first.TrialSpectra = Flat(0.3);
-  engine::FinalWeight(first) = 640.0;
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  MeasuredFirstStepOf640Grams();
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     engine::FinalWeight(core::HistoryTable[0]) = 652.5;  // what the scale weighed
@@ -272,12 +276,7 @@ TEST_F(TabletButtonsTest, LeavingTheBatchEditUntypedKeepsTheWeighedTotal) {
 }
 
 TEST_F(TabletButtonsTest, SimulationOnAMeasuredStepMakesItAFormulaAndTakesItsAmount) {
-  ClearStoredHistory();
-  core::HistoryRecord& first = core::HistoryTable[0];
-  first.TrialKind = 2;
-  first.TrialSpectra = Flat(0.3);
-  engine::FinalWeight(first) = 640.0;
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  MeasuredFirstStepOf640Grams();
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     testkit::ModalAnswers answers;
