@@ -646,9 +646,47 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
   }
 }
 
-ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
-                                              KubelkaLaneSet& p, int blocks) {
-  const int count = blocks * kLanes;
+}  // namespace clones
+
+namespace {
+
+// The parts of a prepared set that concentrations ask for: the Kubelka terms of the
+// R-infinity that stays, and the three-level density's segment below L1 and from L1 on.
+struct PreparedParts {
+  bool terms = true, low = true, high = true;
+};
+
+// The parts that the concentration c asks for, as ConstantRInfinityRow and PreparedDensityN
+// select them.
+inline PreparedParts PartsAt(const LevelSet& s, double c) {
+  PreparedParts parts;
+  const double clamped = c > 100.0 ? 100.0 : c;
+  parts.terms = s.constant_levels == 1 || (s.constant_levels == 3 && !(clamped < s.L1) && !(clamped <= s.L2));
+  parts.low = c < s.L1;
+  parts.high = !parts.low;
+  return parts;
+}
+
+// The three-level density's segment from level a to level b, as DensityN forms it: the
+// logarithm of the levels' ratio, the power law's exponent (of which only the sign is used)
+// and the line's slope.
+ORBANTH_INLINE void PrepareDensitySegment(const double* __restrict da, const double* __restrict db, double log_levels,
+                                          double la, double lb, double* __restrict lr, double* __restrict exponent,
+                                          double* __restrict line, int* side, int count) {
+  alignas(64) double ratio[kSetLanes];
+  for (int i = 0; i < count; ++i) ratio[i] = db[i] / da[i];
+  LogN(ratio, lr, count);
+  const double inv_log = 1.0 / log_levels;
+  for (int i = 0; i < count; ++i) exponent[i] = lr[i] * inv_log;
+  const double inv = 1.0 / (lb - la);
+  for (int i = 0; i < count; ++i) line[i] = (db[i] - da[i]) * inv;
+  *side = Side(exponent, count);
+}
+
+// What PrepareKubelkaLaneSet forms of the first `count` lanes but the top level's step, of
+// the parts asked for.
+ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, KubelkaLaneSet& p, int count,
+                                     PreparedParts parts = {}) {
   // R-infinity's quotients, as RInfinityN forms them.
   if (levels.constant_levels == 2 && selector == 0) {
     for (int i = 0; i < count; ++i) {
@@ -672,7 +710,7 @@ ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int select
     }
   }
   // The Kubelka terms of the R-infinity that stays.
-  if (levels.constant_levels == 1 || levels.constant_levels == 3) {
+  if (parts.terms && (levels.constant_levels == 1 || levels.constant_levels == 3)) {
     const double* y = levels.constant_levels == 1 ? p.r0 : p.r2;
     for (int i = 0; i < count; ++i) {
       KubelkaTerms(y[i], p.gw[i], &p.y_inv[i], &p.y_gw[i], &p.y_inv_gw[i], &p.y_span_inv[i], &p.y_k[i]);
@@ -696,32 +734,28 @@ ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int select
       break;
     }
     case 3: {
-      for (int i = 0; i < count; ++i) ratio[i] = p.d1[i] / p.d0[i];
-      LogN(ratio, p.lr_01, count);
-      const double inv_log_01 = 1.0 / levels.log_l1_l0, inv_log_12 = 1.0 / levels.log_l2_l1;
-      for (int i = 0; i < count; ++i) p.p_01[i] = p.lr_01[i] * inv_log_01;
-      for (int i = 0; i < count; ++i) ratio[i] = p.d2[i] / p.d1[i];
-      LogN(ratio, p.lr_12, count);
-      for (int i = 0; i < count; ++i) p.p_12[i] = p.lr_12[i] * inv_log_12;
-      const double inv_01 = 1.0 / (levels.L1 - levels.L0), inv_12 = 1.0 / (levels.L2 - levels.L1);
-      for (int i = 0; i < count; ++i) p.line_01[i] = (p.d1[i] - p.d0[i]) * inv_01;
-      for (int i = 0; i < count; ++i) p.line_12[i] = (p.d2[i] - p.d1[i]) * inv_12;
-      p.side_01 = Side(p.p_01, count);
-      p.side_12 = Side(p.p_12, count);
+      if (parts.low)
+        PrepareDensitySegment(p.d0, p.d1, levels.log_l1_l0, levels.L0, levels.L1, p.lr_01, p.p_01, p.line_01,
+                              &p.side_01, count);
+      if (parts.high)
+        PrepareDensitySegment(p.d1, p.d2, levels.log_l2_l1, levels.L1, levels.L2, p.lr_12, p.p_12, p.line_12,
+                              &p.side_12, count);
       break;
     }
     default:
       break;
   }
-  // The top level's step, which every concentration above it is compressed toward.
+}
+
+// The top level's step, which every concentration above it is compressed toward.
+ORBANTH_INLINE void PrepareTopStep(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& p,
+                                   int count) {
   StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, count);
 }
 
-ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
-                                               const LogPosition& top, const KubelkaLaneSet& set, int first, int blocks,
-                                               double* sx, double* kx) {
-  const int count = blocks * kLanes;
-  const PreparedRows p(set, first);
+// KubelkaCurvePreparedLaneSet of `count` lanes from the rows p.
+ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
+                                    const PreparedRows& p, double* sx, double* kx, int count) {
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
   PreparedDensityN(levels, at, p, d, count);
   if (const double* y = ConstantRInfinityRow(levels, at.c, p)) {
@@ -734,6 +768,44 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
     CompressFast(sx, p.top_s, p.top_ok, count);
     CompressFast(kx, p.top_k, p.top_ok, count);
   }
+}
+
+}  // namespace
+
+namespace clones {
+
+ORBANTH_LANE_KERNEL void PrepareKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& top,
+                                              KubelkaLaneSet& p, int blocks) {
+  const int count = blocks * kLanes;
+  PrepareLevelRows(levels, selector, p, count);
+  PrepareTopStep(levels, selector, top, p, count);
+}
+
+ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selector, const LogPosition& at,
+                                               const LogPosition& top, const KubelkaLaneSet& set, int first, int blocks,
+                                               double* sx, double* kx) {
+  PreparedCurvesN(levels, selector, at, top, PreparedRows(set, first), sx, kx, blocks * kLanes);
+}
+
+ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                                             const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx,
+                                             double* kx) {
+  const int count = blocks * kLanes;
+  // Only the parts that the amounts ask for, as the unprepared kernel forms only those.
+  PreparedParts parts{false, false, false};
+  bool above = false;
+  for (int a = 0; a < amounts; ++a) {
+    const PreparedParts at_parts = PartsAt(levels, at[a].c);
+    parts.terms = parts.terms || at_parts.terms;
+    parts.low = parts.low || at_parts.low;
+    parts.high = parts.high || at_parts.high;
+    above = above || at[a].c > top.c;
+  }
+  PrepareLevelRows(levels, selector, set, count, parts);
+  if (above) PrepareTopStep(levels, selector, top, set, count);
+  const PreparedRows rows(set, 0);
+  for (int a = 0; a < amounts; ++a)
+    PreparedCurvesN(levels, selector, at[a], top, rows, sx + a * count, kx + a * count, count);
 }
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
@@ -788,6 +860,7 @@ inline const BandKernelSet& LaneKernels() {
                                  clones::FilmKernel,
                                  clones::FilmByAmountKernel,
                                  clones::AmountPowerKernel,
-                                 true};
+                                 true,
+                                 clones::KubelkaCurvesKernel};
   return set;
 }

@@ -108,6 +108,22 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
   Kernels().prepared_kubelka(levels, selector, at, top, set, first, blocks, sx, kx);
 }
 
+void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
+  const BandKernelSet& kernels = Kernels();
+  if (kernels.kubelka_curves != nullptr) {
+    kernels.kubelka_curves(levels, selector, at, amounts, top, set, blocks, sx, kx);
+    return;
+  }
+  for (int a = 0; a < amounts; ++a) {
+    for (int g = 0; g < blocks; ++g) {
+      const int o = g * kLanes, out = (a * blocks + g) * kLanes;
+      kernels.kubelka_curve(levels, selector, at[a], top, set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o,
+                            set.d2 + o, set.gw + o, sx + out, kx + out);
+    }
+  }
+}
+
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
   Kernels().film(s, k, x_power, rg, out, count);
 }

@@ -68,6 +68,14 @@ void PrepareKubelkaLaneSet(const LevelSet& levels, int selector, const LogPositi
 void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
                                  const KubelkaLaneSet& set, int first, int blocks, double* sx, double* kx);
 
+// KubelkaCurveLanes of geometries 0..blocks-1 at `amounts` concentrations (one or two) at
+// once, from the level values that the caller filled into `set` (its other rows are this
+// kernel's scratch): what does not depend on the concentration is formed once, the top
+// level's step only where a concentration lies above it. The same values to the bit, amount
+// a's geometry g in lanes (a blocks + g) kLanes of sx and kx.
+void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx);
+
 // LayerOverBackgroundPowered lane by lane: S, K, the amount raised to 0.6, the background.
 // The output is none of the inputs.
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out,
@@ -99,6 +107,10 @@ struct BandKernelSet {
   // a division by one value for every band a multiplication by its reciprocal) or the band
   // by band forms they had before, which the reference set keeps.
   bool lane_forms;
+  // KubelkaCurvesLaneSet; a set without it (the reference's) runs its kubelka_curve block by
+  // block.
+  void (*kubelka_curves)(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                         const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) = nullptr;
 };
 // The program's own set for this processor: FusedBandKernels where it has fused
 // multiply-adds, else SeparateBandKernels. Both run on every processor (the tests compare

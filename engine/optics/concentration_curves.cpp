@@ -297,13 +297,89 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
   FinishCurves(plan, s_lanes, k_lanes, sx, kx);
 }
 
+namespace {
+
+// Outside a reuse scope, where the lane forms run: the curves of the last two amounts a
+// thread asked for, and the lanes they were computed in.
+struct LooseCurves {
+  detail::KubelkaLaneSet set;
+  AmountCurves curves[2];
+  int next = 0;
+};
+
+// The curves of `count` plans (one, or two of one colorant) at geometries 0..geometries-1,
+// every geometry and both amounts through the lanes at once, into the thread's loose curves.
+void LooseAmountCurves(const detail::ColorantCurvePlan* plans, int count, int geometries, const AmountCurves** out) {
+  LooseCurves& loose = detail::ThreadWorkArea<LooseCurves>();
+  const detail::ColorantCurvePlan& plan = plans[0];
+  detail::KubelkaLaneSet& set = loose.set;
+  for (int g = 0; g < geometries; ++g) {
+    const core::Spectrum31* rows[7];
+    RowsOf(plan.colorant, plan.selector, g, rows);
+    const int o = g * detail::kLanes;
+    double* targets[7] = {set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o, set.d2 + o, set.gw + o};
+    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
+  }
+  const detail::LogPosition at[2] = {plans[0].at, plans[count - 1].at};
+  alignas(64) double s_lanes[2 * detail::kSetLanes], k_lanes[2 * detail::kSetLanes];
+  detail::KubelkaCurvesLaneSet(plan.levels, plan.selector, at, count, plan.top, set, geometries, s_lanes, k_lanes);
+  const int bands = OpticsBandCount();
+  for (int a = 0; a < count; ++a) {
+    AmountCurves& e = loose.curves[loose.next];
+    loose.next ^= 1;
+    for (int g = 0; g < geometries; ++g) {
+      const int o = (a * geometries + g) * detail::kLanes;
+      FinishCurves(plans[a], s_lanes + o, k_lanes + o, e.sx[g], e.kx[g]);
+    }
+    e.amount_bits = BitsOf(plans[a].at.c);
+    e.quarter = plans[a].quarter;
+    e.geometries = geometries;
+    e.bands = bands;
+    out[a] = &e;
+  }
+}
+
+// Where KeptColorantCurves answers: false for no usable colorant, a geometry count out of
+// range, or outside a scope under the reference forms.
+bool CurvesAnswered(const detail::ColorantCurvePlan& plan, int geometries, std::uint64_t stamp) {
+  if (plan.colorant < 0 || geometries <= 0 || geometries > kMaxGeometries) return false;
+  return stamp != 0 || detail::BandLaneForms();
+}
+
+}  // namespace
+
 bool detail::KeptColorantCurves(const ColorantCurvePlan& plan, int geometries, const core::AngleSpectra** sx,
                                 const core::AngleSpectra** kx) {
   const std::uint64_t stamp = PredictionReuseStamp();
-  if (stamp == 0 || plan.colorant < 0 || geometries <= 0 || geometries > kMaxGeometries) return false;
-  const AmountCurves& kept = KeptAmountCurves(plan, geometries, stamp);
-  *sx = &kept.sx;
-  *kx = &kept.kx;
+  if (!CurvesAnswered(plan, geometries, stamp)) return false;
+  const AmountCurves* curves;
+  if (stamp != 0) {
+    curves = &KeptAmountCurves(plan, geometries, stamp);
+  } else {
+    LooseAmountCurves(&plan, 1, geometries, &curves);
+  }
+  *sx = &curves->sx;
+  *kx = &curves->kx;
+  return true;
+}
+
+bool detail::KeptColorantCurvePair(const ColorantCurvePlan& first, const ColorantCurvePlan& second, int geometries,
+                                   const core::AngleSpectra** first_sx, const core::AngleSpectra** first_kx,
+                                   const core::AngleSpectra** second_sx, const core::AngleSpectra** second_kx) {
+  const std::uint64_t stamp = PredictionReuseStamp();
+  if (!CurvesAnswered(first, geometries, stamp) || second.colorant != first.colorant ||
+      second.selector != first.selector)
+    return false;
+  const AmountCurves* curves[2];
+  if (stamp != 0) {
+    curves[0] = &KeptAmountCurves(first, geometries, stamp);
+    curves[1] = &KeptAmountCurves(second, geometries, stamp);
+  } else {
+    const ColorantCurvePlan plans[2] = {first, second};
+    LooseAmountCurves(plans, 2, geometries, curves);
+  }
+  *first_sx = &curves[0]->sx, *first_kx = &curves[0]->kx;
+  *second_sx = &curves[1]->sx, *second_kx = &curves[1]->kx;
   return true;
 }
 

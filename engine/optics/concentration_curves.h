@@ -63,12 +63,21 @@ struct ColorantCurvePlan {
 };
 ColorantCurvePlan PlanColorantCurves(int colorant, double concentration, int selector, bool quarter);
 void ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry, core::Spectrum31& sx, core::Spectrum31& kx);
-// Within a reuse scope: the plan's curves at geometries 0..geometries-1 (at most ten) as the
-// scope keeps them, computed for every geometry at once unless the colorant had this amount
-// lately; they stay while the colorant's next amount is asked for (an entry's curves at its
-// group's total after those at its own amount). False (and nothing) outside a scope.
+// The plan's curves at geometries 0..geometries-1 (at most ten), computed for every
+// geometry at once: within a reuse scope as the scope keeps them (computed again only where
+// the colorant did not have this amount lately), outside one in this thread's buffers. They
+// stay while the colorant's next amount is asked for (an entry's curves at its group's total
+// after those at its own amount). False (and nothing) outside a scope under the reference
+// kernels' forms, whose curves come geometry by geometry from ColorantCurvesFromPlan.
 bool KeptColorantCurves(const ColorantCurvePlan& plan, int geometries, const core::AngleSpectra** sx,
                         const core::AngleSpectra** kx);
+// KeptColorantCurves of two plans of one colorant and selector (an entry's own amount and
+// its group's total), outside a scope both amounts in one pass that forms what does not
+// depend on the amount once. False (and nothing) where KeptColorantCurves would be, or for
+// plans of different colorants.
+bool KeptColorantCurvePair(const ColorantCurvePlan& first, const ColorantCurvePlan& second, int geometries,
+                           const core::AngleSpectra** first_sx, const core::AngleSpectra** first_kx,
+                           const core::AngleSpectra** second_sx, const core::AngleSpectra** second_kx);
 
 }  // namespace detail
 

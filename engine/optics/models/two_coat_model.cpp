@@ -184,11 +184,17 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) ORBANTH_INLINE_LAMBDA {
     const double a = group.amount[i];
     const double share = a / total;
-    const core::AngleSpectra *so, *ko;
-    curves_at(group.id[i], a, selector, w.s_own, w.k_own, &so, &ko);
-    const core::AngleSpectra* st = so;
-    const core::AngleSpectra* kt = ko;
-    if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
+    const core::AngleSpectra *so, *ko, *st, *kt;
+    // Both amounts at once where they differ, which forms what does not depend on the amount once.
+    const bool paired =
+        a != total && KeptColorantCurvePair(PlanColorantCurves(group.id[i], a, selector, selector == 1),
+                                            PlanColorantCurves(group.id[i], total, selector, selector == 1), geometries,
+                                            &so, &ko, &st, &kt);
+    if (!paired) {
+      curves_at(group.id[i], a, selector, w.s_own, w.k_own, &so, &ko);
+      st = so, kt = ko;
+      if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
+    }
     const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
     double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {

@@ -27,6 +27,11 @@ using reference::ScopedBandKernels;
 
 constexpr double kTolerance = 1e-9;
 
+// The rows of a lane set that its caller fills: the level values and the white substrate.
+constexpr double (KubelkaLaneSet::*kLevelRows[])[kSetLanes] = {
+    &KubelkaLaneSet::r0, &KubelkaLaneSet::r1, &KubelkaLaneSet::r2, &KubelkaLaneSet::d0,
+    &KubelkaLaneSet::d1, &KubelkaLaneSet::d2, &KubelkaLaneSet::gw};
+
 struct NamedSet {
   const char* name;
   const BandKernelSet* set;
@@ -100,7 +105,14 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
     const BandKernelSet& fast = *named.set;
     const BandKernelSet& ref = ReferenceBandKernels();
     constexpr int kBlocks = 3;
-    static KubelkaLaneSet fast_set, ref_set;
+    static KubelkaLaneSet fast_set, ref_set, pass_set, stale_set;
+    // What a pass's set holds beyond the level rows before the pass: another colorant's lanes.
+    for (int i = 0; i < kSetLanes; ++i) {
+      stale_set.r0[i] = 0.3, stale_set.r1[i] = 0.2, stale_set.r2[i] = 0.1, stale_set.gw[i] = 0.9;
+      stale_set.d0[i] = 0.4 + 0.01 * i, stale_set.d1[i] = 1.0, stale_set.d2[i] = 2.0;
+    }
+    fast.prepare_kubelka(MakeLevelSet(2.0, 5.0, 10.0), 0, MakeLogPosition(MakeLevelSet(2.0, 5.0, 10.0), 10.0),
+                         stale_set, kLaneBlocks);
     Worst sx{1e-6}, kx{1e-6};
     for (const Levels& l : patterns) {
       const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
@@ -121,7 +133,8 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
           std::memcpy(&ref_set, &fast_set, sizeof fast_set);
           fast.prepare_kubelka(levels, selector, top, fast_set, kBlocks);
           ref.prepare_kubelka(levels, selector, top, ref_set, kBlocks);
-          for (double c : concentrations) {
+          for (std::size_t n = 0; n < std::size(concentrations); ++n) {
+            const double c = concentrations[n];
             const LogPosition at = MakeLogPosition(levels, c);
             alignas(64) double fs[kSetLanes], fk[kSetLanes], rs[kSetLanes], rk[kSetLanes];
             fast.prepared_kubelka(levels, selector, at, top, fast_set, 0, kBlocks, fs, fk);
@@ -137,6 +150,26 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
                     << "S " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
                 ASSERT_EQ(std::memcmp(&uk[i], &fk[o + i], sizeof(double)), 0)
                     << "K " << l.l0 << "/" << l.l1 << "/" << l.l2 << " selector " << selector << " c " << c;
+              }
+            }
+            // The pass over every block at two amounts (this one and one further along the
+            // levels, often on another segment or above the top) and at this one alone, in a
+            // set whose other rows hold what an earlier colorant left: the prepared lanes' bits.
+            const double other_c = concentrations[(n + 5) % std::size(concentrations)];
+            const LogPosition pair[2] = {at, MakeLogPosition(levels, other_c)};
+            alignas(64) double other_s[kSetLanes], other_k[kSetLanes];
+            fast.prepared_kubelka(levels, selector, pair[1], top, fast_set, 0, kBlocks, other_s, other_k);
+            for (int amounts = 1; amounts <= 2; ++amounts) {
+              std::memcpy(&pass_set, &stale_set, sizeof pass_set);
+              for (auto row : kLevelRows) std::memcpy(pass_set.*row, fast_set.*row, sizeof fast_set.r0);
+              alignas(64) double ps[2 * kSetLanes], pk[2 * kSetLanes];
+              fast.kubelka_curves(levels, selector, pair, amounts, top, pass_set, kBlocks, ps, pk);
+              const int lanes = kBlocks * kLanes;
+              EXPECT_EQ(std::memcmp(ps, fs, lanes * sizeof(double)), 0) << "S c " << c << " amounts " << amounts;
+              EXPECT_EQ(std::memcmp(pk, fk, lanes * sizeof(double)), 0) << "K c " << c << " amounts " << amounts;
+              if (amounts == 2) {
+                EXPECT_EQ(std::memcmp(ps + lanes, other_s, lanes * sizeof(double)), 0) << "S c " << other_c;
+                EXPECT_EQ(std::memcmp(pk + lanes, other_k, lanes * sizeof(double)), 0) << "K c " << other_c;
               }
             }
           }
