@@ -129,7 +129,7 @@ void RowsOf(int colorant, int selector, int geometry, const core::Spectrum31* ro
 
 // The bands in vector lanes; the spare lane repeats the last band.
 void LoadRow(const core::Spectrum31& row, double* lanes) {
-  for (int b = 0; b < kMaxBands; ++b) lanes[b] = row[b];
+  std::memcpy(lanes, row.data(), sizeof row);
   lanes[kMaxBands] = row[kMaxBands - 1];
 }
 
