@@ -574,7 +574,15 @@ ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restri
   for (int i = 0; i < count; ++i) root[i] = std::sqrt(root[i]);
 }
 
-// One lane's film of S and K (K / S and its root formed) with the amount raised to 0.6 over
+// The exponent u = S x^0.6 (1/r - r) of a film (K / S and its root formed) with R-infinity
+// r, at most 700.
+ORBANTH_INLINE double FilmExponent(double s, double x_power, double ks, double root) {
+  const double ri = 1.0 + ks - root;
+  const double u = s * x_power * (1.0 / ri - ri);
+  return u > 700.0 ? 700.0 : u;
+}
+
+// One lane's film of S and K (K / S and its root formed, e = exp(u)) with the amount raised to 0.6 over
 // rg. With e = exp(u), u = S x^0.6 (1/r - r) for R-infinity r, the film over white and over
 // black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both from one division;
 // from u = 300 on they equal r to the double's precision (the film hides completely). The
@@ -582,11 +590,9 @@ ORBANTH_INLINE void FilmRoots(const double* __restrict s, const double* __restri
 // h)) / h, formed without the division. Each term that a thin or a nearly white film makes
 // ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar formula forms it,
 // so that the film keeps the scalar formula's value.
-ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root) {
+ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root, double e) {
   const double ri = 1.0 + ks - root;
-  double u = s * x_power * (1.0 / ri - ri);
-  u = u > 700.0 ? 700.0 : u;
-  const double e = ExpLane(u);
+  const double u = FilmExponent(s, x_power, ks, root);
   const bool thick = u > 300.0;
   const double ee = thick ? 1.0 : e;  // keeps the products below finite
   const double over_white = ri + ee, over_black = ee - ri * ri;
@@ -604,13 +610,23 @@ ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, do
   return ri <= 0.0 ? rg : v;
 }
 
+// The films of `count` lanes in passes of short chains (the exponent, its exp, the film), so
+// that the processor runs many lanes' chains side by side.
+ORBANTH_INLINE void FilmPasses(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
+                               const double* __restrict rg, const double* __restrict ks, const double* __restrict root,
+                               double* __restrict out, int count) {
+  alignas(64) double e[kSetLanes];
+  for (int i = 0; i < count; ++i) e[i] = ExpLane(FilmExponent(s[i], x_power[i], ks[i], root[i]));
+  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i], e[i]);
+}
+
 // LayerOverBackgroundPowered lane by lane. The exponent lies in [0, 700] wherever a film is
 // formed, so every lane stays in the lanes' exp.
 ORBANTH_INLINE void FilmN(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
                           const double* __restrict rg, double* __restrict out, int count) {
   alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
-  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i]);
+  FilmPasses(s, k, x_power, rg, ks, root, out, count);
 }
 
 // 1 where every exponent is not negative, -1 where none is, 0 otherwise (the selection
@@ -815,29 +831,29 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
-  // The amount's 0.6th power (as AmountPowerKernel forms it) and the film, each lane in
-  // registers; no amount (0, whose power is 0) stays in the lanes, since the layers of a
+  // The amount's 0.6th power (as AmountPowerKernel forms it) in a pass of its own, then the
+  // film; no amount (0, whose power is 0) stays in the lanes, since the layers of a
   // formula leave many entries empty. A lane whose amount is neither 0 nor a positive normal
   // number takes the C library's power, lane by lane. The power's argument of a positive
   // normal amount always lies within the lanes' exp.
   alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
-  alignas(64) double outside[kSetLanes];
+  alignas(64) double outside[kSetLanes], x_power[kSetLanes];
   for (int i = 0; i < count; ++i) {
     const double arg = 0.6 * LogLane(amount[i]);
-    const double x_power = amount[i] == 0.0 ? 0.0 : ExpLane(arg);
-    out[i] = FilmLane(s[i], k[i], x_power, rg[i], ks[i], root[i]);
+    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg);
     const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
     outside[i] = amount[i] == 0.0 ? 0.0 : normal;
   }
+  FilmPasses(s, k, x_power, rg, ks, root, out, count);
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
     if (outside[i] != 0.0) {
-      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], x_power[1];
+      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], power[1];
       LogN(x, lx, 1);
       power_arg[0] = 0.6 * lx[0];
-      ExpN(power_arg, x_power, 1);
-      out[i] = FilmLane(s[i], k[i], x_power[0], rg[i], ks[i], root[i]);
+      ExpN(power_arg, power, 1);
+      FilmPasses(s + i, k + i, power, rg + i, ks + i, root + i, out + i, 1);
     }
   }
 }
