@@ -582,17 +582,17 @@ ORBANTH_INLINE double FilmExponent(double s, double x_power, double ks, double r
   return u > 700.0 ? 700.0 : u;
 }
 
-// One lane's film of S and K (K / S and its root formed, e = exp(u)) with the amount raised to 0.6 over
-// rg. With e = exp(u), u = S x^0.6 (1/r - r) for R-infinity r, the film over white and over
-// black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both from one division;
-// from u = 300 on they equal r to the double's precision (the film hides completely). The
-// hiding split over those two backgrounds is f rc + (1 - f) rg with f = h, rc = (r1 - (1 -
-// h)) / h, formed without the division. Each term that a thin or a nearly white film makes
-// ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar formula forms it,
-// so that the film keeps the scalar formula's value.
-ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root, double e) {
+// One lane's film of S and K (K / S and its root formed, its exponent u and e = exp(u)) with
+// the amount raised to 0.6 over rg. With u = S x^0.6 (1/r - r) for R-infinity r, the film
+// over white and over black are r1 = (1 + re) / (r + e) and r0 = r (e - 1) / (e - r²), both
+// from one division; from u = 300 on they equal r to the double's precision (the film hides
+// completely). The hiding split over those two backgrounds is f rc + (1 - f) rg with f = h,
+// rc = (r1 - (1 - h)) / h, formed without the division. Each term that a thin or a nearly
+// white film makes ill-conditioned (1/r - r, e - 1, r1 - (1 - h)) is formed as the scalar
+// formula forms it, so that the film keeps the scalar formula's value.
+ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, double ks, double root, double u,
+                               double e) {
   const double ri = 1.0 + ks - root;
-  const double u = FilmExponent(s, x_power, ks, root);
   const bool thick = u > 300.0;
   const double ee = thick ? 1.0 : e;  // keeps the products below finite
   const double over_white = ri + ee, over_black = ee - ri * ri;
@@ -615,9 +615,12 @@ ORBANTH_INLINE double FilmLane(double s, double k, double x_power, double rg, do
 ORBANTH_INLINE void FilmPasses(const double* __restrict s, const double* __restrict k, const double* __restrict x_power,
                                const double* __restrict rg, const double* __restrict ks, const double* __restrict root,
                                double* __restrict out, int count) {
-  alignas(64) double e[kSetLanes];
-  for (int i = 0; i < count; ++i) e[i] = ExpLane(FilmExponent(s[i], x_power[i], ks[i], root[i]));
-  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i], e[i]);
+  alignas(64) double u[kSetLanes], e[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    u[i] = FilmExponent(s[i], x_power[i], ks[i], root[i]);
+    e[i] = ExpLane(u[i]);
+  }
+  for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i], u[i], e[i]);
 }
 
 // LayerOverBackgroundPowered lane by lane. The exponent lies in [0, 700] wherever a film is
