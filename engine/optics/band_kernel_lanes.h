@@ -616,10 +616,8 @@ ORBANTH_INLINE void FilmPasses(const double* __restrict s, const double* __restr
                                const double* __restrict rg, const double* __restrict ks, const double* __restrict root,
                                double* __restrict out, int count) {
   alignas(64) double u[kSetLanes], e[kSetLanes];
-  for (int i = 0; i < count; ++i) {
-    u[i] = FilmExponent(s[i], x_power[i], ks[i], root[i]);
-    e[i] = ExpLane(u[i]);
-  }
+  for (int i = 0; i < count; ++i) u[i] = FilmExponent(s[i], x_power[i], ks[i], root[i]);
+  for (int i = 0; i < count; ++i) e[i] = ExpLane(u[i]);
   for (int i = 0; i < count; ++i) out[i] = FilmLane(s[i], k[i], x_power[i], rg[i], ks[i], root[i], u[i], e[i]);
 }
 
@@ -841,10 +839,10 @@ ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, co
   // normal amount always lies within the lanes' exp.
   alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
-  alignas(64) double outside[kSetLanes], x_power[kSetLanes];
+  alignas(64) double outside[kSetLanes], x_power[kSetLanes], arg[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
   for (int i = 0; i < count; ++i) {
-    const double arg = 0.6 * LogLane(amount[i]);
-    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg);
+    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
     const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
     outside[i] = amount[i] == 0.0 ? 0.0 : normal;
   }
