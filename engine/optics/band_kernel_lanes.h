@@ -243,9 +243,11 @@ ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const dou
 
 // ln(n / d) of positive normal n and d with one division: each split into 2^e m with m in
 // [sqrt(2)/2, sqrt(2)), the quotient of the m brought into that range by a factor 2, and
-// ln q = 2 atanh(s), s = (q - 1) / (q + 1), from the same polynomial as LogLane.
+// ln q = 2 atanh(s), s = (q - 1) / (q + 1), from the same polynomial as LogLane. The split
+// (s, with the exponent in dk_out) and the polynomial are two steps, which the lane loops may
+// run in passes of their own.
 constexpr double kSqrtTwo = 1.41421356237309504880, kHalfSqrtTwo = 0.70710678118654752440;
-ORBANTH_INLINE double LogQuotientLane(double n, double d) {
+ORBANTH_INLINE double LogQuotientSplit(double n, double d, double* dk_out) {
   const std::uint64_t bn = std::bit_cast<std::uint64_t>(n), bd = std::bit_cast<std::uint64_t>(d);
   const std::int64_t en = static_cast<std::int64_t>(bn - 0x3fe6a09e667f3bcdULL) >> 52;
   const std::int64_t ed = static_cast<std::int64_t>(bd - 0x3fe6a09e667f3bcdULL) >> 52;
@@ -254,15 +256,25 @@ ORBANTH_INLINE double LogQuotientLane(double n, double d) {
   // The factor 2 as arithmetic on 0 and 1, which stays in the lanes where selects would not.
   const double high = mn0 > kSqrtTwo * md ? 1.0 : 0.0, low = mn0 < kHalfSqrtTwo * md ? 1.0 : 0.0;
   const double mn = mn0 * (1.0 - 0.5 * high + low);
-  const double dk =
+  *dk_out =
       (std::bit_cast<double>(static_cast<std::uint64_t>(en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) +
       (high - low);
-  const double sq = (mn - md) / (mn + md);
+  return (mn - md) / (mn + md);
+}
+
+// ln(n / d) from the split's s and exponent.
+ORBANTH_INLINE double LogQuotientTail(double sq, double dk) {
   const double z = sq * sq;
   const double w = z * z;
   const double t1 = w * MulAdd(w, MulAdd(w, kLg6, kLg4), kLg2);
   const double t2 = z * MulAdd(w, MulAdd(w, kLg5, kLg3), kLg1);
   return dk * kLn2Hi + (2.0 * sq + MulAdd(sq, t1 + t2, dk * kLn2Lo));
+}
+
+ORBANTH_INLINE double LogQuotientLane(double n, double d) {
+  double dk;
+  const double sq = LogQuotientSplit(n, d, &dk);
+  return LogQuotientTail(sq, dk);
 }
 
 // Not 0 where n / d is not a quotient LogQuotientLane takes: either not normal, or so far
@@ -336,7 +348,11 @@ ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __re
     ok[i] = solved ? 1.0 : 0.0;
     check[i] += OutsideMagnitude(an) + OutsideMagnitude(ad);
   }
-  for (int i = 0; i < count; ++i) lk[i] = LogQuotientLane(n[i], m[i]);
+  // The logarithms in two passes: the quotient's reduction with its division, then the
+  // polynomial.
+  alignas(64) double dk[kSetLanes];
+  for (int i = 0; i < count; ++i) lk[i] = LogQuotientSplit(n[i], m[i], &dk[i]);
+  for (int i = 0; i < count; ++i) lk[i] = LogQuotientTail(lk[i], dk[i]);
   for (int i = 0; i < count; ++i) {
     const double s = lk[i] * span_inv[i];
     sx[i] = ok[i] != 0.0 ? s : 0.0;
