@@ -169,6 +169,17 @@ void BM_FilmLanes(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// ln of five geometries' lanes, as the band forms take them.
+void BM_LogLanes(benchmark::State& state) {
+  static KernelLanes lanes;
+  const engine::detail::BandKernelSet& kernels = KernelsOf(state);
+  for (auto _ : state) {
+    kernels.log(lanes.s, lanes.out, KernelLanes::kCount);
+    benchmark::DoNotOptimize(lanes.out);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 // A colorant of three levels at a concentration between the upper two, and above the top.
 void BM_KubelkaPreparedLanes(benchmark::State& state) {
   static KernelLanes lanes;
@@ -204,6 +215,7 @@ void BM_KubelkaLanes(benchmark::State& state) {
 
 BENCHMARK(BM_KubelkaMunkFilms);
 BENCHMARK(BM_FilmLanes)->Arg(0)->Arg(1);
+BENCHMARK(BM_LogLanes)->Arg(0)->Arg(1);
 BENCHMARK(BM_KubelkaPreparedLanes)->Arg(0)->Arg(1);
 BENCHMARK(BM_KubelkaLanes)->Arg(0)->Arg(1);
 BENCHMARK(BM_Solid4);
