@@ -39,6 +39,11 @@ struct Components {
   int layer = 0;
   const WeighingBatch* sizing = nullptr;
   double fill = 0.0;
+  // By coat: the grams of the rest up to 100 % that called for a clear line where the paint line
+  // has no clear material. The colourist makes the coat up with its binder off the scale, so the
+  // rest counts as weighed at its target: without it the coat's colorants would come back as its
+  // whole.
+  double unlisted_rest[2] = {0.0, 0.0};
   // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
   double Target(double percent, double batch, double added) const {
     if (sizing && sizing->append_lines) return (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
@@ -221,11 +226,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     if (known && !append_lines && h.ExtraIds[coat_first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
         (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
       const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
-      for (int id = 0; id < n; ++id)
+      bool cleared = false;
+      for (int id = 0; id < n && !cleared; ++id)
         if (core::FfLayerRole[id] == kClearClass) {
           list.Add(core::kWeighAdditive, id, coat_first_additive, 100.0 - list.percent_sum, batch, false);
-          break;
+          cleared = true;
         }
+      if (!cleared) list.unlisted_rest[list.layer] += (100.0 - list.percent_sum) * batch / 100.0;
     }
   };
   if (whole) {
@@ -277,6 +284,12 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       if (!in_coat(c)) continue;
       weighed += c.weighed;
       if (c.kind == core::kWeighAdditive) additives += c.weighed;
+    }
+    if (weighed != 0.0) {
+      const double rest =
+          coat_layer >= 0 ? list.unlisted_rest[coat_layer] : list.unlisted_rest[0] + list.unlisted_rest[1];
+      weighed += rest;  // counted as a clear line would be: with the other materials
+      additives += rest;
     }
     // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
     // lines back, the percentages only).

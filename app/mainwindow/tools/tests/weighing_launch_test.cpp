@@ -13,6 +13,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/store/trial_fields.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "platform/ui/styles.h"
@@ -103,6 +104,35 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
       EXPECT_NEAR(lines[i].second, c.lines[i].second, 1e-9) << i;
       EXPECT_EQ(seen_.components[i].layer, c.job_layer) << i;
     }
+  }
+}
+
+// A paint line without a clear material lists no line for the rest of the coat; the colourist
+// makes it up off the scale, so the rest keeps its share: the colorants come back as they would
+// beside a weighed clear line, not as the coat's whole.
+TEST_F(TabletWeighingTest, WithoutAClearMaterialTheRestKeepsItsShare) {
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  for (bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "with a clear material" : "without one");
+    core::FfLayerRole[4] = clear ? 3 : 0;
+    h.TrialKind = 2;
+    Trial(h, {{0, 10.0}, {1, 20.0}});  // 20 g and 40 g of 200 g
+    answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+      seen_ = core::WeighingJob;
+      core::WeighingJob.components[0].weighed = 21.0;
+      core::WeighingJob.components[1].weighed = 40.0;
+      if (clear) core::WeighingJob.components[2].weighed = 140.0;
+      return platform::ui::IDOK;
+    });
+    ASSERT_TRUE(LaunchWeighing(kStandardWeighing, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+    ASSERT_EQ(Lines().size(), clear ? 3u : 2u);
+    EXPECT_NEAR(h.Formula.Amounts[0], 21.0 / 201.0 * 100.0, 1e-9);
+    EXPECT_NEAR(h.Formula.Amounts[1], 40.0 / 201.0 * 100.0, 1e-9);
+    EXPECT_EQ(h.ExtraIds[0], clear ? 4 : -1);
+    const double* totals = core::TrialLayerTotals(h, 0, 0);
+    EXPECT_NEAR(totals[2], 201.0, 1e-9);  // what is in the can
+    EXPECT_NEAR(totals[1], 140.0, 1e-9);  // of which the other materials
   }
 }
 
