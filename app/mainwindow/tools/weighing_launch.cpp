@@ -137,7 +137,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (database::EvaluateSlot(work, trials ? 0 : 5) != 0) core::ReferenceCorrectionSwitch.store(1);
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
+  const bool slots = core::IsWorkSlotCoatType(coat);
+  bool slot_two_coats = false;  // a multi-layer formula with a second coat
+  for (int s = 0; s < core::kSlotCount && slots; ++s)
+    slot_two_coats = slot_two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
   auto totals_of = [&](core::HistoryRecord& step) {
+    if (slots && policy.slot_coat_totals && (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType))
+      return slot_two_coats && layer == 0 ? step.SideDoubles : step.StepDoubles;
     if (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType)
       return core::TrialLayerTotals(step, coat, layer);
     return sizing.totals == WeighingBatch::Totals::kSide ? step.SideDoubles : step.StepDoubles;
@@ -146,12 +152,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
-  const bool slots = core::IsWorkSlotCoatType(coat);
   const bool whole = slots && policy.slot_formula_whole;
   if (policy.coat_weigh_mode) {
-    bool two_coats = core::LayeredCoat(coat);
-    for (int s = 0; s < core::kSlotCount && slots; ++s)
-      two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+    const bool two_coats = core::LayeredCoat(coat) || slot_two_coats;
     const int state = h.SideInt16[two_coats ? layer : 0];
     constexpr int kWeighedAlready = 3;
     core::WeighingJob.weigh_mode =
@@ -262,9 +265,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
   // A whole formula of one coat keeps that coat's totals where a single coat's are read.
-  bool two_coats = false;
-  for (int s = 0; s < core::kSlotCount && whole; ++s)
-    two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+  const bool two_coats = whole && slot_two_coats;
   // Takes back the lines of one coat (-1: every line listed) into that coat's totals.
   const auto take_back_coat = [&](int coat_layer) {
     const auto in_coat = [coat_layer](const core::WeighingComponent& c) {

@@ -136,6 +136,47 @@ TEST_F(TabletWeighingTest, WithoutAClearMaterialTheRestKeepsItsShare) {
   }
 }
 
+// A multi-layer formula weighed coat by coat in the standard window keeps each coat's totals
+// where its formula panel and Re-Input read them: the first of two coats in the side doubles, the
+// second and a single coat in the step doubles. The tablet keeps its one total in the step doubles.
+TEST_F(TabletWeighingTest, AMultiLayerFormulasCoatKeepsItsTotalsWhereTheyAreRead) {
+  struct Case {
+    const char* name;
+    bool tablet, two_coats;
+    int layer;
+    bool side;  // the weighed totals in the side doubles, else in the step doubles
+  };
+  const Case cases[] = {{"second of two coats", false, true, 1, false},
+                        {"first of two coats", false, true, 0, true},
+                        {"a single coat", false, false, 0, false},
+                        {"the tablet, first of two coats", true, true, 0, false}};
+  core::WorkTable[kWork].CoatType = 109;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  int listed = 0;  // each line weighs a gram over its target
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&listed] {
+    listed = 0;
+    for (auto& c : core::WeighingJob.components)
+      if (c.colorant != -1) c.weighed = c.target_weight + 1.0, ++listed;
+    return platform::ui::IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.TrialKind = 2;
+    std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+    for (int s = 0; s < core::kSlotCount; ++s) h.Slots.Ids[s] = -1;
+    h.Slots.Ids[0] = 20, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 50.0;
+    h.Slots.Ids[1] = 21, h.Slots.Layers[1] = c.two_coats ? 1 : 0, h.Slots.Classes[1] = 0, h.Slots.Amounts[1] = 10.0;
+    for (int k = 0; k < 3; ++k) h.SideDoubles[k] = h.StepDoubles[k] = -7.0;
+    ASSERT_TRUE(LaunchWeighing(c.tablet ? kTabletWeighing : kStandardWeighing, c.layer,
+                               {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+    const double* weighed = c.side ? h.SideDoubles : h.StepDoubles;
+    const double* other = c.side ? h.StepDoubles : h.SideDoubles;
+    EXPECT_NEAR(weighed[2], 200.0 + listed, 1e-9);  // the coat made up to its 200 g
+    EXPECT_EQ(other[2], -7.0);
+  }
+}
+
 // A multi-layer formula lists every slot of the coat that holds a colorant, also one of no share;
 // the standard window leaves that one out.
 TEST_F(TabletWeighingTest, AMultiLayerSlotOfNoShareIsStillListed) {
