@@ -157,6 +157,136 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* __restrict y
   FormAboveSlopes(s, y2, y3, out.above, bands);
 }
 
+// Band b's value up to c0, between c0 and c1 (`scaled` its power law's (c / c1)^p) and
+// between c1 and c2 from the band's terms: the formulas of both curve forms.
+struct BandTerms {
+  double y1, origin_a, origin_b, cubic[4], slope_01, rise, has_law, slope_12, q_slope, q_curve, q_weight, line_weight;
+};
+[[gnu::always_inline]] inline BandTerms TermsAt(const PanelShapes& s, int b) {
+  return {s.y1[b],
+          s.origin_a[b],
+          s.origin_b[b],
+          {s.cubic[0][b], s.cubic[1][b], s.cubic[2][b], s.cubic[3][b]},
+          s.slope_01[b],
+          s.rise[b],
+          s.has_law[b],
+          s.slope_12[b],
+          s.q_slope[b],
+          s.q_curve[b],
+          s.q_weight[b],
+          s.line_weight[b]};
+}
+[[gnu::always_inline]] inline double LowerRange(const BandTerms& t, double c, double y0) {
+  return t.origin_a * c * c + t.origin_b * c + y0;
+}
+[[gnu::always_inline]] inline double MiddleRange(const BandTerms& t, Shape shape, double c, double c0, double c1,
+                                                 double y0, double scaled) {
+  const double rising_then_falling = t.cubic[0] * c * c * c + t.cubic[1] * c * c + t.cubic[2] * c + t.cubic[3];
+  const double dipping_then_rising = t.y1 + t.slope_01 * (c - c0);
+  const double by_law = y0 + t.rise * scaled, proportional = y0 + t.rise * c / c1;
+  const double power_law = t.has_law != 0.0 ? by_law : proportional;
+  return shape == kRisingThenFalling   ? rising_then_falling
+         : shape == kDippingThenRising ? dipping_then_rising
+                                       : power_law;
+}
+[[gnu::always_inline]] inline double UpperRange(const BandTerms& t, Shape shape, double c, double c1, double y2) {
+  const double line = y2 + t.slope_12 * (c - c1);
+  const double parabola = y2 + t.q_slope * (c - c1) + t.q_curve * (c - c1) * (c - c1);
+  const double blended = t.q_weight * parabola + t.line_weight * line;
+  return shape == kRisingThenFalling ? line : blended;
+}
+
+// The lane form's factors of a panel set: the reciprocals of its spans.
+struct SpanFactors {
+  double inv_01, inv_12, inv_law, inv_c0, inv_c1, inv_c0_sq, inv_span_sq;
+};
+SpanFactors SpanFactorsOf(const PanelSet& s) {
+  const double span = s.c2 - s.c1;
+  return {1.0 / (s.c1 - s.c0), 1.0 / span, 1.0 / s.log_c1_c0, 1.0 / s.c0, 1.0 / s.c1, 1.0 / (s.c0 * s.c0),
+          1.0 / (span * span)};
+}
+
+// One band's terms in the lane form, from its readings (y1 nudged) and shape: FormPanelShapes'
+// formulas with the divisions by the spans multiplications by their reciprocals. Inlined, a
+// caller that evaluates one range computes only that range's terms.
+[[gnu::always_inline]] inline BandTerms LaneTerms(const PanelSet& s, const SpanFactors& f, Shape sh, double v0,
+                                                  double v1, double v2, double v3, double log_ratio) {
+  const double c0 = s.c0, span = s.c2 - s.c1;
+  const double* h = s.hermite;
+  const double s01 = (v2 - v1) * f.inv_01;
+  const double s12 = (v3 - v2) * f.inv_12;
+  const double p = log_ratio * f.inv_law;
+  const bool has_law = p - p == 0.0;
+  const double proportional = (v2 - v0) * f.inv_c1;
+  const double slope_c0 = has_law ? p * (v1 - v0) * f.inv_c0 : proportional;
+  const double slope_c1 = has_law ? p * (v2 - v0) * f.inv_c1 : proportional;
+  const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
+  const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
+  const double a = (m * c0 - (v1 - v0)) * f.inv_c0_sq;
+  const double d = power ? slope_c1 : s01;
+  const double blend = sh == kRising ? 0.5 : 0.6;
+  return {v1,
+          a,
+          m - 2.0 * a * c0,
+          {h[0] * v1 + h[1] * v2 + h[2] * 0.0 + h[3] * s12, h[6] * v1 + h[7] * v2 + h[8] * 0.0 + h[9] * s12,
+           h[12] * v1 + h[13] * v2 + h[14] * 0.0 + h[15] * s12, h[18] * v1 + h[19] * v2 + h[20] * 0.0 + h[21] * s12},
+          s01,
+          v2 - v0,
+          has_law ? 1.0 : 0.0,
+          s12,
+          d,
+          (v3 - v2 - d * span) * f.inv_span_sq,
+          power ? blend : 0.6,
+          power ? 1.0 - blend : 0.4};
+}
+
+// The first `bands` values of a curve in a whole block of lanes, the bands beyond repeating
+// the last one (0.5 where there is none).
+[[gnu::always_inline]] inline void LoadLanes(const double* in, int bands, double* lanes) {
+  if (bands == kMaxBands) {
+    std::memcpy(lanes, in, sizeof(double) * kMaxBands);
+    for (int b = kMaxBands; b < detail::kLanes; ++b) lanes[b] = in[kMaxBands - 1];
+    return;
+  }
+  for (int b = 0; b < bands; ++b) lanes[b] = in[b];
+  for (int b = bands; b < detail::kLanes; ++b) lanes[b] = bands > 0 ? in[bands - 1] : 0.5;
+}
+[[gnu::always_inline]] inline void StoreBands(const double* lanes, int bands, double* out) {
+  if (bands == kMaxBands)
+    std::memcpy(out, lanes, sizeof(double) * kMaxBands);
+  else
+    for (int b = 0; b < bands; ++b) out[b] = lanes[b];
+}
+
+// A block of lanes of one substrate's readings: the panels loaded, each lane's shape, its
+// first panel nudged and the power law's log ratio.
+struct ShapeLanes {
+  alignas(64) double y0[detail::kLanes], y1[detail::kLanes], y2[detail::kLanes], y3[detail::kLanes];
+  alignas(64) double log_ratio[detail::kLanes];
+  Shape shape[detail::kLanes];
+};
+[[gnu::always_inline]] inline void ClassifyLanes(const PanelSet& s, int geometry, const double* y0_in,
+                                                 const double* y1_in, const double* y2_in, const double* y3_in,
+                                                 int bands, ShapeLanes& l) {
+  constexpr int n = detail::kLanes;
+  LoadLanes(y0_in, bands, l.y0);
+  LoadLanes(y1_in, bands, l.y1);
+  LoadLanes(y2_in, bands, l.y2);
+  LoadLanes(y3_in, bands, l.y3);
+  const bool forced_c = geometry == 1;
+  const bool nudge = !s.second_set;
+  alignas(64) double ratio[n];
+  for (int b = 0; b < n; ++b) {
+    const BandShape band = ClassifyBand(l.y0[b], l.y1[b], l.y2[b], forced_c, nudge);
+    l.shape[b] = band.shape, l.y1[b] = band.y1, ratio[b] = band.ratio;
+  }
+  detail::LogLanes(ratio, l.log_ratio, n);
+}
+[[gnu::always_inline]] inline BandTerms LaneTermsAt(const PanelSet& s, const SpanFactors& f, const ShapeLanes& l,
+                                                    int b) {
+  return LaneTerms(s, f, l.shape[b], l.y0[b], l.y1[b], l.y2[b], l.y3[b], l.log_ratio[b]);
+}
+
 // FormPanelShapes over one whole block of lanes (the bands beyond `bands` repeat the last
 // one), the divisions by the panel set's spans multiplications by their reciprocals: the
 // program's form, within a few units in the last place of the band by band one.
@@ -166,61 +296,28 @@ __attribute__((target_clones("avx512f", "avx2", "default")))
 void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, const double* y1_in,
                          const double* y2_in, const double* y3_in, PanelShapes& out, int bands) {
   constexpr int n = detail::kLanes;
-  alignas(64) double y0[n], y1[n], y2[n], y3[n], ratio[n];
-  const double* in[4] = {y0_in, y1_in, y2_in, y3_in};
-  double* lanes[4] = {y0, y1, y2, y3};
-  for (int c = 0; c < 4; ++c) {
-    for (int b = 0; b < bands; ++b) lanes[c][b] = in[c][b];
-    for (int b = bands; b < n; ++b) lanes[c][b] = bands > 0 ? in[c][bands - 1] : 0.5;
-  }
-  for (int b = 0; b < n; ++b) out.y0_lanes[b] = y0[b], out.y2_lanes[b] = y2[b], out.y3_lanes[b] = y3[b];
-  const bool forced_c = geometry == 1;
-  const bool nudge = !s.second_set;
-  Shape* __restrict shape = out.shape;
+  ShapeLanes l;
+  ClassifyLanes(s, geometry, y0_in, y1_in, y2_in, y3_in, bands, l);
+  const SpanFactors f = SpanFactorsOf(s);
   for (int b = 0; b < n; ++b) {
-    const BandShape band = ClassifyBand(y0[b], y1[b], y2[b], forced_c, nudge);
-    shape[b] = band.shape, y1[b] = band.y1, ratio[b] = band.ratio;
-  }
-  detail::LogLanes(ratio, out.log_ratio, n);
-  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
-  const double* h = s.hermite;
-  const double h0 = h[0], h1 = h[1], h3 = h[3], h6 = h[6], h7 = h[7], h9 = h[9];
-  const double h12 = h[12], h13 = h[13], h15 = h[15], h18 = h[18], h19 = h[19], h21 = h[21];
-  const double h2 = h[2], h8 = h[8], h14 = h[14], h20 = h[20];
-  const double span = c2 - c1;
-  const double inv_01 = 1.0 / (c1 - c0), inv_12 = 1.0 / span, inv_law = 1.0 / s.log_c1_c0;
-  const double inv_c0 = 1.0 / c0, inv_c1 = 1.0 / c1, inv_c0_sq = 1.0 / (c0 * c0), inv_span_sq = 1.0 / (span * span);
-  for (int b = 0; b < n; ++b) {
-    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
-    const Shape sh = shape[b];
-    const double s01 = (v2 - v1) * inv_01;
-    const double s12 = (v3 - v2) * inv_12;
-    const double p = out.log_ratio[b] * inv_law;
-    const bool has_law = p - p == 0.0;
-    const double proportional = (v2 - v0) * inv_c1;
-    const double slope_c0 = has_law ? p * (v1 - v0) * inv_c0 : proportional;
-    const double slope_c1 = has_law ? p * (v2 - v0) * inv_c1 : proportional;
-    const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
-    const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
-    const double a = (m * c0 - (v1 - v0)) * inv_c0_sq;
-    out.y1[b] = v1;
-    out.origin_a[b] = a;
-    out.origin_b[b] = m - 2.0 * a * c0;
-    out.cubic[0][b] = h0 * v1 + h1 * v2 + h2 * 0.0 + h3 * s12;
-    out.cubic[1][b] = h6 * v1 + h7 * v2 + h8 * 0.0 + h9 * s12;
-    out.cubic[2][b] = h12 * v1 + h13 * v2 + h14 * 0.0 + h15 * s12;
-    out.cubic[3][b] = h18 * v1 + h19 * v2 + h20 * 0.0 + h21 * s12;
-    out.slope_01[b] = s01;
-    out.rise[b] = v2 - v0;
-    out.has_law[b] = has_law ? 1.0 : 0.0;
-    const double d = power ? slope_c1 : s01;
-    out.slope_12[b] = s12;
-    out.q_slope[b] = d;
-    out.q_curve[b] = (v3 - v2 - d * span) * inv_span_sq;
-    const double blend = sh == kRising ? 0.5 : 0.6;
-    out.q_weight[b] = power ? blend : 0.6;
-    out.line_weight[b] = power ? 1.0 - blend : 0.4;
-    out.above[b] = 0.5 * (v3 - v2) * inv_12;
+    const double v0 = l.y0[b], v2 = l.y2[b], v3 = l.y3[b];
+    const BandTerms t = LaneTermsAt(s, f, l, b);
+    out.shape[b] = l.shape[b];
+    out.log_ratio[b] = l.log_ratio[b];
+    out.y0_lanes[b] = v0, out.y2_lanes[b] = v2, out.y3_lanes[b] = v3;
+    out.y1[b] = t.y1;
+    out.origin_a[b] = t.origin_a;
+    out.origin_b[b] = t.origin_b;
+    for (int k = 0; k < 4; ++k) out.cubic[k][b] = t.cubic[k];
+    out.slope_01[b] = t.slope_01;
+    out.rise[b] = t.rise;
+    out.has_law[b] = t.has_law;
+    out.slope_12[b] = t.slope_12;
+    out.q_slope[b] = t.q_slope;
+    out.q_curve[b] = t.q_curve;
+    out.q_weight[b] = t.q_weight;
+    out.line_weight[b] = t.line_weight;
+    out.above[b] = 0.5 * (v3 - v2) * f.inv_12;
   }
 }
 
@@ -236,27 +333,6 @@ void FormShapes(bool lanes, const PanelSet& s, int geometry, const double* y0, c
 // Beyond c2: y3, continued along `above` in mode 1.
 void PanelCurveAbove(const PanelSet& s, double c, const double* y3, const double* above, double* out, int bands) {
   for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
-}
-
-// Band b's value between c0 and c1 (`scaled` its power law's (c / c1)^p) and between c1 and
-// c2: the formulas of both curve forms.
-[[gnu::always_inline]] inline double MiddleRange(const PanelShapes& s, Shape shape, int b, double c, double c0,
-                                                 double c1, double y0, double scaled) {
-  const double rising_then_falling =
-      s.cubic[0][b] * c * c * c + s.cubic[1][b] * c * c + s.cubic[2][b] * c + s.cubic[3][b];
-  const double dipping_then_rising = s.y1[b] + s.slope_01[b] * (c - c0);
-  const double by_law = y0 + s.rise[b] * scaled, proportional = y0 + s.rise[b] * c / c1;
-  const double power_law = s.has_law[b] != 0.0 ? by_law : proportional;
-  return shape == kRisingThenFalling   ? rising_then_falling
-         : shape == kDippingThenRising ? dipping_then_rising
-                                       : power_law;
-}
-[[gnu::always_inline]] inline double UpperRange(const PanelShapes& s, Shape shape, int b, double c, double c1,
-                                                double y2) {
-  const double line = y2 + s.slope_12[b] * (c - c1);
-  const double parabola = y2 + s.q_slope[b] * (c - c1) + s.q_curve[b] * (c - c1) * (c - c1);
-  const double blended = s.q_weight[b] * parabola + s.line_weight[b] * line;
-  return shape == kRisingThenFalling ? line : blended;
 }
 
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
@@ -279,16 +355,14 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   // band computes the range's formulas of the shapes and keeps its own shape's, so that the
   // band loop runs in vector lanes.
   if (c <= c0) {
-    const double* a = shapes.origin_a;
-    const double* b_ = shapes.origin_b;
-    for (int b = 0; b < bands; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+    for (int b = 0; b < bands; ++b) out[b] = LowerRange(TermsAt(shapes, b), c, y0[b]);
   } else if (c <= c1) {
     double scaled[kMaxBands] = {};
     for (int b = 0; b < bands; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpBands(scaled, scaled, bands);
-    for (int b = 0; b < bands; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
+    for (int b = 0; b < bands; ++b) out[b] = MiddleRange(TermsAt(shapes, b), shape[b], c, c0, c1, y0[b], scaled[b]);
   } else {
-    for (int b = 0; b < bands; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
+    for (int b = 0; b < bands; ++b) out[b] = UpperRange(TermsAt(shapes, b), shape[b], c, c1, y2[b]);
   }
 }
 
@@ -308,18 +382,43 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
     const double* above = shapes.above;
     for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
   } else if (c <= c0) {
-    const double* a = shapes.origin_a;
-    const double* b_ = shapes.origin_b;
-    for (int b = 0; b < n; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+    for (int b = 0; b < n; ++b) out[b] = LowerRange(TermsAt(shapes, b), c, y0[b]);
   } else if (c <= c1) {
     alignas(64) double scaled[n];
     for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpLanes(scaled, scaled, n);
-    for (int b = 0; b < n; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
+    for (int b = 0; b < n; ++b) out[b] = MiddleRange(TermsAt(shapes, b), shape[b], c, c0, c1, y0[b], scaled[b]);
   } else {
-    for (int b = 0; b < n; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
+    for (int b = 0; b < n; ++b) out[b] = UpperRange(TermsAt(shapes, b), shape[b], c, c1, y2[b]);
   }
-  for (int b = 0; b < bands; ++b) out_bands[b] = out[b];
+  StoreBands(out, bands, out_bands);
+}
+
+// FormPanelShapeLanes and PanelCurveFromShapeLanes in one pass at a concentration up to c2:
+// only the terms of the concentration's range are formed, and none is stored. The same
+// values to the bit.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void PanelCurveLanes(const PanelSet& s, int geometry, double c, const double* y0_in, const double* y1_in,
+                     const double* y2_in, const double* y3_in, double* __restrict out_bands, int bands) {
+  constexpr int n = detail::kLanes;
+  ShapeLanes l;
+  ClassifyLanes(s, geometry, y0_in, y1_in, y2_in, y3_in, bands, l);
+  const SpanFactors f = SpanFactorsOf(s);
+  const double c0 = s.c0, c1 = s.c1;
+  alignas(64) double out[n];
+  if (c <= c0) {
+    for (int b = 0; b < n; ++b) out[b] = LowerRange(LaneTermsAt(s, f, l, b), c, l.y0[b]);
+  } else if (c <= c1) {
+    alignas(64) double scaled[n];
+    for (int b = 0; b < n; ++b) scaled[b] = l.log_ratio[b] * s.kappa;
+    detail::ExpLanes(scaled, scaled, n);
+    for (int b = 0; b < n; ++b) out[b] = MiddleRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c0, c1, l.y0[b], scaled[b]);
+  } else {
+    for (int b = 0; b < n; ++b) out[b] = UpperRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c1, l.y2[b]);
+  }
+  StoreBands(out, bands, out_bands);
 }
 
 // The curve from shapes of the form in place.
@@ -342,9 +441,13 @@ void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const dou
     PanelCurveAbove(s, c, y3, above, out, bands);
     return;
   }
+  if (lanes) {
+    PanelCurveLanes(s, geometry, c, y0, y1, y2, y3, out, bands);
+    return;
+  }
   PanelShapes shapes;
-  FormShapes(lanes, s, geometry, y0, y1, y2, y3, shapes, bands);
-  CurveFromShapes(lanes, s, shapes, c, y0, y2, y3, out, bands);
+  FormPanelShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
+  PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
 }
 
 // The panel set without its concentration place (kappa).
