@@ -46,15 +46,17 @@ struct BandShape {
   double ratio;
 };
 [[gnu::always_inline]] inline BandShape ClassifyBand(double v0, double v1, double v2, bool forced_c, bool nudge) {
-  const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
-  const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
-  const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
+  // Without short cuts, so that a loop over bands takes no branch.
+  const bool free = !forced_c, up01 = v1 >= v0, up12 = v2 >= v1;
+  const bool rising = free & up01 & up12;
+  const bool rising_then_falling = free & up01 & (v1 > v2);
+  const bool dipping_then_rising = forced_c | ((v0 > v1) & up12);
   const Shape sh = rising                ? kRising
                    : rising_then_falling ? kRisingThenFalling
                    : dipping_then_rising ? kDippingThenRising
                                          : kFalling;
-  v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
-  const bool power_law = sh == kRising || sh == kFalling;
+  v1 = rising & (v1 == v0) & nudge ? v1 + 0.00001 : v1;
+  const bool power_law = rising | (sh == kFalling);
   return {sh, v1, power_law ? (v2 - v0) / (v1 - v0) : 1.0};
 }
 
@@ -299,16 +301,17 @@ void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, c
   ShapeLanes l;
   ClassifyLanes(s, geometry, y0_in, y1_in, y2_in, y3_in, bands, l);
   const SpanFactors f = SpanFactorsOf(s);
+  for (int b = 0; b < n; ++b) out.shape[b] = l.shape[b];
   for (int b = 0; b < n; ++b) {
     const double v0 = l.y0[b], v2 = l.y2[b], v3 = l.y3[b];
     const BandTerms t = LaneTermsAt(s, f, l, b);
-    out.shape[b] = l.shape[b];
     out.log_ratio[b] = l.log_ratio[b];
     out.y0_lanes[b] = v0, out.y2_lanes[b] = v2, out.y3_lanes[b] = v3;
     out.y1[b] = t.y1;
     out.origin_a[b] = t.origin_a;
     out.origin_b[b] = t.origin_b;
-    for (int k = 0; k < 4; ++k) out.cubic[k][b] = t.cubic[k];
+    out.cubic[0][b] = t.cubic[0], out.cubic[1][b] = t.cubic[1], out.cubic[2][b] = t.cubic[2];
+    out.cubic[3][b] = t.cubic[3];
     out.slope_01[b] = t.slope_01;
     out.rise[b] = t.rise;
     out.has_law[b] = t.has_law;
