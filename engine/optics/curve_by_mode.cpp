@@ -260,34 +260,42 @@ SpanFactors SpanFactorsOf(const PanelSet& s) {
     for (int b = 0; b < bands; ++b) out[b] = lanes[b];
 }
 
-// A block of lanes of one substrate's readings: the panels loaded, each lane's shape, its
-// first panel nudged and the power law's log ratio.
+// Blocks of lanes of readings, one block per substrate and geometry: the panels loaded, each
+// lane's shape, its first panel nudged and the power law's log ratio, and the curve's values.
 struct ShapeLanes {
-  alignas(64) double y0[detail::kLanes], y1[detail::kLanes], y2[detail::kLanes], y3[detail::kLanes];
-  alignas(64) double log_ratio[detail::kLanes];
-  Shape shape[detail::kLanes];
+  static constexpr int kBlocks = 2 * kMaxGeometries, kCount = kBlocks * detail::kLanes;
+  alignas(64) double y0[kCount], y1[kCount], y2[kCount], y3[kCount];
+  alignas(64) double ratio[kCount], log_ratio[kCount], scaled[kCount], out[kCount];
+  Shape shape[kCount];
 };
-[[gnu::always_inline]] inline void ClassifyLanes(const PanelSet& s, int geometry, const double* y0_in,
-                                                 const double* y1_in, const double* y2_in, const double* y3_in,
-                                                 int bands, ShapeLanes& l) {
-  constexpr int n = detail::kLanes;
-  LoadLanes(y0_in, bands, l.y0);
-  LoadLanes(y1_in, bands, l.y1);
-  LoadLanes(y2_in, bands, l.y2);
-  LoadLanes(y3_in, bands, l.y3);
+// Block k from the clear panel and the colorant's three panels over one substrate at
+// `geometry`; the log ratios are formed for all blocks at once.
+[[gnu::always_inline]] inline void ClassifyBlock(const PanelSet& s, int geometry, const double* const y[4], int bands,
+                                                 ShapeLanes& l, int k) {
+  const int o = k * detail::kLanes;
+  LoadLanes(y[0], bands, l.y0 + o);
+  LoadLanes(y[1], bands, l.y1 + o);
+  LoadLanes(y[2], bands, l.y2 + o);
+  LoadLanes(y[3], bands, l.y3 + o);
   const bool forced_c = geometry == 1;
   const bool nudge = !s.second_set;
-  alignas(64) double ratio[n];
-  for (int b = 0; b < n; ++b) {
+  for (int b = o; b < o + detail::kLanes; ++b) {
     const BandShape band = ClassifyBand(l.y0[b], l.y1[b], l.y2[b], forced_c, nudge);
-    l.shape[b] = band.shape, l.y1[b] = band.y1, ratio[b] = band.ratio;
+    l.shape[b] = band.shape, l.y1[b] = band.y1, l.ratio[b] = band.ratio;
   }
-  detail::LogLanes(ratio, l.log_ratio, n);
 }
 [[gnu::always_inline]] inline BandTerms LaneTermsAt(const PanelSet& s, const SpanFactors& f, const ShapeLanes& l,
                                                     int b) {
   return LaneTerms(s, f, l.shape[b], l.y0[b], l.y1[b], l.y2[b], l.y3[b], l.log_ratio[b]);
 }
+
+// One block's readings: the clear panel and the colorant's three panels over one substrate at
+// one geometry, and where its curve goes.
+struct BlockPanels {
+  const double* y[4];
+  int geometry;
+  double* out;
+};
 
 // FormPanelShapes over one whole block of lanes (the bands beyond `bands` repeat the last
 // one), the divisions by the panel set's spans multiplications by their reciprocals: the
@@ -295,11 +303,14 @@ struct ShapeLanes {
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, const double* y1_in,
+void FormPanelShapeLanes(const PanelSet& set, int geometry, const double* y0_in, const double* y1_in,
                          const double* y2_in, const double* y3_in, PanelShapes& out, int bands) {
   constexpr int n = detail::kLanes;
-  ShapeLanes l;
-  ClassifyLanes(s, geometry, y0_in, y1_in, y2_in, y3_in, bands, l);
+  const PanelSet s = set;  // a copy that no store reaches
+  ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
+  const double* const y[4] = {y0_in, y1_in, y2_in, y3_in};
+  ClassifyBlock(s, geometry, y, bands, l, 0);
+  detail::LogLanes(l.ratio, l.log_ratio, n);
   const SpanFactors f = SpanFactorsOf(s);
   for (int b = 0; b < n; ++b) out.shape[b] = l.shape[b];
   for (int b = 0; b < n; ++b) {
@@ -397,31 +408,34 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
   StoreBands(out, bands, out_bands);
 }
 
-// FormPanelShapeLanes and PanelCurveFromShapeLanes in one pass at a concentration up to c2:
-// only the terms of the concentration's range are formed, and none is stored. The same
-// values to the bit.
+// FormPanelShapeLanes and PanelCurveFromShapeLanes in one pass at a concentration up to c2,
+// for `count` blocks at once: only the terms of the concentration's range are formed, and
+// none is stored. The same values to the bit.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void PanelCurveLanes(const PanelSet& s, int geometry, double c, const double* y0_in, const double* y1_in,
-                     const double* y2_in, const double* y3_in, double* __restrict out_bands, int bands) {
-  constexpr int n = detail::kLanes;
-  ShapeLanes l;
-  ClassifyLanes(s, geometry, y0_in, y1_in, y2_in, y3_in, bands, l);
+void PanelCurveLanes(const PanelSet& set, double c, const BlockPanels* blocks, int count, int bands) {
+  if (count <= 0) return;
+  const PanelSet s = set;  // a copy that no store reaches
+  ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
+  for (int k = 0; k < count; ++k) ClassifyBlock(s, blocks[k].geometry, blocks[k].y, bands, l, k);
+  const int n = count * detail::kLanes;
+  detail::LogLanes(l.ratio, l.log_ratio, n);
   const SpanFactors f = SpanFactorsOf(s);
   const double c0 = s.c0, c1 = s.c1;
-  alignas(64) double out[n];
+  double* __restrict out = l.out;
   if (c <= c0) {
     for (int b = 0; b < n; ++b) out[b] = LowerRange(LaneTermsAt(s, f, l, b), c, l.y0[b]);
   } else if (c <= c1) {
-    alignas(64) double scaled[n];
+    double* __restrict scaled = l.scaled;
     for (int b = 0; b < n; ++b) scaled[b] = l.log_ratio[b] * s.kappa;
     detail::ExpLanes(scaled, scaled, n);
-    for (int b = 0; b < n; ++b) out[b] = MiddleRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c0, c1, l.y0[b], scaled[b]);
+    for (int b = 0; b < n; ++b)
+      out[b] = MiddleRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c0, c1, l.y0[b], scaled[b]);
   } else {
     for (int b = 0; b < n; ++b) out[b] = UpperRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c1, l.y2[b]);
   }
-  StoreBands(out, bands, out_bands);
+  for (int k = 0; k < count; ++k) StoreBands(out + k * detail::kLanes, bands, blocks[k].out);
 }
 
 // The curve from shapes of the form in place.
@@ -442,10 +456,6 @@ void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const dou
     else
       FormAboveSlopes(s, y2, y3, above, bands);
     PanelCurveAbove(s, c, y3, above, out, bands);
-    return;
-  }
-  if (lanes) {
-    PanelCurveLanes(s, geometry, c, y0, y1, y2, y3, out, bands);
     return;
   }
   PanelShapes shapes;
@@ -469,10 +479,11 @@ void FormPanelSet(const double* conc, bool second, PanelSet& s) {
 
 // The layer over white and black (their mean where the black one is the higher) and over the
 // background, at its place between the substrates.
-void OverBackground(const double* __restrict over_w, const double* __restrict over_k,
-                    const double* __restrict background, const double* __restrict gw, const double* __restrict gb,
-                    bool second, double* __restrict white, double* __restrict black, double* __restrict out,
-                    int bands) {
+[[gnu::always_inline]] inline void MixOverBackground(const double* __restrict over_w, const double* __restrict over_k,
+                                                     const double* __restrict background, const double* __restrict gw,
+                                                     const double* __restrict gb, bool second,
+                                                     double* __restrict white, double* __restrict black,
+                                                     double* __restrict out, int bands) {
   for (int b = 0; b < bands; ++b) {
     double w = over_w[b], k = over_k[b];
     const double mean = (w + k) / 2.0;
@@ -485,6 +496,18 @@ void OverBackground(const double* __restrict over_w, const double* __restrict ov
     v = !second && v <= 0.000001 ? 0.000001 : v;
     out[b] = v;
   }
+}
+void OverBackground(const double* over_w, const double* over_k, const double* background, const double* gw,
+                    const double* gb, bool second, double* white, double* black, double* out, int bands) {
+  MixOverBackground(over_w, over_k, background, gw, gb, second, white, black, out, bands);
+}
+// The same in the widest lanes, the program's form.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void OverBackgroundLanes(const double* over_w, const double* over_k, const double* background, const double* gw,
+                         const double* gb, bool second, double* white, double* black, double* out, int bands) {
+  MixOverBackground(over_w, over_k, background, gw, gb, second, white, black, out, bands);
 }
 
 // What a reuse scope keeps of the effect colorants: the panel set of each category, mode and
@@ -569,29 +592,53 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
   if (kept && kept->store_stamp != stamp) kept->store_stamp = stamp, kept->store_used = 0;
 
+  // The clear panel and the colorant's panels at geometry g over black (side 0) or white.
+  auto panels = [&](int g, int side) -> BlockPanels {
+    const core::AngleSpectra* levels = side == 0 ? panel_b : panel_w;
+    const core::AngleSpectra& clear =
+        side == 0 ? ConditionedReferencePanelSpectraB() : ConditionedReferencePanelSpectraW();
+    return {{clear[g].data(), levels[0][g].data(), levels[1][g].data(), levels[2][g].data()}, g, nullptr};
+  };
+  if (!kept && lanes && c <= s.c2) {
+    // Every geometry over both substrates through the lanes at once.
+    core::AngleSpectra own_w, own_k;
+    BlockPanels blocks[ShapeLanes::kBlocks];
+    for (int g = 0; g < geometries; ++g) {
+      blocks[2 * g] = panels(g, 0), blocks[2 * g].out = own_k[g].data();
+      blocks[2 * g + 1] = panels(g, 1), blocks[2 * g + 1].out = own_w[g].data();
+    }
+    PanelCurveLanes(s, c, blocks, 2 * geometries, bands);
+    for (int g = 0; g < geometries; ++g)
+      OverBackgroundLanes(own_w[g].data(), own_k[g].data(), background[g].data(), gw[g].data(), gb[g].data(), second,
+                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
+    return;
+  }
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
-    const double* levels_w[3] = {panel_w[0][g].data(), panel_w[1][g].data(), panel_w[2][g].data()};
-    const double* levels_k[3] = {panel_b[0][g].data(), panel_b[1][g].data(), panel_b[2][g].data()};
-    const double* clear_b = ConditionedReferencePanelSpectraB()[g].data();
-    const double* clear_w = ConditionedReferencePanelSpectraW()[g].data();
+    const BlockPanels black = panels(g, 0), white = panels(g, 1);
+    const double* const* k = black.y;
+    const double* const* w = white.y;
     if (kept) {
       PanelShapes*& shapes = kept->shapes[category][mode][colorant][g];
       if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
         if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
         shapes = kept->store[kept->store_used++].get();
-        FormShapes(lanes, s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
-        FormShapes(lanes, s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
+        FormShapes(lanes, s, g, k[0], k[1], k[2], k[3], shapes[0], bands);
+        FormShapes(lanes, s, g, w[0], w[1], w[2], w[3], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      CurveFromShapes(lanes, s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
-      CurveFromShapes(lanes, s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+      CurveFromShapes(lanes, s, shapes[0], c, k[0], k[2], k[3], over_k, bands);
+      CurveFromShapes(lanes, s, shapes[1], c, w[0], w[2], w[3], over_w, bands);
     } else {
-      PanelCurve(lanes, s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-      PanelCurve(lanes, s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+      PanelCurve(lanes, s, g, c, k[0], k[1], k[2], k[3], over_k, bands);
+      PanelCurve(lanes, s, g, c, w[0], w[1], w[2], w[3], over_w, bands);
     }
-    OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
-                   over_black[g].data(), over_background[g].data(), bands);
+    if (lanes)
+      OverBackgroundLanes(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second,
+                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
+    else
+      OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
+                     over_black[g].data(), over_background[g].data(), bands);
   }
 }
 
