@@ -147,24 +147,29 @@ TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithR
     for (int i = 0; i < n; ++i)
       worst = std::fmax(worst, std::fabs(fast[i] - reference[i]) / std::fmax(std::fabs(reference[i]), 1e-12));
   };
-  for (int mode = 0; mode < 2; ++mode) {
-    for (double c : concentrations) {
-      Run fast{}, reference{}, kept{};
-      run(c, mode, fast);
-      {
-        const PredictionReuseScope scope;
-        run(c, mode, kept);
-        run(c, mode, kept);  // from what the scope kept
+  // All 31 bands (the curves' whole blocks of lanes) and fewer, whose last band fills the
+  // spare lanes.
+  for (int bands : {31, 13}) {
+    core::MeasureConditions.BandCount = bands;
+    for (int mode = 0; mode < 2; ++mode) {
+      for (double c : concentrations) {
+        Run fast{}, reference{}, kept{};
+        run(c, mode, fast);
+        {
+          const PredictionReuseScope scope;
+          run(c, mode, kept);
+          run(c, mode, kept);  // from what the scope kept
+        }
+        {
+          const detail::reference::ScopedBandKernels use_reference;
+          run(c, mode, reference);
+        }
+        EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c << " bands " << bands;
+        compare(fast.over[0].data(), reference.over[0].data(), 310);
+        compare(fast.w[0].data(), reference.w[0].data(), 310);
+        compare(fast.k[0].data(), reference.k[0].data(), 310);
+        compare(fast.density[0][0].data(), reference.density[0][0].data(), 620);
       }
-      {
-        const detail::reference::ScopedBandKernels use_reference;
-        run(c, mode, reference);
-      }
-      EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c;
-      compare(fast.over[0].data(), reference.over[0].data(), 310);
-      compare(fast.w[0].data(), reference.w[0].data(), 310);
-      compare(fast.k[0].data(), reference.k[0].data(), 310);
-      compare(fast.density[0][0].data(), reference.density[0][0].data(), 620);
     }
   }
   EXPECT_LE(worst, 1e-12);
