@@ -71,7 +71,8 @@ template <bool kLaneForm>
   if (fresh) {
     for (int g = 0; g < kMaxGeometries; ++g) {
       Panels at;
-      if (SelectPanels(colorant, g, category, background, &at)) FormPanelSlopes<kLaneForm>(at, kMaxBands, kept.slope[g]);
+      if (SelectPanels(colorant, g, category, background, &at))
+        FormPanelSlopes<kLaneForm>(at, kMaxBands, kept.slope[g]);
     }
   }
   return kept.slope[geometry];

@@ -165,18 +165,9 @@ struct BandTerms {
   double y1, origin_a, origin_b, cubic[4], slope_01, rise, has_law, slope_12, q_slope, q_curve, q_weight, line_weight;
 };
 [[gnu::always_inline]] inline BandTerms TermsAt(const PanelShapes& s, int b) {
-  return {s.y1[b],
-          s.origin_a[b],
-          s.origin_b[b],
-          {s.cubic[0][b], s.cubic[1][b], s.cubic[2][b], s.cubic[3][b]},
-          s.slope_01[b],
-          s.rise[b],
-          s.has_law[b],
-          s.slope_12[b],
-          s.q_slope[b],
-          s.q_curve[b],
-          s.q_weight[b],
-          s.line_weight[b]};
+  return {s.y1[b],       s.origin_a[b], s.origin_b[b], {s.cubic[0][b], s.cubic[1][b], s.cubic[2][b], s.cubic[3][b]},
+          s.slope_01[b], s.rise[b],     s.has_law[b],  s.slope_12[b],
+          s.q_slope[b],  s.q_curve[b],  s.q_weight[b], s.line_weight[b]};
 }
 [[gnu::always_inline]] inline double LowerRange(const BandTerms& t, double c, double y0) {
   return t.origin_a * c * c + t.origin_b * c + y0;
@@ -204,8 +195,8 @@ struct SpanFactors {
 };
 SpanFactors SpanFactorsOf(const PanelSet& s) {
   const double span = s.c2 - s.c1;
-  return {1.0 / (s.c1 - s.c0), 1.0 / span, 1.0 / s.log_c1_c0, 1.0 / s.c0, 1.0 / s.c1, 1.0 / (s.c0 * s.c0),
-          1.0 / (span * span)};
+  return {1.0 / (s.c1 - s.c0), 1.0 / span,          1.0 / s.log_c1_c0,  1.0 / s.c0,
+          1.0 / s.c1,          1.0 / (s.c0 * s.c0), 1.0 / (span * span)};
 }
 
 // One band's terms in the lane form, from its readings (y1 nudged) and shape: FormPanelShapes'
@@ -481,9 +472,8 @@ void FormPanelSet(const double* conc, bool second, PanelSet& s) {
 // background, at its place between the substrates.
 [[gnu::always_inline]] inline void MixOverBackground(const double* __restrict over_w, const double* __restrict over_k,
                                                      const double* __restrict background, const double* __restrict gw,
-                                                     const double* __restrict gb, bool second,
-                                                     double* __restrict white, double* __restrict black,
-                                                     double* __restrict out, int bands) {
+                                                     const double* __restrict gb, bool second, double* __restrict white,
+                                                     double* __restrict black, double* __restrict out, int bands) {
   for (int b = 0; b < bands; ++b) {
     double w = over_w[b], k = over_k[b];
     const double mean = (w + k) / 2.0;
