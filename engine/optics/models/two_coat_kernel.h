@@ -11,4 +11,15 @@ namespace engine::detail {
 void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
                       int curve_mode, bool flop_needs_effect);
 
+// One run of the kernel over the background rg, which the result may be.
+using TwoCoatKernelForm = void (*)(const GroupedFormula& formula, core::AngleSpectra& result,
+                                   const core::AngleSpectra& rg, int curve_mode, bool flop_needs_effect);
+// The form the kernel runs in while the band loops keep their band-by-band forms (a kernel
+// set whose lane_forms is false); the set that has them brings it. Without one, the lane form.
+void UseTwoCoatBandForm(TwoCoatKernelForm form);
+
+// The measured offset of the top-coat (kind 2) flop-control colorant sf at geometry g, band b
+// and the predicted reflectance r.
+double TopCoatOffset(int sf, int g, int b, double r);
+
 }  // namespace engine::detail
