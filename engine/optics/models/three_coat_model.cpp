@@ -53,7 +53,7 @@ void Keep(const ColorantGroup& from, core::CoatRange range, int size, std::int32
 
 void ComputeThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                  const core::AngleSpectra& substrate, int curve_mode) {
-  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, true);
+  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, true, false);
 }
 
 void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,

@@ -517,7 +517,7 @@ namespace {
 std::atomic<TwoCoatKernelForm> g_band_form{nullptr};
 
 // What one run of the kernel reads and writes, as a reuse scope keeps it: the groups' ids and
-// amounts, the background, the switches, and the result with the layer tables it wrote.
+// amounts, the background, the switches, and the result.
 struct KeptKernelRun {
   std::uint64_t stamp = 0;
   int geometries = 0, bands = 0, curve_mode = 0;
@@ -526,10 +526,9 @@ struct KeptKernelRun {
   std::int32_t ids[4][kGroupEntries] = {};
   double amounts[4][kGroupEntries] = {};
   core::AngleSpectra background{}, result{};
-  core::AngleSpectra tables[kLayerTableCount]{};
 };
-// The last two runs: a layered prediction runs the kernel for its base layer and then for its
-// top layer, and a search that moves a top-layer slot predicts the base layer as before.
+// The last two runs: a search that moves a top-layer slot predicts the base layer as before,
+// and one that moves a base-layer slot comes back to the base it had.
 struct KeptKernelRuns {
   KeptKernelRun runs[2];
   int next = 0;  // the run replaced next
@@ -573,14 +572,14 @@ struct KernelInputs {
 void UseTwoCoatBandForm(TwoCoatKernelForm form) { g_band_form.store(form, std::memory_order_relaxed); }
 
 void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
-                      int curve_mode, bool flop_needs_effect) {
+                      int curve_mode, bool flop_needs_effect, bool keep_result) {
   const core::AngleSpectra& rg = PredictionBackground(substrate);
   const std::uint64_t stamp = PredictionReuseStamp();
   TwoCoatKernelForm kernel = TwoCoatKernelLanes;
   if (!BandLaneForms()) {
     if (const TwoCoatKernelForm band_form = g_band_form.load(std::memory_order_relaxed)) kernel = band_form;
   }
-  if (stamp == 0) {
+  if (stamp == 0 || !keep_result) {
     kernel(formula, result, rg, curve_mode, flop_needs_effect);
     return;
   }
@@ -597,7 +596,6 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
     const KeptKernelRun& run = kept.runs[r];
     if (!inputs.Match(run, stamp)) continue;
     CopyRegion(run.result, result, geometries, bands);
-    for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(run.tables[t], PredictionLayerTables[t], geometries, bands);
     kept.next = 1 - r;
     return;
   }
@@ -607,7 +605,6 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   inputs.Keep(run);
   kernel(formula, result, rg, curve_mode, flop_needs_effect);
   CopyRegion(result, run.result, geometries, bands);
-  for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(PredictionLayerTables[t], run.tables[t], geometries, bands);
   run.stamp = stamp;
   kept.next = 1 - kept.next;
 }
@@ -616,7 +613,7 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
 
 void ComputeTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                const core::AngleSpectra& substrate, int curve_mode) {
-  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false);
+  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false, false);
 }
 
 thread_local core::AngleSpectra FlopControlSpectra{};

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/colour/geometry_angles.h"
 #include "engine/optics/effect_layer_curves.h"
@@ -14,6 +16,8 @@
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/three_coat_model.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -179,6 +183,45 @@ TEST_F(SlotModelsTest, ThreeCoatVariantWithOneLayerOnly) {
   ComputeSolidReflectance(GroupedFormula{{base_abs, base_abs_amounts, 1}, {}, {}, {base_flop, base_flop_amounts, 1}},
                           expected, substrate);
   ExpectEqualInRange(ThreeCoatSlots(base, substrate), expected);
+}
+
+// Within a reuse scope a base layer predicted as before answers from what the scope kept:
+// every prediction and its layer tables are the full computation's, where a top slot moved,
+// where a base slot moved, and where a formula without a top layer shares a kept base (its own
+// base's tables are the ones left).
+TEST_F(SlotModelsTest, KeptBaseLayersGiveTheFullComputation) {
+  const core::AngleSpectra substrate = testing::Filled(0.4);
+  Slots a;
+  a.Add(kAluminium, 5.0, 0, 1).Add(kBlue, 2.0, 0, 0).Add(kRed, 3.0, 1, 0).Add(kPearlId, 1.0, 1, 2);
+  Slots top_moved = a, base_moved = a, base_only;
+  top_moved.amounts[2] = 3.5;
+  base_moved.amounts[0] = 5.5;
+  base_only.Add(kAluminium, 5.0, 0, 1).Add(kBlue, 2.0, 0, 0);
+  struct Run {
+    core::AngleSpectra result;
+    std::vector<core::AngleSpectra> tables;
+  };
+  auto run = [&](const Slots& s) {
+    const core::AngleSpectra result = MultiLayer(s, substrate);
+    return Run{result, {std::begin(PredictionLayerTables), std::end(PredictionLayerTables)}};
+  };
+  auto same = [](const core::AngleSpectra& x, const core::AngleSpectra& y) {
+    for (int g = 0; g < 5; ++g)
+      if (std::memcmp(x[g].data(), y[g].data(), sizeof(double) * 31) != 0) return false;
+    return true;
+  };
+  const std::vector<const Slots*> order = {&a, &top_moved, &a, &base_only, &top_moved, &base_moved, &a, &base_only};
+  std::vector<Run> full;
+  for (const Slots* s : order) full.push_back(run(*s));
+  const PredictionReuseScope scope;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Run got = run(*order[i]);
+      EXPECT_TRUE(same(got.result, full[i].result)) << "pass " << pass << " run " << i;
+      for (int t = 0; t < kLayerTableCount; ++t)
+        EXPECT_TRUE(same(got.tables[t], full[i].tables[t])) << "pass " << pass << " run " << i << " table " << t;
+    }
+  }
 }
 
 TEST_F(SlotModelsTest, TopAbsorptionOverAnEffectBaseActsAtOneThird) {

@@ -372,7 +372,7 @@ TEST_F(TwoCoatTest, LaneFormOfTheKernelAgreesWithTheBandForm) {
             detail::reference::TwoCoatKernelBands(c.f.Groups(), band_form, detail::PredictionBackground(substrate),
                                                   mode, flop_needs_effect);
             std::vector<core::AngleSpectra> tables(std::begin(PredictionLayerTables), std::end(PredictionLayerTables));
-            detail::RunTwoCoatKernel(c.f.Groups(), lane_form, substrate, mode, flop_needs_effect);
+            detail::RunTwoCoatKernel(c.f.Groups(), lane_form, substrate, mode, flop_needs_effect, false);
             EXPECT_LE(worst(lane_form, band_form, bands), 1e-13);
             for (int t = 0; t < kLayerTableCount; ++t)
               EXPECT_LE(worst(PredictionLayerTables[t], tables[t], bands), 1e-13) << "table " << t;
