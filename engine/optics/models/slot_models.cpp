@@ -176,7 +176,10 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
   ChooseSubstrate(substrate, w);
   const bool base = LayerPresent(w, 0), top = LayerPresent(w, 1);
   if (base) {
-    ComputeSolidReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
+    if (top)
+      ComputeSolidBaseReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
+    else
+      ComputeSolidReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
   }
   if (base && top) {
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
@@ -21,6 +23,7 @@
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/thread_scratch.h"
 
@@ -450,6 +453,80 @@ void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& 
     ComputeSolidReflectanceOpaque(formula, result, w.substrate);
   }
   AddSolidAngleExcess(formula, result, w.substrate);
+}
+
+namespace {
+
+// What one base-layer run of the solid model reads, and its result, as a reuse scope keeps
+// them: the absorption entries, flop-control entries 0..2, the substrate as passed in and the
+// switches that choose the model.
+struct KeptSolidRun {
+  std::uint64_t stamp = 0;
+  int geometries = 0, bands = 0, count = 0;
+  bool transparent = false, base_data = false;
+  std::int32_t ids[kGroupEntries] = {}, flop_ids[3] = {};
+  double amounts[kGroupEntries] = {}, flop_amounts[3] = {};
+  core::AngleSpectra substrate{}, result{};
+};
+struct KeptSolidRuns {
+  KeptSolidRun runs[2];
+  int next = 0;  // the run replaced next
+};
+
+// The geometries' first `bands` bands of two arrays, to the bit.
+bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
+  for (int g = 0; g < geometries; ++g)
+    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
+  return true;
+}
+void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
+  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
+}
+
+}  // namespace
+
+void ComputeSolidBaseReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                                 const core::AngleSpectra& substrate) {
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  if (stamp == 0 || only_geometry >= 0) {
+    ComputeSolidReflectance(formula, result, substrate);
+    return;
+  }
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
+  const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
+  const bool base_data = core::BaseDataInProgress.load(std::memory_order_relaxed) != 0;
+  const ColorantGroup& a = formula.absorption;
+  const ColorantGroup& f = formula.flop_control;
+  KeptSolidRuns& kept = detail::ThreadWorkArea<KeptSolidRuns>();
+  for (int r = 0; r < 2; ++r) {
+    const KeptSolidRun& run = kept.runs[r];
+    if (run.stamp != stamp || run.geometries != geometries || run.bands != bands || run.count != count ||
+        run.transparent != transparent || run.base_data != base_data ||
+        std::memcmp(run.amounts, a.amounts, sizeof(double) * count) != 0 ||
+        std::memcmp(run.ids, a.ids, sizeof(std::int32_t) * count) != 0 ||
+        std::memcmp(run.flop_amounts, f.amounts, sizeof run.flop_amounts) != 0 ||
+        std::memcmp(run.flop_ids, f.ids, sizeof run.flop_ids) != 0 ||
+        !SameRegion(run.substrate, substrate, geometries, bands))
+      continue;
+    CopyRegion(run.result, result, geometries, bands);
+    kept.next = 1 - r;
+    return;
+  }
+  // The inputs are taken before the run, which may write a result that is its own substrate.
+  KeptSolidRun& run = kept.runs[kept.next];
+  run.stamp = 0;
+  run.geometries = geometries, run.bands = bands, run.count = count;
+  run.transparent = transparent, run.base_data = base_data;
+  std::memcpy(run.amounts, a.amounts, sizeof(double) * count);
+  std::memcpy(run.ids, a.ids, sizeof(std::int32_t) * count);
+  std::memcpy(run.flop_amounts, f.amounts, sizeof run.flop_amounts);
+  std::memcpy(run.flop_ids, f.ids, sizeof run.flop_ids);
+  CopyRegion(substrate, run.substrate, geometries, bands);
+  ComputeSolidReflectance(formula, result, substrate);
+  CopyRegion(result, run.result, geometries, bands);
+  run.stamp = stamp;
+  kept.next = 1 - kept.next;
 }
 
 void ComputeSolidReflectanceAtGeometry(const GroupedFormula& formula, core::AngleSpectra& result,

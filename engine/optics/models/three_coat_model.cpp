@@ -73,7 +73,11 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
                               {w.base_met_ids, w.base_met_amounts, 3},
                               {w.base_prl_ids, w.base_prl_amounts, 3},
                               {w.base_flop_ids, w.base_flop_amounts, 3}};
-    SimulateSolidReflectance(base, w.base, substrate);
+    // The correction is off here: the prediction is the model's alone.
+    if (variant == 0)
+      ComputeSolidBaseReflectance(base, w.base, substrate);
+    else
+      SimulateSolidReflectance(base, w.base, substrate);
   }
   if (variant == 2) {
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();

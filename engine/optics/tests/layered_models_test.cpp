@@ -224,6 +224,53 @@ TEST_F(SlotModelsTest, KeptBaseLayersGiveTheFullComputation) {
   }
 }
 
+// Within a reuse scope a solid base predicted as before answers from what the scope kept:
+// the three-coat predictions, grouped and in slots, are the full computation's where a top
+// entry moved, where a base entry or the white moved and where the substrate changed.
+TEST_F(SlotModelsTest, KeptSolidBasesGiveTheFullComputation) {
+  const core::AngleSpectra substrates[2] = {testing::Filled(0.3), testing::Filled(0.0)};
+  Formula a = ThreeCoat(), top_moved = a, base_moved = a, white_moved = a;
+  top_moved.abs_amounts[4] = 12.0;
+  base_moved.abs_amounts[0] = 3.5;
+  white_moved.flop_amounts[0] = 90.0;
+  Slots sa;
+  sa.Add(kBlue, 3.0, 0, 0).Add(kWhite, 95.0, 0, 3).Add(kRed, 9.0, 1, 0).Add(kAluminium, 4.0, 1, 1);
+  Slots s_top = sa, s_base = sa, s_white = sa;
+  s_top.amounts[2] = 11.0;
+  s_base.amounts[0] = 3.5;
+  s_white.amounts[1] = 90.0;
+  struct Step {
+    const Formula* grouped;
+    const Slots* slots;
+    int substrate;
+  };
+  const Step order[] = {{&a, &sa, 0},          {&top_moved, &s_top, 0}, {&a, &sa, 0},
+                        {&a, &sa, 1},          {&base_moved, &s_base, 0}, {&white_moved, &s_white, 0},
+                        {&top_moved, &s_top, 0}, {&a, &sa, 0}};
+  auto predict = [&](const Step& step, bool slots) {
+    core::AngleSpectra r = testing::Filled(-1.0);
+    if (slots)
+      SimulateSlotsReflectanceThreeCoat(step.slots->ids, step.slots->amounts, step.slots->layers,
+                                        step.slots->classes, r, substrates[step.substrate]);
+    else
+      SimulateThreeCoatReflectance(step.grouped->Groups(), r, substrates[step.substrate], 0);
+    return r;
+  };
+  for (const bool slots : {false, true}) {
+    std::vector<core::AngleSpectra> full;
+    for (const Step& step : order) full.push_back(predict(step, slots));
+    const PredictionReuseScope scope;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < std::size(order); ++i) {
+        const core::AngleSpectra got = predict(order[i], slots);
+        EXPECT_EQ(std::memcmp(&got, &full[i], sizeof got), 0) << (slots ? "slots" : "grouped") << " run " << i;
+      }
+    }
+    // The base moved the prediction, so a base answered wrongly would show.
+    EXPECT_NE(std::memcmp(&full[4], &full[0], sizeof full[0]), 0);
+  }
+}
+
 TEST_F(SlotModelsTest, TopAbsorptionOverAnEffectBaseActsAtOneThird) {
   const core::AngleSpectra substrate = testing::Filled(0.5);
   Slots s;
