@@ -200,7 +200,11 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   return total != 0.0;
 }
 
-// At one geometry: the scattering and absorption sums over white and over black.
+// At one geometry: the scattering and absorption sums over white and over black; built for
+// the widest lanes as OpaqueBands is.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
 void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) w.sw[g][b] = w.kw[g][b] = w.sb[g][b] = w.kb[g][b] = 0.0;
@@ -239,6 +243,21 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
 // R-infinity of summed constants; a film without scattering reflects nothing.
 inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
 
+// The opaque film's reflectance over the substrate, band by band, over white (kw, sw) and
+// black (kb, sb) sums. Built for AVX-512, AVX2 and the baseline processor, chosen once at load
+// time: the lanes compute the same values at every width (no fused operations).
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void OpaqueBands(const double* kw, const double* sw, const double* kb, const double* sb, const double* sub,
+                 const double* std_w, const double* std_b, double k1, double k2, double* out, int bands) {
+  for (int b = 0; b < bands; ++b) {
+    const double rw = detail::SaundersonAdd(SolidRInfinity(kw[b], sw[b]), k1, k2);
+    const double rb = detail::SaundersonAdd(SolidRInfinity(kb[b], sb[b]), k1, k2);
+    out[b] = rb + (rw - rb) * detail::SubstratePosition(sub[b], std_w[b], std_b[b]);
+  }
+}
+
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
@@ -265,12 +284,8 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
     // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
     double k1, k2;
     detail::SurfaceFactors(g, &k1, &k2);
-    for (int b = 0; b < bands; ++b) {
-      const double rw = detail::SaundersonAdd(SolidRInfinity(w.kw[g][b], w.sw[g][b]), k1, k2);
-      const double rb = detail::SaundersonAdd(SolidRInfinity(w.kb[g][b], w.sb[g][b]), k1, k2);
-      const double gw = std_w[g][b], gb = std_b[g][b];
-      result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
-    }
+    OpaqueBands(w.kw[g].data(), w.sw[g].data(), w.kb[g].data(), w.sb[g].data(), s.sub[g].data(), std_w[g].data(),
+                std_b[g].data(), k1, k2, result[g].data(), bands);
   }
 }
 
