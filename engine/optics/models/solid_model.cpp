@@ -117,13 +117,14 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   s.white_given = ValidColorant(white_entry);
   const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
   for (int g = first_geometry; g < geometries; ++g) {
+    if (standard_ratios) {
+      // Their smoothing leaves ratios of 1 as they are.
+      for (int b = 0; b < bands; ++b) s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
+      continue;
+    }
     for (int b = 0; b < bands; ++b) {
-      if (standard_ratios) {
-        s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
-      } else {
-        s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
-        s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
-      }
+      s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
+      s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
     }
     SmoothOverBands(s.ratio_s[g], bands);
     SmoothOverBands(s.ratio_k[g], bands);
@@ -363,8 +364,13 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   }
 }
 
-void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result,
-                         const core::AngleSpectra& substrate) {
+namespace {
+
+// AddSolidAngleExcess, built for the widest lanes as OpaqueBands is.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
   const std::int32_t* absorption_ids = formula.absorption.ids;
   const double* absorption_amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
@@ -453,6 +459,13 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
       result[g][b] += q;
     }
   }
+}
+
+}  // namespace
+
+void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result,
+                         const core::AngleSpectra& substrate) {
+  AngleExcess(formula, result, substrate);
 }
 
 void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
