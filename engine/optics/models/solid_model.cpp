@@ -16,6 +16,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_inline.h"
@@ -202,11 +203,12 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
 }
 
 // At one geometry: the scattering and absorption sums over white and over black; built for
-// the widest lanes as OpaqueBands is.
+// the widest lanes as OpaqueBands is. In their lane form (`lanes`) each term's division by
+// 100 is a multiplication by its factor's hundredth.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
+void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w, bool lanes) {
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) w.sw[g][b] = w.kw[g][b] = w.sb[g][b] = w.kb[g][b] = 0.0;
   for (int kind = 1; kind <= 2; ++kind) {
@@ -223,6 +225,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
       const double* __restrict cs = w.s.data();
       const double* __restrict ck = w.k.data();
       const double c = s.conc[i];
+      if (lanes) {
+        const double f = c * 0.01;
+        for (int b = 0; b < bands; ++b) {
+          sum_s[b] += cs[b] * f;
+          sum_k[b] += ck[b] * f;
+        }
+        continue;
+      }
       for (int b = 0; b < bands; ++b) {
         sum_s[b] += cs[b] * c / 100.0;
         sum_k[b] += ck[b] * c / 100.0;
@@ -233,6 +243,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
           (kind == 1 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.white_reference][0][g];
       const core::Spectrum31& k0 =
           (kind == 1 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.white_reference][0][g];
+      if (lanes) {
+        const double f = s.white * 0.01;
+        for (int b = 0; b < bands; ++b) {
+          ss[b] += s0[b] * s.ratio_s[g][b] * f;
+          kk[b] += k0[b] * s.ratio_k[g][b] * f;
+        }
+        continue;
+      }
       for (int b = 0; b < bands; ++b) {
         ss[b] += s0[b] * s.white * s.ratio_s[g][b] / 100.0;
         kk[b] += k0[b] * s.white * s.ratio_k[g][b] / 100.0;
@@ -278,10 +296,11 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
   }
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
+  const bool lanes = detail::BandLaneForms();
   const core::AngleSpectra& std_w = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
   for (int g = first_geometry; g < geometries; ++g) {
-    SolidSums(s, g, w);
+    SolidSums(s, g, w, lanes);
     // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
     double k1, k2;
     detail::SurfaceFactors(g, &k1, &k2);
@@ -301,6 +320,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   const double raw_total = s.raw_sum + s.white_raw;
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
+  const bool lanes = detail::BandLaneForms();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
@@ -338,7 +358,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   };
 
   for (int g = first_geometry; g < geometries; ++g) {
-    SolidSums(s, g, w);
+    SolidSums(s, g, w, lanes);
     film_constants(
         g, raw_total, [&](int i) { return s.raw[i] / raw_total; }, s.white_raw / raw_total,
         s.white_raw > 0.0 && s.white_given);
