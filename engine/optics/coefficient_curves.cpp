@@ -41,22 +41,26 @@ bool SelectPanels(int colorant, int geometry, int category, int background, Pane
 }
 
 // The slope (y1 - y0) / (c1 - c0) of the line through the panels, band by band: at one
-// geometry, or as a reuse scope keeps it, at every geometry.
+// geometry, or as a reuse scope keeps it, at every geometry. The lane form multiplies by the
+// reciprocal of the span.
 struct PanelSlopes {
   double slope[kMaxGeometries][kMaxBands];
 };
 
-void FormPanelSlopes(const Panels& p, int bands, double* __restrict slope) {
+template <bool kLaneForm>
+[[gnu::always_inline]] inline void FormPanelSlopes(const Panels& p, int bands, double* __restrict slope) {
   const double* __restrict y0 = p.y0->data();
   const double* __restrict y1 = p.y1->data();
-  for (int b = 0; b < bands; ++b) slope[b] = (y1[b] - y0[b]) / (p.c1 - p.c0);
+  const double span = p.c1 - p.c0, inv_span = 1.0 / span;
+  for (int b = 0; b < bands; ++b) slope[b] = kLaneForm ? (y1[b] - y0[b]) * inv_span : (y1[b] - y0[b]) / span;
 }
 
-const double* PanelSlopesAt(const Panels& p, int colorant, int geometry, int category, int background, int bands,
-                            double* own) {
+template <bool kLaneForm>
+[[gnu::always_inline]] inline const double* PanelSlopesAt(const Panels& p, int colorant, int geometry, int category,
+                                                          int background, int bands, double* own) {
   const std::uint64_t stamp = detail::PredictionReuseStamp();
   if (stamp == 0) {
-    FormPanelSlopes(p, bands, own);
+    FormPanelSlopes<kLaneForm>(p, bands, own);
     return own;
   }
   using Kept = detail::ScopeKept<PanelSlopes, 4 * core::kColorantSlots>;
@@ -67,18 +71,18 @@ const double* PanelSlopesAt(const Panels& p, int colorant, int geometry, int cat
   if (fresh) {
     for (int g = 0; g < kMaxGeometries; ++g) {
       Panels at;
-      if (SelectPanels(colorant, g, category, background, &at)) FormPanelSlopes(at, kMaxBands, kept.slope[g]);
+      if (SelectPanels(colorant, g, category, background, &at))
+        FormPanelSlopes<kLaneForm>(at, kMaxBands, kept.slope[g]);
     }
   }
   return kept.slope[geometry];
 }
 
-}  // namespace
-
-void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int geometry, double c, int category,
-                               int background) {
-  const int bands = OpticsBandCount();
-  double* __restrict curve = curve_out.data();
+// The curve of ColorantCoefficientCurves; the lane form's divisions by one value for every
+// band are multiplications by its reciprocal.
+template <bool kLaneForm>
+[[gnu::always_inline]] inline void CoefficientCurve(double* __restrict curve, int colorant, int geometry, double c,
+                                                    int category, int background, int bands) {
   Panels p;
   if (SelectPanels(colorant, geometry, category, background, &p)) {
     const double c0 = p.c0, c1 = p.c1;
@@ -86,7 +90,9 @@ void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int ge
     const double* __restrict y0 = p.y0->data();
     const double* __restrict y1 = p.y1->data();
     double own_slope[kMaxBands];
-    auto slopes = [&] { return PanelSlopesAt(p, colorant, geometry, category, background, bands, own_slope); };
+    auto slopes = [&] {
+      return PanelSlopesAt<kLaneForm>(p, colorant, geometry, category, background, bands, own_slope);
+    };
     // The case depends on the concentration only, the same for every band.
     if (c0 != 0.0 && c < c0) {
       const double g = std::pow(c / c0, 0.05);
@@ -102,13 +108,16 @@ void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int ge
         for (int b = 0; b < bands; ++b) curve[b] = y1[b] + 0.3 * slope[b] * (c - c1);
       } else if (c1 < 100.0) {
         // In optical density, the line through the panels continued at a fifth of its slope.
-        constexpr double kLn10 = 2.302585092994045684;
+        constexpr double kLn10 = 2.302585092994045684, kLog10e = 0.43429448190325182765;
+        const double inv_span = 1.0 / (c1 - c0);
         double l0[kMaxBands], l1[kMaxBands], t[kMaxBands];
         detail::LogBands(y0, l0, bands);
         detail::LogBands(y1, l1, bands);
         for (int b = 0; b < bands; ++b) {
-          const double d0 = -l0[b] / kLn10, d1 = -l1[b] / kLn10;
-          const double density = d1 + 0.2 * (d1 - d0) / (c1 - c0) * (c - c1);
+          const double d0 = kLaneForm ? -l0[b] * kLog10e : -l0[b] / kLn10;
+          const double d1 = kLaneForm ? -l1[b] * kLog10e : -l1[b] / kLn10;
+          const double rise = kLaneForm ? 0.2 * (d1 - d0) * inv_span : 0.2 * (d1 - d0) / (c1 - c0);
+          const double density = d1 + rise * (c - c1);
           t[b] = -density * kLn10;
         }
         detail::ExpBands(t, curve, bands);
@@ -128,6 +137,30 @@ void ColorantCoefficientCurves(core::Spectrum31& curve_out, int colorant, int ge
     const double v = curve[b] < 0.0 ? 0.0 : curve[b];
     curve[b] = v > 1.0 ? 1.0 : v;
   }
+}
+
+void CoefficientCurveBands(double* curve, int colorant, int geometry, double c, int category, int background,
+                           int bands) {
+  CoefficientCurve<false>(curve, colorant, geometry, c, category, background, bands);
+}
+
+// The program's form, built for AVX-512, AVX2 and the baseline processor.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void CoefficientCurveLanes(double* curve, int colorant, int geometry, double c, int category, int background,
+                           int bands) {
+  CoefficientCurve<true>(curve, colorant, geometry, c, category, background, bands);
+}
+
+}  // namespace
+
+void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geometry, double c, int category,
+                               int background) {
+  if (detail::BandLaneForms())
+    CoefficientCurveLanes(curve.data(), colorant, geometry, c, category, background, OpticsBandCount());
+  else
+    CoefficientCurveBands(curve.data(), colorant, geometry, c, category, background, OpticsBandCount());
 }
 
 void ColorantTransmissionPowerCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category,

@@ -46,15 +46,17 @@ struct BandShape {
   double ratio;
 };
 [[gnu::always_inline]] inline BandShape ClassifyBand(double v0, double v1, double v2, bool forced_c, bool nudge) {
-  const bool rising = !forced_c && v1 >= v0 && v2 >= v1;
-  const bool rising_then_falling = !forced_c && v1 >= v0 && v1 > v2;
-  const bool dipping_then_rising = forced_c || (v0 > v1 && v2 >= v1);
+  // Without short cuts, so that a loop over bands takes no branch.
+  const bool free = !forced_c, up01 = v1 >= v0, up12 = v2 >= v1;
+  const bool rising = free & up01 & up12;
+  const bool rising_then_falling = free & up01 & (v1 > v2);
+  const bool dipping_then_rising = forced_c | ((v0 > v1) & up12);
   const Shape sh = rising                ? kRising
                    : rising_then_falling ? kRisingThenFalling
                    : dipping_then_rising ? kDippingThenRising
                                          : kFalling;
-  v1 = sh == kRising && v1 == v0 && nudge ? v1 + 0.00001 : v1;
-  const bool power_law = sh == kRising || sh == kFalling;
+  v1 = rising & (v1 == v0) & nudge ? v1 + 0.00001 : v1;
+  const bool power_law = rising | (sh == kFalling);
   return {sh, v1, power_law ? (v2 - v0) / (v1 - v0) : 1.0};
 }
 
@@ -157,70 +159,170 @@ void FormPanelShapes(const PanelSet& s, int geometry, const double* __restrict y
   FormAboveSlopes(s, y2, y3, out.above, bands);
 }
 
+// Band b's value up to c0, between c0 and c1 (`scaled` its power law's (c / c1)^p) and
+// between c1 and c2 from the band's terms: the formulas of both curve forms.
+struct BandTerms {
+  double y1, origin_a, origin_b, cubic[4], slope_01, rise, has_law, slope_12, q_slope, q_curve, q_weight, line_weight;
+};
+[[gnu::always_inline]] inline BandTerms TermsAt(const PanelShapes& s, int b) {
+  return {s.y1[b],       s.origin_a[b], s.origin_b[b], {s.cubic[0][b], s.cubic[1][b], s.cubic[2][b], s.cubic[3][b]},
+          s.slope_01[b], s.rise[b],     s.has_law[b],  s.slope_12[b],
+          s.q_slope[b],  s.q_curve[b],  s.q_weight[b], s.line_weight[b]};
+}
+[[gnu::always_inline]] inline double LowerRange(const BandTerms& t, double c, double y0) {
+  return t.origin_a * c * c + t.origin_b * c + y0;
+}
+[[gnu::always_inline]] inline double MiddleRange(const BandTerms& t, Shape shape, double c, double c0, double c1,
+                                                 double y0, double scaled) {
+  const double rising_then_falling = t.cubic[0] * c * c * c + t.cubic[1] * c * c + t.cubic[2] * c + t.cubic[3];
+  const double dipping_then_rising = t.y1 + t.slope_01 * (c - c0);
+  const double by_law = y0 + t.rise * scaled, proportional = y0 + t.rise * c / c1;
+  const double power_law = t.has_law != 0.0 ? by_law : proportional;
+  return shape == kRisingThenFalling   ? rising_then_falling
+         : shape == kDippingThenRising ? dipping_then_rising
+                                       : power_law;
+}
+[[gnu::always_inline]] inline double UpperRange(const BandTerms& t, Shape shape, double c, double c1, double y2) {
+  const double line = y2 + t.slope_12 * (c - c1);
+  const double parabola = y2 + t.q_slope * (c - c1) + t.q_curve * (c - c1) * (c - c1);
+  const double blended = t.q_weight * parabola + t.line_weight * line;
+  return shape == kRisingThenFalling ? line : blended;
+}
+
+// The lane form's factors of a panel set: the reciprocals of its spans.
+struct SpanFactors {
+  double inv_01, inv_12, inv_law, inv_c0, inv_c1, inv_c0_sq, inv_span_sq;
+};
+SpanFactors SpanFactorsOf(const PanelSet& s) {
+  const double span = s.c2 - s.c1;
+  return {1.0 / (s.c1 - s.c0), 1.0 / span,          1.0 / s.log_c1_c0,  1.0 / s.c0,
+          1.0 / s.c1,          1.0 / (s.c0 * s.c0), 1.0 / (span * span)};
+}
+
+// One band's terms in the lane form, from its readings (y1 nudged) and shape: FormPanelShapes'
+// formulas with the divisions by the spans multiplications by their reciprocals. Inlined, a
+// caller that evaluates one range computes only that range's terms.
+[[gnu::always_inline]] inline BandTerms LaneTerms(const PanelSet& s, const SpanFactors& f, Shape sh, double v0,
+                                                  double v1, double v2, double v3, double log_ratio) {
+  const double c0 = s.c0, span = s.c2 - s.c1;
+  const double* h = s.hermite;
+  const double s01 = (v2 - v1) * f.inv_01;
+  const double s12 = (v3 - v2) * f.inv_12;
+  const double p = log_ratio * f.inv_law;
+  const bool has_law = p - p == 0.0;
+  const double proportional = (v2 - v0) * f.inv_c1;
+  const double slope_c0 = has_law ? p * (v1 - v0) * f.inv_c0 : proportional;
+  const double slope_c1 = has_law ? p * (v2 - v0) * f.inv_c1 : proportional;
+  const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
+  const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
+  const double a = (m * c0 - (v1 - v0)) * f.inv_c0_sq;
+  const double d = power ? slope_c1 : s01;
+  const double blend = sh == kRising ? 0.5 : 0.6;
+  return {v1,
+          a,
+          m - 2.0 * a * c0,
+          {h[0] * v1 + h[1] * v2 + h[2] * 0.0 + h[3] * s12, h[6] * v1 + h[7] * v2 + h[8] * 0.0 + h[9] * s12,
+           h[12] * v1 + h[13] * v2 + h[14] * 0.0 + h[15] * s12, h[18] * v1 + h[19] * v2 + h[20] * 0.0 + h[21] * s12},
+          s01,
+          v2 - v0,
+          has_law ? 1.0 : 0.0,
+          s12,
+          d,
+          (v3 - v2 - d * span) * f.inv_span_sq,
+          power ? blend : 0.6,
+          power ? 1.0 - blend : 0.4};
+}
+
+// The first `bands` values of a curve in a whole block of lanes, the bands beyond repeating
+// the last one (0.5 where there is none).
+[[gnu::always_inline]] inline void LoadLanes(const double* in, int bands, double* lanes) {
+  if (bands == kMaxBands) {
+    std::memcpy(lanes, in, sizeof(double) * kMaxBands);
+    for (int b = kMaxBands; b < detail::kLanes; ++b) lanes[b] = in[kMaxBands - 1];
+    return;
+  }
+  for (int b = 0; b < bands; ++b) lanes[b] = in[b];
+  for (int b = bands; b < detail::kLanes; ++b) lanes[b] = bands > 0 ? in[bands - 1] : 0.5;
+}
+[[gnu::always_inline]] inline void StoreBands(const double* lanes, int bands, double* out) {
+  if (bands == kMaxBands)
+    std::memcpy(out, lanes, sizeof(double) * kMaxBands);
+  else
+    for (int b = 0; b < bands; ++b) out[b] = lanes[b];
+}
+
+// Blocks of lanes of readings, one block per substrate and geometry: the panels loaded, each
+// lane's shape, its first panel nudged and the power law's log ratio, and the curve's values.
+struct ShapeLanes {
+  static constexpr int kBlocks = 2 * kMaxGeometries, kCount = kBlocks * detail::kLanes;
+  alignas(64) double y0[kCount], y1[kCount], y2[kCount], y3[kCount];
+  alignas(64) double ratio[kCount], log_ratio[kCount], scaled[kCount], out[kCount];
+  Shape shape[kCount];
+};
+// Block k from the clear panel and the colorant's three panels over one substrate at
+// `geometry`; the log ratios are formed for all blocks at once.
+[[gnu::always_inline]] inline void ClassifyBlock(const PanelSet& s, int geometry, const double* const y[4], int bands,
+                                                 ShapeLanes& l, int k) {
+  const int o = k * detail::kLanes;
+  LoadLanes(y[0], bands, l.y0 + o);
+  LoadLanes(y[1], bands, l.y1 + o);
+  LoadLanes(y[2], bands, l.y2 + o);
+  LoadLanes(y[3], bands, l.y3 + o);
+  const bool forced_c = geometry == 1;
+  const bool nudge = !s.second_set;
+  for (int b = o; b < o + detail::kLanes; ++b) {
+    const BandShape band = ClassifyBand(l.y0[b], l.y1[b], l.y2[b], forced_c, nudge);
+    l.shape[b] = band.shape, l.y1[b] = band.y1, l.ratio[b] = band.ratio;
+  }
+}
+[[gnu::always_inline]] inline BandTerms LaneTermsAt(const PanelSet& s, const SpanFactors& f, const ShapeLanes& l,
+                                                    int b) {
+  return LaneTerms(s, f, l.shape[b], l.y0[b], l.y1[b], l.y2[b], l.y3[b], l.log_ratio[b]);
+}
+
+// One block's readings: the clear panel and the colorant's three panels over one substrate at
+// one geometry, and where its curve goes.
+struct BlockPanels {
+  const double* y[4];
+  int geometry;
+  double* out;
+};
+
 // FormPanelShapes over one whole block of lanes (the bands beyond `bands` repeat the last
 // one), the divisions by the panel set's spans multiplications by their reciprocals: the
 // program's form, within a few units in the last place of the band by band one.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void FormPanelShapeLanes(const PanelSet& s, int geometry, const double* y0_in, const double* y1_in,
+void FormPanelShapeLanes(const PanelSet& set, int geometry, const double* y0_in, const double* y1_in,
                          const double* y2_in, const double* y3_in, PanelShapes& out, int bands) {
   constexpr int n = detail::kLanes;
-  alignas(64) double y0[n], y1[n], y2[n], y3[n], ratio[n];
-  const double* in[4] = {y0_in, y1_in, y2_in, y3_in};
-  double* lanes[4] = {y0, y1, y2, y3};
-  for (int c = 0; c < 4; ++c) {
-    for (int b = 0; b < bands; ++b) lanes[c][b] = in[c][b];
-    for (int b = bands; b < n; ++b) lanes[c][b] = bands > 0 ? in[c][bands - 1] : 0.5;
-  }
-  for (int b = 0; b < n; ++b) out.y0_lanes[b] = y0[b], out.y2_lanes[b] = y2[b], out.y3_lanes[b] = y3[b];
-  const bool forced_c = geometry == 1;
-  const bool nudge = !s.second_set;
-  Shape* __restrict shape = out.shape;
+  const PanelSet s = set;  // a copy that no store reaches
+  ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
+  const double* const y[4] = {y0_in, y1_in, y2_in, y3_in};
+  ClassifyBlock(s, geometry, y, bands, l, 0);
+  detail::LogLanes(l.ratio, l.log_ratio, n);
+  const SpanFactors f = SpanFactorsOf(s);
+  for (int b = 0; b < n; ++b) out.shape[b] = l.shape[b];
   for (int b = 0; b < n; ++b) {
-    const BandShape band = ClassifyBand(y0[b], y1[b], y2[b], forced_c, nudge);
-    shape[b] = band.shape, y1[b] = band.y1, ratio[b] = band.ratio;
-  }
-  detail::LogLanes(ratio, out.log_ratio, n);
-  const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
-  const double* h = s.hermite;
-  const double h0 = h[0], h1 = h[1], h3 = h[3], h6 = h[6], h7 = h[7], h9 = h[9];
-  const double h12 = h[12], h13 = h[13], h15 = h[15], h18 = h[18], h19 = h[19], h21 = h[21];
-  const double h2 = h[2], h8 = h[8], h14 = h[14], h20 = h[20];
-  const double span = c2 - c1;
-  const double inv_01 = 1.0 / (c1 - c0), inv_12 = 1.0 / span, inv_law = 1.0 / s.log_c1_c0;
-  const double inv_c0 = 1.0 / c0, inv_c1 = 1.0 / c1, inv_c0_sq = 1.0 / (c0 * c0), inv_span_sq = 1.0 / (span * span);
-  for (int b = 0; b < n; ++b) {
-    const double v0 = y0[b], v1 = y1[b], v2 = y2[b], v3 = y3[b];
-    const Shape sh = shape[b];
-    const double s01 = (v2 - v1) * inv_01;
-    const double s12 = (v3 - v2) * inv_12;
-    const double p = out.log_ratio[b] * inv_law;
-    const bool has_law = p - p == 0.0;
-    const double proportional = (v2 - v0) * inv_c1;
-    const double slope_c0 = has_law ? p * (v1 - v0) * inv_c0 : proportional;
-    const double slope_c1 = has_law ? p * (v2 - v0) * inv_c1 : proportional;
-    const bool power = sh != kRisingThenFalling && sh != kDippingThenRising;
-    const double m = sh == kRisingThenFalling ? 0.0 : sh == kDippingThenRising ? s01 : slope_c0;
-    const double a = (m * c0 - (v1 - v0)) * inv_c0_sq;
-    out.y1[b] = v1;
-    out.origin_a[b] = a;
-    out.origin_b[b] = m - 2.0 * a * c0;
-    out.cubic[0][b] = h0 * v1 + h1 * v2 + h2 * 0.0 + h3 * s12;
-    out.cubic[1][b] = h6 * v1 + h7 * v2 + h8 * 0.0 + h9 * s12;
-    out.cubic[2][b] = h12 * v1 + h13 * v2 + h14 * 0.0 + h15 * s12;
-    out.cubic[3][b] = h18 * v1 + h19 * v2 + h20 * 0.0 + h21 * s12;
-    out.slope_01[b] = s01;
-    out.rise[b] = v2 - v0;
-    out.has_law[b] = has_law ? 1.0 : 0.0;
-    const double d = power ? slope_c1 : s01;
-    out.slope_12[b] = s12;
-    out.q_slope[b] = d;
-    out.q_curve[b] = (v3 - v2 - d * span) * inv_span_sq;
-    const double blend = sh == kRising ? 0.5 : 0.6;
-    out.q_weight[b] = power ? blend : 0.6;
-    out.line_weight[b] = power ? 1.0 - blend : 0.4;
-    out.above[b] = 0.5 * (v3 - v2) * inv_12;
+    const double v0 = l.y0[b], v2 = l.y2[b], v3 = l.y3[b];
+    const BandTerms t = LaneTermsAt(s, f, l, b);
+    out.log_ratio[b] = l.log_ratio[b];
+    out.y0_lanes[b] = v0, out.y2_lanes[b] = v2, out.y3_lanes[b] = v3;
+    out.y1[b] = t.y1;
+    out.origin_a[b] = t.origin_a;
+    out.origin_b[b] = t.origin_b;
+    out.cubic[0][b] = t.cubic[0], out.cubic[1][b] = t.cubic[1], out.cubic[2][b] = t.cubic[2];
+    out.cubic[3][b] = t.cubic[3];
+    out.slope_01[b] = t.slope_01;
+    out.rise[b] = t.rise;
+    out.has_law[b] = t.has_law;
+    out.slope_12[b] = t.slope_12;
+    out.q_slope[b] = t.q_slope;
+    out.q_curve[b] = t.q_curve;
+    out.q_weight[b] = t.q_weight;
+    out.line_weight[b] = t.line_weight;
+    out.above[b] = 0.5 * (v3 - v2) * f.inv_12;
   }
 }
 
@@ -236,27 +338,6 @@ void FormShapes(bool lanes, const PanelSet& s, int geometry, const double* y0, c
 // Beyond c2: y3, continued along `above` in mode 1.
 void PanelCurveAbove(const PanelSet& s, double c, const double* y3, const double* above, double* out, int bands) {
   for (int b = 0; b < bands; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
-}
-
-// Band b's value between c0 and c1 (`scaled` its power law's (c / c1)^p) and between c1 and
-// c2: the formulas of both curve forms.
-[[gnu::always_inline]] inline double MiddleRange(const PanelShapes& s, Shape shape, int b, double c, double c0,
-                                                 double c1, double y0, double scaled) {
-  const double rising_then_falling =
-      s.cubic[0][b] * c * c * c + s.cubic[1][b] * c * c + s.cubic[2][b] * c + s.cubic[3][b];
-  const double dipping_then_rising = s.y1[b] + s.slope_01[b] * (c - c0);
-  const double by_law = y0 + s.rise[b] * scaled, proportional = y0 + s.rise[b] * c / c1;
-  const double power_law = s.has_law[b] != 0.0 ? by_law : proportional;
-  return shape == kRisingThenFalling   ? rising_then_falling
-         : shape == kDippingThenRising ? dipping_then_rising
-                                       : power_law;
-}
-[[gnu::always_inline]] inline double UpperRange(const PanelShapes& s, Shape shape, int b, double c, double c1,
-                                                double y2) {
-  const double line = y2 + s.slope_12[b] * (c - c1);
-  const double parabola = y2 + s.q_slope[b] * (c - c1) + s.q_curve[b] * (c - c1) * (c - c1);
-  const double blended = s.q_weight[b] * parabola + s.line_weight[b] * line;
-  return shape == kRisingThenFalling ? line : blended;
 }
 
 // The readings of the layer at concentration c over one substrate, band by band: y0 the
@@ -279,16 +360,14 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   // band computes the range's formulas of the shapes and keeps its own shape's, so that the
   // band loop runs in vector lanes.
   if (c <= c0) {
-    const double* a = shapes.origin_a;
-    const double* b_ = shapes.origin_b;
-    for (int b = 0; b < bands; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+    for (int b = 0; b < bands; ++b) out[b] = LowerRange(TermsAt(shapes, b), c, y0[b]);
   } else if (c <= c1) {
     double scaled[kMaxBands] = {};
     for (int b = 0; b < bands; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpBands(scaled, scaled, bands);
-    for (int b = 0; b < bands; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
+    for (int b = 0; b < bands; ++b) out[b] = MiddleRange(TermsAt(shapes, b), shape[b], c, c0, c1, y0[b], scaled[b]);
   } else {
-    for (int b = 0; b < bands; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
+    for (int b = 0; b < bands; ++b) out[b] = UpperRange(TermsAt(shapes, b), shape[b], c, c1, y2[b]);
   }
 }
 
@@ -308,18 +387,46 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
     const double* above = shapes.above;
     for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
   } else if (c <= c0) {
-    const double* a = shapes.origin_a;
-    const double* b_ = shapes.origin_b;
-    for (int b = 0; b < n; ++b) out[b] = a[b] * c * c + b_[b] * c + y0[b];
+    for (int b = 0; b < n; ++b) out[b] = LowerRange(TermsAt(shapes, b), c, y0[b]);
   } else if (c <= c1) {
     alignas(64) double scaled[n];
     for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
     detail::ExpLanes(scaled, scaled, n);
-    for (int b = 0; b < n; ++b) out[b] = MiddleRange(shapes, shape[b], b, c, c0, c1, y0[b], scaled[b]);
+    for (int b = 0; b < n; ++b) out[b] = MiddleRange(TermsAt(shapes, b), shape[b], c, c0, c1, y0[b], scaled[b]);
   } else {
-    for (int b = 0; b < n; ++b) out[b] = UpperRange(shapes, shape[b], b, c, c1, y2[b]);
+    for (int b = 0; b < n; ++b) out[b] = UpperRange(TermsAt(shapes, b), shape[b], c, c1, y2[b]);
   }
-  for (int b = 0; b < bands; ++b) out_bands[b] = out[b];
+  StoreBands(out, bands, out_bands);
+}
+
+// FormPanelShapeLanes and PanelCurveFromShapeLanes in one pass at a concentration up to c2,
+// for `count` blocks at once: only the terms of the concentration's range are formed, and
+// none is stored. The same values to the bit.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void PanelCurveLanes(const PanelSet& set, double c, const BlockPanels* blocks, int count, int bands) {
+  if (count <= 0) return;
+  const PanelSet s = set;  // a copy that no store reaches
+  ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
+  for (int k = 0; k < count; ++k) ClassifyBlock(s, blocks[k].geometry, blocks[k].y, bands, l, k);
+  const int n = count * detail::kLanes;
+  detail::LogLanes(l.ratio, l.log_ratio, n);
+  const SpanFactors f = SpanFactorsOf(s);
+  const double c0 = s.c0, c1 = s.c1;
+  double* __restrict out = l.out;
+  if (c <= c0) {
+    for (int b = 0; b < n; ++b) out[b] = LowerRange(LaneTermsAt(s, f, l, b), c, l.y0[b]);
+  } else if (c <= c1) {
+    double* __restrict scaled = l.scaled;
+    for (int b = 0; b < n; ++b) scaled[b] = l.log_ratio[b] * s.kappa;
+    detail::ExpLanes(scaled, scaled, n);
+    for (int b = 0; b < n; ++b)
+      out[b] = MiddleRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c0, c1, l.y0[b], scaled[b]);
+  } else {
+    for (int b = 0; b < n; ++b) out[b] = UpperRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c1, l.y2[b]);
+  }
+  for (int k = 0; k < count; ++k) StoreBands(out + k * detail::kLanes, bands, blocks[k].out);
 }
 
 // The curve from shapes of the form in place.
@@ -343,8 +450,8 @@ void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const dou
     return;
   }
   PanelShapes shapes;
-  FormShapes(lanes, s, geometry, y0, y1, y2, y3, shapes, bands);
-  CurveFromShapes(lanes, s, shapes, c, y0, y2, y3, out, bands);
+  FormPanelShapes(s, geometry, y0, y1, y2, y3, shapes, bands);
+  PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
 }
 
 // The panel set without its concentration place (kappa).
@@ -363,10 +470,10 @@ void FormPanelSet(const double* conc, bool second, PanelSet& s) {
 
 // The layer over white and black (their mean where the black one is the higher) and over the
 // background, at its place between the substrates.
-void OverBackground(const double* __restrict over_w, const double* __restrict over_k,
-                    const double* __restrict background, const double* __restrict gw, const double* __restrict gb,
-                    bool second, double* __restrict white, double* __restrict black, double* __restrict out,
-                    int bands) {
+[[gnu::always_inline]] inline void MixOverBackground(const double* __restrict over_w, const double* __restrict over_k,
+                                                     const double* __restrict background, const double* __restrict gw,
+                                                     const double* __restrict gb, bool second, double* __restrict white,
+                                                     double* __restrict black, double* __restrict out, int bands) {
   for (int b = 0; b < bands; ++b) {
     double w = over_w[b], k = over_k[b];
     const double mean = (w + k) / 2.0;
@@ -379,6 +486,18 @@ void OverBackground(const double* __restrict over_w, const double* __restrict ov
     v = !second && v <= 0.000001 ? 0.000001 : v;
     out[b] = v;
   }
+}
+void OverBackground(const double* over_w, const double* over_k, const double* background, const double* gw,
+                    const double* gb, bool second, double* white, double* black, double* out, int bands) {
+  MixOverBackground(over_w, over_k, background, gw, gb, second, white, black, out, bands);
+}
+// The same in the widest lanes, the program's form.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void OverBackgroundLanes(const double* over_w, const double* over_k, const double* background, const double* gw,
+                         const double* gb, bool second, double* white, double* black, double* out, int bands) {
+  MixOverBackground(over_w, over_k, background, gw, gb, second, white, black, out, bands);
 }
 
 // What a reuse scope keeps of the effect colorants: the panel set of each category, mode and
@@ -463,29 +582,53 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
   s.kappa = std::log(c / s.c1) / s.log_c1_c0;
   if (kept && kept->store_stamp != stamp) kept->store_stamp = stamp, kept->store_used = 0;
 
+  // The clear panel and the colorant's panels at geometry g over black (side 0) or white.
+  auto panels = [&](int g, int side) -> BlockPanels {
+    const core::AngleSpectra* levels = side == 0 ? panel_b : panel_w;
+    const core::AngleSpectra& clear =
+        side == 0 ? ConditionedReferencePanelSpectraB() : ConditionedReferencePanelSpectraW();
+    return {{clear[g].data(), levels[0][g].data(), levels[1][g].data(), levels[2][g].data()}, g, nullptr};
+  };
+  if (!kept && lanes && c <= s.c2) {
+    // Every geometry over both substrates through the lanes at once.
+    core::AngleSpectra own_w, own_k;
+    BlockPanels blocks[ShapeLanes::kBlocks];
+    for (int g = 0; g < geometries; ++g) {
+      blocks[2 * g] = panels(g, 0), blocks[2 * g].out = own_k[g].data();
+      blocks[2 * g + 1] = panels(g, 1), blocks[2 * g + 1].out = own_w[g].data();
+    }
+    PanelCurveLanes(s, c, blocks, 2 * geometries, bands);
+    for (int g = 0; g < geometries; ++g)
+      OverBackgroundLanes(own_w[g].data(), own_k[g].data(), background[g].data(), gw[g].data(), gb[g].data(), second,
+                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
+    return;
+  }
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
-    const double* levels_w[3] = {panel_w[0][g].data(), panel_w[1][g].data(), panel_w[2][g].data()};
-    const double* levels_k[3] = {panel_b[0][g].data(), panel_b[1][g].data(), panel_b[2][g].data()};
-    const double* clear_b = ConditionedReferencePanelSpectraB()[g].data();
-    const double* clear_w = ConditionedReferencePanelSpectraW()[g].data();
+    const BlockPanels black = panels(g, 0), white = panels(g, 1);
+    const double* const* k = black.y;
+    const double* const* w = white.y;
     if (kept) {
       PanelShapes*& shapes = kept->shapes[category][mode][colorant][g];
       if (kept->shape_stamp[category][mode][colorant][g] != stamp) {
         if (kept->store_used == kept->store.size()) kept->store.push_back(std::make_unique<PanelShapes[]>(2));
         shapes = kept->store[kept->store_used++].get();
-        FormShapes(lanes, s, g, clear_b, levels_k[0], levels_k[1], levels_k[2], shapes[0], bands);
-        FormShapes(lanes, s, g, clear_w, levels_w[0], levels_w[1], levels_w[2], shapes[1], bands);
+        FormShapes(lanes, s, g, k[0], k[1], k[2], k[3], shapes[0], bands);
+        FormShapes(lanes, s, g, w[0], w[1], w[2], w[3], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      CurveFromShapes(lanes, s, shapes[0], c, clear_b, levels_k[1], levels_k[2], over_k, bands);
-      CurveFromShapes(lanes, s, shapes[1], c, clear_w, levels_w[1], levels_w[2], over_w, bands);
+      CurveFromShapes(lanes, s, shapes[0], c, k[0], k[2], k[3], over_k, bands);
+      CurveFromShapes(lanes, s, shapes[1], c, w[0], w[2], w[3], over_w, bands);
     } else {
-      PanelCurve(lanes, s, g, c, clear_b, levels_k[0], levels_k[1], levels_k[2], over_k, bands);
-      PanelCurve(lanes, s, g, c, clear_w, levels_w[0], levels_w[1], levels_w[2], over_w, bands);
+      PanelCurve(lanes, s, g, c, k[0], k[1], k[2], k[3], over_k, bands);
+      PanelCurve(lanes, s, g, c, w[0], w[1], w[2], w[3], over_w, bands);
     }
-    OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
-                   over_black[g].data(), over_background[g].data(), bands);
+    if (lanes)
+      OverBackgroundLanes(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second,
+                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
+    else
+      OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
+                     over_black[g].data(), over_background[g].data(), bands);
   }
 }
 

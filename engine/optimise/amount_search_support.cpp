@@ -12,6 +12,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/prediction_reuse.h"
@@ -35,11 +36,20 @@ bool ValidWork(int w) { return w >= 0 && w < core::kWorkCount; }
 double ColourTerm(const SearchTarget& t, const double lab[10][3], const core::AngleSpectra& target_spectra,
                   const FormulaObjectiveTarget* prepared, const core::AngleSpectra& prediction, double delta_e[10]) {
   for (int g = 0; g < 10; ++g) delta_e[g] = 0.0;
-  for (int g = 0; g < t.geometries; ++g) {
-    core::ColourTriple xyz{}, plab{};
-    core::SpectrumToXYZ(prediction[g], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-    core::XYZToLab(xyz, plab, core::kIlluminantCurrent, core::kObserverCurrent);
-    delta_e[g] = core::DeltaEab(plab, {lab[g][0], lab[g][1], lab[g][2]});
+  if (detail::BandLaneForms() && t.geometries > 0) {
+    // Every geometry at once in the program's form: the same values to the bit.
+    core::ColourTriple xyz[10], plab[10];
+    core::SpectraToXYZLab(prediction[0].data(), prediction[0].size(), prediction[0].size(),
+                          static_cast<std::size_t>(t.geometries), xyz, plab, core::kIlluminantCurrent,
+                          core::kObserverCurrent);
+    for (int g = 0; g < t.geometries; ++g) delta_e[g] = core::DeltaEab(plab[g], {lab[g][0], lab[g][1], lab[g][2]});
+  } else {
+    for (int g = 0; g < t.geometries; ++g) {
+      core::ColourTriple xyz{}, plab{};
+      core::SpectrumToXYZ(prediction[g], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
+      core::XYZToLab(xyz, plab, core::kIlluminantCurrent, core::kObserverCurrent);
+      delta_e[g] = core::DeltaEab(plab, {lab[g][0], lab[g][1], lab[g][2]});
+    }
   }
   if (t.shifted) {
     if (t.geometries == 0) return 0.0;

@@ -135,11 +135,40 @@ double MultiAngleXyzError(const core::ColourTriple a[10], const core::ColourTrip
 
 namespace {
 
+// The quotients max(v, floor) / 350 of the band terms, band by band.
+void FloorQuotients(const core::AngleSpectra& v, int n, int m, core::AngleSpectra& x) {
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < m; ++j) x[i][j] = std::max(v[i][j], kLogFloor) / 350.0;
+}
+
+// The same values in the widest lanes, the program's form: the floor as a selection, so that
+// the loop takes no branch (NaN stays NaN, as std::max keeps it). Floating-point traps are
+// never enabled in this program, so the compiler may select without a branch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC push_options
+#pragma GCC optimize("vect-cost-model=dynamic", "no-trapping-math")
+#endif
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void FloorQuotientLanes(const core::AngleSpectra& v, int n, int m, core::AngleSpectra& x) {
+  for (int i = 0; i < n; ++i) {
+    const double* __restrict in = v[i].data();
+    double* __restrict out = x[i].data();
+    for (int j = 0; j < m; ++j) out[j] = (in[j] < kLogFloor ? kLogFloor : in[j]) / 350.0;
+  }
+}
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC pop_options
+#endif
+
 // The band terms log10(max(v, floor) / 350) of the first m bands of n geometries, in lanes.
 void LogTerms(const core::AngleSpectra& v, int n, int m, core::AngleSpectra& out) {
   core::AngleSpectra x;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < m; ++j) x[i][j] = std::max(v[i][j], kLogFloor) / 350.0;
+  if (detail::BandLaneForms())
+    FloorQuotientLanes(v, n, m, x);
+  else
+    FloorQuotients(v, n, m, x);
   detail::Log10Bands(x[0].data(), out[0].data(), m, n);
 }
 

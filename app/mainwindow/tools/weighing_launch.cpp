@@ -39,6 +39,11 @@ struct Components {
   int layer = 0;
   const WeighingBatch* sizing = nullptr;
   double fill = 0.0;
+  // By coat: the grams of the rest up to 100 % that called for a clear line where the paint line
+  // has no clear material. The colourist makes the coat up with its binder off the scale, so the
+  // rest counts as weighed at its target: without it the coat's colorants would come back as its
+  // whole.
+  double unlisted_rest[2] = {0.0, 0.0};
   // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
   double Target(double percent, double batch, double added) const {
     if (sizing && sizing->append_lines) return (sizing->with_fill ? percent * fill / 100.0 : 0.0) + added;
@@ -132,7 +137,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   if (database::EvaluateSlot(work, trials ? 0 : 5) != 0) core::ReferenceCorrectionSwitch.store(1);
   WeighingBatch sizing;
   if (prepare) sizing = prepare(h, t, coat, layer, first_before != nullptr);
+  const bool slots = core::IsWorkSlotCoatType(coat);
+  bool slot_two_coats = false;  // a multi-layer formula with a second coat
+  for (int s = 0; s < core::kSlotCount && slots; ++s)
+    slot_two_coats = slot_two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
   auto totals_of = [&](core::HistoryRecord& step) {
+    if (slots && policy.slot_coat_totals && (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType))
+      return slot_two_coats && layer == 0 ? step.SideDoubles : step.StepDoubles;
     if (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType)
       return core::TrialLayerTotals(step, coat, layer);
     return sizing.totals == WeighingBatch::Totals::kSide ? step.SideDoubles : step.StepDoubles;
@@ -141,12 +152,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   core::ClearWeighingJob();
   core::WeighingJob.batch_quantity = batch;
   core::WeighingJob.coat_type = coat;
-  const bool slots = core::IsWorkSlotCoatType(coat);
   const bool whole = slots && policy.slot_formula_whole;
   if (policy.coat_weigh_mode) {
-    bool two_coats = core::LayeredCoat(coat);
-    for (int s = 0; s < core::kSlotCount && slots; ++s)
-      two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+    const bool two_coats = core::LayeredCoat(coat) || slot_two_coats;
     const int state = h.SideInt16[two_coats ? layer : 0];
     constexpr int kWeighedAlready = 3;
     core::WeighingJob.weigh_mode =
@@ -221,11 +229,13 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     if (known && !append_lines && h.ExtraIds[coat_first_additive] == -1 && list.percent_sum < policy.fill_up_below &&
         (100.0 - list.percent_sum) * batch / 100.0 > policy.fill_up_above_grams) {
       const int n = std::clamp<int>(core::ColorantCount[core::kFlopControl], 0, core::kColorantSlots);
-      for (int id = 0; id < n; ++id)
+      bool cleared = false;
+      for (int id = 0; id < n && !cleared; ++id)
         if (core::FfLayerRole[id] == kClearClass) {
           list.Add(core::kWeighAdditive, id, coat_first_additive, 100.0 - list.percent_sum, batch, false);
-          break;
+          cleared = true;
         }
+      if (!cleared) list.unlisted_rest[list.layer] += (100.0 - list.percent_sum) * batch / 100.0;
     }
   };
   if (whole) {
@@ -255,9 +265,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const bool take_back = !(slots && policy.slot_write_back_first_layer_only && layer != 0);
   const bool slot_lines = slots && take_back && policy.slot_lines_written_back;
   // A whole formula of one coat keeps that coat's totals where a single coat's are read.
-  bool two_coats = false;
-  for (int s = 0; s < core::kSlotCount && whole; ++s)
-    two_coats = two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
+  const bool two_coats = whole && slot_two_coats;
   // Takes back the lines of one coat (-1: every line listed) into that coat's totals.
   const auto take_back_coat = [&](int coat_layer) {
     const auto in_coat = [coat_layer](const core::WeighingComponent& c) {
@@ -277,6 +285,12 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
       if (!in_coat(c)) continue;
       weighed += c.weighed;
       if (c.kind == core::kWeighAdditive) additives += c.weighed;
+    }
+    if (weighed != 0.0) {
+      const double rest =
+          coat_layer >= 0 ? list.unlisted_rest[coat_layer] : list.unlisted_rest[0] + list.unlisted_rest[1];
+      weighed += rest;  // counted as a clear line would be: with the other materials
+      additives += rest;
     }
     // Nothing weighed keeps the layer's totals and percentages (of a slot formula that takes its
     // lines back, the percentages only).

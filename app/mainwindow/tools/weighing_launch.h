@@ -72,10 +72,15 @@ struct WeighingPolicy {
   // the second's in the step doubles; a single coat's in the step doubles). For a launch that
   // sizes no batch of its own.
   bool slot_formula_whole = false;
+  // A multi-layer (slot) formula weighed coat by coat keeps its totals where the formula panel
+  // and Re-Input read them: of two coats the first coat's in the side doubles and the second's in
+  // the step doubles, a single coat's in the step doubles. Otherwise by the coat type's layers.
+  bool slot_coat_totals = false;
 };
 
 // The standard window's and the tablet's values.
-inline constexpr WeighingPolicy kStandardWeighing{};
+inline constexpr WeighingPolicy kStandardWeighing{
+    .no_scale_message = "", .no_scale_message_japanese = "", .slot_coat_totals = true};
 inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batch_only = true,
                                                 .needs_scale = true,
                                                 .no_scale_message = "Need Scale Setting.",

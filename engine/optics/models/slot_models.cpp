@@ -8,6 +8,7 @@
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/solid_model.h"
+#include "engine/optics/models/two_coat_kernel.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
@@ -67,9 +68,11 @@ GroupedFormula Layer(const SlotWorkArea& w, int layer, const double* absorption_
           {w.ids[g + 3], w.amounts[g + 3], w.counts[g + 3]}};
 }
 
+// keep_result: the run's tables are written again (by the top layer's run) before anything
+// reads them.
 void TwoCoatLayer(const SlotWorkArea& w, int layer, const double* absorption_amounts, core::AngleSpectra& output,
-                  int curve_mode) {
-  ComputeTwoCoatReflectance(Layer(w, layer, absorption_amounts), output, w.work, curve_mode);
+                  int curve_mode, bool keep_result = false) {
+  detail::RunTwoCoatKernel(Layer(w, layer, absorption_amounts), output, w.work, curve_mode, false, keep_result);
 }
 
 void Correct(const SlotWorkArea& w, core::AngleSpectra& output, const core::AngleSpectra& substrate) {
@@ -110,11 +113,12 @@ void SimulateSlotsReflectance(const std::int16_t ids[15], const double amounts[1
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
 
   // The base layer, and its prediction P as the top layer's background.
-  TwoCoatLayer(w, 0, w.amounts[0], output, 0);
+  const bool top_layer = LayerPresent(w, 1);
+  TwoCoatLayer(w, 0, w.amounts[0], output, 0, top_layer);
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) w.work[g][b] = output[g][b];
 
-  if (LayerPresent(w, 1)) {
+  if (top_layer) {
     // A top layer of absorption colorants alone over an effect base acts at a third.
     const bool effect_base = w.counts[kBaseMetallic] + w.counts[kBasePearl] > 0;
     const bool effect_top = w.counts[kTopMetallic] + w.counts[kTopPearl] > 0;
@@ -172,7 +176,10 @@ void SimulateSlotsReflectanceThreeCoat(const std::int16_t ids[15], const double 
   ChooseSubstrate(substrate, w);
   const bool base = LayerPresent(w, 0), top = LayerPresent(w, 1);
   if (base) {
-    ComputeSolidReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
+    if (top)
+      ComputeSolidBaseReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
+    else
+      ComputeSolidReflectance(Layer(w, 0, w.amounts[0]), output, w.work);
   }
   if (base && top) {
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();

@@ -9,11 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "core/data/records/parameter_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/concentration_curves.h"
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_inline.h"
@@ -21,6 +24,7 @@
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/reference_correction.h"
 #include "engine/optics/thread_scratch.h"
 
@@ -114,13 +118,14 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   s.white_given = ValidColorant(white_entry);
   const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
   for (int g = first_geometry; g < geometries; ++g) {
+    if (standard_ratios) {
+      // Their smoothing leaves ratios of 1 as they are.
+      for (int b = 0; b < bands; ++b) s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
+      continue;
+    }
     for (int b = 0; b < bands; ++b) {
-      if (standard_ratios) {
-        s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
-      } else {
-        s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
-        s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
-      }
+      s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
+      s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
     }
     SmoothOverBands(s.ratio_s[g], bands);
     SmoothOverBands(s.ratio_k[g], bands);
@@ -197,8 +202,13 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   return total != 0.0;
 }
 
-// At one geometry: the scattering and absorption sums over white and over black.
-void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
+// At one geometry: the scattering and absorption sums over white and over black; built for
+// the widest lanes as OpaqueBands is. In their lane form (`lanes`) each term's division by
+// 100 is a multiplication by its factor's hundredth.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w, bool lanes) {
   const int bands = OpticsBandCount();
   for (int b = 0; b < bands; ++b) w.sw[g][b] = w.kw[g][b] = w.sb[g][b] = w.kb[g][b] = 0.0;
   for (int kind = 1; kind <= 2; ++kind) {
@@ -215,6 +225,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
       const double* __restrict cs = w.s.data();
       const double* __restrict ck = w.k.data();
       const double c = s.conc[i];
+      if (lanes) {
+        const double f = c * 0.01;
+        for (int b = 0; b < bands; ++b) {
+          sum_s[b] += cs[b] * f;
+          sum_k[b] += ck[b] * f;
+        }
+        continue;
+      }
       for (int b = 0; b < bands; ++b) {
         sum_s[b] += cs[b] * c / 100.0;
         sum_k[b] += ck[b] * c / 100.0;
@@ -225,6 +243,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
           (kind == 1 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.white_reference][0][g];
       const core::Spectrum31& k0 =
           (kind == 1 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.white_reference][0][g];
+      if (lanes) {
+        const double f = s.white * 0.01;
+        for (int b = 0; b < bands; ++b) {
+          ss[b] += s0[b] * s.ratio_s[g][b] * f;
+          kk[b] += k0[b] * s.ratio_k[g][b] * f;
+        }
+        continue;
+      }
       for (int b = 0; b < bands; ++b) {
         ss[b] += s0[b] * s.white * s.ratio_s[g][b] / 100.0;
         kk[b] += k0[b] * s.white * s.ratio_k[g][b] / 100.0;
@@ -235,6 +261,21 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w) {
 
 // R-infinity of summed constants; a film without scattering reflects nothing.
 inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
+
+// The opaque film's reflectance over the substrate, band by band, over white (kw, sw) and
+// black (kb, sb) sums. Built for AVX-512, AVX2 and the baseline processor, chosen once at load
+// time: the lanes compute the same values at every width (no fused operations).
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void OpaqueBands(const double* kw, const double* sw, const double* kb, const double* sb, const double* sub,
+                 const double* std_w, const double* std_b, double k1, double k2, double* out, int bands) {
+  for (int b = 0; b < bands; ++b) {
+    const double rw = detail::SaundersonAdd(SolidRInfinity(kw[b], sw[b]), k1, k2);
+    const double rb = detail::SaundersonAdd(SolidRInfinity(kb[b], sb[b]), k1, k2);
+    out[b] = rb + (rw - rb) * detail::SubstratePosition(sub[b], std_w[b], std_b[b]);
+  }
+}
 
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
   const auto [first_geometry, geometries] = SolidGeometries();
@@ -255,19 +296,16 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
   }
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
+  const bool lanes = detail::BandLaneForms();
   const core::AngleSpectra& std_w = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& std_b = ConditionedStdSubstrateSpectraB();
   for (int g = first_geometry; g < geometries; ++g) {
-    SolidSums(s, g, w);
+    SolidSums(s, g, w, lanes);
     // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
     double k1, k2;
     detail::SurfaceFactors(g, &k1, &k2);
-    for (int b = 0; b < bands; ++b) {
-      const double rw = detail::SaundersonAdd(SolidRInfinity(w.kw[g][b], w.sw[g][b]), k1, k2);
-      const double rb = detail::SaundersonAdd(SolidRInfinity(w.kb[g][b], w.sb[g][b]), k1, k2);
-      const double gw = std_w[g][b], gb = std_b[g][b];
-      result[g][b] = rb + (rw - rb) * detail::SubstratePosition(s.sub[g][b], gw, gb);
-    }
+    OpaqueBands(w.kw[g].data(), w.sw[g].data(), w.kb[g].data(), w.sb[g].data(), s.sub[g].data(), std_w[g].data(),
+                std_b[g].data(), k1, k2, result[g].data(), bands);
   }
 }
 
@@ -282,6 +320,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   const double raw_total = s.raw_sum + s.white_raw;
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
+  const bool lanes = detail::BandLaneForms();
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
 
@@ -319,7 +358,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   };
 
   for (int g = first_geometry; g < geometries; ++g) {
-    SolidSums(s, g, w);
+    SolidSums(s, g, w, lanes);
     film_constants(
         g, raw_total, [&](int i) { return s.raw[i] / raw_total; }, s.white_raw / raw_total,
         s.white_raw > 0.0 && s.white_given);
@@ -345,8 +384,13 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
   }
 }
 
-void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result,
-                         const core::AngleSpectra& substrate) {
+namespace {
+
+// AddSolidAngleExcess, built for the widest lanes as OpaqueBands is.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
   const std::int32_t* absorption_ids = formula.absorption.ids;
   const double* absorption_amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
@@ -437,6 +481,13 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
   }
 }
 
+}  // namespace
+
+void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result,
+                         const core::AngleSpectra& substrate) {
+  AngleExcess(formula, result, substrate);
+}
+
 void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                              const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
@@ -450,6 +501,80 @@ void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& 
     ComputeSolidReflectanceOpaque(formula, result, w.substrate);
   }
   AddSolidAngleExcess(formula, result, w.substrate);
+}
+
+namespace {
+
+// What one base-layer run of the solid model reads, and its result, as a reuse scope keeps
+// them: the absorption entries, flop-control entries 0..2, the substrate as passed in and the
+// switches that choose the model.
+struct KeptSolidRun {
+  std::uint64_t stamp = 0;
+  int geometries = 0, bands = 0, count = 0;
+  bool transparent = false, base_data = false;
+  std::int32_t ids[kGroupEntries] = {}, flop_ids[3] = {};
+  double amounts[kGroupEntries] = {}, flop_amounts[3] = {};
+  core::AngleSpectra substrate{}, result{};
+};
+struct KeptSolidRuns {
+  KeptSolidRun runs[2];
+  int next = 0;  // the run replaced next
+};
+
+// The geometries' first `bands` bands of two arrays, to the bit.
+bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
+  for (int g = 0; g < geometries; ++g)
+    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
+  return true;
+}
+void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
+  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
+}
+
+}  // namespace
+
+void ComputeSolidBaseReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                                 const core::AngleSpectra& substrate) {
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  if (stamp == 0 || only_geometry >= 0) {
+    ComputeSolidReflectance(formula, result, substrate);
+    return;
+  }
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
+  const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
+  const bool base_data = core::BaseDataInProgress.load(std::memory_order_relaxed) != 0;
+  const ColorantGroup& a = formula.absorption;
+  const ColorantGroup& f = formula.flop_control;
+  KeptSolidRuns& kept = detail::ThreadWorkArea<KeptSolidRuns>();
+  for (int r = 0; r < 2; ++r) {
+    const KeptSolidRun& run = kept.runs[r];
+    if (run.stamp != stamp || run.geometries != geometries || run.bands != bands || run.count != count ||
+        run.transparent != transparent || run.base_data != base_data ||
+        std::memcmp(run.amounts, a.amounts, sizeof(double) * count) != 0 ||
+        std::memcmp(run.ids, a.ids, sizeof(std::int32_t) * count) != 0 ||
+        std::memcmp(run.flop_amounts, f.amounts, sizeof run.flop_amounts) != 0 ||
+        std::memcmp(run.flop_ids, f.ids, sizeof run.flop_ids) != 0 ||
+        !SameRegion(run.substrate, substrate, geometries, bands))
+      continue;
+    CopyRegion(run.result, result, geometries, bands);
+    kept.next = 1 - r;
+    return;
+  }
+  // The inputs are taken before the run, which may write a result that is its own substrate.
+  KeptSolidRun& run = kept.runs[kept.next];
+  run.stamp = 0;
+  run.geometries = geometries, run.bands = bands, run.count = count;
+  run.transparent = transparent, run.base_data = base_data;
+  std::memcpy(run.amounts, a.amounts, sizeof(double) * count);
+  std::memcpy(run.ids, a.ids, sizeof(std::int32_t) * count);
+  std::memcpy(run.flop_amounts, f.amounts, sizeof run.flop_amounts);
+  std::memcpy(run.flop_ids, f.ids, sizeof run.flop_ids);
+  CopyRegion(substrate, run.substrate, geometries, bands);
+  ComputeSolidReflectance(formula, result, substrate);
+  CopyRegion(result, run.result, geometries, bands);
+  run.stamp = stamp;
+  kept.next = 1 - kept.next;
 }
 
 void ComputeSolidReflectanceAtGeometry(const GroupedFormula& formula, core::AngleSpectra& result,

@@ -20,6 +20,10 @@ void SimulateSolidReflectance(const GroupedFormula& formula, core::AngleSpectra&
 // the flop-control group holds at least three entries.
 void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                              const core::AngleSpectra& substrate);
+// ComputeSolidReflectance of a base layer under a top layer: within a reuse scope, a base
+// predicted as before (a search that moved a top-layer slot) answers from what the scope kept.
+void ComputeSolidBaseReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
+                                 const core::AngleSpectra& substrate);
 // The row of one geometry of ComputeSolidReflectance, bit for bit what the whole prediction
 // gives there (every row depends on its own geometry's data alone); the other rows are left
 // as they were. A geometry outside the measuring conditions computes every row.

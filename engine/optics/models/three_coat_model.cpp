@@ -53,7 +53,7 @@ void Keep(const ColorantGroup& from, core::CoatRange range, int size, std::int32
 
 void ComputeThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                  const core::AngleSpectra& substrate, int curve_mode) {
-  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, true);
+  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, true, false);
 }
 
 void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
@@ -73,7 +73,11 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
                               {w.base_met_ids, w.base_met_amounts, 3},
                               {w.base_prl_ids, w.base_prl_amounts, 3},
                               {w.base_flop_ids, w.base_flop_amounts, 3}};
-    SimulateSolidReflectance(base, w.base, substrate);
+    // The correction is off here: the prediction is the model's alone.
+    if (variant == 0)
+      ComputeSolidBaseReflectance(base, w.base, substrate);
+    else
+      SimulateSolidReflectance(base, w.base, substrate);
   }
   if (variant == 2) {
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();

@@ -8,6 +8,7 @@
 #include "engine/optics/models/two_coat_model.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,16 +47,12 @@ struct TwoCoatWorkArea {
   // Top-film constants at the totals; those at the own amounts are the underlayer's.
   core::AngleSpectra s2, k2;
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
-  core::AngleSpectra transmission, hiding, flop_factor;
-  core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
-  core::AngleSpectra entry_hiding[3][kGroupEntries];  // Di of the effect entries
-  // By group: the density of its last entry and 10^- of it, the group's own powers where
-  // that entry's density is the group's sum.
-  core::AngleSpectra last_density[3], last_powers[3];
-  bool last_formed[3] = {};  // in this run
+  core::AngleSpectra hiding, flop_factor, hiding_power;
+  core::AngleSpectra layer[3][kGroupEntries];          // Li of the effect entries over the underlayer
+  core::AngleSpectra entry_powers[3][kGroupEntries];  // 10^- of their densities; Di is 1 minus it
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
-  core::AngleSpectra curve, scratch;
+  core::AngleSpectra curve, s_film, k_film;
   core::AngleSpectra by_density, density, by_amount;  // a group layer's sums
 };
 
@@ -95,6 +92,31 @@ bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int ge
   return true;
 }
 
+const core::AngleSpectra& Ones() {
+  static const core::AngleSpectra ones = [] {
+    core::AngleSpectra a;
+    for (core::Spectrum31& s : a) s.fill(1.0);
+    return a;
+  }();
+  return ones;
+}
+
+// x^0.1 of a share of the effect amount: 0 and 1 are their own powers.
+inline double ShareWeight(double part, double whole) {
+  if (whole == 0.0) return 1.0;
+  if (part == 0.0) return 0.0;
+  if (part == whole) return 1.0;
+  return std::pow(part / whole, 0.1);
+}
+
+// The 1.2-norm of a group's amounts (empty entries have amount 0).
+inline double GroupNorm(const EffectiveGroup& g) {
+  double n = 0.0;
+  for (int i = 0; i < g.count; ++i)
+    if (g.amount[i] != 0.0) n += std::pow(g.amount[i], 1.2);
+  return n != 0.0 ? std::pow(n, 1.0 / 1.2) : 0.0;
+}
+
 // The offset read at r from the straight line through (x0, y0) and (x1, y1); two points
 // at one reflectance give the mean of their offsets.
 inline double LineAt(double x0, double y0, double x1, double y1, double r) {
@@ -102,7 +124,8 @@ inline double LineAt(double x0, double y0, double x1, double y1, double r) {
   return y0 + (y1 - y0) / (x1 - x0) * (r - x0);
 }
 
-// The measured offset of a top-coat (kind 2) colorant at the predicted reflectance r.
+}  // namespace
+
 double TopCoatOffset(int sf, int g, int b, double r) {
   const double pw = ConditionedReferencePanelSpectraW()[g][b], pb = ConditionedReferencePanelSpectraB()[g][b];
   const double f0 = ConditionedFfStepSpectraW()[sf][0][g][b], f1 = ConditionedFfStepSpectraW()[sf][1][g][b];
@@ -124,11 +147,11 @@ double TopCoatOffset(int sf, int g, int b, double r) {
   return 0.0;
 }
 
-}  // namespace
-
 // Built for AVX-512, AVX2 and the baseline processor, chosen once at load time, so that its
 // band loops run in the widest lanes; the lanes compute the same values at every width. The
-// lambdas are inlined into each build.
+// lambdas are inlined into each build. Sums start from 0 as the first term is added (0 + x,
+// which keeps the sign of a zero sum), each table is written where it is formed, and what no
+// later step reads is not formed.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
@@ -153,11 +176,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // Sums and the effect norm.
   const double a_sum = ga.sum, m_sum = w.groups[kMet].sum, p_sum = w.groups[kPrl].sum, fl_sum = gf.sum;
   const double e_sum = m_sum + p_sum;
-  double mn = 0.0, pn = 0.0;
-  for (int i = 0; i < w.groups[kMet].count; ++i) mn += std::pow(w.groups[kMet].amount[i], 1.2);
-  for (int i = 0; i < w.groups[kPrl].count; ++i) pn += std::pow(w.groups[kPrl].amount[i], 1.2);
-  mn = std::pow(mn, 1.0 / 1.2);
-  pn = std::pow(pn, 1.0 / 1.2);
+  const double mn = GroupNorm(w.groups[kMet]), pn = GroupNorm(w.groups[kPrl]);
   const double norm = std::sqrt(mn * mn + pn * pn);
 
   // Absorption amounts re-weighted toward equal shares; their sum stays A.
@@ -165,13 +184,6 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
 
   // The absorption and flop-control constants, at each entry's own amount
   // (underlayer and top film) and at the group total (top film).
-  {
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
-    EachBand(geometries, bands, [&](int i) ORBANTH_INLINE_LAMBDA {
-      s1[i] = k1[i] = 0.0;
-      s2[i] = k2[i] = 0.0;
-    });
-  }
   // The curves of one entry at every geometry: those the reuse scope keeps, or computed here.
   auto curves_at = [&](int id, double c, int selector, core::AngleSpectra& s_out, core::AngleSpectra& k_out,
                        const core::AngleSpectra** s_curves, const core::AngleSpectra** k_curves) ORBANTH_INLINE_LAMBDA {
@@ -181,6 +193,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     *s_curves = &s_out;
     *k_curves = &k_out;
   };
+  bool first_constants = true;
   auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) ORBANTH_INLINE_LAMBDA {
     const double a = group.amount[i];
     const double share = a / total;
@@ -197,6 +210,16 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     }
     const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
     double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
+    if (first_constants) {
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        s1[j] = 0.0 + own_s[j];
+        k1[j] = 0.0 + own_k[j];
+        s2[j] = 0.0 + total_s[j] * share;
+        k2[j] = 0.0 + total_k[j] * share;
+      });
+      first_constants = false;
+      return;
+    }
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       s1[j] += own_s[j];
       k1[j] += own_k[j];
@@ -214,161 +237,199 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       if (gf.present[i] && gf.id[i] != sf) add_constants(gf, i, fl_sum, 1);
     }
   }
+  if (first_constants) {
+    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { s1[j] = k1[j] = s2[j] = k2[j] = 0.0; });
+  }
   const double underlayer_amount = 0.75 * std::sqrt(norm / 100.0);
   FilmBands(w.s1[0].data(), w.k1[0].data(), underlayer_amount, rg[0].data(), w.ru[0].data(), bands, geometries);
 
-  // Effect colorants, pearl first, then metallic.
+  // Effect colorants, pearl first, then metallic: each group's density and transmission sums,
+  // and 10^- of the density of each listed entry (the entries before the first empty one
+  // form the effect layer). 10^- of a group's density: 1 without amount, the entry's own
+  // powers where one entry makes the whole sum (0 + d has the powers of d).
+  const double* group_powers[3] = {};
   for (int group_index : {kPrl, kMet}) {
     EffectiveGroup& ge = w.groups[group_index];
     const int category = group_index == kMet ? 0 : 1;
-    core::AngleSpectra& dsum = w.density_sum[group_index];
-    core::AngleSpectra& tsum = w.transmission_sum[group_index];
-    const double empty_transmission = ge.sum != 0.0 ? 0.0 : (e_sum == 0.0 ? 1.0 : 0.0);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      Flat(dsum)[j] = 0.0;
-      Flat(tsum)[j] = empty_transmission;
-    });
-    w.last_formed[group_index] = false;
-    if (ge.sum == 0.0) continue;
+    double* dsum = Flat(w.density_sum[group_index]);
+    double* tsum = Flat(w.transmission_sum[group_index]);
+    if (ge.sum == 0.0) {
+      // Read only where the other group has amount: its density and transmission are 0.
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] = tsum[j] = 0.0; });
+      group_powers[group_index] = Flat(Ones());
+      continue;
+    }
+    int entries = 0, only = -1;
+    for (int i = 0; i < ge.count; ++i) {
+      if (ge.present[i] && ge.amount[i] != 0.0) ++entries, only = i;
+    }
+    bool first = true;
     for (int i = 0; i < ge.count; ++i) {
       if (!ge.present[i] || ge.amount[i] == 0.0) continue;
-      // Only the entries before the first empty one form the effect layer.
       const bool listed = i < ge.list_end;
       if (listed) {
         ColorantCurveByMode(category, ge.id[i], norm, w.layer[group_index][i], w.unused_white, w.unused_black, w.ru,
                             curve_mode);
       }
       const double share = ge.amount[i] / e_sum;
-      core::AngleSpectra& hiding = w.entry_hiding[group_index][i];
-      core::AngleSpectra& density = w.last_density[group_index];
-      core::AngleSpectra& powers = w.last_powers[group_index];
-      for (int g = 0; g < geometries; ++g) {
-        ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
-        for (int b = 0; b < bands; ++b) {
-          const double d = share * w.curve[g][b];
-          dsum[g][b] += d;
-          density[g][b] = d;
-        }
+      for (int g = 0; g < geometries; ++g) ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
+      const double* curve = Flat(w.curve);
+      if (first) {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] = 0.0 + share * curve[j]; });
+      } else if (listed) {
+        double* density = Flat(w.density);
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          const double d = share * curve[j];
+          dsum[j] += d;
+          density[j] = d;
+        });
+      } else {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] += share * curve[j]; });
       }
-      TenToMinusBands(density[0].data(), powers[0].data(), bands, geometries);
-      w.last_formed[group_index] = true;
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(hiding)[j] = 1.0 - Flat(powers)[j]; });
-      for (int g = 0; g < geometries; ++g) {
-        ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
-        for (int b = 0; b < bands; ++b) tsum[g][b] += w.curve[g][b] * share;
+      if (listed) {
+        TenToMinusBands(first ? dsum : Flat(w.density), Flat(w.entry_powers[group_index][i]), bands, geometries);
       }
+      for (int g = 0; g < geometries; ++g) ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
+      if (first) {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { tsum[j] = 0.0 + curve[j] * share; });
+      } else {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { tsum[j] += curve[j] * share; });
+      }
+      first = false;
+    }
+    if (entries == 1 && only < ge.list_end) {
+      group_powers[group_index] = Flat(w.entry_powers[group_index][only]);
+    } else {
+      core::AngleSpectra& powers = group_index == kMet ? PredictionLayerTables[kRecordMetallicHiding]
+                                                       : PredictionLayerTables[kRecordPearlHiding];
+      TenToMinusBands(dsum, Flat(powers), bands, geometries);
+      group_powers[group_index] = Flat(powers);
     }
   }
 
-  // Effect transmission and hiding.
-  const double wp = e_sum != 0.0 ? std::pow(p_sum / e_sum, 0.1) : 1.0;
-  const double wm = e_sum != 0.0 ? std::pow(m_sum / e_sum, 0.1) : 1.0;
+  // Effect transmission and hiding: 10^- of the weighted effect density, which is one
+  // group's density where the other has no amount.
+  const double wp = ShareWeight(p_sum, e_sum), wm = ShareWeight(m_sum, e_sum);
   core::AngleSpectra& rec_hm = PredictionLayerTables[kRecordMetallicHiding];
   core::AngleSpectra& rec_hp = PredictionLayerTables[kRecordPearlHiding];
-  core::AngleSpectra& effect_density = w.scratch;
-  {
-    const double *dp = Flat(w.density_sum[kPrl]), *dm = Flat(w.density_sum[kMet]);
-    EachBand(geometries, bands,
-             [&](int j) ORBANTH_INLINE_LAMBDA { Flat(effect_density)[j] = dp[j] * wp + dm[j] * wm; });
-  }
-  // 10^-d of each group's density; a group without amount has density 0 in every band, and
-  // 10^-0 is 1. A group's density that is its last entry's (a group of one entry) has that
-  // entry's powers. The effect density equals one group's where the other group is empty,
-  // and then has its powers.
-  auto ten_to_minus = [&](int group_index, core::AngleSpectra& out) ORBANTH_INLINE_LAMBDA {
-    const core::AngleSpectra& d = w.density_sum[group_index];
-    if (w.groups[group_index].sum == 0.0)
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(out)[j] = 1.0; });
-    else if (w.last_formed[group_index] && SameRegion(d, w.last_density[group_index], geometries, bands))
-      CopyRegion(w.last_powers[group_index], out, geometries, bands);
-    else
-      TenToMinusBands(d[0].data(), out[0].data(), bands, geometries);
-  };
-  ten_to_minus(kMet, rec_hm);
-  ten_to_minus(kPrl, rec_hp);
-  if (SameRegion(effect_density, w.density_sum[kMet], geometries, bands))
-    CopyRegion(rec_hm, w.hiding, geometries, bands);
-  else if (SameRegion(effect_density, w.density_sum[kPrl], geometries, bands))
-    CopyRegion(rec_hp, w.hiding, geometries, bands);
-  else
-    TenToMinusBands(effect_density[0].data(), w.hiding[0].data(), bands, geometries);
-  {
-    double *hm = Flat(rec_hm), *hp = Flat(rec_hp), *transmission = Flat(w.transmission), *hiding = Flat(w.hiding);
-    double* rec_t = Flat(PredictionLayerTables[kRecordTransmission]);
-    double* rec_u = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
-    const double *tp = Flat(w.transmission_sum[kPrl]), *tm = Flat(w.transmission_sum[kMet]);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      hm[j] = 1.0 - hm[j];
-      hp[j] = 1.0 - hp[j];
-    });
-    if (e_sum != 0.0) {
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-        transmission[j] = tp[j] * wp + tm[j] * wm;
-        hiding[j] = 1.0 - hiding[j];
-      });
+  const double* effect_powers = nullptr;
+  if (e_sum != 0.0) {
+    if (p_sum == 0.0) {
+      effect_powers = group_powers[kMet];
+    } else if (m_sum == 0.0) {
+      effect_powers = group_powers[kPrl];
     } else {
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { transmission[j] = hiding[j] = 1.0; });
+      const double *dp = Flat(w.density_sum[kPrl]), *dm = Flat(w.density_sum[kMet]);
+      double* density = Flat(w.density);
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { density[j] = dp[j] * wp + dm[j] * wm; });
+      TenToMinusBands(density, Flat(w.hiding), bands, geometries);
+      effect_powers = Flat(w.hiding);
     }
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      rec_t[j] = transmission[j];
-      rec_u[j] = 1.0 - transmission[j];
-    });
   }
-
-  // The top-film constants.
   core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
   core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
+  core::AngleSpectra& rec_t = PredictionLayerTables[kRecordTransmission];
   {
-    // The sums at the own amounts are the underlayer's, summed in the same order.
+    const double *pm = group_powers[kMet], *pp = group_powers[kPrl];
+    double *hm = Flat(rec_hm), *hp = Flat(rec_hp), *hiding = Flat(w.hiding);
+    double *transmission = Flat(rec_t), *one_minus = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
+    const double *tp = Flat(w.transmission_sum[kPrl]), *tm = Flat(w.transmission_sum[kMet]);
+    // The top-film constants (the sums at the own amounts are the underlayer's, summed in the
+    // same order), and the film's, which are not negative.
     const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s1), *k3 = Flat(w.k1);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      Flat(s_top)[j] = 0.85 * s2[j] + 0.15 * s3[j];
-      Flat(k_top)[j] = 0.85 * k2[j] + 0.15 * k3[j];
-    });
+    double *st = Flat(s_top), *kt = Flat(k_top), *s_film = Flat(w.s_film), *k_film = Flat(w.k_film);
+    auto common = [&](int j) ORBANTH_INLINE_LAMBDA {
+      hm[j] = 1.0 - pm[j];
+      hp[j] = 1.0 - pp[j];
+      const double s = 0.85 * s2[j] + 0.15 * s3[j], k = 0.85 * k2[j] + 0.15 * k3[j];
+      st[j] = s;
+      kt[j] = k;
+      s_film[j] = s < 0.0 ? 0.0 : s;
+      k_film[j] = k < 0.0 ? 0.0 : k;
+    };
+    if (e_sum != 0.0) {
+      const double* ep = effect_powers;
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        // The effect powers may be a group's, which common() turns into its hiding.
+        hiding[j] = 1.0 - ep[j];
+        common(j);
+        const double t = tp[j] * wp + tm[j] * wm;
+        transmission[j] = t;
+        one_minus[j] = 1.0 - t;
+      });
+    } else {
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        common(j);
+        hiding[j] = transmission[j] = 1.0;
+        one_minus[j] = 0.0;
+      });
+    }
   }
 
-  // The effect layers and their density-weighted blend.
+  // The effect layers and their density-weighted blend, which is the result until the
+  // flop-control factor.
   core::AngleSpectra& x_m = PredictionLayerTables[kRecordMetallicLayer];
   core::AngleSpectra& x_p = PredictionLayerTables[kRecordPearlLayer];
   core::AngleSpectra& r_e = PredictionLayerTables[kRecordEffectLayer];
   // The mixed layer of a group's listed entries; a list without density falls back on the
-  // amount-weighted mean, one without amount on the underlayer. Each band sums over the
-  // entries in their order.
+  // amount-weighted mean, one without amount on the underlayer, and one entry is its own
+  // layer. Each band sums over the entries in their order.
   auto group_layer = [&](int group_index, double density_weight, core::AngleSpectra& out) ORBANTH_INLINE_LAMBDA {
     const EffectiveGroup& ge = w.groups[group_index];
-    double *ld = Flat(w.by_density), *dd = Flat(w.density), *la = Flat(w.by_amount), *x = Flat(out);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { ld[j] = dd[j] = la[j] = 0.0; });
+    int entries = 0, only = -1;
     double aa = 0.0;
     for (int i = 0; i < ge.list_end; ++i) {
-      if (ge.amount[i] == 0.0) continue;
-      const double amount = ge.amount[i];
-      const double *li = Flat(w.layer[group_index][i]), *di = Flat(w.entry_hiding[group_index][i]);
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-        ld[j] += li[j] * di[j];
-        dd[j] += di[j];
-        la[j] += li[j] * amount;
-      });
-      aa += amount;
+      if (ge.amount[i] != 0.0) ++entries, only = i, aa += ge.amount[i];
     }
     if (aa == 0.0) {
       CopyRegion(w.ru, out, geometries, bands);
       return;
     }
+    if (entries == 1) {
+      CopyRegion(w.layer[group_index][only], out, geometries, bands);
+      return;
+    }
+    double *ld = Flat(w.by_density), *dd = Flat(w.density), *la = Flat(w.by_amount), *x = Flat(out);
+    bool first = true;
+    for (int i = 0; i < ge.list_end; ++i) {
+      if (ge.amount[i] == 0.0) continue;
+      const double amount = ge.amount[i];
+      const double *li = Flat(w.layer[group_index][i]), *pi = Flat(w.entry_powers[group_index][i]);
+      if (first) {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          const double di = 1.0 - pi[j];
+          ld[j] = 0.0 + li[j] * di;
+          dd[j] = 0.0 + di;
+          la[j] = 0.0 + li[j] * amount;
+        });
+        first = false;
+        continue;
+      }
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        const double di = 1.0 - pi[j];
+        ld[j] += li[j] * di;
+        dd[j] += di;
+        la[j] += li[j] * amount;
+      });
+    }
+    const double inv_aa = 1.0 / aa;
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      const double by_amount = la[j] / aa;
+      const double by_amount = la[j] * inv_aa;
       const double by_density = dd[j] != 0.0 ? ld[j] / dd[j] : by_amount;
       x[j] = density_weight * by_density + (1.0 - density_weight) * by_amount;
     });
   };
-  if (p_sum != 0.0)
-    group_layer(kPrl, 0.4, x_p);
-  else
-    CopyRegion(w.ru, x_p, geometries, bands);
-  if (m_sum != 0.0)
-    group_layer(kMet, 1.0, x_m);
-  else
-    CopyRegion(w.ru, x_m, geometries, bands);
+  // The background is read no more: the result may be written.
   if (e_sum != 0.0) {
+    if (p_sum != 0.0)
+      group_layer(kPrl, 0.4, x_p);
+    else
+      CopyRegion(w.ru, x_p, geometries, bands);
+    if (m_sum != 0.0)
+      group_layer(kMet, 1.0, x_m);
+    else
+      CopyRegion(w.ru, x_m, geometries, bands);
     for (int g = 0; g < geometries; ++g) {
       double mm = 0.0, mp = 0.0;
       for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
@@ -380,24 +441,24 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       }
       // Layers that hide nothing leave the underlayer in view.
       if ((mp + mm) != 0.0) {
-        for (int b = 0; b < bands; ++b) r_e[g][b] = (x_p[g][b] * mp + x_m[g][b] * mm) / (mp + mm);
+        const double inv = 1.0 / (mp + mm);
+        for (int b = 0; b < bands; ++b) result[g][b] = r_e[g][b] = (x_p[g][b] * mp + x_m[g][b] * mm) * inv;
       } else {
-        for (int b = 0; b < bands; ++b) r_e[g][b] = w.ru[g][b];
+        for (int b = 0; b < bands; ++b) result[g][b] = r_e[g][b] = w.ru[g][b];
       }
     }
   } else {
-    for (int g = 0; g < geometries; ++g) {
-      for (int b = 0; b < bands; ++b) {
-        result[g][b] = w.ru[g][b];  // R_e, kept in the result until the flop-control factor
-        x_m[g][b] = x_p[g][b] = r_e[g][b] = 0.0;
-      }
-    }
+    double *x = Flat(result), *xm = Flat(x_m), *xp = Flat(x_p), *re = Flat(r_e);
+    const double* ru = Flat(w.ru);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      x[j] = ru[j];  // R_e, kept in the result until the flop-control factor
+      xm[j] = xp[j] = re[j] = 0.0;
+    });
   }
 
   // The flop-control factor. It applies only when a flop-control colorant actually
   // contributed a coefficient, so a fitted coefficient of exactly 0 cannot switch it off.
-  core::AngleSpectra& f = w.flop_factor;
-  EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { Flat(f)[j] = 0.0; });
+  double* f = Flat(w.flop_factor);
   bool contributed = false;
   if (fl_sum != 0.0 && !(flop_needs_effect && e_sum == 0.0)) {
     for (int i = 0; i < gf.count; ++i) {
@@ -406,50 +467,42 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       int level;
       double q;
       if (!FlopLevelSegment(core::FfStepConc[id], fl_sum, &level, &q)) continue;
-      contributed = true;
       const double share = gf.amount[i] / fl_sum;
-      const core::AngleSpectra& v0 = FlopFitCoefficientTable[id][level];
-      const core::AngleSpectra& v1 = FlopFitCoefficientTable[id][level + 1];
-      for (int g = 0; g < geometries; ++g) {
-        for (int b = 0; b < bands; ++b) f[g][b] += (v0[g][b] + q * (v1[g][b] - v0[g][b])) * share;
+      const double* v0 = Flat(FlopFitCoefficientTable[id][level]);
+      const double* v1 = Flat(FlopFitCoefficientTable[id][level + 1]);
+      if (!contributed) {
+        EachBand(geometries, bands,
+                 [&](int j) ORBANTH_INLINE_LAMBDA { f[j] = 0.0 + (v0[j] + q * (v1[j] - v0[j])) * share; });
+      } else {
+        EachBand(geometries, bands,
+                 [&](int j) ORBANTH_INLINE_LAMBDA { f[j] += (v0[j] + q * (v1[j] - v0[j])) * share; });
       }
+      contributed = true;
     }
   }
-  core::AngleSpectra& rec_f = PredictionLayerTables[kRecordFlopFactor];
-  if (contributed) TenToMinusBands(f[0].data(), f[0].data(), bands, geometries);
-  {
-    double *factor = Flat(f), *recorded = Flat(rec_f);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      double v = contributed ? factor[j] : 1.0;  // 10^-0 without a contribution
-      if (v < 0.01) v = 0.01;
-      factor[j] = v;
-      recorded[j] = v;
-    });
-  }
-  if (e_sum != 0.0) CopyRegion(r_e, result, geometries, bands);
+  double* recorded = Flat(PredictionLayerTables[kRecordFlopFactor]);
   if (contributed) {
-    core::AngleSpectra& hiding_power = w.scratch;
-    PowerBands(w.hiding[0].data(), 0.7, hiding_power[0].data(), bands, geometries);
-    for (int g = 0; g < geometries; ++g) {
-      for (int b = 0; b < bands; ++b) result[g][b] *= (f[g][b] - 1.0) * hiding_power[g][b] + 1.0;
-    }
+    TenToMinusBands(f, f, bands, geometries);
+    PowerBands(w.hiding[0].data(), 0.7, w.hiding_power[0].data(), bands, geometries);
+    double* x = Flat(result);
+    const double* hiding_power = Flat(w.hiding_power);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      double v = f[j];
+      if (v < 0.01) v = 0.01;
+      recorded[j] = v;
+      x[j] *= (v - 1.0) * hiding_power[j] + 1.0;
+    });
     for (int g = 2; g <= geometries - 2; ++g) {
       for (int b = 0; b < bands; ++b) {
         if (result[g + 1][b] > result[g][b]) result[g + 1][b] = result[g][b];
       }
     }
+  } else {
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { recorded[j] = 1.0; });  // 10^-0
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  {
-    double *s = Flat(w.s_own), *k = Flat(w.k_own);
-    const double *st = Flat(s_top), *kt = Flat(k_top);
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      s[j] = st[j] < 0.0 ? 0.0 : st[j];
-      k[j] = kt[j] < 0.0 ? 0.0 : kt[j];
-    });
-  }
-  FilmBandsByAmount(w.s_own[0].data(), w.k_own[0].data(), w.transmission[0].data(), result[0].data(), result[0].data(),
+  FilmBandsByAmount(w.s_film[0].data(), w.k_film[0].data(), rec_t[0].data(), result[0].data(), result[0].data(),
                     bands, geometries);
   for (int g = 0; g < geometries; ++g) {
     double k1, k2;
@@ -467,8 +520,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
 
 namespace {
 
+std::atomic<TwoCoatKernelForm> g_band_form{nullptr};
+
 // What one run of the kernel reads and writes, as a reuse scope keeps it: the groups' ids and
-// amounts, the background, the switches, and the result with the layer tables it wrote.
+// amounts, the background, the switches, and the result.
 struct KeptKernelRun {
   std::uint64_t stamp = 0;
   int geometries = 0, bands = 0, curve_mode = 0;
@@ -477,10 +532,9 @@ struct KeptKernelRun {
   std::int32_t ids[4][kGroupEntries] = {};
   double amounts[4][kGroupEntries] = {};
   core::AngleSpectra background{}, result{};
-  core::AngleSpectra tables[kLayerTableCount]{};
 };
-// The last two runs: a layered prediction runs the kernel for its base layer and then for its
-// top layer, and a search that moves a top-layer slot predicts the base layer as before.
+// The last two runs: a search that moves a top-layer slot predicts the base layer as before,
+// and one that moves a base-layer slot comes back to the base it had.
 struct KeptKernelRuns {
   KeptKernelRun runs[2];
   int next = 0;  // the run replaced next
@@ -521,12 +575,18 @@ struct KernelInputs {
 
 }  // namespace
 
+void UseTwoCoatBandForm(TwoCoatKernelForm form) { g_band_form.store(form, std::memory_order_relaxed); }
+
 void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate,
-                      int curve_mode, bool flop_needs_effect) {
+                      int curve_mode, bool flop_needs_effect, bool keep_result) {
   const core::AngleSpectra& rg = PredictionBackground(substrate);
   const std::uint64_t stamp = PredictionReuseStamp();
-  if (stamp == 0) {
-    TwoCoatKernelLanes(formula, result, rg, curve_mode, flop_needs_effect);
+  TwoCoatKernelForm kernel = TwoCoatKernelLanes;
+  if (!BandLaneForms()) {
+    if (const TwoCoatKernelForm band_form = g_band_form.load(std::memory_order_relaxed)) kernel = band_form;
+  }
+  if (stamp == 0 || !keep_result) {
+    kernel(formula, result, rg, curve_mode, flop_needs_effect);
     return;
   }
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
@@ -542,7 +602,6 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
     const KeptKernelRun& run = kept.runs[r];
     if (!inputs.Match(run, stamp)) continue;
     CopyRegion(run.result, result, geometries, bands);
-    for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(run.tables[t], PredictionLayerTables[t], geometries, bands);
     kept.next = 1 - r;
     return;
   }
@@ -550,9 +609,8 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
   KeptKernelRun& run = kept.runs[kept.next];
   run.stamp = 0;
   inputs.Keep(run);
-  TwoCoatKernelLanes(formula, result, rg, curve_mode, flop_needs_effect);
+  kernel(formula, result, rg, curve_mode, flop_needs_effect);
   CopyRegion(result, run.result, geometries, bands);
-  for (int t = 0; t < kLayerTableCount; ++t) CopyRegion(PredictionLayerTables[t], run.tables[t], geometries, bands);
   run.stamp = stamp;
   kept.next = 1 - kept.next;
 }
@@ -561,7 +619,7 @@ void RunTwoCoatKernel(const GroupedFormula& formula, core::AngleSpectra& result,
 
 void ComputeTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                                const core::AngleSpectra& substrate, int curve_mode) {
-  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false);
+  detail::RunTwoCoatKernel(formula, result, substrate, curve_mode, false, false);
 }
 
 thread_local core::AngleSpectra FlopControlSpectra{};

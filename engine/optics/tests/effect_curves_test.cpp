@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/optics/coefficient_curves.h"
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/effect_layer_curves.h"
 #include "engine/optics/level_curves.h"
@@ -147,24 +148,74 @@ TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithR
     for (int i = 0; i < n; ++i)
       worst = std::fmax(worst, std::fabs(fast[i] - reference[i]) / std::fmax(std::fabs(reference[i]), 1e-12));
   };
-  for (int mode = 0; mode < 2; ++mode) {
-    for (double c : concentrations) {
-      Run fast{}, reference{}, kept{};
-      run(c, mode, fast);
-      {
-        const PredictionReuseScope scope;
-        run(c, mode, kept);
-        run(c, mode, kept);  // from what the scope kept
+  // All 31 bands (the curves' whole blocks of lanes) and fewer, whose last band fills the
+  // spare lanes.
+  for (int bands : {31, 13}) {
+    core::MeasureConditions.BandCount = bands;
+    for (int mode = 0; mode < 2; ++mode) {
+      for (double c : concentrations) {
+        Run fast{}, reference{}, kept{};
+        run(c, mode, fast);
+        {
+          const PredictionReuseScope scope;
+          run(c, mode, kept);
+          run(c, mode, kept);  // from what the scope kept
+        }
+        {
+          const detail::reference::ScopedBandKernels use_reference;
+          run(c, mode, reference);
+        }
+        EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c << " bands " << bands;
+        compare(fast.over[0].data(), reference.over[0].data(), 310);
+        compare(fast.w[0].data(), reference.w[0].data(), 310);
+        compare(fast.k[0].data(), reference.k[0].data(), 310);
+        compare(fast.density[0][0].data(), reference.density[0][0].data(), 620);
       }
-      {
-        const detail::reference::ScopedBandKernels use_reference;
-        run(c, mode, reference);
+    }
+  }
+  EXPECT_LE(worst, 1e-12);
+}
+
+// The transmission curves' lane form against the reference kernels' band-by-band form: every
+// concentration range of metallic and pearl (the pearl's density line above its second
+// panel), both backgrounds, panels that differ band by band; with a reuse scope, which keeps
+// the panels' slopes, the same bits as without.
+TEST_F(CurveByModeTest, TransmissionLaneFormAgreesWithTheReferenceAndKeepsItsBitsWithReuse) {
+  for (int category = 0; category < 2; ++category) {
+    core::EffectTables[category].EbConc[kId][0] = 3.0, core::EffectTables[category].EbConc[kId][2] = 8.0;
+    for (int side = 0; side < 2; ++side) {
+      core::AngleSpectra* t = (category == 0 ? MetallicTransmissionTables : PearlTransmissionTables)[side][kId];
+      for (int g = 0; g < 10; ++g) {
+        for (int b = 0; b < 31; ++b) {
+          t[0][g][b] = 0.7 - 0.01 * b + 0.02 * g + 0.05 * side;
+          t[1][g][b] = 0.2 + 0.004 * b + 0.01 * g;
+        }
       }
-      EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c;
-      compare(fast.over[0].data(), reference.over[0].data(), 310);
-      compare(fast.w[0].data(), reference.w[0].data(), 310);
-      compare(fast.k[0].data(), reference.k[0].data(), 310);
-      compare(fast.density[0][0].data(), reference.density[0][0].data(), 620);
+    }
+  }
+  double worst = 0.0;
+  for (int category = 0; category < 2; ++category) {
+    for (int side = 0; side < 2; ++side) {
+      for (double c : {0.0, 1.5, 3.0, 5.0, 8.0, 11.0, 40.0}) {
+        core::Spectrum31 fast[5] = {}, kept[5] = {}, reference[5] = {};
+        for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(fast[g], kId, g, c, category, side);
+        {
+          const PredictionReuseScope scope;
+          for (int repeat = 0; repeat < 2; ++repeat)
+            for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(kept[g], kId, g, c, category, side);
+        }
+        {
+          const detail::reference::ScopedBandKernels use_reference;
+          for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(reference[g], kId, g, c, category, side);
+        }
+        EXPECT_EQ(std::memcmp(fast, kept, sizeof fast), 0) << category << " " << side << " c " << c;
+        for (int g = 0; g < 5; ++g) {
+          for (int b = 0; b < 31; ++b) {
+            const double r = reference[g][b];
+            worst = std::fmax(worst, std::fabs(fast[g][b] - r) / std::fmax(std::fabs(r), 1e-12));
+          }
+        }
+      }
     }
   }
   EXPECT_LE(worst, 1e-12);

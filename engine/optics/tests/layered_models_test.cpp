@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "core/colour/geometry_angles.h"
 #include "engine/optics/effect_layer_curves.h"
@@ -14,6 +16,8 @@
 #include "engine/optics/models/solid_model.h"
 #include "engine/optics/models/three_coat_model.h"
 #include "engine/optics/models/two_coat_model.h"
+#include "engine/optics/optical_tables.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -179,6 +183,92 @@ TEST_F(SlotModelsTest, ThreeCoatVariantWithOneLayerOnly) {
   ComputeSolidReflectance(GroupedFormula{{base_abs, base_abs_amounts, 1}, {}, {}, {base_flop, base_flop_amounts, 1}},
                           expected, substrate);
   ExpectEqualInRange(ThreeCoatSlots(base, substrate), expected);
+}
+
+// Within a reuse scope a base layer predicted as before answers from what the scope kept:
+// every prediction and its layer tables are the full computation's, where a top slot moved,
+// where a base slot moved, and where a formula without a top layer shares a kept base (its own
+// base's tables are the ones left).
+TEST_F(SlotModelsTest, KeptBaseLayersGiveTheFullComputation) {
+  const core::AngleSpectra substrate = testing::Filled(0.4);
+  Slots a;
+  a.Add(kAluminium, 5.0, 0, 1).Add(kBlue, 2.0, 0, 0).Add(kRed, 3.0, 1, 0).Add(kPearlId, 1.0, 1, 2);
+  Slots top_moved = a, base_moved = a, base_only;
+  top_moved.amounts[2] = 3.5;
+  base_moved.amounts[0] = 5.5;
+  base_only.Add(kAluminium, 5.0, 0, 1).Add(kBlue, 2.0, 0, 0);
+  struct Run {
+    core::AngleSpectra result;
+    std::vector<core::AngleSpectra> tables;
+  };
+  auto run = [&](const Slots& s) {
+    const core::AngleSpectra result = MultiLayer(s, substrate);
+    return Run{result, {std::begin(PredictionLayerTables), std::end(PredictionLayerTables)}};
+  };
+  auto same = [](const core::AngleSpectra& x, const core::AngleSpectra& y) {
+    for (int g = 0; g < 5; ++g)
+      if (std::memcmp(x[g].data(), y[g].data(), sizeof(double) * 31) != 0) return false;
+    return true;
+  };
+  const std::vector<const Slots*> order = {&a, &top_moved, &a, &base_only, &top_moved, &base_moved, &a, &base_only};
+  std::vector<Run> full;
+  for (const Slots* s : order) full.push_back(run(*s));
+  const PredictionReuseScope scope;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      const Run got = run(*order[i]);
+      EXPECT_TRUE(same(got.result, full[i].result)) << "pass " << pass << " run " << i;
+      for (int t = 0; t < kLayerTableCount; ++t)
+        EXPECT_TRUE(same(got.tables[t], full[i].tables[t])) << "pass " << pass << " run " << i << " table " << t;
+    }
+  }
+}
+
+// Within a reuse scope a solid base predicted as before answers from what the scope kept:
+// the three-coat predictions, grouped and in slots, are the full computation's where a top
+// entry moved, where a base entry or the white moved and where the substrate changed.
+TEST_F(SlotModelsTest, KeptSolidBasesGiveTheFullComputation) {
+  const core::AngleSpectra substrates[2] = {testing::Filled(0.3), testing::Filled(0.0)};
+  Formula a = ThreeCoat(), top_moved = a, base_moved = a, white_moved = a;
+  top_moved.abs_amounts[4] = 12.0;
+  base_moved.abs_amounts[0] = 3.5;
+  white_moved.flop_amounts[0] = 90.0;
+  Slots sa;
+  sa.Add(kBlue, 3.0, 0, 0).Add(kWhite, 95.0, 0, 3).Add(kRed, 9.0, 1, 0).Add(kAluminium, 4.0, 1, 1);
+  Slots s_top = sa, s_base = sa, s_white = sa;
+  s_top.amounts[2] = 11.0;
+  s_base.amounts[0] = 3.5;
+  s_white.amounts[1] = 90.0;
+  struct Step {
+    const Formula* grouped;
+    const Slots* slots;
+    int substrate;
+  };
+  const Step order[] = {{&a, &sa, 0},          {&top_moved, &s_top, 0}, {&a, &sa, 0},
+                        {&a, &sa, 1},          {&base_moved, &s_base, 0}, {&white_moved, &s_white, 0},
+                        {&top_moved, &s_top, 0}, {&a, &sa, 0}};
+  auto predict = [&](const Step& step, bool slots) {
+    core::AngleSpectra r = testing::Filled(-1.0);
+    if (slots)
+      SimulateSlotsReflectanceThreeCoat(step.slots->ids, step.slots->amounts, step.slots->layers,
+                                        step.slots->classes, r, substrates[step.substrate]);
+    else
+      SimulateThreeCoatReflectance(step.grouped->Groups(), r, substrates[step.substrate], 0);
+    return r;
+  };
+  for (const bool slots : {false, true}) {
+    std::vector<core::AngleSpectra> full;
+    for (const Step& step : order) full.push_back(predict(step, slots));
+    const PredictionReuseScope scope;
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t i = 0; i < std::size(order); ++i) {
+        const core::AngleSpectra got = predict(order[i], slots);
+        EXPECT_EQ(std::memcmp(&got, &full[i], sizeof got), 0) << (slots ? "slots" : "grouped") << " run " << i;
+      }
+    }
+    // The base moved the prediction, so a base answered wrongly would show.
+    EXPECT_NE(std::memcmp(&full[4], &full[0], sizeof full[0]), 0);
+  }
 }
 
 TEST_F(SlotModelsTest, TopAbsorptionOverAnEffectBaseActsAtOneThird) {

@@ -777,6 +777,8 @@ const BandKernelSet& ReferenceBandKernels() {
                                  clones::FilmByAmountKernel,
                                  clones::AmountPowerKernel,
                                  false};
+  static const bool two_coat_form = (UseTwoCoatBandForm(TwoCoatKernelBands), true);
+  (void)two_coat_form;
   return set;
 }
 

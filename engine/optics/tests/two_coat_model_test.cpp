@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <utility>
+#include <vector>
 
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/flop_control_spectra.h"
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/models/two_coat_kernel.h"
+#include "engine/optics/optical_tables.h"
 #include "engine/optics/tests/optics_fixture.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 
 namespace engine {
 namespace {
@@ -275,6 +281,108 @@ TEST_F(TwoCoatTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
         EXPECT_LE(r[g][b], 1.0);
         EXPECT_LE(rd[g][b], r[g][b] + 1e-12) << trial << " g" << g << " b" << b;
       }
+  }
+}
+
+// The kernel's lane form against the band-by-band form it replaced, with the same band
+// kernels: the result and every layer table within a few units in the last place, over
+// formulas that reach each of its branches, at a full and a short band count, under both
+// flop-control rules, in both curve modes and over a substrate and the white calibration one.
+TEST_F(TwoCoatTest, LaneFormOfTheKernelAgreesWithTheBandForm) {
+  ASSERT_TRUE(detail::BandLaneForms());
+  const int flop_only = CoefficientOnlyFlopControl();
+  struct Case {
+    const char* name;
+    Formula f;
+    bool top_coat;
+  };
+  auto formula = [](auto&& fill) {
+    Formula f;
+    fill(f);
+    return f;
+  };
+  const Case cases[] = {
+      {"empty", Formula{}, false},
+      {"absorption only", formula([](Formula& f) {
+         f.abs_ids[0] = kBlue, f.abs_amounts[0] = 4.0, f.abs_ids[1] = kYellow, f.abs_amounts[1] = 12.0;
+       }),
+       false},
+      {"flop factor without effect", formula([&](Formula& f) {
+         f.abs_ids[0] = kRed, f.abs_amounts[0] = 6.0;
+         f.flop_ids[0] = flop_only, f.flop_amounts[0] = 3.0;
+       }),
+       false},
+      {"one metallic", formula([](Formula& f) {
+         f.abs_ids[0] = kBlack, f.abs_amounts[0] = 1.5;
+         f.met_ids[0] = kAluminium, f.met_amounts[0] = 7.0;
+       }),
+       false},
+      {"one pearl with flop control", formula([&](Formula& f) {
+         f.prl_ids[0] = kPearlId, f.prl_amounts[0] = 4.0;
+         f.flop_ids[0] = testing::kWhite, f.flop_amounts[0] = 10.0, f.flop_ids[1] = flop_only, f.flop_amounts[1] = 2.5;
+       }),
+       false},
+      {"two of each effect", formula([](Formula& f) {
+         f.abs_ids[0] = kBlue, f.abs_amounts[0] = 3.0, f.abs_ids[1] = kRed, f.abs_amounts[1] = 1.0;
+         f.met_ids[0] = kAluminium, f.met_amounts[0] = 5.0, f.met_ids[1] = kAluminium + 1, f.met_amounts[1] = 2.0;
+         f.prl_ids[0] = kPearlId, f.prl_amounts[0] = 3.0, f.prl_ids[1] = kPearlId + 1, f.prl_amounts[1] = 6.0;
+         f.flop_ids[0] = kFlop, f.flop_amounts[0] = 4.0;
+       }),
+       false},
+      {"two metallics under the flop factor", formula([](Formula& f) {
+         f.met_ids[0] = kAluminium, f.met_amounts[0] = 5.0, f.met_ids[1] = kAluminium + 1, f.met_amounts[1] = 2.0;
+         f.flop_ids[0] = kFlop, f.flop_amounts[0] = 3.0;
+       }),
+       false},
+      // An empty entry ends a group's layer list: the entries after it add density alone.
+      {"gaps and zero amounts", formula([](Formula& f) {
+         f.abs_ids[0] = kBlue, f.abs_ids[1] = kRed, f.abs_amounts[1] = 3.0;
+         f.met_ids[0] = kAluminium, f.met_amounts[0] = 4.0, f.met_ids[2] = kAluminium + 1, f.met_amounts[2] = 3.0;
+         f.prl_ids[1] = kPearlId, f.prl_amounts[1] = 5.0;
+       }),
+       false},
+      {"a top-coat flop-control colorant", formula([](Formula& f) {
+         f.abs_ids[0] = kYellow, f.abs_amounts[0] = 2.0;
+         f.met_ids[0] = kAluminium, f.met_amounts[0] = 6.0, f.prl_ids[0] = kPearlId, f.prl_amounts[0] = 2.0;
+         f.flop_ids[0] = testing::kWhite, f.flop_amounts[0] = 5.0, f.flop_ids[1] = kFlop, f.flop_amounts[1] = 3.0;
+       }),
+       true},
+  };
+  const core::AngleSpectra substrates[] = {testing::Filled(0.0), testing::Filled(0.3)};
+  auto worst = [](const core::AngleSpectra& a, const core::AngleSpectra& b, int bands) {
+    double w = 0.0;
+    for (int g = 0; g < 5; ++g) {
+      for (int i = 0; i < bands; ++i) {
+        if (std::isnan(a[g][i]) != std::isnan(b[g][i])) return HUGE_VAL;
+        if (a[g][i] != b[g][i]) w = std::max(w, std::fabs(a[g][i] - b[g][i]) / std::max(std::fabs(b[g][i]), 1e-12));
+      }
+    }
+    return w;
+  };
+  for (const int bands : {31, 16}) {
+    core::MeasureConditions.BandCount = bands;
+    for (const Case& c : cases) {
+      core::FfLayerRole[kFlop] = c.top_coat ? 2 : 1;
+      for (const bool flop_needs_effect : {false, true}) {
+        for (const int mode : {0, 1}) {
+          for (const core::AngleSpectra& substrate : substrates) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", " << bands << " bands, rule " << flop_needs_effect
+                                              << ", mode " << mode << ", substrate " << substrate[0][0]);
+            core::AngleSpectra band_form = testing::Filled(-1.0), lane_form = testing::Filled(-1.0);
+            detail::reference::TwoCoatKernelBands(c.f.Groups(), band_form, detail::PredictionBackground(substrate),
+                                                  mode, flop_needs_effect);
+            std::vector<core::AngleSpectra> tables(std::begin(PredictionLayerTables), std::end(PredictionLayerTables));
+            detail::RunTwoCoatKernel(c.f.Groups(), lane_form, substrate, mode, flop_needs_effect, false);
+            EXPECT_LE(worst(lane_form, band_form, bands), 1e-13);
+            for (int t = 0; t < kLayerTableCount; ++t)
+              EXPECT_LE(worst(PredictionLayerTables[t], tables[t], bands), 1e-13) << "table " << t;
+            // Bands beyond the count stay as they were.
+            for (int g = 0; g < 5; ++g)
+              for (int b = bands; b < 31; ++b) ASSERT_EQ(lane_form[g][b], -1.0) << g << "," << b;
+          }
+        }
+      }
+    }
   }
 }
 

@@ -1,4 +1,5 @@
-// The minimum-amount rule around a search and the appearance weights of the score.
+// The minimum-amount rule around a search, the appearance weights of the score and its colour
+// term.
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,12 @@
 #include <cstring>
 #include <vector>
 
+#include "core/data/settings_block.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optimise/amount_search_support.h"
 
 namespace engine {
@@ -213,6 +219,64 @@ TEST(AppearanceWeightsTest, ByTextureKindPrioritiesAndTrialIndex) {
     EXPECT_DOUBLE_EQ(w.texture, c.expected.texture);
     EXPECT_DOUBLE_EQ(w.multiplier, c.expected.multiplier);
   }
+}
+
+// Fixed reflectances whatever the kernels in place, so that only the score's own forms differ.
+class FixedPredictor final : public FormulaPredictor {
+ public:
+  explicit FixedPredictor(const core::AngleSpectra& r) : r_(r) {}
+  void Reflectance(const core::AngleSpectra&, core::AngleSpectra& out) const override { out = r_; }
+  void ImageBands(ImageBandValues&, const double*) const override {}
+  void Texture(core::TextureValues&, const double*) const override {}
+
+ private:
+  const core::AngleSpectra& r_;
+};
+
+// The program's form of the colour term (every geometry's L*a*b* at once) gives the reference
+// kernels' colour differences to the bit: five geometries and ten (more than one block of
+// lanes), with and without shifted target colours.
+TEST(ScoreColourTermTest, ProgramFormGivesTheReferenceColourDifferences) {
+  core::SettingsBlock = core::SettingsRecord{};
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  for (auto* range : {core::SettingsBlock.WavelengthRange, core::SettingsBlock.DataWavelengthRange})
+    range[0] = 400, range[1] = 700, range[2] = 10;
+  core::CurrentWork = 0;
+  core::TextureKind = 0;
+  core::WorkRecord& job = core::WorkTable[0];
+  job = core::WorkRecord{};
+  core::AngleSpectra prediction{};
+  for (int g = 0; g < 10; ++g) {
+    for (int b = 0; b < 31; ++b) {
+      job.TargetSpectra[g][b] = 0.05 + 0.02 * b * (1.0 + 0.1 * g);
+      prediction[g][b] = job.TargetSpectra[g][b] * (0.9 + 0.03 * g) + 0.004 * (b % 5);
+    }
+  }
+  const FixedPredictor predictor(prediction);
+  for (int geometries : {5, 10}) {
+    for (double shift : {0.0, 1.5}) {
+      core::MeasureConditions = core::MeasureConditionsRecord{};
+      core::MeasureConditions.GeometryCount = geometries;
+      core::MeasureConditions.BandCount = 31;
+      job.Tolerance.OffsetL[1] = shift;
+      AmountScore fast, reference;
+      {
+        const PredictionReuseScope scope;  // the prepared target
+        ScoreFormula(predictor, PrepareSearchTarget(0), AppearanceWeights{}, kScoreAll, &fast);
+      }
+      {
+        const detail::reference::ScopedBandKernels use_reference;
+        const PredictionReuseScope scope;
+        ScoreFormula(predictor, PrepareSearchTarget(0), AppearanceWeights{}, kScoreAll, &reference);
+      }
+      SCOPED_TRACE(geometries * 10 + static_cast<int>(shift));
+      EXPECT_EQ(std::memcmp(fast.delta_e, reference.delta_e, sizeof fast.delta_e), 0);
+      EXPECT_GT(fast.delta_e[geometries - 1], 0.0);
+      EXPECT_NEAR(fast.score, reference.score, 1e-12 * reference.score);
+    }
+  }
+  job = core::WorkRecord{};
+  core::MeasureConditions = core::MeasureConditionsRecord{};
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 
 namespace engine {
 namespace {
@@ -106,6 +107,30 @@ TEST_F(FormulaObjectivesTest, PreparedTargetGivesTheSameObjective) {
       EXPECT_GT(plain, 0.0);
     }
   }
+}
+
+// The program's lane form of the log-spectral terms against the reference kernels' form:
+// bands above, at and below the log floor (0, negative, tiny), plain and prepared targets.
+TEST_F(FormulaObjectivesTest, LaneFormAgreesWithTheReferenceAtTheLogFloor) {
+  target[1][3] = 0.0;
+  target[4][30] = 1e-9;
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) prediction[g][b] = target[g][b] * (1.0 + 0.017 * (g + 1)) - 0.0004 * b;
+  prediction[0][2] = 0.0, prediction[2][7] = -0.3, prediction[3][30] = 2e-7, prediction[4][0] = 1e-6;
+  auto both = [&](double* values) {
+    FormulaObjectiveTarget prepared;
+    PrepareFormulaObjectiveTarget(target, prepared);
+    double d1[10] = {1, 2, 3, 4, 5}, d2[10] = {1, 2, 3, 4, 5};
+    values[0] = FormulaObjective(d1, target, prediction);
+    values[1] = FormulaObjective(d2, target, prepared, prediction);
+  };
+  double fast[2], reference[2];
+  both(fast);
+  {
+    const detail::reference::ScopedBandKernels use_reference;
+    both(reference);
+  }
+  for (int k = 0; k < 2; ++k) EXPECT_NEAR(fast[k], reference[k], 1e-12 * reference[k]) << k;
 }
 
 TEST_F(FormulaObjectivesTest, CriterionObjective) {

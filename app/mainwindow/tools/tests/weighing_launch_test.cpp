@@ -13,6 +13,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/store/trial_fields.h"
 #include "gui/weighing/weighing_dialog.h"
 #include "platform/ui/styles.h"
@@ -103,6 +104,76 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
       EXPECT_NEAR(lines[i].second, c.lines[i].second, 1e-9) << i;
       EXPECT_EQ(seen_.components[i].layer, c.job_layer) << i;
     }
+  }
+}
+
+// A paint line without a clear material lists no line for the rest of the coat; the colourist
+// makes it up off the scale, so the rest keeps its share: the colorants come back as they would
+// beside a weighed clear line, not as the coat's whole.
+TEST_F(TabletWeighingTest, WithoutAClearMaterialTheRestKeepsItsShare) {
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  for (bool clear : {true, false}) {
+    SCOPED_TRACE(clear ? "with a clear material" : "without one");
+    core::FfLayerRole[4] = clear ? 3 : 0;
+    h.TrialKind = 2;
+    Trial(h, {{0, 10.0}, {1, 20.0}});  // 20 g and 40 g of 200 g
+    answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+      seen_ = core::WeighingJob;
+      core::WeighingJob.components[0].weighed = 21.0;
+      core::WeighingJob.components[1].weighed = 40.0;
+      if (clear) core::WeighingJob.components[2].weighed = 140.0;
+      return platform::ui::IDOK;
+    });
+    ASSERT_TRUE(LaunchWeighing(kStandardWeighing, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+    ASSERT_EQ(Lines().size(), clear ? 3u : 2u);
+    EXPECT_NEAR(h.Formula.Amounts[0], 21.0 / 201.0 * 100.0, 1e-9);
+    EXPECT_NEAR(h.Formula.Amounts[1], 40.0 / 201.0 * 100.0, 1e-9);
+    EXPECT_EQ(h.ExtraIds[0], clear ? 4 : -1);
+    const double* totals = core::TrialLayerTotals(h, 0, 0);
+    EXPECT_NEAR(totals[2], 201.0, 1e-9);  // what is in the can
+    EXPECT_NEAR(totals[1], 140.0, 1e-9);  // of which the other materials
+  }
+}
+
+// A multi-layer formula weighed coat by coat in the standard window keeps each coat's totals
+// where its formula panel and Re-Input read them: the first of two coats in the side doubles, the
+// second and a single coat in the step doubles. The tablet keeps its one total in the step doubles.
+TEST_F(TabletWeighingTest, AMultiLayerFormulasCoatKeepsItsTotalsWhereTheyAreRead) {
+  struct Case {
+    const char* name;
+    bool tablet, two_coats;
+    int layer;
+    bool side;  // the weighed totals in the side doubles, else in the step doubles
+  };
+  const Case cases[] = {{"second of two coats", false, true, 1, false},
+                        {"first of two coats", false, true, 0, true},
+                        {"a single coat", false, false, 0, false},
+                        {"the tablet, first of two coats", true, true, 0, false}};
+  core::WorkTable[kWork].CoatType = 109;
+  core::CurrentHistoryStep = 1;
+  core::HistoryRecord& h = core::HistoryTable[1];
+  int listed = 0;  // each line weighs a gram over its target
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&listed] {
+    listed = 0;
+    for (auto& c : core::WeighingJob.components)
+      if (c.colorant != -1) c.weighed = c.target_weight + 1.0, ++listed;
+    return platform::ui::IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    h.TrialKind = 2;
+    std::fill(std::begin(h.ExtraIds), std::end(h.ExtraIds), std::int16_t{-1});
+    for (int s = 0; s < core::kSlotCount; ++s) h.Slots.Ids[s] = -1;
+    h.Slots.Ids[0] = 20, h.Slots.Layers[0] = 0, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 50.0;
+    h.Slots.Ids[1] = 21, h.Slots.Layers[1] = c.two_coats ? 1 : 0, h.Slots.Classes[1] = 0, h.Slots.Amounts[1] = 10.0;
+    for (int k = 0; k < 3; ++k) h.SideDoubles[k] = h.StepDoubles[k] = -7.0;
+    ASSERT_TRUE(LaunchWeighing(c.tablet ? kTabletWeighing : kStandardWeighing, c.layer,
+                               {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+    const double* weighed = c.side ? h.SideDoubles : h.StepDoubles;
+    const double* other = c.side ? h.StepDoubles : h.SideDoubles;
+    EXPECT_NEAR(weighed[2], 200.0 + listed, 1e-9);  // the coat made up to its 200 g
+    EXPECT_EQ(other[2], -7.0);
   }
 }
 
