@@ -66,10 +66,12 @@ inline double Compress(double value, double top) {
 
 namespace {
 
-// What a reuse scope keeps of the absorption (selector 0) and flop-control (1) colorants: the
-// level set with its top position, and each geometry's lanes.
+// What a thread keeps of the absorption (selector 0) and flop-control (1) colorants' levels:
+// the level set with its top position and the levels' logarithms, formed again only where the
+// stored levels changed, so that a plan takes one logarithm (its amount's).
 struct KeptLevels {
-  std::uint64_t stamp = 0;
+  bool formed = false;
+  std::uint64_t bits[3] = {};
   LevelSet levels;
   detail::LogPosition top;
   double log_l0 = 0, log_l1 = 0;
@@ -102,11 +104,6 @@ struct KeptCurves {
 };
 
 KeptCurves& Kept() { return detail::ThreadWorkArea<KeptCurves>(); }
-
-LevelSet LevelsOf(int colorant, int selector) {
-  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
-  return detail::MakeLevelSet(l[0], l[1], l[2]);
-}
 
 double TopLevel(const LevelSet& levels) {
   double top = levels.L0;
@@ -255,23 +252,27 @@ detail::ColorantCurvePlan detail::PlanColorantCurves(int colorant, double c, int
   plan.colorant = colorant;
   plan.selector = selector;
   plan.quarter = quarter;
-  if (const std::uint64_t stamp = PredictionReuseStamp(); stamp != 0) {
-    KeptLevels& kept = Kept().levels[selector][colorant];
-    if (kept.stamp != stamp) {
-      kept.levels = LevelsOf(colorant, selector);
-      kept.top = detail::MakeLogPosition(kept.levels, TopLevel(kept.levels));
-      kept.log_l0 = std::log(kept.levels.L0);
-      kept.log_l1 = std::log(kept.levels.L1);
-      kept.stamp = stamp;
-    }
-    plan.levels = kept.levels;
-    plan.top = kept.top;
-    plan.at = MakeLogPosition(kept.levels, c, kept.log_l0, kept.log_l1);
+  const double* l = selector == 0 ? core::ClLevelConc[colorant] : core::FfLevelConc[colorant];
+  if (PredictionReuseStamp() == 0 && !BandLaneForms()) {
+    // The reference kernels' form, every logarithm taken again.
+    plan.levels = MakeLevelSet(l[0], l[1], l[2]);
+    plan.at = MakeLogPosition(plan.levels, c);
+    plan.top = MakeLogPosition(plan.levels, TopLevel(plan.levels));
     return plan;
   }
-  plan.levels = LevelsOf(colorant, selector);
-  plan.at = MakeLogPosition(plan.levels, c);
-  plan.top = MakeLogPosition(plan.levels, TopLevel(plan.levels));
+  const std::uint64_t bits[3] = {BitsOf(l[0]), BitsOf(l[1]), BitsOf(l[2])};
+  KeptLevels& kept = Kept().levels[selector][colorant];
+  if (!kept.formed || kept.bits[0] != bits[0] || kept.bits[1] != bits[1] || kept.bits[2] != bits[2]) {
+    kept.levels = detail::MakeLevelSet(l[0], l[1], l[2]);
+    kept.top = detail::MakeLogPosition(kept.levels, TopLevel(kept.levels));
+    kept.log_l0 = std::log(kept.levels.L0);
+    kept.log_l1 = std::log(kept.levels.L1);
+    std::memcpy(kept.bits, bits, sizeof bits);
+    kept.formed = true;
+  }
+  plan.levels = kept.levels;
+  plan.top = kept.top;
+  plan.at = MakeLogPosition(kept.levels, c, kept.log_l0, kept.log_l1);
   return plan;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/optics/band_kernels.h"
+#include "engine/optics/concentration_curves.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/prediction_reuse.h"
 #include "engine/optics/tests/level_patterns.h"
@@ -219,6 +220,43 @@ std::vector<core::AngleSpectra> Predict(const std::vector<testing::Formula>& for
     run();
   }
   return out;
+}
+
+// A colorant's curves follow its stored levels when they change between predictions: each
+// pattern of levels, asked for after another, agrees with the reference kernels, which read
+// the levels afresh, inside a reuse scope and outside one.
+TEST(KernelAgreementTest, ColorantCurvesFollowChangedLevels) {
+  testing::BuildKnownState();
+  const int id = testing::kBlue;
+  const double stored[3] = {core::ClLevelConc[id][0], core::ClLevelConc[id][1], core::ClLevelConc[id][2]};
+  const double patterns[][3] = {{2.0, 5.0, 10.0}, {2.0, 5.0, 0.0}, {4.0, 0.0, 0.0}, {2.0, 5.0, 10.0}, {3.0, 6.0, 12.0}};
+  const double concentration = 7.0;
+  const int bands = OpticsBandCount();
+  core::Spectrum31 previous_sx{};
+  for (const auto& levels : patterns) {
+    for (int l = 0; l < 3; ++l) core::ClLevelConc[id][l] = levels[l];
+    core::Spectrum31 ref_sx{}, ref_kx{};
+    {
+      const ScopedBandKernels use_reference;
+      ColorantCurvesAtConcentration(ref_sx, ref_kx, id, 1, concentration, 0);
+    }
+    for (bool scoped : {false, true}) {
+      core::Spectrum31 sx{}, kx{};
+      if (scoped) {
+        const PredictionReuseScope scope;
+        ColorantCurvesAtConcentration(sx, kx, id, 1, concentration, 0);
+      } else {
+        ColorantCurvesAtConcentration(sx, kx, id, 1, concentration, 0);
+      }
+      Worst worst{1e-12};
+      for (int b = 0; b < bands; ++b) worst.Add(sx[b], ref_sx[b]), worst.Add(kx[b], ref_kx[b]);
+      EXPECT_LE(worst.value, kTolerance) << levels[0] << " " << levels[1] << " " << levels[2] << " scoped " << scoped;
+    }
+    // Each pattern gives curves of its own, so stale levels could not pass.
+    EXPECT_NE(std::memcmp(&ref_sx, &previous_sx, sizeof ref_sx), 0) << levels[0] << " " << levels[1];
+    previous_sx = ref_sx;
+  }
+  for (int l = 0; l < 3; ++l) core::ClLevelConc[id][l] = stored[l];
 }
 
 TEST(KernelAgreementTest, PredictionsOfEveryCoatTypeAgreeWithTheReferenceAndRepeat) {
