@@ -109,8 +109,14 @@ inline double ShareWeight(double part, double whole) {
   return std::pow(part / whole, 0.1);
 }
 
-// The 1.2-norm of a group's amounts (empty entries have amount 0).
+// The 1.2-norm of a group's amounts (empty entries have amount 0). One positive amount is its
+// own norm: the power and its root would give it back within a few units of the last place.
 inline double GroupNorm(const EffectiveGroup& g) {
+  double only = 0.0;
+  int entries = 0;
+  for (int i = 0; i < g.count; ++i)
+    if (g.amount[i] != 0.0) only = g.amount[i], ++entries;
+  if (entries == 1 && only > 0.0) return only;
   double n = 0.0;
   for (int i = 0; i < g.count; ++i)
     if (g.amount[i] != 0.0) n += std::pow(g.amount[i], 1.2);

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "engine/optics/km_primitives.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optics/tests/optics_fixture.h"
 
 namespace engine {
@@ -194,6 +195,37 @@ TEST_F(SolidTest, ReflectanceStaysPhysicalAndMoreBlackNeverBrightens) {
           EXPECT_LE(rd[g][b], r[g][b] + 1e-12);
         }
     }
+  }
+}
+
+TEST_F(SolidTest, OpaqueLanesAgreeWithTheReferenceFromTintsToDarkSolids) {
+  // Band 3: standard substrates that cannot be told apart place the film half way.
+  for (int g = 0; g < 10; ++g) core::StdSubstrateSpectraB[g][3] = core::StdSubstrateSpectraW[g][3];
+  struct Case {
+    double blue, black, white, substrate;
+  };
+  const Case cases[] = {
+      {5.0, 0.0, 95.0, 0.35},  // light tint
+      {20.0, 5.0, 10.0, 0.9},  // dark, substrate beyond the white reading
+      {0.0, 100.0, 0.0, 0.2},  // black alone: the highest K/S
+      {0.0, 99.0, 1.0, 0.0},   // near-black over the white substrate
+  };
+  for (const Case& c : cases) {
+    Formula f = Tint(c.blue, c.white);
+    f.abs_ids[1] = kBlack, f.abs_amounts[1] = c.black;
+    const core::AngleSpectra substrate = testing::Filled(c.substrate);
+    core::AngleSpectra reference;
+    {
+      const detail::reference::ScopedBandKernels use_reference;
+      reference = Predict(f, substrate);
+    }
+    const core::AngleSpectra lanes = Predict(f, substrate);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) {
+        ASSERT_TRUE(std::isfinite(lanes[g][b])) << c.black << " " << g << " " << b;
+        EXPECT_LE(std::abs(lanes[g][b] - reference[g][b]), 1e-10 * std::abs(reference[g][b]))
+            << "black " << c.black << " geometry " << g << " band " << b;
+      }
   }
 }
 
