@@ -7,7 +7,9 @@
 
 #include "engine/optics/curve_by_mode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -251,26 +253,24 @@ SpanFactors SpanFactorsOf(const PanelSet& s) {
     for (int b = 0; b < bands; ++b) out[b] = lanes[b];
 }
 
-// Blocks of lanes of readings, one block per substrate and geometry: the panels loaded, each
-// lane's shape, its first panel nudged and the power law's log ratio, and the curve's values.
+// One block of lanes of readings over one substrate at one geometry: the panels loaded, each
+// lane's shape, its first panel nudged and the power law's ratio and its log.
 struct ShapeLanes {
-  static constexpr int kBlocks = 2 * kMaxGeometries, kCount = kBlocks * detail::kLanes;
+  static constexpr int kCount = detail::kLanes;
   alignas(64) double y0[kCount], y1[kCount], y2[kCount], y3[kCount];
-  alignas(64) double ratio[kCount], log_ratio[kCount], scaled[kCount], out[kCount];
+  alignas(64) double ratio[kCount], log_ratio[kCount];
   Shape shape[kCount];
 };
-// Block k from the clear panel and the colorant's three panels over one substrate at
-// `geometry`; the log ratios are formed for all blocks at once.
+// The block from the clear panel and the colorant's three panels at `geometry`.
 [[gnu::always_inline]] inline void ClassifyBlock(const PanelSet& s, int geometry, const double* const y[4], int bands,
-                                                 ShapeLanes& l, int k) {
-  const int o = k * detail::kLanes;
-  LoadLanes(y[0], bands, l.y0 + o);
-  LoadLanes(y[1], bands, l.y1 + o);
-  LoadLanes(y[2], bands, l.y2 + o);
-  LoadLanes(y[3], bands, l.y3 + o);
+                                                 ShapeLanes& l) {
+  LoadLanes(y[0], bands, l.y0);
+  LoadLanes(y[1], bands, l.y1);
+  LoadLanes(y[2], bands, l.y2);
+  LoadLanes(y[3], bands, l.y3);
   const bool forced_c = geometry == 1;
   const bool nudge = !s.second_set;
-  for (int b = o; b < o + detail::kLanes; ++b) {
+  for (int b = 0; b < detail::kLanes; ++b) {
     const BandShape band = ClassifyBand(l.y0[b], l.y1[b], l.y2[b], forced_c, nudge);
     l.shape[b] = band.shape, l.y1[b] = band.y1, l.ratio[b] = band.ratio;
   }
@@ -281,11 +281,10 @@ struct ShapeLanes {
 }
 
 // One block's readings: the clear panel and the colorant's three panels over one substrate at
-// one geometry, and where its curve goes.
+// one geometry.
 struct BlockPanels {
   const double* y[4];
   int geometry;
-  double* out;
 };
 
 // FormPanelShapes over one whole block of lanes (the bands beyond `bands` repeat the last
@@ -300,7 +299,7 @@ void FormPanelShapeLanes(const PanelSet& set, int geometry, const double* y0_in,
   const PanelSet s = set;  // a copy that no store reaches
   ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
   const double* const y[4] = {y0_in, y1_in, y2_in, y3_in};
-  ClassifyBlock(s, geometry, y, bands, l, 0);
+  ClassifyBlock(s, geometry, y, bands, l);
   detail::LogLanes(l.ratio, l.log_ratio, n);
   const SpanFactors f = SpanFactorsOf(s);
   for (int b = 0; b < n; ++b) out.shape[b] = l.shape[b];
@@ -399,36 +398,6 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
   StoreBands(out, bands, out_bands);
 }
 
-// FormPanelShapeLanes and PanelCurveFromShapeLanes in one pass at a concentration up to c2,
-// for `count` blocks at once: only the terms of the concentration's range are formed, and
-// none is stored. The same values to the bit.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-void PanelCurveLanes(const PanelSet& set, double c, const BlockPanels* blocks, int count, int bands) {
-  if (count <= 0) return;
-  const PanelSet s = set;  // a copy that no store reaches
-  ShapeLanes& l = detail::ThreadWorkArea<ShapeLanes>();
-  for (int k = 0; k < count; ++k) ClassifyBlock(s, blocks[k].geometry, blocks[k].y, bands, l, k);
-  const int n = count * detail::kLanes;
-  detail::LogLanes(l.ratio, l.log_ratio, n);
-  const SpanFactors f = SpanFactorsOf(s);
-  const double c0 = s.c0, c1 = s.c1;
-  double* __restrict out = l.out;
-  if (c <= c0) {
-    for (int b = 0; b < n; ++b) out[b] = LowerRange(LaneTermsAt(s, f, l, b), c, l.y0[b]);
-  } else if (c <= c1) {
-    double* __restrict scaled = l.scaled;
-    for (int b = 0; b < n; ++b) scaled[b] = l.log_ratio[b] * s.kappa;
-    detail::ExpLanes(scaled, scaled, n);
-    for (int b = 0; b < n; ++b)
-      out[b] = MiddleRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c0, c1, l.y0[b], scaled[b]);
-  } else {
-    for (int b = 0; b < n; ++b) out[b] = UpperRange(LaneTermsAt(s, f, l, b), l.shape[b], c, c1, l.y2[b]);
-  }
-  for (int k = 0; k < count; ++k) StoreBands(out + k * detail::kLanes, bands, blocks[k].out);
-}
-
 // The curve from shapes of the form in place.
 void CurveFromShapes(bool lanes, const PanelSet& s, const PanelShapes& shapes, double c, const double* y0,
                      const double* y2, const double* y3, double* out, int bands) {
@@ -500,6 +469,23 @@ void OverBackgroundLanes(const double* over_w, const double* over_k, const doubl
   MixOverBackground(over_w, over_k, background, gw, gb, second, white, black, out, bands);
 }
 
+// OverBackgroundLanes at every geometry in one pass: with every band in use the geometries'
+// bands lie end to end, one run of lanes.
+void OverBackgroundAllLanes(const core::AngleSpectra& over_w, const core::AngleSpectra& over_k,
+                            const core::AngleSpectra& background, const core::AngleSpectra& gw,
+                            const core::AngleSpectra& gb, bool second, core::AngleSpectra& white,
+                            core::AngleSpectra& black, core::AngleSpectra& out, int geometries, int bands) {
+  static_assert(sizeof(core::AngleSpectra) == sizeof(double) * kMaxGeometries * kMaxBands);
+  if (bands == kMaxBands) {
+    OverBackgroundLanes(over_w[0].data(), over_k[0].data(), background[0].data(), gw[0].data(), gb[0].data(), second,
+                        white[0].data(), black[0].data(), out[0].data(), geometries * kMaxBands);
+    return;
+  }
+  for (int g = 0; g < geometries; ++g)
+    OverBackgroundLanes(over_w[g].data(), over_k[g].data(), background[g].data(), gw[g].data(), gb[g].data(), second,
+                        white[g].data(), black[g].data(), out[g].data(), bands);
+}
+
 // What a reuse scope keeps of the effect colorants: the panel set of each category, mode and
 // colorant, and the shapes over black and white of each geometry.
 struct KeptPanels {
@@ -521,6 +507,32 @@ struct LastPanelSets {
     PanelSet set;
   };
   Entry entries[2][2][core::kColorantSlots];
+};
+
+// Without a reuse scope, the shapes the last few categories, modes and colorants formed at
+// every geometry over black and white, with the readings and set they were formed from; a few
+// entries, taken in turn, so that a thread keeps little whatever colorants it meets.
+struct LastPanelShapes {
+  struct Entry {
+    int key = -1;  // category, mode and colorant
+    int geometries = 0, bands = 0;
+    PanelSet set;
+    double panels[kMaxGeometries][2][4][kMaxBands];
+    PanelShapes shapes[kMaxGeometries][2];
+  };
+  static constexpr int kEntries = 8;
+  Entry& At(int category, int mode, int colorant) {
+    const int key = (category * 2 + mode) * core::kColorantSlots + colorant;
+    for (auto& e : entries)
+      if (e && e->key == key) return *e;
+    std::unique_ptr<Entry>& e = entries[next];
+    next = (next + 1) % kEntries;
+    if (!e) e = std::make_unique<Entry>();
+    e->key = key, e->geometries = 0;
+    return *e;
+  }
+  std::unique_ptr<Entry> entries[kEntries];
+  int next = 0;
 };
 
 }  // namespace
@@ -587,22 +599,39 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     const core::AngleSpectra* levels = side == 0 ? panel_b : panel_w;
     const core::AngleSpectra& clear =
         side == 0 ? ConditionedReferencePanelSpectraB() : ConditionedReferencePanelSpectraW();
-    return {{clear[g].data(), levels[0][g].data(), levels[1][g].data(), levels[2][g].data()}, g, nullptr};
+    return {{clear[g].data(), levels[0][g].data(), levels[1][g].data(), levels[2][g].data()}, g};
   };
-  if (!kept && lanes && c <= s.c2) {
-    // Every geometry over both substrates through the lanes at once.
+  if (!kept && lanes) {
+    // The shapes hang on the panels and the set alone, never on c: those formed last from the
+    // same readings serve again, checked against a copy of the readings they came from.
+    LastPanelShapes::Entry& e = detail::ThreadWorkArea<LastPanelShapes>().At(category, mode, colorant);
+    const bool same_set = e.geometries > 0 && std::memcmp(&e.set, &s, offsetof(PanelSet, kappa)) == 0 &&
+                          std::memcmp(e.set.hermite, s.hermite, sizeof s.hermite) == 0 &&
+                          e.set.second_set == s.second_set && e.bands == bands;
     core::AngleSpectra own_w, own_k;
-    BlockPanels blocks[ShapeLanes::kBlocks];
     for (int g = 0; g < geometries; ++g) {
-      blocks[2 * g] = panels(g, 0), blocks[2 * g].out = own_k[g].data();
-      blocks[2 * g + 1] = panels(g, 1), blocks[2 * g + 1].out = own_w[g].data();
+      const BlockPanels sides[2] = {panels(g, 0), panels(g, 1)};
+      bool same = same_set && g < e.geometries;
+      for (int side = 0; side < 2 && same; ++side)
+        for (int p = 0; p < 4 && same; ++p)
+          same = std::memcmp(e.panels[g][side][p], sides[side].y[p], sizeof(double) * bands) == 0;
+      if (!same) {
+        for (int side = 0; side < 2; ++side) {
+          for (int p = 0; p < 4; ++p) std::memcpy(e.panels[g][side][p], sides[side].y[p], sizeof(double) * bands);
+          const double* const* y = sides[side].y;
+          FormPanelShapeLanes(s, g, y[0], y[1], y[2], y[3], e.shapes[g][side], bands);
+        }
+      }
+      PanelCurveFromShapeLanes(s, e.shapes[g][0], c, own_k[g].data(), bands);
+      PanelCurveFromShapeLanes(s, e.shapes[g][1], c, own_w[g].data(), bands);
     }
-    PanelCurveLanes(s, c, blocks, 2 * geometries, bands);
-    for (int g = 0; g < geometries; ++g)
-      OverBackgroundLanes(own_w[g].data(), own_k[g].data(), background[g].data(), gw[g].data(), gb[g].data(), second,
-                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
+    e.set = s, e.bands = bands;
+    e.geometries = same_set ? std::max(e.geometries, geometries) : geometries;
+    OverBackgroundAllLanes(own_w, own_k, background, gw, gb, second, over_white, over_black, over_background,
+                           geometries, bands);
     return;
   }
+  core::AngleSpectra kept_w, kept_k;  // the lane form's curves, mixed over the background at once
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
     const BlockPanels black = panels(g, 0), white = panels(g, 1);
@@ -623,13 +652,17 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
       PanelCurve(lanes, s, g, c, k[0], k[1], k[2], k[3], over_k, bands);
       PanelCurve(lanes, s, g, c, w[0], w[1], w[2], w[3], over_w, bands);
     }
-    if (lanes)
-      OverBackgroundLanes(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second,
-                          over_white[g].data(), over_black[g].data(), over_background[g].data(), bands);
-    else
+    if (lanes) {
+      std::memcpy(kept_w[g].data(), over_w, sizeof(double) * bands);
+      std::memcpy(kept_k[g].data(), over_k, sizeof(double) * bands);
+    } else {
       OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
                      over_black[g].data(), over_background[g].data(), bands);
+    }
   }
+  if (lanes)
+    OverBackgroundAllLanes(kept_w, kept_k, background, gw, gb, second, over_white, over_black, over_background,
+                           geometries, bands);
 }
 
 void CompressCurvePair(core::Spectrum31& first, core::Spectrum31& second, int selector) {

@@ -176,6 +176,60 @@ TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithR
   EXPECT_LE(worst, 1e-12);
 }
 
+// Without a reuse scope the lane form keeps the shapes it formed last: a change to any one
+// reading, a level's concentration or the band count, and more colorants than it keeps, each
+// have to show in the next curve as the reference forms compute it afresh.
+TEST_F(CurveByModeTest, LaneFormFollowsEveryChangeOfItsReadings) {
+  core::EffectColorantTables& t = core::EffectTables[0];
+  constexpr int kFirst = 40, kColorants = 11;  // more than are kept
+  for (int id = kFirst; id < kFirst + kColorants; ++id) {
+    t.LevelConc[id][0] = 2, t.LevelConc[id][1] = 5, t.LevelConc[id][2] = 10;
+    for (int g = 0; g < 10; ++g)
+      for (int l = 0; l < 3; ++l)
+        for (int b = 0; b < 31; ++b) {
+          const double v = (0.3 + 0.1 * l) * (1.0 + 0.01 * (id - kFirst)) + 0.002 * b + 0.01 * g;
+          t.LevelSpectraW[id][l][g][b] = v, t.LevelSpectraB[id][l][g][b] = 0.9 * v;
+        }
+  }
+  for (int g = 0; g < 10; ++g) core::ReferencePanelSpectraW[g].fill(0.25), core::ReferencePanelSpectraB[g].fill(0.2);
+  const core::AngleSpectra bg = testing::Filled(0.45);
+  auto check = [&](int id, double c, const char* what) {
+    core::AngleSpectra over{}, w{}, k{}, ref_over{}, ref_w{}, ref_k{};
+    ColorantCurveByMode(0, id, c, over, w, k, bg, 0);
+    {
+      const detail::reference::ScopedBandKernels use_reference;
+      ColorantCurveByMode(0, id, c, ref_over, ref_w, ref_k, bg, 0);
+    }
+    const int bands = OpticsBandCount();
+    for (int g = 0; g < OpticsGeometryCount(); ++g)
+      for (int b = 0; b < bands; ++b) {
+        ASSERT_NEAR(over[g][b], ref_over[g][b], 1e-12 * std::fabs(ref_over[g][b])) << what << " g" << g << " b" << b;
+        ASSERT_NEAR(k[g][b], ref_k[g][b], 1e-12 * std::fabs(ref_k[g][b])) << what << " g" << g << " b" << b;
+      }
+  };
+  check(kFirst, 3.0, "first");
+  struct Change {
+    const char* what;
+    double* reading;
+    double value;
+  };
+  const Change changes[] = {
+      {"a panel over black at the last geometry", &t.LevelSpectraB[kFirst][2][4][30], 0.1},
+      {"the clear panel over black", &core::ReferencePanelSpectraB[2][0], 0.35},
+      {"the first panel over white at geometry 1", &t.LevelSpectraW[kFirst][0][1][7], 0.6},
+      {"a level's concentration", &t.LevelConc[kFirst][1], 6.0},
+  };
+  for (const Change& change : changes) {
+    *change.reading = change.value;
+    for (double c : {1.0, 3.0, 7.0}) check(kFirst, c, change.what);
+  }
+  core::MeasureConditions.BandCount = 13;
+  check(kFirst, 3.0, "fewer bands");
+  core::MeasureConditions.BandCount = 31;
+  for (int round = 0; round < 2; ++round)
+    for (int id = kFirst; id < kFirst + kColorants; ++id) check(id, 4.0, "colorants in turn");
+}
+
 // The transmission curves' lane form against the reference kernels' band-by-band form: every
 // concentration range of metallic and pearl (the pearl's density line above its second
 // panel), both backgrounds, panels that differ band by band; with a reuse scope, which keeps
