@@ -48,7 +48,7 @@ struct TwoCoatWorkArea {
   core::AngleSpectra s2, k2;
   core::AngleSpectra density_sum[3], transmission_sum[3];  // by group kMet, kPrl
   core::AngleSpectra hiding, flop_factor, hiding_power;
-  core::AngleSpectra layer[3][kGroupEntries];          // Li of the effect entries over the underlayer
+  core::AngleSpectra layer[3][kGroupEntries];         // Li of the effect entries over the underlayer
   core::AngleSpectra entry_powers[3][kGroupEntries];  // 10^- of their densities; Di is 1 minus it
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
@@ -508,8 +508,8 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  FilmBandsByAmount(w.s_film[0].data(), w.k_film[0].data(), rec_t[0].data(), result[0].data(), result[0].data(),
-                    bands, geometries);
+  FilmBandsByAmount(w.s_film[0].data(), w.k_film[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
+                    geometries);
   for (int g = 0; g < geometries; ++g) {
     double k1, k2;
     SurfaceFactors(g, &k1, &k2);

@@ -244,14 +244,19 @@ TEST_F(SlotModelsTest, KeptSolidBasesGiveTheFullComputation) {
     const Slots* slots;
     int substrate;
   };
-  const Step order[] = {{&a, &sa, 0},          {&top_moved, &s_top, 0}, {&a, &sa, 0},
-                        {&a, &sa, 1},          {&base_moved, &s_base, 0}, {&white_moved, &s_white, 0},
-                        {&top_moved, &s_top, 0}, {&a, &sa, 0}};
+  const Step order[] = {{&a, &sa, 0},
+                        {&top_moved, &s_top, 0},
+                        {&a, &sa, 0},
+                        {&a, &sa, 1},
+                        {&base_moved, &s_base, 0},
+                        {&white_moved, &s_white, 0},
+                        {&top_moved, &s_top, 0},
+                        {&a, &sa, 0}};
   auto predict = [&](const Step& step, bool slots) {
     core::AngleSpectra r = testing::Filled(-1.0);
     if (slots)
-      SimulateSlotsReflectanceThreeCoat(step.slots->ids, step.slots->amounts, step.slots->layers,
-                                        step.slots->classes, r, substrates[step.substrate]);
+      SimulateSlotsReflectanceThreeCoat(step.slots->ids, step.slots->amounts, step.slots->layers, step.slots->classes,
+                                        r, substrates[step.substrate]);
     else
       SimulateThreeCoatReflectance(step.grouped->Groups(), r, substrates[step.substrate], 0);
     return r;

@@ -6,8 +6,8 @@
 #include <random>
 
 #include "engine/optics/km_primitives.h"
-#include "engine/optics/tests/reference_band_kernels.h"
 #include "engine/optics/tests/optics_fixture.h"
+#include "engine/optics/tests/reference_band_kernels.h"
 
 namespace engine {
 namespace {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/optics/band_kernels.h"
 #include "engine/optics/curve_by_mode.h"
 #include "engine/optics/flop_control_spectra.h"
-#include "engine/optics/band_kernels.h"
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/models/three_coat_model.h"
