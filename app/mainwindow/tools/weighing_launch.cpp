@@ -235,7 +235,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
           list.Add(core::kWeighAdditive, id, coat_first_additive, 100.0 - list.percent_sum, batch, false);
           cleared = true;
         }
-      if (!cleared) list.unlisted_rest[list.layer] += (100.0 - list.percent_sum) * batch / 100.0;
+      // A coat already over 100 % has no rest to make up.
+      if (!cleared && list.percent_sum < 100.0)
+        list.unlisted_rest[list.layer] += (100.0 - list.percent_sum) * batch / 100.0;
     }
   };
   if (whole) {

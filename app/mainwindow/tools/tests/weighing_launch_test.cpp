@@ -134,6 +134,17 @@ TEST_F(TabletWeighingTest, WithoutAClearMaterialTheRestKeepsItsShare) {
     EXPECT_NEAR(totals[2], 201.0, 1e-9);  // what is in the can
     EXPECT_NEAR(totals[1], 140.0, 1e-9);  // of which the other materials
   }
+  // A coat over 100 % has no rest: what was weighed is the whole coat.
+  h.TrialKind = 2;
+  Trial(h, {{0, 60.0}, {1, 40.5}});
+  answers_.Answer(gui::weighing::kWeighingDialogId, [] {
+    core::WeighingJob.components[0].weighed = 120.0;
+    core::WeighingJob.components[1].weighed = 80.0;
+    return platform::ui::IDOK;
+  });
+  ASSERT_TRUE(LaunchWeighing(kStandardWeighing, 0, {&gui::weighing::RunWeighing, [](std::string_view) {}, [] {}}));
+  EXPECT_NEAR(h.Formula.Amounts[0] + h.Formula.Amounts[1], 100.0, 1e-9);
+  EXPECT_NEAR(core::TrialLayerTotals(h, 0, 0)[2], 200.0, 1e-9);
 }
 
 // A multi-layer formula weighed coat by coat in the standard window keeps each coat's totals
