@@ -57,7 +57,7 @@ struct BandShape {
                    : rising_then_falling ? kRisingThenFalling
                    : dipping_then_rising ? kDippingThenRising
                                          : kFalling;
-  v1 = rising & (v1 == v0) & nudge ? v1 + 0.00001 : v1;
+  v1 = (rising & (v1 == v0) & nudge) ? v1 + 0.00001 : v1;
   const bool power_law = rising | (sh == kFalling);
   return {sh, v1, power_law ? (v2 - v0) / (v1 - v0) : 1.0};
 }
