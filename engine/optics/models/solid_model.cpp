@@ -21,6 +21,7 @@
 #include "engine/optics/conditioned_readings.h"
 #include "engine/optics/km_inline.h"
 #include "engine/optics/km_primitives.h"
+#include "engine/optics/models/band_regions.h"
 #include "engine/optics/models/model_support.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/optics_access.h"
@@ -516,20 +517,13 @@ struct KeptSolidRun {
   double amounts[kGroupEntries] = {}, flop_amounts[3] = {};
   core::AngleSpectra substrate{}, result{};
 };
+using detail::CopyRegion;
+using detail::SameRegion;
+
 struct KeptSolidRuns {
   KeptSolidRun runs[2];
   int next = 0;  // the run replaced next
 };
-
-// The geometries' first `bands` bands of two arrays, to the bit.
-bool SameRegion(const core::AngleSpectra& a, const core::AngleSpectra& b, int geometries, int bands) {
-  for (int g = 0; g < geometries; ++g)
-    if (std::memcmp(a[g].data(), b[g].data(), sizeof(double) * bands) != 0) return false;
-  return true;
-}
-void CopyRegion(const core::AngleSpectra& from, core::AngleSpectra& to, int geometries, int bands) {
-  for (int g = 0; g < geometries; ++g) std::memcpy(to[g].data(), from[g].data(), sizeof(double) * bands);
-}
 
 }  // namespace
 
