@@ -14,6 +14,10 @@ namespace engine {
 // Lines through the panels with a blend toward 1 below the first panel; limited to 0..1.
 void ColorantCoefficientCurves(core::Spectrum31& curve, int colorant, int geometry, double concentration, int category,
                                int background);
+// The same at every geometry of the measuring conditions, in one pass where the lane forms are
+// in place.
+void ColorantCoefficientCurveSet(core::AngleSpectra& curves, int colorant, double concentration, int category,
+                                 int background);
 
 // The hidden part 1 - T as a power law of concentration; limited to 0.01..0.99.
 void ColorantTransmissionPowerCurve(core::Spectrum31& curve, int colorant, int geometry, double concentration,

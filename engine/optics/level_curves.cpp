@@ -132,6 +132,66 @@ const EffectDensityLines& EffectDensityLinesAt(int colorant, int geometry, int c
   return kept.geometry[geometry];
 }
 
+// The segment of the density lines that holds c, the same for every band.
+enum DensitySegment { kOrigin, kLine01, kLine12, kBeyond };
+DensitySegment SegmentOf(const double* l, double c) {
+  if (c < l[0]) return kOrigin;
+  if (c < l[1]) return kLine01;
+  if (c < l[2]) return kLine12;
+  // With fewer than three distinct levels above level 0, the line from the origin.
+  return l[2] > l[1] ? kBeyond : kOrigin;
+}
+
+// The density on the lines (and the origin's) over n values of the level tables d0..d2 (one
+// geometry's bands, or with every band every geometry's), by the lines' own formulas: the
+// lane form, whose values the lines a reuse scope keeps have to the bit. The kind and segment
+// are fixed for the loop, so that it runs in lanes.
+template <bool kMetallic, DensitySegment kSegment>
+[[gnu::always_inline]] inline void DensityOnSegment(const double* l, double c, const double* __restrict d0,
+                                                    const double* __restrict d1, const double* __restrict d2,
+                                                    double* __restrict out, int n) {
+  const DensityLineFactors f(l);
+  if constexpr (kSegment == kLine01) {
+    const double from = c - l[0];
+    for (int b = 0; b < n; ++b) {
+      const double y1 = LineLevel1(kMetallic, f, d0[b], kMetallic ? d1[b] : 0.0);
+      out[b] = d0[b] + (y1 - d0[b]) * f.inv_01 * from;
+    }
+  } else {
+    const double from = kSegment == kLine12 ? c - l[1] : c - l[2];
+    for (int b = 0; b < n; ++b) {
+      const double y1 = LineLevel1(kMetallic, f, d0[b], kMetallic ? d1[b] : 0.0);
+      const double y2 = LineLevel2(kMetallic, f, d0[b], kMetallic ? d2[b] : 0.0);
+      out[b] = (kSegment == kBeyond ? y2 : y1) + (y2 - y1) * f.inv_12 * from;
+    }
+  }
+}
+template <bool kMetallic>
+[[gnu::always_inline]] inline void DensityOnLinesOf(const double* l, DensitySegment segment, double c, const double* d0,
+                                                    const double* d1, const double* d2, double* out, int n) {
+  if (segment == kOrigin) {
+    const double l0 = l[0];
+    for (int b = 0; b < n; ++b) out[b] = d0[b] * c / l0;
+  } else if (segment == kLine01)
+    DensityOnSegment<kMetallic, kLine01>(l, c, d0, d1, d2, out, n);
+  else if (segment == kLine12)
+    DensityOnSegment<kMetallic, kLine12>(l, c, d0, d1, d2, out, n);
+  else
+    DensityOnSegment<kMetallic, kBeyond>(l, c, d0, d1, d2, out, n);
+}
+// Built for AVX-512, AVX2 and the baseline processor; the lanes compute the same values at
+// every width.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void DensityOnLines(const double* l, bool metallic, DensitySegment segment, double c, const double* d0,
+                    const double* d1, const double* d2, double* out, int n) {
+  if (metallic)
+    DensityOnLinesOf<true>(l, segment, c, d0, d1, d2, out, n);
+  else
+    DensityOnLinesOf<false>(l, segment, c, d0, d1, d2, out, n);
+}
+
 }  // namespace
 
 void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geometry, double c, int category) {
@@ -145,21 +205,11 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
   const core::AngleSpectra* table = category == 0 ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
   const double* __restrict d0 = table[0][geometry].data();
   double* __restrict out = curve.data();
-  // The segment depends on the concentration only, the same for every band.
   if (l0 == 0.0) {
     for (int b = 0; b < bands; ++b) out[b] = 0.0;  // no calibration level: no density
     return;
   }
-  enum { kOrigin, kLine01, kLine12, kBeyond } segment = kOrigin;
-  if (c < l0) {
-    segment = kOrigin;
-  } else if (c < l1) {
-    segment = kLine01;
-  } else if (c < l2) {
-    segment = kLine12;
-  } else if (l2 > l1) {
-    segment = kBeyond;
-  }
+  const DensitySegment segment = SegmentOf(l, c);
   if (segment == kOrigin) {
     // Below level 0, or with fewer than three distinct levels above it: the line from the
     // origin through level 0.
@@ -167,26 +217,8 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
     return;
   }
   if (detail::PredictionReuseStamp() == 0 && detail::BandLaneForms()) {
-    // Without reuse the one segment's values alone, by the lines' own formulas.
-    const DensityLineFactors f(l);
-    const bool metallic = category == 0;
-    const double* __restrict d1 = table[1][geometry].data();
-    const double* __restrict d2 = table[2][geometry].data();
-    if (segment == kLine01) {
-      const double from = c - l0;
-      for (int b = 0; b < bands; ++b) {
-        const double y1 = LineLevel1(metallic, f, d0[b], d1[b]);
-        out[b] = d0[b] + (y1 - d0[b]) * f.inv_01 * from;
-      }
-    } else {
-      const double from = segment == kLine12 ? c - l1 : c - l2;
-      const bool beyond = segment == kBeyond;
-      for (int b = 0; b < bands; ++b) {
-        const double y1 = LineLevel1(metallic, f, d0[b], d1[b]);
-        const double y2 = LineLevel2(metallic, f, d0[b], d2[b]);
-        out[b] = (beyond ? y2 : y1) + (y2 - y1) * f.inv_12 * from;
-      }
-    }
+    // Without reuse the one segment's values alone.
+    DensityOnLines(l, category == 0, segment, c, d0, table[1][geometry].data(), table[2][geometry].data(), out, bands);
     return;
   }
   EffectDensityLines own;
@@ -202,6 +234,26 @@ void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geome
   } else {
     for (int b = 0; b < bands; ++b) out[b] = y2[b] + slope_12[b] * (c - l2);
   }
+}
+
+void ColorantConcentrationCurveSet(core::AngleSpectra& curves, int colorant, double c, int category) {
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  if (!detail::BandLaneForms() || bands != kMaxBands || !ValidArguments(colorant, 0, category)) {
+    for (int g = 0; g < geometries; ++g) ColorantConcentrationCurve(curves[g], colorant, g, c, category);
+    return;
+  }
+  // With every band the geometries' rows lie end to end: one pass over them all, by the
+  // formulas of the lane form with or without a reuse scope.
+  const double* l = EffectLevels(colorant, category);
+  const core::AngleSpectra* table = category == 0 ? MetallicDensityTable[colorant] : PearlDensityTable[colorant];
+  const double* __restrict d0 = table[0][0].data();
+  double* __restrict out = curves[0].data();
+  const int n = geometries * kMaxBands;
+  if (l[0] == 0.0) {
+    for (int j = 0; j < n; ++j) out[j] = 0.0;
+    return;
+  }
+  DensityOnLines(l, category == 0, SegmentOf(l, c), c, d0, table[1][0].data(), table[2][0].data(), out, n);
 }
 
 double ColorantConstantAtBand(int colorant, int geometry, int band, double c, int selector) {

@@ -16,6 +16,9 @@ namespace engine {
 // piecewise linear above it, the last segment continued.
 void ColorantConcentrationCurve(core::Spectrum31& curve, int colorant, int geometry, double concentration,
                                 int category);
+// The same at every geometry of the measuring conditions, in one pass where the lane forms are
+// in place.
+void ColorantConcentrationCurveSet(core::AngleSpectra& curves, int colorant, double concentration, int category);
 
 // R-infinity: parabolas about the top level (or, with two absorption levels, about
 // level 1), flat above the top level; c is limited to 100.

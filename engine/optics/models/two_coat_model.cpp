@@ -244,7 +244,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
                             curve_mode);
       }
       const double share = ge.amount[i] / e_sum;
-      for (int g = 0; g < geometries; ++g) ColorantConcentrationCurve(w.curve[g], ge.id[i], g, e_sum, category);
+      ColorantConcentrationCurveSet(w.curve, ge.id[i], e_sum, category);
       const double* curve = Flat(w.curve);
       if (first) {
         EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] = 0.0 + share * curve[j]; });
@@ -261,7 +261,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       if (listed) {
         TenToMinusBands(first ? dsum : Flat(w.density), Flat(w.entry_powers[group_index][i]), bands, geometries);
       }
-      for (int g = 0; g < geometries; ++g) ColorantCoefficientCurves(w.curve[g], ge.id[i], g, e_sum, category, 0);
+      ColorantCoefficientCurveSet(w.curve, ge.id[i], e_sum, category, 0);
       if (first) {
         EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { tsum[j] = 0.0 + curve[j] * share; });
       } else {

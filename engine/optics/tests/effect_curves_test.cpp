@@ -136,12 +136,20 @@ TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithR
   struct Run {
     core::AngleSpectra over, w, k;
     core::Spectrum31 density[2][10];
+    core::AngleSpectra density_set[2];  // every geometry at once, to the bit the same
   };
   auto run = [&](double c, int mode, Run& r) {
     const core::AngleSpectra bg = testing::Filled(0.45);
     ColorantCurveByMode(0, kId, c, r.over, r.w, r.k, bg, mode);
-    for (int category = 0; category < 2; ++category)
+    for (int category = 0; category < 2; ++category) {
       for (int g = 0; g < 10; ++g) ColorantConcentrationCurve(r.density[category][g], kId, g, c, category);
+      ColorantConcentrationCurveSet(r.density_set[category], kId, c, category);
+    }
+  };
+  auto same_sets = [](const Run& r) {
+    const std::size_t rows = sizeof(core::Spectrum31) * OpticsGeometryCount();
+    return std::memcmp(r.density[0], r.density_set[0].data(), rows) == 0 &&
+           std::memcmp(r.density[1], r.density_set[1].data(), rows) == 0;
   };
   double worst = 0.0;
   auto compare = [&](const double* fast, const double* reference, int n) {
@@ -166,6 +174,7 @@ TEST_F(CurveByModeTest, LaneFormsAgreeWithTheReferenceFormsAndKeepTheirBitsWithR
           run(c, mode, reference);
         }
         EXPECT_EQ(std::memcmp(&fast, &kept, sizeof fast), 0) << "mode " << mode << " c " << c << " bands " << bands;
+        EXPECT_TRUE(same_sets(fast) && same_sets(kept) && same_sets(reference)) << "c " << c << " bands " << bands;
         compare(fast.over[0].data(), reference.over[0].data(), 310);
         compare(fast.w[0].data(), reference.w[0].data(), 310);
         compare(fast.k[0].data(), reference.k[0].data(), 310);
@@ -252,17 +261,26 @@ TEST_F(CurveByModeTest, TransmissionLaneFormAgreesWithTheReferenceAndKeepsItsBit
     for (int side = 0; side < 2; ++side) {
       for (double c : {0.0, 1.5, 3.0, 5.0, 8.0, 11.0, 40.0}) {
         core::Spectrum31 fast[5] = {}, kept[5] = {}, reference[5] = {};
+        // Every geometry at once, to the bit the per-geometry curves, with and without reuse.
+        core::AngleSpectra fast_set{}, kept_set{}, reference_set{};
         for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(fast[g], kId, g, c, category, side);
+        ColorantCoefficientCurveSet(fast_set, kId, c, category, side);
         {
           const PredictionReuseScope scope;
-          for (int repeat = 0; repeat < 2; ++repeat)
+          for (int repeat = 0; repeat < 2; ++repeat) {
+            ColorantCoefficientCurveSet(kept_set, kId, c, category, side);
             for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(kept[g], kId, g, c, category, side);
+          }
         }
         {
           const detail::reference::ScopedBandKernels use_reference;
           for (int g = 0; g < 5; ++g) ColorantCoefficientCurves(reference[g], kId, g, c, category, side);
+          ColorantCoefficientCurveSet(reference_set, kId, c, category, side);
         }
         EXPECT_EQ(std::memcmp(fast, kept, sizeof fast), 0) << category << " " << side << " c " << c;
+        EXPECT_EQ(std::memcmp(fast, fast_set.data(), sizeof fast), 0) << category << " " << side << " c " << c;
+        EXPECT_EQ(std::memcmp(fast, kept_set.data(), sizeof fast), 0) << category << " " << side << " c " << c;
+        EXPECT_EQ(std::memcmp(reference, reference_set.data(), sizeof reference), 0) << category << " c " << c;
         for (int g = 0; g < 5; ++g) {
           for (int b = 0; b < 31; ++b) {
             const double r = reference[g][b];
