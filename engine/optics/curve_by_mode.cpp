@@ -91,12 +91,6 @@ void FormAboveSlopes(const PanelSet& s, const double* y2, const double* y3, doub
   for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) / (s.c2 - s.c1);
 }
 
-// The same as the lane form of the shapes forms it, by the reciprocal of the span.
-void FormAboveSlopeLanes(const PanelSet& s, const double* y2, const double* y3, double* above, int bands) {
-  const double inv_12 = 1.0 / (s.c2 - s.c1);
-  for (int b = 0; b < bands; ++b) above[b] = 0.5 * (y3[b] - y2[b]) * inv_12;
-}
-
 // y0 the clear panel, y1_in..y3 the colorant's panels at c0..c2. Each band's shape is a
 // selection between values computed in every band, so that the band loops run in vector
 // lanes; every value is formed by the same operations as band by band.
@@ -398,23 +392,12 @@ void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, doub
   StoreBands(out, bands, out_bands);
 }
 
-// The curve from shapes of the form in place.
-void CurveFromShapes(bool lanes, const PanelSet& s, const PanelShapes& shapes, double c, const double* y0,
-                     const double* y2, const double* y3, double* out, int bands) {
-  if (lanes)
-    PanelCurveFromShapeLanes(s, shapes, c, out, bands);
-  else
-    PanelCurveFromShapes(s, shapes, c, y0, y2, y3, out, bands);
-}
-
-void PanelCurve(bool lanes, const PanelSet& s, int geometry, double c, const double* y0, const double* y1,
-                const double* y2, const double* y3, double* out, int bands) {
+// The band by band form's curve from the readings alone.
+void PanelCurve(const PanelSet& s, int geometry, double c, const double* y0, const double* y1, const double* y2,
+                const double* y3, double* out, int bands) {
   if (c > s.c2) {
     double above[kMaxBands];
-    if (lanes)
-      FormAboveSlopeLanes(s, y2, y3, above, bands);
-    else
-      FormAboveSlopes(s, y2, y3, above, bands);
+    FormAboveSlopes(s, y2, y3, above, bands);
     PanelCurveAbove(s, c, y3, above, out, bands);
     return;
   }
@@ -646,19 +629,20 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
         FormShapes(lanes, s, g, w[0], w[1], w[2], w[3], shapes[1], bands);
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
-      CurveFromShapes(lanes, s, shapes[0], c, k[0], k[2], k[3], over_k, bands);
-      CurveFromShapes(lanes, s, shapes[1], c, w[0], w[2], w[3], over_w, bands);
+      if (lanes) {
+        // Mixed over the background at once, after the last geometry.
+        PanelCurveFromShapeLanes(s, shapes[0], c, kept_k[g].data(), bands);
+        PanelCurveFromShapeLanes(s, shapes[1], c, kept_w[g].data(), bands);
+        continue;
+      }
+      PanelCurveFromShapes(s, shapes[0], c, k[0], k[2], k[3], over_k, bands);
+      PanelCurveFromShapes(s, shapes[1], c, w[0], w[2], w[3], over_w, bands);
     } else {
-      PanelCurve(lanes, s, g, c, k[0], k[1], k[2], k[3], over_k, bands);
-      PanelCurve(lanes, s, g, c, w[0], w[1], w[2], w[3], over_w, bands);
+      PanelCurve(s, g, c, k[0], k[1], k[2], k[3], over_k, bands);
+      PanelCurve(s, g, c, w[0], w[1], w[2], w[3], over_w, bands);
     }
-    if (lanes) {
-      std::memcpy(kept_w[g].data(), over_w, sizeof(double) * bands);
-      std::memcpy(kept_k[g].data(), over_k, sizeof(double) * bands);
-    } else {
-      OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
-                     over_black[g].data(), over_background[g].data(), bands);
-    }
+    OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
+                   over_black[g].data(), over_background[g].data(), bands);
   }
   if (lanes)
     OverBackgroundAllLanes(kept_w, kept_k, background, gw, gb, second, over_white, over_black, over_background,
