@@ -500,7 +500,7 @@ struct LastPanelShapes {
     int key = -1;  // category, mode and colorant
     int geometries = 0, bands = 0;
     PanelSet set;
-    double panels[kMaxGeometries][2][4][kMaxBands];
+    core::AngleSpectra panels[2][4];  // [side][clear panel, c0, c1, c2]
     PanelShapes shapes[kMaxGeometries][2];
   };
   static constexpr int kEntries = 8;
@@ -591,16 +591,25 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     const bool same_set = e.geometries > 0 && std::memcmp(&e.set, &s, offsetof(PanelSet, kappa)) == 0 &&
                           std::memcmp(e.set.hermite, s.hermite, sizeof s.hermite) == 0 &&
                           e.set.second_set == s.second_set && e.bands == bands;
+    // With every band each reading's geometries lie end to end: one comparison each, and
+    // geometry by geometry only where one differs.
+    bool all_same = same_set && bands == kMaxBands && geometries <= e.geometries;
+    for (int side = 0; side < 2 && all_same; ++side) {
+      const BlockPanels first = panels(0, side);
+      for (int p = 0; p < 4 && all_same; ++p)
+        all_same = std::memcmp(e.panels[side][p][0].data(), first.y[p], sizeof(double) * kMaxBands * geometries) == 0;
+    }
     core::AngleSpectra own_w, own_k;
     for (int g = 0; g < geometries; ++g) {
       const BlockPanels sides[2] = {panels(g, 0), panels(g, 1)};
-      bool same = same_set && g < e.geometries;
-      for (int side = 0; side < 2 && same; ++side)
+      bool same = all_same || (same_set && g < e.geometries);
+      for (int side = 0; side < 2 && same && !all_same; ++side)
         for (int p = 0; p < 4 && same; ++p)
-          same = std::memcmp(e.panels[g][side][p], sides[side].y[p], sizeof(double) * bands) == 0;
+          same = std::memcmp(e.panels[side][p][g].data(), sides[side].y[p], sizeof(double) * bands) == 0;
       if (!same) {
         for (int side = 0; side < 2; ++side) {
-          for (int p = 0; p < 4; ++p) std::memcpy(e.panels[g][side][p], sides[side].y[p], sizeof(double) * bands);
+          for (int p = 0; p < 4; ++p)
+            std::memcpy(e.panels[side][p][g].data(), sides[side].y[p], sizeof(double) * bands);
           const double* const* y = sides[side].y;
           FormPanelShapeLanes(s, g, y[0], y[1], y[2], y[3], e.shapes[g][side], bands);
         }
