@@ -291,16 +291,20 @@ TEST_F(SolidTest, KeptSettingsGiveTheFullComputation) {
     ComputeSolidReflectance(groups, r, substrates[step.substrate]);
     return r;
   };
-  std::vector<core::AngleSpectra> full;
-  for (const Step& step : steps) full.push_back(predict(step));
-  for (std::size_t i = 1; i < full.size(); ++i)
-    EXPECT_NE(std::memcmp(&full[i], &full[i - 1], sizeof full[i]), 0) << "step " << i << " moves nothing";
-  const PredictionReuseScope scope;
-  for (int pass = 0; pass < 2; ++pass)
-    for (std::size_t i = 0; i < std::size(steps); ++i) {
-      const core::AngleSpectra got = predict(steps[i]);
-      EXPECT_EQ(std::memcmp(&got, &full[i], sizeof got), 0) << "pass " << pass << " step " << i;
-    }
+  // All 31 bands (every geometry's bands in one block) and fewer.
+  for (int bands : {31, 13}) {
+    core::MeasureConditions.BandCount = bands;
+    std::vector<core::AngleSpectra> full;
+    for (const Step& step : steps) full.push_back(predict(step));
+    for (std::size_t i = 1; i < full.size(); ++i)
+      EXPECT_NE(std::memcmp(&full[i], &full[i - 1], sizeof full[i]), 0) << "step " << i << " moves nothing";
+    const PredictionReuseScope scope;
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const core::AngleSpectra got = predict(steps[i]);
+        EXPECT_EQ(std::memcmp(&got, &full[i], sizeof got), 0) << "bands " << bands << " pass " << pass << " step " << i;
+      }
+  }
 }
 
 }  // namespace
