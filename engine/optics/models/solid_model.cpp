@@ -425,20 +425,31 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
 namespace {
 
 // The segment of a colorant's excess series that holds amount a: the first bracketing
-// level and the fraction within it, or level 0 at fraction 0 without one.
-void ExcessSegment(int id, double a, int* level, double* u) {
+// level, the next one and the fraction between them, or level 0 at fraction 0 without one.
+struct ExcessSegment {
+  int level = 0, next = 1;
+  double u = 0.0;
+};
+
+ExcessSegment ExcessSegmentAt(int id, double a) {
   const double* l = core::ClStepShare1[id];
   int top = 0;
   while (top < 6 && l[top + 1] != 0.0) ++top;
-  *level = 0;
-  *u = 0.0;
   for (int j = 0; j < top; ++j) {
-    if (l[j] <= a && a <= l[j + 1]) {
-      *level = j;
-      *u = l[j + 1] != l[j] ? (a - l[j]) / (l[j + 1] - l[j]) : 0.0;
-      return;
-    }
+    if (l[j] <= a && a <= l[j + 1]) return {j, j + 1, l[j + 1] != l[j] ? (a - l[j]) / (l[j + 1] - l[j]) : 0.0};
   }
+  return {};
+}
+
+// The absorption entries that add an excess (`has_term`) and the sum of their amounts as
+// passed in.
+double ExcessTerms(const GroupedFormula& formula, int count, bool* has_term) {
+  double sum_a = 0.0;
+  for (int i = 0; i < count; ++i) {
+    has_term[i] = ValidColorant(formula.absorption.ids[i]);
+    if (has_term[i]) sum_a += formula.absorption.amounts[i];
+  }
+  return sum_a;
 }
 
 // A colorant's excess in one band: the levels' values over white (w0, w1) and over black
@@ -493,25 +504,20 @@ void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, cons
     for (int b = 0; b < bands; ++b)
       position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
   // Each colorant's excess, interpolated in its series at its amount as passed in.
-  double sum_a = 0.0;
   bool has_term[kGroupEntries] = {};
+  const double sum_a = ExcessTerms(formula, count, has_term);
   for (int i = 0; i < count; ++i) {
+    if (!has_term[i]) continue;
     const int id = absorption_ids[i];
-    if (!ValidColorant(id)) continue;
-    const double a = absorption_amounts[i];
-    sum_a += a;
-    has_term[i] = true;
-    int level;
-    double u;
-    ExcessSegment(id, a, &level, &u);
-    const int next = level + 1 < 7 ? level + 1 : level;
+    const ExcessSegment q = ExcessSegmentAt(id, absorption_amounts[i]);
     for (int g = first_geometry; g < geometries; ++g) {
-      const double* __restrict w0 = SeriesAngleExcessTables[0][id][level][g].data();
-      const double* __restrict w1 = SeriesAngleExcessTables[0][id][next][g].data();
-      const double* __restrict b0 = SeriesAngleExcessTables[1][id][level][g].data();
-      const double* __restrict b1 = SeriesAngleExcessTables[1][id][next][g].data();
+      const double* __restrict w0 = SeriesAngleExcessTables[0][id][q.level][g].data();
+      const double* __restrict w1 = SeriesAngleExcessTables[0][id][q.next][g].data();
+      const double* __restrict b0 = SeriesAngleExcessTables[1][id][q.level][g].data();
+      const double* __restrict b1 = SeriesAngleExcessTables[1][id][q.next][g].data();
       const double* __restrict pos = position[g].data();
       double* __restrict out = w.excess[i][g].data();
+      const double u = q.u;
       for (int b = 0; b < bands; ++b) out[b] = ExcessValue(w0[b], w1[b], b0[b], b1[b], u, pos[b]);
     }
   }
@@ -707,25 +713,21 @@ void KeptAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, 
   const int geometries = k.geometries, bands = k.bands;
   const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
   const double* __restrict pos = Flat(k.excess_position);
-  double sum_a = 0.0;
   bool has_term[kGroupEntries] = {};
+  const double sum_a = ExcessTerms(formula, count, has_term);
   for (int i = 0; i < count; ++i) {
+    if (!has_term[i]) continue;
     const int id = ids[i];
-    if (!ValidColorant(id)) continue;
     const double a = amounts[i];
-    sum_a += a;
-    has_term[i] = true;
     KeptExcess& e = k.excess[i];
     if (e.kept && e.id == id && std::memcmp(&e.amount, &a, sizeof a) == 0) continue;
-    int level;
-    double u;
-    ExcessSegment(id, a, &level, &u);
-    const int next = level + 1 < 7 ? level + 1 : level;
-    const double* __restrict w0 = Flat(SeriesAngleExcessTables[0][id][level]);
-    const double* __restrict w1 = Flat(SeriesAngleExcessTables[0][id][next]);
-    const double* __restrict b0 = Flat(SeriesAngleExcessTables[1][id][level]);
-    const double* __restrict b1 = Flat(SeriesAngleExcessTables[1][id][next]);
+    const ExcessSegment q = ExcessSegmentAt(id, a);
+    const double* __restrict w0 = Flat(SeriesAngleExcessTables[0][id][q.level]);
+    const double* __restrict w1 = Flat(SeriesAngleExcessTables[0][id][q.next]);
+    const double* __restrict b0 = Flat(SeriesAngleExcessTables[1][id][q.level]);
+    const double* __restrict b1 = Flat(SeriesAngleExcessTables[1][id][q.next]);
     double* __restrict out = Flat(e.values);
+    const double u = q.u;
     EachBand(geometries, bands,
              [&](int j) ORBANTH_INLINE_LAMBDA { out[j] = ExcessValue(w0[j], w1[j], b0[j], b1[j], u, pos[j]); });
     e.kept = true, e.id = id, e.amount = a;
