@@ -306,15 +306,6 @@ void OpaqueBands(const double* kw, const double* sw, const double* kb, const dou
     out[b] = OpaqueBand(kw[b], sw[b], kb[b], sb[b], k1, k2, detail::SubstratePosition(sub[b], std_w[b], std_b[b]));
 }
 
-// OpaqueBands with the substrate's place between the standard substrates given.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx512f", "avx2", "default")))
-#endif
-void OpaqueBandsAt(const double* kw, const double* sw, const double* kb, const double* sb, const double* position,
-                   double k1, double k2, double* out, int bands) {
-  for (int b = 0; b < bands; ++b) out[b] = OpaqueBand(kw[b], sw[b], kb[b], sb[b], k1, k2, position[b]);
-}
-
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
@@ -559,9 +550,9 @@ struct KeptSolidSetting {
   int geometries = 0, bands = 0, white_entry = -1, standard = -1;
   core::AngleSpectra substrate;  // as passed in
   SolidBackground background;
-  core::AngleSpectra position;         // the working substrate's, for the opaque bands
-  core::AngleSpectra excess_position;  // the substrate's, clamped, for the excess
-  double k1[kMaxGeometries] = {}, k2[kMaxGeometries] = {};
+  core::AngleSpectra position;                // the working substrate's, for the opaque bands
+  core::AngleSpectra excess_position;         // the substrate's, clamped, for the excess
+  core::AngleSpectra k1, k2;                  // every band of a geometry holds the geometry's surface factors
   int white_reference = -2;                   // the series of the white terms; -2 none formed
   core::AngleSpectra white_s[2], white_k[2];  // level 0 times the white ratios, over white and black
   KeptExcess excess[kGroupEntries];
@@ -586,11 +577,13 @@ KeptSolidSetting* KeptSetting(const GroupedFormula& formula, const core::AngleSp
   const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
   const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
   for (int g = 0; g < geometries; ++g) {
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
       k.position[g][b] = detail::SubstratePosition(k.background.sub[g][b], gw[g][b], gb[g][b]);
       k.excess_position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
+      k.k1[g][b] = k1, k.k2[g][b] = k2;
     }
-    detail::SurfaceFactors(g, &k.k1[g], &k.k2[g]);
   }
   k.white_reference = -2;
   for (KeptExcess& e : k.excess) e.kept = false;
@@ -754,6 +747,26 @@ void KeptAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, 
   AddTopCoatOffset(formula, result, 0, geometries);
 }
 
+// OpaqueBands at every geometry at once from the kept positions and surface factors: one run
+// of lanes, with one partial block at the end instead of one per geometry.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void KeptOpaqueBands(const SolidWorkArea& w, const KeptSolidSetting& k, core::AngleSpectra& result) {
+  using detail::Flat;
+  const double* __restrict kw = Flat(w.kw);
+  const double* __restrict sw = Flat(w.sw);
+  const double* __restrict kb = Flat(w.kb);
+  const double* __restrict sb = Flat(w.sb);
+  const double* __restrict position = Flat(k.position);
+  const double* __restrict k1 = Flat(k.k1);
+  const double* __restrict k2 = Flat(k.k2);
+  double* __restrict out = Flat(result);
+  detail::EachBand(k.geometries, k.bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+    out[j] = OpaqueBand(kw[j], sw[j], kb[j], sb[j], k1[j], k2[j], position[j]);
+  });
+}
+
 // The opaque model and its excess from the kept setting.
 void KeptOpaqueReflectance(const GroupedFormula& formula, core::AngleSpectra& result, KeptSolidSetting& k) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
@@ -761,9 +774,7 @@ void KeptOpaqueReflectance(const GroupedFormula& formula, core::AngleSpectra& re
   if (PrepareAmounts(formula, k.background, s)) {
     KeepWhiteTerms(s.white_reference, k);
     KeptSolidSums(s, k, w);
-    for (int g = 0; g < k.geometries; ++g)
-      OpaqueBandsAt(w.kw[g].data(), w.sw[g].data(), w.kb[g].data(), w.sb[g].data(), k.position[g].data(), k.k1[g],
-                    k.k2[g], result[g].data(), k.bands);
+    KeptOpaqueBands(w, k, result);
   } else {
     CopyRegion(k.background.sub, result, k.geometries, k.bands);
   }
