@@ -33,14 +33,21 @@ namespace engine {
 
 namespace {
 
+using detail::CopyRegion;
 using detail::kGroupEntries;
+using detail::SameRegion;
 using detail::ValidColorant;
 
-// What the opaque and the transparent model share: substrate, white ratios and amounts.
-struct SolidSetup {
+// What depends on the substrate and the white entry alone.
+struct SolidBackground {
   core::AngleSpectra sub;               // working substrate
   core::AngleSpectra ratio_s, ratio_k;  // the white's constants relative to the standard white
-  int count = 0;                        // absorption entries visited
+};
+
+// What the opaque and the transparent model share: background, white ratios and amounts.
+struct SolidSetup {
+  const SolidBackground* back = nullptr;
+  int count = 0;  // absorption entries visited
   bool present[kGroupEntries] = {};
   int id[kGroupEntries] = {};
   double raw[kGroupEntries] = {};   // amounts as passed in
@@ -56,6 +63,7 @@ struct SolidSetup {
 
 struct SolidWorkArea {
   SolidSetup setup;
+  SolidBackground background;
   core::AngleSpectra substrate;
   core::AngleSpectra sw, kw, sb, kb;
   core::AngleSpectra e1, e2;
@@ -100,37 +108,45 @@ void SmoothOverBands(core::Spectrum31& v, int bands) {
   v[bands - 1] = (old[bands - 2] + old[bands - 1]) / 2.0;
 }
 
-// The shared set-up; false when no amount is left (the result is then the working substrate).
-bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& substrate, SolidSetup& s) {
+// The working substrate and the white ratios at geometries first..end.
+void FormBackground(const GroupedFormula& formula, const core::AngleSpectra& substrate, SolidBackground& out,
+                    int first_geometry, int geometries) {
+  const int bands = OpticsBandCount();
+  const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
+  for (int g = first_geometry; g < geometries; ++g)
+    for (int b = 0; b < bands; ++b) out.sub[g][b] = chosen[g][b];
+
+  // The white ratios. An empty white, the standard white itself, or no standard
+  // white to compare with, give ratios of 1.
+  const int white_entry = formula.flop_control.ids[0];
+  const int standard = core::StdTiO2Index;
+  const bool standard_ratios = !ValidColorant(white_entry) || white_entry == standard || !ValidColorant(standard);
+  for (int g = first_geometry; g < geometries; ++g) {
+    if (standard_ratios) {
+      // Their smoothing leaves ratios of 1 as they are.
+      for (int b = 0; b < bands; ++b) out.ratio_s[g][b] = out.ratio_k[g][b] = 1.0;
+      continue;
+    }
+    for (int b = 0; b < bands; ++b) {
+      out.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
+      out.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
+    }
+    SmoothOverBands(out.ratio_s[g], bands);
+    SmoothOverBands(out.ratio_k[g], bands);
+  }
+}
+
+// The converted amounts over `back`; false when no amount is left (the result is then the
+// working substrate).
+bool PrepareAmounts(const GroupedFormula& formula, const SolidBackground& back, SolidSetup& s) {
   const std::int32_t* ids = formula.absorption.ids;
   const double* amounts = formula.absorption.amounts;
   const std::int32_t* flop_ids = formula.flop_control.ids;
   const double* flop_amounts = formula.flop_control.amounts;
-  const auto [first_geometry, geometries] = SolidGeometries();
-  const int bands = OpticsBandCount();
-  const core::AngleSpectra& chosen = detail::PredictionBackground(substrate);
-  for (int g = first_geometry; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) s.sub[g][b] = chosen[g][b];
-
-  // The white ratios. An empty white, the standard white itself, or no standard
-  // white to compare with, give ratios of 1.
   const int white_entry = flop_ids[0];
   const int standard = core::StdTiO2Index;
+  s.back = &back;
   s.white_given = ValidColorant(white_entry);
-  const bool standard_ratios = !s.white_given || white_entry == standard || !ValidColorant(standard);
-  for (int g = first_geometry; g < geometries; ++g) {
-    if (standard_ratios) {
-      // Their smoothing leaves ratios of 1 as they are.
-      for (int b = 0; b < bands; ++b) s.ratio_s[g][b] = s.ratio_k[g][b] = 1.0;
-      continue;
-    }
-    for (int b = 0; b < bands; ++b) {
-      s.ratio_s[g][b] = WhiteRatio(FlopControlScatterTable[white_entry], FlopControlScatterTable[standard], g, b);
-      s.ratio_k[g][b] = WhiteRatio(FlopControlAbsorbTable[white_entry], FlopControlAbsorbTable[standard], g, b);
-    }
-    SmoothOverBands(s.ratio_s[g], bands);
-    SmoothOverBands(s.ratio_k[g], bands);
-  }
 
   // Converted amounts.
   s.count = std::clamp(formula.absorption.count, 0, kGroupEntries);
@@ -203,6 +219,13 @@ bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& subst
   return total != 0.0;
 }
 
+// The shared set-up of one prediction, formed in full.
+bool PrepareSolid(const GroupedFormula& formula, const core::AngleSpectra& substrate, SolidWorkArea& w) {
+  const auto [first_geometry, geometries] = SolidGeometries();
+  FormBackground(formula, substrate, w.background, first_geometry, geometries);
+  return PrepareAmounts(formula, w.background, w.setup);
+}
+
 // At one geometry: the scattering and absorption sums over white and over black; built for
 // the widest lanes as OpaqueBands is. In their lane form (`lanes`) each term's division by
 // 100 is a multiplication by its factor's hundredth.
@@ -247,14 +270,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w, bool lanes) {
       if (lanes) {
         const double f = s.white * 0.01;
         for (int b = 0; b < bands; ++b) {
-          ss[b] += s0[b] * s.ratio_s[g][b] * f;
-          kk[b] += k0[b] * s.ratio_k[g][b] * f;
+          ss[b] += s0[b] * s.back->ratio_s[g][b] * f;
+          kk[b] += k0[b] * s.back->ratio_k[g][b] * f;
         }
         continue;
       }
       for (int b = 0; b < bands; ++b) {
-        ss[b] += s0[b] * s.white * s.ratio_s[g][b] / 100.0;
-        kk[b] += k0[b] * s.white * s.ratio_k[g][b] / 100.0;
+        ss[b] += s0[b] * s.white * s.back->ratio_s[g][b] / 100.0;
+        kk[b] += k0[b] * s.white * s.back->ratio_k[g][b] / 100.0;
       }
     }
   }
@@ -262,6 +285,14 @@ void SolidSums(const SolidSetup& s, int g, SolidWorkArea& w, bool lanes) {
 
 // R-infinity of summed constants; a film without scattering reflects nothing.
 inline double SolidRInfinity(double k, double s) { return detail::RInfinityOfRatio(s != 0.0 ? k / s : 0.0); }
+
+// The opaque film's reflectance of one band over white and black sums, the substrate at
+// `position` between the standard substrates.
+inline double OpaqueBand(double kw, double sw, double kb, double sb, double k1, double k2, double position) {
+  const double rw = detail::SaundersonAdd(SolidRInfinity(kw, sw), k1, k2);
+  const double rb = detail::SaundersonAdd(SolidRInfinity(kb, sb), k1, k2);
+  return rb + (rw - rb) * position;
+}
 
 // The opaque film's reflectance over the substrate, band by band, over white (kw, sw) and
 // black (kb, sb) sums. Built for AVX-512, AVX2 and the baseline processor, chosen once at load
@@ -271,18 +302,15 @@ __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
 void OpaqueBands(const double* kw, const double* sw, const double* kb, const double* sb, const double* sub,
                  const double* std_w, const double* std_b, double k1, double k2, double* out, int bands) {
-  for (int b = 0; b < bands; ++b) {
-    const double rw = detail::SaundersonAdd(SolidRInfinity(kw[b], sw[b]), k1, k2);
-    const double rb = detail::SaundersonAdd(SolidRInfinity(kb[b], sb[b]), k1, k2);
-    out[b] = rb + (rw - rb) * detail::SubstratePosition(sub[b], std_w[b], std_b[b]);
-  }
+  for (int b = 0; b < bands; ++b)
+    out[b] = OpaqueBand(kw[b], sw[b], kb[b], sb[b], k1, k2, detail::SubstratePosition(sub[b], std_w[b], std_b[b]));
 }
 
 void CopySubstrate(const SolidSetup& s, core::AngleSpectra& result) {
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
   for (int g = first_geometry; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) result[g][b] = s.sub[g][b];
+    for (int b = 0; b < bands; ++b) result[g][b] = s.back->sub[g][b];
 }
 
 }  // namespace
@@ -291,7 +319,7 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
                                    const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   SolidSetup& s = w.setup;
-  if (!PrepareSolid(formula, substrate, s)) {
+  if (!PrepareSolid(formula, substrate, w)) {
     CopySubstrate(s, result);
     return;
   }
@@ -305,7 +333,7 @@ void ComputeSolidReflectanceOpaque(const GroupedFormula& formula, core::AngleSpe
     // SaundersonCorrectSolid(r, g, 1, 1), the geometry's factors formed once.
     double k1, k2;
     detail::SurfaceFactors(g, &k1, &k2);
-    OpaqueBands(w.kw[g].data(), w.sw[g].data(), w.kb[g].data(), w.sb[g].data(), s.sub[g].data(), std_w[g].data(),
+    OpaqueBands(w.kw[g].data(), w.sw[g].data(), w.kb[g].data(), w.sb[g].data(), s.back->sub[g].data(), std_w[g].data(),
                 std_b[g].data(), k1, k2, result[g].data(), bands);
   }
 }
@@ -314,7 +342,7 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
                                         const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   SolidSetup& s = w.setup;
-  if (!PrepareSolid(formula, substrate, s)) {
+  if (!PrepareSolid(formula, substrate, w)) {
     CopySubstrate(s, result);
     return;
   }
@@ -380,12 +408,72 @@ void ComputeSolidReflectanceTransparent(const GroupedFormula& formula, core::Ang
       if (h > 1.0) h = 1.0;
       const double r_white = detail::SaundersonAdd(rc * h + (1.0 - h) * gw[g][b], k1, k2);
       const double r_black = detail::SaundersonAdd(rc * h + (1.0 - h) * gb[g][b], k1, k2);
-      result[g][b] = r_black + (r_white - r_black) * detail::SubstratePosition(s.sub[g][b], gw[g][b], gb[g][b]);
+      result[g][b] = r_black + (r_white - r_black) * detail::SubstratePosition(s.back->sub[g][b], gw[g][b], gb[g][b]);
     }
   }
 }
 
 namespace {
+
+// The segment of a colorant's excess series that holds amount a: the first bracketing
+// level, the next one and the fraction between them, or level 0 at fraction 0 without one.
+struct ExcessSegment {
+  int level = 0, next = 1;
+  double u = 0.0;
+};
+
+ExcessSegment ExcessSegmentAt(int id, double a) {
+  const double* l = core::ClStepShare1[id];
+  int top = 0;
+  while (top < 6 && l[top + 1] != 0.0) ++top;
+  for (int j = 0; j < top; ++j) {
+    if (l[j] <= a && a <= l[j + 1]) return {j, j + 1, l[j + 1] != l[j] ? (a - l[j]) / (l[j + 1] - l[j]) : 0.0};
+  }
+  return {};
+}
+
+// The absorption entries that add an excess (`has_term`) and the sum of their amounts as
+// passed in.
+double ExcessTerms(const GroupedFormula& formula, int count, bool* has_term) {
+  double sum_a = 0.0;
+  for (int i = 0; i < count; ++i) {
+    has_term[i] = ValidColorant(formula.absorption.ids[i]);
+    if (has_term[i]) sum_a += formula.absorption.amounts[i];
+  }
+  return sum_a;
+}
+
+// A colorant's excess in one band: the levels' values over white (w0, w1) and over black
+// (b0, b1) at fraction u, placed by the substrate's position p, never below 0.
+inline double ExcessValue(double w0, double w1, double b0, double b1, double u, double p) {
+  const double ew = w0 + u * (w1 - w0);
+  const double eb = b0 + u * (b1 - b0);
+  const double e = ew * p + (1.0 - p) * eb;
+  return e < 0.0 ? 0.0 : e;
+}
+
+// The offset of the first top-coat colorant among flop-control entries 0..2, placed by the
+// prediction so far.
+void AddTopCoatOffset(const GroupedFormula& formula, core::AngleSpectra& result, int first_geometry, int geometries) {
+  const std::int32_t* flop_ids = formula.flop_control.ids;
+  int top_coat = -1;
+  for (int i = 0; i < 3 && top_coat < 0; ++i) {
+    if (ValidColorant(flop_ids[i]) && core::FfLayerRole[flop_ids[i]] == 2) top_coat = flop_ids[i];
+  }
+  if (top_coat < 0) return;
+  const int bands = OpticsBandCount();
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
+  for (int g = first_geometry; g < geometries; ++g) {
+    for (int b = 0; b < bands; ++b) {
+      const double dw = ConditionedFfLevelSpectraW()[top_coat][0][g][b] - ConditionedReferencePanelSpectraW()[g][b];
+      const double db = ConditionedFfLevelSpectraB()[top_coat][0][g][b] - ConditionedReferencePanelSpectraB()[g][b];
+      double q = db + (dw - db) * detail::SubstratePosition(result[g][b], gw[g][b], gb[g][b]);
+      if (q < 0.0) q = 0.0;
+      result[g][b] += q;
+    }
+  }
+}
 
 // AddSolidAngleExcess, built for the widest lanes as OpaqueBands is.
 #if defined(__x86_64__)
@@ -394,7 +482,6 @@ __attribute__((target_clones("avx512f", "avx2", "default")))
 void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
   const std::int32_t* absorption_ids = formula.absorption.ids;
   const double* absorption_amounts = formula.absorption.amounts;
-  const std::int32_t* flop_ids = formula.flop_control.ids;
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
   const auto [first_geometry, geometries] = SolidGeometries();
   const int bands = OpticsBandCount();
@@ -408,43 +495,21 @@ void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, cons
     for (int b = 0; b < bands; ++b)
       position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
   // Each colorant's excess, interpolated in its series at its amount as passed in.
-  double sum_a = 0.0;
   bool has_term[kGroupEntries] = {};
+  const double sum_a = ExcessTerms(formula, count, has_term);
   for (int i = 0; i < count; ++i) {
+    if (!has_term[i]) continue;
     const int id = absorption_ids[i];
-    if (!ValidColorant(id)) continue;
-    const double a = absorption_amounts[i];
-    sum_a += a;
-    has_term[i] = true;
-    const double* l = core::ClStepShare1[id];
-    int top = 0;
-    while (top < 6 && l[top + 1] != 0.0) ++top;
-    int level = 0;
-    double u = 0.0;
-    for (int j = 0; j < top; ++j) {
-      if (l[j] <= a && a <= l[j + 1]) {
-        level = j;
-        u = l[j + 1] != l[j] ? (a - l[j]) / (l[j + 1] - l[j]) : 0.0;
-        break;
-      }
-    }
-    const int next = level + 1 < 7 ? level + 1 : level;
+    const ExcessSegment q = ExcessSegmentAt(id, absorption_amounts[i]);
     for (int g = first_geometry; g < geometries; ++g) {
-      const double* __restrict w0 = SeriesAngleExcessTables[0][id][level][g].data();
-      const double* __restrict w1 = SeriesAngleExcessTables[0][id][next][g].data();
-      const double* __restrict b0 = SeriesAngleExcessTables[1][id][level][g].data();
-      const double* __restrict b1 = SeriesAngleExcessTables[1][id][next][g].data();
+      const double* __restrict w0 = SeriesAngleExcessTables[0][id][q.level][g].data();
+      const double* __restrict w1 = SeriesAngleExcessTables[0][id][q.next][g].data();
+      const double* __restrict b0 = SeriesAngleExcessTables[1][id][q.level][g].data();
+      const double* __restrict b1 = SeriesAngleExcessTables[1][id][q.next][g].data();
       const double* __restrict pos = position[g].data();
       double* __restrict out = w.excess[i][g].data();
-      for (int b = 0; b < bands; ++b) {
-        const double ew0 = w0[b];
-        const double eb0 = b0[b];
-        const double ew = ew0 + u * (w1[b] - ew0);
-        const double eb = eb0 + u * (b1[b] - eb0);
-        const double p = pos[b];
-        const double e = ew * p + (1.0 - p) * eb;
-        out[b] = e < 0.0 ? 0.0 : e;
-      }
+      const double u = q.u;
+      for (int b = 0; b < bands; ++b) out[b] = ExcessValue(w0[b], w1[b], b0[b], b1[b], u, pos[b]);
     }
   }
 
@@ -464,22 +529,256 @@ void AngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, cons
     }
     for (int b = 0; b < bands; ++b) result[g][b] += add[b];
   }
+  AddTopCoatOffset(formula, result, first_geometry, geometries);
+}
 
-  // The first top-coat colorant among flop-control entries 0..2.
-  int top_coat = -1;
-  for (int i = 0; i < 3 && top_coat < 0; ++i) {
-    if (ValidColorant(flop_ids[i]) && core::FfLayerRole[flop_ids[i]] == 2) top_coat = flop_ids[i];
-  }
-  if (top_coat < 0) return;
-  for (int g = first_geometry; g < geometries; ++g) {
+// Within a reuse scope the trials of a search share what depends on the substrate and the
+// white entry alone (the working substrate, its place between the standard substrates, the
+// white's ratios and its level-0 terms, the surface factors), and each absorption entry's
+// excess at its amount as passed in. Kept by the values they are formed from, compared to the
+// bit, and formed by the same operations as the full computation, so that every result is bit
+// for bit the one of the full computation.
+struct KeptExcess {
+  bool kept = false;
+  int id = -1;
+  double amount = 0.0;
+  core::AngleSpectra values;
+};
+
+struct KeptSolidSetting {
+  std::uint64_t stamp = 0;
+  int geometries = 0, bands = 0, white_entry = -1, standard = -1;
+  core::AngleSpectra substrate;  // as passed in
+  SolidBackground background;
+  core::AngleSpectra position;                // the working substrate's, for the opaque bands
+  core::AngleSpectra excess_position;         // the substrate's, clamped, for the excess
+  core::AngleSpectra k1, k2;                  // every band of a geometry holds the geometry's surface factors
+  int white_reference = -2;                   // the series of the white terms; -2 none formed
+  core::AngleSpectra white_s[2], white_k[2];  // level 0 times the white ratios, over white and black
+  KeptExcess excess[kGroupEntries];
+  core::AngleSpectra add;  // the excess sum of one prediction
+};
+
+// The setting of a prediction of every geometry in the lane forms within a reuse scope, formed
+// again where it was formed from other values; null otherwise.
+KeptSolidSetting* KeptSetting(const GroupedFormula& formula, const core::AngleSpectra& substrate) {
+  if (only_geometry >= 0 || !detail::BandLaneForms()) return nullptr;
+  const std::uint64_t stamp = detail::PredictionReuseStamp();
+  if (stamp == 0) return nullptr;
+  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
+  const int white_entry = formula.flop_control.ids[0], standard = core::StdTiO2Index;
+  KeptSolidSetting& k = detail::ThreadWorkArea<KeptSolidSetting>();
+  if (k.stamp == stamp && k.geometries == geometries && k.bands == bands && k.white_entry == white_entry &&
+      k.standard == standard && SameRegion(k.substrate, substrate, geometries, bands))
+    return &k;
+  k.geometries = geometries, k.bands = bands, k.white_entry = white_entry, k.standard = standard;
+  CopyRegion(substrate, k.substrate, geometries, bands);
+  FormBackground(formula, substrate, k.background, 0, geometries);
+  const core::AngleSpectra& gw = ConditionedStdSubstrateSpectraW();
+  const core::AngleSpectra& gb = ConditionedStdSubstrateSpectraB();
+  for (int g = 0; g < geometries; ++g) {
+    double k1, k2;
+    detail::SurfaceFactors(g, &k1, &k2);
     for (int b = 0; b < bands; ++b) {
-      const double dw = ConditionedFfLevelSpectraW()[top_coat][0][g][b] - ConditionedReferencePanelSpectraW()[g][b];
-      const double db = ConditionedFfLevelSpectraB()[top_coat][0][g][b] - ConditionedReferencePanelSpectraB()[g][b];
-      double q = db + (dw - db) * detail::SubstratePosition(result[g][b], gw[g][b], gb[g][b]);
-      if (q < 0.0) q = 0.0;
-      result[g][b] += q;
+      k.position[g][b] = detail::SubstratePosition(k.background.sub[g][b], gw[g][b], gb[g][b]);
+      k.excess_position[g][b] = std::clamp(detail::SubstratePosition(substrate[g][b], gw[g][b], gb[g][b]), 0.0, 1.0);
+      k.k1[g][b] = k1, k.k2[g][b] = k2;
     }
   }
+  k.white_reference = -2;
+  for (KeptExcess& e : k.excess) e.kept = false;
+  k.stamp = stamp;
+  return &k;
+}
+
+// The white's level-0 constants of series `white_reference` times its ratios.
+void KeepWhiteTerms(int white_reference, KeptSolidSetting& k) {
+  if (k.white_reference == white_reference) return;
+  k.white_reference = white_reference;
+  if (white_reference < 0) return;
+  for (int side = 0; side < 2; ++side) {
+    const core::AngleSpectra& s0 =
+        (side == 0 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[white_reference][0];
+    const core::AngleSpectra& k0 =
+        (side == 0 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[white_reference][0];
+    for (int g = 0; g < k.geometries; ++g)
+      for (int b = 0; b < k.bands; ++b) {
+        k.white_s[side][g][b] = s0[g][b] * k.background.ratio_s[g][b];
+        k.white_k[side][g][b] = k0[g][b] * k.background.ratio_k[g][b];
+      }
+  }
+}
+
+// The segment of a colorant's solid series at concentration c that SolidSeriesCurvesAt
+// takes, the same at every geometry and over either substrate: `level` alone (blend false),
+// levels `level` and `level` + 1 at fraction u, or none (level -1: the curves stay 0).
+struct SeriesSegment {
+  int level = -1;
+  bool blend = false;
+  double u = 0.0;
+};
+
+SeriesSegment SolidSeriesSegment(int colorant, double c) {
+  const double* conc = core::ClStepShare1[colorant];
+  int top = 0;
+  for (int i = 1; i <= 6; ++i) {
+    if (conc[i] > 0.0 && (top == 0 || conc[i] > conc[top])) top = i;
+  }
+  if (top == 0) return {};
+  double percent[7] = {};
+  for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
+  const double p = c / conc[top] * 100.0;
+  if (p <= percent[1]) return {1, false, 0.0};
+  if (top == 1 || p > percent[top - 1]) return {top - 1, false, 0.0};
+  for (int i = 1; i <= top - 2; ++i) {
+    if (percent[i] < p && p <= percent[i + 1]) return {i, true, (p - percent[i]) / (percent[i + 1] - percent[i])};
+  }
+  return {};
+}
+
+// SolidSums at every geometry at once, in the lane form, from the kept white terms.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void KeptSolidSums(const SolidSetup& s, const KeptSolidSetting& k, SolidWorkArea& w) {
+  using detail::EachBand;
+  using detail::Flat;
+  const int geometries = k.geometries, bands = k.bands;
+  SeriesSegment segment[kGroupEntries];
+  for (int i = 0; i < s.count; ++i)
+    if (s.present[i]) segment[i] = SolidSeriesSegment(s.id[i], s.conc[i]);
+  for (int side = 0; side < 2; ++side) {
+    double* __restrict ss = Flat(side == 0 ? w.sw : w.sb);
+    double* __restrict kk = Flat(side == 0 ? w.kw : w.kb);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { ss[j] = kk[j] = 0.0; });
+    for (int i = 0; i < s.count; ++i) {
+      if (!s.present[i]) continue;
+      const double f = s.conc[i] * 0.01;
+      const SeriesSegment q = segment[i];
+      if (q.level < 0) {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          ss[j] += 0.0 * f;
+          kk[j] += 0.0 * f;
+        });
+        continue;
+      }
+      const core::AngleSpectra* ts = (side == 0 ? SolidScatterOverWhiteTable : SolidScatterOverBlackTable)[s.id[i]];
+      const core::AngleSpectra* tk = (side == 0 ? SolidAbsorbOverWhiteTable : SolidAbsorbOverBlackTable)[s.id[i]];
+      const double* __restrict s0 = Flat(ts[q.level]);
+      const double* __restrict k0 = Flat(tk[q.level]);
+      if (!q.blend) {
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          ss[j] += s0[j] * f;
+          kk[j] += k0[j] * f;
+        });
+        continue;
+      }
+      const double* __restrict s1 = Flat(ts[q.level + 1]);
+      const double* __restrict k1 = Flat(tk[q.level + 1]);
+      const double u = q.u;
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        ss[j] += (s0[j] + (s1[j] - s0[j]) * u) * f;
+        kk[j] += (k0[j] + (k1[j] - k0[j]) * u) * f;
+      });
+    }
+    if (s.white_reference >= 0) {
+      const double* __restrict ws = Flat(k.white_s[side]);
+      const double* __restrict wk = Flat(k.white_k[side]);
+      const double f = s.white * 0.01;
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+        ss[j] += ws[j] * f;
+        kk[j] += wk[j] * f;
+      });
+    }
+  }
+}
+
+// AngleExcess of every geometry at once from the kept positions, an entry's excess formed
+// again only where its colorant or its amount moved.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void KeptAngleExcess(const GroupedFormula& formula, core::AngleSpectra& result, KeptSolidSetting& k) {
+  using detail::EachBand;
+  using detail::Flat;
+  const std::int32_t* ids = formula.absorption.ids;
+  const double* amounts = formula.absorption.amounts;
+  const int geometries = k.geometries, bands = k.bands;
+  const int count = std::clamp(formula.absorption.count, 0, kGroupEntries);
+  const double* __restrict pos = Flat(k.excess_position);
+  bool has_term[kGroupEntries] = {};
+  const double sum_a = ExcessTerms(formula, count, has_term);
+  for (int i = 0; i < count; ++i) {
+    if (!has_term[i]) continue;
+    const int id = ids[i];
+    const double a = amounts[i];
+    KeptExcess& e = k.excess[i];
+    if (e.kept && e.id == id && std::memcmp(&e.amount, &a, sizeof a) == 0) continue;
+    const ExcessSegment q = ExcessSegmentAt(id, a);
+    const double* __restrict w0 = Flat(SeriesAngleExcessTables[0][id][q.level]);
+    const double* __restrict w1 = Flat(SeriesAngleExcessTables[0][id][q.next]);
+    const double* __restrict b0 = Flat(SeriesAngleExcessTables[1][id][q.level]);
+    const double* __restrict b1 = Flat(SeriesAngleExcessTables[1][id][q.next]);
+    double* __restrict out = Flat(e.values);
+    const double u = q.u;
+    EachBand(geometries, bands,
+             [&](int j) ORBANTH_INLINE_LAMBDA { out[j] = ExcessValue(w0[j], w1[j], b0[j], b1[j], u, pos[j]); });
+    e.kept = true, e.id = id, e.amount = a;
+  }
+
+  // As AngleExcess sums them: colorant by colorant, each band in the same order.
+  double* __restrict add = Flat(k.add);
+  EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { add[j] = 0.0; });
+  if (sum_a == 0.0) {
+    if (count > 0 && has_term[0]) {
+      const double* __restrict e = Flat(k.excess[0].values);
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { add[j] = e[j]; });
+    }
+  } else {
+    for (int i = 0; i < count; ++i) {
+      if (!has_term[i]) continue;
+      const double* __restrict e = Flat(k.excess[i].values);
+      const double a = amounts[i];
+      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { add[j] += e[j] * a / sum_a; });
+    }
+  }
+  double* __restrict r = Flat(result);
+  EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { r[j] += add[j]; });
+  AddTopCoatOffset(formula, result, 0, geometries);
+}
+
+// OpaqueBands at every geometry at once from the kept positions and surface factors: one run
+// of lanes, with one partial block at the end instead of one per geometry.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void KeptOpaqueBands(const SolidWorkArea& w, const KeptSolidSetting& k, core::AngleSpectra& result) {
+  using detail::Flat;
+  const double* __restrict kw = Flat(w.kw);
+  const double* __restrict sw = Flat(w.sw);
+  const double* __restrict kb = Flat(w.kb);
+  const double* __restrict sb = Flat(w.sb);
+  const double* __restrict position = Flat(k.position);
+  const double* __restrict k1 = Flat(k.k1);
+  const double* __restrict k2 = Flat(k.k2);
+  double* __restrict out = Flat(result);
+  detail::EachBand(k.geometries, k.bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+    out[j] = OpaqueBand(kw[j], sw[j], kb[j], sb[j], k1[j], k2[j], position[j]);
+  });
+}
+
+// The opaque model and its excess from the kept setting.
+void KeptOpaqueReflectance(const GroupedFormula& formula, core::AngleSpectra& result, KeptSolidSetting& k) {
+  SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  SolidSetup& s = w.setup;
+  if (PrepareAmounts(formula, k.background, s)) {
+    KeepWhiteTerms(s.white_reference, k);
+    KeptSolidSums(s, k, w);
+    KeptOpaqueBands(w, k, result);
+  } else {
+    CopyRegion(k.background.sub, result, k.geometries, k.bands);
+  }
+  KeptAngleExcess(formula, result, k);
 }
 
 }  // namespace
@@ -492,10 +791,16 @@ void AddSolidAngleExcess(const GroupedFormula& formula, core::AngleSpectra& resu
 void ComputeSolidReflectance(const GroupedFormula& formula, core::AngleSpectra& result,
                              const core::AngleSpectra& substrate) {
   SolidWorkArea& w = detail::ThreadWorkArea<SolidWorkArea>();
+  const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
+  if (!transparent) {
+    if (KeptSolidSetting* kept = KeptSetting(formula, substrate)) {
+      KeptOpaqueReflectance(formula, result, *kept);
+      return;
+    }
+  }
   // The excess step reads the substrate after the model has written the result, which may
   // share its storage.
   w.substrate = substrate;
-  const bool transparent = core::SettingsBlock.SolidTransparencySetting == 1 || detail::CurrentDualCondition() != 0;
   if (transparent) {
     ComputeSolidReflectanceTransparent(formula, result, w.substrate);
   } else {
@@ -517,9 +822,6 @@ struct KeptSolidRun {
   double amounts[kGroupEntries] = {}, flop_amounts[3] = {};
   core::AngleSpectra substrate{}, result{};
 };
-using detail::CopyRegion;
-using detail::SameRegion;
-
 struct KeptSolidRuns {
   KeptSolidRun runs[2];
   int next = 0;  // the run replaced next

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
+#include <vector>
 
 #include "engine/optics/km_primitives.h"
+#include "engine/optics/prediction_reuse.h"
 #include "engine/optics/tests/optics_fixture.h"
 #include "engine/optics/tests/reference_band_kernels.h"
 
@@ -225,6 +228,81 @@ TEST_F(SolidTest, OpaqueLanesAgreeWithTheReferenceFromTintsToDarkSolids) {
         ASSERT_TRUE(std::isfinite(lanes[g][b])) << c.black << " " << g << " " << b;
         EXPECT_LE(std::abs(lanes[g][b] - reference[g][b]), 1e-10 * std::abs(reference[g][b]))
             << "black " << c.black << " geometry " << g << " band " << b;
+      }
+  }
+}
+
+// Within a reuse scope the opaque model keeps what depends on the substrate and the white
+// entry, and each entry's excess at its amount: every prediction of a run of trials is the
+// full computation's to the bit, where an amount crossed into another level segment, where
+// the white or its entry changed, where the substrate changed or is the zeros that stand for
+// the white one, with no amount left, with a top coat, and with fewer entries counted.
+TEST_F(SolidTest, KeptSettingsGiveTheFullComputation) {
+  // Tables that vary by level, geometry and band, so that a value kept too long or read at
+  // another geometry shows; a second white whose ratios are not 1.
+  for (int id : {kBlue, kBlack})
+    for (int l = 0; l < 7; ++l)
+      for (int g = 0; g < 10; ++g)
+        for (int b = 0; b < 31; ++b) {
+          const double tilt = 1.0 + 0.01 * g + 0.002 * b + 0.05 * l;
+          SolidScatterOverWhiteTable[id][l][g][b] *= tilt;
+          SolidAbsorbOverBlackTable[id][l][g][b] *= tilt;
+          SeriesAngleExcessTables[0][id][l][g][b] = 0.001 * (l + 1) + 0.0002 * g + 0.00001 * b;
+          SeriesAngleExcessTables[1][id][l][g][b] = 0.0005 * (l + 1) - 0.0003 * g;
+        }
+  for (int l = 0; l < 3; ++l)
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b) {
+        FlopControlScatterTable[testing::kFlop][l][g][b] = 1.1 + 0.01 * b + 0.02 * g;
+        FlopControlAbsorbTable[testing::kFlop][l][g][b] = 0.005 + 0.0001 * b;
+      }
+  const int coat = 23;
+  testing::BuildFlopControl(coat, 0.01, false);
+  core::FfLayerRole[coat] = 2;
+
+  struct Step {
+    double blue, black, white;
+    int white_id = kWhite, top_coat = -1, count = 6, substrate = 0;
+  };
+  const Step steps[] = {
+      {5.0, 1.0, 94.0},
+      {3.5, 1.0, 94.0},   // blue between levels 3 and 4
+      {0.5, 1.0, 94.0},   // below level 1
+      {30.0, 1.0, 94.0},  // above the level below the top
+      {30.0, 2.0, 60.0},  // black and white moved, blue kept
+      {30.0, 2.0, 60.0, testing::kFlop},
+      {30.0, 2.0, 60.0},
+      {30.0, 2.0, 60.0, kWhite, -1, 6, 1},
+      {30.0, 2.0, 60.0, kWhite, -1, 6, 2},  // zeros: the white substrate, the excess over black
+      {0.0, 0.0, 0.0},
+      {5.0, 1.0, 94.0, kWhite, coat},
+      {5.0, 1.0, 94.0, kWhite, -1, 1},  // the black not counted
+      {5.0, 1.0, 94.0},
+  };
+  const core::AngleSpectra substrates[3] = {testing::Filled(0.3), testing::Filled(0.7), testing::Filled(0.0)};
+  auto predict = [&](const Step& step) {
+    Formula f = Tint(step.blue, step.white);
+    f.abs_ids[1] = kBlack, f.abs_amounts[1] = step.black;
+    f.flop_ids[0] = step.white_id;
+    f.flop_ids[1] = step.top_coat;
+    GroupedFormula groups = f.Groups();
+    groups.absorption.count = step.count;
+    core::AngleSpectra r = testing::Filled(-1.0);
+    ComputeSolidReflectance(groups, r, substrates[step.substrate]);
+    return r;
+  };
+  // All 31 bands (every geometry's bands in one block) and fewer.
+  for (int bands : {31, 13}) {
+    core::MeasureConditions.BandCount = bands;
+    std::vector<core::AngleSpectra> full;
+    for (const Step& step : steps) full.push_back(predict(step));
+    for (std::size_t i = 1; i < full.size(); ++i)
+      EXPECT_NE(std::memcmp(&full[i], &full[i - 1], sizeof full[i]), 0) << "step " << i << " moves nothing";
+    const PredictionReuseScope scope;
+    for (int pass = 0; pass < 2; ++pass)
+      for (std::size_t i = 0; i < std::size(steps); ++i) {
+        const core::AngleSpectra got = predict(steps[i]);
+        EXPECT_EQ(std::memcmp(&got, &full[i], sizeof got), 0) << "bands " << bands << " pass " << pass << " step " << i;
       }
   }
 }
