@@ -93,24 +93,32 @@ struct Screening {
 // False when a stop was requested: a stopped optimisation is not a result.
 //
 // With `flop_carry`, the base flop representative's amount goes on from one optimisation to
-// the next, so the screenings run one after another on this thread.
+// the next: each screening starts it where the one before ended, as one thread evaluates them.
 template <typename Prepare, typename Commit>
 bool RunBatch(const CandyRun& run, const CandyStep& step, std::vector<Screening>& batch, Prepare prepare, Commit commit,
               double* flop_carry = nullptr) {
-  const bool carries = flop_carry != nullptr && run.base_flop >= 0;
+  auto take_over = [&](Screening& s) {
+    ShowFormula(s.f);
+    CountCombination(step.row);
+    commit(s);
+  };
+  if (flop_carry != nullptr && run.base_flop >= 0)
+    return EvaluateCarried(
+        run.job.stop, run.job.pool, batch, *flop_carry,
+        [&](Screening& s, double& amount) {
+          prepare(s);
+          PutBaseFlop(run, s.f, amount);
+          s.score = run.evaluate(run, step, s.f);
+          amount = BaseFlopAmount(run, s.f);
+        },
+        take_over);
   return EvaluateInOrder(
-      run.job.stop, carries ? nullptr : run.job.pool, batch,
+      run.job.stop, run.job.pool, batch,
       [&](Screening& s) {
         prepare(s);
-        if (carries) PutBaseFlop(run, s.f, *flop_carry);
         s.score = run.evaluate(run, step, s.f);
-        if (carries) *flop_carry = BaseFlopAmount(run, s.f);
       },
-      [&](Screening& s) {
-        ShowFormula(s.f);
-        CountCombination(step.row);
-        commit(s);
-      });
+      take_over);
 }
 
 template <typename Commit>

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -232,6 +233,67 @@ bool EvaluateInOrder(std::stop_token stop, FormulationPool* pool, std::vector<It
   batch.clear();
   return true;
 }
+
+// Evaluates the items of `batch` as one thread does one after another when each item starts
+// a value where the one before left it (`evaluate(item, value)` starts the item from `value`
+// and leaves there where the item ends), then hands them to `commit(item)` in batch order.
+// `carried` starts the first item and holds where the last one ended.
+//
+// The items run side by side on the pool in rounds, each item of a round from the value the
+// last taken item left. An item is taken when the value it was evaluated from is, bit for bit,
+// the one the item before it left; an evaluation from another value is kept for the case that
+// the value comes back to it, and the item is evaluated again from the value it gets. So every
+// item taken started from the value one thread would have given it, and the result is that of
+// one thread. A round takes as many items as the pool has threads after an item that left the
+// value as it found it, and one item after an item that moved it: where the value moves at
+// every item, nothing is evaluated twice.
+// False when a stop was requested; the batch is then dropped. Clears the batch.
+template <typename Item, typename Evaluate, typename Commit>
+bool EvaluateCarried(std::stop_token stop, FormulationPool* pool, std::vector<Item>& batch, double& carried,
+                     Evaluate evaluate, Commit commit) {
+  if (stop.stop_requested()) return false;
+  struct Evaluated {
+    bool done = false;
+    double start = 0.0, end = 0.0;
+    Item item{};
+  };
+  auto same = [](double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); };
+  const std::size_t threads = pool != nullptr ? static_cast<std::size_t>(pool->Threads()) : 1;
+  std::vector<Evaluated> evaluated(batch.size());
+  std::vector<std::size_t> round;
+  bool unmoved = false;  // the last item taken left the value as it found it
+  for (std::size_t taken = 0; taken < batch.size();) {
+    const double start = carried;
+    round.clear();
+    for (std::size_t i = taken; i < std::min(taken + (unmoved ? threads : 1), batch.size()); ++i)
+      if (!evaluated[i].done || !same(evaluated[i].start, start)) round.push_back(i);
+    auto task = [&](std::size_t k) {
+      core::ScopedSearchStop installed(stop);
+      if (stop.stop_requested()) return;
+      Evaluated& e = evaluated[round[k]];
+      e.item = batch[round[k]];
+      e.start = e.end = start;
+      evaluate(e.item, e.end);
+      e.done = true;
+    };
+    if (pool != nullptr && round.size() > 1) {
+      pool->ForEach(round.size(), task);
+    } else {
+      for (std::size_t k = 0; k < round.size(); ++k) task(k);
+    }
+    if (stop.stop_requested()) return false;
+    for (; taken < batch.size() && evaluated[taken].done && same(evaluated[taken].start, carried); ++taken) {
+      Evaluated& e = evaluated[taken];
+      batch[taken] = std::move(e.item);
+      unmoved = same(e.end, carried);
+      carried = e.end;
+    }
+  }
+  for (Item& item : batch) commit(item);
+  batch.clear();
+  return true;
+}
+
 template <typename Item, typename Evaluate, typename Commit>
 bool EvaluateInOrder(const FormulationJob& job, std::vector<Item>& batch, Evaluate evaluate, Commit commit) {
   return EvaluateInOrder(job.stop, job.pool, batch, evaluate, commit);

@@ -73,8 +73,8 @@ struct Item {
 };
 
 // Evaluates a stage's items in chunks on the job's pool and commits them in enumeration
-// order. A stage whose top flop-control amount goes on from one optimisation to the next
-// runs its items one after another on this thread instead.
+// order. In a stage whose top flop-control amount goes on from one optimisation to the next,
+// each item starts it where the one before ended, as one thread evaluates them.
 template <typename Commit>
 class StageRunner {
  public:
@@ -93,11 +93,6 @@ class StageRunner {
   bool Flush() {
     if (batch_.empty()) return !StopRequested(*run_.job);
     const FormulationJob& job = *run_.job;
-    auto evaluate = [this](Item& item) {
-      if (carries_) item.f.amounts[kFlop][1] = carried_;
-      Evaluate(item);
-      if (carries_) carried_ = item.f.amounts[kFlop][1];
-    };
     // The items of a batch are evaluated side by side, so the shown formula is set once per item
     // as it is committed, in item order, rather than from the workers around each optimisation.
     auto commit = [this](Item& item) {
@@ -106,7 +101,17 @@ class StageRunner {
       CountCombination(SlotOf(stage_));
       commit_(item);
     };
-    return EvaluateInOrder(job.stop, carries_ ? nullptr : job.pool, batch_, evaluate, commit);
+    if (carries_)
+      return EvaluateCarried(
+          job.stop, job.pool, batch_, carried_,
+          [this](Item& item, double& amount) {
+            item.f.amounts[kFlop][1] = amount;
+            Evaluate(item);
+            amount = item.f.amounts[kFlop][1];
+          },
+          commit);
+    return EvaluateInOrder(
+        job.stop, job.pool, batch_, [this](Item& item) { Evaluate(item); }, commit);
   }
 
  private:

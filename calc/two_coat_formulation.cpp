@@ -121,25 +121,35 @@ struct Screening {
 // was requested: the batch is dropped, since a stopped optimisation is not a result.
 //
 // With `companion`, the flop companion's amount goes on from one optimisation to the next:
-// each screening starts it where the one before ended, so the batch runs one screening
-// after another on this thread. Without a companion there is nothing to carry.
+// each screening starts it where the one before ended, as one thread evaluates them.
 template <typename Prepare, typename Commit>
 bool RunScreenings(const TwoCoatRun& run, std::vector<Screening>& batch, int slot, int iterations, bool appearance,
                    Prepare prepare, Commit commit, double* companion = nullptr) {
-  const bool carries = companion != nullptr && run.flop_companion >= 0;
+  auto screen = [&](Screening& s) {
+    core::AngleSpectra prediction{};
+    s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
+  };
+  auto take_over = [&](Screening& s) {
+    CountScreening(s.f, slot);
+    commit(s);
+  };
+  if (companion != nullptr && run.flop_companion >= 0)
+    return EvaluateCarried(
+        run.stop, run.pool, batch, *companion,
+        [&](Screening& s, double& amount) {
+          prepare(s);
+          PutCompanion(run, s.f, amount);
+          screen(s);
+          amount = s.f.amounts[kFlop][0];
+        },
+        take_over);
   return EvaluateInOrder(
-      run.stop, carries ? nullptr : run.pool, batch,
+      run.stop, run.pool, batch,
       [&](Screening& s) {
         prepare(s);
-        if (carries) PutCompanion(run, s.f, *companion);
-        core::AngleSpectra prediction{};
-        s.score = ScreenFormula(run, s.f, iterations, appearance, prediction);
-        if (carries) *companion = s.f.amounts[kFlop][0];
+        screen(s);
       },
-      [&](Screening& s) {
-        CountScreening(s.f, slot);
-        commit(s);
-      });
+      take_over);
 }
 
 void NoPrepare(Screening&) {}

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <latch>
 #include <stop_token>
@@ -305,6 +307,70 @@ TEST(OrderedEvaluationTest, ThePoolCommitsInBatchOrderAndAStopDropsTheBatch) {
   EXPECT_FALSE(EvaluateInOrder(
       stop.get_token(), &pool, items, [&](int&) {}, [&](int& i) { committed.push_back(i); }));
   EXPECT_TRUE(committed.empty());
+}
+
+// Items whose carried value each moves ('m'), leaves as it found it ('k') or turns from 0 to -0
+// ('z', equal by == but not bit for bit): every item must start from where the one before
+// ended, on any pool, with the items committed in batch order.
+TEST(CarriedEvaluationTest, EveryItemStartsWhereTheOneBeforeEndedOnAnyPool) {
+  struct Item {
+    int index = 0;
+    char kind = 'k';
+    double start = 0.0;
+  };
+  auto end_of = [](const Item& item, double start) {
+    if (item.kind == 'm') return start + item.index + 1;
+    if (item.kind == 'z') return start == 0.0 ? -0.0 : start;
+    return start;
+  };
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const char* kinds :
+       {"kkkkkkkkkkkkkkkkkkkk", "mmmmmmmmmmmm", "kkkmkkkkkkkkmmkkkkkmkkkkkkkkkkkkkkkm", "kzkkkkkkzmk", "m", ""}) {
+    for (int threads : {1, 4, 0}) {
+      FormulationPool pool(threads);
+      std::vector<Item> items;
+      for (int i = 0; kinds[i] != '\0'; ++i) items.push_back(Item{i, kinds[i]});
+      // One thread, one item after another, is the answer.
+      std::vector<double> starts;
+      double carried = 0.0;
+      for (const Item& item : items) starts.push_back(carried), carried = end_of(item, carried);
+      const double last = carried;
+
+      std::vector<Item> committed;
+      carried = 0.0;
+      ASSERT_TRUE(EvaluateCarried(
+          std::stop_token{}, &pool, items, carried,
+          [&](Item& item, double& amount) {
+            item.start = amount;
+            amount = end_of(item, amount);
+          },
+          [&](Item& item) { committed.push_back(item); }));
+      const std::string what = std::string(kinds) + ", threads " + std::to_string(threads);
+      ASSERT_EQ(committed.size(), starts.size()) << what;
+      for (std::size_t i = 0; i < starts.size(); ++i) {
+        EXPECT_EQ(committed[i].index, static_cast<int>(i)) << what;
+        EXPECT_EQ(bits(committed[i].start), bits(starts[i])) << what << ", item " << i;
+      }
+      EXPECT_EQ(bits(carried), bits(last)) << what;
+      EXPECT_TRUE(items.empty()) << what;
+    }
+  }
+}
+
+TEST(CarriedEvaluationTest, AStopDropsTheBatch) {
+  FormulationPool pool(4);
+  std::stop_source stop;
+  std::vector<int> items(16, 1);
+  int committed = 0;
+  double carried = 0.0;
+  EXPECT_FALSE(EvaluateCarried(
+      stop.get_token(), &pool, items, carried,
+      [&](int&, double& amount) {
+        amount += 1.0;
+        stop.request_stop();  // during the first round
+      },
+      [&](int&) { ++committed; }));
+  EXPECT_EQ(committed, 0);
 }
 
 TEST(CalcWorkerTest, StatusIsRunningBeforeTheBodyAndASecondStartIsRefused) {

@@ -1,5 +1,6 @@
 #include "platform/thread/thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,10 @@
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace platform::thread {
 namespace {
@@ -208,8 +213,30 @@ bool Worker::Running() const { return state_ && !state_->done.load(std::memory_o
 
 void SleepMs(std::uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+namespace {
+
+// The CPUs this thread may run on: a taskset or a container's CPU set leaves fewer than the
+// machine has, and threads beyond them only queue for the same cores. 0 when unknown.
+int AllowedCpus() {
+#ifdef __linux__
+  const int machine = std::max(static_cast<int>(std::thread::hardware_concurrency()), CPU_SETSIZE);
+  cpu_set_t* set = CPU_ALLOC(machine);
+  if (set == nullptr) return 0;
+  const std::size_t size = CPU_ALLOC_SIZE(machine);
+  CPU_ZERO_S(size, set);
+  const int n = sched_getaffinity(0, size, set) == 0 ? CPU_COUNT_S(size, set) : 0;
+  CPU_FREE(set);
+  return n;
+#else
+  return 0;
+#endif
+}
+
+}  // namespace
+
 int MachineThreads() {
-  int n = static_cast<int>(std::thread::hardware_concurrency());
+  int n = AllowedCpus();
+  if (n <= 0) n = static_cast<int>(std::thread::hardware_concurrency());
   if (const char* cap = std::getenv("ORBANTH_MAX_THREADS"); cap != nullptr) {
     const int limit = std::atoi(cap);
     if (limit > 0 && (n <= 0 || limit < n)) n = limit;

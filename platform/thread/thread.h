@@ -78,9 +78,11 @@ class Worker {
 
 void SleepMs(std::uint32_t ms);
 
-// How many threads a parallel stage may use: the machine's hardware threads, at most the
-// number in ORBANTH_MAX_THREADS when that is set to a positive number (the test runs set it,
-// since ctest runs many test programs side by side); at least 1.
+// How many threads a parallel stage may use: the CPUs the calling thread may run on (its
+// affinity, which a taskset or a container's CPU set narrows; the machine's hardware threads
+// where that cannot be read), at most the number in ORBANTH_MAX_THREADS when that is set to
+// a positive number (the test runs set it, since ctest runs many test programs side by
+// side); at least 1.
 int MachineThreads();
 
 // Milliseconds since an arbitrary start, wrapping at 2^32 like GetTickCount (steady

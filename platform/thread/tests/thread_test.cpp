@@ -9,6 +9,10 @@
 #include <thread>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace platform::thread {
 namespace {
 
@@ -193,6 +197,49 @@ TEST(MachineThreads, TheRunsCapIsHonouredAndANonsenseCapIgnored) {
   else
     ::unsetenv("ORBANTH_MAX_THREADS");
 }
+
+#ifdef __linux__
+// A thread narrowed to some of the allowed CPUs counts those, not the machine's, and the cap
+// still applies below them.
+TEST(MachineThreads, CountsTheCpusTheThreadMayRunOn) {
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  std::vector<int> cpus;
+  for (int c = 0; c < CPU_SETSIZE; ++c)
+    if (CPU_ISSET(c, &allowed)) cpus.push_back(c);
+  ASSERT_FALSE(cpus.empty());
+  const char* saved = std::getenv("ORBANTH_MAX_THREADS");
+  const std::string kept = saved ? saved : "";
+  struct Case {
+    int cpus;
+    const char* cap;
+    int expected;
+  };
+  std::vector<Case> cases = {{1, nullptr, 1}, {static_cast<int>(cpus.size()), nullptr, static_cast<int>(cpus.size())}};
+  if (cpus.size() >= 3) cases.push_back({2, nullptr, 2}), cases.push_back({3, "2", 2}), cases.push_back({2, "3", 2});
+  for (const Case& c : cases) {
+    if (c.cap)
+      ::setenv("ORBANTH_MAX_THREADS", c.cap, 1);
+    else
+      ::unsetenv("ORBANTH_MAX_THREADS");
+    int counted = 0;
+    // On a thread of its own, so that this thread's affinity stays.
+    std::thread narrowed([&] {
+      cpu_set_t set;
+      CPU_ZERO(&set);
+      for (int i = 0; i < c.cpus; ++i) CPU_SET(cpus[i], &set);
+      if (sched_setaffinity(0, sizeof set, &set) == 0) counted = MachineThreads();
+    });
+    narrowed.join();
+    EXPECT_EQ(counted, c.expected) << c.cpus << " CPUs, cap " << (c.cap ? c.cap : "none");
+  }
+  if (saved)
+    ::setenv("ORBANTH_MAX_THREADS", kept.c_str(), 1);
+  else
+    ::unsetenv("ORBANTH_MAX_THREADS");
+}
+#endif
 
 }  // namespace
 }  // namespace platform::thread
