@@ -821,8 +821,8 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
 }
 
 ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                                             const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx,
-                                             double* kx) {
+                                             const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                                             double* const* kx) {
   const int count = blocks * kLanes;
   // Only the parts that the amounts ask for, as the unprepared kernel forms only those.
   PreparedParts parts{false, false, false};
@@ -837,8 +837,7 @@ ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selecto
   PrepareLevelRows(levels, selector, set, count, parts);
   if (above) PrepareTopStep(levels, selector, top, set, count);
   const PreparedRows rows(set, 0);
-  for (int a = 0; a < amounts; ++a)
-    PreparedCurvesN(levels, selector, at[a], top, rows, sx + a * count, kx + a * count, count);
+  for (int a = 0; a < amounts; ++a) PreparedCurvesN(levels, selector, at[a], top, rows, sx[a], kx[a], count);
 }
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,

@@ -109,7 +109,8 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
 }
 
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                          double* const* kx) {
   const BandKernelSet& kernels = Kernels();
   if (kernels.kubelka_curves != nullptr) {
     kernels.kubelka_curves(levels, selector, at, amounts, top, set, blocks, sx, kx);
@@ -117,11 +118,19 @@ void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPositio
   }
   for (int a = 0; a < amounts; ++a) {
     for (int g = 0; g < blocks; ++g) {
-      const int o = g * kLanes, out = (a * blocks + g) * kLanes;
+      const int o = g * kLanes;
       kernels.kubelka_curve(levels, selector, at[a], top, set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o,
-                            set.d2 + o, set.gw + o, sx + out, kx + out);
+                            set.d2 + o, set.gw + o, sx[a] + o, kx[a] + o);
     }
   }
+}
+
+void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
+  const int count = blocks * kLanes;
+  double* const s[2] = {sx, sx + count};
+  double* const k[2] = {kx, kx + count};
+  KubelkaCurvesLaneSet(levels, selector, at, amounts, top, set, blocks, s, k);
 }
 
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
