@@ -357,6 +357,7 @@ ORBANTH_INLINE bool KubelkaStaged(const double* __restrict y, const double* __re
     t[i] = ExpLane(arg);
     outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
   }
+  alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) {
     double an, ad;
     const bool solved = KubelkaReadings(y[i], inv[i], y_gw[i], inv_gw[i], t[i], gw[i], &an, &ad);
@@ -367,11 +368,9 @@ ORBANTH_INLINE bool KubelkaStaged(const double* __restrict y, const double* __re
   }
   // The logarithms in two passes: the quotient's reduction with its division, then the
   // polynomial.
-  alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) lk[i] = LogQuotientSplit(n[i], m[i], &dk[i]);
-  for (int i = 0; i < count; ++i) lk[i] = LogQuotientTail(lk[i], dk[i]);
   for (int i = 0; i < count; ++i) {
-    const double s = lk[i] * span_inv[i];
+    const double s = LogQuotientTail(lk[i], dk[i]) * span_inv[i];
     sx[i] = ok[i] != 0.0 ? s : 0.0;
     kx[i] = ok[i] != 0.0 ? s * k_factor[i] : 0.0;
   }
@@ -755,7 +754,10 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
     for (int i = 0; i < count; ++i) {
       p.ri_low[i] = (p.r0[i] - p.r1[i]) * inv_low;
       p.ri_low_span[i] = p.ri_low[i] * d0;
-      p.ri_high[i] = (p.r1[i] - p.r2[i]) * inv_high;
+    }
+    // Below L1 (no part from L1 on) the parabola above L1 is not read, nor level 2's values.
+    if (parts.high) {
+      for (int i = 0; i < count; ++i) p.ri_high[i] = (p.r1[i] - p.r2[i]) * inv_high;
     }
   }
   // The Kubelka terms of the R-infinity that stays.

@@ -125,6 +125,18 @@ void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPositio
   }
 }
 
+KubelkaRowsRead KubelkaCurvesRowsRead(const LevelSet& levels, const LogPosition* at, int amounts,
+                                      const LogPosition& top) {
+  KubelkaRowsRead read;
+  read.middle = levels.constant_levels >= 2 || levels.density_levels >= 2;
+  // Three levels read their upper rows from L1 on (as the kernels' segments select, a
+  // concentration that is no number included) and in the top level's step.
+  bool from_l1 = false;
+  for (int a = 0; a < amounts; ++a) from_l1 = from_l1 || !(at[a].c < levels.L1) || at[a].c > top.c;
+  read.upper = (levels.constant_levels == 3 || levels.density_levels == 3) && from_l1;
+  return read;
+}
+
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
                           const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
   const int count = blocks * kLanes;

@@ -79,6 +79,13 @@ void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPositio
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
                           const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
                           double* const* kx);
+// The level rows that KubelkaCurvesLaneSet reads at these amounts beyond r0, d0 and gw: r1 and
+// d1 (`middle`), r2 and d2 (`upper`); the rows it does not read may hold anything.
+struct KubelkaRowsRead {
+  bool middle = true, upper = true;
+};
+KubelkaRowsRead KubelkaCurvesRowsRead(const LevelSet& levels, const LogPosition* at, int amounts,
+                                      const LogPosition& top);
 
 // LayerOverBackgroundPowered lane by lane: S, K, the amount raised to 0.6, the background.
 // The output is none of the inputs.

@@ -131,12 +131,16 @@ static_assert(sizeof(core::AngleSpectra) == sizeof(double) * kMaxGeometries * kM
 // curves of `geometries` geometries at the curves' stride, as the tables and the kept curves
 // hold them: each row one copy in, the curves written where they are kept, no copy out. The
 // spare lanes at the end (one a geometry) repeat the last band.
-void LoadRows(int colorant, int selector, int geometries, detail::KubelkaLaneSet& set) {
+// Only the rows `read` names beyond r0, d0 and gw.
+void LoadRows(int colorant, int selector, int geometries, detail::KubelkaLaneSet& set,
+              detail::KubelkaRowsRead read = {}) {
   const double* rows[7];
   RowsOf(colorant, selector, rows);
   double* targets[7] = {set.r0, set.r1, set.r2, set.d0, set.d1, set.d2, set.gw};
+  const bool wanted[7] = {true, read.middle, read.upper, true, read.middle, read.upper, true};
   const int bands = geometries * kMaxBands, lanes = geometries * detail::kLanes;
   for (int row = 0; row < 7; ++row) {
+    if (!wanted[row]) continue;
     std::memcpy(targets[row], rows[row], bands * sizeof(double));
     for (int i = bands; i < lanes; ++i) targets[row][i] = rows[row][bands - 1];
   }
@@ -330,8 +334,9 @@ struct LooseCurves {
 void LooseAmountCurves(const detail::ColorantCurvePlan* plans, int count, int geometries, const AmountCurves** out) {
   LooseCurves& loose = detail::ThreadWorkArea<LooseCurves>();
   const detail::ColorantCurvePlan& plan = plans[0];
-  LoadRows(plan.colorant, plan.selector, geometries, loose.set);
   const detail::LogPosition at[2] = {plans[0].at, plans[count - 1].at};
+  LoadRows(plan.colorant, plan.selector, geometries, loose.set,
+           detail::KubelkaCurvesRowsRead(plan.levels, at, count, plan.top));
   AmountCurves* entries[2] = {&loose.curves[loose.next], &loose.curves[loose.next ^ 1]};
   alignas(64) double s_lanes[2][detail::kSetLanes], k_lanes[2][detail::kSetLanes];
   const bool direct = LanesFit(geometries);

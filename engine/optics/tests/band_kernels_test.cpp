@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -143,6 +144,54 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
       }
     }
   }
+}
+
+// The curves of a pass read no level row beyond those KubelkaCurvesRowsRead names: with the
+// others not a number, every level pattern at pairs of concentrations on every segment,
+// below and above the top level, gives the bits of the pass with every row in place.
+TEST(BandKernelsTest, KubelkaPassReadsOnlyTheRowsItNames) {
+  const double concentrations[] = {0.0, 1.0, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 60.0, 150.0, std::nan("")};
+  constexpr int kBlocks = 2, kCount = kBlocks * kLanes;
+  std::mt19937_64 rng(13);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  static KubelkaLaneSet full, partial;
+  for (int i = 0; i < kCount; ++i) {
+    full.r0[i] = 0.05 + 0.9 * u(rng), full.r1[i] = 0.05 + 0.9 * u(rng), full.r2[i] = 0.05 + 0.9 * u(rng);
+    full.d0[i] = 0.05 + u(rng), full.d1[i] = full.d0[i] + u(rng), full.d2[i] = full.d1[i] + u(rng);
+    full.gw[i] = 0.8 + 0.15 * u(rng);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int partial_passes = 0;
+  for (const testing::Levels& l : testing::kLevelPatterns) {
+    const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
+    const LogPosition top = testing::TopOf(levels, l);
+    for (int selector = 0; selector < 2; ++selector) {
+      for (double first : concentrations) {
+        for (double second : concentrations) {
+          const LogPosition at[2] = {MakeLogPosition(levels, first), MakeLogPosition(levels, second)};
+          const KubelkaRowsRead read = KubelkaCurvesRowsRead(levels, at, 2, top);
+          partial_passes += read.middle && read.upper ? 0 : 1;
+          partial = full;
+          for (int i = 0; i < kCount; ++i) {
+            if (!read.middle) partial.r1[i] = partial.d1[i] = nan;
+            if (!read.upper) partial.r2[i] = partial.d2[i] = nan;
+          }
+          alignas(64) double fs[2][kCount], fk[2][kCount], ps[2][kCount], pk[2][kCount];
+          double* const full_s[2] = {fs[0], fs[1]};
+          double* const full_k[2] = {fk[0], fk[1]};
+          double* const partial_s[2] = {ps[0], ps[1]};
+          double* const partial_k[2] = {pk[0], pk[1]};
+          KubelkaCurvesLaneSet(levels, selector, at, 2, top, full, kBlocks, full_s, full_k);
+          KubelkaCurvesLaneSet(levels, selector, at, 2, top, partial, kBlocks, partial_s, partial_k);
+          ASSERT_EQ(std::memcmp(fs, ps, sizeof fs), 0)
+              << l.l0 << "/" << l.l1 << "/" << l.l2 << " at " << first << " and " << second << " selector " << selector;
+          ASSERT_EQ(std::memcmp(fk, pk, sizeof fk), 0)
+              << l.l0 << "/" << l.l1 << "/" << l.l2 << " at " << first << " and " << second << " selector " << selector;
+        }
+      }
+    }
+  }
+  EXPECT_GT(partial_passes, 0);  // some passes left rows out
 }
 
 }  // namespace
