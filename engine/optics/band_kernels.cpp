@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // The lanes are built twice: with fused multiply-adds, for the processors that have them
@@ -160,8 +161,15 @@ namespace {
 
 // The first `bands` values of `curves` curves (kCurveStride apart) in blocks of lanes; the
 // lanes beyond repeat each curve's last band (or hold `pad` for empty curves), so that every
-// lane computes an ordinary value.
+// lane computes an ordinary value. Every band of every curve (the usual case) is one copy at
+// the curves' stride, the spare lanes at the end: the kernels compute each lane on its own.
 inline void Load(const double* curve, int bands, double pad, double* lanes, int curves) {
+  if (bands == kCurveStride) {
+    const int count = curves * kCurveStride;
+    std::memcpy(lanes, curve, count * sizeof(double));
+    for (int i = count; i < curves * kLanes; ++i) lanes[i] = curve[count - 1];
+    return;
+  }
   for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes) {
     for (int i = 0; i < bands; ++i) lanes[i] = curve[i];
     const double fill = bands > 0 ? curve[bands - 1] : pad;
@@ -170,6 +178,10 @@ inline void Load(const double* curve, int bands, double pad, double* lanes, int 
 }
 
 inline void Store(const double* lanes, int bands, double* curve, int curves) {
+  if (bands == kCurveStride) {
+    std::memcpy(curve, lanes, curves * kCurveStride * sizeof(double));
+    return;
+  }
   for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes)
     for (int i = 0; i < bands; ++i) curve[i] = lanes[i];
 }

@@ -97,6 +97,51 @@ TEST(BandKernelsTest, BandFormsWriteOnlyTheirBands) {
   EXPECT_LE(Relative(out[30], std::pow(3.0, 0.7)), 2.0 * kExpLogTolerance);
 }
 
+// The band forms over curve arrays, every band and some: each curve's bands agree with the
+// library (the film with the scalar film), come out with the bits of the curve alone, and
+// nothing beyond the curves' bands is written.
+TEST(BandKernelsTest, BandFormsOverCurveArraysGiveEachCurvesBands) {
+  constexpr int kCurves = 7, kSize = kCurves * kCurveStride;
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  double x[kSize + 1], s[kSize], k[kSize], amount[kSize], rg[kSize];
+  for (int i = 0; i < kSize; ++i) {
+    x[i] = 0.01 + 3.0 * u(rng), s[i] = std::exp(4.0 * u(rng) - 2.0), k[i] = s[i] * std::exp(6.0 * u(rng) - 3.0);
+    amount[i] = 2.0 * u(rng), rg[i] = u(rng);
+  }
+  for (int bands : {31, 30, 5}) {
+    for (int curves : {1, 3, kCurves}) {
+      SCOPED_TRACE(::testing::Message() << bands << " bands, " << curves << " curves");
+      double exp_out[kSize + 1], log_out[kSize + 1], film_out[kSize + 1];
+      for (int i = 0; i <= kSize; ++i) exp_out[i] = log_out[i] = film_out[i] = -1.0;
+      ExpBands(x, exp_out, bands, curves);
+      Log10Bands(x, log_out, bands, curves);
+      FilmBandsByAmount(s, k, amount, rg, film_out, bands, curves);
+      for (int c = 0; c < kCurves; ++c) {
+        double alone_exp[kCurveStride], alone_film[kCurveStride];
+        const int o = c * kCurveStride;
+        ExpBands(x + o, alone_exp, bands);
+        FilmBandsByAmount(s + o, k + o, amount + o, rg + o, alone_film, bands);
+        for (int b = 0; b < kCurveStride; ++b) {
+          const int i = o + b;
+          if (c >= curves || b >= bands) {
+            ASSERT_EQ(exp_out[i], -1.0) << i;
+            ASSERT_EQ(log_out[i], -1.0) << i;
+            ASSERT_EQ(film_out[i], -1.0) << i;
+            continue;
+          }
+          ASSERT_LE(Relative(exp_out[i], std::exp(x[i])), kExpLogTolerance) << i;
+          ASSERT_LE(Relative(log_out[i], std::log10(x[i])), 4.0 * kExpLogTolerance) << i;
+          ASSERT_NEAR(film_out[i], LayerReflectanceOverBackground(s[i], k[i], amount[i], rg[i]), 1e-12) << i;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(exp_out[i]), std::bit_cast<std::uint64_t>(alone_exp[b])) << i;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(film_out[i]), std::bit_cast<std::uint64_t>(alone_film[b])) << i;
+        }
+      }
+      EXPECT_EQ(exp_out[kSize], -1.0);
+    }
+  }
+}
+
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
 // of the schemes, with densities whose exponents fall in some lanes, in every lane or in none.
 TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
