@@ -51,9 +51,9 @@ ORBANTH_INLINE double ExpLane(double v) {
 ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int count) {
   // Lane by lane, each lane's polynomial in registers: the lanes are independent, so the
   // processor runs several lanes' chains side by side.
-  for (int i = 0; i < count; ++i) y[i] = ExpLane(x[i]);
   std::int64_t outside = 0;
   for (int i = 0; i < count; ++i) {
+    y[i] = ExpLane(x[i]);
     const std::int64_t low = x[i] >= -708.0 ? 0 : 1;
     const std::int64_t high = x[i] <= 709.0 ? 0 : 1;
     outside |= low | high;
@@ -93,9 +93,9 @@ ORBANTH_INLINE double LogLane(double x) {
 // Positive normal numbers have bits from 0x0010000000000000 up to, not including, 0x7ff0000000000000.
 constexpr std::uint64_t kNormal = 0x0010000000000000ULL, kNormalSpan = 0x7ff0000000000000ULL - kNormal;
 ORBANTH_INLINE void LogN(const double* __restrict x, double* __restrict y, int count) {
-  for (int i = 0; i < count; ++i) y[i] = LogLane(x[i]);
   std::uint64_t outside = 0;
   for (int i = 0; i < count; ++i) {
+    y[i] = LogLane(x[i]);
     outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
   }
   if (outside == 0) return;
@@ -298,9 +298,9 @@ ORBANTH_INLINE bool AnyFlag(const double* __restrict flags, int count) {
 
 // 1 where a value not below 0 (or a non-number) lies outside [2^-500, 2^500], else 0: on its
 // bits, whose order is the values' order.
-ORBANTH_INLINE double OutsideMagnitude(double a) {
+ORBANTH_INLINE std::uint64_t OutsideMagnitude(double a) {
   constexpr std::uint64_t kLow = 0x20b0000000000000ULL, kSpan = 0x5f30000000000000ULL - kLow;  // 2^-500, 2^500
-  return std::bit_cast<std::uint64_t>(a) - kLow > kSpan ? 1.0 : 0.0;
+  return std::bit_cast<std::uint64_t>(a) - kLow > kSpan ? 1 : 0;
 }
 
 // The Kubelka terms of R-infinity y over gw: 1/y, y - gw, 1/y - gw, 1 / (1/y - y) and
@@ -319,45 +319,62 @@ ORBANTH_INLINE void KubelkaTerms(double y, double gw, double* inv, double* y_gw,
   *k_factor = one * one * (0.5 * i);
 }
 
+// The sizes of the numerator and the denominator of the Kubelka ratio of R-infinity y (its
+// terms) over gw, with t = 10^-d; true where the ratio is positive.
+ORBANTH_INLINE bool KubelkaReadings(double y, double inv, double y_gw, double inv_gw, double t, double gw, double* an,
+                                    double* ad) {
+  const double rw = (1.0 - t) * y + t * gw;
+  const double denominator = (y - rw) * inv_gw;
+  const double numerator = y_gw * (inv - rw);
+  *an = std::fabs(numerator), *ad = std::fabs(denominator);
+  return numerator * denominator > 0.0;
+}
+
+// Not 0 where a lane's arguments are ones that KubelkaStaged leaves to the C library: the
+// density's exp outside the lanes' exp, or the ratio's terms outside [2^-500, 2^500] (within,
+// the product's sign is the quotient's, and the quotient a normal number).
+ORBANTH_INLINE std::uint64_t KubelkaOutside(double y, double inv, double y_gw, double inv_gw, double d, double gw) {
+  const double arg = d * kLogTenth;
+  double an, ad;
+  KubelkaReadings(y, inv, y_gw, inv_gw, ExpLane(arg), gw, &an, &ad);
+  return (ExpOutsideLane(arg) != 0.0 ? 1 : 0) | OutsideMagnitude(an) | OutsideMagnitude(ad);
+}
+
 // S·X and K·X of the films with R-infinity y (its terms) and density d over gw: the logarithm
 // of the ratio of the readings' terms in one division, S and K by factors. Staged in short
 // passes, each lane's values in registers within a pass, so that the passes stay within the
-// vector registers. `check` is not 0 where a lane's argument is one the lanes leave to the C
-// library.
-ORBANTH_INLINE void KubelkaStaged(const double* __restrict y, const double* __restrict inv,
+// vector registers. False where some lane's arguments are ones the lanes leave to the C
+// library (KubelkaOutside tells which).
+ORBANTH_INLINE bool KubelkaStaged(const double* __restrict y, const double* __restrict inv,
                                   const double* __restrict y_gw, const double* __restrict inv_gw,
                                   const double* __restrict span_inv, const double* __restrict k_factor,
                                   const double* __restrict d, const double* __restrict gw, double* __restrict sx,
-                                  double* __restrict kx, double* __restrict ok, double* __restrict check, int count) {
+                                  double* __restrict kx, double* __restrict ok, int count) {
   alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
+  std::uint64_t outside = 0;
   for (int i = 0; i < count; ++i) {
     const double arg = d[i] * kLogTenth;
     t[i] = ExpLane(arg);
-    check[i] = ExpOutsideLane(arg);
+    outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
   }
+  alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) {
-    const double rw = (1.0 - t[i]) * y[i] + t[i] * gw[i];
-    const double denominator = (y[i] - rw) * inv_gw[i];
-    const double numerator = y_gw[i] * (inv[i] - rw);
-    // Within [2^-500, 2^500] (else the lane takes the C library) the product's sign is the
-    // quotient's, and the quotient a normal number.
-    const double an = std::fabs(numerator), ad = std::fabs(denominator);
-    const bool solved = numerator * denominator > 0.0;
+    double an, ad;
+    const bool solved = KubelkaReadings(y[i], inv[i], y_gw[i], inv_gw[i], t[i], gw[i], &an, &ad);
     n[i] = solved ? an : 1.0;
     m[i] = solved ? ad : 1.0;
     ok[i] = solved ? 1.0 : 0.0;
-    check[i] += OutsideMagnitude(an) + OutsideMagnitude(ad);
+    outside |= OutsideMagnitude(an) | OutsideMagnitude(ad);
   }
   // The logarithms in two passes: the quotient's reduction with its division, then the
   // polynomial.
-  alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) lk[i] = LogQuotientSplit(n[i], m[i], &dk[i]);
-  for (int i = 0; i < count; ++i) lk[i] = LogQuotientTail(lk[i], dk[i]);
   for (int i = 0; i < count; ++i) {
-    const double s = lk[i] * span_inv[i];
+    const double s = LogQuotientTail(lk[i], dk[i]) * span_inv[i];
     sx[i] = ok[i] != 0.0 ? s : 0.0;
     kx[i] = ok[i] != 0.0 ? s * k_factor[i] : 0.0;
   }
+  return outside == 0;
 }
 
 // One lane's Kubelka step by the scalar formula with the C library's exp and ln, for the lanes
@@ -380,12 +397,11 @@ ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const d
                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
                                              double* __restrict ok, int count) {
   alignas(64) double inv[kSetLanes], y_gw[kSetLanes], inv_gw[kSetLanes], span_inv[kSetLanes], k_factor[kSetLanes];
-  alignas(64) double check[kSetLanes];
   for (int i = 0; i < count; ++i) KubelkaTerms(r[i], gw[i], &inv[i], &y_gw[i], &inv_gw[i], &span_inv[i], &k_factor[i]);
-  KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, check, count);
-  if (!AnyFlag(check, count)) return;
+  if (KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, count)) return;
   for (int i = 0; i < count; ++i)
-    if (check[i] != 0.0) KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+    if (KubelkaOutside(r[i], inv[i], y_gw[i], inv_gw[i], d[i], gw[i]) != 0)
+      KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
 }
 
 // The same where R-infinity is the row y whatever the concentration, from y's prepared terms.
@@ -394,11 +410,10 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
                                          const double* __restrict y_span_inv, const double* __restrict y_k,
                                          const double* __restrict d, const double* __restrict gw, double* __restrict sx,
                                          double* __restrict kx, double* __restrict ok, int count) {
-  alignas(64) double check[kSetLanes];
-  KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, check, count);
-  if (!AnyFlag(check, count)) return;
+  if (KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count)) return;
   for (int i = 0; i < count; ++i)
-    if (check[i] != 0.0) KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+    if (KubelkaOutside(y[i], y_inv[i], y_gw[i], y_inv_gw[i], d[i], gw[i]) != 0)
+      KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
 }
 
 // The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
@@ -739,7 +754,10 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
     for (int i = 0; i < count; ++i) {
       p.ri_low[i] = (p.r0[i] - p.r1[i]) * inv_low;
       p.ri_low_span[i] = p.ri_low[i] * d0;
-      p.ri_high[i] = (p.r1[i] - p.r2[i]) * inv_high;
+    }
+    // Below L1 (no part from L1 on) the parabola above L1 is not read, nor level 2's values.
+    if (parts.high) {
+      for (int i = 0; i < count; ++i) p.ri_high[i] = (p.r1[i] - p.r2[i]) * inv_high;
     }
   }
   // The Kubelka terms of the R-infinity that stays.
@@ -821,8 +839,8 @@ ORBANTH_LANE_KERNEL void PreparedKubelkaKernel(const LevelSet& levels, int selec
 }
 
 ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                                             const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx,
-                                             double* kx) {
+                                             const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                                             double* const* kx) {
   const int count = blocks * kLanes;
   // Only the parts that the amounts ask for, as the unprepared kernel forms only those.
   PreparedParts parts{false, false, false};
@@ -837,8 +855,7 @@ ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selecto
   PrepareLevelRows(levels, selector, set, count, parts);
   if (above) PrepareTopStep(levels, selector, top, set, count);
   const PreparedRows rows(set, 0);
-  for (int a = 0; a < amounts; ++a)
-    PreparedCurvesN(levels, selector, at[a], top, rows, sx + a * count, kx + a * count, count);
+  for (int a = 0; a < amounts; ++a) PreparedCurvesN(levels, selector, at[a], top, rows, sx[a], kx[a], count);
 }
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,

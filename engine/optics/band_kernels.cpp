@@ -15,6 +15,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 // The lanes are built twice: with fused multiply-adds, for the processors that have them
@@ -109,7 +110,8 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
 }
 
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                          double* const* kx) {
   const BandKernelSet& kernels = Kernels();
   if (kernels.kubelka_curves != nullptr) {
     kernels.kubelka_curves(levels, selector, at, amounts, top, set, blocks, sx, kx);
@@ -117,11 +119,31 @@ void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPositio
   }
   for (int a = 0; a < amounts; ++a) {
     for (int g = 0; g < blocks; ++g) {
-      const int o = g * kLanes, out = (a * blocks + g) * kLanes;
+      const int o = g * kLanes;
       kernels.kubelka_curve(levels, selector, at[a], top, set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o,
-                            set.d2 + o, set.gw + o, sx + out, kx + out);
+                            set.d2 + o, set.gw + o, sx[a] + o, kx[a] + o);
     }
   }
+}
+
+KubelkaRowsRead KubelkaCurvesRowsRead(const LevelSet& levels, const LogPosition* at, int amounts,
+                                      const LogPosition& top) {
+  KubelkaRowsRead read;
+  read.middle = levels.constant_levels >= 2 || levels.density_levels >= 2;
+  // Three levels read their upper rows from L1 on (as the kernels' segments select, a
+  // concentration that is no number included) and in the top level's step.
+  bool from_l1 = false;
+  for (int a = 0; a < amounts; ++a) from_l1 = from_l1 || !(at[a].c < levels.L1) || at[a].c > top.c;
+  read.upper = (levels.constant_levels == 3 || levels.density_levels == 3) && from_l1;
+  return read;
+}
+
+void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
+  const int count = blocks * kLanes;
+  double* const s[2] = {sx, sx + count};
+  double* const k[2] = {kx, kx + count};
+  KubelkaCurvesLaneSet(levels, selector, at, amounts, top, set, blocks, s, k);
 }
 
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
@@ -139,8 +161,15 @@ namespace {
 
 // The first `bands` values of `curves` curves (kCurveStride apart) in blocks of lanes; the
 // lanes beyond repeat each curve's last band (or hold `pad` for empty curves), so that every
-// lane computes an ordinary value.
+// lane computes an ordinary value. Every band of every curve (the usual case) is one copy at
+// the curves' stride, the spare lanes at the end: the kernels compute each lane on its own.
 inline void Load(const double* curve, int bands, double pad, double* lanes, int curves) {
+  if (bands == kCurveStride) {
+    const int count = curves * kCurveStride;
+    std::memcpy(lanes, curve, count * sizeof(double));
+    for (int i = count; i < curves * kLanes; ++i) lanes[i] = curve[count - 1];
+    return;
+  }
   for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes) {
     for (int i = 0; i < bands; ++i) lanes[i] = curve[i];
     const double fill = bands > 0 ? curve[bands - 1] : pad;
@@ -149,6 +178,10 @@ inline void Load(const double* curve, int bands, double pad, double* lanes, int 
 }
 
 inline void Store(const double* lanes, int bands, double* curve, int curves) {
+  if (bands == kCurveStride) {
+    std::memcpy(curve, lanes, curves * kCurveStride * sizeof(double));
+    return;
+  }
   for (int c = 0; c < curves; ++c, curve += kCurveStride, lanes += kLanes)
     for (int i = 0; i < bands; ++i) curve[i] = lanes[i];
 }

@@ -72,9 +72,20 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
 // once, from the level values that the caller filled into `set` (its other rows are this
 // kernel's scratch): what does not depend on the concentration is formed once, the top
 // level's step only where a concentration lies above it. The same values to the bit, amount
-// a's geometry g in lanes (a blocks + g) kLanes of sx and kx.
+// a's geometry g in lanes (a blocks + g) kLanes of sx and kx, or in lanes g kLanes of sx[a]
+// and kx[a].
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
                           const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx);
+void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
+                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                          double* const* kx);
+// The level rows that KubelkaCurvesLaneSet reads at these amounts beyond r0, d0 and gw: r1 and
+// d1 (`middle`), r2 and d2 (`upper`); the rows it does not read may hold anything.
+struct KubelkaRowsRead {
+  bool middle = true, upper = true;
+};
+KubelkaRowsRead KubelkaCurvesRowsRead(const LevelSet& levels, const LogPosition* at, int amounts,
+                                      const LogPosition& top);
 
 // LayerOverBackgroundPowered lane by lane: S, K, the amount raised to 0.6, the background.
 // The output is none of the inputs.
@@ -110,7 +121,8 @@ struct BandKernelSet {
   // KubelkaCurvesLaneSet; a set without it (the reference's) runs its kubelka_curve block by
   // block.
   void (*kubelka_curves)(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                         const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) = nullptr;
+                         const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
+                         double* const* kx) = nullptr;
 };
 // The program's own set for this processor: FusedBandKernels where it has fused
 // multiply-adds, else SeparateBandKernels. Both run on every processor (the tests compare

@@ -113,24 +113,41 @@ double TopLevel(const LevelSet& levels) {
   return top;
 }
 
-// The rows of the Kubelka lanes: R-infinity at the three levels, density at the three
-// levels, the white substrate.
-void RowsOf(int colorant, int selector, int geometry, const core::Spectrum31* rows[7]) {
+// The rows of the Kubelka lanes, every geometry as the tables hold them: R-infinity at the
+// three levels, density at the three levels, the white substrate.
+void RowsOf(int colorant, int selector, const double* rows[7]) {
   const core::AngleSpectra* ri =
       selector == 0 ? AbsorptionRInfinityTable[colorant] : FlopControlRInfinityTable[colorant];
   const core::AngleSpectra* de = selector == 0 ? AbsorptionDensityTable[colorant] : FlopControlDensityTable[colorant];
-  rows[0] = &ri[0][geometry], rows[1] = &ri[1][geometry], rows[2] = &ri[2][geometry];
-  rows[3] = &de[0][geometry], rows[4] = &de[1][geometry], rows[5] = &de[2][geometry];
-  rows[6] = &ConditionedStdSubstrateSpectraW()[geometry];
-}
-
-// The bands in vector lanes; the spare lane repeats the last band.
-void LoadRow(const core::Spectrum31& row, double* lanes) {
-  std::memcpy(lanes, row.data(), sizeof row);
-  lanes[kMaxBands] = row[kMaxBands - 1];
+  rows[0] = ri[0][0].data(), rows[1] = ri[1][0].data(), rows[2] = ri[2][0].data();
+  rows[3] = de[0][0].data(), rows[4] = de[1][0].data(), rows[5] = de[2][0].data();
+  rows[6] = ConditionedStdSubstrateSpectraW()[0].data();
 }
 
 static_assert(detail::kLaneBlocks == kMaxGeometries && detail::kCurveStride == kMaxBands);
+static_assert(sizeof(core::AngleSpectra) == sizeof(double) * kMaxGeometries * kMaxBands);
+
+// The kernels compute each lane on its own, so that `geometries` blocks of lanes take the
+// curves of `geometries` geometries at the curves' stride, as the tables and the kept curves
+// hold them: each row one copy in, the curves written where they are kept, no copy out. The
+// spare lanes at the end (one a geometry) repeat the last band.
+// Only the rows `read` names beyond r0, d0 and gw.
+void LoadRows(int colorant, int selector, int geometries, detail::KubelkaLaneSet& set,
+              detail::KubelkaRowsRead read = {}) {
+  const double* rows[7];
+  RowsOf(colorant, selector, rows);
+  double* targets[7] = {set.r0, set.r1, set.r2, set.d0, set.d1, set.d2, set.gw};
+  const bool wanted[7] = {true, read.middle, read.upper, true, read.middle, read.upper, true};
+  const int bands = geometries * kMaxBands, lanes = geometries * detail::kLanes;
+  for (int row = 0; row < 7; ++row) {
+    if (!wanted[row]) continue;
+    std::memcpy(targets[row], rows[row], bands * sizeof(double));
+    for (int i = bands; i < lanes; ++i) targets[row][i] = rows[row][bands - 1];
+  }
+}
+
+// Whether the lanes of `geometries` geometries fit in one geometry array, spare lanes and all.
+bool LanesFit(int geometries) { return geometries * detail::kLanes <= kMaxGeometries * kMaxBands; }
 
 // The colorant's prepared lanes of geometries 0..blocks-1 (at least), kept for the scope.
 const detail::KubelkaLaneSet& KeptLaneSet(const detail::ColorantCurvePlan& plan, int blocks, std::uint64_t stamp) {
@@ -144,50 +161,44 @@ const detail::KubelkaLaneSet& KeptLaneSet(const detail::ColorantCurvePlan& plan,
     if (kept.store_used == kept.store.size()) kept.store.push_back(std::make_unique<detail::KubelkaLaneSet>());
     set = kept.store[kept.store_used++].get();
   }
-  for (int g = 0; g < blocks; ++g) {
-    const core::Spectrum31* rows[7];
-    RowsOf(plan.colorant, plan.selector, g, rows);
-    const int o = g * detail::kLanes;
-    double* targets[7] = {set->r0 + o, set->r1 + o, set->r2 + o, set->d0 + o, set->d1 + o, set->d2 + o, set->gw + o};
-    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
-  }
+  LoadRows(plan.colorant, plan.selector, blocks, *set);
   detail::PrepareKubelkaLaneSet(plan.levels, plan.selector, plan.top, *set, blocks);
   set_stamp = stamp;
   prepared = blocks;
   return *set;
 }
 
-// The first band's repair and the quarter scale of one geometry's curves: the bands copied
-// (and scaled) in one pass, the repaired first bands formed from the unscaled values.
-void FinishCurves(const detail::ColorantCurvePlan& plan, const double* __restrict s_lanes,
-                  const double* __restrict k_lanes, core::Spectrum31& sx_curve, core::Spectrum31& kx_curve) {
+// The first band's repair and the quarter scale of the curves of `geometries` geometries
+// (kMaxBands apart), in place: the repaired first bands are formed from the unscaled values.
+void FinishCurves(const detail::ColorantCurvePlan& plan, double* __restrict sx, double* __restrict kx, int geometries) {
   const int bands = OpticsBandCount();
-  double* __restrict sx = sx_curve.data();
-  double* __restrict kx = kx_curve.data();
-  const bool quarter = plan.quarter;
-  if (quarter) {
-    for (int b = 0; b < bands; ++b) sx[b] = s_lanes[b] * 0.25, kx[b] = k_lanes[b] * 0.25;
-  } else {
-    for (int b = 0; b < bands; ++b) sx[b] = s_lanes[b], kx[b] = k_lanes[b];
+  for (int g = 0; g < geometries; ++g) {
+    double* __restrict s = sx + g * kMaxBands;
+    double* __restrict k = kx + g * kMaxBands;
+    // A first band without solution is extrapolated from its neighbours, tested on S·X only.
+    if (bands >= 3) {
+      double s0 = s[0], s1 = s[1], k0 = k[0], k1 = k[1];
+      const double s2 = s[2], k2 = k[2];
+      if (s0 == 0.0 && s1 != 0.0 && s2 != 0.0) {
+        s0 = 2.0 * s1 - s2;
+        k0 = 2.0 * k1 - k2;
+      }
+      if (s0 != 0.0 && s1 == 0.0 && s2 != 0.0) {
+        s1 = (s0 + s2) / 2.0;
+        k1 = (k0 + k2) / 2.0;
+      }
+      s[0] = s0, s[1] = s1, k[0] = k0, k[1] = k1;
+    }
+    if (plan.quarter) {
+      for (int b = 0; b < bands; ++b) s[b] *= 0.25, k[b] *= 0.25;
+    }
   }
-  // A first band without solution is extrapolated from its neighbours, tested on S·X only.
-  if (bands < 3) return;
-  double s0 = s_lanes[0], s1 = s_lanes[1], k0 = k_lanes[0], k1 = k_lanes[1];
-  const double s2 = s_lanes[2], k2 = k_lanes[2];
-  bool repaired = false;
-  if (s0 == 0.0 && s1 != 0.0 && s2 != 0.0) {
-    s0 = 2.0 * s1 - s2;
-    k0 = 2.0 * k1 - k2;
-    repaired = true;
-  }
-  if (s0 != 0.0 && s1 == 0.0 && s2 != 0.0) {
-    s1 = (s0 + s2) / 2.0;
-    k1 = (k0 + k2) / 2.0;
-    repaired = true;
-  }
-  if (!repaired) return;
-  sx[0] = quarter ? s0 * 0.25 : s0, kx[0] = quarter ? k0 * 0.25 : k0;
-  sx[1] = quarter ? s1 * 0.25 : s1, kx[1] = quarter ? k1 * 0.25 : k1;
+}
+
+// The curves of `geometries` geometries from lanes written where they fit (`direct`) or into
+// `lanes`: in place, or copied into the curves.
+void PlaceCurves(const double* lanes, bool direct, int geometries, core::AngleSpectra& curves) {
+  if (!direct) std::memcpy(curves[0].data(), lanes, geometries * kMaxBands * sizeof(double));
 }
 
 std::uint64_t BitsOf(double v) {
@@ -231,12 +242,15 @@ const AmountCurves& KeptAmountCurves(const detail::ColorantCurvePlan& plan, int 
   kept.amounts_last[s][c] = next;
   next = (next + 1) % kAmountsKept;
   const int geometries = std::max(OpticsGeometryCount(), needed);
-  // Every geometry through the lanes at once.
+  // Every geometry through the lanes at once, into the entry where its lanes fit.
   alignas(64) double s_lanes[detail::kSetLanes], k_lanes[detail::kSetLanes];
+  const bool direct = LanesFit(geometries);
   detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
-                                      KeptLaneSet(plan, geometries, stamp), 0, geometries, s_lanes, k_lanes);
-  for (int g = 0; g < geometries; ++g)
-    FinishCurves(plan, s_lanes + g * detail::kLanes, k_lanes + g * detail::kLanes, e.sx[g], e.kx[g]);
+                                      KeptLaneSet(plan, geometries, stamp), 0, geometries,
+                                      direct ? e.sx[0].data() : s_lanes, direct ? e.kx[0].data() : k_lanes);
+  PlaceCurves(s_lanes, direct, geometries, e.sx);
+  PlaceCurves(k_lanes, direct, geometries, e.kx);
+  FinishCurves(plan, e.sx[0].data(), e.kx[0].data(), geometries);
   e.amount_bits = bits;
   e.quarter = plan.quarter;
   e.bands = bands;
@@ -290,12 +304,19 @@ void detail::ColorantCurvesFromPlan(const ColorantCurvePlan& plan, int geometry,
   }
   alignas(64) double s_lanes[detail::kLanes], k_lanes[detail::kLanes];
   alignas(64) double lanes[7][detail::kLanes];
-  const core::Spectrum31* rows[7];
-  RowsOf(plan.colorant, plan.selector, geometry, rows);
-  for (int row = 0; row < 7; ++row) LoadRow(*rows[row], lanes[row]);
+  const double* rows[7];
+  RowsOf(plan.colorant, plan.selector, rows);
+  for (int row = 0; row < 7; ++row) {
+    // The bands in vector lanes; the spare lane repeats the last band.
+    const double* curve = rows[row] + geometry * kMaxBands;
+    std::memcpy(lanes[row], curve, kMaxBands * sizeof(double));
+    lanes[row][kMaxBands] = curve[kMaxBands - 1];
+  }
   detail::KubelkaCurveLanes(plan.levels, plan.selector, plan.at, plan.top, lanes[0], lanes[1], lanes[2], lanes[3],
                             lanes[4], lanes[5], lanes[6], s_lanes, k_lanes);
-  FinishCurves(plan, s_lanes, k_lanes, sx, kx);
+  const int bands = OpticsBandCount();
+  for (int b = 0; b < bands; ++b) sx[b] = s_lanes[b], kx[b] = k_lanes[b];
+  FinishCurves(plan, sx.data(), kx.data(), 1);
 }
 
 namespace {
@@ -313,25 +334,24 @@ struct LooseCurves {
 void LooseAmountCurves(const detail::ColorantCurvePlan* plans, int count, int geometries, const AmountCurves** out) {
   LooseCurves& loose = detail::ThreadWorkArea<LooseCurves>();
   const detail::ColorantCurvePlan& plan = plans[0];
-  detail::KubelkaLaneSet& set = loose.set;
-  for (int g = 0; g < geometries; ++g) {
-    const core::Spectrum31* rows[7];
-    RowsOf(plan.colorant, plan.selector, g, rows);
-    const int o = g * detail::kLanes;
-    double* targets[7] = {set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o, set.d2 + o, set.gw + o};
-    for (int row = 0; row < 7; ++row) LoadRow(*rows[row], targets[row]);
-  }
   const detail::LogPosition at[2] = {plans[0].at, plans[count - 1].at};
-  alignas(64) double s_lanes[2 * detail::kSetLanes], k_lanes[2 * detail::kSetLanes];
-  detail::KubelkaCurvesLaneSet(plan.levels, plan.selector, at, count, plan.top, set, geometries, s_lanes, k_lanes);
+  LoadRows(plan.colorant, plan.selector, geometries, loose.set,
+           detail::KubelkaCurvesRowsRead(plan.levels, at, count, plan.top));
+  AmountCurves* entries[2] = {&loose.curves[loose.next], &loose.curves[loose.next ^ 1]};
+  alignas(64) double s_lanes[2][detail::kSetLanes], k_lanes[2][detail::kSetLanes];
+  const bool direct = LanesFit(geometries);
+  double* const sx[2] = {direct ? entries[0]->sx[0].data() : s_lanes[0],
+                         direct ? entries[1]->sx[0].data() : s_lanes[1]};
+  double* const kx[2] = {direct ? entries[0]->kx[0].data() : k_lanes[0],
+                         direct ? entries[1]->kx[0].data() : k_lanes[1]};
+  detail::KubelkaCurvesLaneSet(plan.levels, plan.selector, at, count, plan.top, loose.set, geometries, sx, kx);
   const int bands = OpticsBandCount();
   for (int a = 0; a < count; ++a) {
-    AmountCurves& e = loose.curves[loose.next];
+    AmountCurves& e = *entries[a];
     loose.next ^= 1;
-    for (int g = 0; g < geometries; ++g) {
-      const int o = (a * geometries + g) * detail::kLanes;
-      FinishCurves(plans[a], s_lanes + o, k_lanes + o, e.sx[g], e.kx[g]);
-    }
+    PlaceCurves(s_lanes[a], direct, geometries, e.sx);
+    PlaceCurves(k_lanes[a], direct, geometries, e.kx);
+    FinishCurves(plans[a], e.sx[0].data(), e.kx[0].data(), geometries);
     e.amount_bits = BitsOf(plans[a].at.c);
     e.quarter = plans[a].quarter;
     e.geometries = geometries;

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -96,6 +97,51 @@ TEST(BandKernelsTest, BandFormsWriteOnlyTheirBands) {
   EXPECT_LE(Relative(out[30], std::pow(3.0, 0.7)), 2.0 * kExpLogTolerance);
 }
 
+// The band forms over curve arrays, every band and some: each curve's bands agree with the
+// library (the film with the scalar film), come out with the bits of the curve alone, and
+// nothing beyond the curves' bands is written.
+TEST(BandKernelsTest, BandFormsOverCurveArraysGiveEachCurvesBands) {
+  constexpr int kCurves = 7, kSize = kCurves * kCurveStride;
+  std::mt19937_64 rng(17);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  double x[kSize + 1], s[kSize], k[kSize], amount[kSize], rg[kSize];
+  for (int i = 0; i < kSize; ++i) {
+    x[i] = 0.01 + 3.0 * u(rng), s[i] = std::exp(4.0 * u(rng) - 2.0), k[i] = s[i] * std::exp(6.0 * u(rng) - 3.0);
+    amount[i] = 2.0 * u(rng), rg[i] = u(rng);
+  }
+  for (int bands : {31, 30, 5}) {
+    for (int curves : {1, 3, kCurves}) {
+      SCOPED_TRACE(::testing::Message() << bands << " bands, " << curves << " curves");
+      double exp_out[kSize + 1], log_out[kSize + 1], film_out[kSize + 1];
+      for (int i = 0; i <= kSize; ++i) exp_out[i] = log_out[i] = film_out[i] = -1.0;
+      ExpBands(x, exp_out, bands, curves);
+      Log10Bands(x, log_out, bands, curves);
+      FilmBandsByAmount(s, k, amount, rg, film_out, bands, curves);
+      for (int c = 0; c < kCurves; ++c) {
+        double alone_exp[kCurveStride], alone_film[kCurveStride];
+        const int o = c * kCurveStride;
+        ExpBands(x + o, alone_exp, bands);
+        FilmBandsByAmount(s + o, k + o, amount + o, rg + o, alone_film, bands);
+        for (int b = 0; b < kCurveStride; ++b) {
+          const int i = o + b;
+          if (c >= curves || b >= bands) {
+            ASSERT_EQ(exp_out[i], -1.0) << i;
+            ASSERT_EQ(log_out[i], -1.0) << i;
+            ASSERT_EQ(film_out[i], -1.0) << i;
+            continue;
+          }
+          ASSERT_LE(Relative(exp_out[i], std::exp(x[i])), kExpLogTolerance) << i;
+          ASSERT_LE(Relative(log_out[i], std::log10(x[i])), 4.0 * kExpLogTolerance) << i;
+          ASSERT_NEAR(film_out[i], LayerReflectanceOverBackground(s[i], k[i], amount[i], rg[i]), 1e-12) << i;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(exp_out[i]), std::bit_cast<std::uint64_t>(alone_exp[b])) << i;
+          ASSERT_EQ(std::bit_cast<std::uint64_t>(film_out[i]), std::bit_cast<std::uint64_t>(alone_film[b])) << i;
+        }
+      }
+      EXPECT_EQ(exp_out[kSize], -1.0);
+    }
+  }
+}
+
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
 // of the schemes, with densities whose exponents fall in some lanes, in every lane or in none.
 TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
@@ -143,6 +189,54 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
       }
     }
   }
+}
+
+// The curves of a pass read no level row beyond those KubelkaCurvesRowsRead names: with the
+// others not a number, every level pattern at pairs of concentrations on every segment,
+// below and above the top level, gives the bits of the pass with every row in place.
+TEST(BandKernelsTest, KubelkaPassReadsOnlyTheRowsItNames) {
+  const double concentrations[] = {0.0, 1.0, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 60.0, 150.0, std::nan("")};
+  constexpr int kBlocks = 2, kCount = kBlocks * kLanes;
+  std::mt19937_64 rng(13);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  static KubelkaLaneSet full, partial;
+  for (int i = 0; i < kCount; ++i) {
+    full.r0[i] = 0.05 + 0.9 * u(rng), full.r1[i] = 0.05 + 0.9 * u(rng), full.r2[i] = 0.05 + 0.9 * u(rng);
+    full.d0[i] = 0.05 + u(rng), full.d1[i] = full.d0[i] + u(rng), full.d2[i] = full.d1[i] + u(rng);
+    full.gw[i] = 0.8 + 0.15 * u(rng);
+  }
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  int partial_passes = 0;
+  for (const testing::Levels& l : testing::kLevelPatterns) {
+    const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
+    const LogPosition top = testing::TopOf(levels, l);
+    for (int selector = 0; selector < 2; ++selector) {
+      for (double first : concentrations) {
+        for (double second : concentrations) {
+          const LogPosition at[2] = {MakeLogPosition(levels, first), MakeLogPosition(levels, second)};
+          const KubelkaRowsRead read = KubelkaCurvesRowsRead(levels, at, 2, top);
+          partial_passes += read.middle && read.upper ? 0 : 1;
+          partial = full;
+          for (int i = 0; i < kCount; ++i) {
+            if (!read.middle) partial.r1[i] = partial.d1[i] = nan;
+            if (!read.upper) partial.r2[i] = partial.d2[i] = nan;
+          }
+          alignas(64) double fs[2][kCount], fk[2][kCount], ps[2][kCount], pk[2][kCount];
+          double* const full_s[2] = {fs[0], fs[1]};
+          double* const full_k[2] = {fk[0], fk[1]};
+          double* const partial_s[2] = {ps[0], ps[1]};
+          double* const partial_k[2] = {pk[0], pk[1]};
+          KubelkaCurvesLaneSet(levels, selector, at, 2, top, full, kBlocks, full_s, full_k);
+          KubelkaCurvesLaneSet(levels, selector, at, 2, top, partial, kBlocks, partial_s, partial_k);
+          ASSERT_EQ(std::memcmp(fs, ps, sizeof fs), 0)
+              << l.l0 << "/" << l.l1 << "/" << l.l2 << " at " << first << " and " << second << " selector " << selector;
+          ASSERT_EQ(std::memcmp(fk, pk, sizeof fk), 0)
+              << l.l0 << "/" << l.l1 << "/" << l.l2 << " at " << first << " and " << second << " selector " << selector;
+        }
+      }
+    }
+  }
+  EXPECT_GT(partial_passes, 0);  // some passes left rows out
 }
 
 }  // namespace

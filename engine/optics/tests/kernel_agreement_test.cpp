@@ -164,8 +164,10 @@ TEST(KernelAgreementTest, KubelkaLanesAgreeWithTheReferenceKernels) {
               std::memcpy(&pass_set, &stale_set, sizeof pass_set);
               for (auto row : kLevelRows) std::memcpy(pass_set.*row, fast_set.*row, sizeof fast_set.r0);
               alignas(64) double ps[2 * kSetLanes], pk[2 * kSetLanes];
-              fast.kubelka_curves(levels, selector, pair, amounts, top, pass_set, kBlocks, ps, pk);
               const int lanes = kBlocks * kLanes;
+              double* const s_out[2] = {ps, ps + lanes};
+              double* const k_out[2] = {pk, pk + lanes};
+              fast.kubelka_curves(levels, selector, pair, amounts, top, pass_set, kBlocks, s_out, k_out);
               EXPECT_EQ(std::memcmp(ps, fs, lanes * sizeof(double)), 0) << "S c " << c << " amounts " << amounts;
               EXPECT_EQ(std::memcmp(pk, fk, lanes * sizeof(double)), 0) << "K c " << c << " amounts " << amounts;
               if (amounts == 2) {
@@ -257,6 +259,60 @@ TEST(KernelAgreementTest, ColorantCurvesFollowChangedLevels) {
     previous_sx = ref_sx;
   }
   for (int l = 0; l < 3; ++l) core::ClLevelConc[id][l] = stored[l];
+}
+
+// A colorant's curves at every geometry at once, for every geometry count an instrument can
+// have (the lanes of ten geometries fill more than one geometry array), outside a reuse scope
+// and inside one: the same bits either way and the reference kernels' geometry-by-geometry
+// curves within the tolerance, the first band's repair and the quarter scale included.
+TEST(KernelAgreementTest, ColorantCurvesAtEveryGeometryCountAgree) {
+  testing::BuildKnownState();
+  // A first band without solution at one geometry, which the curves repair from their next bands.
+  for (int l = 0; l < 3; ++l) AbsorptionDensityTable[testing::kBlue][l][3][0] = 0.0;
+  struct Case {
+    int id, selector;
+    double own, total;  // below the middle level; between the upper ones and above the top
+  };
+  const Case cases[] = {{testing::kBlue, 0, 3.0, 4.9}, {testing::kBlue, 0, 7.0, 14.0}, {testing::kFlop, 1, 1.5, 12.0}};
+  for (int geometries = 1; geometries <= kMaxGeometries; ++geometries) {
+    core::MeasureConditions.GeometryCount = geometries;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "geometries " << geometries << " colorant " << c.id << " at " << c.own);
+      const double amounts[2] = {c.own, c.total};
+      core::AngleSpectra ref_sx[2]{}, ref_kx[2]{};
+      {
+        const ScopedBandKernels use_reference;
+        for (int a = 0; a < 2; ++a)
+          for (int g = 0; g < geometries; ++g)
+            ColorantCurvesAtConcentration(ref_sx[a][g], ref_kx[a][g], c.id, g, amounts[a], c.selector);
+      }
+      const ColorantCurvePlan own = PlanColorantCurves(c.id, c.own, c.selector, c.selector == 1);
+      const ColorantCurvePlan total = PlanColorantCurves(c.id, c.total, c.selector, c.selector == 1);
+      core::AngleSpectra loose_sx[2], loose_kx[2];
+      const core::AngleSpectra* s[2];
+      const core::AngleSpectra* k[2];
+      ASSERT_TRUE(KeptColorantCurvePair(own, total, geometries, &s[0], &k[0], &s[1], &k[1]));
+      for (int a = 0; a < 2; ++a) loose_sx[a] = *s[a], loose_kx[a] = *k[a];
+      const PredictionReuseScope scope;
+      ASSERT_TRUE(KeptColorantCurvePair(own, total, geometries, &s[0], &k[0], &s[1], &k[1]));
+      for (int a = 0; a < 2; ++a) {
+        Worst worst{1e-12};
+        for (int g = 0; g < geometries; ++g) {
+          for (int b = 0; b < kMaxBands; ++b) {
+            worst.Add((*s[a])[g][b], ref_sx[a][g][b]), worst.Add((*k[a])[g][b], ref_kx[a][g][b]);
+            ASSERT_EQ(std::memcmp(&(*s[a])[g][b], &loose_sx[a][g][b], sizeof(double)), 0) << a << " " << g << " " << b;
+            ASSERT_EQ(std::memcmp(&(*k[a])[g][b], &loose_kx[a][g][b], sizeof(double)), 0) << a << " " << g << " " << b;
+          }
+        }
+        EXPECT_LE(worst.value, kTolerance) << "amount " << amounts[a];
+      }
+      if (c.id == testing::kBlue && geometries > 3) {
+        EXPECT_NE(ref_sx[0][3][0], 0.0);  // repaired
+        EXPECT_EQ((*s[0])[3][0], 2.0 * (*s[0])[3][1] - (*s[0])[3][2]);
+      }
+    }
+  }
+  testing::BuildKnownState();
 }
 
 TEST(KernelAgreementTest, PredictionsOfEveryCoatTypeAgreeWithTheReferenceAndRepeat) {
