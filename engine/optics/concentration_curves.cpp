@@ -414,6 +414,26 @@ void ColorantCurvesAtConcentrationUnscaled(core::Spectrum31& sx, core::Spectrum3
   detail::ColorantCurvesFromPlan(detail::PlanColorantCurves(colorant, c, selector, false), geometry, sx, kx);
 }
 
+SolidSeriesSegment SolidSeriesSegmentAt(int colorant, double c) {
+  const double* conc = core::ClStepShare1[colorant];
+  int top = 0;
+  for (int i = 1; i <= 6; ++i) {
+    if (conc[i] > 0.0 && (top == 0 || conc[i] > conc[top])) top = i;
+  }
+  if (top == 0) return {-1, false, true, 0.0};
+  double percent[7] = {};
+  for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
+  const double p = c / conc[top] * 100.0;
+  if (p <= percent[1]) return {1, false, false, 0.0};
+  // The nodes are levels 1..top-1; the top level only sets the percent scale.
+  if (top == 1 || p > percent[top - 1]) return {top - 1, false, false, 0.0};
+  for (int i = 1; i <= top - 2; ++i) {
+    if (percent[i] < p && p <= percent[i + 1])
+      return {i, true, false, (p - percent[i]) / (percent[i + 1] - percent[i])};
+  }
+  return {};
+}
+
 void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant, int geometry, double c, int kind) {
   if (kind < 0 || kind > 2) return;
   if (!ValidColorant(colorant) || !ValidGeometry(geometry)) {
@@ -426,51 +446,30 @@ void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant,
   const core::AngleSpectra* tk = kind == 0   ? SolidAbsorbTable[colorant]
                                  : kind == 1 ? SolidAbsorbOverWhiteTable[colorant]
                                              : SolidAbsorbOverBlackTable[colorant];
-  const double* conc = core::ClStepShare1[colorant];
-  int top = 0;
-  for (int i = 1; i <= 6; ++i) {
-    if (conc[i] > 0.0 && (top == 0 || conc[i] > conc[top])) top = i;
-  }
-  const int bands = OpticsBandCount();
-  if (top == 0) {
+  const SolidSeriesSegment q = SolidSeriesSegmentAt(colorant, c);
+  if (q.empty) {
     ClearCurves(s, k);
     return;
   }
-  double percent[7] = {};
-  for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
-  const double p = c / conc[top] * 100.0;
+  if (q.level < 0) return;
+  const int bands = OpticsBandCount();
   double* __restrict out_s = s.data();
   double* __restrict out_k = k.data();
-  auto copy_level = [&](int level) {
-    const double* __restrict level_s = ts[level][geometry].data();
-    const double* __restrict level_k = tk[level][geometry].data();
+  const double* __restrict s0 = ts[q.level][geometry].data();
+  const double* __restrict k0 = tk[q.level][geometry].data();
+  if (!q.blend) {
     for (int b = 0; b < bands; ++b) {
-      out_s[b] = level_s[b];
-      out_k[b] = level_k[b];
+      out_s[b] = s0[b];
+      out_k[b] = k0[b];
     }
-  };
-  if (p <= percent[1]) {
-    copy_level(1);
     return;
   }
-  // The nodes are levels 1..top-1; the top level only sets the percent scale.
-  if (top == 1 || p > percent[top - 1]) {
-    copy_level(top - 1);
-    return;
-  }
-  for (int i = 1; i <= top - 2; ++i) {
-    if (percent[i] < p && p <= percent[i + 1]) {
-      const double u = (p - percent[i]) / (percent[i + 1] - percent[i]);
-      const double* __restrict s0 = ts[i][geometry].data();
-      const double* __restrict s1 = ts[i + 1][geometry].data();
-      const double* __restrict k0 = tk[i][geometry].data();
-      const double* __restrict k1 = tk[i + 1][geometry].data();
-      for (int b = 0; b < bands; ++b) {
-        out_s[b] = s0[b] + (s1[b] - s0[b]) * u;
-        out_k[b] = k0[b] + (k1[b] - k0[b]) * u;
-      }
-      return;
-    }
+  const double u = q.u;
+  const double* __restrict s1 = ts[q.level + 1][geometry].data();
+  const double* __restrict k1 = tk[q.level + 1][geometry].data();
+  for (int b = 0; b < bands; ++b) {
+    out_s[b] = s0[b] + (s1[b] - s0[b]) * u;
+    out_k[b] = k0[b] + (k1[b] - k0[b]) * u;
   }
 }
 

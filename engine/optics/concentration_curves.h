@@ -25,6 +25,17 @@ void ColorantCurvesAtConcentrationUnscaled(core::Spectrum31& sx, core::Spectrum3
 void SolidSeriesCurvesAt(core::Spectrum31& s, core::Spectrum31& k, int colorant, int geometry, double concentration,
                          int kind);
 
+// Where concentration c falls in a colorant's seven-level series, the same at every geometry
+// and kind: level `level` alone (blend false) or levels `level` and `level` + 1 at fraction u.
+// `empty` where the series has no level (the curves are 0); level -1 where c falls in no
+// segment (levels not increasing).
+struct SolidSeriesSegment {
+  int level = -1;
+  bool blend = false, empty = false;
+  double u = 0.0;
+};
+SolidSeriesSegment SolidSeriesSegmentAt(int colorant, double concentration);
+
 // Pearl colorants (category 1): a power law through the two mixture levels.
 void PearlCurvesAtConcentration(core::Spectrum31& sx, core::Spectrum31& kx, int colorant, int geometry,
                                 double concentration, int category);

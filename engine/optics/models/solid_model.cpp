@@ -609,33 +609,6 @@ void KeepWhiteTerms(int white_reference, KeptSolidSetting& k) {
   }
 }
 
-// The segment of a colorant's solid series at concentration c that SolidSeriesCurvesAt
-// takes, the same at every geometry and over either substrate: `level` alone (blend false),
-// levels `level` and `level` + 1 at fraction u, or none (level -1: the curves stay 0).
-struct SeriesSegment {
-  int level = -1;
-  bool blend = false;
-  double u = 0.0;
-};
-
-SeriesSegment SolidSeriesSegment(int colorant, double c) {
-  const double* conc = core::ClStepShare1[colorant];
-  int top = 0;
-  for (int i = 1; i <= 6; ++i) {
-    if (conc[i] > 0.0 && (top == 0 || conc[i] > conc[top])) top = i;
-  }
-  if (top == 0) return {};
-  double percent[7] = {};
-  for (int i = 1; i <= top; ++i) percent[i] = conc[i] / conc[top] * 100.0;
-  const double p = c / conc[top] * 100.0;
-  if (p <= percent[1]) return {1, false, 0.0};
-  if (top == 1 || p > percent[top - 1]) return {top - 1, false, 0.0};
-  for (int i = 1; i <= top - 2; ++i) {
-    if (percent[i] < p && p <= percent[i + 1]) return {i, true, (p - percent[i]) / (percent[i + 1] - percent[i])};
-  }
-  return {};
-}
-
 // SolidSums at every geometry at once, in the lane form, from the kept white terms.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
@@ -644,9 +617,9 @@ void KeptSolidSums(const SolidSetup& s, const KeptSolidSetting& k, SolidWorkArea
   using detail::EachBand;
   using detail::Flat;
   const int geometries = k.geometries, bands = k.bands;
-  SeriesSegment segment[kGroupEntries];
+  SolidSeriesSegment segment[kGroupEntries];
   for (int i = 0; i < s.count; ++i)
-    if (s.present[i]) segment[i] = SolidSeriesSegment(s.id[i], s.conc[i]);
+    if (s.present[i]) segment[i] = SolidSeriesSegmentAt(s.id[i], s.conc[i]);
   for (int side = 0; side < 2; ++side) {
     double* __restrict ss = Flat(side == 0 ? w.sw : w.sb);
     double* __restrict kk = Flat(side == 0 ? w.kw : w.kb);
@@ -654,7 +627,7 @@ void KeptSolidSums(const SolidSetup& s, const KeptSolidSetting& k, SolidWorkArea
     for (int i = 0; i < s.count; ++i) {
       if (!s.present[i]) continue;
       const double f = s.conc[i] * 0.01;
-      const SeriesSegment q = segment[i];
+      const SolidSeriesSegment q = segment[i];
       if (q.level < 0) {
         EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
           ss[j] += 0.0 * f;
