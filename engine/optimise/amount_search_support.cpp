@@ -239,25 +239,36 @@ const AmountScore* RecentScores::Find(const double* amounts, int count, int scor
   if (detail::PredictionReuseStamp() == 0 || count > kAmounts || !entries_) return nullptr;
   const std::uint64_t hash = AmountsHash(amounts, count);
   for (int k = 0; k < kKept; ++k) {
+    if (hashes_[k] != hash || !used_[k]) continue;
     const Entry& e = entries_[k];
-    if (!e.used || e.hash != hash || e.count != count || e.score_kind != score_kind) continue;
+    if (e.count != count || e.score_kind != score_kind) continue;
     // Bit for bit: -0 and 0 are different amounts to this comparison, NaN equals itself.
     if (std::memcmp(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count)) == 0) return &e.score;
   }
   return nullptr;
 }
 
-void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
-  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return;
+RecentScores::Entry* RecentScores::Take(const double* amounts, int count, int score_kind) {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
   if (!entries_) entries_ = std::make_unique<Entry[]>(kKept);
-  Entry& e = entries_[next_];
+  const int k = next_;
   next_ = (next_ + 1) % kKept;
-  e.used = true;
+  Entry& e = entries_[k];
+  used_[k] = true;
+  hashes_[k] = AmountsHash(amounts, count);
   e.count = count;
   e.score_kind = score_kind;
-  e.hash = AmountsHash(amounts, count);
   std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
-  e.score = score;
+  return &e;
+}
+
+void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
+  if (Entry* e = Take(amounts, count, score_kind)) e->score = score;
+}
+
+AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind) {
+  Entry* e = Take(amounts, count, score_kind);
+  return e ? &e->score : nullptr;
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }
