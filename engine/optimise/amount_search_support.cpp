@@ -223,14 +223,17 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
 
 namespace {
 
+// Four chains over every fourth amount, merged at the end, so that the multiplications do not
+// wait on one another; the hash only passes over entries, which the amounts' bits decide.
 std::uint64_t AmountsHash(const double* amounts, int count) {
-  std::uint64_t h = 1469598103934665603ULL;
+  std::uint64_t h[4] = {1469598103934665603ULL, 1469598103934665603ULL ^ 1, 1469598103934665603ULL ^ 2,
+                        1469598103934665603ULL ^ 3};
   for (int i = 0; i < count; ++i) {
     std::uint64_t bits;
     std::memcpy(&bits, &amounts[i], sizeof bits);
-    h = (h ^ bits) * 1099511628211ULL;
+    h[i & 3] = (h[i & 3] ^ bits) * 1099511628211ULL;
   }
-  return h;
+  return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3];
 }
 
 }  // namespace
