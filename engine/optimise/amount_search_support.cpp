@@ -223,14 +223,17 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
 
 namespace {
 
+// Four chains over every fourth amount, merged at the end, so that the multiplications do not
+// wait on one another; the hash only passes over entries, which the amounts' bits decide.
 std::uint64_t AmountsHash(const double* amounts, int count) {
-  std::uint64_t h = 1469598103934665603ULL;
+  std::uint64_t h[4] = {1469598103934665603ULL, 1469598103934665603ULL ^ 1, 1469598103934665603ULL ^ 2,
+                        1469598103934665603ULL ^ 3};
   for (int i = 0; i < count; ++i) {
     std::uint64_t bits;
     std::memcpy(&bits, &amounts[i], sizeof bits);
-    h = (h ^ bits) * 1099511628211ULL;
+    h[i & 3] = (h[i & 3] ^ bits) * 1099511628211ULL;
   }
-  return h;
+  return ((h[0] * 31 + h[1]) * 31 + h[2]) * 31 + h[3];
 }
 
 }  // namespace
@@ -239,25 +242,36 @@ const AmountScore* RecentScores::Find(const double* amounts, int count, int scor
   if (detail::PredictionReuseStamp() == 0 || count > kAmounts || !entries_) return nullptr;
   const std::uint64_t hash = AmountsHash(amounts, count);
   for (int k = 0; k < kKept; ++k) {
+    if (hashes_[k] != hash || !used_[k]) continue;
     const Entry& e = entries_[k];
-    if (!e.used || e.hash != hash || e.count != count || e.score_kind != score_kind) continue;
+    if (e.count != count || e.score_kind != score_kind) continue;
     // Bit for bit: -0 and 0 are different amounts to this comparison, NaN equals itself.
     if (std::memcmp(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count)) == 0) return &e.score;
   }
   return nullptr;
 }
 
-void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
-  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return;
+RecentScores::Entry* RecentScores::Take(const double* amounts, int count, int score_kind) {
+  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
   if (!entries_) entries_ = std::make_unique<Entry[]>(kKept);
-  Entry& e = entries_[next_];
+  const int k = next_;
   next_ = (next_ + 1) % kKept;
-  e.used = true;
+  Entry& e = entries_[k];
+  used_[k] = true;
+  hashes_[k] = AmountsHash(amounts, count);
   e.count = count;
   e.score_kind = score_kind;
-  e.hash = AmountsHash(amounts, count);
   std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
-  e.score = score;
+  return &e;
+}
+
+void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
+  if (Entry* e = Take(amounts, count, score_kind)) e->score = score;
+}
+
+AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind) {
+  Entry* e = Take(amounts, count, score_kind);
+  return e ? &e->score : nullptr;
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }

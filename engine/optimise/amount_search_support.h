@@ -180,17 +180,25 @@ class RecentScores {
   // The kept score of these amounts and kind, or nullptr.
   const AmountScore* Find(const double* amounts, int count, int score_kind) const;
   void Keep(const double* amounts, int count, int score_kind, const AmountScore& score);
+  // The entry that Keep would fill next, taken for these amounts and kind, for the caller to
+  // score into in place (which saves copying the prediction) before it looks up a score
+  // again; it stays until kKept later entries are taken. nullptr where Keep keeps nothing.
+  AmountScore* Claim(const double* amounts, int count, int score_kind);
 
  private:
   struct Entry {
-    bool used = false;
     int count = 0;
     int score_kind = 0;
-    std::uint64_t hash = 0;  // of the amounts' bits, to pass over most entries at once
     double amounts[kAmounts] = {};
     AmountScore score;
   };
+  Entry* Take(const double* amounts, int count, int score_kind);
+
   std::unique_ptr<Entry[]> entries_;
+  // The entries' amounts hashed, apart from the entries, so that a look-up passes over most
+  // of them in a few cache lines.
+  std::uint64_t hashes_[kKept] = {};
+  bool used_[kKept] = {};
   int next_ = 0;
 };
 

@@ -159,16 +159,18 @@ void RunGroupedSlotPasses(const std::int32_t ids[core::kGroupedSlots], double cu
   double trial[core::kGroupedSlots];
   std::copy(current, current + core::kGroupedSlots, trial);
   const AppearanceWeights weights = LayeredWeights(target.job);
-  AmountScore scored;
-  RecentScores recent;  // trials clamped to a bound come back
+  AmountScore spare;
+  const AmountScore* scored = &spare;  // the last score, scored in place where it is kept
+  RecentScores recent;                 // trials clamped to a bound come back
   auto score = [&](const double* amounts) {
     if (const AmountScore* kept = recent.Find(amounts, core::kGroupedSlots, kScoreAll)) {
-      scored = *kept;
-      return scored.score;
+      scored = kept;
+      return scored->score;
     }
-    const double s = ScoreGroupedSlots(ids, amounts, target, weights, flop_target, &scored);
-    recent.Keep(amounts, core::kGroupedSlots, kScoreAll, scored);
-    return s;
+    AmountScore* out = recent.Claim(amounts, core::kGroupedSlots, kScoreAll);
+    if (!out) out = &spare;
+    scored = out;
+    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, out);
   };
   RunCoordinatePasses(
       components, count, iteration_limit, score(current), PassRules{},
@@ -178,7 +180,7 @@ void RunGroupedSlotPasses(const std::int32_t ids[core::kGroupedSlots], double cu
       },
       [&] {
         std::copy(trial, trial + core::kGroupedSlots, current);
-        PublishLivePrediction(scored);
+        PublishLivePrediction(*scored);
       });
 }
 

@@ -167,18 +167,21 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   const double flop_target = core::FlopTarget(jw);
   bool adjuster_on_top = false;
   for (int i = 0; i < f.group_count[7]; ++i) adjuster_on_top |= FlopKindOf(ids[f.group_slots[7][i]]) == 7;
-  AmountScore scored;
-  RecentScores recent;  // trials clamped to a bound come back
+  AmountScore spare;
+  const AmountScore* scored = &spare;  // the last score, scored in place where it is kept
+  RecentScores recent;                 // trials clamped to a bound come back
   auto score = [&](const double* x) {
     if (const AmountScore* kept = recent.Find(x, kSlots, kScoreAll)) {
-      scored = *kept;
-      return scored.score;
+      scored = kept;
+      return scored->score;
     }
+    AmountScore* out = recent.Claim(x, kSlots, kScoreAll);
+    if (!out) out = &spare;
     ScoreLayered(
         SlotPredictor(ids, x, layers, classes, model == core::SlotModel::kSolidBase), target, weights,
-        adjuster_on_top ? flop_target : 0, [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, &scored);
-    recent.Keep(x, kSlots, kScoreAll, scored);
-    return scored.score;
+        adjuster_on_top ? flop_target : 0, [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, out);
+    scored = out;
+    return scored->score;
   };
   const double best = score(current);
 
@@ -201,7 +204,7 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
       },
       [&] {
         std::copy(trial, trial + kSlots, current);
-        PublishLivePrediction(scored);
+        PublishLivePrediction(*scored);
       });
 
   for (int s = 0; s < kSlots; ++s)

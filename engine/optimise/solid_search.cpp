@@ -355,18 +355,20 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           }
           Copy(current, trial);
           build(g, k, step, trial);
-          if (const AmountScore* kept = recent.Find(&trial[0][0], kGroups * 6, kScoreColour)) {
-            scored = *kept;
-          } else {
-            ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, &scored);
-            recent.Keep(&trial[0][0], kGroups * 6, kScoreColour, scored);
+          // The trial's score: a kept one, or one made in the entry that keeps it.
+          const AmountScore* trial_score = recent.Find(&trial[0][0], kGroups * 6, kScoreColour);
+          if (!trial_score) {
+            AmountScore* out = recent.Claim(&trial[0][0], kGroups * 6, kScoreColour);
+            if (!out) out = &scored;
+            ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, out);
+            trial_score = out;
           }
           ++trials;
-          if (!(best > scored.score)) break;
-          if (best - scored.score < 0.0001 && trials > 500) break;
+          if (!(best > trial_score->score)) break;
+          if (best - trial_score->score < 0.0001 && trials > 500) break;
           Copy(trial, current);
-          best = scored.score;
-          PublishLivePrediction(scored);
+          best = trial_score->score;
+          PublishLivePrediction(*trial_score);
         }
         if (stopped) break;
       }

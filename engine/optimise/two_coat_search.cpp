@@ -29,16 +29,17 @@ struct TrialFormula {
   }
 };
 
-void Score(TwoCoatSearchState& s, const Amounts& amounts, int score_kind, AmountScore* out) {
+// The score of these amounts: the kept one, or one made in the entry that keeps it (in spare
+// where none is kept). It holds until the next score is taken.
+const AmountScore& Score(TwoCoatSearchState& s, const Amounts& amounts, int score_kind, AmountScore& spare) {
   const TrialFormula f(s, amounts);
   const double* key = &f.amounts[0][0];
   constexpr int kKey = kClassCount * 6;
-  if (const AmountScore* kept = s.recent.Find(key, kKey, score_kind)) {
-    *out = *kept;
-    return;
-  }
+  if (const AmountScore* kept = s.recent.Find(key, kKey, score_kind)) return *kept;
+  AmountScore* out = s.recent.Claim(key, kKey, score_kind);
+  if (!out) out = &spare;
   ScoreAmounts(f.View(s), s.target, s.weights, score_kind, out);
-  s.recent.Keep(key, kKey, score_kind, *out);
+  return *out;
 }
 
 bool EffectClass(int c) { return c == 1 || c == 2; }
@@ -204,8 +205,8 @@ void CopyAmounts(const Amounts& from, Amounts& to) {
 double TwoCoatAmountStep(int stage, TwoCoatSearchState& s, int moveClass, int moveSlot, double bestScore,
                          int scoreKind) {
   static_cast<void>(bestScore);  // the entry score replaces it
-  AmountScore entry;
-  Score(s, s.current, scoreKind, &entry);
+  AmountScore spare;
+  const AmountScore& entry = Score(s, s.current, scoreKind, spare);
   // The two-coat step shows the instrument's bands of every curve.
   const int shown_bands = core::MeasureConditions.InstrumentBandCount;
   PublishLivePrediction(entry, shown_bands);
@@ -219,13 +220,12 @@ double TwoCoatAmountStep(int stage, TwoCoatSearchState& s, int moveClass, int mo
   int evaluations = 0;
   double last = best;
   Amounts trial = {};
-  AmountScore scored;
   for (const double step : kStepSizes) {
     for (int repeats = 0;;) {
       if (core::SearchStopRequested()) return std::min(last, best);
       CopyAmounts(s.current, trial);
       BuildTrial(s, trial, moveClass, moveSlot, step, effect_total, effect_keep);
-      Score(s, trial, scoreKind, &scored);
+      const AmountScore& scored = Score(s, trial, scoreKind, spare);
       ++evaluations;
       last = scored.score;
       if (!(scored.score < best)) break;

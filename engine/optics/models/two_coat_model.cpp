@@ -600,9 +600,7 @@ void SimulateTwoCoatReflectance(const GroupedFormula& formula, core::AngleSpectr
   ComputeTwoCoatReflectance(formula, result, substrate, curve_mode);
   // Taken before the correction, whose predictions rewrite the layer quantities.
   const core::AngleSpectra& factor = PredictionLayerTables[kRecordFlopFactor];
-  const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
-  for (int g = 0; g < geometries; ++g)
-    for (int b = 0; b < bands; ++b) FlopControlSpectra[g][b] = factor[g][b];
+  detail::CopyRegion(factor, FlopControlSpectra, OpticsGeometryCount(), OpticsBandCount());
   if (ReferenceCorrectionOn()) CorrectPredictionByReferences(formula, result, substrate, kReferenceWeighingTwoCoat);
 }
 

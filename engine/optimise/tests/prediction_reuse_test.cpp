@@ -13,6 +13,7 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/two_coat_model.h"
 #include "engine/optics/optical_tables.h"
+#include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
@@ -213,6 +214,63 @@ TEST_F(PredictionReuseTest, OptimisationsEndOnTheFullComputationsAmountsWithFewe
       EXPECT_LT(reused_predictions, full_predictions);  // the moves' entries are answered
     }
   }
+}
+
+// The recent scores answer the amounts and kind they were made for, to the bit, a score made
+// in place as well as one copied in, until kKept later scores replace it; without a scope
+// they keep nothing.
+TEST_F(PredictionReuseTest, RecentScoresAnswerTheirOwnAmountsUntilReplaced) {
+  constexpr int kCount = 4;
+  auto amounts_of = [](double first) { return std::array<double, kCount>{first, 1.0, 2.0, 0.0}; };
+  auto score_of = [](double value) {
+    AmountScore a;
+    a.score = value;
+    a.prediction[4][30] = value;
+    return a;
+  };
+  {
+    const PredictionReuseScope scope;
+    RecentScores recent;
+    const auto kept = amounts_of(0.5), claimed = amounts_of(0.25);
+    recent.Keep(kept.data(), kCount, kScoreAll, score_of(7.0));
+    AmountScore* slot = recent.Claim(claimed.data(), kCount, kScoreColour);
+    ASSERT_NE(slot, nullptr);
+    *slot = score_of(9.0);
+    const AmountScore* found = recent.Find(kept.data(), kCount, kScoreAll);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->score, 7.0);
+    EXPECT_EQ(found->prediction[4][30], 7.0);
+    EXPECT_EQ(recent.Find(claimed.data(), kCount, kScoreColour), slot);
+    auto negative_zero = kept;
+    negative_zero[3] = -0.0;
+    const struct {
+      const double* amounts;
+      int count, kind;
+    } misses[] = {{kept.data(), kCount, kScoreColour},
+                  {claimed.data(), kCount, kScoreAll},
+                  {kept.data(), kCount - 1, kScoreAll},
+                  {negative_zero.data(), kCount, kScoreAll}};
+    for (const auto& m : misses) EXPECT_EQ(recent.Find(m.amounts, m.count, m.kind), nullptr);
+    // kKept - 2 more leave the claimed entry the oldest; one more replaces the first kept.
+    for (int i = 0; i < RecentScores::kKept - 2; ++i) {
+      const auto other = amounts_of(10.0 + i);
+      *recent.Claim(other.data(), kCount, kScoreAll) = score_of(i);
+    }
+    EXPECT_NE(recent.Find(kept.data(), kCount, kScoreAll), nullptr);
+    const auto last = amounts_of(-1.0);
+    recent.Keep(last.data(), kCount, kScoreAll, score_of(5.0));
+    EXPECT_EQ(recent.Find(kept.data(), kCount, kScoreAll), nullptr);
+    ASSERT_NE(recent.Find(claimed.data(), kCount, kScoreColour), nullptr);
+    EXPECT_EQ(recent.Find(claimed.data(), kCount, kScoreColour)->score, 9.0);
+    const auto eleven = amounts_of(11.0);
+    ASSERT_NE(recent.Find(eleven.data(), kCount, kScoreAll), nullptr);
+    EXPECT_EQ(recent.Find(eleven.data(), kCount, kScoreAll)->score, 1.0);
+  }
+  RecentScores outside;
+  const auto amounts = amounts_of(0.5);
+  EXPECT_EQ(outside.Claim(amounts.data(), kCount, kScoreAll), nullptr);
+  outside.Keep(amounts.data(), kCount, kScoreAll, score_of(7.0));
+  EXPECT_EQ(outside.Find(amounts.data(), kCount, kScoreAll), nullptr);
 }
 
 TEST_F(PredictionReuseTest, SlotOptimisationsEndOnTheFullComputationsAmounts) {
