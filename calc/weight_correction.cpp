@@ -582,8 +582,10 @@ void StoreResult(Run& run, const Working& f, RunGuard& guard) {
   core::HistoryRecord& row = core::HistoryTable[run.t];
   const int coat = run.coat;
   const bool slots = run.slots;
+  // The whole slots, as the groups: a row nobody has entered yet holds no colorants, and
+  // amounts alone would store a formula without them.
   if (slots) {
-    for (int i = 0; i < core::kSlotCount; ++i) row.Slots.Amounts[i] = f.s.Amounts[i];
+    row.Slots = f.s;
   } else if (core::IsGroupedCoatType(coat)) {
     row.Formula = f.g;
   }

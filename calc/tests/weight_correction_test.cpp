@@ -280,6 +280,35 @@ TEST_F(WeightCorrectionTest, AnUnenteredRowCorrectsTheBatchBeforeIt) {
   EXPECT_EQ(std::memcmp(&before, &core::HistoryTable[1], sizeof before), 0);
 }
 
+// A slot formula's unentered row takes the slots of the batch before it whole, colorants,
+// layers and classes with the corrected amounts.
+TEST_F(WeightCorrectionTest, AnUnenteredSlotRowTakesTheSlotsOfTheBatchBeforeIt) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 108;
+  w.CorrectionType = 0;  // remake
+  core::SlotFormula& mixed = core::HistoryTable[0].Slots;
+  const struct {
+    std::int16_t id;
+    std::uint8_t layer, cls;
+    double amount;
+  } kSlots[] = {{2, 0, 0, 5.4}, {4, 0, 0, 1.5}, {1, 0, 1, 4.0}, {6, 1, 0, 0.6}};
+  int n = 0;
+  for (const auto& s : kSlots)
+    mixed.Ids[n] = s.id, mixed.Layers[n] = s.layer, mixed.Classes[n] = s.cls, mixed.Amounts[n] = s.amount, ++n;
+  engine::WeightBeforeAdding(core::HistoryTable[0]) = engine::FinalWeight(core::HistoryTable[0]) = 1000.0;
+  engine::WeightBeforeAdding(core::HistoryTable[1]) = 1000.0;
+  CorrectByWeightThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  const core::SlotFormula& stored = core::HistoryTable[1].Slots;
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    EXPECT_EQ(stored.Ids[i], mixed.Ids[i]) << i;
+    EXPECT_EQ(stored.Layers[i], mixed.Layers[i]) << i;
+    EXPECT_EQ(stored.Classes[i], mixed.Classes[i]) << i;
+  }
+  for (int i = 0; i < n; ++i) EXPECT_GT(stored.Amounts[i], 0.0) << i;
+  EXPECT_FALSE(StepOnFileIsEmpty(0));
+}
+
 TEST_F(WeightCorrectionTest, ScaleUpWithTheCanAtTheTargetStoresTheFormulaAsRead) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CorrectionType = 1;
