@@ -416,12 +416,14 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
       KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
 }
 
-// The Kubelka step at c: S·X and K·X, and `ok` 1 where the band has a solution.
+// The Kubelka step at c: S·X and K·X, `ok` 1 where the band has a solution, and R-infinity
+// at c in r.
 ORBANTH_INLINE void StepN(const LevelSet& levels, int selector, const LogPosition& at, const double* __restrict r0,
                           const double* __restrict r1, const double* __restrict r2, const double* __restrict d0,
                           const double* __restrict d1, const double* __restrict d2, const double* __restrict gw,
-                          double* __restrict sx, double* __restrict kx, double* __restrict ok, int count) {
-  alignas(64) double r[kSetLanes], d[kSetLanes];
+                          double* __restrict sx, double* __restrict kx, double* __restrict ok, double* __restrict r,
+                          int count) {
+  alignas(64) double d[kSetLanes];
   RInfinityN(levels, selector, at.c, r0, r1, r2, r, count);
   DensityN(levels, at, d0, d1, d2, d, count);
   KubelkaFromConstantsFast(r, d, gw, sx, kx, ok, count);
@@ -433,7 +435,8 @@ struct PreparedRows {
   const double *ri_low, *ri_low_span, *ri_high;
   const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
   const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
-  const double *top_s, *top_k, *top_ok;
+  const double *top_s, *top_k, *top_ok, *top_r, *top_kf;
+  unsigned top_same_r0, top_same_r2;
   int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
     const int o = first * kLanes;
@@ -444,7 +447,9 @@ struct PreparedRows {
     line_01 = set.line_01 + o, line_12 = set.line_12 + o;
     y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span_inv = set.y_span_inv + o;
     y_k = set.y_k + o;
-    top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o;
+    top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o, top_r = set.top_r + o;
+    top_kf = set.top_kf + o;
+    top_same_r0 = set.top_same_r0 >> first, top_same_r2 = set.top_same_r2 >> first;
     side_01 = set.side_01, side_12 = set.side_12;
   }
 };
@@ -590,6 +595,79 @@ ORBANTH_INLINE void CompressFast(double* __restrict v, const double* __restrict 
   }
 }
 
+// CompressFast of S·X and K·X at once where R-infinity at c is the top level's: K·X is then
+// S·X times the same factor at c and at the top, K / S of the top level (`top_kf`), so that
+// K·X is S·X's compressed value times that factor (one logarithm and one exp per lane for
+// two). A lane whose factor is not a finite number, or whose quotient the lanes leave to the
+// C library, takes the library's ln and exp for both, as CompressFast's lanes do.
+ORBANTH_INLINE void CompressPairFast(double* __restrict sx, double* __restrict kx, const double* __restrict top_s,
+                                     const double* __restrict top_k, const double* __restrict top_kf,
+                                     const double* __restrict ok_top, int count) {
+  constexpr double kMax = 0x1.fffffffffffffp1023;
+  alignas(64) double kept_s[kSetLanes], kept_k[kSetLanes], outside[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    const bool positive = (sx[i] > 0.0 && top_s[i] > 0.0) || (sx[i] < 0.0 && top_s[i] < 0.0);
+    const double n = positive ? std::fabs(sx[i]) : 1.0, d = positive ? std::fabs(top_s[i]) : 1.0;
+    const double e = ExpLane(0.4 * LogQuotientLane(n, d));
+    const double on = (ok_top[i] != 0.0 && positive) ? 1.0 : 0.0;
+    // Not below the largest double fails for infinities and non-numbers alike.
+    outside[i] = QuotientOutside(n, d) + on * (std::fabs(top_kf[i]) <= kMax ? 0.0 : 1.0);
+    kept_s[i] = sx[i], kept_k[i] = kx[i];
+    const double v = top_s[i] * e;
+    sx[i] = on != 0.0 ? v : 0.0;
+    kx[i] = on != 0.0 ? v * top_kf[i] : 0.0;
+  }
+  if (!AnyFlag(outside, count)) return;
+  for (int i = 0; i < count; ++i) {
+    if (outside[i] == 0.0) continue;
+    const double rs = kept_s[i] / top_s[i], rk = kept_k[i] / top_k[i];
+    sx[i] = (ok_top[i] != 0.0 && rs > 0.0) ? top_s[i] * std::exp(0.4 * std::log(rs)) : 0.0;
+    kx[i] = (ok_top[i] != 0.0 && rk > 0.0) ? top_k[i] * std::exp(0.4 * std::log(rk)) : 0.0;
+  }
+}
+
+// The blocks (bit b for block b, one geometry's lanes) whose lanes of a and b are the same
+// bits.
+ORBANTH_INLINE unsigned SameBlocks(const double* __restrict a, const double* __restrict b, int blocks) {
+  unsigned same = 0;
+  for (int k = 0; k < blocks; ++k)
+    if (std::memcmp(a + k * kLanes, b + k * kLanes, kLanes * sizeof(double)) == 0) same |= 1u << k;
+  return same;
+}
+
+// Both curves above the top level, block by block: the blocks of `shared` (those whose
+// R-infinity at c is, bit for bit, the top level's) take the pair's form. The choice is the
+// block's own, so that a block comes out the same whichever blocks it is computed with.
+ORBANTH_INLINE void CompressCurves(double* __restrict sx, double* __restrict kx, unsigned shared,
+                                   const double* __restrict top_s, const double* __restrict top_k,
+                                   const double* __restrict top_kf, const double* __restrict ok_top, int count) {
+  const int blocks = count / kLanes;
+  const unsigned all = (1u << blocks) - 1u;
+  shared &= all;
+  if (shared == all) {
+    CompressPairFast(sx, kx, top_s, top_k, top_kf, ok_top, count);
+  } else if (shared == 0) {
+    CompressFast(sx, top_s, ok_top, count);
+    CompressFast(kx, top_k, ok_top, count);
+  } else {
+    for (int b = 0; b < blocks; ++b) {
+      const int o = b * kLanes;
+      if ((shared >> b) & 1u) {
+        CompressPairFast(sx + o, kx + o, top_s + o, top_k + o, top_kf + o, ok_top + o, kLanes);
+      } else {
+        CompressFast(sx + o, top_s + o, ok_top + o, kLanes);
+        CompressFast(kx + o, top_k + o, ok_top + o, kLanes);
+      }
+    }
+  }
+}
+
+// K / S of the top level's step, lane by lane.
+ORBANTH_INLINE void TopFactors(const double* __restrict top_s, const double* __restrict top_k, double* __restrict kf,
+                               int count) {
+  for (int i = 0; i < count; ++i) kf[i] = top_k[i] / top_s[i];
+}
+
 // The film's K / S and the square root's argument.
 ORBANTH_INLINE double FilmRatio(double s, double k, double* root_arg) {
   const double ks = k / s;
@@ -684,13 +762,14 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
                                             const double* r2, const double* d0, const double* d1, const double* d2,
                                             const double* gw, double* sx, double* kx) {
   constexpr int count = kLanes;
-  alignas(64) double ok[kLanes];
-  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok, count);
+  alignas(64) double ok[kLanes], r[kLanes];
+  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok, r, count);
   if (at.c > top.c) {
-    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes];
-    StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, count);
-    CompressFast(sx, st, ok_top, count);
-    CompressFast(kx, kt, ok_top, count);
+    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes], rt[kLanes], kf[kLanes];
+    StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, rt, count);
+    const unsigned shared = SameBlocks(r, rt, 1);
+    if (shared != 0) TopFactors(st, kt, kf, count);
+    CompressCurves(sx, kx, shared, st, kt, kf, ok_top, count);
   }
 }
 
@@ -801,7 +880,11 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
 // The top level's step, which every concentration above it is compressed toward.
 ORBANTH_INLINE void PrepareTopStep(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& p,
                                    int count) {
-  StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, count);
+  StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, p.top_r, count);
+  TopFactors(p.top_s, p.top_k, p.top_kf, count);
+  // The rows that R-infinity is wherever it does not depend on the concentration.
+  p.top_same_r0 = SameBlocks(p.r0, p.top_r, count / kLanes);
+  p.top_same_r2 = SameBlocks(p.r2, p.top_r, count / kLanes);
 }
 
 // KubelkaCurvePreparedLaneSet of `count` lanes from the rows p.
@@ -809,15 +892,18 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
                                     const PreparedRows& p, double* sx, double* kx, int count) {
   alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
   PreparedDensityN(levels, at, p, d, count);
-  if (const double* y = ConstantRInfinityRow(levels, at.c, p)) {
+  const double* y = ConstantRInfinityRow(levels, at.c, p);
+  if (y != nullptr) {
     KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, sx, kx, ok, count);
   } else {
     PreparedRInfinityN(levels, selector, at.c, p, r, count);
     KubelkaFromConstantsFast(r, d, p.gw, sx, kx, ok, count);
   }
   if (at.c > top.c) {
-    CompressFast(sx, p.top_s, p.top_ok, count);
-    CompressFast(kx, p.top_k, p.top_ok, count);
+    const unsigned shared = y == p.r0   ? p.top_same_r0
+                            : y == p.r2 ? p.top_same_r2
+                                        : SameBlocks(r, p.top_r, count / kLanes);
+    CompressCurves(sx, kx, shared, p.top_s, p.top_k, p.top_kf, p.top_ok, count);
   }
 }
 

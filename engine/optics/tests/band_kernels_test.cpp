@@ -143,12 +143,14 @@ TEST(BandKernelsTest, BandFormsOverCurveArraysGiveEachCurvesBands) {
 }
 
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
-// of the schemes, with densities whose exponents fall in some lanes, in every lane or in none.
+// of the schemes, with densities whose exponents fall in some lanes, in every lane or in none,
+// and with one block whose R-infinity is the same at every level, so that above the top a
+// pass holds blocks that share the top level's R-infinity beside blocks that do not.
 TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
   using testing::Levels;
   const auto& patterns = testing::kLevelPatterns;
   const double concentrations[] = {0.0, 1.0, 2.0, 3.5, 5.0, 7.0, 10.0, 14.0, 25.0, 60.0, 100.0, 150.0};
-  enum { kRising, kMixed, kFalling };
+  enum { kRising, kMixed, kFalling, kFlatBlock };
   std::mt19937_64 rng(11);
   std::uniform_real_distribution<double> u(0.0, 1.0);
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
@@ -158,9 +160,13 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
     const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
     const LogPosition top = testing::TopOf(levels, l);
     for (int selector = 0; selector < 2; ++selector) {
-      for (int slope : {kRising, kMixed, kFalling}) {
+      for (int slope : {kRising, kMixed, kFalling, kFlatBlock}) {
         for (int i = 0; i < kBlocks * kLanes; ++i) {
           set.r0[i] = 0.05 + 0.9 * u(rng), set.r1[i] = 0.05 + 0.9 * u(rng), set.r2[i] = 0.05 + 0.9 * u(rng);
+          // Beside it a block that the pass does not compute, whose unknown level-1 R-infinity
+          // leaves the top level's unknown.
+          if (slope == kFlatBlock && i / kLanes == 1) set.r1[i] = set.r2[i] = set.r0[i];
+          if (slope == kFlatBlock && i / kLanes == 0) set.r1[i] = std::nan("");
           set.d0[i] = 0.05 + u(rng);
           const bool falls = slope == kFalling || (slope == kMixed && i % 3 == 0);
           set.d1[i] = falls ? 0.5 * set.d0[i] : set.d0[i] + u(rng);
