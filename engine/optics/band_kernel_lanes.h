@@ -330,7 +330,7 @@ ORBANTH_INLINE bool KubelkaReadings(double y, double inv, double y_gw, double in
   return numerator * denominator > 0.0;
 }
 
-// Not 0 where a lane's arguments are ones that KubelkaStaged leaves to the C library: the
+// Not 0 where a lane's arguments are ones that KubelkaPasses leaves to the C library: the
 // density's exp outside the lanes' exp, or the ratio's terms outside [2^-500, 2^500] (within,
 // the product's sign is the quotient's, and the quotient a normal number).
 ORBANTH_INLINE std::uint64_t KubelkaOutside(double y, double inv, double y_gw, double inv_gw, double d, double gw) {
@@ -344,10 +344,13 @@ ORBANTH_INLINE std::uint64_t KubelkaOutside(double y, double inv, double y_gw, d
 // of the ratio of the readings' terms in one division, S and K by factors. Staged in short
 // passes, each lane's values in registers within a pass, so that the passes stay within the
 // vector registers. False where some lane's arguments are ones the lanes leave to the C
-// library (KubelkaOutside tells which).
-ORBANTH_INLINE bool KubelkaStaged(const double* __restrict y, const double* __restrict inv,
+// library (KubelkaOutside tells which). With kFormTerms, the readings' pass forms y's terms
+// in registers and writes only the factors that the last pass reads.
+template <bool kFormTerms>
+ORBANTH_INLINE bool KubelkaPasses(const double* __restrict y, const double* __restrict inv,
                                   const double* __restrict y_gw, const double* __restrict inv_gw,
-                                  const double* __restrict span_inv, const double* __restrict k_factor,
+                                  std::conditional_t<kFormTerms, double*, const double*> __restrict span_inv,
+                                  std::conditional_t<kFormTerms, double*, const double*> __restrict k_factor,
                                   const double* __restrict d, const double* __restrict gw, double* __restrict sx,
                                   double* __restrict kx, double* __restrict ok, int count) {
   alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
@@ -360,7 +363,14 @@ ORBANTH_INLINE bool KubelkaStaged(const double* __restrict y, const double* __re
   alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) {
     double an, ad;
-    const bool solved = KubelkaReadings(y[i], inv[i], y_gw[i], inv_gw[i], t[i], gw[i], &an, &ad);
+    bool solved;
+    if constexpr (kFormTerms) {
+      double yi, yg, ig;
+      KubelkaTerms(y[i], gw[i], &yi, &yg, &ig, &span_inv[i], &k_factor[i]);
+      solved = KubelkaReadings(y[i], yi, yg, ig, t[i], gw[i], &an, &ad);
+    } else {
+      solved = KubelkaReadings(y[i], inv[i], y_gw[i], inv_gw[i], t[i], gw[i], &an, &ad);
+    }
     n[i] = solved ? an : 1.0;
     m[i] = solved ? ad : 1.0;
     ok[i] = solved ? 1.0 : 0.0;
@@ -396,12 +406,14 @@ inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, doub
 ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
                                              double* __restrict ok, int count) {
-  alignas(64) double inv[kSetLanes], y_gw[kSetLanes], inv_gw[kSetLanes], span_inv[kSetLanes], k_factor[kSetLanes];
-  for (int i = 0; i < count; ++i) KubelkaTerms(r[i], gw[i], &inv[i], &y_gw[i], &inv_gw[i], &span_inv[i], &k_factor[i]);
-  if (KubelkaStaged(r, inv, y_gw, inv_gw, span_inv, k_factor, d, gw, sx, kx, ok, count)) return;
-  for (int i = 0; i < count; ++i)
-    if (KubelkaOutside(r[i], inv[i], y_gw[i], inv_gw[i], d[i], gw[i]) != 0)
+  alignas(64) double span_inv[kSetLanes], k_factor[kSetLanes];
+  if (KubelkaPasses<true>(r, nullptr, nullptr, nullptr, span_inv, k_factor, d, gw, sx, kx, ok, count)) return;
+  for (int i = 0; i < count; ++i) {
+    double inv, y_gw, inv_gw, span, factor;
+    KubelkaTerms(r[i], gw[i], &inv, &y_gw, &inv_gw, &span, &factor);
+    if (KubelkaOutside(r[i], inv, y_gw, inv_gw, d[i], gw[i]) != 0)
       KubelkaLaneByLibrary(r[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
+  }
 }
 
 // The same where R-infinity is the row y whatever the concentration, from y's prepared terms.
@@ -410,7 +422,7 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
                                          const double* __restrict y_span_inv, const double* __restrict y_k,
                                          const double* __restrict d, const double* __restrict gw, double* __restrict sx,
                                          double* __restrict kx, double* __restrict ok, int count) {
-  if (KubelkaStaged(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count)) return;
+  if (KubelkaPasses<false>(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count)) return;
   for (int i = 0; i < count; ++i)
     if (KubelkaOutside(y[i], y_inv[i], y_gw[i], y_inv_gw[i], d[i], gw[i]) != 0)
       KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 // The lanes are built twice: with fused multiply-adds, for the processors that have them
 // (AVX-512 and AVX2 with FMA), and with separate multiplies and adds for the others (AVX and
