@@ -587,23 +587,22 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
 
 // Values above the top level grow with the 0.4th power of their ratio to the top level's:
 // each lane's logarithm of the ratio in one division (LogQuotientLane), its exp in registers; a lane whose quotient is
-// one the lanes leave to the C library takes the library's ln and exp.
-ORBANTH_INLINE void CompressFast(double* __restrict v, const double* __restrict top, const double* __restrict ok_top,
-                                 int count) {
-  alignas(64) double kept[kSetLanes], outside[kSetLanes];
+// one the lanes leave to the C library takes the library's ln and exp. From the values v into out.
+ORBANTH_INLINE void CompressFast(const double* __restrict v, double* __restrict out, const double* __restrict top,
+                                 const double* __restrict ok_top, int count) {
+  alignas(64) double outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
     const bool positive = (v[i] > 0.0 && top[i] > 0.0) || (v[i] < 0.0 && top[i] < 0.0);
     const double n = positive ? std::fabs(v[i]) : 1.0, d = positive ? std::fabs(top[i]) : 1.0;
     const double e = ExpLane(0.4 * LogQuotientLane(n, d));
     outside[i] = QuotientOutside(n, d);
-    kept[i] = v[i];
-    v[i] = (ok_top[i] != 0.0 && positive) ? top[i] * e : 0.0;
+    out[i] = (ok_top[i] != 0.0 && positive) ? top[i] * e : 0.0;
   }
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
     if (outside[i] == 0.0) continue;
-    const double ratio = kept[i] / top[i];
-    v[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * std::exp(0.4 * std::log(ratio)) : 0.0;
+    const double ratio = v[i] / top[i];
+    out[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * std::exp(0.4 * std::log(ratio)) : 0.0;
   }
 }
 
@@ -612,19 +611,19 @@ ORBANTH_INLINE void CompressFast(double* __restrict v, const double* __restrict 
 // K·X is S·X's compressed value times that factor (one logarithm and one exp per lane for
 // two). A lane whose factor is not a finite number, or whose quotient the lanes leave to the
 // C library, takes the library's ln and exp for both, as CompressFast's lanes do.
-ORBANTH_INLINE void CompressPairFast(double* __restrict sx, double* __restrict kx, const double* __restrict top_s,
+ORBANTH_INLINE void CompressPairFast(const double* __restrict s_in, const double* __restrict k_in,
+                                     double* __restrict sx, double* __restrict kx, const double* __restrict top_s,
                                      const double* __restrict top_k, const double* __restrict top_kf,
                                      const double* __restrict ok_top, int count) {
   constexpr double kMax = 0x1.fffffffffffffp1023;
-  alignas(64) double kept_s[kSetLanes], kept_k[kSetLanes], outside[kSetLanes];
+  alignas(64) double outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
-    const bool positive = (sx[i] > 0.0 && top_s[i] > 0.0) || (sx[i] < 0.0 && top_s[i] < 0.0);
-    const double n = positive ? std::fabs(sx[i]) : 1.0, d = positive ? std::fabs(top_s[i]) : 1.0;
+    const bool positive = (s_in[i] > 0.0 && top_s[i] > 0.0) || (s_in[i] < 0.0 && top_s[i] < 0.0);
+    const double n = positive ? std::fabs(s_in[i]) : 1.0, d = positive ? std::fabs(top_s[i]) : 1.0;
     const double e = ExpLane(0.4 * LogQuotientLane(n, d));
     const double on = (ok_top[i] != 0.0 && positive) ? 1.0 : 0.0;
     // Not below the largest double fails for infinities and non-numbers alike.
     outside[i] = QuotientOutside(n, d) + on * (std::fabs(top_kf[i]) <= kMax ? 0.0 : 1.0);
-    kept_s[i] = sx[i], kept_k[i] = kx[i];
     const double v = top_s[i] * e;
     sx[i] = on != 0.0 ? v : 0.0;
     kx[i] = on != 0.0 ? v * top_kf[i] : 0.0;
@@ -632,7 +631,7 @@ ORBANTH_INLINE void CompressPairFast(double* __restrict sx, double* __restrict k
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
     if (outside[i] == 0.0) continue;
-    const double rs = kept_s[i] / top_s[i], rk = kept_k[i] / top_k[i];
+    const double rs = s_in[i] / top_s[i], rk = k_in[i] / top_k[i];
     sx[i] = (ok_top[i] != 0.0 && rs > 0.0) ? top_s[i] * std::exp(0.4 * std::log(rs)) : 0.0;
     kx[i] = (ok_top[i] != 0.0 && rk > 0.0) ? top_k[i] * std::exp(0.4 * std::log(rk)) : 0.0;
   }
@@ -647,28 +646,30 @@ ORBANTH_INLINE unsigned SameBlocks(const double* __restrict a, const double* __r
   return same;
 }
 
-// Both curves above the top level, block by block: the blocks of `shared` (those whose
-// R-infinity at c is, bit for bit, the top level's) take the pair's form. The choice is the
-// block's own, so that a block comes out the same whichever blocks it is computed with.
-ORBANTH_INLINE void CompressCurves(double* __restrict sx, double* __restrict kx, unsigned shared,
-                                   const double* __restrict top_s, const double* __restrict top_k,
-                                   const double* __restrict top_kf, const double* __restrict ok_top, int count) {
+// Both curves above the top level, from the step's s_in and k_in into sx and kx, block by
+// block: the blocks of `shared` (those whose R-infinity at c is, bit for bit, the top level's)
+// take the pair's form. The choice is the block's own, so that a block comes out the same
+// whichever blocks it is computed with.
+ORBANTH_INLINE void CompressCurves(const double* __restrict s_in, const double* __restrict k_in, double* __restrict sx,
+                                   double* __restrict kx, unsigned shared, const double* __restrict top_s,
+                                   const double* __restrict top_k, const double* __restrict top_kf,
+                                   const double* __restrict ok_top, int count) {
   const int blocks = count / kLanes;
   const unsigned all = (1u << blocks) - 1u;
   shared &= all;
   if (shared == all) {
-    CompressPairFast(sx, kx, top_s, top_k, top_kf, ok_top, count);
+    CompressPairFast(s_in, k_in, sx, kx, top_s, top_k, top_kf, ok_top, count);
   } else if (shared == 0) {
-    CompressFast(sx, top_s, ok_top, count);
-    CompressFast(kx, top_k, ok_top, count);
+    CompressFast(s_in, sx, top_s, ok_top, count);
+    CompressFast(k_in, kx, top_k, ok_top, count);
   } else {
     for (int b = 0; b < blocks; ++b) {
       const int o = b * kLanes;
       if ((shared >> b) & 1u) {
-        CompressPairFast(sx + o, kx + o, top_s + o, top_k + o, top_kf + o, ok_top + o, kLanes);
+        CompressPairFast(s_in + o, k_in + o, sx + o, kx + o, top_s + o, top_k + o, top_kf + o, ok_top + o, kLanes);
       } else {
-        CompressFast(sx + o, top_s + o, ok_top + o, kLanes);
-        CompressFast(kx + o, top_k + o, ok_top + o, kLanes);
+        CompressFast(s_in + o, sx + o, top_s + o, ok_top + o, kLanes);
+        CompressFast(k_in + o, kx + o, top_k + o, ok_top + o, kLanes);
       }
     }
   }
@@ -774,14 +775,16 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
                                             const double* r2, const double* d0, const double* d1, const double* d2,
                                             const double* gw, double* sx, double* kx) {
   constexpr int count = kLanes;
-  alignas(64) double ok[kLanes], r[kLanes];
-  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, sx, kx, ok, r, count);
-  if (at.c > top.c) {
+  alignas(64) double ok[kLanes], r[kLanes], s_step[kLanes], k_step[kLanes];
+  // Above the top level the step's curves are the compression's input, beside its output.
+  const bool above = at.c > top.c;
+  StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, above ? s_step : sx, above ? k_step : kx, ok, r, count);
+  if (above) {
     alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes], rt[kLanes], kf[kLanes];
     StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, rt, count);
     const unsigned shared = SameBlocks(r, rt, 1);
     if (shared != 0) TopFactors(st, kt, kf, count);
-    CompressCurves(sx, kx, shared, st, kt, kf, ok_top, count);
+    CompressCurves(s_step, k_step, sx, kx, shared, st, kt, kf, ok_top, count);
   }
 }
 
@@ -902,20 +905,24 @@ ORBANTH_INLINE void PrepareTopStep(const LevelSet& levels, int selector, const L
 // KubelkaCurvePreparedLaneSet of `count` lanes from the rows p.
 ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const LogPosition& at, const LogPosition& top,
                                     const PreparedRows& p, double* sx, double* kx, int count) {
-  alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes];
+  alignas(64) double r[kSetLanes], d[kSetLanes], ok[kSetLanes], s_step[kSetLanes], k_step[kSetLanes];
+  // Above the top level the step's curves are the compression's input, beside its output.
+  const bool above = at.c > top.c;
+  double* const step_s = above ? s_step : sx;
+  double* const step_k = above ? k_step : kx;
   PreparedDensityN(levels, at, p, d, count);
   const double* y = ConstantRInfinityRow(levels, at.c, p);
   if (y != nullptr) {
-    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, sx, kx, ok, count);
+    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, step_s, step_k, ok, count);
   } else {
     PreparedRInfinityN(levels, selector, at.c, p, r, count);
-    KubelkaFromConstantsFast(r, d, p.gw, sx, kx, ok, count);
+    KubelkaFromConstantsFast(r, d, p.gw, step_s, step_k, ok, count);
   }
-  if (at.c > top.c) {
+  if (above) {
     const unsigned shared = y == p.r0   ? p.top_same_r0
                             : y == p.r2 ? p.top_same_r2
                                         : SameBlocks(r, p.top_r, count / kLanes);
-    CompressCurves(sx, kx, shared, p.top_s, p.top_k, p.top_kf, p.top_ok, count);
+    CompressCurves(s_step, k_step, sx, kx, shared, p.top_s, p.top_k, p.top_kf, p.top_ok, count);
   }
 }
 
