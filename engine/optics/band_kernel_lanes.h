@@ -447,7 +447,7 @@ struct PreparedRows {
   const double *ri_low, *ri_low_span, *ri_high;
   const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
   const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
-  const double *top_s, *top_k, *top_ok, *top_r, *top_kf;
+  const double *top_s, *top_k, *top_ok, *top_r, *top_kf, *top_ln_s;
   unsigned top_same_r0, top_same_r2;
   int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
@@ -460,7 +460,7 @@ struct PreparedRows {
     y_inv = set.y_inv + o, y_gw = set.y_gw + o, y_inv_gw = set.y_inv_gw + o, y_span_inv = set.y_span_inv + o;
     y_k = set.y_k + o;
     top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o, top_r = set.top_r + o;
-    top_kf = set.top_kf + o;
+    top_kf = set.top_kf + o, top_ln_s = set.top_ln_s + o;
     top_same_r0 = set.top_same_r0 >> first, top_same_r2 = set.top_same_r2 >> first;
     side_01 = set.side_01, side_12 = set.side_12;
   }
@@ -609,21 +609,27 @@ ORBANTH_INLINE void CompressFast(const double* __restrict v, double* __restrict 
 // CompressFast of S·X and K·X at once where R-infinity at c is the top level's: K·X is then
 // S·X times the same factor at c and at the top, K / S of the top level (`top_kf`), so that
 // K·X is S·X's compressed value times that factor (one logarithm and one exp per lane for
-// two). A lane whose factor is not a finite number, or whose quotient the lanes leave to the
-// C library, takes the library's ln and exp for both, as CompressFast's lanes do.
+// two). The ratio's logarithm is S·X's less the top level's (`top_ln_s`, ln |S·X| there),
+// which the prepared lanes form once. A lane whose S·X is not a normal number, whose factor
+// is not a finite number, or whose ratio lies beyond 2^±1000 (where CompressFast leaves the
+// quotient to the C library), takes the library's ln and exp for both, as CompressFast's
+// lanes do.
 ORBANTH_INLINE void CompressPairFast(const double* __restrict s_in, const double* __restrict k_in,
                                      double* __restrict sx, double* __restrict kx, const double* __restrict top_s,
                                      const double* __restrict top_k, const double* __restrict top_kf,
-                                     const double* __restrict ok_top, int count) {
-  constexpr double kMax = 0x1.fffffffffffffp1023;
+                                     const double* __restrict top_ln_s, const double* __restrict ok_top, int count) {
+  constexpr double kMin = 0x1p-1022, kMax = 0x1.fffffffffffffp1023;
+  constexpr double kArgMax = 0.4 * 1000.0 * 0.69314718055994530942;  // 0.4 ln 2^1000
   alignas(64) double outside[kSetLanes];
   for (int i = 0; i < count; ++i) {
     const bool positive = (s_in[i] > 0.0 && top_s[i] > 0.0) || (s_in[i] < 0.0 && top_s[i] < 0.0);
-    const double n = positive ? std::fabs(s_in[i]) : 1.0, d = positive ? std::fabs(top_s[i]) : 1.0;
-    const double e = ExpLane(0.4 * LogQuotientLane(n, d));
+    const double n = positive ? std::fabs(s_in[i]) : 1.0, ln_d = positive ? top_ln_s[i] : 0.0;
+    const double arg = 0.4 * (LogLane(n) - ln_d);
+    const double e = ExpLane(arg);
     const double on = (ok_top[i] != 0.0 && positive) ? 1.0 : 0.0;
-    // Not below the largest double fails for infinities and non-numbers alike.
-    outside[i] = QuotientOutside(n, d) + on * (std::fabs(top_kf[i]) <= kMax ? 0.0 : 1.0);
+    // Not within the bounds fails for infinities and non-numbers alike.
+    outside[i] = (n >= kMin ? 0.0 : 1.0) + (n <= kMax ? 0.0 : 1.0) + (std::fabs(arg) <= kArgMax ? 0.0 : 1.0) +
+                 on * (std::fabs(top_kf[i]) <= kMax ? 0.0 : 1.0);
     const double v = top_s[i] * e;
     sx[i] = on != 0.0 ? v : 0.0;
     kx[i] = on != 0.0 ? v * top_kf[i] : 0.0;
@@ -653,12 +659,12 @@ ORBANTH_INLINE unsigned SameBlocks(const double* __restrict a, const double* __r
 ORBANTH_INLINE void CompressCurves(const double* __restrict s_in, const double* __restrict k_in, double* __restrict sx,
                                    double* __restrict kx, unsigned shared, const double* __restrict top_s,
                                    const double* __restrict top_k, const double* __restrict top_kf,
-                                   const double* __restrict ok_top, int count) {
+                                   const double* __restrict top_ln_s, const double* __restrict ok_top, int count) {
   const int blocks = count / kLanes;
   const unsigned all = (1u << blocks) - 1u;
   shared &= all;
   if (shared == all) {
-    CompressPairFast(s_in, k_in, sx, kx, top_s, top_k, top_kf, ok_top, count);
+    CompressPairFast(s_in, k_in, sx, kx, top_s, top_k, top_kf, top_ln_s, ok_top, count);
   } else if (shared == 0) {
     CompressFast(s_in, sx, top_s, ok_top, count);
     CompressFast(k_in, kx, top_k, ok_top, count);
@@ -666,7 +672,8 @@ ORBANTH_INLINE void CompressCurves(const double* __restrict s_in, const double* 
     for (int b = 0; b < blocks; ++b) {
       const int o = b * kLanes;
       if ((shared >> b) & 1u) {
-        CompressPairFast(s_in + o, k_in + o, sx + o, kx + o, top_s + o, top_k + o, top_kf + o, ok_top + o, kLanes);
+        CompressPairFast(s_in + o, k_in + o, sx + o, kx + o, top_s + o, top_k + o, top_kf + o, top_ln_s + o, ok_top + o,
+                         kLanes);
       } else {
         CompressFast(s_in + o, sx + o, top_s + o, ok_top + o, kLanes);
         CompressFast(k_in + o, kx + o, top_k + o, ok_top + o, kLanes);
@@ -675,10 +682,15 @@ ORBANTH_INLINE void CompressCurves(const double* __restrict s_in, const double* 
   }
 }
 
-// K / S of the top level's step, lane by lane.
+// K / S of the top level's step and ln |S·X| there, lane by lane.
 ORBANTH_INLINE void TopFactors(const double* __restrict top_s, const double* __restrict top_k, double* __restrict kf,
-                               int count) {
-  for (int i = 0; i < count; ++i) kf[i] = top_k[i] / top_s[i];
+                               double* __restrict ln_s, int count) {
+  alignas(64) double magnitude[kSetLanes];
+  for (int i = 0; i < count; ++i) {
+    kf[i] = top_k[i] / top_s[i];
+    magnitude[i] = std::fabs(top_s[i]);
+  }
+  LogN(magnitude, ln_s, count);
 }
 
 // The film's K / S and the square root's argument.
@@ -780,11 +792,11 @@ ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector
   const bool above = at.c > top.c;
   StepN(levels, selector, at, r0, r1, r2, d0, d1, d2, gw, above ? s_step : sx, above ? k_step : kx, ok, r, count);
   if (above) {
-    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes], rt[kLanes], kf[kLanes];
+    alignas(64) double st[kLanes], kt[kLanes], ok_top[kLanes], rt[kLanes], kf[kLanes], ln_s[kLanes];
     StepN(levels, selector, top, r0, r1, r2, d0, d1, d2, gw, st, kt, ok_top, rt, count);
     const unsigned shared = SameBlocks(r, rt, 1);
-    if (shared != 0) TopFactors(st, kt, kf, count);
-    CompressCurves(s_step, k_step, sx, kx, shared, st, kt, kf, ok_top, count);
+    if (shared != 0) TopFactors(st, kt, kf, ln_s, count);
+    CompressCurves(s_step, k_step, sx, kx, shared, st, kt, kf, ln_s, ok_top, count);
   }
 }
 
@@ -896,7 +908,7 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
 ORBANTH_INLINE void PrepareTopStep(const LevelSet& levels, int selector, const LogPosition& top, KubelkaLaneSet& p,
                                    int count) {
   StepN(levels, selector, top, p.r0, p.r1, p.r2, p.d0, p.d1, p.d2, p.gw, p.top_s, p.top_k, p.top_ok, p.top_r, count);
-  TopFactors(p.top_s, p.top_k, p.top_kf, count);
+  TopFactors(p.top_s, p.top_k, p.top_kf, p.top_ln_s, count);
   // The rows that R-infinity is wherever it does not depend on the concentration.
   p.top_same_r0 = SameBlocks(p.r0, p.top_r, count / kLanes);
   p.top_same_r2 = SameBlocks(p.r2, p.top_r, count / kLanes);
@@ -922,7 +934,7 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
     const unsigned shared = y == p.r0   ? p.top_same_r0
                             : y == p.r2 ? p.top_same_r2
                                         : SameBlocks(r, p.top_r, count / kLanes);
-    CompressCurves(s_step, k_step, sx, kx, shared, p.top_s, p.top_k, p.top_kf, p.top_ok, count);
+    CompressCurves(s_step, k_step, sx, kx, shared, p.top_s, p.top_k, p.top_kf, p.top_ln_s, p.top_ok, count);
   }
 }
 

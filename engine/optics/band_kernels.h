@@ -54,9 +54,10 @@ struct KubelkaLaneSet {
       y_two[kSetLanes];
   // The same as factors: 1 / (1/y - y) and (1 - y)² / 2y.
   alignas(64) double y_span_inv[kSetLanes], y_k[kSetLanes];
-  // The top level's step, with R-infinity and K / S there, and the blocks (bit b for block b)
-  // whose R-infinity there is, bit for bit, r0's or r2's.
-  alignas(64) double top_s[kSetLanes], top_k[kSetLanes], top_ok[kSetLanes], top_r[kSetLanes], top_kf[kSetLanes];
+  // The top level's step, with R-infinity, K / S and ln |S·X| there, and the blocks (bit b for
+  // block b) whose R-infinity there is, bit for bit, r0's or r2's.
+  alignas(64) double top_s[kSetLanes], top_k[kSetLanes], top_ok[kSetLanes], top_r[kSetLanes], top_kf[kSetLanes],
+      top_ln_s[kSetLanes];
   unsigned top_same_r0 = 0, top_same_r2 = 0;
   // The side of the three-level density's segments below L1 and from L1 on that the
   // prepared lanes take: 1 every lane the power law (its exponent not negative), -1 every
