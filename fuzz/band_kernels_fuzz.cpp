@@ -42,7 +42,9 @@ void CheckKubelkaPass(const std::uint8_t* data, std::size_t size) {
     set.gw[i] = 0.5 + 0.5 * lane(3);
   }
   alignas(64) double sx[2 * kBlocks * kLanes], kx[2 * kBlocks * kLanes];
-  engine::detail::KubelkaCurvesLaneSet(levels, selector, at, 2, top, set, kBlocks, sx, kx);
+  double* const s_out[2] = {sx, sx + kBlocks * kLanes};
+  double* const k_out[2] = {kx, kx + kBlocks * kLanes};
+  engine::detail::KubelkaCurvesLaneSet(levels, selector, at, 2, top, set, kBlocks, s_out, k_out);
   for (int a = 0; a < 2; ++a) {
     for (int g = 0; g < kBlocks; ++g) {
       const int o = g * kLanes, out = (a * kBlocks + g) * kLanes;

@@ -585,6 +585,13 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
   for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
 }
 
+// One lane's value v above the top level by the C library's ln and exp: top (v / top)^0.4, 0
+// where the top level has no solution or the ratio is not positive.
+inline double CompressByLibrary(double v, double top, double ok_top) {
+  const double ratio = v / top;
+  return (ok_top != 0.0 && ratio > 0.0) ? top * std::exp(0.4 * std::log(ratio)) : 0.0;
+}
+
 // Values above the top level grow with the 0.4th power of their ratio to the top level's:
 // each lane's logarithm of the ratio in one division (LogQuotientLane), its exp in registers; a lane whose quotient is
 // one the lanes leave to the C library takes the library's ln and exp. From the values v into out.
@@ -600,9 +607,7 @@ ORBANTH_INLINE void CompressFast(const double* __restrict v, double* __restrict 
   }
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
-    if (outside[i] == 0.0) continue;
-    const double ratio = v[i] / top[i];
-    out[i] = (ok_top[i] != 0.0 && ratio > 0.0) ? top[i] * std::exp(0.4 * std::log(ratio)) : 0.0;
+    if (outside[i] != 0.0) out[i] = CompressByLibrary(v[i], top[i], ok_top[i]);
   }
 }
 
@@ -637,9 +642,8 @@ ORBANTH_INLINE void CompressPairFast(const double* __restrict s_in, const double
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
     if (outside[i] == 0.0) continue;
-    const double rs = s_in[i] / top_s[i], rk = k_in[i] / top_k[i];
-    sx[i] = (ok_top[i] != 0.0 && rs > 0.0) ? top_s[i] * std::exp(0.4 * std::log(rs)) : 0.0;
-    kx[i] = (ok_top[i] != 0.0 && rk > 0.0) ? top_k[i] * std::exp(0.4 * std::log(rk)) : 0.0;
+    sx[i] = CompressByLibrary(s_in[i], top_s[i], ok_top[i]);
+    kx[i] = CompressByLibrary(k_in[i], top_k[i], ok_top[i]);
   }
 }
 

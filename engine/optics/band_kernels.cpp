@@ -139,14 +139,6 @@ KubelkaRowsRead KubelkaCurvesRowsRead(const LevelSet& levels, const LogPosition*
   return read;
 }
 
-void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx) {
-  const int count = blocks * kLanes;
-  double* const s[2] = {sx, sx + count};
-  double* const k[2] = {kx, kx + count};
-  KubelkaCurvesLaneSet(levels, selector, at, amounts, top, set, blocks, s, k);
-}
-
 void FilmLanes(const double* s, const double* k, const double* x_power, const double* rg, double* out, int count) {
   Kernels().film(s, k, x_power, rg, out, count);
 }

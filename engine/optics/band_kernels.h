@@ -76,10 +76,7 @@ void KubelkaCurvePreparedLaneSet(const LevelSet& levels, int selector, const Log
 // once, from the level values that the caller filled into `set` (its other rows are this
 // kernel's scratch): what does not depend on the concentration is formed once, the top
 // level's step only where a concentration lies above it. The same values to the bit, amount
-// a's geometry g in lanes (a blocks + g) kLanes of sx and kx, or in lanes g kLanes of sx[a]
-// and kx[a].
-void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
-                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* sx, double* kx);
+// a's geometry g in lanes g kLanes of sx[a] and kx[a].
 void KubelkaCurvesLaneSet(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
                           const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
                           double* const* kx);

@@ -195,16 +195,25 @@ void FinishCurves(const detail::ColorantCurvePlan& plan, double* __restrict sx, 
   }
 }
 
-// The curves of `geometries` geometries from lanes written where they fit (`direct`) or into
-// `lanes`: in place, or copied into the curves.
-void PlaceCurves(const double* lanes, bool direct, int geometries, core::AngleSpectra& curves) {
-  if (!direct) std::memcpy(curves[0].data(), lanes, geometries * kMaxBands * sizeof(double));
-}
-
 std::uint64_t BitsOf(double v) {
   std::uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
   return bits;
+}
+
+// Completes the entry of the plan's curves at `geometries` geometries, whose lanes the kernel
+// wrote into the entry where they fit (`direct`), else into s_lanes and k_lanes.
+void CompleteEntry(const detail::ColorantCurvePlan& plan, const double* s_lanes, const double* k_lanes, bool direct,
+                   int geometries, AmountCurves& e) {
+  if (!direct) {
+    std::memcpy(e.sx[0].data(), s_lanes, geometries * kMaxBands * sizeof(double));
+    std::memcpy(e.kx[0].data(), k_lanes, geometries * kMaxBands * sizeof(double));
+  }
+  FinishCurves(plan, e.sx[0].data(), e.kx[0].data(), geometries);
+  e.amount_bits = BitsOf(plan.at.c);
+  e.quarter = plan.quarter;
+  e.bands = OpticsBandCount();
+  e.geometries = geometries;
 }
 
 // The plan's curves at geometries 0..needed-1 (at least), kept for the scope: the colorant's
@@ -248,13 +257,7 @@ const AmountCurves& KeptAmountCurves(const detail::ColorantCurvePlan& plan, int 
   detail::KubelkaCurvePreparedLaneSet(plan.levels, plan.selector, plan.at, plan.top,
                                       KeptLaneSet(plan, geometries, stamp), 0, geometries,
                                       direct ? e.sx[0].data() : s_lanes, direct ? e.kx[0].data() : k_lanes);
-  PlaceCurves(s_lanes, direct, geometries, e.sx);
-  PlaceCurves(k_lanes, direct, geometries, e.kx);
-  FinishCurves(plan, e.sx[0].data(), e.kx[0].data(), geometries);
-  e.amount_bits = bits;
-  e.quarter = plan.quarter;
-  e.bands = bands;
-  e.geometries = geometries;
+  CompleteEntry(plan, s_lanes, k_lanes, direct, geometries, e);
   return e;
 }
 
@@ -345,17 +348,10 @@ void LooseAmountCurves(const detail::ColorantCurvePlan* plans, int count, int ge
   double* const kx[2] = {direct ? entries[0]->kx[0].data() : k_lanes[0],
                          direct ? entries[1]->kx[0].data() : k_lanes[1]};
   detail::KubelkaCurvesLaneSet(plan.levels, plan.selector, at, count, plan.top, loose.set, geometries, sx, kx);
-  const int bands = OpticsBandCount();
   for (int a = 0; a < count; ++a) {
     AmountCurves& e = *entries[a];
     loose.next ^= 1;
-    PlaceCurves(s_lanes[a], direct, geometries, e.sx);
-    PlaceCurves(k_lanes[a], direct, geometries, e.kx);
-    FinishCurves(plans[a], e.sx[0].data(), e.kx[0].data(), geometries);
-    e.amount_bits = BitsOf(plans[a].at.c);
-    e.quarter = plans[a].quarter;
-    e.geometries = geometries;
-    e.bands = bands;
+    CompleteEntry(plans[a], s_lanes[a], k_lanes[a], direct, geometries, e);
     out[a] = &e;
   }
 }

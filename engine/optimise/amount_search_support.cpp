@@ -251,7 +251,7 @@ const AmountScore* RecentScores::Find(const double* amounts, int count, int scor
   return nullptr;
 }
 
-RecentScores::Entry* RecentScores::Take(const double* amounts, int count, int score_kind) {
+AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind) {
   if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
   if (!entries_) entries_ = std::make_unique<Entry[]>(kKept);
   const int k = next_;
@@ -262,16 +262,7 @@ RecentScores::Entry* RecentScores::Take(const double* amounts, int count, int sc
   e.count = count;
   e.score_kind = score_kind;
   std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));
-  return &e;
-}
-
-void RecentScores::Keep(const double* amounts, int count, int score_kind, const AmountScore& score) {
-  if (Entry* e = Take(amounts, count, score_kind)) e->score = score;
-}
-
-AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind) {
-  Entry* e = Take(amounts, count, score_kind);
-  return e ? &e->score : nullptr;
+  return &e.score;
 }
 
 std::int64_t ScorePredictionCount() { return score_predictions; }

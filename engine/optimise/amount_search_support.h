@@ -179,11 +179,21 @@ class RecentScores {
 
   // The kept score of these amounts and kind, or nullptr.
   const AmountScore* Find(const double* amounts, int count, int score_kind) const;
-  void Keep(const double* amounts, int count, int score_kind, const AmountScore& score);
-  // The entry that Keep would fill next, taken for these amounts and kind, for the caller to
-  // score into in place (which saves copying the prediction) before it looks up a score
-  // again; it stays until kKept later entries are taken. nullptr where Keep keeps nothing.
+  // The oldest entry, taken for these amounts and kind, for the caller to score into in place
+  // (which saves copying the prediction) before it looks up a score again; it stays until
+  // kKept later entries are taken. nullptr where nothing is kept (no scope open).
   AmountScore* Claim(const double* amounts, int count, int score_kind);
+  // The score of these amounts and kind: the kept one, or the one that make(AmountScore*)
+  // forms in the entry that keeps it (in `spare` where none does). It holds until the next
+  // entry is claimed.
+  template <typename Make>
+  const AmountScore& FindOrMake(const double* amounts, int count, int score_kind, AmountScore& spare, Make&& make) {
+    if (const AmountScore* kept = Find(amounts, count, score_kind)) return *kept;
+    AmountScore* out = Claim(amounts, count, score_kind);
+    if (out == nullptr) out = &spare;
+    make(out);
+    return *out;
+  }
 
  private:
   struct Entry {
@@ -192,7 +202,6 @@ class RecentScores {
     double amounts[kAmounts] = {};
     AmountScore score;
   };
-  Entry* Take(const double* amounts, int count, int score_kind);
 
   std::unique_ptr<Entry[]> entries_;
   // The entries' amounts hashed, apart from the entries, so that a look-up passes over most

@@ -163,14 +163,10 @@ void RunGroupedSlotPasses(const std::int32_t ids[core::kGroupedSlots], double cu
   const AmountScore* scored = &spare;  // the last score, scored in place where it is kept
   RecentScores recent;                 // trials clamped to a bound come back
   auto score = [&](const double* amounts) {
-    if (const AmountScore* kept = recent.Find(amounts, core::kGroupedSlots, kScoreAll)) {
-      scored = kept;
-      return scored->score;
-    }
-    AmountScore* out = recent.Claim(amounts, core::kGroupedSlots, kScoreAll);
-    if (!out) out = &spare;
-    scored = out;
-    return ScoreGroupedSlots(ids, amounts, target, weights, flop_target, out);
+    scored = &recent.FindOrMake(amounts, core::kGroupedSlots, kScoreAll, spare, [&](AmountScore* out) {
+      ScoreGroupedSlots(ids, amounts, target, weights, flop_target, out);
+    });
+    return scored->score;
   };
   RunCoordinatePasses(
       components, count, iteration_limit, score(current), PassRules{},

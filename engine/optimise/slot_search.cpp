@@ -171,16 +171,11 @@ void SlotAmountSearch(int job, double total, double /*layerRatio*/, const std::i
   const AmountScore* scored = &spare;  // the last score, scored in place where it is kept
   RecentScores recent;                 // trials clamped to a bound come back
   auto score = [&](const double* x) {
-    if (const AmountScore* kept = recent.Find(x, kSlots, kScoreAll)) {
-      scored = kept;
-      return scored->score;
-    }
-    AmountScore* out = recent.Claim(x, kSlots, kScoreAll);
-    if (!out) out = &spare;
-    ScoreLayered(
-        SlotPredictor(ids, x, layers, classes, model == core::SlotModel::kSolidBase), target, weights,
-        adjuster_on_top ? flop_target : 0, [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, out);
-    scored = out;
+    scored = &recent.FindOrMake(x, kSlots, kScoreAll, spare, [&](AmountScore* out) {
+      ScoreLayered(
+          SlotPredictor(ids, x, layers, classes, model == core::SlotModel::kSolidBase), target, weights,
+          adjuster_on_top ? flop_target : 0, [&] { return FlopControlFactorOfSlots(ids, x, layers, classes); }, out);
+    });
     return scored->score;
   };
   const double best = score(current);

@@ -355,14 +355,9 @@ void SolidAmountSearch(int job, double total, const std::int32_t* absIds, double
           }
           Copy(current, trial);
           build(g, k, step, trial);
-          // The trial's score: a kept one, or one made in the entry that keeps it.
-          const AmountScore* trial_score = recent.Find(&trial[0][0], kGroups * 6, kScoreColour);
-          if (!trial_score) {
-            AmountScore* out = recent.Claim(&trial[0][0], kGroups * 6, kScoreColour);
-            if (!out) out = &scored;
-            ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, out);
-            trial_score = out;
-          }
+          const AmountScore* trial_score = &recent.FindOrMake(
+              &trial[0][0], kGroups * 6, kScoreColour, scored,
+              [&](AmountScore* out) { ScoreAmounts(f.Groups(trial, view), target, colour_only, kScoreColour, out); });
           ++trials;
           if (!(best > trial_score->score)) break;
           if (best - trial_score->score < 0.0001 && trials > 500) break;

@@ -35,11 +35,8 @@ const AmountScore& Score(TwoCoatSearchState& s, const Amounts& amounts, int scor
   const TrialFormula f(s, amounts);
   const double* key = &f.amounts[0][0];
   constexpr int kKey = kClassCount * 6;
-  if (const AmountScore* kept = s.recent.Find(key, kKey, score_kind)) return *kept;
-  AmountScore* out = s.recent.Claim(key, kKey, score_kind);
-  if (!out) out = &spare;
-  ScoreAmounts(f.View(s), s.target, s.weights, score_kind, out);
-  return *out;
+  return s.recent.FindOrMake(key, kKey, score_kind, spare,
+                             [&](AmountScore* out) { ScoreAmounts(f.View(s), s.target, s.weights, score_kind, out); });
 }
 
 bool EffectClass(int c) { return c == 1 || c == 2; }

@@ -216,9 +216,8 @@ TEST_F(PredictionReuseTest, OptimisationsEndOnTheFullComputationsAmountsWithFewe
   }
 }
 
-// The recent scores answer the amounts and kind they were made for, to the bit, a score made
-// in place as well as one copied in, until kKept later scores replace it; without a scope
-// they keep nothing.
+// The recent scores answer the amounts and kind they were made for, to the bit, until kKept
+// later scores replace them; without a scope they keep nothing.
 TEST_F(PredictionReuseTest, RecentScoresAnswerTheirOwnAmountsUntilReplaced) {
   constexpr int kCount = 4;
   auto amounts_of = [](double first) { return std::array<double, kCount>{first, 1.0, 2.0, 0.0}; };
@@ -232,7 +231,7 @@ TEST_F(PredictionReuseTest, RecentScoresAnswerTheirOwnAmountsUntilReplaced) {
     const PredictionReuseScope scope;
     RecentScores recent;
     const auto kept = amounts_of(0.5), claimed = amounts_of(0.25);
-    recent.Keep(kept.data(), kCount, kScoreAll, score_of(7.0));
+    *recent.Claim(kept.data(), kCount, kScoreAll) = score_of(7.0);
     AmountScore* slot = recent.Claim(claimed.data(), kCount, kScoreColour);
     ASSERT_NE(slot, nullptr);
     *slot = score_of(9.0);
@@ -258,7 +257,7 @@ TEST_F(PredictionReuseTest, RecentScoresAnswerTheirOwnAmountsUntilReplaced) {
     }
     EXPECT_NE(recent.Find(kept.data(), kCount, kScoreAll), nullptr);
     const auto last = amounts_of(-1.0);
-    recent.Keep(last.data(), kCount, kScoreAll, score_of(5.0));
+    *recent.Claim(last.data(), kCount, kScoreAll) = score_of(5.0);
     EXPECT_EQ(recent.Find(kept.data(), kCount, kScoreAll), nullptr);
     ASSERT_NE(recent.Find(claimed.data(), kCount, kScoreColour), nullptr);
     EXPECT_EQ(recent.Find(claimed.data(), kCount, kScoreColour)->score, 9.0);
@@ -269,7 +268,6 @@ TEST_F(PredictionReuseTest, RecentScoresAnswerTheirOwnAmountsUntilReplaced) {
   RecentScores outside;
   const auto amounts = amounts_of(0.5);
   EXPECT_EQ(outside.Claim(amounts.data(), kCount, kScoreAll), nullptr);
-  outside.Keep(amounts.data(), kCount, kScoreAll, score_of(7.0));
   EXPECT_EQ(outside.Find(amounts.data(), kCount, kScoreAll), nullptr);
 }
 
