@@ -181,8 +181,20 @@ inline void Store(const double* lanes, int bands, double* curve, int curves) {
 
 }  // namespace
 
+// With every band the curves lie end to end, and the lanes' own kernels, which take any count,
+// read and write them where they are: no padded copy in or out. The reference set keeps its
+// padded blocks. An output that overlaps an input takes the padded form (the kernels' inputs
+// and outputs do not alias), except a film's background, which is copied alone.
+inline bool InPlace(int bands) { return bands == kCurveStride && Kernels().lane_forms; }
+inline bool Overlap(const double* a, const double* b, int count) { return a < b + count && b < a + count; }
+
 void ExpBands(const double* x, double* out, int bands, int curves) {
   if (curves <= 0) return;
+  const int n = curves * kCurveStride;
+  if (InPlace(bands) && !Overlap(x, out, n)) {
+    ExpLanes(x, out, n);
+    return;
+  }
   alignas(64) double a[kSetLanes], y[kSetLanes];
   Load(x, bands, 0.0, a, curves);
   ExpLanes(a, y, curves * kLanes);
@@ -191,6 +203,11 @@ void ExpBands(const double* x, double* out, int bands, int curves) {
 
 void LogBands(const double* x, double* out, int bands, int curves) {
   if (curves <= 0) return;
+  const int n = curves * kCurveStride;
+  if (InPlace(bands) && !Overlap(x, out, n)) {
+    LogLanes(x, out, n);
+    return;
+  }
   alignas(64) double a[kSetLanes], y[kSetLanes];
   Load(x, bands, 1.0, a, curves);
   LogLanes(a, y, curves * kLanes);
@@ -201,6 +218,12 @@ void Log10Bands(const double* x, double* out, int bands, int curves) {
   if (curves <= 0) return;
   constexpr double kLog10e = 0.43429448190325182765;
   alignas(64) double a[kSetLanes], y[kSetLanes];
+  if (InPlace(bands)) {
+    const int n = curves * kCurveStride;
+    LogLanes(x, y, n);
+    for (int i = 0; i < n; ++i) out[i] = y[i] * kLog10e;
+    return;
+  }
   Load(x, bands, 1.0, a, curves);
   const int count = curves * kLanes;
   LogLanes(a, y, count);
@@ -212,6 +235,12 @@ void TenToMinusBands(const double* d, double* out, int bands, int curves) {
   if (curves <= 0) return;
   constexpr double kLn10 = 2.302585092994045684;
   alignas(64) double a[kSetLanes], y[kSetLanes];
+  if (InPlace(bands)) {
+    const int n = curves * kCurveStride;
+    for (int i = 0; i < n; ++i) a[i] = -d[i] * kLn10;
+    ExpLanes(a, out, n);
+    return;
+  }
   Load(d, bands, 0.0, a, curves);
   const int count = curves * kLanes;
   for (int i = 0; i < count; ++i) a[i] = -a[i] * kLn10;
@@ -222,6 +251,13 @@ void TenToMinusBands(const double* d, double* out, int bands, int curves) {
 void PowerBands(const double* x, double exponent, double* out, int bands, int curves) {
   if (curves <= 0) return;
   alignas(64) double a[kSetLanes], y[kSetLanes];
+  if (InPlace(bands)) {
+    const int n = curves * kCurveStride;
+    LogLanes(x, y, n);
+    for (int i = 0; i < n; ++i) a[i] = exponent * y[i];
+    ExpLanes(a, out, n);
+    return;
+  }
   Load(x, bands, 1.0, a, curves);
   const int count = curves * kLanes;
   LogLanes(a, y, count);
@@ -233,10 +269,17 @@ void PowerBands(const double* x, double exponent, double* out, int bands, int cu
 void FilmBands(const double* s, const double* k, double amount, const double* rg, double* out, int bands, int curves) {
   if (curves <= 0) return;
   alignas(64) double ls[kSetLanes], lk[kSetLanes], lx[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  const double power = amount == 0.0 ? 0.0 : std::pow(amount, 0.6);
+  const int n = curves * kCurveStride;
+  if (InPlace(bands) && !Overlap(s, out, n) && !Overlap(k, out, n)) {
+    for (int i = 0; i < n; ++i) lx[i] = power;
+    if (Overlap(rg, out, n)) rg = static_cast<const double*>(std::memcpy(lr, rg, n * sizeof(double)));
+    FilmLanes(s, k, lx, rg, out, n);
+    return;
+  }
   Load(s, bands, 0.0, ls, curves);
   Load(k, bands, 0.0, lk, curves);
   Load(rg, bands, 0.0, lr, curves);
-  const double power = amount == 0.0 ? 0.0 : std::pow(amount, 0.6);
   const int count = curves * kLanes;
   for (int i = 0; i < count; ++i) lx[i] = power;
   FilmLanes(ls, lk, lx, lr, y, count);
@@ -247,6 +290,12 @@ void FilmBandsByAmount(const double* s, const double* k, const double* amount, c
                        int curves) {
   if (curves <= 0) return;
   alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  const int n = curves * kCurveStride;
+  if (InPlace(bands) && !Overlap(s, out, n) && !Overlap(k, out, n) && !Overlap(amount, out, n)) {
+    if (Overlap(rg, out, n)) rg = static_cast<const double*>(std::memcpy(lr, rg, n * sizeof(double)));
+    FilmByAmountLanes(s, k, amount, rg, out, n);
+    return;
+  }
   Load(s, bands, 0.0, ls, curves);
   Load(k, bands, 0.0, lk, curves);
   Load(amount, bands, 0.0, la, curves);

@@ -18,9 +18,9 @@ inline constexpr int kSetLanes = kLanes * kLaneBlocks;
 // The distance between the curves of a curve array (the 31 bands of one geometry).
 inline constexpr int kCurveStride = 31;
 
-// y = exp(x) and y = ln(x), lane by lane, over `count` lanes (a multiple of kLanes, at most
-// kSetLanes). Their polynomials are shorter than the library's: each is within
-// kExpLogTolerance of it, relative.
+// y = exp(x) and y = ln(x), lane by lane, over `count` lanes (at most kSetLanes; the
+// program's lanes take any count, the reference set's a multiple of kLanes). Their polynomials are shorter than the
+// library's: each is within kExpLogTolerance of it, relative.
 inline constexpr double kExpLogTolerance = 4e-15;
 void ExpLanes(const double* x, double* y, int count = kLanes);
 void LogLanes(const double* x, double* y, int count = kLanes);

@@ -364,32 +364,47 @@ void PanelCurveFromShapes(const PanelSet& s, const PanelShapes& shapes, double c
   }
 }
 
-// PanelCurveFromShapes from shapes of the lane form, over their whole block of lanes: the
-// same formulas.
+// PanelCurveFromShapes from `count` blocks of shapes of the lane form, each over its whole
+// block of lanes, at one concentration, block k into outs[k]: the same formulas, the power
+// laws of every block through the lanes' exp together.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
-void PanelCurveFromShapeLanes(const PanelSet& s, const PanelShapes& shapes, double c, double* __restrict out_bands,
-                              int bands) {
+void PanelCurvesFromShapeLanes(const PanelSet& s, const PanelShapes* const* shapes, double* const* outs, int count,
+                               double c, int bands) {
   constexpr int n = detail::kLanes;
+  constexpr int kBlocks = detail::kLaneBlocks;
   alignas(64) double out[n];
-  const double *y0 = shapes.y0_lanes, *y2 = shapes.y2_lanes, *y3 = shapes.y3_lanes;
+  alignas(64) double scaled[kBlocks * n];
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
-  const Shape* shape = shapes.shape;
-  if (c > c2) {
-    const double* above = shapes.above;
-    for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
-  } else if (c <= c0) {
-    for (int b = 0; b < n; ++b) out[b] = LowerRange(TermsAt(shapes, b), c, y0[b]);
-  } else if (c <= c1) {
-    alignas(64) double scaled[n];
-    for (int b = 0; b < n; ++b) scaled[b] = shapes.log_ratio[b] * s.kappa;
-    detail::ExpLanes(scaled, scaled, n);
-    for (int b = 0; b < n; ++b) out[b] = MiddleRange(TermsAt(shapes, b), shape[b], c, c0, c1, y0[b], scaled[b]);
-  } else {
-    for (int b = 0; b < n; ++b) out[b] = UpperRange(TermsAt(shapes, b), shape[b], c, c1, y2[b]);
+  for (int first = 0; first < count; first += kBlocks) {
+    const int blocks = std::min(kBlocks, count - first);
+    const bool middle = !(c > c2) && !(c <= c0) && c <= c1;
+    if (middle) {
+      for (int k = 0; k < blocks; ++k) {
+        const double* log_ratio = shapes[first + k]->log_ratio;
+        for (int b = 0; b < n; ++b) scaled[k * n + b] = log_ratio[b] * s.kappa;
+      }
+      detail::ExpLanes(scaled, scaled, blocks * n);
+    }
+    for (int k = 0; k < blocks; ++k) {
+      const PanelShapes& sh = *shapes[first + k];
+      const double *y0 = sh.y0_lanes, *y2 = sh.y2_lanes, *y3 = sh.y3_lanes;
+      const Shape* shape = sh.shape;
+      if (c > c2) {
+        const double* above = sh.above;
+        for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
+      } else if (c <= c0) {
+        for (int b = 0; b < n; ++b) out[b] = LowerRange(TermsAt(sh, b), c, y0[b]);
+      } else if (c <= c1) {
+        const double* e = scaled + k * n;
+        for (int b = 0; b < n; ++b) out[b] = MiddleRange(TermsAt(sh, b), shape[b], c, c0, c1, y0[b], e[b]);
+      } else {
+        for (int b = 0; b < n; ++b) out[b] = UpperRange(TermsAt(sh, b), shape[b], c, c1, y2[b]);
+      }
+      StoreBands(out, bands, outs[first + k]);
+    }
   }
-  StoreBands(out, bands, out_bands);
 }
 
 // The band by band form's curve from the readings alone.
@@ -600,6 +615,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
         all_same = std::memcmp(e.panels[side][p][0].data(), first.y[p], sizeof(double) * kMaxBands * geometries) == 0;
     }
     core::AngleSpectra own_w, own_k;
+    const PanelShapes* curve_shapes[2 * kMaxGeometries];
+    double* curve_outs[2 * kMaxGeometries];
     for (int g = 0; g < geometries; ++g) {
       const BlockPanels sides[2] = {panels(g, 0), panels(g, 1)};
       bool same = all_same || (same_set && g < e.geometries);
@@ -614,9 +631,10 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
           FormPanelShapeLanes(s, g, y[0], y[1], y[2], y[3], e.shapes[g][side], bands);
         }
       }
-      PanelCurveFromShapeLanes(s, e.shapes[g][0], c, own_k[g].data(), bands);
-      PanelCurveFromShapeLanes(s, e.shapes[g][1], c, own_w[g].data(), bands);
+      curve_shapes[2 * g] = &e.shapes[g][0], curve_shapes[2 * g + 1] = &e.shapes[g][1];
+      curve_outs[2 * g] = own_k[g].data(), curve_outs[2 * g + 1] = own_w[g].data();
     }
+    PanelCurvesFromShapeLanes(s, curve_shapes, curve_outs, 2 * geometries, c, bands);
     e.set = s, e.bands = bands;
     e.geometries = same_set ? std::max(e.geometries, geometries) : geometries;
     OverBackgroundAllLanes(own_w, own_k, background, gw, gb, second, over_white, over_black, over_background,
@@ -624,6 +642,8 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     return;
   }
   core::AngleSpectra kept_w, kept_k;  // the lane form's curves, mixed over the background at once
+  const PanelShapes* curve_shapes[2 * kMaxGeometries];
+  double* curve_outs[2 * kMaxGeometries];
   for (int g = 0; g < geometries; ++g) {
     double over_w[kMaxBands], over_k[kMaxBands];
     const BlockPanels black = panels(g, 0), white = panels(g, 1);
@@ -639,9 +659,9 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
         kept->shape_stamp[category][mode][colorant][g] = stamp;
       }
       if (lanes) {
-        // Mixed over the background at once, after the last geometry.
-        PanelCurveFromShapeLanes(s, shapes[0], c, kept_k[g].data(), bands);
-        PanelCurveFromShapeLanes(s, shapes[1], c, kept_w[g].data(), bands);
+        // Formed after the last geometry, all at once, and mixed over the background.
+        curve_shapes[2 * g] = &shapes[0], curve_shapes[2 * g + 1] = &shapes[1];
+        curve_outs[2 * g] = kept_k[g].data(), curve_outs[2 * g + 1] = kept_w[g].data();
         continue;
       }
       PanelCurveFromShapes(s, shapes[0], c, k[0], k[2], k[3], over_k, bands);
@@ -653,9 +673,11 @@ void ColorantCurveByMode(int category, int colorant, double c, core::AngleSpectr
     OverBackground(over_w, over_k, background[g].data(), gw[g].data(), gb[g].data(), second, over_white[g].data(),
                    over_black[g].data(), over_background[g].data(), bands);
   }
-  if (lanes)
+  if (lanes) {
+    PanelCurvesFromShapeLanes(s, curve_shapes, curve_outs, 2 * geometries, c, bands);
     OverBackgroundAllLanes(kept_w, kept_k, background, gw, gb, second, over_white, over_black, over_background,
                            geometries, bands);
+  }
 }
 
 void CompressCurvePair(core::Spectrum31& first, core::Spectrum31& second, int selector) {

@@ -238,9 +238,16 @@ std::uint64_t AmountsHash(const double* amounts, int count) {
 
 }  // namespace
 
+bool RecentScores::Kept(int count) { return detail::PredictionReuseStamp() != 0 && count <= kAmounts; }
+
+std::uint64_t RecentScores::Hash(const double* amounts, int count) { return AmountsHash(amounts, count); }
+
 const AmountScore* RecentScores::Find(const double* amounts, int count, int score_kind) const {
-  if (detail::PredictionReuseStamp() == 0 || count > kAmounts || !entries_) return nullptr;
-  const std::uint64_t hash = AmountsHash(amounts, count);
+  return Kept(count) ? Find(amounts, count, score_kind, Hash(amounts, count)) : nullptr;
+}
+
+const AmountScore* RecentScores::Find(const double* amounts, int count, int score_kind, std::uint64_t hash) const {
+  if (!entries_) return nullptr;
   for (int k = 0; k < kKept; ++k) {
     if (hashes_[k] != hash || !used_[k]) continue;
     const Entry& e = entries_[k];
@@ -252,13 +259,16 @@ const AmountScore* RecentScores::Find(const double* amounts, int count, int scor
 }
 
 AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind) {
-  if (detail::PredictionReuseStamp() == 0 || count > kAmounts) return nullptr;
+  return Kept(count) ? Claim(amounts, count, score_kind, Hash(amounts, count)) : nullptr;
+}
+
+AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kind, std::uint64_t hash) {
   if (!entries_) entries_ = std::make_unique<Entry[]>(kKept);
   const int k = next_;
   next_ = (next_ + 1) % kKept;
   Entry& e = entries_[k];
   used_[k] = true;
-  hashes_[k] = AmountsHash(amounts, count);
+  hashes_[k] = hash;
   e.count = count;
   e.score_kind = score_kind;
   std::memcpy(e.amounts, amounts, sizeof(double) * static_cast<std::size_t>(count));

@@ -188,14 +188,23 @@ class RecentScores {
   // entry is claimed.
   template <typename Make>
   const AmountScore& FindOrMake(const double* amounts, int count, int score_kind, AmountScore& spare, Make&& make) {
-    if (const AmountScore* kept = Find(amounts, count, score_kind)) return *kept;
-    AmountScore* out = Claim(amounts, count, score_kind);
-    if (out == nullptr) out = &spare;
+    AmountScore* out = &spare;
+    if (Kept(count)) {
+      const std::uint64_t hash = Hash(amounts, count);
+      if (const AmountScore* kept = Find(amounts, count, score_kind, hash)) return *kept;
+      out = Claim(amounts, count, score_kind, hash);
+    }
     make(out);
     return *out;
   }
 
  private:
+  // Whether scores of `count` amounts are kept (a scope is open).
+  static bool Kept(int count);
+  static std::uint64_t Hash(const double* amounts, int count);
+  const AmountScore* Find(const double* amounts, int count, int score_kind, std::uint64_t hash) const;
+  AmountScore* Claim(const double* amounts, int count, int score_kind, std::uint64_t hash);
+
   struct Entry {
     int count = 0;
     int score_kind = 0;

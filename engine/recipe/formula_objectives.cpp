@@ -162,6 +162,38 @@ void FloorQuotientLanes(const core::AngleSpectra& v, int n, int m, core::AngleSp
 #pragma GCC pop_options
 #endif
 
+// The squared distances of every geometry's first m bands, of the reflectances and of their
+// band terms, each summed in eight interleaved partial sums (band j into sum j mod 8), which
+// are the lanes of one vector at every width; the partial sums are added pairwise.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx512f", "avx2", "default")))
+#endif
+void DistanceSumLanes(const core::AngleSpectra& target, const core::AngleSpectra& prediction,
+                      const core::AngleSpectra& target_logs, const core::AngleSpectra& prediction_log, int n, int m,
+                      double* __restrict squares, double* __restrict log_squares) {
+  constexpr int kPartial = 8;
+  for (int i = 0; i < n; ++i) {
+    const double *t = target[i].data(), *p = prediction[i].data();
+    const double *tl = target_logs[i].data(), *pl = prediction_log[i].data();
+    double sq[kPartial] = {}, lq[kPartial] = {};
+    int j = 0;
+    for (; j + kPartial <= m; j += kPartial) {
+      for (int k = 0; k < kPartial; ++k) {
+        const double d = t[j + k] - p[j + k], e = tl[j + k] - pl[j + k];
+        sq[k] += d * d;
+        lq[k] += e * e;
+      }
+    }
+    for (int k = 0; j < m; ++j, ++k) {
+      const double d = t[j] - p[j], e = tl[j] - pl[j];
+      sq[k] += d * d;
+      lq[k] += e * e;
+    }
+    squares[i] = ((sq[0] + sq[1]) + (sq[2] + sq[3])) + ((sq[4] + sq[5]) + (sq[6] + sq[7]));
+    log_squares[i] = ((lq[0] + lq[1]) + (lq[2] + lq[3])) + ((lq[4] + lq[5]) + (lq[6] + lq[7]));
+  }
+}
+
 // The band terms log10(max(v, floor) / 350) of the first m bands of n geometries, in lanes.
 void LogTerms(const core::AngleSpectra& v, int n, int m, core::AngleSpectra& out) {
   core::AngleSpectra x;
@@ -189,16 +221,24 @@ double ObjectiveWith(double differences[10], const core::AngleSpectra& target, c
   const core::AngleSpectra& target_logs = target_log();
   core::AngleSpectra prediction_log;
   LogTerms(prediction, n, m, prediction_log);
-  for (int i = 0; i < n; ++i) {
-    double sq = 0.0, lq = 0.0;
-    for (int j = 0; j < m; ++j) {
-      const double t = target[i][j], p = prediction[i][j];
-      sq += (t - p) * (t - p);
-      const double d = target_logs[i][j] - prediction_log[i][j];
-      lq += d * d;
+  double squares[10], log_squares[10];
+  if (detail::BandLaneForms()) {
+    DistanceSumLanes(target, prediction, target_logs, prediction_log, n, m, squares, log_squares);
+  } else {
+    for (int i = 0; i < n; ++i) {
+      double sq = 0.0, lq = 0.0;
+      for (int j = 0; j < m; ++j) {
+        const double t = target[i][j], p = prediction[i][j];
+        sq += (t - p) * (t - p);
+        const double d = target_logs[i][j] - prediction_log[i][j];
+        lq += d * d;
+      }
+      squares[i] = sq, log_squares[i] = lq;
     }
-    s += std::sqrt(sq) * w[i];
-    l += std::sqrt(lq) * w[i];
+  }
+  for (int i = 0; i < n; ++i) {
+    s += std::sqrt(squares[i]) * w[i];
+    l += std::sqrt(log_squares[i]) * w[i];
   }
   return (s + l) + base;
 }

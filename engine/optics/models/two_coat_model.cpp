@@ -53,7 +53,7 @@ struct TwoCoatWorkArea {
   core::AngleSpectra entry_powers[3][kGroupEntries];  // 10^- of their densities; Di is 1 minus it
   core::AngleSpectra unused_white, unused_black;
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
-  core::AngleSpectra curve, s_film, k_film;
+  core::AngleSpectra curve;
   core::AngleSpectra by_density, density, by_amount;  // a group layer's sums
 };
 
@@ -307,17 +307,16 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     double *transmission = Flat(rec_t), *one_minus = Flat(PredictionLayerTables[kRecordOneMinusTransmission]);
     const double *tp = Flat(w.transmission_sum[kPrl]), *tm = Flat(w.transmission_sum[kMet]);
     // The top-film constants (the sums at the own amounts are the underlayer's, summed in the
-    // same order), and the film's, which are not negative.
+    // same order). The film takes them as they are: where one is not positive it forms no
+    // film, as it does for the 0 that clamping would give.
     const double *s2 = Flat(w.s2), *k2 = Flat(w.k2), *s3 = Flat(w.s1), *k3 = Flat(w.k1);
-    double *st = Flat(s_top), *kt = Flat(k_top), *s_film = Flat(w.s_film), *k_film = Flat(w.k_film);
+    double *st = Flat(s_top), *kt = Flat(k_top);
     auto common = [&](int j) ORBANTH_INLINE_LAMBDA {
       hm[j] = 1.0 - pm[j];
       hp[j] = 1.0 - pp[j];
       const double s = 0.85 * s2[j] + 0.15 * s3[j], k = 0.85 * k2[j] + 0.15 * k3[j];
       st[j] = s;
       kt[j] = k;
-      s_film[j] = s < 0.0 ? 0.0 : s;
-      k_film[j] = k < 0.0 ? 0.0 : k;
     };
     if (e_sum != 0.0) {
       const double* ep = effect_powers;
@@ -473,7 +472,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  FilmBandsByAmount(w.s_film[0].data(), w.k_film[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
+  FilmBandsByAmount(s_top[0].data(), k_top[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
                     geometries);
   for (int g = 0; g < geometries; ++g) {
     double k1, k2;

@@ -142,6 +142,54 @@ TEST(BandKernelsTest, BandFormsOverCurveArraysGiveEachCurvesBands) {
   }
 }
 
+// With every band the band forms run the lanes over the curves where they lie, which must give
+// the bits of the padded blocks of lanes that an output overlapping its input takes: also
+// where the lanes leave an argument to the library, in the run's last lanes as in its first,
+// and for a film whose output is its own background.
+TEST(BandKernelsTest, BandFormsInPlaceGiveThePaddedBits) {
+  constexpr int kCurves = kLaneBlocks, kSize = kCurves * kCurveStride;
+  std::mt19937_64 rng(23);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  double x[kSize], s[kSize], k[kSize], amount[kSize], rg[kSize];
+  for (int i = 0; i < kSize; ++i) {
+    x[i] = 0.01 + 3.0 * u(rng), s[i] = std::exp(4.0 * u(rng) - 2.0), k[i] = s[i] * std::exp(6.0 * u(rng) - 3.0);
+    amount[i] = 2.0 * u(rng), rg[i] = u(rng);
+  }
+  for (int i : {0, kSize - 3, kSize - 1}) x[i] = 800.0;  // exp overflows; ln of it is ordinary
+  for (int i : {1, kSize - 2}) x[i] = 1e-310;            // subnormal: ln and exp by the library
+  x[2] = 0.0;
+  for (int i : {3, kSize - 4}) amount[i] = -0.5;  // powers by the library
+  amount[kSize - 1] = 1e-310;
+  s[4] = -0.2, k[kSize - 5] = 0.0;  // no film
+  auto same = [](const double* a, const double* b, const char* what) {
+    for (int i = 0; i < kSize; ++i)
+      ASSERT_EQ(std::bit_cast<std::uint64_t>(a[i]), std::bit_cast<std::uint64_t>(b[i])) << what << " " << i;
+  };
+  double in_place[kSize], padded[kSize];
+  ExpBands(x, in_place, kCurveStride, kCurves);
+  std::memcpy(padded, x, sizeof padded);
+  ExpBands(padded, padded, kCurveStride, kCurves);
+  same(in_place, padded, "exp");
+  LogBands(x, in_place, kCurveStride, kCurves);
+  std::memcpy(padded, x, sizeof padded);
+  LogBands(padded, padded, kCurveStride, kCurves);
+  same(in_place, padded, "log");
+  FilmBands(s, k, 0.8, rg, in_place, kCurveStride, kCurves);
+  std::memcpy(padded, s, sizeof padded);
+  FilmBands(padded, k, 0.8, rg, padded, kCurveStride, kCurves);
+  same(in_place, padded, "film");
+  FilmBandsByAmount(s, k, amount, rg, in_place, kCurveStride, kCurves);
+  std::memcpy(padded, amount, sizeof padded);
+  FilmBandsByAmount(s, k, padded, rg, padded, kCurveStride, kCurves);
+  same(in_place, padded, "film by amount");
+  // Over its own background: the film's output is its input.
+  std::memcpy(padded, rg, sizeof padded);
+  FilmBandsByAmount(s, k, amount, padded, padded, kCurveStride, kCurves);
+  same(in_place, padded, "film over its own background");
+  EXPECT_EQ(in_place[4], rg[4]);
+  EXPECT_EQ(in_place[kSize - 5], rg[kSize - 5]);
+}
+
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
 // of the schemes, with densities whose exponents fall in some lanes, in every lane or in none,
 // and with one block whose R-infinity is the same at every level, so that above the top a
