@@ -44,11 +44,12 @@ inline double LabFInverse(double f) {
 
 // A batch is converted eight values at a time, every operation done in every lane and the
 // branches taken as selections, so that the compiler may turn the lanes into vector code
-// (AVX2 where the processor has it). Each lane gives to the bit what XYZToLabWhite gives.
+// (AVX-512 or AVX2 where the processor has it). Each lane gives to the bit what XYZToLabWhite
+// gives.
 constexpr int kLanes = 8;
 
 #if defined(__x86_64__) && defined(__GNUC__)
-#define ORBANTH_LAB_LANES __attribute__((target_clones("avx2", "default")))
+#define ORBANTH_LAB_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
 #else
 #define ORBANTH_LAB_LANES
 #endif

@@ -374,7 +374,9 @@ void PanelCurvesFromShapeLanes(const PanelSet& s, const PanelShapes* const* shap
                                double c, int bands) {
   constexpr int n = detail::kLanes;
   constexpr int kBlocks = detail::kLaneBlocks;
-  alignas(64) double out[n];
+  // The blocks' lanes are copied out after the last block is formed, so that no copy reads
+  // lanes just stored.
+  alignas(64) double lanes[kBlocks * n];
   alignas(64) double scaled[kBlocks * n];
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
   for (int first = 0; first < count; first += kBlocks) {
@@ -391,9 +393,13 @@ void PanelCurvesFromShapeLanes(const PanelSet& s, const PanelShapes* const* shap
       const PanelShapes& sh = *shapes[first + k];
       const double *y0 = sh.y0_lanes, *y2 = sh.y2_lanes, *y3 = sh.y3_lanes;
       const Shape* shape = sh.shape;
-      if (c > c2) {
+      double* out = lanes + k * n;
+      if (c > c2 && s.second_set) {
         const double* above = sh.above;
-        for (int b = 0; b < n; ++b) out[b] = s.second_set ? y3[b] + above[b] * (c - s.c2) : y3[b];
+        const double rise = c - c2;
+        for (int b = 0; b < n; ++b) out[b] = y3[b] + above[b] * rise;
+      } else if (c > c2) {
+        for (int b = 0; b < n; ++b) out[b] = y3[b];
       } else if (c <= c0) {
         for (int b = 0; b < n; ++b) out[b] = LowerRange(TermsAt(sh, b), c, y0[b]);
       } else if (c <= c1) {
@@ -402,8 +408,8 @@ void PanelCurvesFromShapeLanes(const PanelSet& s, const PanelShapes* const* shap
       } else {
         for (int b = 0; b < n; ++b) out[b] = UpperRange(TermsAt(sh, b), shape[b], c, c1, y2[b]);
       }
-      StoreBands(out, bands, outs[first + k]);
     }
+    for (int k = 0; k < blocks; ++k) StoreBands(lanes + k * n, bands, outs[first + k]);
   }
 }
 

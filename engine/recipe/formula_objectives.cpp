@@ -163,8 +163,9 @@ void FloorQuotientLanes(const core::AngleSpectra& v, int n, int m, core::AngleSp
 #endif
 
 // The squared distances of every geometry's first m bands, of the reflectances and of their
-// band terms, each summed in eight interleaved partial sums (band j into sum j mod 8), which
-// are the lanes of one vector at every width; the partial sums are added pairwise.
+// band terms: the whole groups of eight bands in eight interleaved partial sums (band j into
+// sum j mod 8), which are the lanes of one vector at every width and are added pairwise, and
+// the bands after the last group in order, added last.
 #if defined(__x86_64__)
 __attribute__((target_clones("avx512f", "avx2", "default")))
 #endif
@@ -184,13 +185,14 @@ void DistanceSumLanes(const core::AngleSpectra& target, const core::AngleSpectra
         lq[k] += e * e;
       }
     }
-    for (int k = 0; j < m; ++j, ++k) {
+    double tail_sq = 0.0, tail_lq = 0.0;
+    for (; j < m; ++j) {
       const double d = t[j] - p[j], e = tl[j] - pl[j];
-      sq[k] += d * d;
-      lq[k] += e * e;
+      tail_sq += d * d;
+      tail_lq += e * e;
     }
-    squares[i] = ((sq[0] + sq[1]) + (sq[2] + sq[3])) + ((sq[4] + sq[5]) + (sq[6] + sq[7]));
-    log_squares[i] = ((lq[0] + lq[1]) + (lq[2] + lq[3])) + ((lq[4] + lq[5]) + (lq[6] + lq[7]));
+    squares[i] = (((sq[0] + sq[1]) + (sq[2] + sq[3])) + ((sq[4] + sq[5]) + (sq[6] + sq[7]))) + tail_sq;
+    log_squares[i] = (((lq[0] + lq[1]) + (lq[2] + lq[3])) + ((lq[4] + lq[5]) + (lq[6] + lq[7]))) + tail_lq;
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -55,6 +56,11 @@ struct TwoCoatWorkArea {
   core::AngleSpectra s_own, k_own, s_total, k_total;  // one entry's curves at every geometry
   core::AngleSpectra curve;
   core::AngleSpectra by_density, density, by_amount;  // a group layer's sums
+  // The surface factors of each geometry in the lanes of its bands, (1 - k1)(1 - k2) and k2,
+  // kept while every geometry's factors stay those they were formed from.
+  core::AngleSpectra surface_gain, surface_k2;
+  double surface_factors[2][kMaxGeometries] = {};
+  int surface_geometries = 0, surface_bands = 0;
 };
 
 const core::AngleSpectra& Ones() {
@@ -474,10 +480,26 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // The top film, of the effect transmission's amount, and the surface.
   FilmBandsByAmount(s_top[0].data(), k_top[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
                     geometries);
-  for (int g = 0; g < geometries; ++g) {
-    double k1, k2;
-    SurfaceFactors(g, &k1, &k2);
-    for (int b = 0; b < bands; ++b) result[g][b] = SaundersonAdd(result[g][b], k1, k2);
+  {
+    // SaundersonAdd with each geometry's factors, over every band at once.
+    bool same = w.surface_geometries == geometries && w.surface_bands == bands;
+    for (int g = 0; g < geometries; ++g) {
+      double k1, k2;
+      SurfaceFactors(g, &k1, &k2);
+      same = same && std::bit_cast<std::uint64_t>(k1) == std::bit_cast<std::uint64_t>(w.surface_factors[0][g]) &&
+             std::bit_cast<std::uint64_t>(k2) == std::bit_cast<std::uint64_t>(w.surface_factors[1][g]);
+      w.surface_factors[0][g] = k1, w.surface_factors[1][g] = k2;
+    }
+    if (!same) {
+      for (int g = 0; g < geometries; ++g) {
+        const double k1 = w.surface_factors[0][g], k2 = w.surface_factors[1][g];
+        for (int b = 0; b < bands; ++b) w.surface_gain[g][b] = (1.0 - k1) * (1.0 - k2), w.surface_k2[g][b] = k2;
+      }
+      w.surface_geometries = geometries, w.surface_bands = bands;
+    }
+    double* x = Flat(result);
+    const double *gain = Flat(w.surface_gain), *k2 = Flat(w.surface_k2);
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { x[j] = gain[j] * x[j] / (1.0 - k2[j] * x[j]); });
   }
 
   // The measured offset of the top-coat colorant.
