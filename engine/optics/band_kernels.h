@@ -19,8 +19,8 @@ inline constexpr int kSetLanes = kLanes * kLaneBlocks;
 inline constexpr int kCurveStride = 31;
 
 // y = exp(x) and y = ln(x), lane by lane, over `count` lanes (at most kSetLanes; the
-// program's lanes take any count, the reference set's a multiple of kLanes). Their polynomials are shorter than the
-// library's: each is within kExpLogTolerance of it, relative.
+// program's lanes take any count, the reference set's a multiple of kLanes). Their
+// polynomials are shorter than the library's: each is within kExpLogTolerance of it, relative.
 inline constexpr double kExpLogTolerance = 4e-15;
 void ExpLanes(const double* x, double* y, int count = kLanes);
 void LogLanes(const double* x, double* y, int count = kLanes);

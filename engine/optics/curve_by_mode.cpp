@@ -379,9 +379,9 @@ void PanelCurvesFromShapeLanes(const PanelSet& s, const PanelShapes* const* shap
   alignas(64) double lanes[kBlocks * n];
   alignas(64) double scaled[kBlocks * n];
   const double c0 = s.c0, c1 = s.c1, c2 = s.c2;
+  const bool middle = !(c > c2) && !(c <= c0) && c <= c1;
   for (int first = 0; first < count; first += kBlocks) {
     const int blocks = std::min(kBlocks, count - first);
-    const bool middle = !(c > c2) && !(c <= c0) && c <= c1;
     if (middle) {
       for (int k = 0; k < blocks; ++k) {
         const double* log_ratio = shapes[first + k]->log_ratio;
