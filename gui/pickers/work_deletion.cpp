@@ -9,6 +9,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 
@@ -74,7 +75,7 @@ void SetEmptiedWorkDefaults(core::WorkRecord& w, std::int32_t edition, int paint
   engine::BatchSize(w) = 100.0;
   if (d.batch_correction) engine::CorrectionBasis(w) = 1;
   if (d.effect_value_fix) core::FixControl(w)[4] = core::kFixValue;
-  if (IsSolidPaintSystem(edition, paint_system)) w.CoatType = 3;  // solid
+  if (IsSolidPaintSystem(edition, paint_system)) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
 }
 
 DeletionResult DeleteMarkedWorks(const std::int32_t (&marks)[200]) {

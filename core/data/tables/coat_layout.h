@@ -217,6 +217,14 @@ constexpr bool IsSolid(int coat_type) { return IsGroupedFamily(coat_type, CoatFa
 constexpr bool IsThreeCoat(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kThreeCoat); }
 constexpr bool IsCandy(int coat_type) { return IsGroupedFamily(coat_type, CoatFamily::kCandy); }
 
+// The first grouped coat type of a family (solid: 3), -1 where the family has none.
+constexpr int GroupedCoatTypeOf(CoatFamily family) {
+  for (const CoatLayout& row : kCoatLayouts)
+    if (row.form == CoatForm::kGrouped && row.family == family) return row.coat_type;
+  return -1;
+}
+static_assert(IsSolid(GroupedCoatTypeOf(CoatFamily::kSolid)));
+
 // Grouped types of one layer (0 to 3) and of a base and a top layer (4 to 7).
 constexpr bool IsSingleLayerGrouped(int coat_type) {
   return IsGroupedCoatType(coat_type) && CoatLayoutOf(coat_type).layers == 1;
