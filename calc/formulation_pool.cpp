@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/data/tables/amount_search_tables.h"
 #include "platform/thread/thread.h"
 
 namespace calc {
@@ -58,6 +59,7 @@ class FormulationPool::Crew {
   }
 
   void HelperLoop(int index) {
+    core::SetThreadWritesLivePrediction(false);  // the caller's thread shows its search
     unsigned seen = 0;
     for (;;) {
       {

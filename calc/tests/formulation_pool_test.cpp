@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "core/data/tables/amount_search_tables.h"
 
 namespace calc {
 namespace {
@@ -56,6 +59,43 @@ TEST(FormulationPoolTest, BorrowedCrewRunsOnNoMoreThreadsThanThePoolHas) {
     seen.insert(std::this_thread::get_id());
   });
   EXPECT_LE(static_cast<int>(seen.size()), 2);
+}
+
+// Only the calculation's own thread writes the live prediction: the helpers' searches run
+// beside it without writing the one table the panel reads. The caller's tasks wait until a
+// helper has run one, so that helpers always take part.
+TEST(FormulationPoolTest, OnlyTheCallersThreadWritesTheLivePrediction) {
+  core::AngleSpectra prediction{};
+  const double delta_e[10] = {0.5};
+  prediction[0][0] = 0.25;
+  core::WriteLivePrediction(prediction, delta_e, 1, 1);
+  EXPECT_FLOAT_EQ(core::LivePrediction.Spectra[0][0].load(), 0.25F);
+  core::SetThreadWritesLivePrediction(false);
+  prediction[0][0] = 0.75;
+  core::WriteLivePrediction(prediction, delta_e, 1, 1);
+  EXPECT_FLOAT_EQ(core::LivePrediction.Spectra[0][0].load(), 0.25F) << "written while turned off";
+  core::SetThreadWritesLivePrediction(true);
+
+  FormulationPool pool(4);
+  const std::thread::id caller = std::this_thread::get_id();
+  std::mutex mutex;
+  std::condition_variable helper_ran;
+  int helper_tasks = 0, caller_tasks = 0, wrong = 0;
+  pool.ForEach(16, [&](std::size_t) {
+    const bool on_caller = std::this_thread::get_id() == caller;
+    std::unique_lock lock(mutex);
+    if (core::ThreadWritesLivePrediction() != on_caller) ++wrong;
+    if (on_caller) {
+      ++caller_tasks;
+      helper_ran.wait(lock, [&] { return helper_tasks > 0; });
+    } else {
+      ++helper_tasks;
+      helper_ran.notify_all();
+    }
+  });
+  EXPECT_GT(helper_tasks, 0);
+  EXPECT_EQ(wrong, 0) << caller_tasks << " tasks on the caller's thread, " << helper_tasks << " on helpers";
+  EXPECT_TRUE(core::ThreadWritesLivePrediction());
 }
 
 }  // namespace

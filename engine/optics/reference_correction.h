@@ -15,8 +15,33 @@
 
 namespace engine {
 
-// Whether core::ReferenceCorrectionSwitch asks the models to correct (it is exactly 1).
-inline bool ReferenceCorrectionOn() { return core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1; }
+namespace detail {
+inline thread_local int reference_correction_held = 0;  // open ScopedReferenceCorrectionOff scopes
+}  // namespace detail
+
+// Whether core::ReferenceCorrectionSwitch asks the models to correct (it is exactly 1) and no
+// scope on this thread holds the correction off.
+inline bool ReferenceCorrectionOn() {
+  return detail::reference_correction_held == 0 && core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed) == 1;
+}
+
+// Holds the correction off for the predictions of this thread while it lives, leaving the
+// switch as it is: a model part that predicts uncorrected runs on many threads at once, and
+// saving and restoring the shared switch there would let one thread restore another's 0.
+class ScopedReferenceCorrectionOff {
+ public:
+  ScopedReferenceCorrectionOff() { ++detail::reference_correction_held; }
+  ~ScopedReferenceCorrectionOff() { End(); }
+  // Ends the hold before the scope does.
+  void End() {
+    if (!ended_) --detail::reference_correction_held, ended_ = true;
+  }
+  ScopedReferenceCorrectionOff(const ScopedReferenceCorrectionOff&) = delete;
+  ScopedReferenceCorrectionOff& operator=(const ScopedReferenceCorrectionOff&) = delete;
+
+ private:
+  bool ended_ = false;
+};
 
 // The weighings of a grouped formula, by which entries make its layers.
 inline constexpr int kReferenceWeighingTwoCoat = 0;

@@ -9,7 +9,15 @@ std::int32_t TextureKind = 0;
 double AdditionAllowance[kWorkCount] = {};
 LivePredictionTable LivePrediction{};
 
+namespace {
+thread_local bool writes_live_prediction = true;
+}  // namespace
+
+void SetThreadWritesLivePrediction(bool writes) { writes_live_prediction = writes; }
+bool ThreadWritesLivePrediction() { return writes_live_prediction; }
+
 void WriteLivePrediction(const AngleSpectra& prediction, const double delta_e[10], int geometries, int bands) {
+  if (!writes_live_prediction) return;
   const int gc = std::clamp(geometries, 0, 10);
   const int bc = std::clamp(bands, 0, 31);
   for (int g = 0; g < gc; ++g) {

@@ -85,6 +85,13 @@ extern LivePredictionTable LivePrediction;
 // many colour differences; both are clamped to the table.
 void WriteLivePrediction(const AngleSpectra& prediction, const double delta_e[10], int geometries, int bands);
 
+// Whether WriteLivePrediction writes on this thread (it does unless turned off). The helper
+// threads of a pool turn it off: the panel shows the search of the calculation's own thread,
+// and every helper writing the one table besides would make each writer wait for its cache
+// lines and mix the bands of several searches.
+void SetThreadWritesLivePrediction(bool writes);
+bool ThreadWritesLivePrediction();
+
 // The stop token of the calculation running on this thread. A calculation worker installs
 // its token for the time of its body; the searches test it between evaluations and return
 // early with a consistent formula. Without one installed no stop is ever requested.

@@ -60,8 +60,7 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
                                   const core::AngleSpectra& substrate, int variant) {
   if (variant < 0 || variant > 2) return;
   ThreeCoatWorkArea& w = detail::ThreadWorkArea<ThreeCoatWorkArea>();
-  const std::int32_t saved_switch = core::ReferenceCorrectionSwitch.load(std::memory_order_relaxed);
-  core::ReferenceCorrectionSwitch.store(0, std::memory_order_relaxed);
+  ScopedReferenceCorrectionOff uncorrected;
 
   if (variant == 0 || variant == 2) {
     const core::CoatLayer& base_layer = kThreeCoat.layer[0];
@@ -83,7 +82,6 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
     const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b) result[g][b] = w.base[g][b];
-    core::ReferenceCorrectionSwitch.store(saved_switch, std::memory_order_relaxed);
     return;
   }
 
@@ -100,7 +98,7 @@ void SimulateThreeCoatReflectance(const GroupedFormula& formula, core::AngleSpec
                            {w.top_ids[3], w.top_amounts[3], w.top_counts[3]}};
   ComputeThreeCoatReflectance(top, result, variant == 0 ? w.base : substrate, 1);
 
-  core::ReferenceCorrectionSwitch.store(saved_switch, std::memory_order_relaxed);
+  uncorrected.End();
   if (ReferenceCorrectionOn()) {
     CorrectPredictionByReferences(formula, result, substrate, kReferenceWeighingThreeCoat);
   }

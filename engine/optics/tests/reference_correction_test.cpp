@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/data/state/reference_formula_set.h"
@@ -216,6 +217,31 @@ TEST_F(ReferenceWeighingTest, WithAReferenceEveryCorrectionBlendsItsResidual) {
   set.referenceCount = saved_count;
   set.spectralResidual[0] = saved_residual;
   set.scalarResidual[0] = saved_scalar;
+}
+
+// A hold keeps the correction off on its own thread only, nests, and leaves the shared switch
+// as it was: the three-coat model predicts its layers uncorrected on every thread of a pool.
+TEST(ReferenceCorrectionHoldTest, HoldsTheCorrectionOffOnItsThreadOnly) {
+  const std::int32_t saved = core::ReferenceCorrectionSwitch.load();
+  core::ReferenceCorrectionSwitch = 1;
+  {
+    ScopedReferenceCorrectionOff outer;
+    EXPECT_FALSE(ReferenceCorrectionOn());
+    bool other_thread = false;
+    std::thread([&] { other_thread = ReferenceCorrectionOn(); }).join();
+    EXPECT_TRUE(other_thread);
+    {
+      ScopedReferenceCorrectionOff inner;
+      inner.End();
+      inner.End();  // a second end changes nothing
+      EXPECT_FALSE(ReferenceCorrectionOn()) << "the outer hold ended with the inner one";
+    }
+    outer.End();
+    EXPECT_TRUE(ReferenceCorrectionOn());
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+  }
+  EXPECT_TRUE(ReferenceCorrectionOn());
+  core::ReferenceCorrectionSwitch = saved;
 }
 
 }  // namespace
