@@ -46,7 +46,8 @@ struct List {
 // Two passes over the lists into `additions` (cleared once): pass 0 then, with two layers,
 // pass 1. `took_part[i]` tells which entries a pass covered.
 int RunPasses(bool two_layer, const List& old_list, const List& new_list, double old_w0, double old_w1,
-              double (&additions)[kN], double& new_w0, double& new_w1, bool (&took_part)[kN]) {
+              double (&additions)[kN], double& new_w0, double& new_w1, bool (&took_part)[kN],
+              double max_growth = kAddOnlyMaxGrowth) {
   for (int i = 0; i < kN; ++i) additions[i] = 0.0, took_part[i] = false;
   int status = 0;
   for (int pass = 0; pass < (two_layer ? 2 : 1); ++pass) {
@@ -54,7 +55,9 @@ int RunPasses(bool two_layer, const List& old_list, const List& new_list, double
     const List o = old_list.Pass(excluded), n = new_list.Pass(excluded);
     double w = 0.0;
     const double old_w = pass == 0 ? old_w0 : old_w1;
-    if (AddOnlyFactor(o.ids, o.classes, o.percents, old_w, n.ids, n.classes, n.percents, additions, w) != 0) {
+    const int reached =
+        AddOnlyFactor(o.ids, o.classes, o.percents, old_w, n.ids, n.classes, n.percents, additions, w, max_growth);
+    if (reached != 0) {
       // Unreachable: the can stays as it is and the caller is told.
       w = old_w;
       status = -1;
@@ -116,7 +119,7 @@ bool HasTopSlot(const core::HistoryRecord& h) {
 
 int AddOnlyFactor(const std::int16_t* old_ids, const std::uint8_t* old_classes, const double* old_percents,
                   double old_weight, const std::int16_t* new_ids, const std::uint8_t* new_classes,
-                  const double* new_percents, double* additions, double& new_weight) {
+                  const double* new_percents, double* additions, double& new_weight, double max_growth) {
   // The batch can only grow: a factor below 1 would record less than is in the can.
   double factor = 1.0;
   for (int i = 0; i < kN; ++i) {
@@ -125,7 +128,7 @@ int AddOnlyFactor(const std::int16_t* old_ids, const std::uint8_t* old_classes, 
     if (j < 0) continue;
     if (new_percents[i] == 0.0) return -1;  // it is in the can and cannot be taken out
     double r = old_percents[j] / new_percents[i];
-    if (r > 2.0) r = 2.0;
+    if (r > max_growth) r = max_growth;
     if (r > factor) factor = r;
   }
   if (!(old_weight > 0.0)) return -1;
@@ -139,7 +142,7 @@ int AddOnlyFactor(const std::int16_t* old_ids, const std::uint8_t* old_classes, 
       add[i] -= old_percents[j] * old_weight / 100.0;
       if (std::fabs(add[i]) < kAdditionZero) add[i] = 0.0;
     }
-    // Not reachable by doubling the batch at most.
+    // Not reachable within the growth allowed.
     if (add[i] < 0.0) return -1;
   }
   for (int i = 0; i < kN; ++i)
@@ -174,7 +177,7 @@ int ComputeSplitLayerAdditions(int two_layer, const std::int16_t* old_slot_ids, 
                                const std::uint8_t* new_layers, const std::uint8_t* new_classes,
                                const double* new_slot_percents, const std::int16_t* new_additive_ids,
                                const float* new_additive_percents, double* slot_additions, double* additive_additions,
-                               double& new_weight0, double& new_weight1) {
+                               double& new_weight0, double& new_weight1, double max_growth) {
   List o, n;
   for (int i = 0; i < 15; ++i) {
     o.ids[i] = old_slot_ids[i], o.layers[i] = old_layers[i], o.classes[i] = old_classes[i];
@@ -192,7 +195,8 @@ int ComputeSplitLayerAdditions(int two_layer, const std::int16_t* old_slot_ids, 
   double local[kN];
   bool took_part[kN];
   double w1 = new_weight1;
-  const int status = RunPasses(two_layer != 0, o, n, old_weight0, old_weight1, local, new_weight0, w1, took_part);
+  const int status =
+      RunPasses(two_layer != 0, o, n, old_weight0, old_weight1, local, new_weight0, w1, took_part, max_growth);
   if (two_layer != 0) new_weight1 = w1;
   for (int i = 0; i < 15; ++i)
     if (took_part[i]) slot_additions[i] = local[i];

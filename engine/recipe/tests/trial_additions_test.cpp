@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/data/work_tables.h"
 #include "engine/recipe/append_corrections.h"
 #include "engine/recipe/job_fields.h"
@@ -30,12 +32,16 @@ TEST(AddOnlyFactorTest, Cases) {
     int status;
     double weight;
     double add0, add1;
+    double max_growth = kAddOnlyMaxGrowth;
   };
   const Case cases[] = {
       {"50/50 to 60/40", Lists().Set(0, 1, 50).Set(1, 2, 50), Lists().Set(0, 1, 60).Set(1, 2, 40), 100, 0, 125, 25, 0},
       // A's ratio of 3 capped at 2 would leave an addition of -30: a correction the can
       // cannot take is a failure.
       {"90/10 to 30/70", Lists().Set(0, 1, 90).Set(1, 2, 10), Lists().Set(0, 1, 30).Set(1, 2, 70), 100, -1, 0, 0, 0},
+      // Without a limit the batch grows to three times its weight and only B is added.
+      {"90/10 to 30/70 unlimited", Lists().Set(0, 1, 90).Set(1, 2, 10), Lists().Set(0, 1, 30).Set(1, 2, 70), 100, 0,
+       300, 0, 200, std::numeric_limits<double>::infinity()},
       {"dropped to 0 %", Lists().Set(0, 1, 50).Set(1, 2, 50), Lists().Set(0, 1, 0).Set(1, 2, 50), 100, -1, 0, 0, 0},
       {"no batch", Lists().Set(0, 1, 50), Lists().Set(0, 1, 50), 0, -1, 0, 0, 0},
       // Another class byte is another component: nothing matches, the batch keeps its
@@ -51,8 +57,9 @@ TEST(AddOnlyFactorTest, Cases) {
     double additions[25];
     for (double& a : additions) a = -5;
     double w = -3;
-    const int status = AddOnlyFactor(c.old_list.ids, c.old_list.classes, c.old_list.percents, c.old_weight,
-                                     c.new_list.ids, c.new_list.classes, c.new_list.percents, additions, w);
+    const int status =
+        AddOnlyFactor(c.old_list.ids, c.old_list.classes, c.old_list.percents, c.old_weight, c.new_list.ids,
+                      c.new_list.classes, c.new_list.percents, additions, w, c.max_growth);
     EXPECT_EQ(status, c.status) << c.what;
     if (status != 0) {
       EXPECT_EQ(w, -3) << c.what;  // nothing written on failure

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 
 #include "calc/calc_worker.h"
 #include "calc/calculation_launch.h"
@@ -916,11 +917,13 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
   build(t_.PrevColorant, t_.PrevClass, t_.PrevLayer, t_.PrevPercent, false, old_lists);
   build(t_.SlotColorant, t_.SlotClass, t_.SlotLayer, t_.SlotPercent, true, new_lists);
   double slot_additions[15] = {}, additive_additions[10] = {}, weight0 = 0.0, weight1 = 0.0;
+  // The colourist's own correction may let the batch grow as far as it needs; refused is
+  // only what would have to come out of the can, or a can with nothing in it.
   const int r = engine::ComputeSplitLayerAdditions(
       TwoLayers(true) ? 1 : 0, old_lists.ids, old_lists.layers, old_lists.classes, old_lists.percents,
       old_lists.additive_ids, old_lists.additive_percents, t_.PrevBatchTotal[0], t_.PrevBatchTotal[1], new_lists.ids,
       new_lists.layers, new_lists.classes, new_lists.percents, new_lists.additive_ids, new_lists.additive_percents,
-      slot_additions, additive_additions, weight0, weight1);
+      slot_additions, additive_additions, weight0, weight1, std::numeric_limits<double>::infinity());
   if (r != 0) return false;
   for (int k = 0; k < 15; ++k)
     if (new_lists.index[k] >= 0) t_.SlotAddition[new_lists.index[k]] = slot_additions[k];

@@ -303,6 +303,48 @@ TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnythin
   EXPECT_EQ(engine::FinalWeight(core::HistoryTable[1]), engine::FinalWeight(stored));
 }
 
+TEST_F(CompactSimulationTest, AddOnlyLetsTheBatchGrowAsFarAsTheAppendNeedsButNotFromNothing) {
+  struct Case {
+    const char* what;
+    double batch;
+    const char *add_a, *add_b;  // grams typed for A (none when nullptr) and for B
+    CompactStore store;
+  };
+  const Case cases[] = {
+      // 200 g of B on 90 g of A and 10 g of B: the can holds three times the batch.
+      {"tripled", 100, nullptr, "200", CompactStore::kStored},
+      {"no batch in the can", 0, "10", "200", CompactStore::kRefused},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    core::CurrentCorrectionMix = 1;
+    Trial(0, 0, {{0, 1, 90}, {1, 2, 10}}, c.batch);
+    Trial(1, 0, {{0, 1, 90}, {1, 2, 10}}, c.batch);
+    double* additions = engine::GroupedAdditions(core::HistoryTable[1]);
+    additions[0] = additions[1] = 0;
+    t_.SimAmountMode = core::kAmountAppend;
+    CompactSimulationCore core = Core(kWeighingCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened) << c.what;
+    const int a = t_.SlotColorant[0] == 1 ? 0 : 1;
+    if (c.add_a != nullptr) {
+      ASSERT_EQ(core.EnterAmount(a, c.add_a), CompactEdit::kChanged) << c.what;
+    }
+    ASSERT_EQ(core.EnterAmount(1 - a, c.add_b), CompactEdit::kChanged) << c.what;
+    EXPECT_EQ(core.Store(), c.store) << c.what;
+    core::HistoryRecord& h = core::HistoryTable[1];
+    if (c.store == CompactStore::kStored) {
+      EXPECT_NEAR(h.Formula.Amounts[0], 30.0, 1e-9) << c.what;
+      EXPECT_NEAR(h.Formula.Amounts[1], 70.0, 1e-9) << c.what;
+      EXPECT_NEAR(additions[0], 0.0, 1e-9) << c.what;
+      EXPECT_NEAR(additions[1], 200.0, 1e-9) << c.what;
+      EXPECT_NEAR(engine::FinalWeight(h), 300.0, 1e-9) << c.what;
+    } else {
+      EXPECT_EQ(prompts_->Texts().back(), "Invalidate Formulation. (0g) ") << c.what;
+      EXPECT_EQ(h.Formula.Amounts[1], 10.0) << c.what;
+    }
+  }
+}
+
 TEST_F(CompactSimulationTest, FormulaEditShowsTheHandedInColourWhateverTheAmounts) {
   Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
   core::SimulationEditMode = 1;
