@@ -903,6 +903,13 @@ bool CompactSimulationCore::ComputeAddOnlyAdditions() {
       }
     }
   };
+  // The first batch has no batch before it in the can: it takes no additions and nothing in
+  // it can be refused.
+  if (Trial() < 1) {
+    for (int i = 0; i < kSlots; ++i)
+      if (Filled(i)) t_.SlotAddition[i] = 0.0;
+    return true;
+  }
   // A colorant of the previous batch that the new formula drops would have to come out of
   // the can: the additions cannot describe it.
   for (int j = 0; j < kSlots; ++j) {

@@ -345,6 +345,25 @@ TEST_F(CompactSimulationTest, AddOnlyLetsTheBatchGrowAsFarAsTheAppendNeedsButNot
   }
 }
 
+// The first batch has no batch before it in the can: an add-only OK of it takes no additions
+// and refuses nothing.
+TEST_F(CompactSimulationTest, AddOnlyStoresTheFirstBatchAsEntered) {
+  core::CurrentCorrectionMix = 1;
+  Trial(0, 0, {{0, 1, 60}, {1, 2, 40}}, 100);
+  t_.SimAmountMode = core::kAmountCurrent;
+  CompactSimulationCore core = Core(kWeighingCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  const int a = t_.SlotColorant[0] == 1 ? 0 : 1;
+  ASSERT_EQ(core.EnterAmount(a, "90"), CompactEdit::kChanged);
+  ASSERT_EQ(core.Store(), CompactStore::kStored);
+  const core::HistoryRecord& h = core::HistoryTable[0];
+  EXPECT_NEAR(h.Formula.Amounts[0], 90.0 * 100.0 / 130.0, 1e-9);
+  EXPECT_NEAR(h.Formula.Amounts[1], 40.0 * 100.0 / 130.0, 1e-9);
+  const double* additions = engine::GroupedAdditions(core::HistoryTable[0]);
+  EXPECT_EQ(additions[0], 0.0);
+  EXPECT_EQ(additions[1], 0.0);
+}
+
 TEST_F(CompactSimulationTest, FormulaEditShowsTheHandedInColourWhateverTheAmounts) {
   Trial(0, 0, {{0, 1, 40}, {1, 2, 60}}, 300);
   core::SimulationEditMode = 1;
