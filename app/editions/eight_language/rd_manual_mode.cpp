@@ -130,7 +130,8 @@ void PrepareCorrection(int job) {
     };
     const core::GroupedFormula& shown = core::HistoryTable[t].Formula;
     const core::GroupedFormula& f = holds(shown, 0, core::kGroupedSlots) ? shown : core::HistoryTable[t - 1].Formula;
-    if (!holds(f, core::kMetallicSlot0, core::kFlopSlot0)) w.CoatType = 3;
+    if (!holds(f, core::kMetallicSlot0, core::kFlopSlot0))
+      w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   }
   if (w.CorrectionAutoMode != kRecalculatedTrial) return;
   for (int kind = 0; kind < core::kColorantCategories; ++kind)

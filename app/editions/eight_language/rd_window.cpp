@@ -391,7 +391,7 @@ bool COrbanthDlgRD::OnInitDialog() {
     GetDlgItem(id::kBatchQuantity).MoveWindow(X(567), Y(311), X(57), Y(12));
   }
   if (SolidPaintLine())
-    for (core::WorkRecord& w : core::WorkTable) w.CoatType = 3;
+    for (core::WorkRecord& w : core::WorkTable) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   core::PrimaryDataCheckActive.store(0);
   // The last run's kind, which only the poll of a followed run may still need.
   if (!gate_.Busy()) core::CalcLaunchMode = core::kLaunchFormulation;
@@ -856,7 +856,7 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   if (engine::BatchSize(w) == 0.0) engine::BatchSize(w) = 100.0;  // an unset batch shows in percent
   if (engine::JobRatioPercent(w) == 0.0)
     engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
-  if (SolidPaintLine()) w.CoatType = 3;
+  if (SolidPaintLine()) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   // The work's sample pictures are not loaded: no panel of this window shows them (the
   // judgement frame draws its own bitmap where the sample's picture would go).
   ShowWork();
@@ -1157,7 +1157,7 @@ void COrbanthDlgRD::OnSolidCcm() {
   core::WorkRecord& w = core::WorkTable[work];
   core::WorkTable[Work()].CcmSelection = 5;
   DrawCoatSelectionFrames();
-  w.CoatType = 3;
+  w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   static constexpr std::int16_t kAngles[5] = {40, 0, 100, 0, 60};
   std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   for (int k = 0; k < 10; ++k) w.PriorityIntensities[k] = k < 8 ? 100 : 0;

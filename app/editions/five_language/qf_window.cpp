@@ -708,7 +708,7 @@ void COrbanthDlgQF::OnSetComponents() {
 void COrbanthDlgQF::OnSolid() {
   if (core::CurrentHistoryStep != -1) return;
   solid_work_flag_ = 1;
-  CurrentJobRecord().CoatType = 3;
+  CurrentJobRecord().CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   core::AccessTargetData(Work(), core::kTargetWrite);
   RedrawAll();
 }
@@ -716,7 +716,7 @@ void COrbanthDlgQF::OnSolid() {
 void COrbanthDlgQF::OnMetallic() {
   if (core::CurrentHistoryStep != -1) return;
   solid_work_flag_ = 0;
-  CurrentJobRecord().CoatType = 0;
+  CurrentJobRecord().CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
   core::AccessTargetData(Work(), core::kTargetWrite);
   RedrawAll();
 }

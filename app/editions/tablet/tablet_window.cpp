@@ -802,7 +802,7 @@ void COrbanthDlgKVRS::OnDelete() {
   ClearStoredWork(work);
   // The edition's delete switch makes an emptied work a solid one (off in the tablet defaults).
   if (core::TabletOptionSwitches[9] == 1) {
-    core::WorkTable[work].CoatType = 3;
+    core::WorkTable[work].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
     core::AccessTargetData(work, core::kTargetWrite);
   }
   SyncMasterCombos();  // the emptied work names no car maker: both combos on their free entries

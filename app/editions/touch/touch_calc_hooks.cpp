@@ -46,7 +46,7 @@ void CompleteSolidResults(int job) {
   const std::int32_t kept = work.CoatType;
   for (core::OutputRecord& r : core::OutputTable) {
     if (r.PredictedSpectra[0][0] == 0.0) break;
-    work.CoatType = 3;  // the additive rules read the work's coat type
+    work.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);  // the additive rules read the work's coat type
     core::GroupedFormula& f = r.Formula;
     double sum = 0;
     for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];

@@ -10,6 +10,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/reference_colour_list.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/prompt/prompt.h"
@@ -102,7 +103,8 @@ void PickWpxMaker(const WpxMakerLists& lists, int maker_row, int& colour_row, co
   } else if (ListedMaker(lists, maker_row)) {
     const std::string text = MasterText(lists.maker_rows[maker_row], kMakerText, 31);
     platform::text::CopyToField(text, work.HeaderText4);
-    if (platform::text::LeadingInt(text) == kWpxMeasuredColourMaker) work.CoatType = 3;
+    if (platform::text::LeadingInt(text) == kWpxMeasuredColourMaker)
+      work.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   }
   work.WorkListRows[0] = static_cast<std::int16_t>(maker_row);
   work.WorkListRows[1] = static_cast<std::int16_t>(colour_row);
@@ -115,7 +117,7 @@ void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, co
     if (measured)
       work.TargetSpectra = {};
     else
-      work.CoatType = 0;
+      work.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
   } else if (measured && colour_row >= 1 && colour_row <= lists.colour_count) {
     static core::measure_codec::MeasureSetRecord reference;
     const std::string path = WpxReferenceColourPath();
@@ -136,7 +138,7 @@ void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, co
     for (int g = 0; g < geometries; ++g)
       for (int b = 0; b < bands; ++b) work.TargetSpectra[g][b] = reference.spectra[g][b];
     work.TargetSpectra[0] = work.TargetSpectra[1] = work.TargetSpectra[2];
-    work.CoatType = 3;
+    work.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
   } else if (colour_row >= 1 && colour_row <= lists.colour_count) {
     const int record = lists.colour_rows[colour_row];
     platform::text::CopyToField(MasterText(record, kColourName, kKeyChars), work.HeaderText3);

@@ -151,8 +151,8 @@ void FillColourBlock(const core::AngleSpectra& sample, const core::AngleSpectra&
 }
 
 void ApplyFinishKind(core::WorkRecord& w, int finish) {
-  if (finish == 0 && core::IsSolid(w.CoatType)) w.CoatType = 0;
-  if (finish == 1 && !core::IsSolid(w.CoatType)) w.CoatType = 3;
+  if (finish == 0 && core::IsSolid(w.CoatType)) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
+  if (finish == 1 && !core::IsSolid(w.CoatType)) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
 }
 
 double SparkleDistance(const core::WorkRecord& w, const float (&entry)[10]) {
