@@ -10,6 +10,7 @@
 #include "core/data/records/operation_log.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 #include "platform/gfx/bmp_codec.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -48,9 +49,12 @@ void RefuseImport(std::string_view message, std::string_view path, int line, std
 
 bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& template_path, const std::string& path) {
   constexpr int kFlakeRows = 300;
-  const auto file = platform::fs::ReadWholeFile(template_path);
-  if (!file) return false;
-  const auto image = platform::gfx::DecodeBmp(*file);
+  // The template may lie in a folder another program writes into: only a regular file of a
+  // picture's size is taken, never through a link.
+  constexpr std::size_t kTemplateLimit = std::size_t{64} << 20;
+  const platform::fs::PeerRead file = platform::fs::ReadPeerFile(platform::fs::HostPath(template_path), kTemplateLimit);
+  if (file.result != platform::fs::PeerOpen::kOpened || file.more) return false;
+  const auto image = platform::gfx::DecodeBmp(file.bytes);
   if (!image || image->width <= 0) return false;
   static std::uint16_t colours[appearance::kFlakeSamples][3];
   appearance::RenderFlakeImagePixels(std::span<const core::Spectrum31>(spectra), {}, 0, 0, colours);

@@ -254,6 +254,7 @@ const char* BasePaintCheckMessage(BasePaintCheck check, int language, bool work_
 }
 
 int BasePaintRowAt(int y, bool context_menu) {
+  // Above the table is no row: truncating toward zero would take y 58..76 for row 0.
   if (y < 77) return -1;
   if (y <= 350) return static_cast<int>((y - 77.0) / 19.5);
   if (y <= 353) return -1;

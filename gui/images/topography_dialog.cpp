@@ -975,11 +975,12 @@ void CZQImage3::PaintImage3MeanPaths() {
         if (empty(j)) continue;
         const float* m = t.LevelMeanAB[k][j];
         gfx::Point c;
-        if (!p.Map(10.0 * m[0], 10.0 * m[1], 10.0 * j, c)) continue;
+        // b* on x and a* on y, as in every colour graph of the viewer and as its arrows show.
+        if (!p.Map(10.0 * m[1], 10.0 * m[0], 10.0 * j, c)) continue;
         dc.Ellipse(c.x - 2, c.y - 2, c.x + 2, c.y + 2);
         if (!empty(j + 1)) {
           const float* n = t.LevelMeanAB[k][j + 1];
-          p.Line(dc, 10.0 * m[0], 10.0 * m[1], 10.0 * j, 10.0 * n[0], 10.0 * n[1], 10.0 * (j + 1));
+          p.Line(dc, 10.0 * m[1], 10.0 * m[0], 10.0 * j, 10.0 * n[1], 10.0 * n[0], 10.0 * (j + 1));
         }
       }
     }
@@ -989,7 +990,7 @@ void CZQImage3::PaintImage3MeanPaths() {
       for (int w = 0; w + 1 < kWindows; ++w) {
         const float* a = t.WindowMeanLab[k][w];
         const float* b = t.WindowMeanLab[k][w + 1];
-        p.Line(dc, 10.0 * a[1], 10.0 * a[2], 10.0 * a[0], 10.0 * b[1], 10.0 * b[2], 10.0 * b[0]);
+        p.Line(dc, 10.0 * a[2], 10.0 * a[1], 10.0 * a[0], 10.0 * b[2], 10.0 * b[1], 10.0 * b[0]);
       }
     }
     PaintLabArrows(dc, p);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <vector>
 
 #include "app/editions/command_folder/answer_files.h"
 #include "app/mainwindow/tools/match_search.h"
@@ -146,7 +147,15 @@ int CommandLoop::ReadCommandFile() {
   // The folder is the other program's: only a regular file is read, never through a link and
   // never more than the line the request can be; a FIFO or a device in its place is left.
   const std::filesystem::path folder = platform::fs::HostPath(folder_);
-  const platform::fs::PeerRead first = platform::fs::ReadPeerFile(folder / kRequestName, kLineMax);
+  // The other program's system does not tell names apart by case: its "COMMAND.TXT" is the
+  // request too.
+  const std::vector<platform::fs::PeerEntry> found = platform::fs::ListPeerFolder(folder, kRequestName);
+  if (found.empty()) {
+    state_ = kLoopPoll;
+    return -1;
+  }
+  const std::filesystem::path request = folder / found.front().name;
+  const platform::fs::PeerRead first = platform::fs::ReadPeerFile(request, kLineMax);
   // Missing, empty, no file, or a line still being written: looked at again on the next tick.
   if (first.result != platform::fs::PeerOpen::kOpened || first.bytes.empty() || !CompleteFirstLine(first.bytes)) {
     state_ = kLoopPoll;
@@ -156,7 +165,7 @@ int CommandLoop::ReadCommandFile() {
   // it, and its next request can never be deleted unread.
   const std::filesystem::path taken = folder / kTakenName;
   std::error_code ec;
-  std::filesystem::rename(folder / kRequestName, taken, ec);
+  std::filesystem::rename(request, taken, ec);
   if (ec) {
     state_ = kLoopPoll;
     return -1;

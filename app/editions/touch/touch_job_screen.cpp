@@ -1255,14 +1255,15 @@ void TouchJobScreen::OnKillFocusRow(int id) {
 
 namespace {
 
-void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int edit) {
+// True where the target was taken; an unchanged or refused one leaves the screen as it is.
+bool KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int edit) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const bool two = page.Tables().layout->cans == 2;
   double& stored = two && can == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
   const std::string shown = Format("%.1f", engine::ShownTargetVolume(stored));
   if (!TypedNumberTaken(text, shown)) {
     page.SetDlgItemText(edit, shown);
-    return;
+    return false;
   }
   engine::TargetVolumeEdit e;
   e.typed = platform::text::ParseNumber(text).value_or(0.0);
@@ -1288,20 +1289,21 @@ void KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
                                                                        : platform::prompt::MB_ICONINFORMATION));
   }
   page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
+  return check == engine::TargetVolumeCheck::kAccepted;
 }
 
 }  // namespace
 
+// Only a target taken shows the candidate again: the focus passes through the target edit on
+// the way from the rows, which must not undo the amounts typed there.
 void TouchJobScreen::OnKillFocusTarget() {
   if (!shown_) return;
-  KillFocusTarget(*this, 0, GetDlgItemText(tables_.target_edits[0]), tables_.target_edits[0]);
-  AfterTargetEdit();
+  if (KillFocusTarget(*this, 0, GetDlgItemText(tables_.target_edits[0]), tables_.target_edits[0])) AfterTargetEdit();
 }
 
 void TouchJobScreen::OnKillFocusTopTarget() {
   if (!shown_ || tables_.target_edits[1] == 0) return;
-  KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1]);
-  AfterTargetEdit();
+  if (KillFocusTarget(*this, 1, GetDlgItemText(tables_.target_edits[1]), tables_.target_edits[1])) AfterTargetEdit();
 }
 
 void TouchJobScreen::AfterTargetEdit() {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -309,6 +310,20 @@ TEST_F(FormulaBitmapTest, OutputColoursWithoutATrialAndAShortTemplateGrowsToThre
   const std::vector<std::uint32_t> expected = ExpectedRows(core::OutputTable[4].PredictedSpectra);
   for (int y = 0; y < 300; ++y)
     ASSERT_EQ(bmp->pixels[static_cast<std::size_t>(y * 3 + 2)], expected[static_cast<std::size_t>(y)]);
+}
+
+// The template is taken only as a regular file of its own: a link in its place, even to a
+// picture, makes no bitmap.
+TEST_F(FormulaBitmapTest, ATemplateThatIsALinkMakesNoBitmap) {
+  Template(3, 10, 0x000000);
+  const std::filesystem::path blank = platform::fs::HostPath(core::DataFolder + "\\ImageData\\BLANK2.bmp");
+  const std::filesystem::path elsewhere = blank.parent_path() / "elsewhere.bmp";
+  std::filesystem::rename(blank, elsewhere);
+  std::filesystem::create_symlink(elsewhere, blank);
+  EmptyFormula(core::OutputTable[0].Formula);
+  ExportFormulaCsv(kFormulaCsvOutput, 0, kNow);
+  EXPECT_TRUE(platform::fs::FileExists(FormulaCsvBasePath(0, 0) + ".csv"));
+  EXPECT_FALSE(platform::fs::FileExists(FormulaCsvBasePath(0, 0) + ".bmp"));
 }
 
 TEST_F(FormulaBitmapTest, MissingTemplateLeavesOnlyTheCsv) {

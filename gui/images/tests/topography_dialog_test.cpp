@@ -22,6 +22,7 @@
 #include "gui/images/density_ramp.h"
 #include "gui/images/lab_analysis.h"
 #include "gui/images/tests/image_test_state.h"
+#include "gui/images/view_plot.h"
 #include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
 
@@ -246,6 +247,29 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(core::Image3PanX, 149 / 2 - 149);
     d.Scroll(kPanYBar, ui::SB_TOP);
     EXPECT_EQ(core::Image3PanY, 112 / 2);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The level means stand where the viewer's arrows point: b* along x, a* along y, L* up.
+TEST_F(TopographyViewerTest, LevelMeansStandOnTheBoxAxesOfTheirColour) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ClearLabTables();
+    LabTables().LevelMeanAB[0][50][0] = 40.0f;  // a*
+    LabTables().LevelMeanAB[0][50][1] = 20.0f;  // b*
+    d.Click(kPageButton0 + 8);
+    ASSERT_EQ(core::Image3ViewMode, 8);
+    d.Paint();
+    const ui::Rect area = d.Control(kGraphArea).GetClientRect();
+    const gfx::Rect picture{0, 0, area.Width(), area.Height()};
+    const gui::images::ViewPlot plot{picture};
+    gfx::Point at, swapped;
+    ASSERT_TRUE(plot.Map(200, 400, 500, at));
+    ASSERT_TRUE(plot.Map(400, 200, 500, swapped));
+    ASSERT_NE(at, swapped);
+    EXPECT_EQ(d.Pixel(kGraphArea, at.x, at.y), gfx::RGB(150, 50, 50));
+    EXPECT_NE(d.Pixel(kGraphArea, swapped.x, swapped.y), gfx::RGB(150, 50, 50));
     d.Click(ui::IDCANCEL);
   });
 }

@@ -95,6 +95,17 @@ TEST_F(CommandFolderTest, OnlyWholeRequestsAreTaken) {
   loop_->OnTimer();
   EXPECT_TRUE(actions_.Logged("DataClear 3"));
   EXPECT_EQ(Status(), "1:Idling");
+
+  // The request's name in any case, as a system that ignores case may write it.
+  for (const char* name : {"COMMAND.TXT", "command.txt"}) {
+    actions_.log.clear();
+    std::ofstream(folder_ / name, std::ios::binary) << "5,2\r\n";
+    loop_->OnTimer();
+    EXPECT_EQ(loop_->state(), kLoopExecute) << name;
+    EXPECT_FALSE(Exists(name)) << name;
+    loop_->OnTimer();
+    EXPECT_TRUE(actions_.Logged("DataClear 2")) << name;
+  }
 }
 
 // What the other program may leave under the request's name. Nothing blocks the tick, no link

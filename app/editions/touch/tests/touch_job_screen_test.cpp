@@ -425,12 +425,28 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
     EXPECT_DOUBLE_EQ(page.State().FullScale(0), 1500.0) << "the can takes the new target";
     EXPECT_EQ(page.GetDlgItemText(target_edit), "1500.0");
 
-    // Without a step the candidate is shown again at the new target.
+    // Without a step the candidate is shown again at a new target; the focus passing through
+    // the target edit, or a target refused, leaves the amounts typed on the candidate.
     core::CurrentHistoryStep = -1;
     page.OnReset();
     page.SetDlgItemText(target_edit, "2000");
     page.OnKillFocusTarget();
     EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 1200.0);
+    page.SetDlgItemText(row_edit, "700.0");
+    page.OnKillFocusRow(row_edit);
+    ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0);
+    page.OnKillFocusTarget();  // "2000.0" as shown
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "an unchanged target";
+    page.SetDlgItemText(target_edit, "2000.05");
+    page.OnKillFocusTarget();
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "a target within 0.1";
+    const std::size_t said = Shown().size();
+    page.SetDlgItemText(target_edit, "0");
+    page.OnKillFocusTarget();
+    ASSERT_EQ(Shown().size(), said + 1) << "a can of nothing is refused";
+    EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 2000.0);
+    EXPECT_EQ(page.GetDlgItemText(target_edit), "2000.0");
+    EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "a refused target";
   });
 }
 
