@@ -909,7 +909,7 @@ void COrbanthDlgQF::OnHistory() {
   OnHistoryCommand(Work(), HistoryList::kCandidate);  // the window is not repainted
 }
 
-void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(Work()); }
+void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditWorkTolerance(Work()); }
 
 void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 

@@ -31,6 +31,7 @@
 #include "engine/texture/texture_prediction.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/conditions/option_dialog.h"
+#include "gui/tolerance/tolerance_dialog.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -596,6 +597,21 @@ TEST_F(QfWindowTest, ReInputOpensTheEntryOfTheShownFormulaAndTotalsIt) {
     dlg.OnReInput();
   });
   EXPECT_EQ(answers.Answered(), (std::vector<int>{138, 175}));
+}
+
+// Tolerance edits the work's own record in the tolerance dialog; OK stores the target.
+TEST_F(QfWindowTest, ToleranceEditsTheWorksRecordAndOkStoresIt) {
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::tolerance::kToleranceDialogId, [] { return ui::IDOK; });
+  Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+    core::WorkTable[0].Tolerance.GravFactor[0] = 70;  // not stored yet
+    testing::SendCommand(dlg, id::kTolerance);
+  });
+  EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::tolerance::kToleranceDialogId}));
+  core::WorkTable[0].Tolerance.GravFactor[0] = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70);
 }
 
 // A convert-mode or hiding-power work without a trial enters the work's own formula: the
