@@ -680,15 +680,20 @@ int RunUpdater(const std::vector<std::string>& args, const RunConfig& config) {
     return kRefused;
   }
   c.Log("[UPDATE] start CmdLine: " + text);
-  std::string error;
-  const auto endpoint = LoadEndpoint(config.settings, code, error);
-  if (!endpoint) return Fail(c, "[UPDATE] " + error), kRefused;
-  c.endpoint = *endpoint;
+  // An offline update reads the cabinet the user picks: it asks nothing of a server, so it
+  // runs where none is configured.
+  const bool offline = (code == "FQN" || code == "WQB") && tokens[1] == "L";
+  if (!offline) {
+    std::string error;
+    const auto endpoint = LoadEndpoint(config.settings, code, error);
+    if (!endpoint) return Fail(c, "[UPDATE] " + error), kRefused;
+    c.endpoint = *endpoint;
+  }
   c.main_program = LoadMainProgram(config.settings);
   c.program_folder = c.main_program.program_folder;
   int result = 0;
   if (code == "FQN" || code == "WQB")
-    result = UpdateFromHttpServer(c, tokens[1] == "L", tokens[2]);
+    result = UpdateFromHttpServer(c, offline, tokens[2]);
   else if (code == "RDM")
     result = UpdateFromFtpServer(c, tokens[1], tokens[2], tokens[2]);
   else

@@ -351,6 +351,8 @@ TEST_F(FlowTest, CredentialsAreNeverSentWithoutTls) {
 }
 
 TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
+  // No server is asked, so none needs to be configured.
+  ASSERT_TRUE(platform::ini::DeleteSection(settings_, "FQN"));
   StartStub();
   const auto cab = MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew);
   // A name whose paint type differs only in case is refused; a cancelled pick is logged.
