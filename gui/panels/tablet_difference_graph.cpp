@@ -6,6 +6,8 @@
 
 #include "core/colour/delta_e.h"
 #include "core/colour/flop_match_score.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
 #include "gui/common/script_font.h"
 #include "gui/graphs/enlarged_graph_painters.h"
@@ -69,8 +71,16 @@ double TabletDifferenceScale(const TabletDifferences& d, int geometry_count) {
 }
 
 const gfx::Image& TabletDifferenceField::For(gfx::Size client) {
-  if (renders_ > 0 && client.cx == size_.cx && client.cy == size_.cy) return image_;
+  // The hues are those of the light source and the working space in place: the white point of
+  // the current illuminant and observer stands for both of them and the user table's row.
+  const core::ColourTriple white = core::IlluminantWhitePoint(99, 99);
+  const int working_space = core::SettingsBlock.RgbWorkingSpaceSetting;
+  if (renders_ > 0 && client.cx == size_.cx && client.cy == size_.cy && white == white_ &&
+      working_space == working_space_)
+    return image_;
   size_ = client;
+  white_ = white;
+  working_space_ = working_space;
   ++renders_;
   image_ = gfx::Image::Create(std::max(client.cx, 1), std::max(client.cy, 1));
   gfx::Canvas dc(image_);

@@ -4,7 +4,8 @@
 // difference as a bar per geometry, and the lightness-flop difference as a bar, on one scale
 // chosen from the largest of them. Logical units, y up: the plane 0..400, the lightness
 // column 420..580, the flop column 610..660. The plane's hues and the lightness ramp depend on
-// neither the data nor the scale, so they are rendered once per panel size and copied after.
+// neither the data nor the scale, so they are rendered once per panel size and colour settings
+// (the light source and the screen's working space) and copied after.
 
 #include <span>
 
@@ -39,13 +40,16 @@ double TabletDifferenceScale(const TabletDifferences& d, int geometry_count);
 // The rendered hues and ramp of one panel size.
 class TabletDifferenceField {
  public:
-  // The background for `client`, rendered when the size changed since the last call.
+  // The background for `client`, rendered when the size or the colour settings changed since
+  // the last call.
   const platform::gfx::Image& For(platform::gfx::Size client);
   int renders() const { return renders_; }
 
  private:
   platform::gfx::Image image_;
   platform::gfx::Size size_{};
+  core::ColourTriple white_{};
+  int working_space_ = 0;
   int renders_ = 0;
 };
 

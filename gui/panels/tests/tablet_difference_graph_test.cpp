@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
 #include "platform/gfx/image.h"
 
 namespace gui::panels {
@@ -58,6 +61,30 @@ TEST(TabletDifferenceGraph, TheFieldIsRenderedOncePerPanelSize) {
   EXPECT_EQ(image.GetPixel(100, 100), once);  // the plane's hue, not a leftover of the first drawing
   PaintTabletDifferenceGraph(dc, {300, 300}, Sample(1.0), field);
   EXPECT_EQ(field.renders(), 2);
+
+  // Another light source or working space gives the plane other hues: rendered again.
+  core::SettingsRecord& settings = core::SettingsBlock;
+  const core::SettingsRecord saved = settings;
+  gfx::Image other = gfx::Image::Create(300, 300);
+  gfx::Canvas other_dc(other);
+  const core::UserIlluminantTableRecord saved_table = core::UserIlluminantTable;
+  const core::ColourTriple white = core::IlluminantWhitePoint(99, 99);
+  settings.IlluminantIndexSetting = 1;  // the user table's second row
+  const int observer = settings.ObserverSetting == core::kObserver10 ? 1 : 0;
+  core::UserIlluminantTable.WhitePoint[observer][1][0] = 98.07;
+  core::UserIlluminantTable.WhitePoint[observer][1][1] = 100.0;
+  core::UserIlluminantTable.WhitePoint[observer][1][2] = 118.22;
+  ASSERT_NE(core::IlluminantWhitePoint(99, 99), white);
+  PaintTabletDifferenceGraph(other_dc, {300, 300}, Sample(1.0), field);
+  EXPECT_EQ(field.renders(), 3);
+  settings.IlluminantIndexSetting = saved.IlluminantIndexSetting;
+  core::UserIlluminantTable = saved_table;
+  settings.RgbWorkingSpaceSetting = static_cast<std::int16_t>(saved.RgbWorkingSpaceSetting == 1 ? 0 : 1);
+  PaintTabletDifferenceGraph(other_dc, {300, 300}, Sample(1.0), field);
+  EXPECT_EQ(field.renders(), 4);
+  PaintTabletDifferenceGraph(other_dc, {300, 300}, Sample(2.0), field);
+  EXPECT_EQ(field.renders(), 4) << "the same settings again";
+  settings = saved;
 }
 
 }  // namespace
