@@ -106,7 +106,7 @@ gui::panels::WeighingFormulaView WpxFormulaView(int work, int coat_code) {
   v.notes = Field(c.Comment);
   v.spray = WpxSprayFields(w);
   v.progress = std::string(WpxStatusText(core::CalcActivityState, core::CurrentLanguage));
-  if (coat_code >= 0 && coat_code <= 3) v.ccm_labels = WpxCcmLabelSelector(work);
+  if (core::IsSingleLayerGrouped(coat_code)) v.ccm_labels = WpxCcmLabelSelector(work);
   return v;
 }
 

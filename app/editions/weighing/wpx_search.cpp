@@ -273,7 +273,7 @@ WpxHitCheck WpxCheckHitCosts(int hit) {
     return WpxHitCheck::kReadFailed;
   database::DBStepRecord step{};
   database::UnpackStepRecord(core::DBStepRecordBuffer, step);
-  if (step.coatCode < 100) {
+  if (!core::IsSlotCoatType(core::CoatTypeFromCoatCode(step.coatCode))) {
     for (int k = 0; k < 6; ++k)
       if (NegativeCost(0, step.absorptionIds[k])) return WpxHitCheck::kNegativeCost;
     for (int k = 0; k < 3; ++k)
