@@ -45,12 +45,14 @@ inline constexpr WorkPolicy kRdWorkPolicy{5, CandidateRule::kFirstStepSource, 10
 inline constexpr CalcTimerPeriods kRdTimerPeriods{1000, 1000, 1000};
 inline constexpr int kRdSearchPollMs = 100;
 // A candidate goes into an empty first batch only; the clear component makes every layer up
-// to 100 % when the rest weighs more than 5 mg; a DE formula is weighed with both its coats.
+// to 100 % when the rest weighs more than 5 mg; a DE formula is weighed with both its coats;
+// a weighed step is of kind 1 until it is measured.
 inline constexpr WeighingPolicy kRdWeighing{.candidate_into_empty_first_batch_only = true,
                                             .no_scale_message = "",
                                             .fill_up_above_grams = 0.005,
                                             .no_scale_message_japanese = "",
-                                            .slot_formula_whole = true};
+                                            .slot_formula_whole = true,
+                                            .weighed_sets_trial_kind = true};
 
 // The work's panel kind from what is stored: edition 5 0 2C, 1 3C (coat type 4), 2 DE (108),
 // 3 RM (two-coat by append); edition 13 0 2C, 1 SLD (solid).

@@ -269,7 +269,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     double d[10] = {};
     for (int g = 0; g < 10; ++g) d[g] = out.ColourValues[g][3];
     // Texture weighs in only where this hit's correction matched it (TextureKind 3).
-    if (policy.mix_texture && prepared.texture && core::TextureKind == 3) {
+    if (policy.mix_texture && core::TextureKind == 3) {
       MixSparkle(w, out.TextureValues, d, Geometries());
       for (int g = 0; g < Geometries(); ++g) out.ColourValues[g][3] = d[g];
     }
@@ -305,7 +305,10 @@ int MatchSearchCurrentWork(const MatchSearchPolicy& policy, int finish) {
   for (int i = 0; i < prepared.chosen; ++i) {
     // An unreadable hit ends the list: what was stored before it stays the answer.
     if (calc::WriteHitCandidate(i, stored, target_lab) == -2) break;
-    MarkSource(core::OutputTable[stored], i);
+    // The stored formula is judged by the job's colour difference, as its match percent was.
+    core::OutputRecord& out = core::OutputTable[stored];
+    FillColourBlock(out.PredictedSpectra, w.TargetSpectra, out.ColourValues);
+    MarkSource(out, i);
     ++stored;
   }
   w.CoatType = prepared.coat_type;

@@ -375,6 +375,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     h.SideInt16[layer] = static_cast<std::int16_t>(policy.layer_weighed_mark);
   else
     h.SideInt16[1] = 1;  // weighed
+  if (policy.weighed_sets_trial_kind) h.TrialKind = 1;
   core::AccessHistoryData(work, t, core::kHistoryWrite);
   if (w.CoatType != work_coat) core::AccessTargetData(work, core::kTargetWrite);
   if (prepare && sizing.cup_all_steps)

@@ -76,6 +76,9 @@ struct WeighingPolicy {
   // and Re-Input read them: of two coats the first coat's in the side doubles and the second's in
   // the step doubles, a single coat's in the step doubles. Otherwise by the coat type's layers.
   bool slot_coat_totals = false;
+  // A completed weighing makes the trial a weighed one (kind 1), whatever its kind before:
+  // an opened step, or a measured one whose reading no longer belongs to the formula.
+  bool weighed_sets_trial_kind = false;
 };
 
 // The standard window's and the tablet's values.

@@ -1112,6 +1112,7 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
       {1, 0, 300.0, 280.0}, {2, 0, 150.0, 135.0}, {6, 0, 50.0, 45.0}, {3, 1, 400.0, 420.0}, {4, 1, 100.0, 100.0}};
   for (const int place : {0, 1}) {
     SCOPED_TRACE(place);
+    trial.TrialKind = place == 0 ? 2 : -1;  // measured before, or opened and never weighed
     std::vector<Line> listed;
     weigh_ = [&] {
       for (int i = 0; i < core::kWeighingComponents; ++i) {
@@ -1153,6 +1154,10 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     EXPECT_EQ(h.ExtraIds[5], 4) << "the top's clear line becomes its additive";
     EXPECT_FLOAT_EQ(h.ExtraAmounts[5], static_cast<float>(100.0 / 520.0 * 100.0));
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
+    EXPECT_EQ(h.TrialKind, 1) << "a weighed step: an earlier reading no longer judges it";
+    core::HistoryTable[0] = core::HistoryRecord{};
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 1) << "stored so";
   }
   // A DE formula of the base only is one coat: its total stays where a single coat's is read,
   // and the missing top gets no clear line.

@@ -6,8 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/mainwindow/tests/formulation_run_fixture.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "platform/text/text.h"
@@ -123,6 +130,53 @@ TEST_F(MatchSearchTest, TheWorksTextsGoIntoThePatternsThePolicyNames) {
   car_maker_first.pattern_texts = {2, 3, 1, 4, 5};
   ASSERT_EQ(MatchSearchCurrentWork(car_maker_first, -1), 1);
   EXPECT_EQ(core::OutputTable[0].OutputMark2, 1);
+}
+
+// A stored formula is judged by the job's colour difference, the solid's as much as the
+// effect's, and so is every corrected one; with texture weighed in the hit's correction, the
+// sparkle distance is mixed in whatever the coat type the work started with.
+TEST_F(MatchSearchTest, TheCandidatesDifferenceIsTheJobsColourDifference) {
+  StepSpec solid = Metallic(13.0, 3.0f);
+  solid.coat_code = 1;  // a stored solid
+  PutEntry(0, {"A", "", "", "", ""}, {solid});
+  database::BuildSearchIndex(0);
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 3;
+  for (float& v : w.TextureValues) v = 5.0f;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  const auto job_difference = [&](const core::OutputRecord& o) {
+    const core::ColourTriple s = core::SpectrumToLab(o.PredictedSpectra[0]),
+                             t = core::SpectrumToLab(w.TargetSpectra[0]);
+    core::ColourTriple weights{};
+    return core::JobColourDifference(s, t, weights, 0);
+  };
+  const auto plain = [](const core::OutputRecord& o) {
+    const double* c = o.ColourValues[0];
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
+  };
+
+  ASSERT_EQ(MatchSearchCurrentWork(kPolicy, -1), 1);
+  const core::OutputRecord& found = core::OutputTable[0];
+  EXPECT_DOUBLE_EQ(found.ColourValues[0][3], job_difference(found));
+  EXPECT_GT(std::fabs(found.ColourValues[0][3] - plain(found)), 1e-3) << "not the plain dE*ab of a solid";
+
+  core::CurrentInstrumentModel = 41;  // sparkle from an effect instrument
+  w.CoatType = 3;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  const auto correct = [] {
+    core::HistoryRecord& second = core::HistoryTable[1];
+    second.TrialKind = 1;
+    second.TrialSpectra = core::HistoryTable[0].TrialSpectra;
+    std::fill(std::begin(second.TextureValues), std::end(second.TextureValues), 1.0f);
+    core::TextureKind = 3;
+    return true;
+  };
+  ASSERT_EQ(MatchSearchAndCorrectCurrentWork(kPolicy, -1, true, correct), 1);
+  const core::OutputRecord& corrected = core::OutputTable[0];
+  const double p = w.PriorityIntensities[0], d = SparkleDistance(w, corrected.TextureValues);
+  EXPECT_NEAR(corrected.ColourValues[0][3], p * job_difference(corrected) / 100.0 + (100.0 - p) * d / 100.0, 1e-9);
+  core::TextureKind = 0;
+  core::CurrentInstrumentModel = 0;
 }
 
 }  // namespace
