@@ -356,7 +356,10 @@ void ScatterView::OnLButtonDown(unsigned, ui::Point pt) {
 }
 
 void ScatterView::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
-void ScatterView::OnButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+// Each release ends its own drag (and the other one running with it); a release without its
+// own drag ends nothing.
+void ScatterView::OnLButtonUp(unsigned, ui::Point) { view_.Release(true); }
+void ScatterView::OnRButtonUp(unsigned, ui::Point) { view_.Release(false); }
 void ScatterView::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 
 void ScatterView::OnLButtonDblClk(unsigned, ui::Point pt) {
@@ -630,8 +633,8 @@ const ui::MessageMap* ScatterView::GetMessageMap() const {
           M::VScroll(&ScatterView::OnScroll),
           M::Mouse(ui::WM_LBUTTONDOWN, &ScatterView::OnLButtonDown),
           M::Mouse(ui::WM_RBUTTONDOWN, &ScatterView::OnRButtonDown),
-          M::Mouse(ui::WM_LBUTTONUP, &ScatterView::OnButtonUp),
-          M::Mouse(ui::WM_RBUTTONUP, &ScatterView::OnButtonUp),
+          M::Mouse(ui::WM_LBUTTONUP, &ScatterView::OnLButtonUp),
+          M::Mouse(ui::WM_RBUTTONUP, &ScatterView::OnRButtonUp),
           M::Mouse(ui::WM_MOUSEMOVE, &ScatterView::OnMouseMove),
           M::Mouse(ui::WM_LBUTTONDBLCLK, &ScatterView::OnLButtonDblClk),
           M::MouseWheel(&ScatterView::OnMouseWheel),

@@ -69,7 +69,8 @@ class ScatterView : public platform::ui::Dialog {
   void OnScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnRButtonDown(unsigned flags, platform::ui::Point pt);
-  void OnButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  void OnRButtonUp(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   bool OnMouseWheel(unsigned flags, short delta, platform::ui::Point pt);

@@ -728,10 +728,14 @@ void CDBctlDialogSub::OnScroll(int code, int pos, ui::ScrollBar bar) {
 void CDBctlDialogSub::OnLButtonDown(unsigned, ui::Point pt) {
   if (view_.LeftDown(pt)) RedrawToleranceGraph();
 }
-void CDBctlDialogSub::OnRButtonDown(unsigned, ui::Point pt) { view_.RightDown(pt); }
+void CDBctlDialogSub::OnRButtonDown(unsigned, ui::Point pt) {
+  if (view_.RightDown(pt)) RedrawToleranceGraph();
+}
 void CDBctlDialogSub::OnButtonUp(unsigned, ui::Point pt) {
-  if (view_.Dragging()) {
-    view_.ButtonUp();
+  // A left release ends the turn drag (and a magnifying one running with it); with only the
+  // magnifying drag on it is still the list's click.
+  if (view_.LeftDragging()) {
+    view_.Release(true);
     return;
   }
   // A release over the colorant list with no drag on: that row's mark.
@@ -742,7 +746,7 @@ void CDBctlDialogSub::OnButtonUp(unsigned, ui::Point pt) {
   ToggleColorantRow(pt.y - r.top, r.bottom - r.top);
   RedrawColorantList();
 }
-void CDBctlDialogSub::OnRButtonUp(unsigned, ui::Point) { view_.ButtonUp(); }
+void CDBctlDialogSub::OnRButtonUp(unsigned, ui::Point) { view_.Release(false); }
 void CDBctlDialogSub::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 void CDBctlDialogSub::OnLButtonDblClk(unsigned, ui::Point pt) { view_.ShowPopup(pt); }
 bool CDBctlDialogSub::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }

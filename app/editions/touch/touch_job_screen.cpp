@@ -408,6 +408,7 @@ bool TouchJobScreen::OnInitDialog() {
   knob2_ = LoadTouchPicture("HRW_scrollH2.bmp");
   graph_page_ = 0;
   state_.SetFormEdit(true);
+  if (core::CurrentOutput == -1) core::CurrentOutput = 0;
   return true;
 }
 
@@ -461,8 +462,11 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   settle(engine::BatchSize(w), two ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity);
   if (two) settle(engine::BaseBatchSize(w), core::SettingsBlock.DefaultQuantity);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  // The mode the colourist chose outlives the showing (and a RESET); only the mode switch and a
+  // completed calculation or reading change it.
+  const bool form_edit = state_.form_edit();
   state_ = engine::TouchJobState(*tables_.layout);
-  state_.SetFormEdit(true);
+  state_.SetFormEdit(form_edit);
   if ((core::SettingsBlock.WorkScreenBytes[0] != 0) == state_.automatic_add_on()) state_.ToggleTonerSwitch();
   LoadStepIntoScreen();
   core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[0] == 0 ? 0 : 3;

@@ -181,6 +181,15 @@ TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
     EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
     EXPECT_EQ(database::DBSearchColorantFlags[1][1], 0);
     EXPECT_TRUE(d.Screenshot("detail_condition_component.png"));
+    // During a magnifying drag of the graph a left click is still the list's.
+    platform::gfx::Rect g = d.Control(kGraph).GetWindowRect();
+    d.dialog().ScreenToClient(&g);
+    ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, {(g.left + g.right) / 2, (g.top + g.bottom) / 2}));
+    d.LeftClickAt({r.left + 20, r.top + row / 2});
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0) << "the click took the mark off";
+    d.LeftClickAt({r.left + 20, r.top + row / 2});
+    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
+    d.Mouse(ui::WM_RBUTTONUP, {(g.left + g.right) / 2, (g.top + g.bottom) / 2});
     d.Click(kClear);
     EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0);
     EXPECT_EQ(database::DBSearchColorantFlags[0][5], 1);  // another category keeps its marks

@@ -277,6 +277,30 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
 
 // Magnified to the bar's end, then turned by a drag and brought nearer by the wheel, the
 // difference graph stays inside its picture: the dialog round it keeps its own colour.
+// A release ends only the drag of its own button (and the other one running with it): a left
+// release during a magnifying drag leaves it on.
+TEST_F(ScatterViewTest, EachButtonsReleaseEndsItsOwnDrag) {
+  core::PaletteMode = 1;
+  SetReferenceFromCurrentWork();
+  DBDisp3 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
+    view.ScreenToClient(&r);
+    const ui::Point corner{r.left + 10, r.top + 10};
+    const ui::Point beside{r.right + 2, (r.top + r.bottom) / 2};
+    ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, corner));
+    d.Mouse(ui::WM_LBUTTONUP, beside);
+    const double scale = core::View3DState.scaleX;
+    d.Mouse(ui::WM_MOUSEMOVE, {corner.x, corner.y + 40});
+    EXPECT_NE(core::View3DState.scaleX, scale) << "the magnifying drag goes on";
+    d.Mouse(ui::WM_RBUTTONUP, beside);
+    const double ended = core::View3DState.scaleX;
+    d.Mouse(ui::WM_MOUSEMOVE, {corner.x, corner.y + 80});
+    EXPECT_EQ(core::View3DState.scaleX, ended) << "its own release ended it";
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedOrMoved) {
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();

@@ -1756,6 +1756,10 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     core::CurrentHistoryStep = 0;
     window.ShowScreen(3, 0);
     d.Pump();
+    ASSERT_FALSE(page.State().form_edit()) << "the simulation chosen before outlives the showing";
+    page.OnReset();
+    ASSERT_FALSE(page.State().form_edit()) << "and a RESET";
+    page.ToggleFormEdit();
     page.ToggleFormEdit();  // simulation predicts the read step over its measurement
     ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
     platform::testkit::ModalAnswers answers;
