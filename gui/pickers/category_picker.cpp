@@ -470,7 +470,11 @@ void CZQMasterWpx::OnNumberArea(int id) { RowCommand(id - kNumber0); }
 void CZQMasterWpx::OnCategoryArea(int id) { SwitchCategory(id - kCategory0); }
 
 gfx::Brush CZQMasterWpx::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code) {
-  if (!ShowsPicture() && code == ui::CTLCOLOR_DLG && core::CurrentEdition().tablet_dialogs) return dialog_brush_;
+  // Every picker that made its brushes paints its background with them (the simulation
+  // picker's grey also in the start-menu edition).
+  if (!ShowsPicture() && code == ui::CTLCOLOR_DLG && brushes_made_ &&
+      (core::CurrentEdition().tablet_dialogs || EditionRules().grey_brushes))
+    return dialog_brush_;
   return Dialog::OnCtlColor(dc, window, code);
 }
 

@@ -198,17 +198,17 @@ TEST_F(CategoryPicker, WorkRowsReadTrialsWithoutTouchingTheCurrentHistory) {
 }
 
 // The tablet editions paint the dialog and the owner-drawn buttons in their colours; the
-// simulation picker also takes the grey button face in the start-menu edition, but keeps its
-// dialog background there, as every other edition does.
+// simulation picker also takes the grey dialog and button face in the start-menu edition, where
+// the list picker keeps the default background, as every other edition does.
 TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
   constexpr gfx::Color kGrey = gfx::RGB(105, 105, 105), kBlue = gfx::RGB(233, 239, 244);
   const struct {
     int edition;
-    bool tablet_background;
+    bool tablet_background;  // the list picker's; the simulation picker's also in edition 9
     gfx::Color background, button_face;
   } cases[] = {{8, true, kGrey, gfx::RGB(240, 240, 240)},
                {10, true, kBlue, gfx::RGB(77, 124, 168)},
-               {9, false, {}, gfx::RGB(240, 240, 240)},
+               {9, false, kGrey, gfx::RGB(240, 240, 240)},
                {0, false, {}, gfx::RGB(240, 240, 240)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edition);
@@ -218,7 +218,7 @@ TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
     testkit::RunModal(kvrs, [&](testkit::Driver& d) {
       const gfx::Rect client = kvrs.GetClientRect();
       const gfx::Color background = d.Pixel(client.right - 4, client.bottom / 2);
-      if (c.tablet_background)
+      if (c.tablet_background || c.edition == 9)
         EXPECT_EQ(background, c.background);
       else
         EXPECT_TRUE(background != kGrey && background != kBlue);
