@@ -361,10 +361,12 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
             std::vector<ui::ControlTemplate>& controls = tables.kind == engine::JobScreen::kWorkScreen ? work : three;
             if (controls.empty()) {
               controls.push_back(CanvasControl());
+              // The amounts stand in the column right of the sliders, under the amount view's
+              // heading, between the separators the page draws there.
               for (std::size_t r = 0; r < tables.row_cells.size(); ++r) {
                 const gui::ClickRect& cell = tables.row_cells[r];
-                controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 962,
-                                    cell.top, 78, cell.bottom - cell.top,
+                controls.push_back({tables.first_row_edit + static_cast<int>(r), ui::ControlKind::kEdit, "", 1148,
+                                    cell.top, 84, cell.bottom - cell.top,
                                     ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_RIGHT | ui::ES_AUTOHSCROLL});
               }
               // Over the step bar's target captions, between the ':' and the 'g'.

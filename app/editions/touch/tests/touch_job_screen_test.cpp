@@ -2029,6 +2029,11 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       d.Paint();
       EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
       d.Screenshot(coat == 0 ? "touch_screen3.png" : "touch_screen3b.png");
+      // The amounts stand under the amount view's heading, right of the sliders.
+      platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
+      page.ScreenToClient(&edit);
+      EXPECT_GE(edit.left, 1140);
+      EXPECT_LE(edit.right, 1237);
       // The first row's swatch shows its colorant's flake strips, not one flat colour.
       auto dc = platform::gfx::Canvas::Recording({1280, 768});
       page.DrawFormulationPanel(*dc);
