@@ -178,9 +178,10 @@ void PaintCentredPicture(gfx::Canvas& dc, const gfx::Image* image, gfx::Rect box
   dc.FillSolidRect(box, kBlack);
   if (image == nullptr || image->IsNull() || image->Width() <= 0 || image->Height() <= 0) return;
   const int w = box.right - box.left, h = box.bottom - box.top;
-  // The picture's centre; a smaller picture starts at its corner.
-  const int sx = std::max((image->Width() - w) / 2, 0), sy = std::max((image->Height() - h) / 2, 0);
-  dc.BitBlt(box.left, box.top, std::min(w, image->Width()), std::min(h, image->Height()), *image, sx, sy, gfx::SRCCOPY);
+  // The picture's centre over the box's; a smaller picture stands in the middle, on black.
+  const int sx = (image->Width() - w) / 2, sy = (image->Height() - h) / 2;
+  dc.BitBlt(box.left + std::max(-sx, 0), box.top + std::max(-sy, 0), std::min(w, image->Width()),
+            std::min(h, image->Height()), *image, std::max(sx, 0), std::max(sy, 0), gfx::SRCCOPY);
   dc.TextOut(box.left + 5, box.top + 5, label);
 }
 

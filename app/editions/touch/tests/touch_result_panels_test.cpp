@@ -192,6 +192,21 @@ TEST(TouchSampleQuadrants, APictureShowsItsCentreAndAMissingOneIsBlack) {
   EXPECT_EQ(page.GetPixel(338 + 140, 208 + 60), gfx::RGB(0, 0, 0)) << "45 degrees of the target: none";
   EXPECT_EQ(page.GetPixel(484 + 60, 76 + 60), gfx::RGB(0, 0, 0)) << "the trial: none";
   EXPECT_EQ(page.GetPixel(700, 300), gfx::RGB(0, 0, 0)) << "the value panel";
+
+  // A picture smaller than its quadrant stands in the quadrant's middle, the rest black.
+  gfx::Image small = gfx::Image::Create(100, 60);
+  {
+    gfx::Canvas p(small);
+    p.FillSolidRect(gfx::Rect{0, 0, 100, 60}, gfx::RGB(255, 0, 0));
+  }
+  q.target[0] = &small;
+  {
+    gfx::Canvas dc(page);
+    PaintSampleQuadrants(dc, q, d);
+  }
+  EXPECT_EQ(page.GetPixel(338 + 73 / 2 + 50, 76 + 66), gfx::RGB(255, 0, 0)) << "the middle";
+  EXPECT_EQ(page.GetPixel(338 + 2, 76 + 30), gfx::RGB(0, 0, 0)) << "left of the picture";
+  EXPECT_EQ(page.GetPixel(338 + 140, 76 + 125), gfx::RGB(0, 0, 0)) << "below it";
 }
 
 }  // namespace
