@@ -1410,7 +1410,7 @@ void TouchJobScreen::ToggleFormEdit() {
                                      "Da thay doi thanh CHE DO MO PHONG"}
                                    .Current(),
           false);
-  if (!state_.form_edit()) PredictDisplayedFormulation();
+  // The panels keep what they show until the next change is predicted.
   Invalidate(false);
 }
 

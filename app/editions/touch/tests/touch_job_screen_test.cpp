@@ -1760,7 +1760,9 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     page.OnReset();
     ASSERT_FALSE(page.State().form_edit()) << "and a RESET";
     page.ToggleFormEdit();
-    page.ToggleFormEdit();  // simulation predicts the read step over its measurement
+    page.ToggleFormEdit();
+    EXPECT_EQ((*page.PanelData().sample)[1][10], offered[1][10]) << "a mode switch predicts nothing";
+    page.PredictDisplayedFormulation();  // as a change in simulation predicts the read step
     ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
