@@ -85,6 +85,8 @@ void View3DHost::Release(bool left) {
 }
 
 void View3DHost::Move(ui::Point pt) {
+  // A move with both drags on turns, then magnifies, and shows the result once: a picture
+  // between the two would be replaced before it could be seen.
   if (!mouse_ || !mouse_->Move(pt)) return;
   if (!policy_.coalesce_moves) {
     ViewMoved();
@@ -97,6 +99,8 @@ void View3DHost::Move(ui::Point pt) {
 }
 
 bool View3DHost::Wheel(short delta, ui::Point pt) {
+  // The point is the client point under the cursor, the one the graph's area is in: taken from
+  // the window's outer corner it would be off by the caption and the border.
   if (!mouse_ || !Over(pt)) return false;
   if (policy_.wheel_distance)
     mouse_->Wheel(delta, policy_.wheel_distance);
