@@ -119,6 +119,7 @@ CalcPreparations WithStandardGaps(CalcPreparations p) {
   if (!p.slot) p.slot = standard.slot;
   if (!p.solid) p.solid = standard.solid;
   if (!p.convert) p.convert = standard.convert;
+  if (!p.correction) p.correction = standard.correction;
   return p;
 }
 }  // namespace
@@ -429,6 +430,7 @@ void CalcController::StartCorrection(int job) {
 
 void CalcController::StartCorrectionThread(int job) {
   if (!ValidJob(job) || Busy()) return;
+  preparations_.correction(job);
   engine_.prepare(1);
   if (!hooks_.ConfirmCalculation()) return;
   core::CalcProgressBlock.workIndex.store(job);

@@ -105,6 +105,8 @@ struct CalcPreparations {
   std::function<PreparationResult(int mode, int job)> slot;
   std::function<PreparationResult(int mode, int job)> solid;
   std::function<PreparationResult(int job)> convert;
+  // Before a correction worker of `job` is confirmed.
+  std::function<void(int job)> correction;
 };
 
 // The preparations of calc_preparation.h.
@@ -112,7 +114,8 @@ inline CalcPreparations StandardPreparations(const PreparationRules& rules = {})
   return {[rules](int mode, int job) { return PrepareGroupedCalculation(mode, job, rules); },
           [rules](int mode, int job) { return PrepareSlotCalculation(mode, job, rules); },
           [rules](int mode, int job) { return PrepareSolidCalculation(mode, job, rules); },
-          [rules](int job) { return PrepareConvertCalculation(job, rules); }};
+          [rules](int job) { return PrepareConvertCalculation(job, rules); },
+          [rules](int job) { PrepareCorrectionLaunch(job, rules); }};
 }
 
 // What a calculation of `job` matches besides colour (core::TextureKind): -1 when the target

@@ -17,6 +17,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_targets.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -47,7 +48,6 @@ constexpr int kFirstSlot[kGroups] = {0, core::kMetallicSlot0, core::kPearlSlot0,
 constexpr int kAbs = 0, kMet = 1, kPearl = 2, kFlop = 3;
 
 constexpr int kGroupedIterations = 50;
-constexpr int kSlotIterations = 100;
 constexpr int kSolidIterations = 1000;
 constexpr int kConvertIterations = 1000;
 constexpr double kLowestStartAmount = 0.01;
@@ -104,13 +104,31 @@ std::optional<PreparationResult> RefuseSelection(int mode, int job) {
   return std::nullopt;
 }
 
-// The reference formulas of the job, and the switch that makes the predictions use them.
-void RefreshReferences(int job, const PreparationRules& rules) {
+// The reference formulas of the job (evaluation `kind`), and the switch that makes the predictions use them.
+void RefreshReferences(int job, const PreparationRules& rules, int kind = 1) {
   core::ReferenceCorrectionSwitch = 0;
-  if (database::EvaluateSlot(job, 1) > 0) {
-    if (rules.trial_textures) database::PredictTrialTextures(job, 1);
+  if (database::EvaluateSlot(job, kind) > 0) {
+    if (rules.trial_textures) database::PredictTrialTextures(job, kind);
     core::ReferenceCorrectionSwitch = 1;
   }
+}
+
+// The candidates a one combination replaces: every output, or output 0 alone.
+void ClearOutputsForOneCombination(const PreparationRules& rules) {
+  if (rules.clear_all_outputs) {
+    core::ClearOutputData(0);
+    return;
+  }
+  // Output 0 is emptied as a full clear empties it; the others come back as they were.
+  const std::vector<core::OutputRecord> others(core::OutputTable + 1, core::OutputTable + core::kOutputCount);
+  const std::vector<core::AngleSpectra> target_spectra(core::CandidateTargetSpectra + 1,
+                                                       core::CandidateTargetSpectra + core::kOutputCount);
+  const std::vector<core::TextureValues> target_texture(core::CandidateTargetTexture + 1,
+                                                        core::CandidateTargetTexture + core::kOutputCount);
+  core::ClearOutputData(0);
+  std::copy(others.begin(), others.end(), core::OutputTable + 1);
+  std::copy(target_spectra.begin(), target_spectra.end(), core::CandidateTargetSpectra + 1);
+  std::copy(target_texture.begin(), target_texture.end(), core::CandidateTargetTexture + 1);
 }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
@@ -339,7 +357,7 @@ PreparationResult PrepareGroupedCalculation(int mode, int job, const Preparation
   if (total != sum && sum > 0.0) EachUsed(f, [&](double& a) { a *= total / sum; });
 
   // The optimised formula and its step-0 values.
-  core::ClearOutputData(0);
+  ClearOutputsForOneCombination(rules);
   Optimize(job, total, f, rules.grouped_iterations);
   const PreparedTarget target = TargetOf(job);
   calc::CandidateRow row;
@@ -465,8 +483,8 @@ PreparationResult PrepareSlotCalculation(int mode, int job, const PreparationRul
       if (s.Ids[i] >= 0) s.Amounts[i] *= factors[s.Layers[i]];
   }
 
-  core::ClearOutputData(0);
-  engine::OptimizeSlotFormula(job, first, second, s.Ids, s.Layers, s.Classes, s.Amounts, kSlotIterations);
+  ClearOutputsForOneCombination(rules);
+  engine::OptimizeSlotFormula(job, first, second, s.Ids, s.Layers, s.Classes, s.Amounts, rules.slot_iterations);
   calc::CandidateRow row;
   row.slots = s;
   row.slot_form = true;
@@ -520,6 +538,17 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
   row.f = f;
   Evaluate(job, engine::GroupedPredictor(row.f.View()), TargetOf(job), false, row);
   return StoreOutputZero(job, row, calc::RowFormula::All);
+}
+
+// ---- Correction through the formula.
+
+void PrepareCorrectionLaunch(int job, const PreparationRules& rules) {
+  if (!rules.correction_evaluates_trials || job < 0 || job >= core::kWorkCount) return;
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+  RefreshReferences(job, rules, 0);
 }
 
 // ---- Convert mode.

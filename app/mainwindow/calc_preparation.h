@@ -1,6 +1,7 @@
 #pragma once
 // Preparations that run before a calculation of a main window starts: by coat type for a new formulation
-// (combination search or one combination) and for convert mode. They work on the data model's tables for one job.
+// (combination search or one combination), for convert mode and before a correction worker. They work on the data
+// model's tables for one job.
 //
 // The job must be the current work: the OutputTable holds the current work's outputs, and the optimisers and the
 // reference evaluation read the current work's coat type. A one-combination or convert run computes on the calling
@@ -56,12 +57,24 @@ struct PreparationRules {
   bool without_tcam = false;
   // The optimiser's limit for the one combination of a grouped job.
   int grouped_iterations = 50;
+  // One combination of a grouped or slot job starts from empty candidates; otherwise only
+  // output 0 is emptied, and the other candidates (a search's, a search and correction's) are
+  // stored again as they are.
+  bool clear_all_outputs = true;
+  // The optimiser's limit for the one combination of a slot job.
+  int slot_iterations = 100;
+  // A correction through the formula makes the optical constants current and evaluates the
+  // job's trials (trial_textures applies) before it is confirmed.
+  bool correction_evaluates_trials = false;
 };
 
 PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules = {});
 PreparationResult PrepareSlotCalculation(int mode, int job, const PreparationRules& rules = {});
 PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRules& rules = {});
 PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rules = {});
+// What precedes the confirmation of a correction worker for `job`: nothing unless
+// rules.correction_evaluates_trials.
+void PrepareCorrectionLaunch(int job, const PreparationRules& rules = {});
 
 // ---- Stages shown while a preparation computes.
 //

@@ -69,6 +69,7 @@
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
@@ -215,6 +216,7 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgKVRS::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = gfx::LoadResource(kTabletWindowIcon)) SetIcon(*icon, true);
   // The defaults go in after the settings are read and before their folders are taken over.
   core::ReadStartupSettings({.all_live_values = true,
                              .open_trace_log = true,

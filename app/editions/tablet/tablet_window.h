@@ -31,6 +31,7 @@
 namespace app {
 
 inline constexpr int kTabletWindowId = 328;
+inline constexpr int kTabletWindowIcon = 239;
 // The general database's car-maker and colour-code pairs, by the search texts the tablet
 // switches choose for the two keys.
 std::vector<MakerKeyPair> TabletMakerKeyPairs();
@@ -46,9 +47,15 @@ std::string TabletCaption(int coat_type);
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
 inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
 // The tablet's formulations rebuild the references' residuals from the trials, predict texture
-// with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps.
-inline constexpr PreparationRules kTabletPreparationRules{
-    .trial_textures = true, .texture_with_image_bands = true, .without_tcam = true, .grouped_iterations = 1000};
+// with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps,
+// replacing output 0 alone; its corrections through the formula evaluate the trials first.
+inline constexpr PreparationRules kTabletPreparationRules{.trial_textures = true,
+                                                          .texture_with_image_bands = true,
+                                                          .without_tcam = true,
+                                                          .grouped_iterations = 1000,
+                                                          .clear_all_outputs = false,
+                                                          .slot_iterations = 1000,
+                                                          .correction_evaluates_trials = true};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 

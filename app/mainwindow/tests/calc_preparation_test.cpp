@@ -10,10 +10,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tests/calc_preparation_watch.h"
 #include "calc/correction_flow.h"
 #include "calc/tests/formulation_fixture.h"
@@ -24,6 +26,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/candidate_targets.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -257,9 +260,8 @@ TEST_F(CalcPreparationTest, TheSolidOneCombinationIsStoredAndLeavesTheOtherOutpu
   EXPECT_DOUBLE_EQ(core::OutputTable[3].Formula.Amounts[0], 12.5);
 }
 
-TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
-  KnownSlots known;
-  known.Add(1, 3.0, 0, kAbs).Add(0, 9.0, 0, kMet).Add(2, 1.0, 0, kFlop).Add(2, 2.0, 1, kAbs);
+// Work 0 as the slot job of coat code 108 whose target is `known`'s prediction.
+void SlotJob(const KnownSlots& known) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 108;
   core::FormulaTotal(w) = 12.0;  // the base layer's share of the known formula
@@ -267,6 +269,18 @@ TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
   engine::SimulateSlotsReflectance(k.Ids, k.Amounts, k.Layers, k.Classes, w.TargetSpectra, w.SubstrateSpectra);
   w.TargetSlotFormula = known.s;
   core::LayerRatio(w) = 2.0;
+}
+
+KnownSlots DoubleLayerFormula() {
+  KnownSlots known;
+  known.Add(1, 3.0, 0, kAbs).Add(0, 9.0, 0, kMet).Add(2, 1.0, 0, kFlop).Add(2, 2.0, 1, kAbs);
+  return known;
+}
+
+TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
+  const KnownSlots known = DoubleLayerFormula();
+  SlotJob(known);
+  const core::WorkRecord& w = core::WorkTable[0];
 
   const PreparationResult r = PrepareSlotCalculation(kCalcModeOneCombination, 0);
   ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
@@ -284,6 +298,65 @@ TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
   EXPECT_LT(WorstDeltaE(), 2.0);
   const core::OutputRecord stored = StoredOutputZero();
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(stored.Slots.Amounts[i], o.Slots.Amounts[i]) << i;
+}
+
+// The tablet's one combination replaces output 0 and nothing else: a search's candidates stay
+// in memory and in the output file; output 0 keeps nothing of what it held before.
+TEST_F(CalcPreparationTest, TheTabletsOneCombinationKeepsTheOtherCandidates) {
+  struct Case {
+    const char* name;
+    std::function<void()> job;
+    PreparationResult (*prepare)(int, int, const PreparationRules&);
+  };
+  const Case cases[] = {{"grouped", [] { GroupedJob(TwoCoatFormula(), 0); }, PrepareGroupedCalculation},
+                        {"slots", [] { SlotJob(DoubleLayerFormula()); }, PrepareSlotCalculation}};
+  for (const Case& c : cases) {
+    for (const bool tablet : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << c.name << (tablet ? " tablet" : " standard"));
+      core::ClearOutputData(0);
+      c.job();
+      core::TextureKind = 0;  // output 0 gets no texture of its own
+      core::OutputTable[5].Formula.Ids[0] = 7;
+      core::OutputTable[5].Formula.Amounts[0] = 4.5;
+      core::OutputTable[5].Slots.Ids[0] = 3;
+      core::CandidateTargetSpectra[5][0][0] = 0.3;
+      core::OutputTable[0].TextureValues[0] = 9.0f;  // a stale candidate 0
+      core::CandidateTargetSpectra[0][0][0] = 0.6;
+
+      const PreparationResult r =
+          c.prepare(kCalcModeOneCombination, 0, tablet ? kTabletPreparationRules : PreparationRules{});
+      ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
+      EXPECT_EQ(core::OutputTable[0].TextureValues[0], 0.0f);
+      EXPECT_EQ(core::CandidateTargetSpectra[0][0][0], 0.0);
+      const int kept_id = tablet ? 7 : -1;
+      EXPECT_EQ(core::OutputTable[5].Formula.Ids[0], kept_id);
+      EXPECT_EQ(core::OutputTable[5].Slots.Ids[0], tablet ? 3 : -1);
+      EXPECT_EQ(core::CandidateTargetSpectra[5][0][0], tablet ? 0.3 : 0.0);
+
+      const core::OutputRecord zero = core::OutputTable[0];
+      core::ClearOutputData(0);
+      ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+      EXPECT_EQ(core::OutputTable[5].Formula.Ids[0], kept_id) << "in the file";
+      EXPECT_DOUBLE_EQ(core::OutputTable[5].Formula.Amounts[0], tablet ? 4.5 : 0.0);
+      EXPECT_DOUBLE_EQ(core::OutputTable[0].PredictedSpectra[2][12], zero.PredictedSpectra[2][12]);
+    }
+  }
+}
+
+// A slot job's one combination optimises for as many passes as the window's rules give (the
+// tablet's are those of its grouped jobs): cut short, it matches worse.
+TEST_F(CalcPreparationTest, TheSlotOneCombinationOptimisesForTheWindowsPasses) {
+  PreparationRules one_pass = kTabletPreparationRules;
+  one_pass.slot_iterations = 1;
+  double worst[2] = {};
+  for (const bool cut_short : {false, true}) {
+    SlotJob(DoubleLayerFormula());
+    ASSERT_EQ(
+        PrepareSlotCalculation(kCalcModeOneCombination, 0, cut_short ? one_pass : kTabletPreparationRules).outcome,
+        PreparationOutcome::kComputed);
+    worst[cut_short] = WorstDeltaE();
+  }
+  EXPECT_GT(worst[1], worst[0] + 0.01);
 }
 
 // One selected absorption colorant for one place: a selection the combination search accepts.

@@ -18,6 +18,8 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/reference_formula_set.h"
+#include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
@@ -112,6 +114,42 @@ TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWai
   EXPECT_EQ(h.Formula.Amounts[0], 20.0);
   // The trial holds what to add to the first batch, not the uncorrected step.
   EXPECT_GT(engine::GroupedAdditions(h)[0], 0.0);  // 10 % of 1000 g to 20 % of 1125 g
+}
+
+// Before the correction worker is confirmed the window evaluates the measured trials: the
+// references' image-band residuals are the trials', not what the last formulation left.
+TEST_F(TabletWindowTest, ACorrectionOnTheWorkerRebuildsTheResidualsFromTheTrialsFirst) {
+  constexpr float kLeftOver = 9.0f;
+  MeasuredFirstBatch();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    CorrectOnTheWorker();
+    const std::int32_t kept_type = core::MeasureConditions.MeasureType;
+    core::MeasureConditions.MeasureType = 1;  // one image angle
+    core::WorkTable[0].ImageStats.Rows[0][0][0] = 1.0f;
+    std::fill(std::begin(core::HistoryTable[0].ImageStats.Rows[0][3]),
+              std::begin(core::HistoryTable[0].ImageStats.Rows[0][3]) + engine::kImageBandCount, 20.0f);
+    for (auto& row : core::ReferenceFormulaSet.imageBandResidual)
+      for (auto& angle : row) std::fill(std::begin(angle), std::end(angle), kLeftOver);
+    core::ReferenceCorrectionSwitch.store(0);
+    core::BaseDataReady.store(0);
+
+    d.Click(id::kCalculation);
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::TextureKind, 1);
+    EXPECT_EQ(core::BaseDataReady.load(), 1);
+    EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+    const auto after_start = core::ReferenceFormulaSet.imageBandResidual[0][0];
+    EXPECT_NE(after_start[0], kLeftOver);
+    EXPECT_NE(after_start[0], 0.0f) << "the trial's bands take a row";
+    EXPECT_EQ(core::ReferenceFormulaSet.imageBandResidual[1][0][0], 0.0f) << "one measured trial, one row";
+    database::PredictTrialTextures(0, 0);  // the trials' rows once more
+    for (int b = 0; b < engine::kImageBandCount; ++b)
+      EXPECT_FLOAT_EQ(after_start[b], core::ReferenceFormulaSet.imageBandResidual[0][0][b]) << b;
+    core::MeasureConditions.MeasureType = kept_type;
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+  });
 }
 
 // Work 0 with its first batch and C1 measured, C1 shown.
