@@ -119,16 +119,9 @@ void ClearOutputsForOneCombination(const PreparationRules& rules) {
     core::ClearOutputData(0);
     return;
   }
-  // Output 0 is emptied as a full clear empties it; the others come back as they were.
-  const std::vector<core::OutputRecord> others(core::OutputTable + 1, core::OutputTable + core::kOutputCount);
-  const std::vector<core::AngleSpectra> target_spectra(core::CandidateTargetSpectra + 1,
-                                                       core::CandidateTargetSpectra + core::kOutputCount);
-  const std::vector<core::TextureValues> target_texture(core::CandidateTargetTexture + 1,
-                                                        core::CandidateTargetTexture + core::kOutputCount);
-  core::ClearOutputData(0);
-  std::copy(others.begin(), others.end(), core::OutputTable + 1);
-  std::copy(target_spectra.begin(), target_spectra.end(), core::CandidateTargetSpectra + 1);
-  std::copy(target_texture.begin(), target_texture.end(), core::CandidateTargetTexture + 1);
+  core::ClearOutputEntry(core::OutputTable[0]);
+  core::CandidateTargetSpectra[0] = {};
+  core::CandidateTargetTexture[0] = {};
 }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }

@@ -71,6 +71,16 @@ void SetInt16(std::uint8_t* buffer, std::size_t size, std::size_t offset, std::i
   platform::bytes::ByteWriter(std::span<std::uint8_t>(buffer, size)).I16(offset, v);
 }
 
+void ClearHistoryEntry(HistoryRecord& h) {
+  Zero(h);
+  Fill(h.Formula.Ids, -1);
+  h.StepValue = -1;
+  Fill(h.Slots.Ids, std::int16_t{-1});
+  Fill(h.ExtraIds, std::int16_t{-1});
+}
+
+}  // namespace
+
 void ClearOutputEntry(OutputRecord& o) {
   const double kept = o.ComplexValue440;
   Zero(o);
@@ -82,16 +92,6 @@ void ClearOutputEntry(OutputRecord& o) {
   o.OutputMark2 = -1;
   o.OutputMark3 = -1;
 }
-
-void ClearHistoryEntry(HistoryRecord& h) {
-  Zero(h);
-  Fill(h.Formula.Ids, -1);
-  h.StepValue = -1;
-  Fill(h.Slots.Ids, std::int16_t{-1});
-  Fill(h.ExtraIds, std::int16_t{-1});
-}
-
-}  // namespace
 
 void ClearWorkSlot(int work) {
   if (work < 0 || work >= kWorkCount) return;

@@ -229,6 +229,8 @@ void ClearTargetData(int part);  // 0 all works, 1 = 2+3+4, 2 record buffers, 3 
 // Clearing with 0 stays a pure clear on any thread: an edition that shows hit texts for the outputs
 // rebuilds them itself on the user-interface thread afterwards.
 void ClearOutputData(int part);
+// One output as part 0 leaves every output (ids and marks -1, the rest 0).
+void ClearOutputEntry(OutputRecord& o);
 void ClearHistoryData(int part);  // 0 the HistoryTable, 1 = 2+3, 2 record buffers, 3 image buffers
 // One history step as a step that was never filled (every id -1, the rest 0).
 void ClearHistoryStep(HistoryRecord& step);
