@@ -8,6 +8,8 @@
 
 namespace core {
 
+// The dialog weighs up to 25 steps: a formula of both coats weighed at once, with its
+// additives and a clear line per coat, can pass 15.
 inline constexpr int kWeighingComponents = 25;
 
 // Component kinds.
