@@ -25,13 +25,18 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-// The texts are UTF-8 here: a field is cut on a character boundary at most `width` bytes long
-// and padded with blanks to exactly `width` bytes.
-std::string FitField(std::string_view text, std::size_t width) {
+// The length of the first `width` bytes of `text`, moved back to a character boundary.
+std::size_t PrefixLength(std::string_view text, std::size_t width) {
   std::size_t end = std::min(text.size(), width);
   if (end < text.size())
     while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  std::string out(text.substr(0, end));
+  return end;
+}
+
+// The texts are UTF-8 here: a field is cut on a character boundary at most `width` bytes long
+// and padded with blanks to exactly `width` bytes.
+std::string FitField(std::string_view text, std::size_t width) {
+  std::string out(text.substr(0, PrefixLength(text, width)));
   out.append(width - out.size(), ' ');
   return out;
 }
@@ -50,10 +55,12 @@ std::string CutBytes(std::string_view text, std::size_t width) {
   return cut;
 }
 
+// The code is the name's first five bytes as they stand, blanks included: a shorter code must
+// not pull its blank into the name.
 PrintLine LineOf(const TouchFormulaRow& row) {
-  const std::string code = CutBytes(row.name, 5);
-  return {code, FromByte(row.name, code.size()), FromByte(row.second_name, CutBytes(row.second_name, 5).size()),
-          static_cast<float>(row.amount)};
+  const std::size_t code = PrefixLength(row.name, 5);
+  return {row.name.substr(0, code), FromByte(row.name, code),
+          FromByte(row.second_name, PrefixLength(row.second_name, 5)), static_cast<float>(row.amount)};
 }
 
 // Largest first by exchange; equal amounts keep their places towards each other.

@@ -128,15 +128,15 @@ CheckedEntry CheckNameEntry(std::string_view text, std::size_t limit);
 
 // The can label of the record shown: one page, or two (base and top) for the two-can coat
 // types and for a layered formula with a colorant on its top layer; each page's lines are the
-// record's colorants by amount, then its additives, in parts per thousand.
+// colorants the panel shows by amount, then its additives, in parts per thousand.
 struct RecordLabel {
   gui::reports::JobPrintTexts texts;
   std::vector<gui::reports::PrintLayerPage> pages;
 };
 bool TwoPageLabel(int coat_type, const core::SlotFormula& candidate_slots);
-// The label of work `work` with the formula of its step `step`, or of candidate `candidate`
-// when the step is -1.
-RecordLabel BuildRecordLabel(int work, int step, int candidate);
+// The label of work `work` and its chosen candidate `candidate` from the lines the detail panel
+// showed: a one-page label takes its positions 0-19, a two-page label 0-27 of each layer.
+RecordLabel BuildRecordLabel(int work, int candidate, const RecordLines& shown);
 
 // The search of SEARCH over the private set for `work`, without the screen: by the work's code
 // (Unique Code, or the work name where names are codes) in the code fields, else by the

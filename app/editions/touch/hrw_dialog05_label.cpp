@@ -13,7 +13,6 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "database/store/trial_fields.h"
-#include "engine/recipe/touch_history.h"
 #include "platform/text/text.h"
 
 namespace app::touch {
@@ -26,23 +25,21 @@ namespace {
 constexpr int kOnePageLines = 20;
 constexpr int kLayerLines = 28;
 
-std::vector<reports::TouchFormulaRow> Rows(int coat_type, const core::GroupedFormula& grouped,
-                                           const core::SlotFormula& slots, const std::int16_t (&ids)[10],
-                                           const float (&amounts)[10], std::size_t shown) {
+// The label rows of the panel's positions [0, count) that hold a colorant, in their order.
+std::vector<reports::TouchFormulaRow> Rows(const RecordLines& shown, std::size_t count) {
   std::vector<reports::TouchFormulaRow> rows;
-  std::size_t line = 0;
-  for (const engine::HistoryColorantEntry& e : engine::SplitFormulaByCoat(coat_type, grouped, slots, ids, amounts)) {
-    if (e.Empty() || line++ == shown) break;
-    const int category = e.kind == engine::kHistoryAdditiveClass ? 3 : std::min<int>(e.kind, 3);
-    if (e.id < 0 || e.id >= core::kColorantSlots) continue;
+  for (std::size_t p = 0; p < std::min(count, shown.table.size()); ++p) {
+    const FormulaLine& f = shown.table[p];
+    if (f.id < 0 || f.id >= core::kColorantSlots) continue;
+    const int category = std::min<int>(f.cls, 3);  // the additives are flop-control materials
     reports::TouchFormulaRow row;
-    row.colorant = e.id;
-    row.category = e.kind;
-    row.layer = e.layer;
-    row.amount = e.amount;
-    row.name = FromField(std::span<const char>(core::ColorantName[category][e.id], 64));
+    row.colorant = f.id;
+    row.category = f.cls;
+    row.layer = f.layer;
+    row.amount = f.grams;
+    row.name = FromField(std::span<const char>(core::ColorantName[category][f.id], 64));
     // The alternate name in every language: the colorant files keep no Japanese name.
-    row.second_name = FromField(core::ColorantAltName[category][e.id]);
+    row.second_name = FromField(core::ColorantAltName[category][f.id]);
     rows.push_back(std::move(row));
   }
   return rows;
@@ -58,7 +55,7 @@ bool TwoPageLabel(int coat_type, const core::SlotFormula& slots) {
   return false;
 }
 
-RecordLabel BuildRecordLabel(int work, int step, int candidate) {
+RecordLabel BuildRecordLabel(int work, int candidate, const RecordLines& shown) {
   core::WorkRecord& w = core::WorkTable[work];
   RecordLabel label;
   const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
@@ -70,17 +67,10 @@ RecordLabel BuildRecordLabel(int work, int step, int candidate) {
   label.texts.colour_code = FromField(JobColorCode(w));
   label.texts.colour_name = japanese ? core::HitDisplayRows[c][6] : FromField(JobColorName(w));
 
-  // A one-page label lists the lines the screen shows, the first 20.
+  // The label prints what the panel shows: a one-page label its first 20 positions (a header
+  // takes one of them), a two-page label all of them.
   const bool one_page = !TwoPageLabel(w.CoatType, core::OutputTable[c].Slots);
-  const std::size_t shown = one_page ? kOnePageLines : SIZE_MAX;
-  std::vector<reports::TouchFormulaRow> rows;
-  if (step >= 0 && step < core::kHistorySteps) {
-    const core::HistoryRecord& h = core::HistoryTable[step];
-    rows = Rows(w.CoatType, h.Formula, h.Slots, h.ExtraIds, h.ExtraAmounts, shown);
-  } else {
-    const core::OutputRecord& o = core::OutputTable[c];
-    rows = Rows(w.CoatType, o.Formula, o.Slots, o.ExtraIds, o.ExtraAmounts, shown);
-  }
+  const std::vector<reports::TouchFormulaRow> rows = Rows(shown, one_page ? kOnePageLines : kLayerLines);
   const std::string code = FromField(JobUniqueCode(w));
   if (one_page) {
     reports::PrintLayerPage page{"", code, core::HitDisplayRows[c][japanese ? 13 : 14],
@@ -100,7 +90,7 @@ RecordLabel BuildRecordLabel(int work, int step, int candidate) {
 }
 
 void HRWDialog05::PrintLabel() {
-  const RecordLabel label = BuildRecordLabel(core::CurrentWork, core::CurrentHistoryStep, core::CurrentOutput);
+  const RecordLabel label = BuildRecordLabel(core::CurrentWork, core::CurrentOutput, lines_);
   reports::PrintJobLabel(label.texts, label.pages, core::TouchGeneration, core::CurrentLanguage, reports::LabelPaper());
 }
 

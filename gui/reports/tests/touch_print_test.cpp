@@ -114,6 +114,27 @@ TEST(TouchFormulaLines, ColorantsByAmountThenAdditives) {
   EXPECT_EQ(lines.lines[0].description, "SECOND D");
 }
 
+TEST(TouchFormulaLines, TheCodeIsTheFirstFiveBytesAndTheNameFollowsThem) {
+  struct Case {
+    const char* text;
+    const char* code;
+    const char* rest;
+  } cases[] = {
+      {"R-01 RED", "R-01 ", "RED"},  // a short code keeps its blank; the name starts at byte six
+      {"AB001Red Oxide", "AB001", "Red Oxide"},
+      {"AB", "AB", ""},
+      {"ABCD\xC3\xA9X", "ABCD", "\xC3\xA9X"},  // a character across byte five stays whole in the name
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const PrintLines lines = CollectFormulaLines(std::vector{TouchFormulaRow{1, 0, 0, 1, c.text, c.text}}, {});
+    ASSERT_EQ(lines.count, 1);
+    EXPECT_EQ(lines.lines[0].code, c.code);
+    EXPECT_EQ(lines.lines[0].name, c.rest);
+    EXPECT_EQ(lines.lines[0].description, c.rest);
+  }
+}
+
 TEST(TouchFormulaLines, LayersOfTheTwoCanScreen) {
   using V = std::vector<std::string>;
   std::vector rows{Row(4, 9, "BADD0", 0), Row(0, 1, "BASE0", 0), Row(0, 5, "TOP00", 1), Row(4, 7, "TADD0", 1)};

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "app/editions/touch/hrw_dialog02.h"
@@ -1174,20 +1175,55 @@ TEST_F(TouchDatabaseTest, RecordLinesFollowTheCoatLayout) {
   });
 }
 
-TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
-  core::WorkRecord& w = core::WorkTable[kJob];
-  core::OutputRecord& o = core::OutputTable[0];
-  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
-  std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), static_cast<std::int16_t>(-1));
-  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+// The chosen candidate 0 cleared, and its label made from the lines its panel shows.
+class TouchRecordLabelTest : public TouchDatabaseTest {
+ protected:
+  void SetUp() override {
+    TouchDatabaseTest::SetUp();
+    ClearCandidate();
+    core::CurrentHistoryStep = -1;
+  }
+  void TearDown() override {
+    std::memset(core::ColorantAltName, 0, sizeof core::ColorantAltName);
+    TouchDatabaseTest::TearDown();
+  }
+  static void ClearCandidate() {
+    core::OutputRecord& o = core::OutputTable[0];
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.Formula.Amounts), std::end(o.Formula.Amounts), 0.0);
+    std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), static_cast<std::int16_t>(-1));
+    std::fill(std::begin(o.Slots.Layers), std::end(o.Slots.Layers), std::uint8_t{0});
+    std::fill(std::begin(o.Slots.Classes), std::end(o.Slots.Classes), std::uint8_t{0});
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    std::fill(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), 0.0f);
+  }
+  static core::OutputRecord& Candidate() { return core::OutputTable[0]; }
+  static void Slot(int s, int id, int layer, int cls, double amount) {
+    core::SlotFormula& f = Candidate().Slots;
+    f.Ids[s] = static_cast<std::int16_t>(id), f.Layers[s] = static_cast<std::uint8_t>(layer);
+    f.Classes[s] = static_cast<std::uint8_t>(cls), f.Amounts[s] = amount;
+  }
+  static void Additive(int k, int id, float amount) {
+    Candidate().ExtraIds[k] = static_cast<std::int16_t>(id), Candidate().ExtraAmounts[k] = amount;
+  }
+  RecordLabel Label() {
+    const core::OutputRecord& o = Candidate();
+    return BuildRecordLabel(kJob, 0,
+                            BuildRecordLines(Work().CoatType, o.Formula, o.Slots, o.ExtraIds, o.ExtraAmounts, 0));
+  }
+};
+
+TEST_F(TouchRecordLabelTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
+  core::WorkRecord& w = Work();
+  core::OutputRecord& o = Candidate();
   const double amounts[3] = {10, 30, 20};
   for (int i = 0; i < 3; ++i) o.Formula.Ids[i] = i + 1, o.Formula.Amounts[i] = amounts[i];
-  o.ExtraIds[0] = 4, o.ExtraAmounts[0] = 5.0f;
+  Additive(0, 4, 5.0f);
   platform::text::CopyToField("SECRET", std::span<char>(core::WorkPersonText(kJob, 0), 32));
   JobPersonSet(w) = 0;
 
   w.CoatType = 3;
-  RecordLabel one = BuildRecordLabel(kJob, -1, 0);
+  RecordLabel one = Label();
   ASSERT_EQ(one.pages.size(), 1u);
   EXPECT_EQ(one.texts.person, "") << "a person not chosen is not printed";
   const gui::reports::PrintLines& lines = one.pages[0].lines;
@@ -1197,28 +1233,102 @@ TEST_F(TouchDatabaseTest, RecordLabelsOrderTheLinesAndSplitTheCans) {
   EXPECT_EQ(lines.lines[4].code, "END");
 
   w.CoatType = 4;  // three-coat: two pages, the empty top one starting with END
-  RecordLabel two = BuildRecordLabel(kJob, -1, 0);
+  RecordLabel two = Label();
   ASSERT_EQ(two.pages.size(), 2u);
   EXPECT_EQ(two.pages[0].lines.count, 4);
   EXPECT_EQ(two.pages[1].lines.count, 0);
   EXPECT_EQ(two.pages[1].lines.lines[0].code, "END");
 
   w.CoatType = 108;
-  o.Slots.Ids[0] = 1, o.Slots.Layers[0] = 0, o.Slots.Amounts[0] = 50;
-  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 1u);
-  o.Slots.Ids[1] = 2, o.Slots.Layers[1] = 1, o.Slots.Amounts[1] = 50;
-  EXPECT_EQ(BuildRecordLabel(kJob, -1, 0).pages.size(), 2u);
+  Slot(0, 1, 0, 0, 50);
+  EXPECT_EQ(Label().pages.size(), 1u);
+  Slot(1, 2, 1, 0, 50);
+  EXPECT_EQ(Label().pages.size(), 2u);
 
-  // A one-page label of 25 filled places takes the 20 the screen shows: the 15 slots and the
-  // first five additives (amounts 1 to 5), not the five largest of all ten.
-  for (int s = 0; s < core::kSlotCount; ++s)
-    o.Slots.Ids[s] = static_cast<std::int16_t>(s), o.Slots.Layers[s] = 0, o.Slots.Amounts[s] = 10.0;
-  for (int k = 0; k < 10; ++k) o.ExtraIds[k] = static_cast<std::int16_t>(k), o.ExtraAmounts[k] = k + 1.0f;
-  const RecordLabel full = BuildRecordLabel(kJob, -1, 0);
+  // A one-page label takes the panel's positions 0-19, and a multi-layer panel has its base
+  // header on position 0: the 15 slots and the first four additives (amounts 1 to 4), not the
+  // five largest of all ten.
+  for (int s = 0; s < core::kSlotCount; ++s) Slot(s, s, 0, 0, 10.0);
+  for (int k = 0; k < 10; ++k) Additive(k, k, k + 1.0f);
+  const RecordLabel full = Label();
   ASSERT_EQ(full.pages.size(), 1u);
   const gui::reports::PrintLines& shown = full.pages[0].lines;
-  ASSERT_EQ(shown.count, 20);
-  EXPECT_NEAR(shown.lines[15].amount / shown.lines[19].amount, 5.0, 1e-4) << "additives 5, 4, 3, 2, 1";
+  ASSERT_EQ(shown.count, 19);
+  EXPECT_EQ(shown.lines[19].code, "END");
+  EXPECT_NEAR(shown.lines[15].amount / shown.lines[18].amount, 4.0, 1e-4) << "additives 4, 3, 2, 1";
+  EXPECT_NEAR(shown.lines[0].amount, 100.0 / (1500.0 + 100.0) * 1000.0, 1e-3);
+}
+
+// What the panel does not list is not printed and does not count in the per-mille total: the
+// top additives of a multi-layer record without a top coat, its slots of class 4 and places
+// without an amount.
+TEST_F(TouchRecordLabelTest, RecordLabelsPrintOnlyThePanelsLines) {
+  struct Case {
+    const char* what;
+    int coat_type;
+    std::function<void()> fill;
+    std::vector<std::vector<float>> pages;  // each page's amounts, in parts per thousand
+  };
+  auto base_slot_and_additive = [] { Slot(0, 1, 0, 0, 50), Additive(0, 2, 5); };
+  const Case cases[] = {
+      {"a top additive without a top coat",
+       108,
+       [&] { base_slot_and_additive(), Additive(5, 3, 45); },
+       {{909.09f, 90.91f}}},
+      {"a slot of class 4", 108, [&] { base_slot_and_additive(), Slot(1, 3, 0, 4, 30); }, {{909.09f, 90.91f}}},
+      {"a top slot of class 4",
+       108,
+       [&] { base_slot_and_additive(), Slot(1, 3, 1, 0, 20), Slot(2, 4, 1, 4, 30), Additive(5, 1, 10); },
+       {{909.09f, 90.91f}, {666.67f, 333.33f}}},
+      {"an absorption place without an amount",
+       3,
+       [] {
+         core::GroupedFormula& g = Candidate().Formula;
+         g.Ids[0] = 1, g.Amounts[0] = 0.0;
+         g.Ids[1] = 2, g.Amounts[1] = 40.0;
+         Additive(0, 3, 10);
+       },
+       {{800.0f, 200.0f}}},
+  };
+  for (const Case& c : cases) {
+    ClearCandidate();
+    SCOPED_TRACE(c.what);
+    Work().CoatType = c.coat_type;
+    c.fill();
+    // Each page's used amounts to two decimals, and the end mark after them.
+    std::vector<std::vector<float>> pages;
+    for (const gui::reports::PrintLayerPage& page : Label().pages) {
+      std::vector<float>& amounts = pages.emplace_back();
+      for (int i = 0; i < page.lines.count; ++i)
+        amounts.push_back(std::round(page.lines.lines[static_cast<std::size_t>(i)].amount * 100.0f) / 100.0f);
+      EXPECT_EQ(page.lines.lines[static_cast<std::size_t>(page.lines.count)].code, "END");
+    }
+    EXPECT_EQ(pages, c.pages);
+  }
+}
+
+// A place without an amount takes no position of the panel, so it pushes no additive off a
+// one-page label; the texts come from the colorant's own category, additives from flop control.
+TEST_F(TouchRecordLabelTest, RecordLabelsTakeTheTwentyShownPositionsAndTheirNames) {
+  Work().CoatType = 0;
+  core::GroupedFormula& g = Candidate().Formula;
+  g.Ids[0] = 1, g.Amounts[0] = 0.0;
+  for (int i = 1; i < core::kGroupedSlots; ++i) g.Ids[i] = 1, g.Amounts[i] = 10.0;  // 14 colorants
+  for (int k = 0; k < 7; ++k) Additive(k, 2, k + 1.0f);                             // the panel's positions 14 to 20
+  platform::text::CopyToField("R-01 RED", core::ColorantName[0][1]);
+  platform::text::CopyToField("R-01 ROUGE", core::ColorantAltName[0][1]);
+  platform::text::CopyToField("AD-2 THIN", core::ColorantName[3][2]);
+  const RecordLabel label = Label();
+  ASSERT_EQ(label.pages.size(), 1u);
+  const gui::reports::PrintLines& lines = label.pages[0].lines;
+  ASSERT_EQ(lines.count, 20);
+  EXPECT_NEAR(lines.lines[14].amount / lines.lines[19].amount, 6.0, 1e-4) << "additives 6 to 1, not 7";
+  EXPECT_NEAR(lines.lines[0].amount, 100.0 / (1400.0 + 210.0) * 1000.0, 1e-3);
+  EXPECT_EQ(lines.lines[0].code, "R-01 ");
+  EXPECT_EQ(lines.lines[0].name, "RED");
+  EXPECT_EQ(lines.lines[0].description, "ROUGE");
+  EXPECT_EQ(lines.lines[19].code, "AD-2 ");
+  EXPECT_EQ(lines.lines[19].name, "THIN");
 }
 
 }  // namespace
