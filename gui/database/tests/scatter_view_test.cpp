@@ -275,8 +275,13 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
 }
 
-// Magnified to the bar's end, then turned by a drag and brought nearer by the wheel, the
-// difference graph stays inside its picture: the dialog round it keeps its own colour.
+// The difference view's picture in the view's client pixels.
+ui::Rect PictureRect(DBDisp3& view) {
+  ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
+  view.ScreenToClient(&r);
+  return r;
+}
+
 // A release ends only the drag of its own button (and the other one running with it): a left
 // release during a magnifying drag leaves it on.
 TEST_F(ScatterViewTest, EachButtonsReleaseEndsItsOwnDrag) {
@@ -284,8 +289,7 @@ TEST_F(ScatterViewTest, EachButtonsReleaseEndsItsOwnDrag) {
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
-    view.ScreenToClient(&r);
+    const ui::Rect r = PictureRect(view);
     const ui::Point corner{r.left + 10, r.top + 10};
     const ui::Point beside{r.right + 2, (r.top + r.bottom) / 2};
     ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, corner));
@@ -301,13 +305,14 @@ TEST_F(ScatterViewTest, EachButtonsReleaseEndsItsOwnDrag) {
   });
 }
 
+// Magnified to the bar's end, then turned by a drag and brought nearer by the wheel, the
+// difference graph stays inside its picture: the dialog round it keeps its own colour.
 TEST_F(ScatterViewTest, DifferenceGraphStaysInsideItsPictureWhenMagnifiedTurnedOrMoved) {
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
-    ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetWindowRect();
-    view.ScreenToClient(&r);
+    const ui::Rect r = PictureRect(view);
     const std::array<ui::Point, 3> beside{ui::Point{r.right + 2, (r.top + r.bottom) / 2},
                                           ui::Point{(r.left + r.right) / 2, r.bottom + 2},
                                           ui::Point{r.left + (r.right - r.left) / 4, r.bottom + 3}};
