@@ -8,6 +8,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
@@ -23,7 +24,9 @@ TabletAccuracy TabletAccuracySurvey(const TabletPredict& predict) {
     core::AccessHistoryData(w, 0, core::kHistoryRead);
     const core::GroupedFormula& f = core::HistoryTable[0].Formula;
     const bool has_colorant = std::any_of(std::begin(f.Ids), std::end(f.Ids), [](std::int32_t id) { return id != -1; });
-    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && has_colorant) taking_part.push_back({w, f});
+    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && has_colorant &&
+        core::IsGroupedCoatType(core::WorkTable[w].CoatType))
+      taking_part.push_back({w, f});
   }
   core::AccessHistoryData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), 0, core::kHistoryRead);
 
@@ -34,7 +37,7 @@ TabletAccuracy TabletAccuracySurvey(const TabletPredict& predict) {
   for (const Entry& e : taking_part) {
     const core::WorkRecord& w = core::WorkTable[e.work];
     *prediction = core::AngleSpectra{};
-    if (predict) predict(e.formula, *prediction, w.SubstrateSpectra);
+    if (predict) predict(e.formula, *prediction, w.SubstrateSpectra, w.CoatType);
     for (int g = 0; g < geometries; ++g) {
       const auto at = static_cast<std::size_t>(g);
       sum[at] += core::DeltaEab(core::SpectrumToLab((*prediction)[at]), core::SpectrumToLab(w.TargetSpectra[at]));

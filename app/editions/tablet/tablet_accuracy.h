@@ -2,8 +2,9 @@
 // The tablet window's check of the optical model over every stored work: each work with a
 // measured target and a first-batch formula has that formula predicted over its substrate
 // and compared with the target, per geometry; the averages and their mean over five
-// geometries are shown in one line. Every work is predicted with the current work's coat
-// type, as the prediction service chooses its model by it. User-interface thread only.
+// geometries are shown in one line. Each work is predicted by its own coat type (that of the
+// current work would score the others with the wrong optics); a work of a coat type without a
+// grouped formula's model takes no part. User-interface thread only.
 
 #include <array>
 #include <functional>
@@ -20,8 +21,8 @@ struct TabletAccuracy {
   int works = 0;
 };
 
-using TabletPredict =
-    std::function<void(const core::GroupedFormula&, core::AngleSpectra& result, const core::AngleSpectra& substrate)>;
+using TabletPredict = std::function<void(const core::GroupedFormula&, core::AngleSpectra& result,
+                                         const core::AngleSpectra& substrate, int coat_type)>;
 
 // Reads step 0 of every work (history step 0 of the current work is read again at the end).
 TabletAccuracy TabletAccuracySurvey(const TabletPredict& predict);

@@ -780,10 +780,10 @@ int COrbanthDlgKVRS::ShowAccuracyCheck() {
   }
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    MessageBox(TabletAccuracyText(TabletAccuracySurvey(
-        [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra& substrate) {
-          engine::SimulateFormulaReflectance(engine::GroupsOf(f), result, substrate);
-        })));
+    MessageBox(TabletAccuracyText(TabletAccuracySurvey([](const core::GroupedFormula& f, core::AngleSpectra& result,
+                                                          const core::AngleSpectra& substrate, int coat_type) {
+      engine::SimulateReflectanceByCoatType(engine::GroupsOf(f), result, substrate, coat_type);
+    })));
   }
   core::ReferenceCorrectionSwitch.store(ready);
   return ready;

@@ -587,7 +587,9 @@ AccuracySummary ComputeAccuracySummary() {
     core::AccessOutputData(w, core::kOutputReadAll, 0);
     const core::GroupedFormula& f = core::OutputTable[0].Formula;
     const bool any = std::any_of(std::begin(f.Ids), std::end(f.Ids), [](std::int32_t id) { return id != -1; });
-    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && any) usable.emplace_back(w, f);
+    // A work of a coat type without a grouped formula's model has no prediction to score.
+    if (core::WorkTable[w].TargetSpectra[0][0] != 0.0 && any && core::IsGroupedCoatType(core::WorkTable[w].CoatType))
+      usable.emplace_back(w, f);
   }
   core::AccessOutputData(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::kOutputReadAll, 0);
   for (const auto& [w, formula] : usable) {

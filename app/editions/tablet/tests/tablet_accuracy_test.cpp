@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
@@ -36,7 +39,15 @@ TEST_F(TabletAccuracyTest, WorksWithATargetAndAFirstBatchAreAveragedOverFiveGeom
   Work(2, false, 5);  // no target: left out
   Work(3, true, -1);  // no first batch: left out
   core::CurrentWork = 1;
-  const auto predict = [](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra&) {
+  // Each work by its own coat type, not the current work's; a slot-form work takes no part.
+  core::WorkTable[0].CoatType = 3;
+  core::WorkTable[1].CoatType = 0;
+  Work(4, true, 6);
+  core::WorkTable[4].CoatType = 108;
+  std::vector<std::pair<int, int>> asked;  // (colorant, coat type)
+  const auto predict = [&](const core::GroupedFormula& f, core::AngleSpectra& result, const core::AngleSpectra&,
+                           int coat_type) {
+    asked.emplace_back(f.Ids[0], coat_type);
     const int w = f.Ids[0] == 3 ? 0 : 1;
     result = core::WorkTable[w].TargetSpectra;
     if (w == 1)
@@ -45,6 +56,7 @@ TEST_F(TabletAccuracyTest, WorksWithATargetAndAFirstBatchAreAveragedOverFiveGeom
   };
   const TabletAccuracy a = TabletAccuracySurvey(predict);
   EXPECT_EQ(a.works, 2);
+  EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{3, 3}, {4, 0}}));
   EXPECT_GT(a.average[0], 0.0);
   EXPECT_EQ(a.average[3], 0.0) << "three geometries measured";
   EXPECT_EQ(a.average[4], 0.0);
