@@ -1134,9 +1134,9 @@ void TouchJobScreen::OnHistoryArea() {
   Invalidate(false);
 }
 
-void TouchJobScreen::OnNameColumn() {
-  if (!WorkInDbEdit()) ChangeBasePaint(released_at_.y);
-}
+// A job opened to edit its database formula changes its base paints too: only the step buttons
+// rest in that mode.
+void TouchJobScreen::OnNameColumn() { ChangeBasePaint(released_at_.y); }
 
 void TouchJobScreen::OnStepTrack() { StepTrial(released_at_.x); }
 void TouchJobScreen::OnViewStep(int id) { StepAmountView(id == kViewForward); }

@@ -294,6 +294,16 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     });
     page.OnLButtonUp(0, {820, 98});
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
+    // A job opened for a database edit changes its base paints as well.
+    core::WorkDbMode[kJob] = 2;
+    answers.AnswerNext(kMasterDialogId, [] {
+      core::MasterPickerArgs.PickedNumber = 7;
+      core::MasterPickerArgs.PickedKind = 0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {820, 98});
+    EXPECT_EQ(page.State().rows().rows()[0].colorant, 7);
+    core::WorkDbMode[kJob] = 0;
     // Changed base paints cannot be calculated before the first batch is weighed and read.
     page.OnLButtonUp(0, {35, 465});
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
