@@ -60,8 +60,10 @@ class Sheet {
       sum += grams;
       Row(row++, Format("  %02d : %12s        %8.1f(G)", number++, v_.names[s].c_str(), grams));
     }
+    // A coat without colorants has nothing to balance: a whole batch of the balance paint
+    // would be weighed out as a formula.
     const double rest = (100.0 - percent) * v_.batch / 100.0;
-    if (balance && rest > 0.05) {
+    if (balance && number > 1 && rest > 0.05) {
       sum += rest;
       Row(row++, Format("  %02d : %12s        %8.1f(G)", number, v_.balance_name.c_str(), rest));
     }

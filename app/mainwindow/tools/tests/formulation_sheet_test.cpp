@@ -51,6 +51,12 @@ TEST(FormulationSheetTest, TwoCoatRowsTheBalanceAndTheFixedClosingLines) {
   EXPECT_EQ(At(g, 12), "  03 :       QZ 739            50.0(G)");
   EXPECT_EQ(At(g, 25), "                   Summe      500.0(G)");
   EXPECT_EQ(At(g, 5, 1000), " HISTORIE  : C2");
+
+  // A formula without colorants prints its rules, a total of 0.0 and the current weight only.
+  const std::vector<TwipsSheetLine> empty = BuildFormulationSheet(View(0), 0);
+  EXPECT_EQ(At(empty, 10), "<none>");
+  EXPECT_EQ(At(empty, 25), "                   Total        0.0(G)");
+  EXPECT_EQ(At(empty, 26), "          Current Weight      500.0(G)");
 }
 
 TEST(FormulationSheetTest, ThreeCoatBlocksAndNotesInPiecesOfThirty) {
