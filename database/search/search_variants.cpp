@@ -134,16 +134,23 @@ std::string Header3Value(int width, int item) {
 
 template <class Matches>
 int FilterByHeader3(int mode, int width, int item, Matches matches) {
-  const DatabaseReadSession session(true);
-  const int count = DBHitTable.count;
-  for (int i = 0; i < count; ++i) {
-    if (AccessDatabaseRecord(kDbRead, kPartHeader, DBHitTable.entry[i], DBHitTable.step[i]) != 0) {
-      DBHitTable.entry[i] = -1;
-      continue;
+  // Each hit is read from the set it was found in: the merged hits of several sets share entry
+  // numbers.
+  const std::int16_t kept_set = core::DBSetSelector;
+  {
+    const DatabaseReadSession session(true);
+    const int count = DBHitTable.count;
+    for (int i = 0; i < count; ++i) {
+      core::DBSetSelector = DBHitTable.set_code[i];
+      if (AccessDatabaseRecord(kDbRead, kPartHeader, DBHitTable.entry[i], DBHitTable.step[i]) != 0) {
+        DBHitTable.entry[i] = -1;
+        continue;
+      }
+      const bool match = matches(Header3Value(width, item));
+      if ((mode == 0 && match) || (mode == 1 && !match)) DBHitTable.entry[i] = -1;
     }
-    const bool match = matches(Header3Value(width, item));
-    if ((mode == 0 && match) || (mode == 1 && !match)) DBHitTable.entry[i] = -1;
   }
+  core::DBSetSelector = kept_set;
   CompactHitTable();
   return DBHitTable.count;
 }

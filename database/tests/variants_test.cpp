@@ -151,6 +151,23 @@ TEST_F(VariantTest, Header3TextAndSetFilters) {
   EXPECT_EQ(FilterHitsByHeader3Set(1, 16, 3, {{"JPN2", "x"}}), 1);
 }
 
+// Merged hits of several sets share entry numbers: each is read from the set it was found in.
+TEST_F(VariantTest, Header3FiltersReadEachHitFromItsOwnSet) {
+  core::DBSetSelector = 1;
+  const DBHeader3Record elsewhere = Items("IND");
+  PutEntry(0, {"2CM/P", "P0", "PRIVATE ZERO", "", "T1"}, {StepSpec{}}, &elsewhere);
+  ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
+  core::DBSetSelector = 2;
+  ClearHitTable();
+  DBHitTable.entry[0] = 0, DBHitTable.step[0] = 0, DBHitTable.set_code[0] = 1;  // the private "IND"
+  DBHitTable.entry[1] = 0, DBHitTable.step[1] = 0, DBHitTable.set_code[1] = 0;  // the general "JPN"
+  DBHitTable.count = 2;
+  EXPECT_EQ(FilterHitsByHeader3Text(0, 16, 3, "JPN"), 1);
+  EXPECT_EQ(DBHitTable.set_code[0], 1) << "the private hit stays, the general one goes";
+  EXPECT_EQ(core::DBSetSelector, 2) << "the set searched last stays selected";
+  core::DBSetSelector = 0;
+}
+
 TEST_F(VariantTest, TextListSearchComparesCarMakerNames) {
   core::EditionCode = 3;
   // Entries 0 and 1 are of region JPN; entry 2's "ind" is no region, so both maps serve it.
