@@ -258,7 +258,8 @@ int ReadTouchSensor(std::int32_t* slot_flags, int selected) {
     const int language = core::CurrentLanguage == core::kLanguageJapanese     ? 2
                          : core::CurrentLanguage == core::kLanguageVietnamese ? 1
                                                                               : 0;
-    ShowDeviceMessage(kTexts[r == -1 ? 0 : 1][language], platform::prompt::MB_OK, true);
+    // The touch screens' boxes carry the edition's title.
+    platform::prompt::MessageBox(kTexts[r == -1 ? 0 : 1][language], "Tavrin", platform::prompt::MB_OK);
   }
   return 0;
 }

@@ -31,6 +31,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -1049,6 +1050,9 @@ void COrbanthDlgKVRS::OnAccuracy() {
   const int step = core::CurrentHistoryStep;
   if (step < 0 || step >= core::kHistorySteps || core::HistoryTable[step].TrialKind != 2) return;
   gui::primarydata::FillAccuracyFromWork();
+  // A work of no coat type yet is judged as the two-coat structure here, which the
+  // grouped formula it holds is.
+  if (core::WorkTable[core::CurrentWork].CoatType == -1) core::AccuracyInput.StructureCode = 0;
   gui::primarydata::RunAccuracyCheck();
 }
 

@@ -13,6 +13,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
@@ -23,6 +24,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/pickers/master_pickers.h"
+#include "gui/primarydata/accuracy_dialog.h"
 #include "gui/readings/compact_measure_byk3.h"
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
@@ -122,6 +124,24 @@ class TabletButtonsTest : public TabletWindowTest {
     core::CurrentOutput = c;
   }
 };
+
+// The accuracy check judges a work of no coat type yet by the two-coat structure.
+TEST_F(TabletButtonsTest, AccuracyOfAWorkWithoutCoatTypeIsTheTwoCoatStructure) {
+  CandidateFive(2);
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = 0;
+    core::HistoryTable[0].TrialKind = 2;
+    core::WorkTable[0].CoatType = -1;
+    testkit::ModalAnswers answers;
+    int code = 99;
+    answers.AnswerNext(gui::primarydata::kAccuracyDialogId, [&] {
+      code = core::AccuracyInput.StructureCode;
+      return IDOK;
+    });
+    dlg.OnAccuracy();  // the button stays hidden in this window's template
+    EXPECT_EQ(code, 0);
+  });
+}
 
 TEST_F(TabletButtonsTest, TargetColorComparesTheStepsUpToTheGapAndWithTypeTwoMakesTheFirstTrial) {
   for (int type : {0, 2}) {
