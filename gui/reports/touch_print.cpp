@@ -555,7 +555,8 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   caption_row(10, s.xb + PW, s.xr - PW, 17, text);
 
   // Every line with an amount takes the next row, the rows closing up; the grid's 15 rows end
-  // the list, so that no line prints over the footer.
+  // the list, so that no line prints over the footer. The list is walked past its 15th entry:
+  // a line with an amount left off while rows are free would be a formula weighed short.
   int row = 18;
   for (const PrintLine& line : page.page.lines.lines) {
     if (line.amount == 0) continue;
