@@ -11,6 +11,7 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_exchange.h"
 #include "instruments/byk_usb_link.h"
+#include "instruments/memory_link.h"
 #include "instruments/sim/byk_devices.h"
 #include "instruments/tests/instrument_test_support.h"
 #include "instruments/three_angle.h"
@@ -201,6 +202,18 @@ TEST_F(BykMulti, FailuresAndTheirMessages) {
   const std::size_t shown = prompter->Texts().size();
   EXPECT_EQ(BykMacMeasure(0, 0), -4);
   EXPECT_EQ(prompter->Texts().size(), shown);
+}
+
+// The touch screens' sensor read says its failure in a box of the edition's title.
+TEST_F(BykMulti, TheTouchReadsFailureCarriesTheTouchTitle) {
+  ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  device.SetDeviceList("5\tBYK-mac\t", 1);
+  device.SetOpenStatus(4);
+  std::int32_t flags[7] = {};
+  EXPECT_EQ(ReadStoredReadings(MemoryFamily::kTouch, flags, 0), 0);
+  ASSERT_FALSE(prompter->Texts().empty());
+  EXPECT_EQ(prompter->Texts().back(), "Open Port Failer!!");
+  EXPECT_EQ(prompter->Captions().back(), "Tavrin");
 }
 
 TEST_F(BykMulti, DisplayReadingTakesAllPartsInOneAnswer) {
