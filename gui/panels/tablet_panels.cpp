@@ -244,11 +244,14 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
 }
 
 std::string_view TabletBusyText(int kind, int language) {
+  // The busy texts exist in English and Japanese only; other languages show none.
+  if (language != 0 && language != core::kLanguageJapanese) return {};
   if (kind < 0 || kind > 4) return kBusyEnglish[0];
   return language == core::kLanguageJapanese ? kBusyJapanese[kind] : kBusyEnglish[kind];
 }
 
 void PaintTabletBusyText(gfx::Canvas& dc, int kind, int language) {
+  if (TabletBusyText(kind, language).empty()) return;
   const int saved = dc.SaveDC();
   dc.SelectFont(TabletPanelFont(28, 16));
   dc.SetBkColor(kBlack);
