@@ -20,6 +20,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/candidate_targets.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
@@ -211,7 +212,8 @@ bool StoreResults(int work, int n) {
   static database::DBHeader3Record header3;
   for (int f = 0; f < n; ++f) {
     const int code_read = calc::WriteHitCandidate(f, f, target_lab);
-    // An unreadable hit ends the search; nothing more is written.
+    // An unreadable hit ends the search before any file is touched: the caller puts the
+    // earlier results back, so memory and files keep the same list.
     if (code_read == -2) return false;
     core::OutputRecord& out = core::OutputTable[f];
     database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
@@ -226,6 +228,10 @@ bool StoreResults(int work, int n) {
     out.OutputMark2 = database::DBHitTable.entry[f];
     out.OutputMark3 = database::DBHitTable.step[f];
     out.OutputMark4 = static_cast<std::int16_t>(set);
+  }
+  // Every hit read: the pictures follow the new results.
+  for (int f = 0; f < n; ++f) {
+    core::DBSetSelector = database::DBHitTable.set_code[f];
     engine::RemoveWorkPictures(1, work, f);
     calc::CopyHitImageToCandidate(f, work, f);
   }
@@ -237,6 +243,30 @@ bool StoreResults(int work, int n) {
   core::AccessHistoryData(work, 0, core::kHistoryWrite);
   return true;
 }
+
+// The work's results as they stood before the search, for a search that stops before it
+// stores any: what the files hold stays what memory holds.
+class KeptResults {
+ public:
+  KeptResults()
+      : outputs_(std::make_unique<core::OutputRecord[]>(core::kOutputCount)),
+        spectra_(std::make_unique<core::AngleSpectra[]>(core::kOutputCount)),
+        texture_(std::make_unique<core::TextureValues[]>(core::kOutputCount)) {
+    std::copy_n(core::OutputTable, core::kOutputCount, outputs_.get());
+    std::copy_n(core::CandidateTargetSpectra, core::kOutputCount, spectra_.get());
+    std::copy_n(core::CandidateTargetTexture, core::kOutputCount, texture_.get());
+  }
+  void Restore() const {
+    std::copy_n(outputs_.get(), core::kOutputCount, core::OutputTable);
+    std::copy_n(spectra_.get(), core::kOutputCount, core::CandidateTargetSpectra);
+    std::copy_n(texture_.get(), core::kOutputCount, core::CandidateTargetTexture);
+  }
+
+ private:
+  std::unique_ptr<core::OutputRecord[]> outputs_;
+  std::unique_ptr<core::AngleSpectra[]> spectra_;
+  std::unique_ptr<core::TextureValues[]> texture_;
+};
 
 // The work takes the best result's coat type, comments and person.
 void TakeBestResult(int work) {
@@ -280,6 +310,7 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   const int work = search.work;
   core::WorkRecord& w = core::WorkTable[work];
   engine::CompleteSparkleGrades(w.TextureValues);
+  const KeptResults kept;
   core::ClearOutputData(0);
   const int model = core::CurrentInstrumentModel;
   core::TextureKind =
@@ -295,8 +326,10 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
   auto merged = std::make_unique<MergedHits>();
   if (!search.unique_code.empty())
     SearchByUniqueCode(search.unique_code, filter, work, *merged);
-  else if (!SearchByColourCodes(search, filter, *merged))
+  else if (!SearchByColourCodes(search, filter, *merged)) {
+    kept.Restore();
     return ScreenTwoSearchEnd::kStopped;
+  }
   const int n = RankHits(std::move(merged), work);
   if (n == 0) {
     core::WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
@@ -305,7 +338,10 @@ ScreenTwoSearchEnd RunScreenTwoSearch(const ScreenTwoSearch& search, const std::
     database::BuildHitTextTable(core::kOutputCount);
     return ScreenTwoSearchEnd::kNoData;
   }
-  if (!StoreResults(work, n)) return ScreenTwoSearchEnd::kUnreadable;
+  if (!StoreResults(work, n)) {
+    kept.Restore();
+    return ScreenTwoSearchEnd::kUnreadable;
+  }
   TakeBestResult(work);
   StoreScreenTwoWork(work);
   core::CurrentHistoryStep = -1;

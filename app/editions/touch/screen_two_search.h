@@ -23,8 +23,8 @@ struct ScreenTwoSearch {
 enum class ScreenTwoSearchEnd {
   kFound,       // the results stored, the work's coat type the best result's
   kNoData,      // nothing found: the results cleared, the coat type not chosen
-  kStopped,     // the person text cannot be searched
-  kUnreadable,  // a hit could not be read: the results are as far as they came
+  kStopped,     // the person text cannot be searched: the results stay as they were
+  kUnreadable,  // a hit could not be read: the results stay as they were, in memory and files
 };
 
 // `searching` is called once the search proper starts, for the screen to say so.

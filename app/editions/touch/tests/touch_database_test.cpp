@@ -5,8 +5,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
@@ -21,6 +23,7 @@
 #include "core/data/edition.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
@@ -40,6 +43,7 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -327,6 +331,98 @@ TEST_F(TouchDatabaseTest, ScreenTwoSearchRunsWithoutTheScreen) {
     EXPECT_EQ(Work().CoatType, core::OutputTable[0].OutputMark1) << "the work takes the best result's coat type";
     EXPECT_EQ(FromField(core::OutputTable[0].Comment).back(), 'P') << "results name the set they came from";
   }
+}
+
+// A search that stops on the way, on a person text it cannot search or on a hit it cannot
+// read, leaves the work's earlier results as they were, in memory as in the files and
+// pictures; once the hit reads again the new results replace them everywhere.
+TEST_F(TouchDatabaseTest, AScreenTwoSearchThatStopsKeepsTheEarlierResults) {
+  // Against the target the hits rank 0, 2, 1.
+  Entry(0, "RED", "AB-1", 0.30);
+  Entry(1, "RED 2", "AB-2", 0.36);
+  Entry(2, "RED 3", "AB-3", 0.31);
+  Index();
+  for (auto& g : Work().TargetSpectra) g.fill(0.30);
+  const auto picture = [](int row) { return core::BuildSampleImagePath(core::kImageSourceWork, 1, kJob, row, 0, 0); };
+  core::DBSetSelector = database::kPrivateSet;
+  for (int entry = 0; entry < 3; ++entry) {
+    platform::gfx::Image image = platform::gfx::Image::Create(4, 4);
+    image.Fill(platform::gfx::RGB(50 * entry, 9, 9));
+    const std::string path = core::BuildSampleImagePath(core::kImageSourceDatabase, 1, entry, 0, 0, 0);
+    std::filesystem::create_directories(Host(path).parent_path());
+    ASSERT_TRUE(image.Save(Host(path)));
+  }
+  // The earlier search's three results, in the files and read back from them.
+  for (int row = 0; row < 3; ++row) {
+    core::OutputRecord& o = core::OutputTable[row];
+    for (auto& g : o.PredictedSpectra) g.fill(0.5 + 0.01 * row);
+    o.OutputMark2 = 70 + row;
+    o.OutputMark5 = 1;
+    platform::text::CopyToField("OLD " + std::to_string(row), o.Comment);
+    Put(picture(row), {static_cast<std::uint8_t>(row + 1)});
+  }
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputWriteAll, 0), 0);
+  const auto results = [] {
+    std::vector<std::string> rows;
+    for (const core::OutputRecord& o : core::OutputTable)
+      rows.push_back(std::to_string(o.OutputMark2) + " " + std::to_string(o.PredictedSpectra[0][0]) + " " +
+                     FromField(o.Comment));
+    return rows;
+  };
+  const auto stored_results = [&] {
+    const std::vector<std::string> in_memory = results();
+    EXPECT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
+    const std::vector<std::string> in_files = results();
+    EXPECT_EQ(in_files, in_memory) << "memory and files hold the same list";
+    return in_files;
+  };
+  const auto pictures = [&] {
+    std::vector<std::vector<std::uint8_t>> all;
+    for (int row = 0; row < 4; ++row) all.push_back(Bytes(picture(row)));
+    return all;
+  };
+  const std::vector<std::string> earlier = stored_results();
+  const auto earlier_pictures = pictures();
+
+  const std::string index_file = core::DataFolder + "\\DataBaseP\\DBT.dat";
+  const std::vector<std::uint8_t> index = Bytes(index_file);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil, mend;
+    ScreenTwoSearchEnd end;
+  };
+  const Case cases[] = {
+      {"the second hit cannot be read",
+       [&] { std::filesystem::resize_file(Host(index_file), 2 * database::kDBIndexRecordSize); },
+       [&] { Put(index_file, index); }, ScreenTwoSearchEnd::kUnreadable},
+      {"a person text of the two brackets alone",
+       [&] { platform::text::CopyToField("[]", std::span<char>(core::WorkPersonText(kJob, 0), 32)); },
+       [&] { std::memset(core::WorkPersonText(kJob, 0), 0, 32); }, ScreenTwoSearchEnd::kStopped},
+  };
+  ScreenTwoSearch search;
+  search.work = kJob;
+  search.has_target = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.spoil();
+    EXPECT_EQ(RunScreenTwoSearch(search, [] {}), c.end);
+    c.mend();
+    EXPECT_EQ(results(), earlier) << "memory keeps the earlier results";
+    EXPECT_EQ(stored_results(), earlier);
+    EXPECT_EQ(pictures(), earlier_pictures);
+  }
+
+  ASSERT_EQ(RunScreenTwoSearch(search, [] {}), ScreenTwoSearchEnd::kFound);
+  const std::vector<std::string> found = stored_results();
+  ASSERT_NE(found, earlier);
+  const int ranked[3] = {0, 2, 1};
+  for (int row = 0; row < 3; ++row) {
+    EXPECT_EQ(core::OutputTable[row].OutputMark2, ranked[row]) << row;
+    platform::gfx::Image image;
+    ASSERT_TRUE(image.Load(Host(picture(row)))) << "result " << row << " shows its hit's picture";
+    EXPECT_EQ(image.GetPixel(0, 0), platform::gfx::RGB(50 * ranked[row], 9, 9)) << row;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Host(picture(3))));
 }
 
 // Of the best hundred hits a hit found twice is stored once and the results are one fewer;
