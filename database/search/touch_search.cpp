@@ -87,14 +87,17 @@ PersonSearchPlan PlanPersonSearch(bool person_set, std::string_view person_text)
   plan.form = p.form;
   if (p.form == -1) return plan;
   if (p.form == 1) p.bracket = p.first;
-  if (p.form == 0) {
-    if (!p.first.empty()) plan.first_item2 = ContainsPattern(p.first);
-    if (!p.bracket.empty()) plan.first_item3 = ContainsPattern(p.bracket);
+  const auto named = [](const std::string& part) {
+    return std::any_of(part.begin(), part.end(), [](char c) { return c != ' '; });
+  };
+  if (p.form == 0 || p.form == 1) {
+    if (named(p.first)) plan.first_item2 = ContainsPattern(p.first);
   }
-  if (p.form == 1) plan.first_item2 = ContainsPattern(p.first);
+  if (p.form == 0 && named(p.bracket)) plan.first_item3 = ContainsPattern(p.bracket);
+  plan.plain_name = p.form == 1 && !plan.first_item2.empty();
   if (p.form == 1 || p.form == 2) {
     plan.second_pass = true;
-    if (!p.bracket.empty()) plan.second_item3 = ContainsPattern(p.bracket);
+    if (named(p.bracket)) plan.second_item3 = ContainsPattern(p.bracket);
   }
   return plan;
 }

@@ -52,7 +52,10 @@ struct PersonSearchPlan {
   std::string first_item2, first_item3;
   bool second_pass = false;
   std::string second_item3;
+  // A plain name of a person of the private set: the general set is not searched.
+  bool plain_name = false;
 };
+// A part whose text is blanks only sets no pattern.
 PersonSearchPlan PlanPersonSearch(bool person_set, std::string_view person_text);
 
 // The hits of a name searched in both roles: the origin-role hits (now in `table`) followed by

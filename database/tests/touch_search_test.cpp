@@ -91,6 +91,14 @@ TEST(TouchPerson, SearchPatternsByForm) {
   EXPECT_TRUE(origin.second_pass);
   EXPECT_EQ(origin.second_item3, "*AB*");
   EXPECT_EQ(PlanPersonSearch(true, "ABCDEFGHIJKLMN").first_item2, "*ABCDEFGHIJKLMN");  // no closing '*'
+  EXPECT_TRUE(name.plain_name);
+  EXPECT_FALSE(both.plain_name);
+  // A name of blanks sets no pattern, and is no plain name that keeps the general set out.
+  PersonSearchPlan blanks = PlanPersonSearch(true, "   ");
+  EXPECT_EQ(blanks.first_item2, "");
+  EXPECT_EQ(blanks.second_item3, "");
+  EXPECT_FALSE(blanks.plain_name);
+  EXPECT_EQ(PlanPersonSearch(true, "  [CD]").first_item2, "");
   EXPECT_EQ(PlanPersonSearch(true, "AB]").form, -1);
   EXPECT_EQ(PlanPersonSearch(false, "AB]").form, 3);
 }

@@ -175,7 +175,7 @@ bool SearchByColourCodes(const ScreenTwoSearch& search, const database::DBCoatTy
     }
     Append(merged, database::kPrivateSet, work);
     // A plain name is a person of the private set: the general set has no such hits.
-    const bool plain_name = person.form == 1;
+    const bool plain_name = person.plain_name;
     for (const int set : {database::kUserSet, database::kGeneralSet}) {
       if (set == database::kGeneralSet && plain_name) continue;
       UseSet(set);
