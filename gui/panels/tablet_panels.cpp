@@ -245,7 +245,7 @@ void PaintTabletStartupPanel(gfx::Canvas& dc, const gfx::Rect& client, const Sta
 
 std::string_view TabletBusyText(int kind, int language) {
   // The busy texts exist in English and Japanese only; other languages show none.
-  if (language != 0 && language != core::kLanguageJapanese) return {};
+  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese) return {};
   if (kind < 0 || kind > 4) return kBusyEnglish[0];
   return language == core::kLanguageJapanese ? kBusyJapanese[kind] : kBusyEnglish[kind];
 }
