@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/data/records/record_buffers.h"
+#include "core/data/state/database_set.h"
 #include "core/data/work_tables.h"
 #include "database/search/database_search.h"
 #include "database/search/search_predicates.h"
@@ -136,8 +137,8 @@ template <class Matches>
 int FilterByHeader3(int mode, int width, int item, Matches matches) {
   // Each hit is read from the set it was found in: the merged hits of several sets share entry
   // numbers.
-  const std::int16_t kept_set = core::DBSetSelector;
   {
+    const core::KeptDatabaseSet kept_set;
     const DatabaseReadSession session(true);
     const int count = DBHitTable.count;
     for (int i = 0; i < count; ++i) {
@@ -150,7 +151,6 @@ int FilterByHeader3(int mode, int width, int item, Matches matches) {
       if ((mode == 0 && match) || (mode == 1 && !match)) DBHitTable.entry[i] = -1;
     }
   }
-  core::DBSetSelector = kept_set;
   CompactHitTable();
   return DBHitTable.count;
 }

@@ -6,6 +6,7 @@
 
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/state/database_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
@@ -163,8 +164,8 @@ std::vector<int> EntriesWithUniqueCode(std::string_view code) {
 void RankRheologyHits(int rheology_variant) {
   const int count = std::clamp(DBHitTable.count, 0, kHitCapacity);
   if (count == 0) return;
-  const std::int16_t kept_set = core::DBSetSelector;
   {
+    const core::KeptDatabaseSet kept_set;
     const DatabaseReadSession session(true);
     static DBHeader3Record items;
     for (int i = 0; i < count; ++i) {
@@ -175,7 +176,6 @@ void RankRheologyHits(int rheology_variant) {
       if (marked != (rheology_variant == 1)) DBHitTable.score[i] += kRheologyPenalty;
     }
   }
-  core::DBSetSelector = kept_set;
 }
 
 }  // namespace database

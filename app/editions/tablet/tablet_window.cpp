@@ -1052,7 +1052,8 @@ void COrbanthDlgKVRS::OnAccuracy() {
   gui::primarydata::FillAccuracyFromWork();
   // A work of no coat type yet is judged as the two-coat structure here, which the
   // grouped formula it holds is.
-  if (core::WorkTable[core::CurrentWork].CoatType == -1) core::AccuracyInput.StructureCode = 0;
+  if (core::WorkTable[core::CurrentWork].CoatType == core::kNoCoatType)
+    core::AccuracyInput.StructureCode = core::CoatCodeFromCoatType(core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat));
   gui::primarydata::RunAccuracyCheck();
 }
 

@@ -16,4 +16,17 @@ extern std::int16_t DBSetSelector;
 // user-interface thread.
 extern std::int16_t DBViewSet;
 
+// Puts DBSetSelector back as it was when the scope closes, for a routine that reads hits of
+// several sets, each from its own.
+class KeptDatabaseSet {
+ public:
+  KeptDatabaseSet() = default;
+  ~KeptDatabaseSet() { DBSetSelector = kept_; }
+  KeptDatabaseSet(const KeptDatabaseSet&) = delete;
+  KeptDatabaseSet& operator=(const KeptDatabaseSet&) = delete;
+
+ private:
+  std::int16_t kept_ = DBSetSelector;
+};
+
 }  // namespace core

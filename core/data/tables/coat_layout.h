@@ -117,6 +117,8 @@ inline constexpr auto& kCoatLayouts = coat_layout_detail::kRows;
 inline constexpr CoatLayer kWholeGroupedLayer = coat_layout_detail::kTwoCoatLayer;
 
 inline constexpr CoatLayout kNoCoatLayout{};
+// The coat type of a work whose coat type is not chosen yet.
+inline constexpr int kNoCoatType = -1;
 
 // The row of a work coat type; the empty layout (no form, no layers) for any other value.
 constexpr const CoatLayout& CoatLayoutOf(int coat_type) {

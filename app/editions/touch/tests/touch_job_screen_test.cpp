@@ -264,43 +264,35 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::ModalAnswers answers;
+    // The base-paint list answers OK with colorant `id` of the first category.
+    const auto pick = [&answers](int id) {
+      answers.AnswerNext(kMasterDialogId, [id] {
+        core::MasterPickerArgs.PickedNumber = id;
+        core::MasterPickerArgs.PickedKind = 0;
+        return platform::ui::IDOK;
+      });
+    };
     const int row_y = page.Tables().row_cells[1].top + 2;
     // The colorant of row 0 again: refused, the row keeps its own.
-    answers.AnswerNext(kMasterDialogId, [] {
-      core::MasterPickerArgs.PickedNumber = 2;
-      core::MasterPickerArgs.PickedKind = 0;
-      return platform::ui::IDOK;
-    });
+    pick(2);
     const std::size_t before = Shown().size();
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
     // Another colorant takes the row; a cancelled list changes nothing.
-    answers.AnswerNext(kMasterDialogId, [] {
-      core::MasterPickerArgs.PickedNumber = 5;
-      core::MasterPickerArgs.PickedKind = 0;
-      return platform::ui::IDOK;
-    });
+    pick(5);
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
-    answers.AnswerNext(kMasterDialogId, [] {
-      core::MasterPickerArgs.PickedNumber = 6;
-      core::MasterPickerArgs.PickedKind = 0;
-      return platform::ui::IDOK;
-    });
+    pick(6);
     page.OnLButtonUp(0, {820, 98});
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
     // A job opened for a database edit changes its base paints as well.
     core::WorkDbMode[kJob] = 2;
-    answers.AnswerNext(kMasterDialogId, [] {
-      core::MasterPickerArgs.PickedNumber = 7;
-      core::MasterPickerArgs.PickedKind = 0;
-      return platform::ui::IDOK;
-    });
+    pick(7);
     page.OnLButtonUp(0, {820, 98});
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 7);
     core::WorkDbMode[kJob] = 0;
