@@ -122,7 +122,11 @@ constexpr int kTotalDrag = 100;
 // The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
 constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
 constexpr int kTrialKnobY = 431;
-int TotalCaptionY(int cans, int can) { return cans == 1 ? 520 : (can == 0 ? 331 : 607); }
+// Screen three's one total stands after its caption right of the knobs; the work screen's two
+// stand under the table's TOTAL lines, right of the left-over buttons, clear of the amount
+// edits of each can's last row.
+constexpr int kScreenThreeTotalCaptionY = 520;
+constexpr gfx::Rect kWorkScreenTotalEdits[2] = {{720, 537, 784, 555}, {720, 602, 784, 620}};
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
     {{35, 256, 288, 425}, kHistory},
@@ -374,11 +378,14 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
               for (std::size_t can = 0; can < captions.size() && can < 2; ++can)
                 controls.push_back({tables.target_edits[can], ui::ControlKind::kEdit, "", 145, captions[can].y - 1, 80,
                                     18, ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
-              // Each can's total after its caption under the rows.
-              for (std::size_t can = 0; can < tables.total_tracks.size(); ++can)
-                controls.push_back({tables.total_edits[can], ui::ControlKind::kEdit, "", 1196,
-                                    TotalCaptionY(tables.layout->cans, static_cast<int>(can)) - 1, 72, 18,
+              for (std::size_t can = 0; can < tables.total_tracks.size(); ++can) {
+                const gfx::Rect at = tables.layout->cans == 2 ? kWorkScreenTotalEdits[can]
+                                                              : gfx::Rect{1196, kScreenThreeTotalCaptionY - 1, 1268,
+                                                                          kScreenThreeTotalCaptionY + 17};
+                controls.push_back({tables.total_edits[can], ui::ControlKind::kEdit, "", at.left, at.top,
+                                    at.right - at.left, at.bottom - at.top,
                                     ui::WS_VISIBLE | ui::WS_TABSTOP | ui::ES_CENTER | ui::ES_AUTOHSCROLL});
+              }
             }
             static ui::DialogTemplate three_t, work_t;
             ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
@@ -773,6 +780,8 @@ void TouchJobScreen::DrawResultPanels(gfx::Canvas& dc) const {
     PaintSampleQuadrants(dc, q, d);
   } else {
     const gui::panels::TouchDifferences diff = gui::panels::ComputeTouchDifferences(*d.standard, *d.sample);
+    // The charts draw only their texts and points, over the face as it was.
+    RestoreBackground(dc, 340, 350, 440, 150);
     gui::panels::PaintDifferenceCharts(dc, gui::panels::kScreenThreeCharts, diff, engine::DifferenceScale(diff.largest),
                                        d.language);
     PaintAppearancePicture(*this, dc, d);
@@ -976,9 +985,10 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
-  for (int can = 0; can < l.cans; ++can)
-    dc.TextOut(1150, TotalCaptionY(l.cans, can), can == 0 && l.cans == 2 ? "BASE" : l.cans == 2 ? "TOP" : "TOTAL");
-  if (l.cans != 2) return;
+  if (l.cans != 2) {
+    dc.TextOut(1150, kScreenThreeTotalCaptionY, "TOTAL");
+    return;
+  }
   // The separators between the amount edits of both cans, and the bands under each can's last.
   const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   const auto separator = [&](int y) {
@@ -998,7 +1008,9 @@ void TouchJobScreen::DrawThickness(gfx::Canvas& dc) const {
   const engine::JobLayout& l = *tables_.layout;
   gui::panels::PaintThicknessCaption(dc, Language());
   RestoreBackground(dc, l.thickness_left, 607, l.thickness_right - l.thickness_left, 16);
-  dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
+  // The installation's picture carries the track; the drawn face has none.
+  if (face_buttons_)
+    dc.FillSolidRect(gfx::Rect{l.thickness_left + thumb, 614, l.thickness_right - thumb, 616}, gfx::RGB(150, 150, 150));
   const int x = engine::ThicknessThumbPosition(l, thumb, state_.thickness());
   if (!knob_.IsNull() && thumb > 0)
     dc.StretchBlt(x, 607, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);

@@ -87,8 +87,9 @@ void PaintAppearancePicture(const platform::ui::Window& window, gfx::Canvas& dc,
       dc.LineTo(h[0], v[0]);
     }
   }
-  // In the enlarged mode the picture takes the panel's place; the values go over it.
-  if (mode != 2) dc.FillSolidRect(gfx::Rect{629, 76, 780, 340}, kBlack);
+  // In the enlarged mode the picture takes the panel's place and the values go over it; only
+  // the panel's strip right of the picture is cleared of the other modes' values.
+  dc.FillSolidRect(gfx::Rect{mode == 2 ? 698 : 629, 76, 780, 340}, kBlack);
   dc.SelectFont(TouchFont("MS Gothic", 16, 0, 400));
   dc.SetTextColor(kTextGrey);
   dc.SetBkMode(gfx::OPAQUE);
@@ -155,13 +156,16 @@ void PaintSampleQuadrants(gfx::Canvas& dc, const QuadrantPictures& pictures, con
   dc.TextOut(
       680, 220,
       Format("  (%5.2f)", double{d.sample_texture[core::kTextureSg45]} - d.standard_texture[core::kTextureSg45]));
-  PaintPictureQuadrants(dc, QuadrantFrame{}, pictures);
+  // The labels keep the panel's opaque black text background.
+  PaintPictureQuadrants(dc, QuadrantFrame{}, pictures, gfx::OPAQUE);
 }
 
-void PaintPictureQuadrants(gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures) {
+void PaintPictureQuadrants(gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures,
+                           int label_mode) {
   dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
   dc.SetTextColor(gfx::RGB(240, 240, 240));
-  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.SetBkMode(label_mode);
+  dc.SetBkColor(kBlack);
   const int w = frame.width / 2 + 1, h = frame.height / 2 + 1;
   const struct {
     int x, y;

@@ -48,7 +48,9 @@ void PaintSampleQuadrants(platform::gfx::Canvas& dc, const QuadrantPictures& pic
 struct QuadrantFrame {
   int left = 338, top = 76, width = 291, height = 263;
 };
-void PaintPictureQuadrants(platform::gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures);
+// The labels stand over the pictures in `label_mode` (TRANSPARENT or OPAQUE on black).
+void PaintPictureQuadrants(platform::gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures,
+                           int label_mode = platform::gfx::TRANSPARENT);
 // One picture's centre in a box, its label at the corner (5, 5); a null or empty picture
 // leaves the box black without a label.
 void PaintCentredPicture(platform::gfx::Canvas& dc, const platform::gfx::Image* image, platform::gfx::Rect box,

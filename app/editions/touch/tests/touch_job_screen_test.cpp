@@ -100,6 +100,12 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
       window.EndDialog(0);
     });
   }
+  // Candidate 2 with a metallic colorant: a three-coat job shows it on the work screen.
+  void SetWorkScreenCandidate() {
+    SetCandidateFormula(2, 2, 3.0, 3, 1.5);
+    core::OutputTable[2].Formula.Ids[core::kMetallicSlot0] = 1;
+    core::OutputTable[2].Formula.Amounts[core::kMetallicSlot0] = 6.0;
+  }
   void SetCandidateFormula(int out, int id0, double a0, int id1, double a1) {
     core::OutputRecord& o = core::OutputTable[out];
     for (int s = 0; s < core::kGroupedSlots; ++s) o.Formula.Ids[s] = -1, o.Formula.Amounts[s] = 0;
@@ -1981,46 +1987,60 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
     platform::gfx::Canvas c(picture);
     c.FillSolidRect(platform::gfx::Rect{0, 0, 1280, 888}, back);
   }
-  // The window's settings choose the picture set: both generations' pictures are there.
-  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath("HRW_CALCSIM1.bmp")),
-                                          platform::fs::HostPath(TouchPicturePath("HRW2_CALCSIM1.bmp"))};
-  for (const bool installed : {false, true}) {
-    SCOPED_TRACE(installed);
-    for (const std::filesystem::path& file : files) {
-      std::filesystem::create_directories(file.parent_path());
-      if (installed) {
-        ASSERT_TRUE(picture.Save(file));
-      } else {
-        std::filesystem::remove(file);
-      }
+  // Screen three, then the work screen with its over-coat thickness slider.
+  for (int coat : {0, 4}) {
+    Work().CoatType = coat;
+    if (coat == 4) {
+      SetWorkScreenCandidate();
     }
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      platform::testkit::Driver on_page(page);
-      // Row 5's track, right of its empty row's knob at the left end; the trial slider's track.
-      const gui::ClickRect& cell = page.Tables().row_cells[5];
-      const platform::gfx::Color row_track = on_page.Pixel(1110, (cell.top + cell.bottom) / 2);
-      const platform::gfx::Color trial_track = on_page.Pixel(200, 431 + 11);
-      // Without the picture the work's header texts get a light panel of their own.
-      EXPECT_EQ(on_page.Pixel(20, 75), installed ? back : platform::gfx::RGB(200, 203, 206));
-      if (installed) {
-        EXPECT_EQ(row_track, back);
-        EXPECT_EQ(trial_track, back);
-      } else {
-        EXPECT_EQ(row_track, platform::gfx::RGB(150, 150, 150));
-        EXPECT_EQ(trial_track, platform::gfx::RGB(150, 150, 150));
+    const char* screen = coat == 0 ? "CALCSIM1.bmp" : "CALCSIM2.bmp";
+    // The window's settings choose the picture set: both generations' pictures are there.
+    const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath(std::string("HRW_") + screen)),
+                                            platform::fs::HostPath(TouchPicturePath(std::string("HRW2_") + screen))};
+    for (const bool installed : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "coat " << coat << " installed " << installed);
+      for (const std::filesystem::path& file : files) {
+        std::filesystem::create_directories(file.parent_path());
+        if (installed) {
+          ASSERT_TRUE(picture.Save(file));
+        } else {
+          std::filesystem::remove(file);
+        }
       }
-    });
+      WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+        if (coat == 4) {
+          core::CurrentOutput = 2;
+          page.OnReset();
+        }
+        platform::testkit::Driver on_page(page);
+        // Row 5's track, right of its empty row's knob at the left end; the trial slider's
+        // track; the thickness track right of its knob.
+        const gui::ClickRect& cell = page.Tables().row_cells[5];
+        std::vector<platform::gfx::Color> tracks = {on_page.Pixel(1110, (cell.top + cell.bottom) / 2),
+                                                    on_page.Pixel(200, 431 + 11)};
+        if (coat == 4) {
+          // Wherever the knob stands, some of the track shows beside it.
+          platform::gfx::Color thickness = back;
+          for (int x = 504; x < 597; ++x)
+            if (on_page.Pixel(x, 615) == platform::gfx::RGB(150, 150, 150))
+              thickness = platform::gfx::RGB(150, 150, 150);
+          tracks.push_back(thickness);
+        }
+        // Without the picture the work's header texts get a light panel of their own.
+        EXPECT_EQ(on_page.Pixel(20, 75), installed ? back : platform::gfx::RGB(200, 203, 206));
+        for (std::size_t i = 0; i < tracks.size(); ++i)
+          EXPECT_EQ(tracks[i], installed ? back : platform::gfx::RGB(150, 150, 150)) << "track " << i;
+      });
+    }
+    for (const std::filesystem::path& file : files) std::filesystem::remove(file);
   }
-  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
   for (int coat : {0, 4}) {
     Work().CoatType = coat;
     if (coat == 4) {
-      SetCandidateFormula(2, 2, 3.0, 3, 1.5);
-      core::OutputTable[2].Formula.Ids[core::kMetallicSlot0] = 1;
-      core::OutputTable[2].Formula.Amounts[core::kMetallicSlot0] = 6.0;
+      SetWorkScreenCandidate();
     }
     std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
@@ -2038,6 +2058,22 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       page.ScreenToClient(&edit);
       EXPECT_GE(edit.left, 1140);
       EXPECT_LE(edit.right, 1237);
+      // Each can's total stands under its TOTAL line and covers no row's amount edit.
+      for (int can = 0; can < (coat == 0 ? 1 : 2); ++can) {
+        platform::gfx::Rect total = page.GetDlgItem(page.Tables().total_edits[can]).GetWindowRect();
+        page.ScreenToClient(&total);
+        for (std::size_t r = 0; r < page.Tables().row_cells.size(); ++r) {
+          platform::gfx::Rect row = page.GetDlgItem(page.Tables().first_row_edit + static_cast<int>(r)).GetWindowRect();
+          page.ScreenToClient(&row);
+          const bool apart =
+              total.right <= row.left || row.right <= total.left || total.bottom <= row.top || row.bottom <= total.top;
+          EXPECT_TRUE(apart) << "can " << can << " covers row " << r;
+        }
+        if (coat != 0) {
+          EXPECT_EQ(total.left, 720);
+          EXPECT_EQ(total.top, can == 0 ? 537 : 602);
+        }
+      }
       // The first row's swatch shows its colorant's flake strips, not one flat colour.
       auto dc = platform::gfx::Canvas::Recording({1280, 768});
       page.DrawFormulationPanel(*dc);

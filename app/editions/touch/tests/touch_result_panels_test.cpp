@@ -161,6 +161,8 @@ TEST(TouchAppearancePanel, ValueListsByModeAndInstrument) {
     d.standard = &standard;
     const auto calls = dc->Calls();
     EXPECT_TRUE(Has(calls, c.first)) << c.mode << " " << c.model;
+    // The value panel is cleared in every mode; the enlarged picture keeps its span.
+    EXPECT_TRUE(Has(calls, c.mode == 2 ? "FillSolidRect(698,76,780,340" : "FillSolidRect(629,76,780,340")) << c.mode;
     EXPECT_EQ(Has(calls, c.mode == 2 ? "TextOut(710,110,\"      2.5\")" : "TextOut(680,90,\"SPARKLE: 2.5\")"),
               c.sparkle)
         << c.mode << " " << c.model;
@@ -192,6 +194,11 @@ TEST(TouchSampleQuadrants, APictureShowsItsCentreAndAMissingOneIsBlack) {
   EXPECT_EQ(page.GetPixel(338 + 140, 208 + 60), gfx::RGB(0, 0, 0)) << "45 degrees of the target: none";
   EXPECT_EQ(page.GetPixel(484 + 60, 76 + 60), gfx::RGB(0, 0, 0)) << "the trial: none";
   EXPECT_EQ(page.GetPixel(700, 300), gfx::RGB(0, 0, 0)) << "the value panel";
+  // The corner label stands on black, not over the picture.
+  int red_under_label = 0;
+  for (int y = 82; y < 94; ++y)
+    for (int x = 344; x < 376; ++x) red_under_label += page.GetPixel(x, y) == gfx::RGB(255, 0, 0) ? 1 : 0;
+  EXPECT_EQ(red_under_label, 0);
 
   // A picture smaller than its quadrant stands in the quadrant's middle, the rest black.
   gfx::Image small = gfx::Image::Create(100, 60);
