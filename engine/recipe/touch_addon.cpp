@@ -135,6 +135,11 @@ std::vector<int> AddOnCandidates(const int (&state)[100], const std::vector<int>
   return out;
 }
 
+bool AddOnPairingApplies(JobScreen screen, int coat_type, int category) {
+  if (screen != JobScreen::kScreenThree) return category == 0;
+  return !core::IsSolid(coat_type) && (category == 0 || category == 3);
+}
+
 AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) {
   AddOnResult result;
   if (!hooks.optimise || !hooks.quick_score || !hooks.fine_score) {
@@ -143,6 +148,10 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   }
   const bool slots = IsSlotJob(request.coat_type);
   const bool screen_three = request.screen == JobScreen::kScreenThree;
+  // Screen three's add-on knows only the grouped form: a multi-layer job it shows (one without
+  // a top layer) keeps its step as the correction left it, rather than take tries whose slots
+  // nothing would store.
+  if (screen_three && request.coat_type >= 100) return result;
   const bool solid = screen_three && core::IsSolid(request.coat_type);
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
   StepFormula base = request.base;
@@ -223,6 +232,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     }
   }
 
+  if (hooks.fine_phase) hooks.fine_phase();
   const int fine_cycle = screen_three ? 5 : cycle + 1;
   std::vector<char> fine_kept(rows.size(), 0);
   run(rows.size(), [&](std::size_t r) {

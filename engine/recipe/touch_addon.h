@@ -33,6 +33,10 @@ std::vector<AddOnGroup> AddOnGroups(int coat_type, JobScreen screen);
 // a pairing table) its paired colorant is not a member either.
 std::vector<int> AddOnCandidates(const int (&state)[100], const std::vector<int>& members, const std::int16_t* pairing);
 
+// Whether a class's candidates leave out the partners of its members: absorption on either
+// screen, flop control on screen three too; screen three's solid list has no pairs at all.
+bool AddOnPairingApplies(JobScreen screen, int coat_type, int category);
+
 struct AddOnTry {
   StepFormula formula;
   StepVolumes volumes;  // each try keeps its own batch totals
@@ -59,6 +63,8 @@ struct AddOnHooks {
   std::function<double(const StepFormula&)> fine_score;
   // The progress panel: cycle (1.. per stage, the fine phase last) and the count within it.
   std::function<void(int cycle, int count, const StepFormula&)> show;
+  // Told once, as the twenty best tries go into the fine phase.
+  std::function<void()> fine_phase;
   // Runs task(i) for every i below n, on several threads where it may (optimise and the scores
   // must then be safe to call concurrently). Without it the tries run one after the other. The
   // tries are shown and ranked in their own order either way, so the result is the same.
@@ -67,7 +73,8 @@ struct AddOnHooks {
 
 struct AddOnResult {
   bool refused = false;              // the optimiser or a score was not given: nothing tried
-  bool ran = false;                  // false: refused, or every group full or without candidates
+  bool ran = false;                  // false: refused, a coat type screen three does not correct,
+                                     // or every group full or without candidates
   int tries = 0;                     // tries optimised
   int scored = 0;                    // tries that reached the ranking
   std::vector<AddOnTry> candidates;  // by fine score, best first

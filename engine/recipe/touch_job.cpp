@@ -92,9 +92,9 @@ double OverCoatFactor(int position) { return std::clamp(position, 0, 9) / 5.0; }
 
 void ScaleTopForThickness(const LayerPlan& plan, int position, StepFormula& formula) {
   if (plan.layers() < 2) return;
+  // Only the colorants: the additives never reach the optics, and a thicker over-coat is more
+  // of the same paint, not other proportions of its additives.
   plan.ScaleColorants(formula, 1, OverCoatFactor(position));
-  const float factor = static_cast<float>(OverCoatFactor(position));
-  plan.ForEachAdditive(formula, 1, [&](float& a) { a *= factor; });
 }
 
 int ThumbPosition(const SliderTrack& t, double v, double f) {

@@ -180,6 +180,9 @@ bool TouchJobState::TapThickness(int x, int thumb_width) {
 StepFormula TouchJobState::PredictionFormula() const {
   StepFormula f;
   rows_.Store(coat_type_, f, nullptr);
+  // The engines take an empty slot as base layer; the stored formula's empty layers say 99.
+  for (int s = 0; s < core::kSlotCount; ++s)
+    if (f.slots.Ids[s] == -1) f.slots.Layers[s] = 0;
   if (layout_->cans == 2) ScaleTopForThickness(LayerPlan(coat_type_), thickness_, f);
   return f;
 }

@@ -107,10 +107,11 @@ void TouchRows::Load(int coat_type, const RowSource& src) {
   RefreshTotals();
 }
 
-int TouchRows::Store(int coat_type, StepFormula& f, StepAdditions* additions) const {
+int TouchRows::Store(int coat_type, StepFormula& f, StepAdditions* additions, std::vector<int>* positions) const {
   f = StepFormula{};
   for (int s = 0; s < core::kSlotCount; ++s) f.slots.Layers[s] = f.slots.Classes[s] = 99;
   if (additions) *additions = StepAdditions{};
+  if (positions) positions->assign(rows_.size(), -1);
   if (!Supported(coat_type, *layout_)) return 0;
   int dropped = 0;
   const bool slots = core::IsSlotCoatType(coat_type);
@@ -142,10 +143,12 @@ int TouchRows::Store(int coat_type, StepFormula& f, StepAdditions* additions) co
         f.slots.Classes[s] = static_cast<std::uint8_t>(row.category);
         f.slots.Amounts[s] = percent;
         if (additions) additions->slots[s] = row.addition;
+        if (positions) (*positions)[r] = s;
         continue;
       }
       used[at] = true;
       const Entry& e = entries[at];
+      if (positions) (*positions)[r] = e.kind == Entry::kGrouped ? e.index - kGroupStart[e.category] : e.index;
       if (e.kind == Entry::kGrouped) {
         f.grouped.Ids[e.index] = row.colorant;
         f.grouped.Amounts[e.index] = percent;
@@ -158,6 +161,13 @@ int TouchRows::Store(int coat_type, StepFormula& f, StepAdditions* additions) co
     }
   }
   return dropped;
+}
+
+std::vector<int> TouchRows::Positions(int coat_type) const {
+  StepFormula f;
+  std::vector<int> positions;
+  Store(coat_type, f, nullptr, &positions);
+  return positions;
 }
 
 void TouchRows::RefreshTotals() {

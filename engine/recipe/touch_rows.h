@@ -41,8 +41,12 @@ class TouchRows {
   // can has no room for are left out (counted in dropped()).
   void Load(int coat_type, const RowSource& source);
   // Writes the rows into `formula` (and a step's additions) as percentages of their can's
-  // ACTUAL total; returns the rows left out because their group was full.
-  int Store(int coat_type, StepFormula& formula, StepAdditions* additions) const;
+  // ACTUAL total; returns the rows left out because their group was full. `positions`, when
+  // given, receives for every row its place within its group of the formula (absorption 0-5,
+  // the effect classes 0-2, slots 0-14, additives 0-9), -1 for a row not stored.
+  int Store(int coat_type, StepFormula& formula, StepAdditions* additions, std::vector<int>* positions = nullptr) const;
+  // Each row's place within its group of the stored formula, as Store gives it.
+  std::vector<int> Positions(int coat_type) const;
   void RefreshTotals();
 
   // The value a row shows in a view, and a can's range (minimum, maximum) in a view.

@@ -82,6 +82,8 @@ engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& h) {
 
 namespace {
 
+constexpr int kAddOnFineStage = 6;  // the poll's detail calculation stage
+
 // The grouped form as the optimisers take it: ids and amounts of each class in place.
 struct GroupCounts {
   int n[4];
@@ -235,7 +237,10 @@ bool TextureKindHasBands() { return core::TextureKind == 1 || core::TextureKind 
 bool TextureKindHasValues() { return core::TextureKind == 2 || core::TextureKind == 3; }
 
 // The appearance the add-on's scores weigh besides the colour: the image bands (texture kind
-// 1 or 2) and the texture values (2 or 3), each where the target has them.
+// 1 or 2) and the texture values (2 or 3), each where the target has them. A texture kind
+// follows the starting formula's appearance and may stand while the target has none; against
+// that empty target the distance would only measure how much sparkle a try has and rank the
+// tries by it, so the term is left out there.
 double AppearanceTerm(const engine::StepFormula& f) {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   double term = 0;
@@ -410,9 +415,12 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
     OptimiseStep(f, 10);
     return true;
   };
-  hooks.quick_score = [](const engine::StepFormula& f) { return ScoreStep(f) + AppearanceTerm(f); };
   const bool solid =
       screen == engine::JobScreen::kScreenThree && core::IsSolid(core::WorkTable[core::CurrentWork].CoatType);
+  // A solid's tries are ranked by their colour alone; its appearance counts in the fine score.
+  hooks.quick_score = [solid](const engine::StepFormula& f) {
+    return ScoreStep(f) + (solid ? 0.0 : AppearanceTerm(f));
+  };
   hooks.fine_score = [solid](const engine::StepFormula& f) { return FineScoreStep(f, solid); };
   return hooks;
 }
@@ -505,13 +513,18 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
       if (category == g.category)
         members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
     });
-    // The work screen keeps only an absorption colorant's partner out; screen three a flop
-    // control's too.
-    const bool paired = g.category == 0 || (c.screen == engine::JobScreen::kScreenThree && g.category == 3);
+    const bool paired = engine::AddOnPairingApplies(c.screen, w.CoatType, g.category);
     addon.candidates.push_back(
         engine::AddOnCandidates(states[g.category], members, paired ? pairs[g.category] : nullptr));
   }
+  // The tablet window's poll says a calculation runs while the tries do, and the detail stage
+  // from the fine phase on; done whichever way the run ends.
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+  struct DoneAtExit {
+    ~DoneAtExit() { core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release); }
+  } done_at_exit;
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
+  addon_hooks.fine_phase = [] { core::CalcProgressBlock.CalcStage.store(kAddOnFineStage); };
   engine::PanelThrottle throttle;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
     if (!throttle.Due()) return;

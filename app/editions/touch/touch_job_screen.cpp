@@ -1029,6 +1029,11 @@ gui::panels::StepBarHeader TouchJobScreen::Header() const {
   return header;
 }
 
+void TouchJobScreen::EvaluateJob(int kind) {
+  ++evaluations_;
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
+}
+
 void TouchJobScreen::OnPaint() {
   { ui::PaintDC begin(*this); }
   auto dc = Canvas();
@@ -1038,10 +1043,9 @@ void TouchJobScreen::OnPaint() {
     DrawProgress(2, 0, 0);
     // Once per show or change: an evaluation that found nothing is not run again at every
     // paint, it leaves the switch off until the next show, step or reading.
-    ++evaluations_;
     const int kind = pending_evaluation_;
     pending_evaluation_ = -1;
-    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
+    EvaluateJob(kind);
     // Only the instruments with image data predict the appearance values here; the others
     // keep those the step or candidate holds.
     if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
@@ -1866,7 +1870,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   std::vector<int> line_rows;
   std::vector<engine::CanLine> lines;
   // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
-  // base slots too.
+  // base slots too. A solid's lines are all its rows, not its first flop control alone: its
+  // formula may hold more (a correction or an edit puts them there), and leaving them off the
+  // scale would weigh the can short of its formula.
   const bool listed_empty = work_screen || (what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType));
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
@@ -1905,6 +1911,15 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     undo_takeover();
     return;
   }
+  // Screen three evaluates the job for the step it weighs (the first against its candidate)
+  // before the scale opens, whose simulation predicts with what that found; again after a
+  // cancelled batch, and before the weighed batch's colour is predicted.
+  const bool screen_three_evaluates = !work_screen && evaluate && HasSpectrum(w.TargetSpectra);
+  const auto evaluate_step = [&] { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); };
+  if (screen_three_evaluates) evaluate_step();
+  // Screen three names each line by its place in its group of the formula; the work screen
+  // by its row of the can.
+  const std::vector<int> positions = state_.rows().Positions(w.CoatType);
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
   core::ClearTouchWeighingJob(record);
   record.mode = what == WeighStep::kLeftOver                      ? core::kWeighLeftOver
@@ -1916,7 +1931,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.category[i] = r.category;
     record.colorantIndex[i] = r.colorant;
     record.layer[i] = can;
-    record.sourceSlot[i] = line_rows[i];
+    record.sourceSlot[i] = work_screen ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
     // The remains are weighed against the recipe's share of what the can held, from an empty scale.
     record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
     record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
@@ -1950,6 +1965,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                                                                                                                    : 0);
     w.CoatType = coat_type;
     if (taken_over) LoadStepIntoScreen();
+    if (screen_three_evaluates && what == WeighStep::kBatch) evaluate_step();
     return;
   }
   w.CoatType = coat_type;
@@ -1982,19 +1998,36 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     }
     state_.rows().RefreshTotals();
     WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
-    // A weighed batch takes the colour and appearance predicted for what was weighed.
-    if (what == WeighStep::kBatch) PredictDisplayedFormulation();
-    SaveStepFromScreen();
+    if (what == WeighStep::kBatch && !work_screen) {
+      // Screen three stores the weighed formula, and the colour and appearance predicted for
+      // it after the evaluation: the step on file is the step shown.
+      if (screen_three_evaluates) evaluate_step();
+      SaveStepFromScreen();
+      // A two-coat formula weighed whole keeps its percentages to single precision.
+      if (core::IsTwoCoat(coat_type) && weighing.kind != engine::WeighKind::kCorrection)
+        for (double& a : h.Formula.Amounts) a = static_cast<float>(a);
+      LoadStepIntoScreen();
+      PredictDisplayedFormulation();
+      if (h.TrialKind != 2) {
+        h.TrialSpectra = predicted_;
+        std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
+      }
+    } else {
+      // A weighed batch takes the colour and appearance predicted for what was weighed.
+      if (what == WeighStep::kBatch) PredictDisplayedFormulation();
+      SaveStepFromScreen();
+    }
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
   if (what != WeighStep::kBatch && !state_.form_edit()) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
-  // candidate); screen three's remains weighing changes no formula and evaluates nothing. A final
-  // weighing is evaluated again too: its step's predicted colour then follows the amounts the
-  // scale gave, not those planned before it.
-  pending_evaluation_ = evaluate && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
+  // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
+  // batch was evaluated above. A final weighing is evaluated again too: its step's predicted
+  // colour then follows the amounts the scale gave, not those planned before it.
+  const bool evaluated = what == WeighStep::kBatch && !work_screen;
+  pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep();
   Invalidate(false);
 }

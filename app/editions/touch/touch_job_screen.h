@@ -227,6 +227,8 @@ class TouchJobScreen : public TouchPage {
   // A block of the page as the screen picture (or the drawn face) has it.
   void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
+  // Evaluates the job's reference formulas (counted in Evaluations()).
+  void EvaluateJob(int kind);
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
   void LoadPanelImages();

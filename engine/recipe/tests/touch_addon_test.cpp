@@ -221,6 +221,75 @@ TEST(TouchAddOn, SlotColorantsTakeTheirPlaceInLayerClassIdOrder) {
   }
 }
 
+// Screen three corrects only grouped formulas: a multi-layer job shown there is tried not at
+// all, while the work screen adds to its slots.
+TEST(TouchAddOn, ScreenThreeTriesNothingForAMultiLayerJob) {
+  StepFormula base;
+  base.slots.Ids[0] = 90, base.slots.Layers[0] = 0, base.slots.Classes[0] = 0, base.slots.Amounts[0] = 40;
+  struct Case {
+    int coat_type;
+    JobScreen screen;
+    bool runs;
+  } cases[] = {
+      {108, JobScreen::kScreenThree, false},
+      {109, JobScreen::kScreenThree, false},
+      {108, JobScreen::kWorkScreen, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.coat_type);
+    Fake fake;
+    int optimised = 0, fine_phases = 0;
+    AddOnHooks hooks = fake.Hooks();
+    const auto optimise = hooks.optimise;
+    hooks.optimise = [&](StepFormula& f, StepVolumes& v) { return ++optimised, optimise(f, v); };
+    hooks.fine_phase = [&] { ++fine_phases; };
+    AddOnRequest request;
+    request.coat_type = c.coat_type;
+    request.screen = c.screen;
+    request.base = base;
+    request.candidates.assign(8, {5});
+    const AddOnResult r = RunTonerAddOn(request, hooks);
+    EXPECT_EQ(r.ran, c.runs);
+    EXPECT_EQ(r.candidates.empty(), !c.runs);
+    EXPECT_EQ(optimised > 0, c.runs);
+    EXPECT_EQ(fine_phases, c.runs ? 1 : 0);
+  }
+}
+
+// The fine phase is announced once, after the last quick score and before the first fine one.
+TEST(TouchAddOn, TheFinePhaseIsToldBetweenTheTwoScores) {
+  Fake fake;
+  AddOnHooks hooks = fake.Hooks();
+  int quick = 0, fine = 0;
+  std::vector<std::pair<int, int>> told;
+  const auto score = hooks.quick_score;
+  hooks.quick_score = [&](const StepFormula& f) { return ++quick, score(f); };
+  hooks.fine_score = [&](const StepFormula& f) { return ++fine, score(f); };
+  hooks.fine_phase = [&] { told.emplace_back(quick, fine); };
+  AddOnRequest request;
+  request.base = TwoCoat(2);
+  request.candidates = {Ids(3, 30), {}, {}, {}};
+  ASSERT_TRUE(RunTonerAddOn(request, hooks).ran);
+  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{28, 0}}));
+  EXPECT_EQ(fine, kAddOnRows);
+}
+
+// Screen three leaves a partner out of the absorption and flop-control lists, the work screen
+// only of the absorption list; a solid's one list on screen three takes no pairs.
+TEST(TouchAddOn, WhichListsLeaveOutPartners) {
+  struct Case {
+    JobScreen screen;
+    int coat_type, category;
+    bool paired;
+  } cases[] = {
+      {JobScreen::kScreenThree, 0, 0, true},  {JobScreen::kScreenThree, 0, 3, true},
+      {JobScreen::kScreenThree, 0, 1, false}, {JobScreen::kScreenThree, 3, 0, false},
+      {JobScreen::kWorkScreen, 4, 0, true},   {JobScreen::kWorkScreen, 4, 3, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AddOnPairingApplies(c.screen, c.coat_type, c.category), c.paired) << c.coat_type << " " << c.category;
+}
+
 TEST(TouchAddOn, CandidateListsLeaveOutMembersAndPairs) {
   int state[100] = {};
   state[3] = state[4] = state[5] = 1;

@@ -67,6 +67,16 @@ TEST_F(WorkScreenJob, ThicknessScalesTheTopCanOfThePrediction) {
   const StepFormula f = job.PredictionFormula();
   EXPECT_DOUBLE_EQ(f.slots.Amounts[1], 100 * 1.8);  // the top can's only colorant, 1.8 times
   EXPECT_DOUBLE_EQ(f.slots.Amounts[0], 100);
+  // The engines get empty slots on the base layer, without a class; the stored formula keeps
+  // its empty layers at 99.
+  StepFormula stored;
+  job.rows().Store(108, stored, nullptr);
+  for (int s = 2; s < core::kSlotCount; ++s) {
+    EXPECT_EQ(f.slots.Layers[s], 0) << s;
+    EXPECT_EQ(f.slots.Classes[s], 99) << s;
+    EXPECT_EQ(stored.slots.Layers[s], 99) << s;
+  }
+  EXPECT_EQ(f.slots.Layers[1], 1);
   EXPECT_TRUE(job.TapThickness(0, 8));
   EXPECT_EQ(job.thickness(), 8);
 }

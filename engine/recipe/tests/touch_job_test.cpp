@@ -53,15 +53,17 @@ TEST(TouchEditing, PermissionTargetAndThickness) {
   EXPECT_FALSE(AcceptTargetVolume(0));
   EXPECT_FALSE(AcceptTargetVolume(-5));
 
-  // Thickness step 9 scales the top can by 1.8; the base never.
+  // Thickness step 9 scales the top can's colorants by 1.8; the base never, nor an additive.
   const LayerPlan plan(108);
   StepFormula f;
   f.slots.Ids[0] = 1, f.slots.Layers[0] = 0, f.slots.Amounts[0] = 40;
   f.slots.Ids[1] = 2, f.slots.Layers[1] = 1, f.slots.Amounts[1] = 50;
+  f.additive_ids[0] = 4, f.additives[0] = 5;
   f.additive_ids[5] = 3, f.additives[5] = 10;
   ScaleTopForThickness(plan, 9, f);
   EXPECT_DOUBLE_EQ(f.slots.Amounts[1], 90);
-  EXPECT_FLOAT_EQ(f.additives[5], 18);
+  EXPECT_FLOAT_EQ(f.additives[5], 10);
+  EXPECT_FLOAT_EQ(f.additives[0], 5);
   EXPECT_EQ(f.slots.Amounts[0], 40);
   EXPECT_EQ(OverCoatFactor(5), 1.0);
   EXPECT_EQ(OverCoatFactor(0), 0.0);

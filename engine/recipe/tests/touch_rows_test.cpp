@@ -52,6 +52,12 @@ TEST(TouchRows, ThreeCoatCandidateByCan) {
   EXPECT_EQ(stored.grouped.Ids[core::kFlopSlot0], 20);
   EXPECT_DOUBLE_EQ(stored.grouped.Amounts[4], 5 * 1000 / 100.0 * 100 / rows.totals().actual[1]);
   EXPECT_DOUBLE_EQ(additions.grouped[0], 25.0);
+
+  // Each row's place within its group: the top can's absorption and flop control go on from
+  // the base's; a row with no room has none.
+  const std::vector<int> at = rows.Positions(4);
+  const std::pair<int, int> places[] = {{0, 0}, {3, 3}, {4, 0}, {5, 0}, {6, -1}, {14, 4}, {15, 5}, {16, 1}, {17, 2}};
+  for (const auto& [row, place] : places) EXPECT_EQ(at[static_cast<std::size_t>(row)], place) << row;
 }
 
 TEST(TouchRows, StepsViewsAndCoatTypesWithoutRows) {

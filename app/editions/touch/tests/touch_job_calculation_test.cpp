@@ -15,6 +15,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -346,7 +347,15 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   StepCalculationView view = View();
   view.reference = [&](const engine::StepFormula& f) { references.push_back(f.grouped.Amounts[0]); };
   view.show_try = [&](const engine::StepFormula&, int cycle, int count) { tries.emplace_back(cycle, count); };
+  // The tablet window's poll sees the add-on running, then done at its detail stage.
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped);
+  core::CalcProgressBlock.CalcStage.store(0);
+  int status_while_running = core::kCalcStopped;
+  view.add_on_start = [&] { status_while_running = core::CalcProgressBlock.CalcStatus.load(); };
   ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
+  EXPECT_EQ(status_while_running, core::kCalcRunning);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.CalcStage.load(), 6);
   ASSERT_FALSE(tries.empty());
   EXPECT_EQ(tries.front(), std::make_pair(1, 0)) << "the unchanged formula, which the panel shows as 1 - 1";
   EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
@@ -446,6 +455,29 @@ TEST_F(TouchCalculationTest, TheAddOnsFineScoreWeighsTheJobsAngles) {
     EXPECT_TRUE(hooks.optimise(f, v));
     EXPECT_EQ(f.grouped.Amounts[0] == off.grouped.Amounts[0], mode == 2) << mode;
   }
+}
+
+// On screen three a solid's tries are ranked by colour alone; its candidates, and every
+// other job's tries, weigh the texture too.
+TEST_F(TouchCalculationTest, ASolidsQuickScoreIsItsColourAlone) {
+  core::CurrentWork = kJob;
+  std::fill(std::begin(Work().TextureValues), std::end(Work().TextureValues), 5.0f);
+  const engine::StepFormula off = StepFormulaOf(core::OutputTable[kCandidate]);
+  for (const int coat : {0, 3}) {
+    SCOPED_TRACE(coat);
+    Work().CoatType = coat;
+    const engine::AddOnHooks hooks = EngineAddOnHooks(engine::JobScreen::kScreenThree);
+    core::TextureKind = 0;
+    const double quick = hooks.quick_score(off), fine = hooks.fine_score(off);
+    core::TextureKind = 3;
+    if (coat == 3)
+      EXPECT_EQ(hooks.quick_score(off), quick);
+    else
+      EXPECT_GT(hooks.quick_score(off), quick);
+    EXPECT_GT(hooks.fine_score(off), fine);
+  }
+  core::TextureKind = 0;
+  Work().CoatType = 0;
 }
 
 }  // namespace

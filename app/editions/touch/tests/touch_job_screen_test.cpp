@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/touch/hrw_dialog05.h"
@@ -31,6 +32,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
@@ -668,7 +670,9 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 1010.0);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 1010.0) << "the next step starts from it";
-    EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-9);
+    // A two-coat batch keeps its weighed percentages to single precision.
+    EXPECT_NEAR(h.Formula.Amounts[0], 600.0 / 1010.0 * 100.0, 1e-5);
+    EXPECT_EQ(h.Formula.Amounts[0], static_cast<float>(h.Formula.Amounts[0]));
     EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
     page.OnLButtonUp(0, {610, 519});  // LEFT OVER
@@ -1486,29 +1490,46 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
   });
 }
 
-// A weighing evaluates the job again only while the weighing simulation is on.
+// While the weighing simulation is on, screen three evaluates the job before the scale opens
+// and, for a batch, again once it closes, OK or not; a cancelled final weighing evaluates
+// nothing more, a weighed one at the next paint.
 TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulationOn) {
-  for (const int simulation : {0, 1}) {
-    SCOPED_TRACE(simulation);
+  const platform::ui::Point kWeighing{166, 465}, kFinal{200, 545};
+  struct Case {
+    int simulation;
+    platform::ui::Point button;
+    int answer;
+    int while_open, after;  // evaluations since the page was painted
+  } cases[] = {
+      {0, kWeighing, platform::ui::IDOK, 1, 2}, {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
+      {0, kFinal, platform::ui::IDOK, 1, 2},    {0, kFinal, platform::ui::IDCANCEL, 1, 1},
+      {1, kWeighing, platform::ui::IDOK, 0, 0}, {1, kFinal, platform::ui::IDCANCEL, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer);
     core::HistoryTable[0] = {};
     core::CurrentHistoryStep = -1;
-    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(simulation);
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.simulation);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       d.Paint();
       const int before = page.Evaluations();
       core::BaseDataReady.store(0);  // the primary data changed meanwhile
+      int while_open = -1;
       platform::testkit::ModalAnswers answers;
-      answers.AnswerNext(362, [] {
+      answers.AnswerNext(362, [&] {
+        while_open = page.Evaluations() - before;
         core::TouchWeighingJob.actual[0] = 30.0;
         core::TouchWeighingJob.actual[1] = 15.0;
-        return platform::ui::IDOK;
+        return c.answer;
       });
-      page.OnLButtonUp(0, {166, 465});  // WEIGHING
-      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      page.OnLButtonUp(0, c.button);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(core::CurrentHistoryStep, c.answer == platform::ui::IDOK ? 0 : -1);
       d.Paint();
-      EXPECT_EQ(page.Evaluations(), before + (simulation == 0 ? 1 : 0));
-      EXPECT_EQ(core::BaseDataReady.load(), simulation == 0 ? 1 : 0) << "the optics readied for it";
+      EXPECT_EQ(while_open, c.while_open);
+      EXPECT_EQ(page.Evaluations() - before, c.after);
+      EXPECT_EQ(core::BaseDataReady.load(), c.simulation == 0 ? 1 : 0) << "the optics readied for it";
       core::BaseDataReady.store(1);
     });
   }
@@ -1552,6 +1573,72 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
     EXPECT_NEAR(h.TrialSpectra[1][10], weighed[1][10], 1e-9);
     EXPECT_GT(std::abs(h.TrialSpectra[1][10] - core::OutputTable[2].PredictedSpectra[1][10]), 1e-4)
         << "the candidate's colour";
+  });
+}
+
+// A weighed batch is stored with the colour predicted once the job was evaluated for it: the
+// step on file is the step the screen goes on showing, also after the next paint.
+TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
+  // Step 0 read a colour off its prediction: a reference that moves the predictions after it.
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h0);
+  h0.TrialSpectra = core::OutputTable[2].PredictedSpectra;
+  for (auto& geometry : h0.TrialSpectra)
+    for (double& r : geometry) r *= 1.2;
+  h0.TrialKind = 2;
+  h0.StepValue = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 1000;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h1);
+  h1.TrialKind = 1;
+  core::CurrentHistoryStep = 1;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Paint();
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      // Whatever the references stood at while the scale was open: none.
+      core::ClearReferenceData();
+      core::ReferenceCorrectionSwitch.store(0);
+      core::TouchWeighingJob.actual[0] = 30.0;
+      core::TouchWeighingJob.actual[1] = 15.0;
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    d.Paint();
+    const core::HistoryRecord shown = core::HistoryTable[1];
+    ASSERT_EQ(shown.SideInt16[1], 1);
+    ASSERT_EQ(core::AccessHistoryData(kJob, 1, core::kHistoryRead), 0);
+    for (int g = 0; g < 5; ++g)
+      for (int b = 0; b < 31; ++b) ASSERT_EQ(core::HistoryTable[1].TrialSpectra[g][b], shown.TrialSpectra[g][b]);
+    // It is the colour corrected by the read step, not the one predicted without it.
+    ASSERT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+    core::ReferenceCorrectionSwitch.store(0);
+    core::AngleSpectra uncorrected{};
+    PredictStep(StepFormulaOf(shown), uncorrected);
+    core::ReferenceCorrectionSwitch.store(1);
+    EXPECT_GT(std::abs(uncorrected[1][10] - shown.TrialSpectra[1][10]), 1e-6);
+  });
+}
+
+// Each weighing line names its place within its group of the formula, not its table row.
+TEST_F(TouchJobScreenTest, WeighingLinesNameTheirPlaceInTheirGroup) {
+  Work().CoatType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 20.0);
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[core::kMetallicSlot0] = 5, o.Formula.Amounts[core::kMetallicSlot0] = 10.0;
+  o.ExtraIds[0] = 7, o.ExtraAmounts[0] = 10.0f;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    std::vector<std::pair<int, int>> lines;  // class and place
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [&] {
+      const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) lines.emplace_back(job.category[i], job.sourceSlot[i]);
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {4, 0}}));
   });
 }
 
