@@ -96,6 +96,7 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
       text = Format(LoadMessageString(19).c_str(), code);
       break;
     case TransferError::Tls:
+    case TransferError::InsecureRedirect:
       text = Format(LoadMessageString(22).c_str(), code);
       break;
     case TransferError::HttpStatus:
@@ -138,22 +139,28 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
     c.Log("[UPDATE] " + *text);
     return false;
   }
-  Progress window(1, Format(LoadMessageString(34).c_str(), destination.filename().c_str()));
+  // The window comes with the first news of the file (its size or its first bytes), when the
+  // server has taken the request, and goes before any failure is shown.
+  std::optional<Progress> window;
+  const std::string caption = Format(LoadMessageString(34).c_str(), destination.filename().c_str());
   auto options = TransferOptionsOf(c);
   int shown = -1;
   options.progress = [&](std::uint64_t done, std::uint64_t total) {
+    if (!window && done == 0 && total == 0) return true;
+    if (!window) window.emplace(1, caption);
     // Whole percents only: a large cabinet moves many blocks per percent.
     if (total <= 1024) return true;
     const int percent = static_cast<int>(done / (total / 100));
     if (percent != shown) {
       shown = percent;
-      window.Set(
+      window->Set(
           Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024), static_cast<int>(total / 1024)),
           percent);
     }
     return true;
   };
   auto r = platform::net::Download(url, destination, options);
+  window.reset();
   // An HTTP answer outside 2xx that came through (a 3xx with nowhere to go) is no file either.
   if (r.ok() && !IsFtpUrl(url) && r.response_code / 100 != 2) r.error = platform::net::TransferError::HttpStatus;
   if (r.ok()) return true;
@@ -161,6 +168,8 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
     c.Log("[UPDATE] user refused InternetErrorDlg for Proxy");  // the person answered already: no box
     return false;
   }
+  // Shown also when the send after a login fails or a read breaks off mid-transfer: an update
+  // that stops without a word leaves the person guessing, and a cut file is no file.
   const std::string text = TransferMessage(r, url);
   ErrorBox(text);
   c.Log("[UPDATE] " + text);

@@ -10,6 +10,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/touch_state.h"
 #include "platform/prompt/prompt.h"
 
 namespace core {
@@ -38,7 +39,8 @@ ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterC
   if (area_changed) AreaByte(b) = chosen.area;
   if (paint_changed) {
     b.PaintSystemSetting = chosen.paintType;
-    CurrentPaintSystem = chosen.paintType;
+    PaintType = chosen.paintType;
+    CurrentPaintSystem = PaintType;  // the workers' copy, as the touch menu window keeps it
   }
   PaintVariantByte(b) = chosen.paintVariant;
   if (AccessSettingsFile(kSettingsWriteSystem) != 0) return ConfigurationSaved::kFailed;
@@ -57,6 +59,9 @@ ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterC
   }
   if (restart) {
     Inform(restart);
+    // Once more on the way out; a failure has its own message, and the program ends all the
+    // same, since the write before the messages already holds the change.
+    AccessSettingsFile(kSettingsWriteSystem);
     EndProgram(0);
     return ConfigurationSaved::kRestart;
   }

@@ -86,6 +86,18 @@ std::optional<Target> ParseUrl(const std::string& url) {
   return t;
 }
 
+// Where a redirect may lead: an http transfer may move up to https, but never an https one
+// down to http, nor one that carries credentials (FTP does not redirect).
+const char* RedirectProtocols(const Target& t) { return t.scheme == "http" && !t.credentials ? "http,https" : "https"; }
+
+std::mutex trusted_mutex;
+std::optional<std::string> trusted_for_testing;
+
+std::optional<std::string> TrustedForTesting() {
+  std::lock_guard lock(trusted_mutex);
+  return trusted_for_testing;
+}
+
 std::string RandomSuffix() {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 rng{std::random_device{}()};
@@ -209,6 +221,7 @@ class Transfer {
     auto target = ParseUrl(url);
     if (!target) return Fail(TransferError::BadUrl, std::string(verb_) + ": not an http, https, ftp or ftps URL");
     url_ = target->url;
+    scheme_ = target->scheme;
     if (options_.credentials) target->credentials = options_.credentials;
     if (target->credentials && target->credentials->user.empty() && target->credentials->password.empty())
       target->credentials.reset();
@@ -222,8 +235,12 @@ class Transfer {
     CURL* h = easy_.get();
     curl_easy_setopt(h, CURLOPT_URL, url_.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, kAllowedSchemes);
-    // A redirect never downgrades a transfer that carries credentials.
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, target->credentials ? "https" : kAllowedSchemes);
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, RedirectProtocols(*target));
+    if (auto trusted = TrustedForTesting()) {
+      trusted_ = std::move(*trusted);
+      curl_easy_setopt(h, CURLOPT_CAINFO, trusted_.c_str());
+      curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
+    }
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_UNRESTRICTED_AUTH, 0L);
@@ -299,9 +316,17 @@ class Transfer {
         if (local_error && *local_error) detail = "cannot read the local file: " + SysError(*local_error);
         break;
       case CURLE_UNSUPPORTED_PROTOCOL:
+        if (scheme_ == "https" && Redirected()) {
+          error = TransferError::InsecureRedirect;
+          detail = "redirected to " + EffectiveUrl() + ", which is not https; not followed";
+          break;
+        }
+        [[fallthrough]];
       case CURLE_URL_MALFORMAT:
         error = TransferError::BadUrl;
         break;
+      // A server that refuses the FTP log-in has refused the connection: nothing can be asked of it.
+      case CURLE_LOGIN_DENIED:
       case CURLE_COULDNT_RESOLVE_HOST:
       case CURLE_COULDNT_RESOLVE_PROXY:
       case CURLE_COULDNT_CONNECT:
@@ -339,7 +364,6 @@ class Transfer {
       case CURLE_HTTP_RETURNED_ERROR:
       case CURLE_REMOTE_FILE_NOT_FOUND:
       case CURLE_REMOTE_ACCESS_DENIED:
-      case CURLE_LOGIN_DENIED:
       case CURLE_UPLOAD_FAILED:
       case CURLE_FTP_COULDNT_RETR_FILE:
       case CURLE_REMOTE_DISK_FULL:
@@ -367,6 +391,17 @@ class Transfer {
   }
 
  private:
+  bool Redirected() const {
+    long count = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_REDIRECT_COUNT, &count);
+    return count > 0;
+  }
+  std::string EffectiveUrl() const {
+    char* url = nullptr;
+    curl_easy_getinfo(easy_.get(), CURLINFO_EFFECTIVE_URL, &url);
+    return url ? url : "another address";
+  }
+
   // Messages go to people and logs: a password never appears in them, whatever a server
   // echoes back.
   std::string Hide(std::string text) const {
@@ -381,6 +416,8 @@ class Transfer {
   const TransferOptions& options_;
   std::unique_ptr<CURL, EasyCleanup> easy_;
   std::string url_;
+  std::string scheme_;
+  std::string trusted_;
   std::string password_;
   std::string proxy_password_;
   Progress progress_;
@@ -569,6 +606,11 @@ bool IsLoopbackHost(std::string_view host) {
 
 void SetNetworkConnectedForTesting(std::optional<bool> connected) {
   connected_override.store(connected ? (*connected ? 1 : 0) : -1);
+}
+
+void SetTrustedCertificatesForTesting(std::optional<std::filesystem::path> pem_file) {
+  std::lock_guard lock(trusted_mutex);
+  trusted_for_testing = pem_file ? std::optional<std::string>(pem_file->string()) : std::nullopt;
 }
 
 }  // namespace platform::net

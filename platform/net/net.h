@@ -40,8 +40,9 @@ enum class TransferError {
   None,
   BadUrl,               // not http, https, ftp or ftps, or malformed
   InsecureCredentials,  // credentials would go over a connection without TLS; nothing was sent
-  Connect,              // host not found, connection refused or lost
+  Connect,              // host not found, connection refused or lost, or the FTP log-in refused
   Tls,                  // TLS could not be set up, or the server's certificate is not trusted
+  InsecureRedirect,     // an https transfer was sent elsewhere than https; that was not followed
   Timeout,              // connect, total or stall timeout
   HttpStatus,           // the server refused: HTTP status >= 400 or an FTP error reply
   Cancelled,            // the progress callback returned false
@@ -89,5 +90,8 @@ bool IsLoopbackHost(std::string_view host);
 // Tests: answer NetworkConnected with `connected` instead of asking the system; nullopt asks
 // it again.
 void SetNetworkConnectedForTesting(std::optional<bool> connected);
+// Tests: trust only the certificates in this PEM file instead of the system's; nullopt trusts
+// the system's again.
+void SetTrustedCertificatesForTesting(std::optional<std::filesystem::path> pem_file);
 
 }  // namespace platform::net

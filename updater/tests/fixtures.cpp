@@ -171,6 +171,11 @@ std::vector<std::string> FtpFiles::Commands() const {
   return commands_;
 }
 
+void FtpFiles::RefuseLogins() {
+  std::lock_guard lock(mutex_);
+  refuse_logins_ = true;
+}
+
 void FtpFiles::Serve(int fd, Clock::time_point deadline) {
   const auto limit = std::min(deadline, Clock::now() + std::chrono::seconds(10));
   std::string buffer, cwd;
@@ -197,7 +202,13 @@ void FtpFiles::Serve(int fd, Clock::time_point deadline) {
     const std::string verb = text.substr(0, text.find(' '));
     const std::string arg = text.find(' ') == std::string::npos ? "" : text.substr(text.find(' ') + 1);
     File file;
-    if (verb == "USER")
+    const bool refuse = [&] {
+      std::lock_guard lock(mutex_);
+      return refuse_logins_;
+    }();
+    if (verb == "USER" && refuse)
+      reply("530 Login incorrect.");
+    else if (verb == "USER")
       reply("331 any password");
     else if (verb == "PASS")
       reply("230 logged in");

@@ -90,6 +90,8 @@ class FtpFiles {
   int port() const { return server_->port(); }
   std::vector<std::string> Retrieved() const;
   std::vector<std::string> Commands() const;
+  // Answers every log-in with 530.
+  void RefuseLogins();
 
  private:
   struct File {
@@ -101,6 +103,7 @@ class FtpFiles {
   std::map<std::string, File> files_;
   std::vector<std::string> retrieved_;
   std::vector<std::string> commands_;
+  bool refuse_logins_ = false;
   std::unique_ptr<platform::net::testing::LoopbackServer> server_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/ini/ini.h"
 #include "platform/net/net.h"
 #include "platform/net/tests/loopback_server.h"
+#include "platform/net/tests/tls_server.h"
 #include "platform/process/instance_lock.h"
 #include "platform/prompt/prompt.h"
 #include "platform/secret/secret.h"
@@ -650,6 +651,94 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
   // Every request names the edition's server code.
   EXPECT_THAT(http_.Agents(), ::testing::Each(std::string("FQN")));
   EXPECT_EQ(http_.Agents().size(), http_.Requests().size());
+}
+
+// Notes how many progress windows stand open when each box comes up.
+class WindowWatchingPrompter final : public platform::prompt::ScriptedPrompter {
+ public:
+  explicit WindowWatchingPrompter(const RecordingWindows& windows) : windows_(windows) {}
+  int MessageBox(const platform::prompt::MessageRequest& request) override {
+    open_at_box.push_back(static_cast<int>(windows_.captions.size()) - windows_.closed);
+    return ScriptedPrompter::MessageBox(request);
+  }
+  std::vector<int> open_at_box;
+
+ private:
+  const RecordingWindows& windows_;
+};
+
+// Each failure of a download shows its own text, over no progress window; the window opens
+// only once the server has answered with the file.
+TEST_F(FlowTest, AFailedDownloadShowsItsTextWithNoProgressWindowOpen) {
+  int closed_port = 0;
+  ::close(platform::net::testing::ListenLoopback(closed_port));  // nothing listens there any more
+  http_.Put("/webfqn/PVersion.txt", std::string(kNew) + "\r\n");
+  platform::net::testing::HttpsServer tls([&](const std::string&) {
+    return "HTTP/1.1 302 Found\r\nLocation: http://127.0.0.1:" + std::to_string(http_.port()) +
+           "/webfqn/PVersion.txt\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  });
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<std::string> args;
+    const char* text;      // how the first box begins
+    bool window;           // whether the server's answer opened a progress window
+    std::size_t to_plain;  // requests the plain HTTP server got
+  };
+  const auto fqn_at = [&](const char* scheme, int port) {
+    platform::ini::WriteString(settings_, "FQN", "Scheme", scheme);
+    platform::ini::WriteString(settings_, "FQN", "Host", "127.0.0.1:" + std::to_string(port));
+  };
+  const std::vector<Case> cases = {
+      {"https redirected to http",
+       [&] { fqn_at("https", tls.port()); },
+       {"FQN", "R", "P", data_.string()},
+       "HttpSendRequest failed LastError=",
+       false,
+       0},
+      {"nothing listening",
+       [&] { fqn_at("http", closed_port); },
+       {"FQN", "R", "P", data_.string()},
+       "InternetConnect Failed LastError=",
+       false,
+       0},
+      {"version file missing",
+       [&] {
+         fqn_at("http", http_.port());
+         http_.Remove("/webfqn/PVersion.txt");
+       },
+       {"FQN", "R", "P", data_.string()},
+       "Download got unsucceeded HTTP ResponseCode:404",
+       true,
+       1},
+      {"ftp log-in refused",
+       [&] { ftp_.RefuseLogins(); },
+       {"RDM", "F", "P", data_.string()},
+       "InternetConnect Failed LastError=",
+       false,
+       0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto windows = std::make_shared<RecordingWindows>();
+    auto prompter = std::make_shared<WindowWatchingPrompter>(*windows);
+    platform::prompt::InstallPrompter(prompter);
+    core::ProgressWindows().Install(windows);
+    c.arrange();
+    const auto before = State(data_);
+    const std::size_t plain_before = http_.Requests().size();
+    const int result = Run(c.args);
+    core::ProgressWindows().Reset();
+    EXPECT_EQ(result, kNotUpdated);
+    ASSERT_FALSE(prompter->Texts().empty());
+    EXPECT_THAT(prompter->Texts().front(), ::testing::StartsWith(c.text));
+    EXPECT_THAT(prompter->open_at_box, ::testing::Each(0));
+    if (!c.window) {
+      EXPECT_THAT(windows->captions, ElementsAre());
+    }
+    EXPECT_EQ(http_.Requests().size() - plain_before, c.to_plain);
+    EXPECT_EQ(State(data_), before);
+  }
 }
 
 // A cabinet that checks out but cannot be unpacked: a file and a folder of one name.

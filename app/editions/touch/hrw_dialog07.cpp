@@ -687,9 +687,11 @@ void HRWDialog07::SaveConfiguration() {
   if (instrument.model >= 0) {
     b.InstrumentModelSetting = static_cast<std::int16_t>(instrument.model);
     core::MeasureConditions.MeasureType = instrument.measure_type;
-    core::CurrentInstrumentModel = instrument.model;
-    b.MeasureTypeSetting = instrument.measure_type;
   }
+  // Also when no row chose: the data folder's write takes the model from its live copy, so a
+  // stale one would replace the stored model.
+  core::CurrentInstrumentModel = b.InstrumentModelSetting;
+  b.MeasureTypeSetting = core::MeasureConditions.MeasureType;
   b.InstrumentPortSetting = w_.instrument_port;
   if (layout == 1 && instruments::IsTriEffect(instrument.model) && w_.connection == 1) {
     int a[4] = {};
@@ -700,8 +702,8 @@ void HRWDialog07::SaveConfiguration() {
   if (const int model = ScaleModelOfRow(w_.scale_row); model >= 0) {
     b.ScaleConnectedSetting = w_.scale_row == 0 ? 0 : 1;
     b.ScaleModelSetting = static_cast<std::int16_t>(model);
-    core::CurrentScaleModel = model;
   }
+  core::CurrentScaleModel = b.ScaleModelSetting;
   b.ScalePortSetting = w_.scale_port;
   b.WorkScreenChoices[0] = static_cast<std::int16_t>(w_.cost);
   b.WorkScreenChoices[1] = static_cast<std::int16_t>(w_.matching);

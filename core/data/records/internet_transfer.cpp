@@ -222,6 +222,7 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
       text = platform::text::Format("[Download] InternetConnect Error=%d", code);
       break;
     case TransferError::Protocol:
+    case TransferError::InsecureRedirect:
       // The server took the connection but not the request.
       text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%d", code)
                  : platform::text::Format("[Download] HttpSendRequest Error=%d", code);

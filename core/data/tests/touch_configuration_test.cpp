@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 
 #include "core/data/program_exit.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/touch_state.h"
 
 namespace core::testing {
 namespace {
@@ -50,6 +52,8 @@ class TouchConfigurationTest : public DataFolderTest {
   void TearDown() override {
     ProgramExitService().Reset();
     CurrentLanguage = 0;
+    PaintType = 0;
+    CurrentPaintSystem = 0;
     DataFolderTest::TearDown();
   }
   static std::vector<std::uint8_t> Packed(const SettingsRecord& b) {
@@ -82,6 +86,9 @@ TEST_F(TouchConfigurationTest, MasterTakesOnlyTheInstallationWords) {
   EXPECT_EQ(MasterChanges(), (std::vector<std::size_t>{0x910, 0x912, 0x0A0A, 0x0CF1}));
   EXPECT_EQ(I32At(Bytes(kData), 0x0934), 5);
   EXPECT_EQ(I32At(Bytes(kMaster), 0x0934), 7);
+  // The touch screens' paint type and the workers' copy of it.
+  EXPECT_EQ(PaintType, 4);
+  EXPECT_EQ(CurrentPaintSystem, 4);
   // The new language speaks already; only the area change is reported.
   EXPECT_EQ(Shown(), (std::vector<std::string>{"Da luu cau hinh hoan toan.",
                                                "ADa thay doi vi tri vung, hay khoi dong lai he thong"}));
@@ -100,6 +107,50 @@ TEST_F(TouchConfigurationTest, NothingChangedStaysAndFailedMasterReadWritesNothi
   EXPECT_FALSE(platform::fs::FileExists(kMaster));
   for (const std::string& text : Shown()) EXPECT_EQ(text.find("Stored"), std::string::npos) << text;
   EXPECT_TRUE(exit_->codes.empty());
+}
+
+// Runs `hook` with the text of each box before it is answered.
+class HookedPrompter final : public platform::prompt::ScriptedPrompter {
+ public:
+  explicit HookedPrompter(std::function<void(const std::string&)> hook) : hook_(std::move(hook)) {}
+  int MessageBox(const platform::prompt::MessageRequest& request) override {
+    hook_(request.text);
+    return ScriptedPrompter::MessageBox(request);
+  }
+
+ private:
+  std::function<void(const std::string&)> hook_;
+};
+
+// After the restart message the master file is written once more: an older copy put back while
+// the message stood does not outlive the program.
+TEST_F(TouchConfigurationTest, EachRestartWritesTheMasterFileAgainAfterItsMessage) {
+  struct Case {
+    MasterChoices chosen;
+    const char* message;
+  };
+  const MasterChoices opening{0, 1, 2, 0};
+  const Case cases[] = {{{0, 3, 2, 0}, "Area was changed. Need System Restart"},
+                        {{0, 1, 4, 0}, "Paint Series was changed. Need System Restart"},
+                        {{5, 1, 2, 0}, "言語が変更になりました。プログラムを再起動してください。"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    Put(kMaster, master_bytes_);
+    std::vector<std::uint8_t> stored;
+    auto prompter = std::make_shared<HookedPrompter>([&](const std::string& text) {
+      if (text == "Configration Settings Stored." || text == "設定を保存しました。") stored = Bytes(kMaster);
+      if (text == c.message) Put(kMaster, master_bytes_);
+    });
+    platform::prompt::InstallPrompter(prompter);
+    exit_->codes.clear();
+    EXPECT_EQ(SaveConfiguration(opening, c.chosen, false), ConfigurationSaved::kRestart);
+    EXPECT_EQ(prompter->Texts().back(), c.message);
+    EXPECT_EQ(exit_->codes, std::vector<int>{0});
+    ASSERT_FALSE(stored.empty());
+    EXPECT_NE(stored, master_bytes_);
+    EXPECT_TRUE(Bytes(kMaster) == stored) << "the older copy stayed";
+    CurrentLanguage = 0;
+  }
 }
 
 TEST(TouchPriceList, PagesRowsAndTypedValues) {

@@ -22,6 +22,7 @@
 #include "core/data/work_tables.h"
 #include "platform/cab/cab.h"
 #include "platform/net/net.h"
+#include "platform/net/tests/tls_server.h"
 
 namespace core {
 namespace {
@@ -207,11 +208,11 @@ class FixedHttpServer {
 };
 
 // A passive FTP server of one file with a fixed last-write time (MDTM), for the time stamp;
-// every other file is missing.
+// every other file is missing. `refuse_login` answers the log-in with 530.
 class TimeStampFtpServer {
  public:
-  explicit TimeStampFtpServer(std::string file)
-      : file_(std::move(file)), server_([this](int c) {
+  explicit TimeStampFtpServer(std::string file, bool refuse_login = false)
+      : file_(std::move(file)), refuse_login_(refuse_login), server_([this](int c) {
           timeval limit{5, 0};
           ::setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
           Serve(c);
@@ -239,7 +240,9 @@ class TimeStampFtpServer {
       buffer.erase(0, end + 2);
       const std::string verb = line.substr(0, line.find(' '));
       const std::string arg = line.find(' ') == std::string::npos ? "" : line.substr(line.find(' ') + 1);
-      if (verb == "USER")
+      if (verb == "USER" && refuse_login_)
+        Say(c, "530 Login incorrect.");
+      else if (verb == "USER")
         Say(c, "331 password please");
       else if (verb == "PASS")
         Say(c, "230 logged in");
@@ -263,6 +266,7 @@ class TimeStampFtpServer {
   }
 
   std::string file_;
+  bool refuse_login_;
   LoopbackServer server_;
 };
 
@@ -409,6 +413,31 @@ TEST_F(TransferTest, TheRemoteTimeStampIsTheFtpFilesLastWriteTimeInLocalTime) {
             std::string::npos);
   EXPECT_EQ(GetRemoteFileTimeStamp("sftp://h/x.dat", "", "", time, "agent", ""), 0);
   EXPECT_EQ(Shown().back(), "[GetRemoteFileTimeStamp] ParseUrl failed sftp://h/x.dat ");
+}
+
+// A refused FTP log-in is the connection's failure; an https download that the server sends
+// to plain http stops there, as a request that could not be sent.
+TEST_F(TransferTest, ARefusedLogInFailsTheConnectionAndHttpsNeverFallsBackToHttp) {
+  Text("C:\\dl\\data.txt", "old");
+  TimeStampFtpServer refusing("x.dat", true);
+  std::tm time{};
+  EXPECT_EQ(GetRemoteFileTimeStamp(refusing.Url("/x.dat"), "", "", time, "agent", ""), 0);
+  EXPECT_EQ(Download(refusing.Url("/x.dat"), "", "", "C:\\dl\\data.txt", "agent", ""), 0);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[0].rfind("[GetRemoteFileTimeStamp] InternetConnect Error=", 0), 0u) << Shown()[0];
+  EXPECT_EQ(Shown()[1].rfind("[Download] InternetConnect Error=", 0), 0u) << Shown()[1];
+
+  FixedHttpServer plain("HTTP/1.1 200 OK\r\nContent-Length: 8\r\nConnection: close\r\n\r\nnew body");
+  platform::net::testing::HttpsServer tls([&](const std::string&) {
+    return "HTTP/1.1 302 Found\r\nLocation: " + plain.Url("/data.txt") +
+           "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+  });
+  EXPECT_EQ(Download(tls.Url("/data.txt"), "", "", "C:\\dl\\data.txt", "agent", ""), 0);
+  EXPECT_EQ(tls.requests(), 1);
+  EXPECT_EQ(Shown().back().rfind("[Download] HttpSendRequest Error=", 0), 0u) << Shown().back();
+  EXPECT_EQ(plain.Request(), "");
+  const auto kept = Bytes("C:\\dl\\data.txt");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "platform/net/tests/loopback_server.h"
+#include "platform/net/tests/tls_server.h"
 
 namespace platform::net {
 namespace {
@@ -77,6 +79,11 @@ class HttpServer {
   std::vector<HttpRequest> requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+  }
+  // Where "/redirect-set" sends the client.
+  void RedirectTo(std::string url) {
+    std::lock_guard lock(mutex_);
+    redirect_target_ = std::move(url);
   }
 
   const std::string ok_body = RandomBytes(100000, 7);
@@ -141,6 +148,9 @@ class HttpServer {
       testing::WaitForClose(fd, deadline);
     } else if (req.path == "/redirect-ok") {
       testing::SendAll(fd, Head("302 Found", 0, "Location: /ok\r\n"));
+    } else if (req.path == "/redirect-set") {
+      std::lock_guard lock(mutex_);
+      testing::SendAll(fd, Head("302 Found", 0, "Location: " + redirect_target_ + "\r\n"));
     } else if (req.path == "/redirect-file") {
       testing::SendAll(fd, Head("302 Found", 0, "Location: file:///etc/hostname\r\n"));
     } else {
@@ -150,6 +160,7 @@ class HttpServer {
 
   mutable std::mutex mutex_;
   std::vector<HttpRequest> requests_;
+  std::string redirect_target_;
   LoopbackServer server_;  // last: stops before the members it uses go away
 };
 
@@ -329,6 +340,57 @@ TEST_F(NetTest, AProxyLoginIsAskedForAndSentOnce) {
   EXPECT_EQ(unasked.response_code, 407);
 }
 
+// An https transfer stays on TLS: a redirect to plain http is not followed (nothing goes to
+// its target), one to https is; plain http may move up to https.
+TEST_F(NetTest, HttpsFollowsRedirectsOnlyToHttps) {
+  HttpServer plain;
+  const std::string secret_body = "the version file, over TLS";
+  testing::HttpsServer tls([&](const std::string& head) {
+    auto answer = [](const char* status, const std::string& extra, const std::string& body) {
+      return std::string("HTTP/1.1 ") + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+    };
+    if (head.starts_with("GET /to-http ")) return answer("302 Found", "Location: " + plain.Url("/ok") + "\r\n", "");
+    if (head.starts_with("GET /to-https ")) return answer("301 Moved Permanently", "Location: /secret\r\n", "");
+    if (head.starts_with("GET /secret ")) return answer("200 OK", "", secret_body);
+    return answer("404 Not Found", "", "");
+  });
+  plain.RedirectTo(tls.Url("/secret"));
+  TransferOptions with_login;
+  with_login.credentials = Credentials{"painter", "s3cret-pw"};
+
+  struct Case {
+    std::string url;
+    const TransferOptions* options;
+    TransferError error;
+  };
+  const TransferOptions none;
+  const Case cases[] = {
+      {tls.Url("/to-http"), &none, TransferError::InsecureRedirect},
+      {tls.Url("/to-http"), &with_login, TransferError::InsecureRedirect},
+      {tls.Url("/to-https"), &none, TransferError::None},
+      {plain.Url("/redirect-set"), &none, TransferError::None},
+  };
+  const auto dest = folder_ / "version.txt";
+  for (const auto& c : cases) {
+    WriteAll(dest, "old");
+    const auto r = Download(c.url, dest, *c.options);
+    EXPECT_EQ(r.error, c.error) << c.url << ": " << r.message;
+    EXPECT_TRUE(ReadAll(dest) == (c.error == TransferError::None ? secret_body : "old")) << c.url;
+    std::string body;
+    EXPECT_EQ(DownloadToString(c.url, body, *c.options).error, c.error) << c.url;
+  }
+  const auto refused = Download(tls.Url("/to-http"), dest);
+  EXPECT_EQ(refused.response_code, 302);
+  EXPECT_THAT(refused.message, HasSubstr(plain.Url("/ok")));
+  for (const auto& request : plain.requests()) EXPECT_EQ(request.path, "/redirect-set");
+
+  // Only a certificate the client trusts will do: the newer server's is the trusted one now.
+  testing::HttpsServer other([](const std::string&) { return std::string("HTTP/1.1 204 No Content\r\n\r\n"); });
+  EXPECT_EQ(Download(tls.Url("/secret"), dest).error, TransferError::Tls);
+  EXPECT_TRUE(Download(other.Url("/"), folder_ / "empty").ok());
+}
+
 TEST_F(NetTest, UrlsOutsideTheAllowedSchemesAreRefused) {
   for (const char* url : {"file:///etc/hostname", "gopher://127.0.0.1/x", "scp://127.0.0.1/x", "no url at all", ""}) {
     std::string out;
@@ -431,6 +493,7 @@ class FtpServer {
     std::lock_guard lock(mutex_);
     return commands_;
   }
+  std::atomic<bool> refuse_login{false};
 
  private:
   void Serve(int fd, Clock::time_point deadline) {
@@ -449,7 +512,9 @@ class FtpServer {
       std::string arg = space == std::string::npos ? "" : line->substr(space + 1);
       if (!arg.empty() && arg[0] == '/') arg.erase(0, 1);
       std::string reply;
-      if (verb == "USER") {
+      if (verb == "USER" && refuse_login) {
+        reply = "530 Login incorrect.";
+      } else if (verb == "USER") {
         reply = "331 password please";
       } else if (verb == "PASS") {
         reply = "230 logged in";
@@ -523,6 +588,23 @@ TEST_F(NetTest, AnonymousFtpDownloadsAndUploads) {
   const auto up = Upload(source, server.Url("/report.txt"));
   ASSERT_TRUE(up.ok()) << up.message;
   EXPECT_EQ(server.Get("report.txt"), "uploaded by ftp");
+}
+
+// The log-in is part of the connection: a server that refuses it was not reached.
+TEST_F(NetTest, ARefusedFtpLoginIsAFailedConnection) {
+  FtpServer server;
+  server.Put("update.cab", "x");
+  server.refuse_login = true;
+  const auto dest = folder_ / "update.cab";
+  WriteAll(dest, "kept");
+  std::int64_t seconds = 0;
+  const TransferResult results[] = {Download(server.Url("/update.cab"), dest),
+                                    FileTime(server.Url("/update.cab"), seconds)};
+  for (const auto& r : results) {
+    EXPECT_EQ(r.error, TransferError::Connect) << r.message;
+    EXPECT_EQ(r.response_code, 530);
+  }
+  EXPECT_EQ(ReadAll(dest), "kept");
 }
 
 TEST_F(NetTest, FtpLoginRequiresTls) {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -178,6 +179,35 @@ class TouchScreensTest : public app::testing::CalcFolderTest {
     std::memset(core::ColorantName, 0, sizeof core::ColorantName);
     core::CurrentOutput = -1;
     CalcFolderTest::TearDown();
+  }
+  // Both settings files of paint line 1 as an installation has them, from the block as it
+  // stands; the menu window reads them first.
+  void PutSettingsFiles() {
+    core::DataFolder = "C:\\Corvane\\Paint1";
+    core::PrimaryDataFolder = core::DataFolder;
+    core::BuildDataPaths();
+    std::snprintf(core::SettingsBlock.DataFolderSetting, sizeof core::SettingsBlock.DataFolderSetting, "%s",
+                  core::DataFolder.c_str());
+    std::vector<std::uint8_t> bytes(core::kSettingsBlockSize);
+    core::PackSettings(core::SettingsBlock, bytes);
+    Put("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", bytes);
+    Put("C:\\Corvane\\Paint1\\WorkData\\OCdata.dat", bytes);
+  }
+  // Runs `script` on the configuration screen, shown and painted, inside the menu window's loop
+  // (`d` drives the window, `page` the screen).
+  void OnConfigurationScreen(
+      const std::function<void(HRWDialog07&, platform::testkit::Driver& d, platform::testkit::Driver& page)>& script) {
+    COrbanthDlgZQ window;
+    core::StartupLoaded = 1;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      window.ShowScreen(7, 0);
+      d.Paint();
+      HRWDialog07& config = window.Screen7();
+      platform::testkit::Driver page(config);
+      script(config, d, page);
+      window.EndDialog(0);
+    });
+    core::StartupLoaded = 0;
   }
   std::shared_ptr<RecordedExit> exit_ = std::make_shared<RecordedExit>();
 };
@@ -930,13 +960,7 @@ TEST_F(TouchScreensTest, ThePriceListListsTheColorantsTheStartUpLoadNamed) {
 // A colorimeter chosen in its list redraws the captions over the page as it stands; a paint
 // that follows (a message box closing over the page, a screen change) still draws the picture.
 TEST_F(TouchScreensTest, ConfigurationRepaintsThePictureAfterAColorimeterChoice) {
-  COrbanthDlgZQ window;
-  core::StartupLoaded = 1;
-  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
-    window.ShowScreen(7, 0);
-    d.Paint();
-    HRWDialog07& config = window.Screen7();
-    platform::testkit::Driver page(config);
+  OnConfigurationScreen([](HRWDialog07& config, platform::testkit::Driver& d, platform::testkit::Driver& page) {
     const ui::Point panel{300, 590};  // the settings' grey panel, clear of labels and controls
     const gfx::Color picture = page.Pixel(panel.x, panel.y);
     {
@@ -950,9 +974,30 @@ TEST_F(TouchScreensTest, ConfigurationRepaintsThePictureAfterAColorimeterChoice)
     config.Invalidate(true);
     d.Paint();
     EXPECT_EQ(page.Pixel(panel.x, panel.y), picture);
-    window.EndDialog(0);
   });
-  core::StartupLoaded = 0;
+}
+
+// A colorimeter list left without a choice changes neither stored word; the live model still
+// takes the stored one and the stored measure type the live one, so the data folder's file
+// keeps its model.
+TEST_F(TouchScreensTest, ConfigurationSavedWithNoColorimeterChosenKeepsTheStoredModel) {
+  core::SettingsBlock.InstrumentModelSetting = 41;  // the second layout's third colorimeter
+  core::SettingsBlock.MeasureTypeSetting = 3;
+  PutSettingsFiles();
+  OnConfigurationScreen([&](HRWDialog07& config, platform::testkit::Driver&, platform::testkit::Driver& page) {
+    page.Get<ui::ComboBox>(screen7::kColorimeter).SetCurSel(-1);
+    ui::Window(config).SendMessage(ui::WM_COMMAND, screen7::kColorimeter | (ui::CBN_SELCHANGE << 16));
+    ASSERT_EQ(config.Values().instrument_row, -1);
+    core::CurrentInstrumentModel = 12;  // live values the stored ones do not share
+    core::MeasureConditions.MeasureType = 5;
+    config.SaveConfiguration();
+    EXPECT_EQ(Shown().back(), "Configration Settings Stored.");
+    EXPECT_EQ(core::CurrentInstrumentModel, 41);
+  });
+  core::SettingsRecord stored;
+  core::UnpackSettings(Bytes("C:\\Corvane\\Paint1\\WorkData\\OCdata.dat"), stored);
+  EXPECT_EQ(stored.InstrumentModelSetting, 41);
+  EXPECT_EQ(stored.MeasureTypeSetting, 5);
 }
 
 TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
@@ -962,16 +1007,7 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
   core::SettingsBlock.CorrectionMixSetting = 1;
   std::memset(core::ColorantName, 0, sizeof core::ColorantName);  // only these 21 are priced
   for (int i = 0; i < 21; ++i) std::snprintf(core::ColorantName[i < 15 ? 0 : 2][i], 64, "BASE%02d", i);
-  // Both settings files as an installation has them; the menu window reads them first.
-  core::DataFolder = "C:\\Corvane\\Paint1";
-  core::PrimaryDataFolder = core::DataFolder;
-  core::BuildDataPaths();
-  std::snprintf(core::SettingsBlock.DataFolderSetting, sizeof core::SettingsBlock.DataFolderSetting, "%s",
-                core::DataFolder.c_str());
-  std::vector<std::uint8_t> bytes(core::kSettingsBlockSize);
-  core::PackSettings(core::SettingsBlock, bytes);
-  Put("C:\\Corvane\\RiVodi\\WorkData\\OCdata.dat", bytes);
-  Put("C:\\Corvane\\Paint1\\WorkData\\OCdata.dat", bytes);
+  PutSettingsFiles();
   COrbanthDlgZQ window;
   core::StartupLoaded = 1;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
