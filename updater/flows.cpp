@@ -521,6 +521,8 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
     for (auto& p : parts) {
       std::int64_t seconds = 0;
       const auto offline = NotConnected(p.server_url);
+      // The FTP codes' endpoints take only ftp and ftps (LoadEndpoint), so no server file here
+      // is ever of another scheme, for which the time query would fail without a text.
       const auto r = offline ? platform::net::TransferResult{}
                              : platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
       if (offline || !r.ok()) {

@@ -750,6 +750,8 @@ void COrbanthDlgWPX::OnCorrection() {
     core::CalcActivityState = 1;
   }
   core_.OnCalculation(core::CurrentWork);
+  // The progress panel stands from the run's start, not from its first tick a second later.
+  if (!running && core_.Calc().Active()) DrawProgress();
   if (!core_.Calc().Active()) {
     core::CalcActivityState = 0;
     solid_formulation_ = false;

@@ -564,9 +564,20 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
       core::CurrentPaintSystem = 3;
       ASSERT_EQ(core::CurrentHistoryStep, -1);
+      // The formula panel gives way to the progress panel as the run starts, not a tick later.
+      gfx::Rect panel = dlg.GetDlgItem(wpx_ids::kFormulaPanel).GetWindowRect();
+      dlg.ScreenToClient(&panel);
+      const auto panel_pixels = [&] {
+        std::vector<gfx::Color> out;
+        for (int y = panel.top + 5; y < panel.bottom; y += 23)
+          for (int x = panel.left + 5; x < panel.right; x += 31) out.push_back(d.Pixel(x, y));
+        return out;
+      };
+      const std::vector<gfx::Color> formula = panel_pixels();
       d.LeftClickAt(kSolidCcm);
       ASSERT_EQ(started_.size(), 1u);
       ASSERT_TRUE(dlg.Core().Calc().Active());
+      EXPECT_NE(panel_pixels(), formula);
       EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 1000u);
       d.Screenshot("wpx-solid-formulation-running.png");
       Release();
