@@ -151,7 +151,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   // Screen three's add-on knows only the grouped form: a multi-layer job it shows (one without
   // a top layer) keeps its step as the correction left it, rather than take tries whose slots
   // nothing would store.
-  if (screen_three && request.coat_type >= 100) return result;
+  if (screen_three && !core::HoldsGroupedFormula(request.coat_type)) return result;
   const bool solid = screen_three && core::IsSolid(request.coat_type);
   const std::vector<AddOnGroup> groups = AddOnGroups(request.coat_type, request.screen);
   StepFormula base = request.base;
