@@ -502,6 +502,7 @@ void CZQMasterByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   const bool pressed = (item.itemState & ui::ODS_FOCUS) != 0 && (item.itemState & ui::ODS_SELECTED) != 0;
   dc.Draw3dRect(item.rcItem, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
                 pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+  // The focus frame is a solid one: the canvas draws no inverted dotted frame.
   if ((item.itemState & ui::ODS_FOCUS) != 0) {
     gfx::Rect focus = item.rcItem;
     focus.left += 3, focus.top += 3, focus.right -= 3, focus.bottom -= 3;

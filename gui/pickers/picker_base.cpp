@@ -93,6 +93,8 @@ void PickerBase::PaintRows(gfx::Canvas& dc, float row_height) {
 }
 
 int PickerBase::GridRowAt(ui::Point pt) const {
+  // From the grid's own place on the dialog, not a fixed pixel origin: that place follows the
+  // dialog font's units, and a tap must mark the row it lands on.
   ui::Window grid = GetDlgItem<ui::Window>(kGridId);
   if (!grid) return -1;
   gfx::Rect at = grid.GetWindowRect();

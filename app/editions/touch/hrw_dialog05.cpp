@@ -195,7 +195,8 @@ RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped,
   RecordLines out;
   const core::CoatLayout& layout = core::CoatLayoutOf(coat_type);
   const bool slot_form = core::IsWorkSlotCoatType(coat_type);
-  if (layout.form == core::CoatForm::kNone && !slot_form) return out;
+  // The text-import types keep slots the panel has no layout for: nothing is listed.
+  if (!core::IsGroupedCoatType(coat_type) && !slot_form) return out;
   const bool known = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
                      language == core::kLanguageVietnamese;
   const bool two_coat = CoatItemOf(coat_type) == kTwoCoatItem;

@@ -1246,6 +1246,14 @@ TEST_F(TouchDatabaseTest, RecordLinesFollowTheCoatLayout) {
   EXPECT_EQ(multi.table[1].id, 2) << "absorption before metallic";
   slots.Layers[0] = slots.Layers[1] = 1;
   EXPECT_EQ(kinds(BuildRecordLines(108, g, slots, extra_ids, extra_amounts, 0)), "HTHIIT");
+  // A type the panel has no layout for lists nothing, not its additives alone.
+  extra_ids[0] = 2, extra_ids[5] = 3;
+  for (int coat : {200, 202, -1}) {
+    const RecordLines none = BuildRecordLines(coat, g, slots, extra_ids, extra_amounts, 0);
+    EXPECT_TRUE(none.shown.empty()) << coat;
+    for (const auto& line : none.table) EXPECT_EQ(line.id, -1) << coat;
+  }
+  extra_ids[0] = extra_ids[5] = -1;
 
   // The panel shows the work's current step rather than the chosen candidate.
   clear();
