@@ -127,18 +127,19 @@ void TotalsBox(gfx::Canvas& dc, gfx::Size client, int y0, const Texts& t, double
 
 }  // namespace
 
-QfFormulaLayout QfFormulaLayoutFor(int coat_type) {
+QfFormulaLayout QfFormulaLayoutFor(int coat_type, bool rest_total_when_drawn) {
+  using enum QfRestTotal;
   QfFormulaLayout l;
   if (core::IsSingleLayerGrouped(coat_type)) {
-    l.coat[0] = {kOneCoat, -1, 2, 300, true, true, RGB(10, 10, 10)};
+    l.coat[0] = {kOneCoat, -1, 2, 300, true, kAlways, RGB(10, 10, 10)};
   } else if (core::IsThreeCoat(coat_type)) {
     l = {18, 2, 58, 2, {}, 388};
-    l.coat[0] = {kThreeCoatFirst, 18, 2, 140, false, false, RGB(10, 10, 10)};
-    l.coat[1] = {kThreeCoatSecond, 198, 12, 330, true, false, RGB(0, 0, 0)};
+    l.coat[0] = {kThreeCoatFirst, 18, 2, 140, false, kNever, RGB(10, 10, 10)};
+    l.coat[1] = {kThreeCoatSecond, 198, 12, 330, true, rest_total_when_drawn ? kWhenDrawn : kNever, RGB(0, 0, 0)};
   } else if (core::IsCandy(coat_type)) {
     l = {18, 2, 58, 2, {}, 388};
-    l.coat[0] = {kCandyFirst, 18, 2, 197, false, false, RGB(10, 10, 10)};
-    l.coat[1] = {kCandySecond, 252, 15, 330, true, true, RGB(0, 0, 0)};
+    l.coat[0] = {kCandyFirst, 18, 2, 197, false, kNever, RGB(10, 10, 10)};
+    l.coat[1] = {kCandySecond, 252, 15, 330, true, rest_total_when_drawn ? kWhenDrawn : kAlways, RGB(0, 0, 0)};
   } else {
     l.coats = 0;
   }
@@ -157,7 +158,7 @@ std::string QfFormulaRowText(int number, const std::string& name, double grams, 
 }
 
 void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView& v) {
-  const QfFormulaLayout layout = QfFormulaLayoutFor(v.coat_type);
+  const QfFormulaLayout layout = QfFormulaLayoutFor(v.coat_type, v.rest_total_when_drawn);
   if (layout.coats == 0) return;
   const Texts& t = TextsOf(v.language);
   const int saved = dc.SaveDC();
@@ -196,13 +197,14 @@ void PaintQfFormulaPanel(gfx::Canvas& dc, gfx::Size client, const QfFormulaView&
     if (coat.rest && n > 0) {
       const double r = std::max(0.0, 100.0 - percent), gr = r * v.batch / 100.0;
       const double rr = std::max(0.0, 100.0 - reference);
-      if (gr > 0.05) {
+      const bool drawn = gr > 0.05;
+      if (drawn) {
         dc.SetBkColor(kPanel);
         dc.SetTextColor(RGB(120, 210, 210));
         dc.TextOut(layout.row_x, (n + coat.first_row) * h,
                    QfFormulaRowText(n + 1, v.rest_name, gr, gr - rr * v.batch / 100.0));
       }
-      if (coat.rest_in_total) grams += gr;
+      if (coat.rest_total == QfRestTotal::kAlways || (coat.rest_total == QfRestTotal::kWhenDrawn && drawn)) grams += gr;
     }
     TotalsBox(dc, client, coat.box_top, t, grams, v.batch, coat.weight_colour);
   }

@@ -34,15 +34,20 @@ struct QfFormulaView {
   double target_volume = 0.0;  // the work's target volume: the differences are in its grams
   std::string rest_name;
   std::string car_maker, colour_code, cb_code, note;
+  // The command-folder window's rule for the rest row of the three-coat and candy panels: its
+  // grams count in the second coat's total exactly when the row is drawn.
+  bool rest_total_when_drawn = false;
 };
+
+enum class QfRestTotal { kNever, kAlways, kWhenDrawn };
 
 struct QfCoatLayout {
   std::span<const int> slots;  // the coat's slots, in row order
   int heading_y = -1;          // -1: no heading
   int first_row = 0;           // y of row n is (n + first_row) x row height
   int box_top = 0;
-  bool rest = false;           // the coat ends with the rest row
-  bool rest_in_total = false;  // its grams count in the coat's total
+  bool rest = false;                             // the coat ends with the rest row
+  QfRestTotal rest_total = QfRestTotal::kNever;  // whether its grams count in the coat's total
   platform::gfx::Color weight_colour = 0;
 };
 
@@ -56,7 +61,8 @@ struct QfFormulaLayout {
 };
 
 // The layout of a coat type; coats 0 for a coat type without a formula panel (above 7).
-QfFormulaLayout QfFormulaLayoutFor(int coat_type);
+// `rest_total_when_drawn` as in QfFormulaView.
+QfFormulaLayout QfFormulaLayoutFor(int coat_type, bool rest_total_when_drawn = false);
 
 // The title of the shown sample in the language ("CANDIDATE :01", "HISTORY    :F", "HISTORY    :C2").
 std::string QfFormulaTitle(int shown_step, int candidate, int language);

@@ -125,7 +125,9 @@ void PickerBase::OnPaint() {
   PaintGrid();
 }
 
-// The list's own first row is the start (the bar may hold a page short of the last entry).
+// The list's own first row is the start (the bar may hold a page short of the last entry). The
+// scroll and wheel bound the list by the entry count it was opened with: nothing changes the
+// kind's count while the modal picker is open, so counting it again would give the same.
 void PickerBase::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (bar.GetDlgCtrlID() != kScrollBarId) return;
   if (const auto top = ui::ScrollTarget(code, pos, list_.TopRow, face_.rows, list_.EntryCount - 1)) Scrolled(*top);

@@ -282,7 +282,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   std::string data_folder_, work_number_, work_name_;
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
   std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
-  std::array<double, 15> reference_{};            // the database formula the shown candidate came from
+  ReferenceAmounts reference_{};                  // the database formula the shown candidate came from
   int maker_selection_ = 0;
   // A manual calculation computes before the window paints again, so its stages are drawn
   // on the panel as they come.

@@ -48,6 +48,7 @@
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
+#include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/progress_panel.h"
@@ -445,15 +446,26 @@ void COrbanthDlgQF::PauseAfterStop() {
   if (hooks_.pause) hooks_.pause(1000);
 }
 
+namespace {
+
+// The initial-charge warning is dialog 160, which shows the level the run left in FinalDeLevel.
+void ShowInitialChargeWarning(std::string_view, std::string_view) {
+  gui::CMessage warning;
+  warning.DoModal();
+}
+
+}  // namespace
+
 bool COrbanthDlgQF::CorrectByWeightInWindow(int job) {
   // A correction asked for straight from the measured batch corrects the step after it as
   // the trial ">" would have made it, so the batch in the can is its start weight.
   const int t = core::CurrentHistoryStep;
   if (t >= 1 && t < core::kHistorySteps && core::HistoryTable[t].TrialKind == 0) PrepareStep(job, t);
   core_.Gate().Enter(BusyActivity::kInWindowRun);
-  RunCorrectionInWindow(job, kQfCorrectionPolicy,
-                        {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }, {}},
-                        {.appearance_by_texture_kind = true});
+  RunCorrectionInWindow(
+      job, kQfCorrectionPolicy,
+      {[this](std::string_view text) { MessageBox(text); }, [this] { RedrawAll(); }, &ShowInitialChargeWarning},
+      {.appearance_by_texture_kind = true, .reformulation_aims_at_ratio = true});
   core_.Gate().Leave(BusyActivity::kInWindowRun);
   return true;
 }
@@ -585,8 +597,9 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
                            core::HistoryTable[0].TextureValues[core::kTextureSg15] != 0.0f;
       core::TextureKind = texture ? 3 : 0;
       if (core::WorkTable[work].CorrectionAutoMode == 0)
-        return RunCorrectionInWindow(work, kQfCorrectionPolicy, {[this](std::string_view t) { MessageBox(t); }, {}, {}},
-                                     {.appearance_by_texture_kind = true});
+        return RunCorrectionInWindow(work, kQfCorrectionPolicy,
+                                     {[this](std::string_view t) { MessageBox(t); }, {}, &ShowInitialChargeWarning},
+                                     {.appearance_by_texture_kind = true, .reformulation_aims_at_ratio = true});
       return CorrectTrial(work);
     };
     found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)

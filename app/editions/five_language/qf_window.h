@@ -291,7 +291,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   int solid_work_flag_ = 0;
   std::string db_update_text_;
   std::string last_banner_;
-  std::array<double, 15> reference_{};  // the database formula the current candidate came from
+  ReferenceAmounts reference_{};  // the database formula the current candidate came from
   std::array<int, 4> id_selection_{};
   std::vector<int> id_list1_start_, id_list3_record_;
   std::string data_folder_, work_name_, ratio_, target_volume_, de_limit_, layer_value_, work_number_, folder_name_;

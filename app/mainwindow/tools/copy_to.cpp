@@ -40,8 +40,8 @@ struct RecordCopy {
   std::size_t size;
 };
 
-// One record from position `from` to position `to` of the same file. A record beyond the
-// source's end arrives zero-filled, never as an earlier record's bytes.
+// One record from position `from` to position `to` of the same file. A source that ends inside
+// the record or before it fails as a read: its zeros would overwrite the destination's record.
 bool CopyRecord(const RecordCopy& r, std::uint64_t from, std::uint64_t to, CopyToResult& result) {
   const auto fail = [&](Failure f) {
     result.message = kMessages[r.group][f];
@@ -51,7 +51,7 @@ bool CopyRecord(const RecordCopy& r, std::uint64_t from, std::uint64_t to, CopyT
   {
     platform::fs::RecordFile in;
     if (!in.Open(r.path, r.size, platform::fs::RecordFile::Access::Read)) return fail(kOpen);
-    if (in.Read(from, record) < 0) return fail(kRead);
+    if (in.Read(from, record) != static_cast<long long>(r.size)) return fail(kRead);
   }
   platform::fs::RecordFile out;
   if (!out.Open(r.path, r.size, platform::fs::RecordFile::Access::ReadWrite)) return fail(kOpen);
@@ -75,22 +75,27 @@ constexpr ImageView kViews[] = {
     {0, 4, 3, 4, -1}, {0, 5, 5, 8, -1}, {0, 6, 6, 6, 8}, {0, 7, 7, 8, -1},
 };
 
+// A view the copy does not write is removed at the destination: the overwritten work's
+// picture would otherwise show with the copied one.
 void CopyImages(int part, int source, int destination, int sub) {
   const int type = core::MeasureConditions.MeasureType;
   for (const ImageView& v : kViews) {
     if (v.variant == 2 && part != 0) continue;  // the 'D' image belongs to the target only
-    if (!((type >= v.first_type && type <= v.last_type) || type == v.also_type)) continue;
     const std::string from = core::BuildSampleImagePath(core::kImageSourceWork, part, source, sub, v.variant, v.view);
     const std::string to =
         core::BuildSampleImagePath(core::kImageSourceWork, part, destination, sub, v.variant, v.view);
-    if (from.empty() || to.empty()) continue;
-    if (v.view == 7) {
-      // The measurement image file is copied as it is stored.
-      if (platform::fs::FileExists(from)) platform::fs::CopyFile(from, to);
-      continue;
+    if (from.empty() || to.empty() || from == to) continue;
+    bool written = false;
+    if ((type >= v.first_type && type <= v.last_type) || type == v.also_type) {
+      if (v.view == 7) {
+        // The measurement image file is copied as it is stored.
+        written = platform::fs::FileExists(from) && platform::fs::CopyFile(from, to);
+      } else {
+        platform::gfx::Image image;
+        written = image.Load(platform::fs::HostPath(from)) && image.Save(platform::fs::HostPath(to));
+      }
     }
-    platform::gfx::Image image;
-    if (image.Load(platform::fs::HostPath(from))) image.Save(platform::fs::HostPath(to));
+    if (!written) platform::fs::DeleteFile(to);
   }
 }
 

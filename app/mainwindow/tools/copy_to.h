@@ -17,8 +17,9 @@ struct CopyToResult {
 
 // Copies work `source` onto work `destination` (0..199) and loads the destination's
 // target data into memory. The first record file that fails ends the copy with its
-// group's message (records copied before stay copied); a sample image that does not load
-// is skipped. Shows no box itself.
+// group's message (records copied before stay copied); a record the source file does not
+// hold whole fails as a read. A sample image that does not load is not copied, and the
+// destination's own image of that view is removed. Shows no box itself.
 CopyToResult CopyWorkTo(int source, int destination);
 
 // How a window's Copy To asks and answers.

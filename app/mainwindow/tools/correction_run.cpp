@@ -67,6 +67,22 @@ void Optimize(int job, double ratio, const SlotIds& ids, SlotValues& a, const Co
                           n.pearl, ids.data() + kFlopSlot0, a.data() + kFlopSlot0, n.flop, iterations);
 }
 
+// The start of a re-formulation of a two-coat or solid formula, which that optimiser aims at
+// the total of its start amounts (at the ratio only when they sum to 0): the trial's formula
+// brought to the job's ratio, its fixed colorants held at their amounts. Starting from nothing
+// instead would pin the fixed colorants at 0, and a search that cannot improve on its start
+// would store an empty formula.
+SlotValues ReformulationStart(const SlotValues& old, const std::array<bool, kGroupedSlots>& fixed, double ratio) {
+  SlotValues start = old;
+  double held = 0.0, free = 0.0;
+  for (int i = 0; i < kGroupedSlots; ++i) (fixed[i] ? held : free) += old[i];
+  const double total = std::min(ratio != 0.0 ? ratio : 100.0, 100.0);
+  if (free <= 0.0 || total <= held) return start;
+  for (int i = 0; i < kGroupedSlots; ++i)
+    if (!fixed[i]) start[i] = old[i] * (total - held) / free;
+  return start;
+}
+
 // The match percent of a formula predicted over the white substrate into comparison buffer
 // `buffer`, as the damped search compares them.
 int ScratchMatch(const core::WorkRecord& w, const core::HistoryRecord& h, int buffer, const SlotIds& ids,
@@ -175,9 +191,12 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
   double new_total = 0.0, second = 0.0;
   bool second_total = false;
   const int kind = w.AppendMode;
+  // The three-coat and candy optimisers aim at the ratio whatever they start from.
+  const bool aim_at_ratio = rules.reformulation_aims_at_ratio && core::IsSingleLayerGrouped(coat);
   switch (w.CorrectionType) {
     case engine::kCorrectionRemake: {
       const SlotValues before = amounts;
+      if (aim_at_ratio) amounts = ReformulationStart(before, fixed, ratio);
       if (policy.search.steps > 0) {
         // Damped towards the trial's formula until the blend promises no more than the goal
         // that formula's own match sets.
@@ -227,6 +246,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
           }
         }
       } else if (kind == engine::kAppendWithoutLimit || kind == engine::kUpToLimitWithDump) {
+        if (aim_at_ratio) amounts = ReformulationStart(old, fixed, ratio);
         Optimize(job, ratio, ids, amounts, n);
       }
       break;

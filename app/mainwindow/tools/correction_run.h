@@ -41,6 +41,10 @@ struct CorrectionRunRules {
   // A fixed slot starts from the corrected step's own amount (the tablet keeps what the
   // colourist fixed there); otherwise every slot starts from the batch that was mixed.
   bool fixed_slots_keep_step_amount = false;
+  // A re-formulation (REMAKE, and the APPEND kinds that optimise freely) aims at the job's
+  // ratio and not at the total of the trial it corrects. The kinds that correct the batch
+  // itself, or only scale it, go on from the trial's amounts as they are.
+  bool reformulation_aims_at_ratio = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

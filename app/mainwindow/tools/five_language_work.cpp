@@ -151,12 +151,14 @@ void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
 
 }  // namespace
 
-gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference) {
+gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& reference) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   core::OutputRecord& out = core::OutputTable[candidate];
   // A candidate's note ends at its first zero; whatever follows it is left over from an older one.
+  // Cleared whatever the coat type: no panel shows those bytes, and an output table stored later
+  // then carries no tail of another note.
   if (char* end = static_cast<char*>(std::memchr(out.Comment, 0, sizeof out.Comment)))
     std::fill(end, std::end(out.Comment), '\0');
 
@@ -169,7 +171,7 @@ gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
                             : core::CurrentPaintSystem >= 2 ? "37 465"
                                                             : "QZ 739");
   const int step = core::CurrentHistoryStep;
-  std::copy(reference.begin(), reference.end(), v.reference.begin());
+  v.reference = reference;
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
     v.shown_step = step;
@@ -180,7 +182,7 @@ gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& re
   } else {
     CopyFormula(v, out.Formula, out.ExtraIds, out.ExtraAmounts);
     v.batch = v.target_volume;
-    std::copy(reference.begin(), reference.end(), v.previous.begin());
+    v.previous = reference;
   }
   for (int s = 0; s < gui::panels::kQfFormulaSlots; ++s) {
     const int id = v.ids[s];
@@ -231,20 +233,23 @@ gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
   return v;
 }
 
-gui::panels::QfFormulaView VldFormulaViewOfShown(const std::array<double, 15>& reference, int paint_line) {
+gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& reference, int paint_line) {
   gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference);
   v.rest_name = paint_line == 1 ? "R9 111" : paint_line == 2 || paint_line == 3 ? "37 465" : "QZ 739";
+  v.rest_total_when_drawn = true;
   if (core::CurrentHistoryStep == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
     const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
     v.car_maker = Cut(w.HeaderText3, 24);
     v.colour_code = Cut(w.HeaderText2, 24);
     v.cb_code = Cut(w.HeaderText4, 24);
+    if (core::IsSingleLayerGrouped(w.CoatType))
+      v.note = FromField(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].Comment);
   }
   return v;
 }
 
-std::array<double, 15> ReadReferenceFormula(int candidate) {
-  std::array<double, 15> amounts{};
+ReferenceAmounts ReadReferenceFormula(int candidate) {
+  ReferenceAmounts amounts{};
   if (candidate < 0 || candidate >= core::kOutputCount) return amounts;
   const core::OutputRecord& o = core::OutputTable[candidate];
   const int entry = o.OutputMark2, step = o.OutputMark3;
@@ -258,6 +263,12 @@ std::array<double, 15> ReadReferenceFormula(int candidate) {
     amounts[kPearlSlot0 + i] = r.pearlAmounts[i];
     amounts[kFlopSlot0 + i] = r.flopAmounts[i];
   }
+  // The additives are kept with the step's comment record, which the step read leaves as the
+  // last read had it.
+  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartComment, entry, step) != 0) return amounts;
+  database::DBCommentRecord c{};
+  database::UnpackCommentRecord(core::DBCommentRecordBuffer, c);
+  for (int i = 0; i < database::kDBAuxMaterials; ++i) amounts[kGroupedSlots + i] = c.auxMaterialAmounts[i];
   return amounts;
 }
 

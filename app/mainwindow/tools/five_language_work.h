@@ -27,19 +27,27 @@ namespace app {
 // 1. Any other stage, and a formula in slot form, leave the panel alone.
 void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool slot_form);
 
+// The amounts of a candidate's database formula, slot by slot as the formula panels list them:
+// the 15 grouped colorant slots, then the 10 additives.
+using ReferenceAmounts = std::array<double, gui::panels::kQfFormulaSlots>;
+
 // The shown candidate or step as the panels take it; `reference` is the candidate's database
 // formula (the candidate's previous formula).
-gui::panels::QfFormulaView QfFormulaViewOfShown(const std::array<double, 15>& reference);
+gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& reference);
 gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag);
 // The command-folder window's formula view, of the same design: its balance line is named by
-// `paint_line`, and a work without candidates shows the car maker, colour code and CB code that
-// this window keeps in the work's header texts 3, 2 and 4.
-gui::panels::QfFormulaView VldFormulaViewOfShown(const std::array<double, 15>& reference, int paint_line);
+// `paint_line`; a work without candidates shows the car maker, colour code and CB code that
+// this window keeps in the work's header texts 3, 2 and 4, and its one-coat panel the shown
+// candidate's note all the same. The three-coat and candy panels count the balance line in the
+// second coat's total when it is printed.
+gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& reference, int paint_line);
 
-// The grouped amounts of the database formula that candidate `candidate` came from; all zero
-// when the candidate names no database entry and step (a computed candidate) or the entry
-// cannot be read, so that an unrelated entry's formula never shows as its reference.
-std::array<double, 15> ReadReferenceFormula(int candidate);
+// The amounts of the database formula that candidate `candidate` came from: the grouped ones of
+// its step record and the additives of its comment record. All zero when the candidate names no
+// database entry and step (a computed candidate) or the step cannot be read, so that an
+// unrelated entry's formula never shows as its reference; the additives alone are zero when
+// only the comment record cannot be read.
+ReferenceAmounts ReadReferenceFormula(int candidate);
 
 // An identification list: its texts (item 0 the blank one) and each item's master record
 // (-1 for the blank one).

@@ -79,6 +79,44 @@ TEST(QfFormulaPanel, RestRowOnlyAboveFiveHundredthsOfAGram) {
   EXPECT_FALSE(Has(Texts(v), "QZ 739"));
 }
 
+// Whether the rest counts in the last coat's total: always in the one-coat panel; in the two-coat
+// panels by the window's rule, the five-language window's by coat type, the command-folder
+// window's exactly when the rest row is drawn. A batch of 100.08 g shows a 0.04 g rest in the
+// total's first decimal.
+TEST(QfFormulaPanel, RestCountsInTheLastTotalByTheWindowsRule) {
+  struct Case {
+    const char* name;
+    int coat_type;
+    bool when_drawn;
+    double amount;
+    bool drawn;
+    const char* total;
+  };
+  const Case cases[] = {
+      {"one coat, rest not drawn", 0, false, 99.96, false, "TextOut(240,307,\" 100.1(G)\")"},
+      {"one coat, rest not drawn, when-drawn rule", 0, true, 99.96, false, "TextOut(240,307,\" 100.1(G)\")"},
+      {"three-coat, rest drawn", 4, false, 70.0, true, "TextOut(240,337,\"  70.1(G)\")"},
+      {"three-coat, rest drawn, when-drawn rule", 4, true, 70.0, true, "TextOut(240,337,\" 100.1(G)\")"},
+      {"three-coat, rest not drawn, when-drawn rule", 4, true, 99.96, false, "TextOut(240,337,\" 100.0(G)\")"},
+      {"candy, rest not drawn", 6, false, 99.96, false, "TextOut(240,337,\" 100.1(G)\")"},
+      {"candy, rest not drawn, when-drawn rule", 6, true, 99.96, false, "TextOut(240,337,\" 100.0(G)\")"},
+      {"candy, rest drawn, when-drawn rule", 6, true, 70.0, true, "TextOut(240,337,\" 100.1(G)\")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QfFormulaView v = EmptyView(c.coat_type);
+    v.rest_total_when_drawn = c.when_drawn;
+    const int slot = c.coat_type == 0 ? 0 : 4;  // absorption 5 lies in the second coat
+    v.ids[slot] = 1;
+    v.names[slot] = "WHITE";
+    v.amounts[slot] = c.amount;
+    v.batch = 100.08;
+    const std::vector<std::string> texts = Texts(v);
+    EXPECT_EQ(Has(texts, "QZ 739"), c.drawn);
+    EXPECT_TRUE(Has(texts, c.total));
+  }
+}
+
 TEST(QfFormulaPanel, EmptyCandidateShowsTitleTotalsAndTheWorksTexts) {
   QfFormulaView v = EmptyView(0);
   v.candidate = 0;

@@ -695,6 +695,55 @@ TEST_F(VldWindowTest, TheFormulaPanelShowsTheFiveLanguageFormulaAndItsWaitText) 
   });
 }
 
+// This window's own panel rules, beside the five-language window's: the balance line counts in
+// the second coat's total exactly when it is printed, and the one-coat panel of a work without
+// candidates shows the shown candidate's note where the two-coat panels show the work's.
+TEST_F(VldWindowTest, TheFormulaPanelCountsThePrintedBalanceAndTakesTheNoteByCoatType) {
+  const auto texts = [](const gui::panels::QfFormulaView& v) {
+    const auto dc = platform::gfx::Canvas::Recording({334, 520});
+    gui::panels::PaintQfFormulaPanel(*dc, {334, 520}, v);
+    return dc->Calls();
+  };
+  const auto has = [](const std::vector<std::string>& calls, const std::string& part) {
+    return std::any_of(calls.begin(), calls.end(),
+                       [&](const std::string& c) { return c.find(part) != std::string::npos; });
+  };
+  core::WorkRecord& w = core::WorkTable[0];
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::OutputRecord& candidate = core::OutputTable[0];
+  candidate.PredictedSpectra[0][0] = 0.0;  // no candidates computed
+  std::fill(std::begin(candidate.Formula.Ids), std::end(candidate.Formula.Ids), -1);
+  std::fill(std::begin(candidate.ExtraIds), std::end(candidate.ExtraIds), -1);
+  candidate.Formula.Ids[4] = 1;  // absorption 5: the second coat of three-coat and candy works
+  struct Case {
+    int coat_type;
+    double amount, batch;
+    const char* vld_total;
+    const char* qf_total;
+  };
+  // 30 % rest at 100 g is printed; a 0.04 g rest of 100.08 g is not, and shows in the first decimal.
+  for (const Case c :
+       {Case{4, 70.0, 100.0, " 100.0(G)", "  70.0(G)"}, Case{6, 99.96, 100.08, " 100.0(G)", " 100.1(G)"}}) {
+    SCOPED_TRACE(c.coat_type);
+    w.CoatType = c.coat_type;
+    engine::BatchSize(w) = c.batch;
+    candidate.Formula.Amounts[4] = c.amount;
+    EXPECT_TRUE(has(texts(VldFormulaViewOfShown({}, 0)), std::string("TextOut(240,337,\"") + c.vld_total));
+    EXPECT_TRUE(has(texts(QfFormulaViewOfShown({})), std::string("TextOut(240,337,\"") + c.qf_total));
+  }
+
+  platform::text::CopyToField("THE WORK'S NOTE", w.LongText);
+  platform::text::CopyToField("THE CANDIDATE'S NOTE", candidate.Comment);
+  for (const int coat_type : {1, 3, 4, 6}) {
+    SCOPED_TRACE(coat_type);
+    w.CoatType = coat_type;
+    EXPECT_EQ(VldFormulaViewOfShown({}, 0).note, coat_type <= 3 ? "THE CANDIDATE'S NOTE" : "THE WORK'S NOTE");
+    EXPECT_EQ(QfFormulaViewOfShown({}).note, "THE WORK'S NOTE");
+  }
+}
+
 // The lists take the master table's car maker and colour code into the texts the panel and the
 // sheet show as car maker and colour code; the other texts stay.
 TEST_F(VldWindowTest, TheCarMakerAndColourCodeListsFillTheWorksOwnTexts) {

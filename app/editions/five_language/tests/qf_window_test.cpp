@@ -26,9 +26,12 @@
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/texture_prediction.h"
+#include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
@@ -514,6 +517,73 @@ TEST_F(QfWindowTest, CorrectedStepTakesTheTextureOfItsOwnFormulaWhenTheTargetHas
   }
 }
 
+// A re-formulation aims at the job's colorant ratio, not at the total of the trial it corrects:
+// REMAKE, and the APPEND kinds that optimise freely. The job asks 80 %.
+TEST_F(QfWindowTest, AReformulatedStepSumsToTheJobsRatio) {
+  struct Case {
+    const char* name;
+    int correction_type, append_kind;
+    double first;  // the trial's first amount, beside 40 %
+  };
+  // Adding to a batch needs room for the other materials: those trials were mixed at 90 %.
+  for (const Case c : {Case{"REMAKE", 0, 0, 60.0}, Case{"Append without Limit", 1, 1, 50.0},
+                       Case{"Up to Limit with Dump", 1, 3, 50.0}}) {
+    SCOPED_TRACE(c.name);
+    MeasuredFirstBatch(1000.0);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CorrectionAutoMode = 0;  // in the window
+    w.CorrectionType = c.correction_type;
+    w.AppendMode = c.append_kind;
+    engine::BatchSize(w) = 2000.0;
+    engine::JobRatioPercent(w) = 80.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryRecord& mixed = core::HistoryTable[1];
+    mixed = core::HistoryTable[0];
+    mixed.Formula.Ids[1] = 4;
+    mixed.Formula.Amounts[0] = c.first, mixed.Formula.Amounts[1] = 40.0;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    core::HistoryTable[2] = core::HistoryRecord{};
+    ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryWrite), 0);
+    Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+      core::CurrentHistoryStep = 2;
+      d.LeftClickAt(kCalculationSpot);
+    });
+    ASSERT_EQ(core::AccessHistoryData(0, 2, core::kHistoryRead), 0);
+    const core::HistoryRecord& step = core::HistoryTable[2];
+    ASSERT_EQ(step.TrialKind, 1);
+    EXPECT_NEAR(step.Formula.Amounts[0] + step.Formula.Amounts[1], 80.0, 1e-6);
+  }
+}
+
+// The initial-charge warning of a correction by weight is dialog 160, shown modally, not a box.
+TEST_F(QfWindowTest, InitialChargeWarningIsItsOwnDialog) {
+  MeasuredFirstBatch(1000.0);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionAutoMode = 0;  // in the window
+  w.CorrectionType = 1;      // by weight
+  w.AppendMode = 0;          // Append with Limit
+  w.WarningMessage = 1;
+  engine::BatchSize(w) = 2000.0;
+  // Three geometries of a light target, which the fixture's colorant predicts nowhere near.
+  core::MeasureConditions.GeometryCount = 3;
+  for (int g = 0; g < 3; ++g) std::fill(w.TargetSpectra[g].begin(), w.TargetSpectra[g].end(), 0.8);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  testkit::ModalAnswers answers;
+  double shown_level = -1.0;
+  answers.Answer(gui::kMessageDialogId, [&] {
+    shown_level = core::FinalDeLevel;
+    return ui::IDOK;
+  });
+  prompts_.Clear();
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) { d.LeftClickAt(kCalculationSpot); });
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  ASSERT_EQ(core::HistoryTable[1].TrialKind, 1);
+  ASSERT_GT(core::FinalDeLevel, 1.5) << "the fixture's trial is far from its target";
+  EXPECT_EQ(answers.Answered(), std::vector<int>{gui::kMessageDialogId});
+  EXPECT_EQ(shown_level, core::FinalDeLevel);
+  EXPECT_EQ(prompts_.Count(), 0u);
+}
+
 TEST_F(QfWindowTest, NextTrialStepsUpToThreeAndAsksBeforeChangingCandidate) {
   core::WorkRecord& w = core::WorkTable[0];
   engine::BatchSize(w) = 500.0;
@@ -907,12 +977,42 @@ TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
   core::OutputRecord& o = core::OutputTable[3];
   o.OutputMark2 = -1;  // computed, not from the database
   o.OutputMark3 = 0;
-  const std::array<double, 15> none = ReadReferenceFormula(3);
+  const ReferenceAmounts none = ReadReferenceFormula(3);
   EXPECT_TRUE(std::all_of(none.begin(), none.end(), [](double a) { return a == 0.0; }));
   o.OutputMark2 = 5;  // an entry the empty database does not hold
-  const std::array<double, 15> missing = ReadReferenceFormula(3);
+  const ReferenceAmounts missing = ReadReferenceFormula(3);
   EXPECT_TRUE(std::all_of(missing.begin(), missing.end(), [](double a) { return a == 0.0; }));
   EXPECT_EQ(ReadReferenceFormula(100)[0], 0.0);
+}
+
+// The reference holds the candidate's own database step: its grouped amounts from the step
+// record, its additives from the step's comment record, not from whatever comment was read last.
+TEST_F(QfWorkTest, ReferenceFormulaTakesTheAdditivesOfTheCandidatesOwnStep) {
+  const core::DataPathTableRecord& p = core::DataPathTable;
+  for (const std::string* file : {&p.DBHPath, &p.DBH3Path, &p.DBTPath, &p.DBCMPath}) {
+    std::filesystem::create_directories(platform::fs::HostPath(*file).parent_path());
+    std::ofstream(platform::fs::HostPath(*file), std::ios::binary);
+  }
+  database::DBStepRecord step{};
+  step.absorptionAmounts[0] = 12.5f;
+  step.flopAmounts[2] = 3.0f;
+  database::PackStepRecord(step, core::DBStepRecordBuffer);
+  database::DBCommentRecord comment{};
+  comment.auxMaterialAmounts[0] = 1.5f;
+  comment.auxMaterialAmounts[9] = 0.25f;
+  database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, 0, 1), 0);
+  comment.auxMaterialAmounts[0] = 9.0f;  // another entry's comment, read last
+  database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
+
+  core::OutputRecord& o = core::OutputTable[3];
+  o.OutputMark2 = 0;
+  o.OutputMark3 = 1;
+  const ReferenceAmounts r = ReadReferenceFormula(3);
+  EXPECT_EQ(r[0], 12.5);
+  EXPECT_EQ(r[core::kFlopSlot0 + 2], 3.0);
+  EXPECT_EQ(r[core::kGroupedSlots], 1.5);
+  EXPECT_EQ(r[core::kGroupedSlots + 9], 0.25);
 }
 
 TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs) {

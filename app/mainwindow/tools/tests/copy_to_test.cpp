@@ -49,16 +49,17 @@ class CopyToTest : public core::testing::DataFolderTest {
         {&p.HSTdataImagePath, 17848, 10, 1},   {&p.HSTdataImage2Path, 17848, 10, 2},
         {&p.HSTdataImage3Path, 17848, 10, 3},
     };
-    // Every record of work 1 carries its file's and position's mark; the others are zero.
-    for (std::size_t f = 0; f < files_.size(); ++f) {
-      Zeros(*files_[f].path, files_[f].size, static_cast<std::uint64_t>(kWorks) * files_[f].per_work);
-      platform::fs::RecordFile file;
-      ASSERT_TRUE(file.Open(*files_[f].path, files_[f].size, platform::fs::RecordFile::Access::ReadWrite));
-      for (int r = 0; r < files_[f].per_work; ++r) {
-        ASSERT_TRUE(file.Write(files_[f].per_work + r, Mark(f, r, files_[f].size)));
-      }
-    }
+    for (std::size_t f = 0; f < files_.size(); ++f) WriteFile(f);
     core::CurrentWork = 1;
+  }
+  // Every record of work 1 carries its file's and position's mark; the others are zero.
+  void WriteFile(std::size_t f) const {
+    Zeros(*files_[f].path, files_[f].size, static_cast<std::uint64_t>(kWorks) * files_[f].per_work);
+    platform::fs::RecordFile file;
+    ASSERT_TRUE(file.Open(*files_[f].path, files_[f].size, platform::fs::RecordFile::Access::ReadWrite));
+    for (int r = 0; r < files_[f].per_work; ++r) {
+      ASSERT_TRUE(file.Write(files_[f].per_work + r, Mark(f, r, files_[f].size)));
+    }
   }
   void TearDown() override {
     core::CurrentWork = 0;  // the windows' tests start on the first work
@@ -172,6 +173,58 @@ TEST_F(CopyToTest, AMissingFileEndsTheCopyWithItsGroupsMessage) {
   EXPECT_FALSE(CopyWorkTo(1, 200).ok);
   EXPECT_FALSE(CopyWorkTo(-1, 0).ok);
   EXPECT_TRUE(Shown().empty()) << "the window shows the message";
+}
+
+TEST_F(CopyToTest, TheDestinationKeepsNoPictureOfTheWorkItOverwrote) {
+  // Work 3's own pictures, of the views the copy writes and of one the variation leaves out.
+  struct View {
+    int part, sub, variant, view;
+    const char* why;
+  };
+  const View views[] = {
+      {0, 0, 0, 0, "source missing"}, {0, 0, 2, 0, "source does not load"},     {1, 17, 0, 0, "source missing"},
+      {2, 9, 0, 5, "source missing"}, {0, 0, 0, 7, "measurement file missing"}, {0, 0, 0, 1, "view not of variation 8"},
+  };
+  core::MeasureConditions.MeasureType = 8;
+  for (const View& v : views) Bitmap(ImagePath(v.part, 3, v.sub, v.variant, v.view));
+  Put(ImagePath(0, 1, 0, 2, 0), {'B', 'M', 0, 0});  // a 'D' picture that does not load
+  Bitmap(ImagePath(0, 1, 0, 0, 1));                 // "_M" of work 1, not copied for variation 8
+
+  ASSERT_TRUE(CopyWorkTo(1, 3).ok);
+  for (const View& v : views)
+    EXPECT_FALSE(platform::fs::FileExists(ImagePath(v.part, 3, v.sub, v.variant, v.view))) << v.why;
+  // A work copied onto itself keeps every picture it has.
+  ASSERT_TRUE(CopyWorkTo(1, 1).ok);
+  EXPECT_TRUE(platform::fs::FileExists(ImagePath(0, 1, 0, 2, 0)));
+  EXPECT_TRUE(platform::fs::FileExists(ImagePath(0, 1, 0, 0, 1)));
+}
+
+TEST_F(CopyToTest, ASourceRecordCutShortEndsTheCopyAsAFailedRead) {
+  core::MeasureConditions.MeasureType = 0;
+  struct Case {
+    std::size_t file;  // index in files_
+    int record;        // work 1's record the file ends inside
+    const char* message;
+  };
+  for (const Case c :
+       {Case{0, 0, "見本データファイルを読み込めません。"}, Case{6, 50, "出力データファイルを読み込めません。"},
+        Case{14, 9, "履歴データファイルを読み込めません。"}}) {
+    SCOPED_TRACE(*files_[c.file].path);
+    const FileSpec& f = files_[c.file];
+    // Work 0 holds a record of its own that the copy must not overwrite with zeros.
+    const std::vector<std::uint8_t> own(f.size, 0x77);
+    {
+      platform::fs::RecordFile file;
+      ASSERT_TRUE(file.Open(*f.path, f.size, platform::fs::RecordFile::Access::ReadWrite));
+      ASSERT_TRUE(file.Write(c.record, own));
+    }
+    std::filesystem::resize_file(Host(*f.path), (static_cast<std::uint64_t>(f.per_work) + c.record) * f.size + 10);
+    const CopyToResult r = CopyWorkTo(1, 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(Record(c.file, c.record), own);
+    WriteFile(c.file);
+  }
 }
 
 TEST_F(CopyToTest, TheWindowsCopyOnlyAfterYesAndAnswerAsTheirPromptsSay) {
