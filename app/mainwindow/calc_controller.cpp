@@ -338,6 +338,7 @@ void CalcController::RequestCalculation(int job) {
     return;
   }
   core::WorkProgressKind = 1;
+  bool refused = false;
   if (trial > 0 && trial < core::kHistorySteps && core::HistoryTable[trial - 1].TrialKind == 2) {
     StartCorrection(job);
   } else if (trial == 0 && core::HistoryTable[0].TrialKind == 2) {
@@ -348,9 +349,10 @@ void CalcController::RequestCalculation(int job) {
   } else {
     const int mode = hooks_.ChooseFormulationMode(job);
     if (mode >= kCalcModeCombinationSearch && mode <= kCalcModeConvert) Dispatch(mode, job);
+    refused = mode == kCalcModeRefused;
   }
   core::WorkProgressKind = 0;
-  hooks_.RedrawResultPanels();
+  if (!refused) hooks_.RedrawResultPanels();
 }
 
 bool CalcController::StopIfRunning() {

@@ -66,7 +66,8 @@ class CalcWindowHooks {
   virtual void PauseBeforeNextWork() = 0;
   // The formulation mode of a request without a correction: kCalcModeCombinationSearch,
   // kCalcModeOneCombination or kCalcModeConvert, or -1 to launch nothing (the window's own
-  // checks of the target and the colorant sets, which it reports itself).
+  // checks of the target and the colorant sets, which it reports itself); kCalcModeRefused
+  // launches nothing and leaves the panels undrawn.
   virtual int ChooseFormulationMode(int job) = 0;
   // Told when a launched calculation has been collected (status 0, -1 or -2), after the
   // reload and the repaint; e.g. a multi-sequence run requests its next work here.

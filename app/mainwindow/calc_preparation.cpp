@@ -237,6 +237,10 @@ PreparationResult StoreOutputZero(int job, const calc::CandidateRow& row, calc::
   core::OutputTable[0].PredictedSpectra = core::AngleSpectra{};
   calc::WriteCandidateRow(row, 0, Geometries(), Bands(), false, form);
   core::CurrentOutput = 0;
+  // Written under the set-up's own image variation, not that of the first image angle alone:
+  // angle 1 alone would leave the other angles' records of the earlier candidates beside the
+  // new ones for the reload to read back, and with no image angle in use it would create image
+  // files that nothing reads.
   if (core::AccessOutputData(job, core::kOutputWriteAll, 0) != 0)
     return Failed("The formula was calculated, but it could not be stored in the output file.");
   return {PreparationOutcome::kComputed, {}};
@@ -679,6 +683,9 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
     engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                      counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
                                      f.amounts[kFlop], counts[kFlop], kConvertIterations);
+    // A stage's amounts are all that it hands on: its panel shows the colorants and the result
+    // takes the final stage's amounts, so no stage prediction or colour difference is made
+    // that nothing would show or keep.
     calc::WorkingFormula shown = f;
     for (int g = 0; g < kGroups; ++g)
       if (!groups[g]) shown.ClearGroup(g);

@@ -25,6 +25,9 @@ namespace app {
 inline constexpr int kCalcModeCombinationSearch = 0;  // a worker searches the combinations
 inline constexpr int kCalcModeOneCombination = 1;     // the selected colorants are the formula; computed at once
 inline constexpr int kCalcModeConvert = 2;            // an existing formula is reproduced in the current system
+// Not a mode: the window refused the request with its own message over the panels as they stand,
+// so nothing is launched and nothing redrawn.
+inline constexpr int kCalcModeRefused = -2;
 
 enum class PreparationOutcome {
   kStartWorker,  // mode 0: the job's reference data are refreshed; the launcher starts the formulation worker

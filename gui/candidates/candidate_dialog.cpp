@@ -122,6 +122,9 @@ bool CZQCandidate::OnInitDialog() {
   OpenList();
   SetWindowText(HistoryMode() ? "History" : "Candidate");
   core::CandidateViewKind = core::CandidateAngleOffset = core::CandidateImageIndex = 0;
+  // The bars start at 0 too: a position handled in an earlier run would make the first move to
+  // it look handled already, and the bar would never move.
+  core::CandidateScrollLast[0] = core::CandidateScrollLast[1] = 0;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   SetUpBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(0, geometries - 1), 6);
   SetUpBar(GetDlgItem<ui::ScrollBar>(kImageBar), ImageAngleBarLast(core::MeasureConditions.MeasureType), 1);
@@ -172,6 +175,10 @@ void CZQCandidate::PaintCandidateMarkers() {
     ui::ClientDC dc(lamp);
     dc.FillSolidRect(lamp.GetClientRect(), c);
   }
+  // The folder edit shows the stored export folder, but not over a folder being typed in: that
+  // is stored when the edit loses the focus, and shown from there by the next paint.
+  if (ui::GetFocus() != GetDlgItem(kExportFolder))
+    SetDlgItemText(kExportFolder, platform::text::FromField(core::SettingsBlock.ExportFolder));
 }
 
 void CZQCandidate::PaintListPanels() {

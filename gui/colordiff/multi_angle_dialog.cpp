@@ -201,7 +201,8 @@ bool PaintMultiAngleMode(gfx::Canvas& dc, const gfx::Rect& rect, int mode) {
       PaintMultiAngleColourValues(dc, rect, GraphInput());
       return true;
     case 8: {
-      const MetamerismInput in{&core::ColorDiffData(), nullptr, set.GeometryCount, 0, core::ColorDiffToggles, true};
+      MetamerismInput in{&core::ColorDiffData(), nullptr, set.GeometryCount, 0, core::ColorDiffToggles};
+      in.multi_angle_form = true;
       dc.FillSolidRect(rect, gfx::RGB(0, 0, 0));
       if (core::ColorDiffData().Compared)
         PaintDeltaLabMetamerism(dc, rect, in, DifferenceScale(LargestMetamerismDifference(in, 1)));

@@ -1065,7 +1065,7 @@ void PaintMultiAngleColourValues(gfx::Canvas& dc, const gfx::Rect& client, const
   if (*VerdictWord(total)) {
     dc.SelectFont(GothicFont(40));
     dc.SetTextColor(total.fail ? colours.fail : colours.pass);
-    dc.TextOut(x0 - 500, client.top + 660, std::string("TOTAL:") + VerdictWord(total));
+    dc.TextOut(TotalVerdictX(client.left, x0), client.top + 660, std::string("TOTAL:") + VerdictWord(total));
   }
   dc.RestoreDC(saved);
 }

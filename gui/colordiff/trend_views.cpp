@@ -791,8 +791,7 @@ int PaintTrendColourValues(gfx::Canvas& dc, const gfx::Rect& client, const core:
   if (*VerdictWord(total) && last_x >= 0) {
     dc.SelectFont(GothicFont(40));
     dc.SetTextColor(total.fail ? colours.fail : colours.pass);
-    // 500 pixels left of the last column, but never off the picture's left edge.
-    dc.TextOut(std::max(client.left + 10, last_x - 500), client.top + 700, std::string("TOTAL:") + VerdictWord(total));
+    dc.TextOut(TotalVerdictX(client.left, last_x), client.top + 700, std::string("TOTAL:") + VerdictWord(total));
   }
   dc.RestoreDC(saved);
   return N;

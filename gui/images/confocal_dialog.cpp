@@ -209,9 +209,10 @@ void CZQImage2::ReadConfocalFolder(std::string_view folder) {
       images_[image].Destroy();
       const bool loaded = images_[image].Load(platform::fs::HostPath(path));
       core::ConfocalImageLoaded[image] = loaded ? 1 : 0;
-      if (!loaded)
-        MessageBox(platform::text::Format("Load image failed:\n%x - %s", 0x80004005u, "Unspecified error"), {},
-                   platform::prompt::MB_OK);
+      if (!loaded) {
+        const auto [code, text] = platform::gfx::Image::LoadFailure(platform::fs::HostPath(path));
+        MessageBox(platform::text::Format("Load image failed:\n%x - %s", code, text), {}, platform::prompt::MB_OK);
+      }
     } else if (kind == 0) {
       database::ImportSpectralCsv(path);
     } else if (kind == 9) {

@@ -199,15 +199,20 @@ bool CZQImage3::OnInitDialog() {
   return true;
 }
 
+std::optional<int> Image3SlotFor(int item) {
+  static constexpr int kSlots[7] = {0, 0, 1, 2, 3, 2, 3};
+  if (item < 0 || item == 7) return std::nullopt;
+  return item > 7 ? kSlots[0] : kSlots[item];
+}
+
+// Only loading is done: the viewer shows the images it opened with and no caller asks for a
+// slot or the Lab images to be saved.
 void CZQImage3::LoadImage3Data(int op, int item) {
   if (op == 0) {
-    if (item >= 0 && item <= 6) {
-      static constexpr int kSlots[7] = {0, 0, 1, 2, 3, 2, 3};
-      static constexpr int kEntries[7] = {0, 0, 1, 2, 3, 2, 3};
-      const int slot = kSlots[item];
-      slot_images_[slot].Destroy();
-      const std::string path = PathEntry(kEntries[item]);
-      if (!path.empty() && slot_images_[slot].Load(platform::fs::HostPath(path))) core::Image3SlotLoaded[slot] = 1;
+    if (const std::optional<int> slot = Image3SlotFor(item)) {
+      slot_images_[*slot].Destroy();
+      const std::string path = PathEntry(*slot);
+      if (!path.empty() && slot_images_[*slot].Load(platform::fs::HostPath(path))) core::Image3SlotLoaded[*slot] = 1;
     } else if (item == 7) {
       // A path whose bitmap name has no ".bmp" names no Lab file: the tables are cleared
       // and nothing is analysed.

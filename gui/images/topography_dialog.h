@@ -4,6 +4,8 @@
 // images (colour entropies and counts by level and by band of rows, level and band means),
 // with the shared 3D view for the pages drawn in three dimensions.
 
+#include <optional>
+
 #include "gui/images/open.h"
 #include "gui/images/viewer_dialog.h"
 #include "platform/gfx/image.h"
@@ -25,6 +27,9 @@ struct LoadItems {
   int items[5] = {-1, -1, -1, -1, -1};
 };
 LoadItems Image3ItemsFor(int image_variation);
+// The bitmap slot a load item fills, which is also the entry of its path: 0, 1 and every item
+// above 7 the first, 2 to 6 theirs; none for 7 (the Lab images) or a negative item.
+std::optional<int> Image3SlotFor(int item);
 // The number of Lab images of an image variation: 2 for 5 and 7, 3 for 6 and 8, else 0.
 int Image3LabImageCount(int image_variation);
 // The pages drawn in three dimensions, the only ones that drags, the wheel and the double
@@ -48,7 +53,7 @@ class CZQImage3 : public ViewerDialog {
   void SelectImage3Mode(int mode);
   void PaintImage3ModeLamps();
   void RedrawImage3();
-  // op 0 (load) of one item: 0..6 a bitmap slot, 7 the Lab images and their analysis.
+  // op 0 (load) of one item: a bitmap slot (Image3SlotFor), 7 the Lab images and their analysis.
   void LoadImage3Data(int op, int item);
   // The colour statistics of slot 0's image and the height map of slot 3's, over at most the
   // 512 x 384 analysis window, into the shared image statistics.

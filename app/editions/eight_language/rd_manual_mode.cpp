@@ -151,7 +151,7 @@ bool SolidColorantTotalDefault(int job) {
 }
 
 CalcPreparations RdPreparations(StageShow show, std::function<void()> computed, std::function<void()> total_set) {
-  CalcPreparations p = StandardPreparations();
+  CalcPreparations p = StandardPreparations(kRdPreparationRules);
   auto standard_grouped = p.grouped, standard_solid = p.solid;
   auto manual = [show, computed](int job) {
     PreparationResult r = RunManualMode(job, show);

@@ -17,6 +17,11 @@ namespace app::rd {
 
 inline constexpr int kManualIterations = 1000;
 
+// What the standard preparations keep of the manual mode: a multi-layer work's one combination
+// replaces output 0 alone and optimises as long, and a worker starts without the TCAM question.
+inline constexpr PreparationRules kRdPreparationRules{
+    .without_tcam = true, .clear_all_outputs = false, .slot_iterations = kManualIterations};
+
 // Shows a stage of the manual mode: the formula's colorants under `title`.
 using StageShow = std::function<void(const calc::WorkingFormula& f, std::string_view title)>;
 

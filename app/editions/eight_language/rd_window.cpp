@@ -28,6 +28,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/correction_switches.h"
 #include "core/data/edition.h"
 #include "core/data/records/cost_files.h"
 #include "core/data/records/history_files.h"
@@ -496,6 +497,7 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
 }
 
 void COrbanthDlgRD::RedrawAllPanels() {
+  ++panel_redraws_;
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
@@ -1241,7 +1243,8 @@ int COrbanthDlgRD::ManualFormulationMode(int job) {
   }
   if (forced == 0) {
     MessageBox("Components Setting is Wrong.");
-    return -1;
+    refused_ = true;
+    return kCalcModeRefused;
   }
   FixSelectedColorants(w);
   return kCalcModeOneCombination;
@@ -1294,7 +1297,12 @@ void COrbanthDlgRD::RequestCalculation() {
   }
   // The workers follow the work's coat type as in the other windows: the two-coat formulation
   // worker would fit a three-coat or multi-layer work's one layer only.
+  refused_ = false;
   core_.OnCalculation(work);
+  if (refused_) {  // the refusal's message stands over the panels as they were
+    UpdateTrialButtons();
+    return;
+  }
   if (core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (core_.Calc().Active())
     DrawProgress();
@@ -1308,9 +1316,11 @@ void COrbanthDlgRD::StartRemake(int work) {
   w.CorrectionType = 1;
   w.AppendMode = 0;
   w.WarningMessage = 0;
-  std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
-  // The correction step and the class count stay as the work holds them, as in the standard
-  // window's remake: no field of this record keeps a remake value of its own for them.
+  // The "Add" switches are what the correction reads; the class rows stay the job's.
+  std::fill_n(core::BaseSwitch(w), core::kSwitchWords, std::int16_t{1});
+  // No correction step or class count is set: the correction searches take their step from
+  // the start pigment sum and read no class count, and the only class counts of the record
+  // are the colorants per formula of the formulation, which a remake must not change.
   static constexpr std::int16_t kAngles[5] = {90, 0, 100, 0, 100};
   std::copy(std::begin(kAngles), std::end(kAngles), w.Tolerance.GravFactor);
   static constexpr std::uint8_t kPriority[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 0};

@@ -193,6 +193,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int Pressed(int command) const { return static_cast<int>(std::count(pressed_.begin(), pressed_.end(), command)); }
   std::span<const gui::ClickArea> ClickAreas() const { return areas_; }
   int Paints() const { return paints_; }
+  int PanelRedraws() const { return panel_redraws_; }
   bool Searching() const { return search_active_; }
   int CcmSelection() const;  // the shown work's
   int MakerIndex() const { return maker_index_; }
@@ -263,6 +264,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   int paints_ = 0;
+  int panel_redraws_ = 0;
+  bool refused_ = false;  // the last formulation mode asked for was refused with a message
   bool in_paint_ = false;
   int drawn_kind_ = 0;  // the panel kind drawn last; the first two-coat drawing redraws nothing
   std::vector<int> pressed_;

@@ -1150,6 +1150,8 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void COrbanthDlg::OnHistory() {
+  // No start-up check of its own: the gated command is refused while any worker runs, and the
+  // start-up loader runs from the window's first paint until its data are in.
   OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
   Repaint();
 }

@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
+#include "app/editions/eight_language/rd_manual_mode.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tests/calc_preparation_watch.h"
 #include "calc/correction_flow.h"
@@ -300,19 +302,32 @@ TEST_F(CalcPreparationTest, TheSlotOneCombinationIsShownInSlotFormAndStored) {
   for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(stored.Slots.Amounts[i], o.Slots.Amounts[i]) << i;
 }
 
-// The tablet's one combination replaces output 0 and nothing else: a search's candidates stay
-// in memory and in the output file; output 0 keeps nothing of what it held before.
-TEST_F(CalcPreparationTest, TheTabletsOneCombinationKeepsTheOtherCandidates) {
+// The tablet's and the eight-language window's one combination replace output 0 and nothing
+// else: a search's candidates stay in memory and in the output file; output 0 keeps nothing of
+// what it held before. The standard window starts from empty candidates.
+TEST_F(CalcPreparationTest, TheTabletAndEightLanguageOneCombinationKeepTheOtherCandidates) {
   struct Case {
     const char* name;
     std::function<void()> job;
-    PreparationResult (*prepare)(int, int, const PreparationRules&);
+    std::function<PreparationResult(const CalcPreparations&)> prepare;
   };
-  const Case cases[] = {{"grouped", [] { GroupedJob(TwoCoatFormula(), 0); }, PrepareGroupedCalculation},
-                        {"slots", [] { SlotJob(DoubleLayerFormula()); }, PrepareSlotCalculation}};
+  const Case cases[] = {{"grouped", [] { GroupedJob(TwoCoatFormula(), 0); },
+                         [](const CalcPreparations& p) { return p.grouped(kCalcModeOneCombination, 0); }},
+                        {"slots", [] { SlotJob(DoubleLayerFormula()); },
+                         [](const CalcPreparations& p) { return p.slot(kCalcModeOneCombination, 0); }}};
+  struct Window {
+    const char* name;
+    CalcPreparations preparations;
+    bool keeps;
+  };
+  const Window windows[] = {{"standard", StandardPreparations(), false},
+                            {"tablet", StandardPreparations(kTabletPreparationRules), true},
+                            {"eight-language", rd::RdPreparations({}), true}};
   for (const Case& c : cases) {
-    for (const bool tablet : {true, false}) {
-      SCOPED_TRACE(::testing::Message() << c.name << (tablet ? " tablet" : " standard"));
+    for (const Window& window : windows) {
+      // The eight-language window computes a grouped one combination in its own manual mode.
+      if (c.name == std::string_view("grouped") && window.name == std::string_view("eight-language")) continue;
+      SCOPED_TRACE(::testing::Message() << c.name << " " << window.name);
       core::ClearOutputData(0);
       c.job();
       core::TextureKind = 0;  // output 0 gets no texture of its own
@@ -323,21 +338,20 @@ TEST_F(CalcPreparationTest, TheTabletsOneCombinationKeepsTheOtherCandidates) {
       core::OutputTable[0].TextureValues[0] = 9.0f;  // a stale candidate 0
       core::CandidateTargetSpectra[0][0][0] = 0.6;
 
-      const PreparationResult r =
-          c.prepare(kCalcModeOneCombination, 0, tablet ? kTabletPreparationRules : PreparationRules{});
+      const PreparationResult r = c.prepare(window.preparations);
       ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
       EXPECT_EQ(core::OutputTable[0].TextureValues[0], 0.0f);
       EXPECT_EQ(core::CandidateTargetSpectra[0][0][0], 0.0);
-      const int kept_id = tablet ? 7 : -1;
+      const int kept_id = window.keeps ? 7 : -1;
       EXPECT_EQ(core::OutputTable[5].Formula.Ids[0], kept_id);
-      EXPECT_EQ(core::OutputTable[5].Slots.Ids[0], tablet ? 3 : -1);
-      EXPECT_EQ(core::CandidateTargetSpectra[5][0][0], tablet ? 0.3 : 0.0);
+      EXPECT_EQ(core::OutputTable[5].Slots.Ids[0], window.keeps ? 3 : -1);
+      EXPECT_EQ(core::CandidateTargetSpectra[5][0][0], window.keeps ? 0.3 : 0.0);
 
       const core::OutputRecord zero = core::OutputTable[0];
       core::ClearOutputData(0);
       ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
       EXPECT_EQ(core::OutputTable[5].Formula.Ids[0], kept_id) << "in the file";
-      EXPECT_DOUBLE_EQ(core::OutputTable[5].Formula.Amounts[0], tablet ? 4.5 : 0.0);
+      EXPECT_DOUBLE_EQ(core::OutputTable[5].Formula.Amounts[0], window.keeps ? 4.5 : 0.0);
       EXPECT_DOUBLE_EQ(core::OutputTable[0].PredictedSpectra[2][12], zero.PredictedSpectra[2][12]);
     }
   }
@@ -456,6 +470,18 @@ TEST_F(CalcPreparationTest, HidingPowerWithoutALimitAsksAndNoChangesNothing) {
   EXPECT_TRUE(titles_.empty());
   EXPECT_EQ(core::CurrentOutput, -1);
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], -1);
+}
+
+// The eight-language window starts its combination search without a question, whatever the
+// job's switches say.
+TEST_F(CalcPreparationTest, TheEightLanguageWindowStartsItsWorkerWithoutAsking) {
+  GroupedJob(TwoCoatFormula(), 0);
+  SelectOneColorant(core::WorkTable[0]);
+  core::WorkTable[0].HidingPowerOptimize = 1;
+  core::WorkTable[0].HidingPowerValue = 0.0;
+  prompter_->Clear();
+  EXPECT_EQ(rd::RdPreparations({}).grouped(kCalcModeCombinationSearch, 0).outcome, PreparationOutcome::kStartWorker);
+  EXPECT_TRUE(prompter_->Texts().empty());
 }
 
 TEST_F(CalcPreparationTest, YesToTheQuestionRunsWithoutTcamEvenWithMinimumDeOn) {

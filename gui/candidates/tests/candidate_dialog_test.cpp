@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
+#include "gui/candidates/candidate_exports.h"
 #include "gui/candidates/tests/candidate_test_support.h"
 #include "gui/common/image_angle_bar.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::candidates {
 namespace {
@@ -144,6 +149,46 @@ TEST_F(StandardListTest, AngleBarStopsWhereSixLinesStillFit) {
   }
   EXPECT_EQ(ImageAngleBarLast(7), 1);
   EXPECT_EQ(ImageAngleScroll(ui::SB_LINERIGHT, 0, 1, ImageAngleBarLast(7)), 1);
+}
+
+// The positions an earlier run left do not hold the bars back: the first move of each bar
+// moves its offset.
+TEST_F(StandardListTest, BarsMoveWhateverTheLastRunLeft) {
+  core::MeasureConditions.GeometryCount = 10;
+  const std::int32_t type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 7;  // two image angles
+  core::CandidateScrollLast[0] = core::CandidateScrollLast[1] = 1;
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Scroll(kAngleBar, ui::SB_LINERIGHT);
+    d.Scroll(kImageBar, ui::SB_LINERIGHT);
+    EXPECT_EQ(core::CandidateAngleOffset, 1);
+    EXPECT_EQ(core::CandidateImageIndex, 1);
+    d.Click(ui::IDCANCEL);
+  });
+  core::MeasureConditions.MeasureType = type;
+}
+
+// The folder edit shows the stored export folder on every paint, but leaves a folder being
+// typed in alone until the edit has stored it.
+TEST_F(StandardListTest, TheFolderEditFollowsTheStoredFolderButNotWhileTyped) {
+  const std::string saved = platform::text::FromField(core::SettingsBlock.ExportFolder);
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(d.Type(kExportFolder, "D:\\typed"));
+    SetExportFolder("D:\\elsewhere");
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_EQ(d.Text(kExportFolder), "D:\\typed") << "being typed";
+    d.Leave(kExportFolder);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.ExportFolder), "D:\\typed");
+    SetExportFolder("D:\\elsewhere");
+    dlg.Invalidate();
+    d.Paint();
+    EXPECT_EQ(d.Text(kExportFolder), "D:\\elsewhere");
+    d.Click(ui::IDCANCEL);
+  });
+  SetExportFolder(saved);
 }
 
 TEST_F(StandardListTest, Screenshot) {

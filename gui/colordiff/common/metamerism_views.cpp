@@ -23,9 +23,12 @@ struct Differences {
   double dl, da, db, dc, dh, de;
 };
 
-Differences DifferencesAt(const core::ColorDiffDataRecord& d, int o, int i, int g) {
-  const double* t = d.MetamerismLabCh[o][0][i][g];
-  const double* s = d.MetamerismLabCh[o][1][i][g];
+Differences DifferencesAt(const core::ColorDiffDataRecord& d, int o, int i, int g, bool single = false) {
+  double t[4], s[4];
+  for (int k = 0; k < 4; ++k) {
+    t[k] = d.MetamerismLabCh[o][0][i][g][k], s[k] = d.MetamerismLabCh[o][1][i][g][k];
+    if (single) t[k] = static_cast<float>(t[k]), s[k] = static_cast<float>(s[k]);
+  }
   Differences x{s[0] - t[0], s[1] - t[1], s[2] - t[2], s[3] - t[3], 0, 0};
   x.de = std::sqrt(x.dl * x.dl + x.da * x.da + x.db * x.db);
   const double r = x.de * x.de - x.dl * x.dl - x.dc * x.dc;
@@ -68,7 +71,7 @@ double LargestMetamerismDifference(const MetamerismInput& in, int observer) {
   for (int o = 0; o < 2; ++o) {
     if (observer >= 0 && o != observer) continue;
     for (int i = 0; i < 5; ++i)
-      for (int g = 0; g < count; ++g) m = std::max(m, DifferencesAt(*in.data, o, i, g).de);
+      for (int g = 0; g < count; ++g) m = std::max(m, DifferencesAt(*in.data, o, i, g, in.multi_angle_form).de);
   }
   return m;
 }
@@ -83,13 +86,13 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetTextColor(gfx::RGB(255, 0, 0));
   dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f", scale));
-  dc.SelectFont(GothicFont(in.fixed_angle_names ? 12 : 10));
+  dc.SelectFont(GothicFont(in.multi_angle_form ? 12 : 10));
   auto on = [&](int slot) { return in.toggles && in.toggles[slot] == 1; };
   const int count = std::clamp(in.geometry_count, 0, 10);
   const char* const kCellNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
   for (int j = 0; j < 5; ++j) {
     const int g = in.first_shown + j;
-    if (in.fixed_angle_names && (g < 0 || g >= count)) continue;  // no geometry: the cell stays black
+    if (in.multi_angle_form && (g < 0 || g >= count)) continue;  // no geometry: the cell stays black
     const gfx::Rect cell = DeltaLabCell(client, j);
     PlotMapping mapping{client, 10800, 7200, 0, 0};
     mapping.origin_x = static_cast<float>(cell.left - client.left + (cell.right - cell.left) / 2.0f) / width;
@@ -103,13 +106,13 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
     if (g >= 0 && g < count) {
       double de[5];
       for (int k = 0; k < 5; ++k) {
-        const Differences x = DifferencesAt(*in.data, 1, k, g);
+        const Differences x = DifferencesAt(*in.data, 1, k, g, in.multi_angle_form);
         de[k] = x.de;
         const SpacePoint p{x.db * 1000 / scale, x.da * 1000 / scale, x.dl * 1000 / scale};
         DrawPointBox(pen, p, on(3), on(4));
         gfx::Point px;
         // The multi-angle viewer marks the illuminants as its difference graph marks the records.
-        if (DrawPointDot(dc, pen, p, on(2), px, in.fixed_angle_names ? 5 : 3) && on(1)) {
+        if (DrawPointDot(dc, pen, p, on(2), px, in.multi_angle_form ? 5 : 3) && on(1)) {
           dc.SetTextColor(gfx::RGB(200, 200, 200));
           dc.TextOut(px.x + 15, px.y + 12, kIlluminants[k]);
         }
@@ -121,7 +124,7 @@ void PaintDeltaLabMetamerism(gfx::Canvas& dc, const gfx::Rect& client, const Met
         dc.TextOut(p.x, p.y, s);
       };
       text(-600, gfx::RGB(50, 200, 200),
-           in.fixed_angle_names ? std::string(kCellNames[j]) : Format("ANGL:%3.0f", core::SignedAspecularAngle(g)));
+           in.multi_angle_form ? std::string(kCellNames[j]) : Format("ANGL:%3.0f", core::SignedAspecularAngle(g)));
       const char* const kLines[5] = {"  A:%6.2f", "  C:%6.2f", "D65:%6.2f", " F6:%6.2f", "F10:%6.2f"};
       for (int k = 0; k < 5; ++k) text(-730 - 130.0 * k, gfx::RGB(50, 200, 50), Format(kLines[k], de[k]));
     }

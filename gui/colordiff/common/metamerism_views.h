@@ -16,8 +16,10 @@ struct MetamerismInput {
   int first_shown = 0;
   const int* toggles = nullptr;
   // The multi-angle viewer's form of the difference cells: only the geometries below the count
-  // get a cell, named by its place (15 to 110 degrees) rather than by its aspecular angle.
-  bool fixed_angle_names = false;
+  // get a cell, named by its place (15 to 110 degrees) rather than by its aspecular angle, and
+  // the L*a*b* values are those it keeps, in single precision: the differences are taken
+  // between the rounded triples.
+  bool multi_angle_form = false;
 };
 
 // The largest difference over the geometries and illuminants of observer `observer` (-1: both).

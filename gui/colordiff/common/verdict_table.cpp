@@ -1,5 +1,6 @@
 #include "gui/colordiff/common/verdict_table.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace gui::colordiff {
@@ -33,5 +34,7 @@ ColumnVerdict DrawVerdictRows(platform::gfx::Canvas& dc, const std::vector<Verdi
 }
 
 const char* VerdictWord(const ColumnVerdict& v) { return v.fail ? "FAIL" : v.pass ? "PASS" : ""; }
+
+int TotalVerdictX(int left, int last_column_x) { return std::max(left + 10, last_column_x - 500); }
 
 }  // namespace gui::colordiff

@@ -56,4 +56,9 @@ ColumnVerdict DrawVerdictRows(platform::gfx::Canvas& dc, const std::vector<Verdi
 // "FAIL" when any failed, else "PASS" when any passed, else nothing (empty).
 const char* VerdictWord(const ColumnVerdict& v);
 
+// The x of the overall verdict line: 500 pixels left of the last column drawn, under the first
+// columns of a full table, but never left of the picture's edge (`left` + 10). With fewer than
+// five columns the line would begin off the picture, and the verdict of the table would not show.
+int TotalVerdictX(int left, int last_column_x);
+
 }  // namespace gui::colordiff

@@ -551,8 +551,12 @@ TEST_F(MultiAngleViewsTest, ColourValueTableJudgesEachGeometryAndTheTotal) {
   EXPECT_EQ(ColourOf(calls, "DL*  :  2.00   1.00"), "RGB(250,50,50)");
   EXPECT_TRUE(Has(calls, "\"DL*' : -2.00   1.00\""));
   EXPECT_EQ(ColourOf(calls, "FAIL"), "RGB(250,50,50)");
-  // The total goes 500 pixels left of the last column, in the large font.
+  // The total goes 500 pixels left of the last column, in the large font; with fewer columns
+  // than that spans, at the left edge.
   EXPECT_TRUE(Has(calls, "TextOut(" + std::to_string(128 * 5 + 10 - 500) + ",660,\"TOTAL:FAIL\")"));
+  set_.GeometryCount = 2;
+  limits.DeltaL[0] = 1.0f;
+  EXPECT_TRUE(Has(paint(&limits), "TextOut(10,660,\"TOTAL:FAIL\")"));
 }
 
 // Mode G: a cell only for each geometry below the count, named by its place.
@@ -567,7 +571,8 @@ TEST_F(MultiAngleViewsTest, MetamerismCellsOnlyForTheMeasuredGeometries) {
   const gfx::Image* const images[2] = {nullptr, nullptr};
   PrepareComparisonData(&item, images, core::ColorDiffData());
   int toggles[8] = {};
-  const MetamerismInput in{&core::ColorDiffData(), nullptr, 3, 0, toggles, true};
+  MetamerismInput in{&core::ColorDiffData(), nullptr, 3, 0, toggles};
+  in.multi_angle_form = true;
   auto dc = gfx::Canvas::Recording({700, 700});
   dc->SetRecording(true);
   PaintDeltaLabMetamerism(*dc, {0, 0, 700, 700}, in, 1.0);
@@ -591,6 +596,32 @@ TEST_F(MultiAngleViewsTest, MetamerismCellsOnlyForTheMeasuredGeometries) {
     EXPECT_EQ(b - t, 10) << c;
   }
   EXPECT_EQ(circles, 15);
+}
+
+// The multi-angle viewer takes its differences between single-precision L*a*b* values; the
+// colour-difference viewer's cells between the doubles. 50.015 - 50 is 0.0149994 in single
+// precision.
+TEST_F(MultiAngleViewsTest, MetamerismCellsOfTheMultiAngleViewerDifferInSinglePrecision) {
+  core::ColorDiffDataRecord& d = core::ColorDiffData();
+  std::fill_n(&d.MetamerismLabCh[0][0][0][0][0], sizeof(d.MetamerismLabCh) / sizeof(double), 0.0);
+  d.Compared = true;
+  d.MetamerismLabCh[1][0][2][0][0] = 50.0;  // D65, 10 degrees, first geometry
+  d.MetamerismLabCh[1][1][2][0][0] = 50.015;
+  int toggles[8] = {};
+  const struct {
+    bool multi_angle;
+    const char* line;
+    double largest;
+  } cases[] = {{true, "\"D65:  0.01\"", double{50.015f} - 50.0}, {false, "\"D65:  0.02\"", 50.015 - 50.0}};
+  for (const auto& c : cases) {
+    MetamerismInput in{&d, nullptr, 1, 0, toggles};
+    in.multi_angle_form = c.multi_angle;
+    EXPECT_DOUBLE_EQ(LargestMetamerismDifference(in, 1), c.largest) << c.multi_angle;
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintDeltaLabMetamerism(*dc, {0, 0, 700, 700}, in, 1.0);
+    EXPECT_TRUE(Has(dc->Calls(), c.line)) << c.multi_angle;
+  }
 }
 
 // Modes H, I and J: ten panels of the current record under five illuminants and two observers.

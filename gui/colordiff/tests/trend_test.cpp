@@ -237,10 +237,10 @@ TEST_F(TrendTest, ColourValueTableTotalsTheShownColumns) {
   WriteFile(path_, {1.0, 1.04}, nullptr);
   LoadTrendData(core::kTrendFromMeasureFile);
   core::TrendDataSetRecord& t = core::TrendDataSet();
-  auto paint = [&] {
-    auto dc = gfx::Canvas::Recording({900, 760});
+  auto paint = [&](int width = 900) {
+    auto dc = gfx::Canvas::Recording({width, 760});
     dc->SetRecording(true);
-    EXPECT_EQ(PaintTrendColourValues(*dc, {0, 0, 900, 760}, t, 0), 6);
+    EXPECT_EQ(PaintTrendColourValues(*dc, {0, 0, width, 760}, t, 0), width / 130);
     return dc->Calls();
   };
   EXPECT_FALSE(Has(paint(), "TOTAL:"));  // nothing judged
@@ -251,6 +251,8 @@ TEST_F(TrendTest, ColourValueTableTotalsTheShownColumns) {
   EXPECT_TRUE(Has(calls, "\"TOTAL:FAIL\""));
   EXPECT_TRUE(Has(calls, "\"FAIL\""));
   EXPECT_TRUE(Has(calls, "\"PASS\""));
+  // Two columns: the total stays on the picture, at its left edge.
+  EXPECT_TRUE(Has(paint(300), "TextOut(10,700,\"TOTAL:PASS\")"));
 }
 
 TEST_F(TrendTest, LabGraphDrawsThePageInItsColourSpace) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/data/state/confocal_maps.h"
 #include "core/data/state/confocal_state.h"
@@ -357,8 +358,18 @@ TEST_F(ConfocalDialogTest, CancelledChooserAsksAgainAndAFailedLoadIsReported) {
     EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 1);
     ReadFolder(d, prompts, root_ / "b", "laser.bmp");
     EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 0);
-    ASSERT_EQ(prompts.Texts().size(), 1u);
-    EXPECT_EQ(prompts.Texts()[0].rfind("Load image failed:\n", 0), 0u);
+    // A file gone between the listing and the reading is told apart from one that is no image.
+    fs::create_directories(root_ / "gone");
+    std::ofstream(root_ / "gone" / "laser.bmp") << "listed";
+    prompts.AnswerFile((root_ / "gone" / "laser.bmp").string());
+    testkit::OnNextModal([&](testkit::Driver& chooser) {
+      fs::remove(root_ / "gone" / "laser.bmp");
+      chooser.Click(ui::IDOK);
+    });
+    d.Click(kConfocalReadImage);
+    EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Load image failed:\n80004005 - Unspecified error",
+                                                         "Load image failed:\n80070002 - The system cannot find "
+                                                         "the file specified."}));
     d.Click(ui::IDCANCEL);
   });
 }

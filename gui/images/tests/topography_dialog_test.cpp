@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/colour/measurement_image_file.h"
@@ -91,6 +92,12 @@ TEST(TopographyTables, ItemsCaptionsAndLabImageCounts) {
     EXPECT_EQ(last, c.last) << c.variation;
     EXPECT_EQ(Image3LabImageCount(c.variation), c.lab_images) << c.variation;
   }
+  // Items past the Lab images load the first slot from the first path.
+  const struct {
+    int item;
+    std::optional<int> slot;
+  } slots[] = {{0, 0}, {1, 0}, {2, 1}, {4, 3}, {5, 2}, {6, 3}, {7, std::nullopt}, {8, 0}, {99, 0}, {-1, std::nullopt}};
+  for (const auto& s : slots) EXPECT_EQ(Image3SlotFor(s.item), s.slot) << s.item;
   EXPECT_STREQ(Image3PageCaption(1, 5), "COLOR 2 IMAGE");
   EXPECT_STREQ(Image3PageCaption(0, 5), "");
   EXPECT_STREQ(Image3PageCaption(3, 2), "75 Deg. IMAGE");

@@ -18,6 +18,7 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "calc/tests/two_coat_fixture.h"
+#include "core/data/correction_switches.h"
 #include "core/data/edition.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
@@ -588,7 +589,10 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
     w.CorrectionAutoMode = c.method;
     w.AppendMode = 3;
     w.WarningMessage = 1;
-    std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{0});
+    // The correction reads the first layer's "Add" row; the class row is the job's own.
+    static constexpr std::int16_t kClasses[5] = {0, 1, 0, 1, 1}, kSwitches[5] = {1, 0, 0, 1, 0};
+    std::copy(std::begin(kClasses), std::end(kClasses), w.ClassLists[0]);
+    std::copy(std::begin(kSwitches), std::end(kSwitches), core::BaseSwitch(w));
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(RdCoatKind(5, w.CoatType, w.CorrectionType), 3);
@@ -603,7 +607,10 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
     EXPECT_EQ(w.CorrectionType, 1);
     EXPECT_EQ(w.AppendMode, 0);
     EXPECT_EQ(w.WarningMessage, 0);
-    for (int k = 0; k < 5; ++k) EXPECT_EQ(w.ClassLists[0][k], 1) << k;
+    EXPECT_EQ(std::vector<int>(core::BaseSwitch(w), core::BaseSwitch(w) + core::kSwitchWords),
+              (std::vector<int>{1, 1, 1, 1, 1}));
+    EXPECT_EQ(std::vector<int>(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0])),
+              (std::vector<int>{0, 1, 0, 1, 1}));
     EXPECT_EQ(std::vector<int>(w.Tolerance.GravFactor, w.Tolerance.GravFactor + 5),
               (std::vector<int>{90, 0, 100, 0, 100}));
     EXPECT_EQ(std::vector<int>(w.PriorityIntensities, w.PriorityIntensities + 10),
@@ -643,11 +650,17 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     }
     ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
     prompts_.Clear();
-    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    int redrawn = -1;  // the panel redraws of the press itself, beside those of a paint
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.Paint();
+      const int paints = dlg.Paints(), redraws = dlg.PanelRedraws();
       d.LeftClickAt({400, 680});
+      d.Paint();
+      redrawn = (dlg.PanelRedraws() - redraws) - (dlg.Paints() - paints);
     });
     EXPECT_TRUE(worker_.started.empty());
+    EXPECT_EQ(redrawn, with_colorants ? 1 : 0) << "a refusal leaves the panels as they were";
     if (!with_colorants) {
       EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Components Setting is Wrong."});
       continue;
