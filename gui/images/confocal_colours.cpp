@@ -184,6 +184,8 @@ void AnalyseConfocalProfiles() {
     float m = 0;
     for (int k = 0; k <= 98; ++k)
       if (p[k] > m) m = p[k], peak = k;
+    // An empty brightness profile under a non-empty L* one comes only from a window of pure
+    // white pixels: its statistics then start from the L* peak, as the folder viewer's do.
     if (slot == 0 && peak < 0) return;
     const float half = m / 2;
     double sum_left = 0, x_left = 0;

@@ -229,6 +229,8 @@ void CZQImage3::AnalyseConfocalImages() {
   const int w = std::min(core::SampleImageWidth, 512), h = std::min(core::SampleImageHeight, 384);
   microscope::ConfocalMaps& maps = microscope::ConfocalMapTables();
   const bool colour_loaded = core::Image3SlotLoaded[0] == 1, height_loaded = core::Image3SlotLoaded[3] == 1;
+  // Only the colour and the height colour pictures are analysed; the laser pictures of slots 2
+  // and 3 are shown, never read as pixels here.
   if (colour_loaded) microscope::CopyPixelMap(colour, maps.optics);
   if (height_loaded) microscope::CopyPixelMap(slot_images_[3], maps.height_colour);
   microscope::AnalyseConfocalHeights(height_loaded, maps, w, h);

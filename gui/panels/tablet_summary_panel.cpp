@@ -114,18 +114,19 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
       dc.SetTextColor(match_colour);
       dc.TextOut(500, 330, match_text);
     }
-    // The stored differences; only geometry 0's when either geometry 0 is empty.
+    // The stored differences; only geometry 0's when either geometry 0 is empty. A solid's
+    // face line is its match, which needs none of them.
     const int n = (*v.target)[0][0] == 0.0 || (*v.sample)[0][0] == 0.0 ? 1 : std::clamp(v.geometry_count, 0, 10);
+    dc.SelectFont(c);
     for (const AngleLine& line : kLines) {
       if (solid && line.geometry != 3) continue;
-      if (line.geometry >= n) continue;
+      if (!solid && line.geometry >= n) continue;
       const double de = v.stored_de[line.geometry];
       if (solid) {
         dc.SelectFont(b);
         dc.SetTextColor(match_colour);
         dc.TextOut(500, line.anchor + 130, match_text);
       } else {
-        dc.SelectFont(c);
         dc.SetTextColor(TabletDifferenceColour(de));
         dc.TextOut(500, line.anchor + 130, Format(japanese ? line.japanese : line.english, de));
       }
@@ -135,8 +136,8 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
       dc.Ellipse(420, line.anchor - 10, 440, line.anchor + 10);
     }
   }
+  // In the font the lines above left: the differences' font, or the tag's without them.
   if (!solid && v.show_graininess) {
-    dc.SelectFont(c);
     dc.SetTextColor(RGB(250, 250, 100));
     dc.TextOut(500, 160, Format("[GI:%4.1f]", v.graininess));
   }

@@ -784,6 +784,8 @@ void ReinputDialog::OnPaint() {
   }
   DrawSheet();
   DrawIndicators();
+  // The control texts are pushed by the handlers that change them: a repaint from outside must
+  // not overwrite a number being typed and not yet taken.
 }
 
 void ReinputDialog::OnFaceClick(unsigned, ui::Point pt) {
@@ -884,6 +886,8 @@ panels::FormulaStripStyle SheetStripStyle(double pitch) {
   style.left = 4;
   style.right = 30;
   style.first_geometry = instruments::FirstStandardGeometry(model);
+  // Only the geometries measured: a set's unmeasured ones hold nothing, and the strip repeats
+  // the last measured colour rather than paint black bands no panel measured.
   style.geometries = std::clamp(core::MeasureConditions.GeometryCount - style.first_geometry, 0, 5);
   style.background = kBlack;
   style.top = 10;

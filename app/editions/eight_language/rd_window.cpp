@@ -427,7 +427,9 @@ void COrbanthDlgRD::LoadBitmaps() {
 }
 
 bool COrbanthDlgRD::PreTranslateMessage(ui::Msg& msg) {
-  if (msg.message == ui::WM_KEYDOWN && (msg.wParam == ui::VK_RETURN || msg.wParam == ui::VK_ESCAPE)) return true;
+  // Enter would press the hidden button 1. Esc is the dialog's cancel, button 2: it closes the
+  // window as Exit does, refused while the window is busy.
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN) return true;
   return Dialog::PreTranslateMessage(msg);
 }
 
@@ -466,6 +468,8 @@ void COrbanthDlgRD::OnPaint() {
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {
+    // The worker writes the candidates the other panels show: they are drawn again once the
+    // run has ended, not from records being written.
     DrawProgress();
     DrawBusyIndicator();
   } else {

@@ -59,6 +59,12 @@ TEST(TabletSummaryPanel, SolidShowsTheMatchOnTheFaceLineOnly) {
   EXPECT_FALSE(Drew(calls, "SHADE"));
   EXPECT_FALSE(Drew(calls, "[GI:"));
   EXPECT_TRUE(Drew(calls, "TextOut(500,680,\"MATCH:"));
+  // The face line of a solid is its match, with or without the stored differences.
+  dc.ClearCalls();
+  target[0][0] = 0.0;
+  PaintTabletSummaryPanel(dc, {330, 150}, view);
+  EXPECT_TRUE(Drew(dc.Calls(), "TextOut(500,680,\"MATCH:"));
+  target[0][0] = 0.3;
 
   // No data at geometry 1: title, tags and images only.
   dc.ClearCalls();
@@ -66,6 +72,13 @@ TEST(TabletSummaryPanel, SolidShowsTheMatchOnTheFaceLineOnly) {
   sample[1][0] = 0.0;
   PaintTabletSummaryPanel(dc, {330, 150}, view);
   EXPECT_FALSE(Drew(dc.Calls(), "FACE"));
+  // GI keeps the font the lines before it left: the coat tag's bold one here.
+  std::string font_of_gi;
+  for (const std::string& c : dc.Calls()) {
+    if (c.rfind("SelectFont", 0) == 0) font_of_gi = c;
+    if (c.find("[GI:") != std::string::npos) break;
+  }
+  EXPECT_NE(font_of_gi.find("SelectFont(48,"), std::string::npos) << font_of_gi;
   core::MeasureConditions = saved;
 }
 

@@ -449,6 +449,16 @@ TEST_F(RdWindowTest, FormulaRowsStayInsideTheWindowAndClearOfTheTotals) {
   });
 }
 
+// Enter presses nothing; Esc is the window's cancel, as Exit.
+TEST_F(RdWindowTest, EnterKeepsTheWindowAndEscClosesItAsExit) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.PressKey(ui::VK_RETURN);
+    EXPECT_TRUE(dlg.IsModalRunning());
+    d.PressKey(ui::VK_ESCAPE);
+    EXPECT_FALSE(dlg.IsModalRunning());
+  });
+}
+
 TEST_F(RdWindowTest, AWorkWithoutABatchQuantityLoadsWithOneHundredGrams) {
   MeasuredFirstBatch();
   engine::BatchSize(core::WorkTable[0]) = 0.0;
