@@ -396,7 +396,7 @@ bool LoadDatabaseCandidates(const FormulationJob& job, std::vector<Candidate>& o
     if (job.kind == ThreadKind::Solid) OrderSolidHits();
   }
   const int hits = std::clamp(DBHitTable.count, 0, kDatabaseRows);
-  database::ScopedSetSelector keep_set;
+  core::KeptDatabaseSet keep_set;
   database::DBStepRecord step;
   database::DBSlotView view;
   for (int i = 0; i < hits; ++i) {

@@ -708,7 +708,7 @@ bool DatabaseStage(const TwoCoatRun& run, int& r, std::vector<double>& scores) {
   const bool filter = w.JobFlags[1] == 1;
   std::vector<Row> rows;
   {
-    database::ScopedSetSelector keep_set;
+    core::KeptDatabaseSet keep_set;
     database::DBStepRecord step;
     for (int i = 0; i < hits; ++i) {
       if (run.stop.stop_requested()) return false;

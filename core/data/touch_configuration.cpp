@@ -90,45 +90,19 @@ const PriceListEntry* PriceEntryAt(const PriceList& list, int page, int row) {
   return &list.entries[static_cast<std::size_t>(n)];
 }
 
-double TypedNumber(std::string_view text) {
-  // Only a decimal number counts: strtod alone would also take "nan", "inf" and hex forms,
-  // which would slip a price or a batch quantity past its floor.
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  const std::size_t start = i;
-  const auto digits = [&] {
-    const std::size_t from = i;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-    return i - from;
-  };
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  std::size_t mantissa = digits();
-  if (i < text.size() && text[i] == '.') {
-    ++i;
-    mantissa += digits();
-  }
-  if (mantissa == 0) return 0.0;
-  std::size_t end = i;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    if (digits() > 0) end = i;
-  }
-  const double v = std::strtod(std::string(text.substr(start, end - start)).c_str(), nullptr);
-  // The prices and quantities are kept in single precision.
+namespace {
+// The prices and quantities are kept in single precision.
+double InFloatRange(double v) {
   constexpr double kLargest = std::numeric_limits<float>::max();
   return std::clamp(v, -kLargest, kLargest);
 }
+}  // namespace
 
-float TypedPrice(std::string_view text) {
-  const double v = TypedNumber(text);
-  return static_cast<float>(v < 0.0 ? 0.0 : v);
-}
+float PriceOf(double typed) { return static_cast<float>(InFloatRange(typed < 0.0 ? 0.0 : typed)); }
 
-float TypedDefaultQuantity(std::string_view text, bool& raised) {
-  const double v = TypedNumber(text);
-  raised = v < 49.999;
-  return static_cast<float>(raised ? 50.0 : v);
+float DefaultQuantityOf(double typed, bool& raised) {
+  raised = typed < 49.999;
+  return static_cast<float>(raised ? 50.0 : InFloatRange(typed));
 }
 
 }  // namespace core

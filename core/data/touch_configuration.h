@@ -51,11 +51,10 @@ PriceList BuildPriceList();
 // The entry a touch on `row` of `page` names; nullptr for an empty one or a row outside the page.
 const PriceListEntry* PriceEntryAt(const PriceList& list, int page, int row);
 
-// A typed number: leading blanks, then as much of a decimal number as there is; 0 for none.
-double TypedNumber(std::string_view text);
-// A typed price: negative becomes 0.
-float TypedPrice(std::string_view text);
-// A typed default batch quantity: below 49.999 it becomes 50 and `raised` is set.
-float TypedDefaultQuantity(std::string_view text, bool& raised);
+// The price a typed number sets: negative becomes 0; kept in single precision.
+float PriceOf(double typed);
+// The default batch quantity a typed number sets: below 49.999 it becomes 50 and `raised` is
+// set; kept in single precision.
+float DefaultQuantityOf(double typed, bool& raised);
 
 }  // namespace core

@@ -153,6 +153,8 @@ std::string FormatWeighingExport(const WeighingExportHeader& header, const Touch
 }
 
 bool AppendWeighingExport(const std::string& folder, const std::string& block) {
+  // The whole path is made, so that a missing parent does not lose the weighing; a write that
+  // fails is said as the open is: the block is not in the file.
   if (!platform::fs::FolderExists(folder)) platform::fs::CreateFolder(folder);
   const std::string path = folder + "\\Export.dat";
   if (!platform::fs::AppendToFile(path, block)) {

@@ -38,9 +38,6 @@ void ScopedCoatType::Set(int coat) {
   if (work_ >= 0) core::WorkTable[work_].CoatType = coat;
 }
 
-ScopedSetSelector::ScopedSetSelector() : saved_(core::DBSetSelector) {}
-ScopedSetSelector::~ScopedSetSelector() { core::DBSetSelector = saved_; }
-
 DBCoatTypeFilter EvaluationCoatFilter(int coat) {
   const core::CoatFamily family = core::CoatLayoutOf(coat).family;
   DBCoatTypeFilter f;
@@ -231,7 +228,9 @@ void RankHits(int job) {
 
 int CollectDatabaseReferences(int job, bool search) {
   if (job < 0 || job >= core::kWorkCount) return 0;
-  ScopedSetSelector selector_guard;
+  // The stage reads hits of every set; the set the colourist chose is selected again after it,
+  // so that what is read next comes from that set, not from the last hit's.
+  core::KeptDatabaseSet selector_guard;
   if (search) {
     SearchThreeSets(job);
     RankHits(job);

@@ -25,18 +25,6 @@ class ScopedCoatType {
   std::int32_t saved_;
 };
 
-// Keeps core::DBSetSelector for the time of a scope and restores it on every exit.
-class ScopedSetSelector {
- public:
-  ScopedSetSelector();
-  ~ScopedSetSelector();
-  ScopedSetSelector(const ScopedSetSelector&) = delete;
-  ScopedSetSelector& operator=(const ScopedSetSelector&) = delete;
-
- private:
-  std::int16_t saved_;
-};
-
 // The coat filter of the evaluation's search by the current work's CoatType; all zero (no
 // filter) for a coat type outside the table.
 DBCoatTypeFilter EvaluationCoatFilter(int coat);

@@ -366,6 +366,7 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   int p = 0;
   while (p <= last && Marks()[p] != core::kMarkSelected) ++p;
   if (p > last) {
+    // A full list has no free place to choose: that is said, rather than asking for a place.
     MessageBox(Count() >= core::kMeasuredListCapacity
                    ? "The measured-data list is full (20,000 records): delete records before saving."
                    : "Please choose a correct position to save data!");
@@ -401,6 +402,7 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
     } else {
       core::IdDialogMode = core::kIdAppend;
       proposal.id = platform::text::FromField(core::WorkTable[std::clamp(core::CurrentWork, 0, 199)].Name);
+      // A new record's comment starts empty: the buffer holds the last record edited or saved.
       proposal.comment.clear();
     }
     codec::Pack(proposal, core::IdDialogRecord);
@@ -471,6 +473,7 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
   std::memcpy(core::IdDialogRecord, core::MeasureDataSetRecordBuffer, sizeof core::IdDialogRecord);
   if (!run || run() != platform::prompt::IDOK) return false;
   std::memcpy(core::MeasureDataSetRecordBuffer, core::IdDialogRecord, sizeof core::IdDialogRecord);
+  // A record that was not written takes no new picture either.
   if (core::AccessMeasureDataSet(core::kMeasureDataWrite, i) != 0) return false;
   if (core::IdDialogImageChanged == 1)
     CopyImage(platform::text::FromField(core::MeasurementAreas.ColourImageName), ImagePath(i, 0));

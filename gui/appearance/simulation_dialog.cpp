@@ -19,6 +19,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
@@ -986,7 +987,7 @@ void CZQSimulate3::OnDatabaseReading() {
   s.SimDbPointCount = 0;
   // Each hit is read from its own set, reading folders by their own code; the selector the
   // rest of the program uses comes back afterwards.
-  database::ScopedSetSelector keep_set;
+  core::KeptDatabaseSet keep_set;
   const database::DBHitTableRecord& hits = database::DBHitTable;
   const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
   const int observer = core::WorkTable[core::CurrentWork].Observer;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "core/data/records/cost_files.h"
 #include "core/data/settings_block.h"
@@ -15,6 +16,7 @@
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app::touch {
 
@@ -377,22 +379,31 @@ void HRWDialog07::FirstStepChosen(bool top) {
 
 void HRWDialog07::CommitDefaultQuantity(bool top) {
   const int id = top ? screen7::kDefaultTop : screen7::kDefaultBase;
+  float& working = top ? w_.default_top : w_.default_base;
+  // A text that is no number is refused, and the quantity stays.
+  const std::optional<double> typed =
+      ui::TakeTypedNumber(GetDlgItem(id), Format("%6.1f", static_cast<double>(working)));
+  if (!typed) return;
   bool raised = false;
-  const float value = core::TypedDefaultQuantity(GetDlgItemText(id), raised);
+  const float value = core::DefaultQuantityOf(*typed, raised);
   if (raised && (core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||
                  core::CurrentLanguage == core::kLanguageVietnamese))
     TouchMessage(Text3{"Cannot < 50", "50以上に設定してください", "Hay set(dinh chi so) tren 50"}.Current(),
                  prompt::MB_OK | prompt::MB_ICONINFORMATION);
-  (top ? w_.default_top : w_.default_base) = value;
+  working = value;
   (top ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity) = value;
   SetDlgItemText(id, Format("%6.1f", static_cast<double>(value)));
 }
 
 void HRWDialog07::OnKillFocusPrice() {
-  const float price = core::TypedPrice(GetDlgItemText(screen7::kPrice));
-  if (const core::PriceListEntry* e =
-          core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows))
-    core::ColorantCost[e->category][e->index] = price;
+  const core::PriceListEntry* e =
+      core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
+  const float old = e != nullptr ? core::ColorantCost[e->category][e->index] : 0.0f;
+  // A text that is no number is refused, and the price stays.
+  const std::optional<double> typed = ui::TakeTypedNumber(GetDlgItem(screen7::kPrice), PriceText(old));
+  if (!typed) return;
+  const float price = core::PriceOf(*typed);
+  if (e != nullptr) core::ColorantCost[e->category][e->index] = price;
   SetDlgItemText(screen7::kPrice, PriceText(price));
   PaintPriceList();
 }

@@ -173,42 +173,16 @@ TEST(TouchPriceList, PagesRowsAndTypedValues) {
   EXPECT_EQ(PriceEntryAt(list, 19, 19), nullptr);
   std::memset(ColorantName, 0, sizeof ColorantName);
 
-  EXPECT_FLOAT_EQ(TypedPrice("  12.75/Kg"), 12.75f);
-  EXPECT_FLOAT_EQ(TypedPrice("-3"), 0.0f);
-  EXPECT_FLOAT_EQ(TypedPrice("abc"), 0.0f);
+  EXPECT_FLOAT_EQ(PriceOf(12.75), 12.75f);
+  EXPECT_FLOAT_EQ(PriceOf(-3), 0.0f);
   bool raised = false;
-  EXPECT_FLOAT_EQ(TypedDefaultQuantity("30", raised), 50.0f);
+  EXPECT_FLOAT_EQ(DefaultQuantityOf(30, raised), 50.0f);
   EXPECT_TRUE(raised);
-  EXPECT_FLOAT_EQ(TypedDefaultQuantity(" 49.9995", raised), 49.9995f);
+  EXPECT_FLOAT_EQ(DefaultQuantityOf(49.9995, raised), 49.9995f);
   EXPECT_FALSE(raised);
-}
-
-TEST(TouchConfigurationNumbers, OnlyADecimalNumberIsTaken) {
-  struct Case {
-    const char* text;
-    double value;
-  };
-  const Case cases[] = {{"  12.5e1g", 125.0},
-                        {"+.5", 0.5},
-                        {"7.", 7.0},
-                        {"3e", 3.0},
-                        {"3e+", 3.0},
-                        {"-", 0.0},
-                        {".", 0.0},
-                        {"nan", 0.0},
-                        {"inf", 0.0},
-                        {"0x1A", 0.0},
-                        {"1,5", 1.0},
-                        {"\t-2.25", -2.25},
-                        {"1e400", 3.4028234663852886e38}};
-  for (const Case& c : cases) EXPECT_DOUBLE_EQ(TypedNumber(c.text), c.value) << c.text;
-  // A quantity typed as a word of strtod's is no number and meets the floor.
-  bool raised = false;
-  EXPECT_FLOAT_EQ(TypedDefaultQuantity("nan", raised), 50.0f);
-  EXPECT_TRUE(raised);
-  EXPECT_FLOAT_EQ(TypedDefaultQuantity("inf", raised), 50.0f);
-  EXPECT_TRUE(raised);
-  EXPECT_FLOAT_EQ(TypedPrice("1e99"), std::numeric_limits<float>::max());
+  // Kept in single precision.
+  EXPECT_FLOAT_EQ(PriceOf(1e99), std::numeric_limits<float>::max());
+  EXPECT_FLOAT_EQ(DefaultQuantityOf(1e99, raised), std::numeric_limits<float>::max());
 }
 
 }  // namespace

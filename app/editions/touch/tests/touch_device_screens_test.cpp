@@ -1000,6 +1000,30 @@ TEST_F(TouchScreensTest, ConfigurationSavedWithNoColorimeterChosenKeepsTheStored
   EXPECT_EQ(stored.MeasureTypeSetting, 5);
 }
 
+// The first generation's price edit: a decimal comma reads as a point; a text that is no
+// number is refused and the price stays.
+TEST_F(TouchScreensTest, ATypedPriceTakesADecimalCommaAndRefusesAWord) {
+  std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+  std::snprintf(core::ColorantName[0][4], 64, "RED");
+  float& cost = core::ColorantCost[0][4];
+  cost = 1.0f;
+  OnConfigurationScreen([&](HRWDialog07& config, platform::testkit::Driver&, platform::testkit::Driver& page) {
+    // The first generation's layout, which shows the price edit.
+    core::TouchGeneration = 0;
+    config.GetDlgItem(screen7::kPrice).ShowWindow(ui::SW_SHOW);
+    ASSERT_EQ(config.Prices().count, 1);
+    ASSERT_TRUE(page.Type(screen7::kPrice, "2,5"));
+    page.Leave(screen7::kPrice);
+    EXPECT_FLOAT_EQ(cost, 2.5f);
+    const std::size_t said = Shown().size();
+    ASSERT_TRUE(page.Type(screen7::kPrice, "12abc"));
+    page.Leave(screen7::kPrice);
+    EXPECT_FLOAT_EQ(cost, 2.5f);
+    EXPECT_EQ(Shown().size(), said + 1) << "the refusal is said";
+  });
+  cost = 0.0f;
+}
+
 TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEndsTheProgram) {
   core::SettingsBlock.InstrumentModelSetting = 19;  // not a colorimeter of the second layout
   core::SettingsBlock.DefaultQuantity = 300;
@@ -1055,6 +1079,15 @@ TEST_F(TouchScreensTest, ConfigurationQuantitiesPricesAndALanguageChangeThatEnds
     page.LeftClickAt({1080, 530});  // no page after the last
     EXPECT_EQ(config.PricePage(), 1);
 
+    // Typed numbers: a decimal comma reads as a point; a text that is no number is refused
+    // and the quantity stays.
+    page.Type(screen7::kDefaultBase, "75,5");
+    page.Leave(screen7::kDefaultBase);
+    EXPECT_EQ(core::SettingsBlock.DefaultQuantity, 75.5f);
+    page.Type(screen7::kDefaultBase, "many");
+    page.Leave(screen7::kDefaultBase);
+    EXPECT_EQ(core::SettingsBlock.DefaultQuantity, 75.5f);
+    EXPECT_NE(Shown().back(), "Cannot < 50");
     page.Type(screen7::kDefaultBase, "30");
     page.Leave(screen7::kDefaultBase);
     EXPECT_EQ(Shown().back(), "Cannot < 50");
