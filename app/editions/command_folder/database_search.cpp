@@ -2,6 +2,7 @@
 
 #include "core/data/state/command_folder_window.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/touch_calculation.h"
 
 namespace app::vld {
 
@@ -16,8 +17,18 @@ const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
                                          true,
                                          true};
 
+namespace {
+// A reading whose sparkle grade is missing while its intensity and area are there is searched,
+// and stored, with the grade they give: the texture then counts in the search's priorities.
+void CompleteCurrentSparkleGrades() {
+  if (core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount)
+    engine::CompleteSparkleGrades(core::WorkTable[core::CurrentWork].TextureValues);
+}
+}  // namespace
+
 int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>& correct) {
   core::PanelMessageMode = 2;
+  CompleteCurrentSparkleGrades();
   const int made = MatchSearchAndCorrectCurrentWork(kVldSearchPolicy, core::FinishKind, indicator_style == 2, correct);
   core::PanelMessageMode = 0;
   return made;
@@ -25,6 +36,7 @@ int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>
 
 int SearchCurrentWork() {
   core::PanelMessageMode = 1;
+  CompleteCurrentSparkleGrades();
   const bool measured = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
                         core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
   const int stored = MatchSearchCurrentWork(kVldSearchPolicy, core::FinishKind);

@@ -645,6 +645,8 @@ int COrbanthDlgVLD::MeasureTrial() {
 }
 
 int COrbanthDlgVLD::Search() {
+  // The formula panel shows the search's wait text while it runs.
+  core::PanelMessageMode = 1;
   DrawFormulaPanel();
   const int stored = vld::SearchCurrentWork();
   const int message = core::PanelMessageMode;
@@ -655,6 +657,7 @@ int COrbanthDlgVLD::Search() {
 }
 
 int COrbanthDlgVLD::SearchAndCorrect() {
+  core::PanelMessageMode = 2;
   DrawFormulaPanel();
   const int made = vld::SearchAndCorrectCurrentWork(core::CurrentIndicator, [this] { return Correct() == 0; });
   LoadCurrentWork();

@@ -87,6 +87,23 @@ TEST_F(VldSearchTest, TheFinishKindChoosesTheCoatTypesSearched) {
   EXPECT_EQ(core::PanelMessageMode, 0) << "no target: no search";
 }
 
+// A reading without its sparkle grade, but with intensity and area, is searched and stored
+// with the grade they give.
+TEST_F(VldSearchTest, AMissingSparkleGradeIsCompletedBeforeTheSearch) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.TextureValues[core::kTextureSg15] = 0.0f;
+  w.TextureValues[core::kTextureSi15] = 5.0f;
+  w.TextureValues[core::kTextureSa15] = 7.0f;
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+  const float grade = core::SparkleGradeFromSiSa(5.0f, 7.0f);
+  ASSERT_NE(grade, 0.0f);
+  vld::SearchCurrentWork();
+  EXPECT_FLOAT_EQ(w.TextureValues[core::kTextureSg15], grade);
+  core::ClearWorkSlot(kWork);
+  ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetRead), 0);
+  EXPECT_FLOAT_EQ(core::WorkTable[kWork].TextureValues[core::kTextureSg15], grade) << "as stored";
+}
+
 TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
   core::FinishKind = 1;
   core::WorkRecord& w = core::WorkTable[kWork];
