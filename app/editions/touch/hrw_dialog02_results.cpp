@@ -98,6 +98,8 @@ namespace {
 
 constexpr int kColumnLeft[3] = {346, 645, 944};
 constexpr int kLineBarLeft[3] = {611, 910, 1209};
+// The arrows' press zones of the three line bars, 16 pixels wide from these.
+constexpr int kLineBarPressLeft[3] = {612, 910, 1209};
 constexpr gfx::Color kListText = gfx::RGB(220, 220, 220);
 constexpr gfx::Color kLineText = gfx::RGB(250, 250, 250);
 constexpr gfx::Color kListBack = gfx::RGB(55, 52, 52);
@@ -506,7 +508,7 @@ void HRWDialog02::OnLButtonDown(unsigned, ui::Point pt) {
     return;
   }
   for (int j = 0; j < screen2::kResultColumns; ++j) {
-    const int left = kLineBarLeft[j] + 1;
+    const int left = kLineBarPressLeft[j];
     if (pt.x >= left && pt.x <= left + 16 && pt.y >= 267 && pt.y <= 484 && (pt.y < v.first || pt.y > v.last)) {
       press_timer_ = 3 + static_cast<std::uintptr_t>(j);
       press_ = pt;

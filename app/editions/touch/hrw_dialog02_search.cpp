@@ -98,6 +98,8 @@ void HRWDialog02::OnSearch() {
     Tell({"No Data Found.", "該当データがありません。", "Khong tim thay du lieu nao."}, kInfo);
   } else {
     selected_ = 0;
+    // A new list is shown from its first result: the columns the last list was scrolled to may
+    // lie past the new one's end.
     first_column_ = 0;
     line_scroll_.fill(0);
     if (coat) coat.SetCurSel(CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind));

@@ -111,6 +111,7 @@ void HRWDialog05::SelectCoatItem() {
   if (core::IsSolid(w.CoatType) && !database::PaintLineWithoutSolidKinds(core::PaintType)) {
     // Where the list tells the two solids apart, the chosen record's formula decides which it is.
     solid_kind = database::TrialLacksSeriesColorant();
+    // Another value names no solid kind: the work keeps the kind it had, and nothing is chosen.
     if (solid_kind != 0 && solid_kind != 1) return;
     w.SolidCoatKind = static_cast<std::int16_t>(solid_kind);
   }

@@ -672,6 +672,22 @@ TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
     EXPECT_EQ(page.FirstColumn(), 0);
     page.OnLButtonUp(0, {620, 470});  // the lower arrow of the first column's line bar
     EXPECT_EQ(page.LineScroll(0), 1);
+    // A held arrow of a line bar repeats from its press zone, 612, 910 and 1209 to 16 more,
+    // anywhere off the bar's thumb.
+    struct Press {
+      int x;
+      std::uintptr_t timer;  // 0: none armed
+    };
+    platform::testkit::Driver on_page(page);
+    for (const Press p : {Press{612, 3}, Press{910, 4}, Press{1209, 5}, Press{927, 0}, Press{1226, 0}}) {
+      std::uintptr_t armed = 0;
+      for (int y = 267; y <= 484 && armed == 0; ++y) {
+        page.OnLButtonDown(0, {p.x, y});
+        for (std::uintptr_t t = 3; t <= 5; ++t)
+          if (on_page.TimerInterval(t) != 0) armed = t, page.KillTimer(t);
+      }
+      EXPECT_EQ(armed, p.timer) << p.x;
+    }
     // A tap on the second header takes result 1 as the work's candidate.
     page.OnLButtonUp(0, {700, 90});
     EXPECT_EQ(page.SelectedResult(), 1);
