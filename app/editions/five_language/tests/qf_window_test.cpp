@@ -23,6 +23,7 @@
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
@@ -988,6 +989,9 @@ TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {
 // The reference holds the candidate's own database step: its grouped amounts from the step
 // record, its additives from the step's comment record, not from whatever comment was read last.
 TEST_F(QfWorkTest, ReferenceFormulaTakesTheAdditivesOfTheCandidatesOwnStep) {
+  // The general set's files, whichever set an earlier search left selected.
+  const core::KeptDatabaseSet kept_set;
+  core::DBSetSelector = 0;
   const core::DataPathTableRecord& p = core::DataPathTable;
   for (const std::string* file : {&p.DBHPath, &p.DBH3Path, &p.DBTPath, &p.DBCMPath}) {
     std::filesystem::create_directories(platform::fs::HostPath(*file).parent_path());
