@@ -2008,6 +2008,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         for (double& a : h.Formula.Amounts) a = static_cast<float>(a);
       LoadStepIntoScreen();
       PredictDisplayedFormulation();
+      // A read trial keeps the colour the instrument measured on its panel: a prediction for the
+      // weighed amounts would overwrite a measurement, and the next reading replaces it anyway.
       if (h.TrialKind != 2) {
         h.TrialSpectra = predicted_;
         std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
