@@ -223,6 +223,8 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
   std::vector<Rank> ranks;
   int made = 0;
   for (int i = 0; i < prepared.chosen; ++i) {
+    // An unreadable hit ends the list, as in the plain search: the candidates corrected before
+    // it stay the answer, rather than throwing their corrections away.
     if (calc::WriteHitCandidate(i, made, target_lab) == -2) break;
     core::OutputRecord& out = core::OutputTable[made];
     MarkSource(out, i);
