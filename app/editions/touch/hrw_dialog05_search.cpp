@@ -294,7 +294,7 @@ void HRWDialog05::SearchRecords() {
   CopyToField(FromField(best.HeaderText2), JobUniqueCode(w));
   CopyToField(FromField(best.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
-  CopyToField(FromField(best.HeaderText5).substr(0, 29), JobCarMakerCode(w));
+  CopyToField(core::TrimText(FromField(best.HeaderText5)).substr(0, 29), JobCarMakerCode(w));
   const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
   SetDlgItemText(kCarModel, core::HitDisplayRows[0][9 - lang]);
   const std::string comment = core::TrimText(core::HitDisplayRows[0][14 - lang]);
@@ -341,7 +341,7 @@ void HRWDialog05::SelectResultRow(int row) {
   CopyToField(FromField(out.HeaderText2), JobUniqueCode(w));
   CopyToField(FromField(out.HeaderText3), JobColorCode(w));
   std::memset(JobSecondCode(w), 0, sizeof JobSecondCode(w));
-  CopyToField(FromField(out.HeaderText5).substr(0, 29), JobCarMakerCode(w));
+  CopyToField(core::TrimText(FromField(out.HeaderText5)).substr(0, 29), JobCarMakerCode(w));
   const int lang = core::CurrentLanguage == core::kLanguageJapanese ? 1 : 0;
   // In Japanese the CAR MODEL entry is the Japanese car model wherever the screen fills it
   // (showing, search, hiding), so a chosen row gives that one too.

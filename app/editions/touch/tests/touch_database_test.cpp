@@ -551,7 +551,7 @@ TEST_F(TouchDatabaseTest, ARemeasureReplacesTheShownRecordsColourOnlyAfterOk) {
 TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
   database::testing::StepSpec solid;
   solid.coat_code = 1;  // no series colorant in its formula: the two-coat solid
-  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", ""}, {solid});
+  database::testing::PutEntry(0, {"WHITE", "SO-1", "W1", "", " MAKER-A "}, {solid});
   Index();
   Work().SolidCoatKind = 0;
   core::WorkCoatTypeChosen[kJob] = 0;  // no coat filter: the search finds the solid by its code
@@ -571,6 +571,8 @@ TEST_F(TouchDatabaseTest, ASolidRecordSetsTheSolidKindItsFormulaStandsFor) {
     page.SelectResultRow(0);
     EXPECT_EQ(Work().SolidCoatKind, 1);
     EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), 3);
+    // The job's car-maker code is the record's maker text without its blanks.
+    EXPECT_EQ(platform::text::FromField(JobCarMakerCode(Work())), "MAKER-A");
     window.EndDialog(0);
   });
 }
