@@ -15,6 +15,8 @@ const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
                                          false,
                                          {1, 2, 3, 4, 5},
                                          true,
+                                         true,
+                                         true,
                                          true};
 
 namespace {

@@ -62,14 +62,22 @@ struct Prepared {
 };
 
 // The search's common start: the finish kind applied and stored, the text criteria and the
-// job condition set, the outputs cleared, the hits ranked. Nothing changes when the target is
-// not measured. The presets follow the target's texture; whether the work counts as solid (no
-// criterion, no texture) is judged on its coat type before the finish kind unless
-// `solid_after_finish`.
+// job condition set, the outputs cleared, the hits ranked. A target not measured is not
+// searched; the policy says whether the work still takes its finish kind. The presets follow
+// the target's texture; whether the work counts as solid (no criterion, no texture) is judged
+// on its coat type before the finish kind unless `solid_after_finish`. `correcting`: the
+// search and correction's start.
 Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy& policy, int finish, bool texture,
-                          bool solid_after_finish = false) {
+                          bool solid_after_finish = false, bool correcting = false) {
   Prepared p;
-  if (w.TargetSpectra[0][0] == 0.0) return p;
+  if (w.TargetSpectra[0][0] == 0.0) {
+    if (policy.unmeasured_stores_finish) {
+      if (correcting) ApplyMatchConditions(w, policy, texture);
+      ApplyFinishKind(w, finish);
+      core::AccessTargetData(work, core::kTargetWrite);
+    }
+    return p;
+  }
   const bool solid_before = core::IsSolid(w.CoatType);
   ApplyFinishKind(w, finish);
   const bool solid = solid_after_finish ? core::IsSolid(w.CoatType) : solid_before;
@@ -89,8 +97,10 @@ Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy
   }
   const bool text = database::SetPrefixHeaderPatterns(texts);
   constexpr int kTypes[2][2] = {{1, 2}, {7, 8}};
-  core::DBSetSelector = 0;
-  database::MakeSearchIndexCurrent(0);
+  if (!(correcting && policy.correction_search_keeps_set)) {
+    core::DBSetSelector = 0;
+    database::MakeSearchIndexCurrent(0);
+  }
   const int count =
       database::SearchDatabase(kTypes[policy.mix_texture && p.texture][text], 0, CoatFilter(p.coat_type), 1);
   const bool mix = policy.mix_texture && p.texture;
@@ -212,7 +222,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
   if (work < 0 || work >= core::kWorkCount) return 0;
   core::WorkRecord& w = core::WorkTable[work];
   const bool texture = instruments::IsTriEffect(core::CurrentInstrumentModel) && w.TextureValues[0] != 0.0f;
-  const Prepared prepared = PrepareAndSearch(w, work, policy, finish, texture);
+  const Prepared prepared = PrepareAndSearch(w, work, policy, finish, texture, false, true);
   if (prepared.chosen <= 0) return 0;
   core::ColourTriple target_lab[10] = {};
   TargetLab(w, target_lab);

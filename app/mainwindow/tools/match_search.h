@@ -34,6 +34,12 @@ struct MatchSearchPolicy {
   // A corrected candidate takes only the first image angle's statistics (histogram, band
   // statistics and rows) from the corrected step; the other angles stay the hit's.
   bool corrected_first_image_angle_only = false;
+  // A target not measured still has the finish kind applied and the work stored (the search
+  // and correction also writes its job conditions first); otherwise the work is left as it was.
+  bool unmeasured_stores_finish = false;
+  // The search and correction reads the database set and working index as they stand, rather
+  // than the general set's.
+  bool correction_search_keeps_set = false;
 };
 
 // The policy's job presets on `w`: angle weights (and the tolerance's, when the policy says so),

@@ -104,6 +104,34 @@ TEST_F(VldSearchTest, AMissingSparkleGradeIsCompletedBeforeTheSearch) {
   EXPECT_FLOAT_EQ(core::WorkTable[kWork].TextureValues[core::kTextureSg15], grade) << "as stored";
 }
 
+// A target not measured is not searched, but the work is stored with its finish kind; the
+// search and correction writes its job conditions before that too.
+TEST_F(VldSearchTest, AnUnmeasuredTargetIsNotSearchedButTakesItsFinishKind) {
+  core::FinishKind = 1;
+  for (const bool correct : {false, true}) {
+    SCOPED_TRACE(correct);
+    core::ClearWorkSlot(3);
+    core::WorkTable[3].CoatType = 0;
+    core::WorkTable[3].AngleWeights[0] = 7;
+    ASSERT_EQ(core::AccessTargetData(3, core::kTargetWrite), 0);
+    core::CurrentWork = 3;
+    EXPECT_EQ(correct ? vld::SearchAndCorrectCurrentWork(0, [] { return true; }) : vld::SearchCurrentWork(), 0);
+    core::ClearWorkSlot(3);
+    ASSERT_EQ(core::AccessTargetData(3, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[3].CoatType, 3);
+    EXPECT_EQ(core::WorkTable[3].AngleWeights[0], correct ? 70 : 7);
+  }
+}
+
+// The search reads the general set; the search and correction the set as it stands.
+TEST_F(VldSearchTest, OnlyThePlainSearchSelectsTheGeneralSet) {
+  core::DBSetSelector = 1;
+  vld::SearchAndCorrectCurrentWork(0, [] { return true; });
+  EXPECT_EQ(core::DBSetSelector, 1);
+  vld::SearchCurrentWork();
+  EXPECT_EQ(core::DBSetSelector, 0);
+}
+
 TEST_F(VldSearchTest, OnlyCorrectedFormulasAreRanked) {
   core::FinishKind = 1;
   core::WorkRecord& w = core::WorkTable[kWork];
