@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/data/state/calc_progress.h"
 #include "core/data/tables/coat_layout.h"
 
 namespace engine {
@@ -232,7 +233,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     }
   }
 
-  if (hooks.fine_phase) hooks.fine_phase();
+  core::CalcProgressBlock.CalcStage.store(kAddOnFineStage, std::memory_order_relaxed);
   const int fine_cycle = screen_three ? 5 : cycle + 1;
   std::vector<char> fine_kept(rows.size(), 0);
   run(rows.size(), [&](std::size_t r) {

@@ -54,6 +54,10 @@ struct AddOnRequest {
 
 // optimise, quick_score and fine_score are required: without them nothing is tried (the run is
 // refused, never scored as 0). show and parallel are optional.
+// The calculation poll's stage from the fine phase on, which the run sets as the twenty best
+// tries go into it.
+inline constexpr int kAddOnFineStage = 6;
+
 struct AddOnHooks {
   // Optimises a try in place (10 iterations); false when the search found no solution, which
   // drops the try.
@@ -63,8 +67,6 @@ struct AddOnHooks {
   std::function<double(const StepFormula&)> fine_score;
   // The progress panel: cycle (1.. per stage, the fine phase last) and the count within it.
   std::function<void(int cycle, int count, const StepFormula&)> show;
-  // Told once, as the twenty best tries go into the fine phase.
-  std::function<void()> fine_phase;
   // Runs task(i) for every i below n, on several threads where it may (optimise and the scores
   // must then be safe to call concurrently). Without it the tries run one after the other. The
   // tries are shown and ranked in their own order either way, so the result is the same.

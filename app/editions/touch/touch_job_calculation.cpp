@@ -82,8 +82,6 @@ engine::StepAdditions StepAdditionsOf(const core::HistoryRecord& h) {
 
 namespace {
 
-constexpr int kAddOnFineStage = 6;  // the poll's detail calculation stage
-
 // The grouped form as the optimisers take it: ids and amounts of each class in place.
 struct GroupCounts {
   int n[4];
@@ -524,7 +522,6 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
     ~DoneAtExit() { core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release); }
   } done_at_exit;
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
-  addon_hooks.fine_phase = [] { core::CalcProgressBlock.CalcStage.store(kAddOnFineStage); };
   engine::PanelThrottle throttle;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
     if (!throttle.Due()) return;

@@ -4,6 +4,8 @@
 
 #include <map>
 
+#include "core/data/state/calc_progress.h"
+
 namespace engine {
 namespace {
 
@@ -238,11 +240,11 @@ TEST(TouchAddOn, ScreenThreeTriesNothingForAMultiLayerJob) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coat_type);
     Fake fake;
-    int optimised = 0, fine_phases = 0;
+    int optimised = 0;
+    core::CalcProgressBlock.CalcStage.store(0);
     AddOnHooks hooks = fake.Hooks();
     const auto optimise = hooks.optimise;
     hooks.optimise = [&](StepFormula& f, StepVolumes& v) { return ++optimised, optimise(f, v); };
-    hooks.fine_phase = [&] { ++fine_phases; };
     AddOnRequest request;
     request.coat_type = c.coat_type;
     request.screen = c.screen;
@@ -252,26 +254,33 @@ TEST(TouchAddOn, ScreenThreeTriesNothingForAMultiLayerJob) {
     EXPECT_EQ(r.ran, c.runs);
     EXPECT_EQ(r.candidates.empty(), !c.runs);
     EXPECT_EQ(optimised > 0, c.runs);
-    EXPECT_EQ(fine_phases, c.runs ? 1 : 0);
+    EXPECT_EQ(core::CalcProgressBlock.CalcStage.load() == kAddOnFineStage, c.runs);
   }
+  core::CalcProgressBlock.CalcStage.store(0);
 }
 
-// The fine phase is announced once, after the last quick score and before the first fine one.
-TEST(TouchAddOn, TheFinePhaseIsToldBetweenTheTwoScores) {
+// The fine stage is set after the last quick score and before the first fine one.
+TEST(TouchAddOn, TheFineStageStartsBetweenTheTwoScores) {
   Fake fake;
   AddOnHooks hooks = fake.Hooks();
-  int quick = 0, fine = 0;
-  std::vector<std::pair<int, int>> told;
+  core::CalcProgressBlock.CalcStage.store(0);
+  std::vector<int> quick_stages, fine_stages;
   const auto score = hooks.quick_score;
-  hooks.quick_score = [&](const StepFormula& f) { return ++quick, score(f); };
-  hooks.fine_score = [&](const StepFormula& f) { return ++fine, score(f); };
-  hooks.fine_phase = [&] { told.emplace_back(quick, fine); };
+  hooks.quick_score = [&](const StepFormula& f) {
+    quick_stages.push_back(core::CalcProgressBlock.CalcStage.load());
+    return score(f);
+  };
+  hooks.fine_score = [&](const StepFormula& f) {
+    fine_stages.push_back(core::CalcProgressBlock.CalcStage.load());
+    return score(f);
+  };
   AddOnRequest request;
   request.base = TwoCoat(2);
   request.candidates = {Ids(3, 30), {}, {}, {}};
   ASSERT_TRUE(RunTonerAddOn(request, hooks).ran);
-  EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{28, 0}}));
-  EXPECT_EQ(fine, kAddOnRows);
+  EXPECT_EQ(quick_stages, std::vector<int>(28, 0));
+  EXPECT_EQ(fine_stages, std::vector<int>(kAddOnRows, kAddOnFineStage));
+  core::CalcProgressBlock.CalcStage.store(0);
 }
 
 // Screen three leaves a partner out of the absorption and flop-control lists, the work screen

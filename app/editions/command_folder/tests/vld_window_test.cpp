@@ -739,7 +739,8 @@ TEST_F(VldWindowTest, TheFormulaPanelCountsThePrintedBalanceAndTakesTheNoteByCoa
   for (const int coat_type : {1, 3, 4, 6}) {
     SCOPED_TRACE(coat_type);
     w.CoatType = coat_type;
-    EXPECT_EQ(VldFormulaViewOfShown({}, 0).note, coat_type <= 3 ? "THE CANDIDATE'S NOTE" : "THE WORK'S NOTE");
+    EXPECT_EQ(VldFormulaViewOfShown({}, 0).note,
+              core::IsSingleLayerGrouped(coat_type) ? "THE CANDIDATE'S NOTE" : "THE WORK'S NOTE");
     EXPECT_EQ(QfFormulaViewOfShown({}).note, "THE WORK'S NOTE");
   }
 }

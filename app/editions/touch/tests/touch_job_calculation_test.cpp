@@ -470,7 +470,7 @@ TEST_F(TouchCalculationTest, ASolidsQuickScoreIsItsColourAlone) {
     core::TextureKind = 0;
     const double quick = hooks.quick_score(off), fine = hooks.fine_score(off);
     core::TextureKind = 3;
-    if (coat == 3)
+    if (core::IsSolid(coat))
       EXPECT_EQ(hooks.quick_score(off), quick);
     else
       EXPECT_GT(hooks.quick_score(off), quick);

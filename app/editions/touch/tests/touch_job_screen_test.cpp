@@ -2077,10 +2077,11 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
   // Screen three, then the work screen with its over-coat thickness slider.
   for (int coat : {0, 4}) {
     Work().CoatType = coat;
-    if (coat == 4) {
+    const bool work_screen = core::IsLayeredGrouped(coat);
+    if (work_screen) {
       SetWorkScreenCandidate();
     }
-    const char* screen = coat == 0 ? "CALCSIM1.bmp" : "CALCSIM2.bmp";
+    const char* screen = work_screen ? "CALCSIM2.bmp" : "CALCSIM1.bmp";
     // The window's settings choose the picture set: both generations' pictures are there.
     const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath(std::string("HRW_") + screen)),
                                             platform::fs::HostPath(TouchPicturePath(std::string("HRW2_") + screen))};
@@ -2095,7 +2096,7 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
         }
       }
       WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-        if (coat == 4) {
+        if (work_screen) {
           core::CurrentOutput = 2;
           page.OnReset();
         }
@@ -2105,7 +2106,7 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
         const gui::ClickRect& cell = page.Tables().row_cells[5];
         std::vector<platform::gfx::Color> tracks = {on_page.Pixel(1110, (cell.top + cell.bottom) / 2),
                                                     on_page.Pixel(200, 431 + 11)};
-        if (coat == 4) {
+        if (work_screen) {
           // Wherever the knob stands, some of the track shows beside it.
           platform::gfx::Color thickness = back;
           for (int x = 504; x < 597; ++x)
@@ -2126,7 +2127,8 @@ TEST_F(TouchJobEngineTest, SliderTracksAreDrawnOnlyOverADrawnFace) {
 TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
   for (int coat : {0, 4}) {
     Work().CoatType = coat;
-    if (coat == 4) {
+    const bool work_screen = core::IsLayeredGrouped(coat);
+    if (work_screen) {
       SetWorkScreenCandidate();
     }
     std::strncpy(JobColorCode(Work()), "R-123", sizeof JobColorCode(Work()));
@@ -2139,14 +2141,14 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       page.OnPaint();
       d.Paint();
       EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
-      d.Screenshot(coat == 0 ? "touch_screen3.png" : "touch_screen3b.png");
+      d.Screenshot(work_screen ? "touch_screen3b.png" : "touch_screen3.png");
       // The amounts stand under the amount view's heading, right of the sliders.
       platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
       page.ScreenToClient(&edit);
       EXPECT_GE(edit.left, 1140);
       EXPECT_LE(edit.right, 1237);
       // Each can's total stands under its TOTAL line and covers no row's amount edit.
-      for (int can = 0; can < (coat == 0 ? 1 : 2); ++can) {
+      for (int can = 0; can < (work_screen ? 2 : 1); ++can) {
         platform::gfx::Rect total = page.GetDlgItem(page.Tables().total_edits[can]).GetWindowRect();
         page.ScreenToClient(&total);
         for (std::size_t r = 0; r < page.Tables().row_cells.size(); ++r) {
@@ -2156,7 +2158,7 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
               total.right <= row.left || row.right <= total.left || total.bottom <= row.top || row.bottom <= total.top;
           EXPECT_TRUE(apart) << "can " << can << " covers row " << r;
         }
-        if (coat != 0) {
+        if (work_screen) {
           EXPECT_EQ(total.left, 720);
           EXPECT_EQ(total.top, can == 0 ? 537 : 602);
         }
@@ -2164,10 +2166,10 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
       // The first row's swatch shows its colorant's flake strips, not one flat colour.
       auto dc = platform::gfx::Canvas::Recording({1280, 768});
       page.DrawFormulationPanel(*dc);
-      const int y = gui::panels::FormulaRowY(coat == 0 ? 1 : 2, 0);
+      const int y = gui::panels::FormulaRowY(work_screen ? 2 : 1, 0);
       EXPECT_NE(dc->GetPixel(830, y + 1), dc->GetPixel(830, y + 16)) << "a flat swatch";
       // The work screen's amount column is ruled between its edits.
-      if (coat == 4) {
+      if (work_screen) {
         EXPECT_EQ(dc->GetPixel(1200, 97), platform::gfx::RGB(110, 110, 110));
         EXPECT_EQ(dc->GetPixel(1200, 352 + 19), platform::gfx::RGB(110, 110, 110));
         EXPECT_EQ(dc->GetPixel(1200, 628), platform::gfx::RGB(55, 52, 52));
