@@ -34,6 +34,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/measure_types.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"

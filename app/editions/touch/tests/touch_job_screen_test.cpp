@@ -34,6 +34,7 @@
 #include "core/data/state/master_picker.h"
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
