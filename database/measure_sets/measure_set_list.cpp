@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 #include <span>
 #include <vector>
 
+#include "core/colour/cielab.h"
 #include "core/colour/measurement_image_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/file_utilities.h"
@@ -26,6 +29,8 @@
 #include "core/data/work_tables.h"
 #include "database/measure_sets/measured_support.h"
 #include "database/search/search_predicates.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
@@ -123,7 +128,7 @@ bool CopyImage(const std::string& from, const std::string& to) {
 // The images of the current measurement become record p's: every view the MeasureType
 // names is copied, and every view not written is removed, so no earlier sample's image
 // stays at p.
-void CopyMeasurementImages(int p) {
+void CopyMeasurementImages(int p, bool with_measurement_file = true) {
   const int mt = core::MeasureConditions.MeasureType;
   bool written[8] = {};
   const auto named = [](int kind) {
@@ -131,7 +136,7 @@ void CopyMeasurementImages(int p) {
         std::span<const char>(core::MeasurementImagePath(core::ImageKindPlaceOf(kind).path_entry), 128));
   };
   for (int view : core::MeasureTypeViews(mt)) written[view] = CopyImage(named(view), ImagePath(p, view));
-  if (core::MeasureTypeOf(mt).measurement_file) {
+  if (with_measurement_file && core::MeasureTypeOf(mt).measurement_file) {
     constexpr int kFile = core::kMeasurementFileView;
     const std::string from = named(kFile);
     written[kFile] = !from.empty() && core::AccessMeasureImageFile(from, 0) == 0 &&
@@ -366,10 +371,8 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   int p = 0;
   while (p <= last && Marks()[p] != core::kMarkSelected) ++p;
   if (p > last) {
-    // A full list has no free place to choose: that is said, rather than asking for a place.
-    MessageBox(Count() >= core::kMeasuredListCapacity
-                   ? "The measured-data list is full (20,000 records): delete records before saving."
-                   : "Please choose a correct position to save data!");
+    // A full list still takes a save over a marked record, so this is said there too.
+    MessageBox("Please choose a correct position to save data!");
     return false;
   }
   auto& m = core::MeasurementResult;
@@ -402,8 +405,6 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
     } else {
       core::IdDialogMode = core::kIdAppend;
       proposal.id = platform::text::FromField(core::WorkTable[std::clamp(core::CurrentWork, 0, 199)].Name);
-      // A new record's comment starts empty: the buffer holds the last record edited or saved.
-      proposal.comment.clear();
     }
     codec::Pack(proposal, core::IdDialogRecord);
   }
@@ -478,6 +479,116 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
   if (core::IdDialogImageChanged == 1)
     CopyImage(platform::text::FromField(core::MeasurementAreas.ColourImageName), ImagePath(i, 0));
   return true;
+}
+
+int DrawTestNumber() {
+  static std::minstd_rand generator(1);
+  return static_cast<int>(generator() % 32768);
+}
+
+bool WriteMeasureSetTestRecord(int position, const std::function<int()>& draw) {
+  if (position < 0 || position >= core::kMeasuredListCapacity) return false;
+  const std::function<int()> next = draw ? draw : DrawTestNumber;
+  const auto factor = [&next] { return next() / 32767.0 * 0.2 + 0.9; };
+  const auto& m = core::MeasurementResult;
+  codec::MeasureSetRecord& r = Scratch();
+  codec::Unpack(core::MeasureDataSetRecordBuffer, r);
+  r.id = platform::text::Format(
+      "%s-%03d", platform::text::FromField(core::WorkTable[std::clamp(core::CurrentWork, 0, 199)].Name).c_str(),
+      position + 1);
+  r.id.resize(platform::text::FitOnBoundary(r.id, 63));
+  r.comment = "TEST DATA";
+  const int n = MeasuredBands();
+  for (int g = 0; g < UsedGeometries(); ++g) {
+    const double r1 = factor(), r2 = factor(), r3 = factor(), r4 = factor();
+    for (int b = 0; b < n; ++b) {
+      const double f = 0.8 * r1 + static_cast<double>(b) / n * r2 * 0.1 + static_cast<double>(n - b) / n * r3 * 0.1 +
+                       std::abs(b - n / 2) / static_cast<double>(n) * r4 * 0.1;
+      r.spectra[g][b] = static_cast<float>(m.Spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]) *
+                        static_cast<float>(f);
+    }
+  }
+  // The colour of the generated spectra, never the last record's left in the buffer.
+  for (int g = 0; g < UsedGeometries(); ++g) {
+    double curve[31] = {};
+    for (int b = 0; b < 31; ++b) curve[b] = r.spectra[g][b];
+    const core::ColourTriple lab = core::SpectrumToLab(curve);
+    for (int k = 0; k < 3; ++k) r.lab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
+  }
+  FromResultAngle(0, r.image);
+  for (int k = 0; k < 6; ++k) r.image_values[k] = static_cast<float>(m.SurfaceValues[k] * factor());
+  for (int k = 0; k < 10; ++k)
+    r.texture[k] = static_cast<float>(m.TextureValues[static_cast<std::size_t>(k)] * factor());
+  codec::Pack(r, core::MeasureDataSetRecordBuffer);
+  core::AccessMeasureDataSet(core::kMeasureDataCreate, 0);
+  if (core::AccessMeasureDataSet(core::kMeasureDataWrite, position) != 0) return false;
+  CopyMeasurementImages(position, false);
+  if (position + 1 > Count()) Count() = position + 1;
+  Marks()[position] = core::kMarkNone;
+  if (position + 1 < core::kMeasuredListCapacity) Marks()[position + 1] = core::kMarkSelected;
+  UpdateMeasureListScroll();
+  return true;
+}
+
+std::array<std::string, 3> MeasureIdWords(std::string_view id) {
+  std::array<std::string, 3> words;
+  std::size_t k = 0;
+  for (std::size_t c = 0; c < id.size() && c < 64 && id[c] != '\0' && k < words.size(); ++c) {
+    if (id[c] == ' ' || id[c] == '/')
+      ++k;
+    else
+      words[k] += id[c];
+  }
+  return words;
+}
+
+int ConvertMeasureSetToDatabase() {
+  core::ClearDbStepBuffers();
+  core::ClearDbCommentBuffer();
+  core::ClearDbHeaderBuffers();
+  core::ClearDbIndexBuffer();
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, kDBGeometries);
+  int written = 0;
+  for (int i = 0; i < std::max(Count(), 0); ++i) {
+    // A record that does not read is skipped: its entry would take the previous record's colour.
+    core::ClearMeasureSetBuffers();
+    if (core::AccessMeasureDataSet(core::kMeasureDataRead, i) != 0) continue;
+    codec::MeasureSetSummary record;
+    codec::Unpack(core::MeasureDataSetRecordBuffer, record);
+    const std::array<std::string, 3> words = MeasureIdWords(record.id);
+    core::ClearDbHeaderBuffers();
+    core::ClearDbIndexBuffer();
+    static DBHeaderRecord header;
+    static DBStepRecord step;
+    DBIndexRecord index;
+    UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    UnpackStepRecord(core::DBStepRecordBuffer, step);
+    UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+    platform::text::CopyToField(words[0], header.headerText3);
+    platform::text::CopyToField(words[1], header.headerText1);
+    platform::text::CopyToField(words[2], header.headerText2);
+    index.entryId = i;
+    const char* texts[3] = {header.headerText1, header.headerText2, header.headerText3};
+    for (int k = 0; k < 3; ++k) {
+      std::memset(index.shortText[k], 0, sizeof index.shortText[k]);
+      std::strncpy(index.shortText[k], texts[k], 10);
+    }
+    for (int g = 0; g < geometries; ++g) {
+      double curve[31] = {};
+      for (int b = 0; b < CalculationBands(); ++b)
+        header.targetSpectra[g][b] = step.trialSpectra[g][b] = record.spectra[g][b], curve[b] = record.spectra[g][b];
+      core::ColourTriple xyz, lab;
+      core::SpectrumToXYZ(curve, xyz, core::kIlluminantD65, core::kObserver10);
+      core::XYZToLab(xyz, lab, core::kIlluminantD65, core::kObserver10);
+      for (int k = 0; k < 3; ++k)
+        header.targetLab[g][k] = step.trialLab[g][k] = static_cast<float>(lab[static_cast<std::size_t>(k)]);
+    }
+    PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+    PackStepRecord(step, core::DBStepRecordBuffer);
+    PackIndexRecord(index, core::DBIndexRecordBuffer);
+    if (AccessDatabaseRecord(kDbWrite, kPartAll, i, 0) == 0) ++written;
+  }
+  return written;
 }
 
 std::string StorePathInFolder(const std::string& folder) {

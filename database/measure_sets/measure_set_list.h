@@ -5,6 +5,7 @@
 // MeasurementAreas). The list dialog calls them and repaints; the state is
 // core/data/state/measured_lists.h. User-interface thread only.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -64,6 +65,20 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run);
 // Data Edit: the first record marked 1 through the identifier dialog and back. True when
 // written.
 bool EditMeasureSetRecord(const IdentifierDialogRun& run);
+
+// A generated record at `position` (0-based, below 20,000): the current measurement's spectra,
+// image values and texture values each scaled by factors from 0.9 to 1.1 drawn from `draw`
+// (integers 0..32767; a process-wide generator when empty), "<work>-<position + 1>" and
+// "TEST DATA" as its texts, with the measurement's images. The count and the mark move as
+// after Save. No control writes one.
+bool WriteMeasureSetTestRecord(int position, const std::function<int()>& draw = {});
+// The first three words of an identifier, each ended by a blank or a "/", within 64 characters.
+std::array<std::string, 3> MeasureIdWords(std::string_view id);
+// Every record of the set becomes step 0 of the database entry of its number in the set of
+// DBSetSelector, overwriting what was there: its words as header texts 3, 1 and 2, its spectra
+// with their L*a*b* under D65 and the 10-degree observer. Records that do not read are skipped.
+// Returns the entries written. No control runs it: it overwrites database entries.
+int ConvertMeasureSetToDatabase();
 
 // Folder Change to `folder`: the store becomes "<folder>\<its name>.mdat", opened or created,
 // with its tolerance file and the settings saved. False, with a message, when the name or

@@ -322,6 +322,14 @@ void CMeasureData::OnDataEdit() {
   if (database::EditMeasureSetRecord([this] { return RunIdentifierDialog(); })) Redraw();
 }
 
+void CMeasureData::WriteTestRecord(int position) {
+  if (!database::WriteMeasureSetTestRecord(position)) return;
+  UpdateScrollRange();
+  Redraw();
+}
+
+void CMeasureData::ConvertToDatabase() { database::ConvertMeasureSetToDatabase(); }
+
 void CMeasureData::Export(char variant) {
   if (!database::AnyMeasureRecordMarked()) {
     platform::prompt::MessageBox("Please select measure data", "", platform::prompt::MB_ICONWARNING);

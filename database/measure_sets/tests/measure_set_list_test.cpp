@@ -3,10 +3,15 @@
 
 #include "database/measure_sets/measure_set_list.h"
 
+#include <array>
+#include <cmath>
+
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/state/vendor_readings.h"
 #include "database/measure_sets/tests/measured_fixture.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "platform/prompt/prompt.h"
 
 namespace database::testing {
@@ -141,10 +146,12 @@ TEST_F(MeasureSaveTest, SaveIntoThePreMarkedSlotAppendsWithItsImage) {
   Measure();
   Picture(ImagePath(11, 0), 9);  // a stale base image at the free position
   const std::uint64_t before = SizeOf(kSet);
+  codec::PutText("LAST COMMENT", core::IdDialogRecord, codec::set::kComment, codec::set::kCommentWidth);
 
   ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK, "NEW ONE")));
   EXPECT_EQ(mode_seen_, core::kIdAppend);
-  EXPECT_EQ(id_seen_, "WORK-A");  // the current work's name is proposed
+  EXPECT_EQ(id_seen_, "WORK-A");             // the current work's name is proposed
+  EXPECT_EQ(comment_seen_, "LAST COMMENT");  // with the comment the dialog last held
   EXPECT_EQ(SizeOf(kSet), before + 19404);
   EXPECT_EQ(core::MeasureDataSetRecordCount, 12);
   EXPECT_EQ(core::MeasureListLoaded, 11);
@@ -261,7 +268,7 @@ TEST_F(MeasureSaveTest, AFullSetTakesNoFurtherRecord) {
   EXPECT_FALSE(SaveMeasureSetRecord(Dialog(IDOK)));
   EXPECT_EQ(dialogs_, 0);
   EXPECT_EQ(SizeOf(kSet), 20000u * 19404u);
-  EXPECT_NE(Shown().back().find("full"), std::string::npos);
+  EXPECT_EQ(Shown().back(), "Please choose a correct position to save data!");
 }
 
 TEST_F(MeasuredSetTest, LoadHandsTheFirstMarkedRecordToTheMeasurement) {
@@ -438,6 +445,111 @@ TEST_F(MeasuredSetTest, FolderChangeOpensTheStoreNamedAfterTheFolder) {
   const std::string long_name(70, 'x');
   EXPECT_FALSE(ChangeMeasureSetFolder("C:\\lots\\" + long_name));
   EXPECT_EQ(platform::text::FromField(core::SettingsBlock.MeasureDataSetPath), "C:\\lots\\Lot5\\Lot5.mdat");
+}
+
+// The generated record: every spectral value scaled by its geometry's four factors, the
+// image and texture values each by their own, the measurement's images but no "_LAB" file.
+TEST_F(MeasureSaveTest, ATestRecordScalesTheMeasurementByItsDrawnFactors) {
+  MakeSet(3);
+  ASSERT_TRUE(OpenMeasureSetList());
+  Measure();
+  core::MeasureConditions.MeasureType = 7;  // base and "_C2", and a measurement image file
+  const std::string c2 = "C:\\capture\\c2.bmp";
+  Picture(c2, 17);
+  platform::text::CopyToField(c2, std::span<char>(core::MeasurementImagePath(3), 128));
+  Picture(ImagePath(5, 7), 4);  // a stale "_LAB" picture at the position
+
+  struct Case {
+    int u;
+    double r;
+  } cases[] = {{0, 0.9}, {32767, 1.1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.u);
+    ASSERT_TRUE(WriteMeasureSetTestRecord(5, [&c] { return c.u; }));
+    const codec::MeasureSetRecord r = Stored(5);
+    EXPECT_EQ(r.id, "WORK-A-006");
+    EXPECT_EQ(r.comment, "TEST DATA");
+    for (int g : {0, 5})
+      for (int b : {0, 15, 30}) {
+        const double f =
+            0.8 * c.r + b / 31.0 * c.r * 0.1 + (31 - b) / 31.0 * c.r * 0.1 + std::abs(b - 15) / 31.0 * c.r * 0.1;
+        EXPECT_FLOAT_EQ(r.spectra[g][b],
+                        static_cast<float>(core::MeasurementResult.Spectra[g][b]) * static_cast<float>(f))
+            << g << " " << b;
+      }
+    EXPECT_FLOAT_EQ(r.image_values[0], static_cast<float>(88.5 * c.r));
+    EXPECT_FLOAT_EQ(r.texture[core::kTextureSi15], static_cast<float>(2.5 * c.r));
+    double s[31];
+    for (int b = 0; b < 31; ++b) s[b] = r.spectra[0][b];
+    EXPECT_NEAR(r.lab[0][0], core::SpectrumToLab(s)[0], 1e-3);  // its own colour
+  }
+  EXPECT_EQ(core::MeasureDataSetRecordCount, 6);
+  EXPECT_EQ(core::MeasureSetMarks[5], core::kMarkNone);
+  EXPECT_EQ(core::MeasureSetMarks[6], core::kMarkSelected);
+  EXPECT_EQ(PictureWidth(ImagePath(5, 0)), 40);  // entry 1 -> base
+  EXPECT_EQ(PictureWidth(ImagePath(5, 5)), 17);  // entry 3 -> "_C2"
+  EXPECT_FALSE(platform::fs::FileExists(ImagePath(5, 7)));
+  EXPECT_FALSE(WriteMeasureSetTestRecord(20000, [] { return 0; }));
+  EXPECT_FALSE(WriteMeasureSetTestRecord(-1, [] { return 0; }));
+}
+
+TEST(MeasureIdWordsTest, BlanksAndSlashesEndWords) {
+  struct Case {
+    const char* id;
+    std::array<std::string, 3> words;
+  } cases[] = {
+      {"MAKER CODE/NAME REST", {"MAKER", "CODE", "NAME"}},
+      {"A//B", {"A", "", "B"}},
+      {"ONE", {"ONE", "", ""}},
+      {" LEAD", {"", "LEAD", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MeasureIdWords(c.id), c.words) << c.id;
+  const std::string long_id = std::string(70, 'X');
+  EXPECT_EQ(MeasureIdWords(long_id)[0].size(), 64u);
+}
+
+TEST_F(MeasuredSetTest, ConversionWritesEveryRecordAsTheEntryOfItsNumber) {
+  MakeSet(3);
+  core::MeasureConditions.BandCount = 31;
+  const std::string folder = core::DataFolder + "\\DataBase\\";
+  for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
+    Put(folder + file, {});
+  std::vector<std::uint8_t> bytes = Bytes(kSet);
+  codec::MeasureSetRecord named = Record(1);
+  named.id = "NISSAN KH3/SUPER BLACK EXTRA";
+  codec::Pack(named, std::span(bytes).subspan(codec::set::kSize, codec::set::kSize));
+  Put(kSet, bytes);
+  ASSERT_TRUE(OpenMeasureSetList());
+  core::DBSetSelector = 0;
+
+  EXPECT_EQ(ConvertMeasureSetToDatabase(), 3);
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 1, 0), 0);
+  DBHeaderRecord header;
+  DBStepRecord step;
+  DBIndexRecord index;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+  UnpackStepRecord(core::DBStepRecordBuffer, step);
+  UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+  EXPECT_STREQ(header.headerText3, "NISSAN");
+  EXPECT_STREQ(header.headerText1, "KH3");
+  EXPECT_STREQ(header.headerText2, "SUPER");
+  EXPECT_EQ(index.entryId, 1);
+  EXPECT_STREQ(index.shortText[0], "KH3");
+  EXPECT_STREQ(index.shortText[1], "SUPER");
+  EXPECT_STREQ(index.shortText[2], "NISSAN");
+  EXPECT_FLOAT_EQ(header.targetSpectra[5][30], named.spectra[5][30]);
+  EXPECT_FLOAT_EQ(step.trialSpectra[5][30], named.spectra[5][30]);
+  double s[31];
+  for (int b = 0; b < 31; ++b) s[b] = named.spectra[3][b];
+  const core::ColourTriple lab = core::SpectrumToLab(s, core::kIlluminantD65, core::kObserver10);
+  EXPECT_FLOAT_EQ(header.targetLab[3][1], static_cast<float>(lab[1]));
+  EXPECT_FLOAT_EQ(step.trialLab[3][1], static_cast<float>(lab[1]));
+  EXPECT_EQ(step.trialSpectra[6][0], 0.0f);  // past the six geometries
+
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartAll, 2, 0), 0);
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+  EXPECT_STREQ(header.headerText3, "S03");
+  EXPECT_STREQ(header.headerText1, "");
 }
 
 }  // namespace
