@@ -1178,6 +1178,8 @@ void CZQSimulate3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     model::ApplyColourBar(s, e, i, p, n);
     ShowColourValues(e, s.SimAngleSelection);
     UpdateData(false);
+    // The step is recorded once the Final layer is composed, so the entry's Final matches its
+    // base and top.
     if (end) RecordHistory();
     RepaintColour();
   } else if ((i = IndexOf(kSaBars, 3, id)) >= 0 || IndexOf(kSiBars, 3, id) >= 0) {
@@ -1243,6 +1245,7 @@ void CZQSimulate3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   if (id == kAngleBar) {
     const int n = N();
     const int p = std::clamp(StepPosition(current, code, pos, 1, 2, 0, n - 1), 0, std::max(0, n - 5));
+    // The graph is drawn below whether or not the bar moved, which covers a changed position.
     if (p != s.SimAngleScrollLast) {
       bar.SetScrollPos(p, true);
       s.SimAngleScroll = p;

@@ -361,16 +361,16 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     const core::AngleSpectra none{};
     const core::AngleSpectra& sample = compared ? *compared : none;
     const core::AngleSpectra& target = Work().TargetSpectra;
-    for (float f : {0.45f, 0.95f}) {
-      block(f, -20, 20, 160, 100, grey[0]);
-      block(f, -20, 700, 160, 780, grey[0]);
-    }
+    block(0.45f, -20, 20, 160, 100, grey[0]);
+    block(0.45f, -20, 700, 160, 780, grey[0]);
     strip(0.45f, -20, 0, grey);
     strip(0.45f, 140, 160, grey);
     strip(0.45f, 0, 70, target);
     strip(0.45f, 70, 140, sample);
     const int view = weighing ? t.ImageViewMode : 0;
     if (view == 0) {
+      block(0.95f, -20, 20, 160, 100, grey[0]);
+      block(0.95f, -20, 700, 160, 780, grey[0]);
       block(0.95f, -20, 100, 0, 700, grey[0]);
       block(0.95f, 140, 100, 160, 700, grey[0]);
       for (int k = 0; k < 3; ++k) {
@@ -408,7 +408,9 @@ void CompactSimulationDialog::DrawFlakeRows(int frame_id, bool weighing) {
     return;
   }
   if (weighing && t.ImageViewMode == 2) {
-    // What the other views left below the upper row goes first.
+    // What the other views left below the upper row goes first: the lower half holds the lower
+    // row and the difference graph's value table, and nothing else is drawn there, so one fill
+    // blanks both.
     if (auto dc = frame.GetDC()) dc->FillSolidRect(gfx::Rect{0, static_cast<int>(0.5f * h), w, h}, gfx::RGB(0, 0, 0));
     appearance(t.SimSpectra, t.SimTexture.data(), bykmac_sparkle);
     return;

@@ -677,5 +677,33 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
   }
 }
 
+// In the tablet window's layout the weighing dialog's lower row is drawn only in the first view:
+// the appearance picture shows without it, and the sparkle view is black there.
+TEST_F(CompactSimulationTest, TheTabletLayoutDrawsItsLowerRowOnlyInTheFirstView) {
+  Trial(0, 4, {{0, 1, 40}, {1, 2, 60}, {core::kMetallicSlot0, 2, 50}}, 300, 200);
+  core::EditionCode = 8;
+  core::TabletSubMode = 0;
+  CZQSimulateWpx dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Paint();
+    const ui::Rect client = d.Control(compact::kImageFrame).GetClientRect();
+    // The top row of the lower row's upper grey block (x -20..160, y 700..780 at f = 0.95),
+    // which the appearance picture's pixels (x 0..218, y 303..551) leave uncovered.
+    const int x = static_cast<int>(0.1 * client.right) + 70 * client.right / 200;
+    const int y = static_cast<int>(static_cast<int>(0.95f * client.bottom) - 780.0 * client.bottom / 1800.0);
+    ASSERT_LT(y, 303);
+    for (int view : {0, 2}) {
+      SCOPED_TRACE(view);
+      t_.ImageViewMode = view;
+      dialog.Invalidate();
+      d.Paint();
+      const platform::gfx::Color c = d.Pixel(compact::kImageFrame, x, y);
+      EXPECT_EQ(c == platform::gfx::RGB(0, 0, 0), view != 0);
+    }
+    d.Escape();
+  });
+}
+
 }  // namespace
 }  // namespace gui::simulation
