@@ -136,7 +136,9 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
   const core::SlotFormula& slots = history ? h.Slots : o.Slots;
   const std::int16_t* add_ids = history ? h.ExtraIds : o.ExtraIds;
   const float* add_amounts = history ? h.ExtraAmounts : o.ExtraAmounts;
-  const int coat = history ? work.CoatType : RowCoatType(o, w);
+  // A candidate is priced by its own coat type: a row no run filled (-1) costs nothing rather
+  // than a kilogram of the work's binder.
+  const int coat = history ? work.CoatType : o.OutputMark1;
 
   const bool grouped = layout == PanelLayout::kTwoCoat;
   if (!grouped || (work.CorrectionAutoMode != 2 && CurrentCandidateRules().grouped_price)) {
@@ -146,10 +148,13 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
             : engine::FormulaCost(engine::GroupsOf(f), add_ids, add_amounts, static_cast<unsigned>(coat));
     out.push_back({96, 0, gfx::RGB(250, 250, 250), Format(PriceFormat(), cost)});
   }
+  const auto dash = [&](int row, int number) {
+    out.push_back({29, row, gfx::RGB(80, 210, 210), Format("%01d -----------------   0.00%%", number)});
+  };
   const auto line = [&](int row, int number, int slot) {
     const int category = CategoryOfSlot(slot), id = f.Ids[slot];
     if (!ValidColorant(category, id)) {
-      out.push_back({29, row, gfx::RGB(80, 210, 210), Format("%01d -----------------   0.00%%", number)});
+      dash(row, number);
       return 0.0;
     }
     out.push_back(
@@ -185,11 +190,16 @@ std::vector<RdmLine> EightLanguageFormulaLines(int e) {
       for (int s = 0; s < core::kSlotCount; ++s) {
         if (slots.Ids[s] == -1 || slots.Layers[s] != layer) continue;
         const int category = slots.Classes[s], id = slots.Ids[s];
-        const std::string name = ValidColorant(category, id) ? panels::FormulaColorantName(category, id) : "";
-        out.push_back({29, row++, gfx::RGB(80, 210, 210),
-                       Format("%01d%18s %6.2f%%", s + 1, name.c_str(), slots.Amounts[s]),
-                       ValidColorant(category, id) ? category : -1, id});
-        if (ValidColorant(category, id)) sum += slots.Amounts[s];
+        // A slot no table names (a damaged file) is an empty line, left out of the total.
+        if (!ValidColorant(category, id)) {
+          dash(row++, s + 1);
+          continue;
+        }
+        out.push_back(
+            {29, row++, gfx::RGB(80, 210, 210),
+             Format("%01d%18s %6.2f%%", s + 1, panels::FormulaColorantName(category, id).c_str(), slots.Amounts[s]),
+             category, id});
+        sum += slots.Amounts[s];
       }
       total(row++, sum);
       ++row;

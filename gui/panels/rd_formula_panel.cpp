@@ -26,8 +26,9 @@ constexpr int kRowX = 42;
 int CategoryOfSlot(int s) {
   return s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
 }
-// Ids above 99 show colorant 99.
+// Ids above 99 show colorant 99; a negative id from a damaged file is as empty as -1.
 int ShownId(int id) { return std::min(id, 99); }
+bool Empty(int id) { return id < 0; }
 std::string Name(int category, int id) { return panels::FormulaColorantName(category, ShownId(id)); }
 std::string Cut(const std::string& s, std::size_t n) { return s.size() > n ? s.substr(0, n) : s; }
 
@@ -41,7 +42,7 @@ class Builder {
   }
   void Row(double row, std::string text, gfx::Color c = kRowColour) { Text(0, kRowX, Y(row), std::move(text), c); }
   void Strip(double row, int category, int id) {
-    if (id != -1) m_.strips.push_back({row, pitch_, category, ShownId(id)});
+    if (!Empty(id)) m_.strips.push_back({row, pitch_, category, ShownId(id)});
   }
   void Header(int x) {
     const std::string h = in_.step < 0 ? "P" : in_.step == 0 ? "F" : Format("C%d", in_.step);
@@ -91,7 +92,7 @@ void TwoCoat(const RdFormulaInput& in, RdFormulaModel& m) {
       const double row = g.first_row + k;
       const double weight = in.formula.Amounts[s] * t / 100.0;
       const double value = plant && correction ? in.additions[static_cast<std::size_t>(s)] : weight;
-      if (id == -1) {
+      if (Empty(id)) {
         b.Row(row, plant ? Format("%01d:---------------      0.00", k + 1)
                          : Format("%01d:---------------     0.00(g)", k + 1));
         continue;
@@ -119,9 +120,9 @@ void TwoCoat(const RdFormulaInput& in, RdFormulaModel& m) {
   const double a_weight = static_cast<double>(in.additive_amounts[0]) * t / 100.0;
   const double a_value = correction ? static_cast<double>(in.first_additive_addition) : a_weight;
   b.Text(0, kRowX, 17 * 20 + 5,
-         a == -1 ? std::string("A:---------------      0.00") : Format("A:%-15s %9.2f", Name(3, a).c_str(), a_value),
+         Empty(a) ? std::string("A:---------------      0.00") : Format("A:%-15s %9.2f", Name(3, a).c_str(), a_value),
          kRowColour);
-  if (a != -1) sum_shown += a_value;
+  if (!Empty(a)) sum_shown += a_value;
   double added = 0.0, previous = in.work_quantity, gross = 0.0;
   if (in.step == 0) {
     added = t, previous = in.quantity_before, gross = t;
@@ -131,7 +132,7 @@ void TwoCoat(const RdFormulaInput& in, RdFormulaModel& m) {
     gross = previous + added;
   } else {
     // The candidate view has no additions: the batch is what it adds.
-    added = sum_weights + (a != -1 ? a_weight : 0.0);
+    added = sum_weights + (!Empty(a) ? a_weight : 0.0);
     gross = previous;
   }
   b.Text(1, -162, 25, Format("additional weight%8.2f", added), kRowColour);
@@ -145,7 +146,7 @@ void Block(Builder& b, const RdFormulaInput& in, const int* slots, int n, double
     const int s = slots[k];
     const int id = in.formula.Ids[s];
     const double row = first_row + k;
-    if (id == -1) {
+    if (Empty(id)) {
       b.Row(row, ":----------------     0.00(g)");
       continue;
     }
@@ -182,7 +183,7 @@ void Layer(const RdFormulaInput& in, RdFormulaModel& m) {
     double sum_amounts = 0.0, sum_weights = 0.0;
     for (int s = 0; s < core::kSlotCount; ++s) {
       const int id = in.slots.Ids[s];
-      if (id == -1 || in.slots.Layers[s] == (layer == 0 ? 1 : 0)) continue;
+      if (Empty(id) || in.slots.Layers[s] == (layer == 0 ? 1 : 0)) continue;
       const int category = std::min<int>(in.slots.Classes[s], 3);
       const double weight = in.slots.Amounts[s] * in.basis / 100.0;
       sum_amounts += in.slots.Amounts[s];
@@ -216,7 +217,7 @@ void Append(const RdFormulaInput& in, RdFormulaModel& m) {
       const int s = g.first_slot + k;
       const int id = in.formula.Ids[s];
       const double row = g.first_row + k;
-      if (id == -1) {
+      if (Empty(id)) {
         b.Row(row, Format("%01d:---------------     0.00(g)", k + 1));
         continue;
       }
@@ -272,11 +273,16 @@ std::string RdCostText(double cost, int language) {
   return Format("%9.2f %s/Kg", cost, currency);
 }
 
+int RdPainterKind(const RdFormulaInput& in) {
+  if (Layout(in) == core::EightLanguageLayout::kNone) return -1;
+  const int kind = PlantLayout(in) ? kRdTwoCoat : in.kind;
+  return kind < kRdTwoCoat || kind > kRdAppend ? -1 : kind;
+}
+
 RdFormulaModel BuildRdFormulaPanel(const RdFormulaInput& in) {
   RdFormulaModel m;
-  if (Layout(in) == core::EightLanguageLayout::kNone) return m;
-  const int kind = PlantLayout(in) ? kRdTwoCoat : in.kind;
-  if (kind < kRdTwoCoat || kind > kRdAppend) return m;
+  const int kind = RdPainterKind(in);
+  if (kind == -1) return m;
   m.drawn = true;
   m.kind_code = kind;
   m.wide_clear = kind != kRdTwoCoat;

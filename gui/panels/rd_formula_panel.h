@@ -75,6 +75,10 @@ struct RdFormulaModel {
 // The cost of one kilogram with the currency of `language` (unconverted).
 std::string RdCostText(double cost, int language);
 
+// The painter that draws `input` (kRdTwoCoat..kRdAppend), -1 when none does: the plant
+// edition draws every kind with the 2C painter, whose cost is of one coat.
+int RdPainterKind(const RdFormulaInput& input);
+
 // The panels' contents; `input.basis` of 0 is taken as 100 by the 2C kind (the caller stores it).
 RdFormulaModel BuildRdFormulaPanel(const RdFormulaInput& input);
 

@@ -544,8 +544,10 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   in.hide_binder = PaintLine().no_binder;
   in.solid = core::IsSolid(w.CoatType);
   in.work_quantity = engine::BatchSize(w);
-  // The plant's solid works are drawn by the two-coat painter too, which weighs a zero batch as 100 g.
-  const bool two_coat_painter = in.kind == gui::panels::kRdTwoCoat || Policy().plant_face;
+  // The plant's solid works are drawn by the two-coat painter too, which weighs a zero batch as
+  // 100 g and prices the one coat it shows.
+  const int painter = gui::panels::RdPainterKind(in);
+  const bool two_coat_painter = painter == gui::panels::kRdTwoCoat;
   const core::OutputRecord& out = core::OutputTable[Candidate()];
   if (in.step >= 0) {
     core::HistoryRecord& h = core::HistoryTable[in.step];
@@ -579,11 +581,11 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   in.r_text = Text(in.step < 0 ? out.HeaderText5 : source.HeaderText5);
   in.r_value = in.step < 0 ? engine::BatchSize(w) : engine::BaseWeightBeforeAdding(core::HistoryTable[in.step]);
   in.r_spectra = in.step < 0 ? &out.PredictedSpectra : &source.PredictedSpectra;
-  in.cost = in.kind == gui::panels::kRdLayer
+  in.cost = painter == gui::panels::kRdLayer
                 ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
                                           in.additive_ids.data(), in.additive_amounts.data())
                 : engine::FormulaCost(engine::GroupsOf(in.formula), in.additive_ids.data(), in.additive_amounts.data(),
-                                      in.kind == gui::panels::kRdThreeCoat ? 4u : 0u);
+                                      painter == gui::panels::kRdThreeCoat ? 4u : 0u);
   gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
   // Another panel kind than the last one drawn: the page and the other panels first, since a

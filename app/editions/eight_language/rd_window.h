@@ -56,6 +56,10 @@ inline constexpr WeighingPolicy kRdWeighing{.candidate_into_empty_first_batch_on
 
 // The work's panel kind from what is stored: edition 5 0 2C, 1 3C (coat type 4), 2 DE (108),
 // 3 RM (two-coat by append); edition 13 0 2C, 1 SLD (solid).
+// The work keeps no kind of its own: the coat button sets the coat type and the method
+// together with the kind, so the pair names the kind it chose and a stale or out-of-range
+// kind cannot arise. A pair the button never makes is shown by the 2C painter, which lists
+// every grouped formula.
 int RdCoatKind(int edition, int coat_type, int batch_method);
 
 // The judgement of the shown step: 0 SIMULATION RESULT (a candidate or an unmeasured step),

@@ -151,6 +151,51 @@ TEST_F(EightLanguageListTest, HistoryTextsSlotLayersAndTheGraininessLine) {
   EXPECT_TRUE(has(lines, 27, "   GI= 2.5"));
 }
 
+// A row that no run filled is priced by its own coat type (none): nothing, not a kilogram of
+// the work's binder, whichever panel the work's coat type chooses.
+TEST_F(EightLanguageListTest, AnUnfilledRowCostsNothing) {
+  const std::int32_t binder = core::BinderClearIndex;
+  const float binder_price = core::ColorantCost[core::kFlopControl][5];
+  core::BinderClearIndex = 5;
+  core::ColorantCost[core::kFlopControl][5] = 12.0f;
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), -1);
+  o.OutputMark1 = -1;
+  for (int coat : {0, 4}) {
+    core::WorkTable[0].CoatType = static_cast<std::int16_t>(coat);
+    const std::vector<RdmLine> lines = EightLanguageFormulaLines(0);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].text, "     0.00 USD/Kg") << "work coat type " << coat;
+  }
+  // A filled row keeps its price: the binder of its one coat.
+  o.OutputMark1 = 0;
+  EXPECT_EQ(EightLanguageFormulaLines(0)[0].text, "    12.00 USD/Kg");
+  core::BinderClearIndex = binder;
+  core::ColorantCost[core::kFlopControl][5] = binder_price;
+}
+
+// A slot that no name table covers (an id or class from a damaged file) is an empty line, and
+// the layer's total leaves it out as the line does.
+TEST_F(EightLanguageListTest, AnUnnamedSlotIsAnEmptyLineOutOfTheTotal) {
+  const auto has = [](const std::vector<RdmLine>& lines, int row, const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(), [&](const RdmLine& l) { return l.row == row && l.text == text; });
+  };
+  core::WorkTable[0].CoatType = 108;
+  SlotRow(1, 108);  // layer 0: slots 1 (5 %) and 2 (6 %)
+  struct Case {
+    std::int16_t id;
+    std::uint8_t cls;
+  };
+  for (const Case c : {Case{150, 0}, Case{-2, 0}, Case{4, 7}}) {
+    core::OutputTable[1].Slots.Ids[0] = c.id;
+    core::OutputTable[1].Slots.Classes[0] = c.cls;
+    const std::vector<RdmLine> lines = EightLanguageFormulaLines(1);
+    EXPECT_TRUE(has(lines, 1, "1 -----------------   0.00%")) << c.id << "/" << int{c.cls};
+    EXPECT_TRUE(has(lines, 3, "              total   6.00%")) << c.id << "/" << int{c.cls};
+  }
+}
+
 TEST_F(EightLanguageListTest, ReflectanceScaleFollowsTheTargetsPeakAtThreeGeometries) {
   static constexpr int kThree[] = {0, 2, 4};
   const struct {

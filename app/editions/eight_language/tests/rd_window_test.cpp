@@ -37,6 +37,8 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
+#include "engine/optics/grouped_formula.h"
+#include "engine/recipe/formula_cost.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
@@ -342,6 +344,43 @@ TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
 
 // The window over the standard window's private data folder, with a scripted worker that
 // waits for the test to let it finish.
+// An id below -1 (a damaged file) is as empty as -1 in every kind: a dash row or no row, no
+// colour strip (its spectra would be read before the table), and nothing summed.
+TEST(RdFormulaPanelTest, NegativeIdsAreEmptyRows) {
+  namespace g = gui::panels;
+  struct Case {
+    int edition, kind, panel, y;
+    const char* text;
+  };
+  const Case cases[] = {
+      {5, g::kRdTwoCoat, 0, 34, "1:---------------     0.00(g)"},
+      {5, g::kRdTwoCoat, 1, 30, "   0.00(g)"},
+      {5, g::kRdThreeCoat, 0, 140, "            Color     0.00(g)"},
+      {5, g::kRdLayer, 0, 35, "           Binder   250.00(g)"},  // the slot takes no row
+      {5, g::kRdAppend, 1, 30, "   0.00(g)"},
+      {13, g::kRdTwoCoat, 0, 345, "A:---------------      0.00"},
+      {13, g::kRdTwoCoat, 1, 25, "additional weight    0.00"},
+  };
+  for (const Case& c : cases) {
+    g::RdFormulaInput in;
+    in.edition = c.edition, in.kind = c.kind;
+    for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
+    for (int s = 0; s < core::kSlotCount; ++s) in.slots.Ids[s] = -1;
+    in.formula.Ids[0] = -2, in.formula.Amounts[0] = 40.0;
+    in.slots.Ids[0] = -2, in.slots.Amounts[0] = 40.0;
+    in.additive_ids.fill(-1);
+    in.additive_ids[0] = -2, in.additive_amounts[0] = 4.0f;
+    in.basis = in.work_quantity = 250.0;
+    const g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
+    ASSERT_TRUE(m.drawn);
+    EXPECT_TRUE(m.strips.empty()) << c.edition << "/" << c.kind;
+    const auto at = std::find_if(m.texts.begin(), m.texts.end(),
+                                 [&](const g::RdPanelText& t) { return t.panel == c.panel && t.y == c.y; });
+    ASSERT_NE(at, m.texts.end()) << c.text;
+    EXPECT_EQ(at->text, c.text) << c.edition << "/" << c.kind;
+  }
+}
+
 class RdWindowTest : public window_testing::MainWindowTest {
  protected:
   void SetUp() override {
@@ -759,6 +798,39 @@ TEST_F(RdWindowTest, AnotherPanelKindRedrawsThePageAroundThePanel) {
     dlg.DrawFormulaPanel();
     EXPECT_NE(d.Pixel(id::kFormulaPanel, x, y), black);
   });
+}
+
+// The plant's one painter shows one coat, and its cost is of that coat, a solid work's too:
+// a second coat would add a kilogram of binder that the panel never lists.
+TEST_F(RdWindowTest, ThePlantPricesASolidWorkAsItsOneCoat) {
+  core::EditionCode = 13;
+  float costs[core::kColorantCategories][106];
+  std::memcpy(costs, core::ColorantCost, sizeof costs);
+  const std::int32_t binder = core::BinderClearIndex;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::WorkTable[core::CurrentWork].CoatType = 3;
+    core::OutputRecord& o = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
+    Empty(o.Formula);
+    o.Formula.Ids[0] = 2, o.Formula.Amounts[0] = 40.0;
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), -1);
+    o.ExtraIds[0] = 1, o.ExtraAmounts[0] = 5.0f;
+    core::ColorantCost[core::kAbsorption][2] = 30.0f;
+    core::ColorantCost[core::kFlopControl][1] = 8.0f;
+    core::ColorantCost[core::kFlopControl][4] = 6.0f;
+    core::BinderClearIndex = 4;
+    const engine::GroupedFormula f = engine::GroupsOf(o.Formula);
+    const double one_coat = engine::FormulaCost(f, o.ExtraIds, o.ExtraAmounts, 0);
+    ASSERT_NE(one_coat, engine::FormulaCost(f, o.ExtraIds, o.ExtraAmounts, 4));
+    dlg.DrawFormulaPanel();
+    const std::vector<gui::panels::RdPanelText>& texts = dlg.LastFormulaPanel().texts;
+    const auto cost = std::find_if(texts.begin(), texts.end(),
+                                   [](const gui::panels::RdPanelText& t) { return t.x == 170 && t.y == 8; });
+    ASSERT_NE(cost, texts.end());
+    EXPECT_EQ(cost->text, gui::panels::RdCostText(one_coat, core::CurrentLanguage));
+  });
+  std::memcpy(core::ColorantCost, costs, sizeof costs);
+  core::BinderClearIndex = binder;
 }
 
 // Without the installation's scale icon the kinds that clear around their panel draw the
