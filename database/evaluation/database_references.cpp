@@ -183,6 +183,8 @@ void SearchThreeSets(int job) {
     }
     DBHitTable.count = 0;
   }
+  // The searches' one clear marks empty rows' steps -1 as well; only rows past the count differ,
+  // and nothing reads those.
   ClearHitTable();
   for (int i = 0; i < n; ++i) {
     DBHitTable.entry[i] = scratch[i].entry;
