@@ -17,6 +17,9 @@ const MatchSearchPolicy kVldSearchPolicy{{70, 0, 100, 0, 90},
                                          true,
                                          true,
                                          true,
+                                         true,
+                                         true,
+                                         true,
                                          true};
 
 namespace {
@@ -36,11 +39,16 @@ int SearchAndCorrectCurrentWork(int indicator_style, const std::function<bool()>
   return made;
 }
 
+bool CurrentTargetMeasured() {
+  return core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
+         core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
+}
+
 int SearchCurrentWork() {
   core::PanelMessageMode = 1;
-  CompleteCurrentSparkleGrades();
-  const bool measured = core::CurrentWork >= 0 && core::CurrentWork < core::kWorkCount &&
-                        core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0;
+  // Unlike the search and correction, the search completes the grades of a measured target only.
+  const bool measured = CurrentTargetMeasured();
+  if (measured) CompleteCurrentSparkleGrades();
   const int stored = MatchSearchCurrentWork(kVldSearchPolicy, core::FinishKind);
   core::PanelMessageMode = stored == 0 && measured ? -1 : 0;
   return stored;

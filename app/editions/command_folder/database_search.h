@@ -19,6 +19,10 @@ using app::StoredHitDifferences;
 // sparkle values only when the target carries them (not mixed into the scores).
 extern const MatchSearchPolicy kVldSearchPolicy;
 
+// Whether the current work's target is measured (the first value of its first geometry set):
+// neither search runs without it.
+bool CurrentTargetMeasured();
+
 // The search of the current work: FinishKind applied to its CoatType, the job condition set
 // for the search, the hits ranked, the best three stored as outputs 0..2 and written.
 // PanelMessageMode ends 0, or -1 without a hit (the outputs are then left as stored). The

@@ -143,6 +143,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kDataClear, ControlKind::kButton, "Data Clear", 240, 230, 40, 10, 0, 0, kHid},
     {id::kSolid, ControlKind::kButton, "Solid", 280, 230, 20, 10, 0, 0, kHid},
     {id::kMetallic, ControlKind::kButton, "Metallic", 300, 230, 20, 10, 0, 0, kHid},
+    {id::kThreeCoat, ControlKind::kButton, "3-Coat", 320, 230, 18, 10, 0, 0, kHid},
     {id::kPrint, ControlKind::kButton, "Print", 1, 242, 20, 10, 0, 0, kHid},
     {id::kOption, ControlKind::kButton, "Option", 25, 242, 20, 10, 0, 0, kHid},
     {id::kSimulation3, ControlKind::kButton, "Simulation 3", 1, 280, 30, 10, 0, 0, kHid},
@@ -400,6 +401,8 @@ void COrbanthDlgVLD::PrepareCalculation() {
   core::AccessTargetData(work, core::kTargetWrite);
 }
 
+// Painted also after a target that was not searched: the formula panel would keep the wait
+// text of a search that is not running.
 void COrbanthDlgVLD::OnSearch() {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   Search();
@@ -426,6 +429,9 @@ void COrbanthDlgVLD::OnMetallic() {
   DrawFormulaPanel();
   DrawFormulationSummary();
 }
+
+// The finish kinds know solid and effect alone: a three-coat work keeps its coat type.
+void COrbanthDlgVLD::OnThreeCoat() {}
 
 void COrbanthDlgVLD::OnPreviousWork() {
   if (core::CurrentWork > 0) {
@@ -648,9 +654,12 @@ int COrbanthDlgVLD::Search() {
   // The formula panel shows the search's wait text while it runs.
   core::PanelMessageMode = 1;
   DrawFormulaPanel();
+  const bool measured = vld::CurrentTargetMeasured();
   const int stored = vld::SearchCurrentWork();
   const int message = core::PanelMessageMode;
-  LoadCurrentWork();
+  // A target not measured ends the search before it reads anything: the work stays as it is
+  // in memory.
+  if (measured) LoadCurrentWork();
   if (stored > 0) core::CurrentHistoryStep = -1;
   core::PanelMessageMode = message;
   return stored;
@@ -659,8 +668,9 @@ int COrbanthDlgVLD::Search() {
 int COrbanthDlgVLD::SearchAndCorrect() {
   core::PanelMessageMode = 2;
   DrawFormulaPanel();
+  const bool measured = vld::CurrentTargetMeasured();
   const int made = vld::SearchAndCorrectCurrentWork(core::CurrentIndicator, [this] { return Correct() == 0; });
-  LoadCurrentWork();
+  if (measured) LoadCurrentWork();
   if (made > 0) core::CurrentHistoryStep = -1;
   return made > 0 ? 0 : -1;
 }
@@ -976,6 +986,7 @@ const ui::MessageMap* COrbanthDlgVLD::GetMessageMap() const {
           M::Gated(M::Clicked(id::kSac, &COrbanthDlgVLD::OnSearchAndCorrection)),
           M::Gated(M::Clicked(id::kSolid, &COrbanthDlgVLD::OnSolid)),
           M::Gated(M::Clicked(id::kMetallic, &COrbanthDlgVLD::OnMetallic)),
+          M::Gated(M::Clicked(id::kThreeCoat, &COrbanthDlgVLD::OnThreeCoat)),
           M::Gated(M::Clicked(id::kPreviousWork, &COrbanthDlgVLD::OnPreviousWork)),
           M::Gated(M::Clicked(id::kNextWork, &COrbanthDlgVLD::OnNextWork)),
           M::Gated(M::Clicked(id::kPreviousCandidate, &COrbanthDlgVLD::OnPreviousCandidate)),

@@ -56,6 +56,7 @@ inline constexpr int kCandidateHistory = 1157;
 inline constexpr int kWorkNumber = 1483;
 inline constexpr int kSolid = 2050;
 inline constexpr int kMetallic = 2051;
+inline constexpr int kThreeCoat = 2055;
 inline constexpr int kSendToDunmark = 2052;
 inline constexpr int kPrint = 2053;
 inline constexpr int kOption = 2054;
@@ -157,6 +158,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnSearchAndCorrection();
   void OnSolid();
   void OnMetallic();
+  void OnThreeCoat();
   void OnPreviousWork();
   void OnNextWork();
   void OnPreviousCandidate();

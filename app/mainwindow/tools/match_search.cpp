@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "app/mainwindow/tools/search_rank.h"
@@ -71,6 +72,9 @@ Prepared PrepareAndSearch(core::WorkRecord& w, int work, const MatchSearchPolicy
                           bool solid_after_finish = false, bool correcting = false) {
   Prepared p;
   if (w.TargetSpectra[0][0] == 0.0) {
+    // The outputs in memory stay as they are: nothing reloads them after a target that is not
+    // searched, and the next write of all outputs (a re-input or a simulation of a candidate)
+    // would store an emptied table over the work's stored candidates.
     if (policy.unmeasured_stores_finish) {
       if (correcting) ApplyMatchConditions(w, policy, texture);
       ApplyFinishKind(w, finish);
@@ -233,16 +237,29 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
   std::vector<Rank> ranks;
   int made = 0;
   for (int i = 0; i < prepared.chosen; ++i) {
+    core::OutputRecord& out = core::OutputTable[made];
+    // What the corrected step does not give stays as the cleared output held it.
+    const core::AngleSpectra cleared_spectra = out.PredictedSpectra;
+    float cleared_image_values[std::extent_v<decltype(core::OutputRecord::ImageValues)>];
+    std::copy(std::begin(out.ImageValues), std::end(out.ImageValues), cleared_image_values);
     // An unreadable hit ends the list, as in the plain search: the candidates corrected before
     // it stay the answer, rather than throwing their corrections away.
-    if (calc::WriteHitCandidate(i, made, target_lab) == -2) break;
-    core::OutputRecord& out = core::OutputTable[made];
+    const int code = calc::WriteHitCandidate(i, made, target_lab);
+    if (code == -2) break;
+    // A slot-form step (multi-layer, three-coat variant) has no grouped formula to correct:
+    // its grouped view reads the slot bytes as ids and amounts. Taken as the type its code
+    // names, it would bring an empty grouped formula and store that type as the work's.
+    if (policy.corrects_grouped_hits_only && (code < 0 || code > 3)) {
+      out = core::OutputRecord{};
+      continue;
+    }
     MarkSource(out, i);
     core::ClearHistoryData(0);
     core::HistoryRecord& first = core::HistoryTable[0];
     core::HistoryRecord& second = core::HistoryTable[1];
     first.Formula = second.Formula = out.Formula;
-    first.TrialSpectra = out.PredictedSpectra;
+    const std::size_t taken = policy.corrected_five_geometries ? 5 : first.TrialSpectra.size();
+    std::copy_n(out.PredictedSpectra.begin(), taken, first.TrialSpectra.begin());
     first.ImageStats = out.ImageStats;
     std::copy(std::begin(out.TextureValues), std::end(out.TextureValues), first.TextureValues);
     for (core::HistoryRecord* h : {&first, &second}) {
@@ -264,7 +281,10 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
       continue;
     }
     out.Formula = second.Formula;
-    out.PredictedSpectra = second.TrialSpectra;
+    if (policy.corrected_five_geometries) out.PredictedSpectra = cleared_spectra;
+    if (policy.corrected_without_image_values)
+      std::copy(std::begin(cleared_image_values), std::end(cleared_image_values), out.ImageValues);
+    std::copy_n(second.TrialSpectra.begin(), taken, out.PredictedSpectra.begin());
     // The corrected formula's additives and predicted image bands replace the hit's own.
     std::copy(std::begin(second.ExtraIds), std::end(second.ExtraIds), out.ExtraIds);
     std::copy(std::begin(second.ExtraAmounts), std::end(second.ExtraAmounts), out.ExtraAmounts);
@@ -316,6 +336,8 @@ int MatchSearchCurrentWork(const MatchSearchPolicy& policy, int finish) {
   int stored = 0;
   for (int i = 0; i < prepared.chosen; ++i) {
     // An unreadable hit ends the list: what was stored before it stays the answer.
+    // A slot-form step stays in its slot form with the coat type its code names (not in the
+    // grouped view, which would read the slot bytes as ids and amounts).
     if (calc::WriteHitCandidate(i, stored, target_lab) == -2) break;
     // The stored formula is judged by the job's colour difference, as its match percent was.
     core::OutputRecord& out = core::OutputTable[stored];

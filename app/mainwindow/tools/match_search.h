@@ -40,6 +40,14 @@ struct MatchSearchPolicy {
   // The search and correction reads the database set and working index as they stand, rather
   // than the general set's.
   bool correction_search_keeps_set = false;
+  // The search and correction corrects only hits stored in the grouped form (step codes 0 to
+  // 3), the form its corrections and answers take; a hit of another code gives no output.
+  bool corrects_grouped_hits_only = false;
+  // The search and correction takes the first five geometries only: of the hit into the first
+  // batch, and of the corrected step into the output (the others stay empty).
+  bool corrected_five_geometries = false;
+  // A corrected output leaves the comment's six image values empty.
+  bool corrected_without_image_values = false;
 };
 
 // The policy's job presets on `w`: angle weights (and the tolerance's, when the policy says so),

@@ -6,11 +6,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "app/editions/command_folder/database_search.h"
 #include "app/mainwindow/tests/formulation_run_fixture.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/state/command_folder_window.h"
 #include "core/data/state/database_set.h"
+#include "core/data/tables/coat_layout.h"
+#include "database/store/db_records.h"
+#include "database/store/record_access.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "database/store/trial_fields.h"
@@ -50,6 +55,27 @@ class VldSearchTest : public FormulationRunTest {
     s.spectra = Sample(base, peak, centre);
     s.formula = {{0, kSetBlack, 1.5f}, {0, 1, 6.0f}, {3, kSetWhite, 92.5f}};
     return s;
+  }
+  // Step 0 of entry `entry` as stored, edited by `edit` and written back.
+  template <typename Edit>
+  static void EditStoredStep(int entry, Edit edit) {
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, entry, 0), 0);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartComment, entry, 0), 0);
+    database::DBStepRecord step{};
+    database::DBCommentRecord comment{};
+    database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+    database::UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+    edit(step, comment);
+    database::PackStepRecord(step, core::DBStepRecordBuffer);
+    database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartStep, entry, 0), 0);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartComment, entry, 0), 0);
+  }
+  static core::OutputRecord* OutputOfEntry(int entry) {
+    for (int k = 0; k < 3; ++k)
+      if (core::OutputTable[k].OutputMark2 == entry && core::OutputTable[k].OutputMark5 == 1)
+        return &core::OutputTable[k];
+    return nullptr;
   }
   static StepSpec Metallic() {
     StepSpec s;
@@ -113,14 +139,79 @@ TEST_F(VldSearchTest, AnUnmeasuredTargetIsNotSearchedButTakesItsFinishKind) {
     core::ClearWorkSlot(3);
     core::WorkTable[3].CoatType = 0;
     core::WorkTable[3].AngleWeights[0] = 7;
+    core::WorkTable[3].TextureValues[core::kTextureSi15] = 5.0f;
+    core::WorkTable[3].TextureValues[core::kTextureSa15] = 7.0f;
     ASSERT_EQ(core::AccessTargetData(3, core::kTargetWrite), 0);
     core::CurrentWork = 3;
+    core::OutputTable[0].OutputMark2 = 42;
     EXPECT_EQ(correct ? vld::SearchAndCorrectCurrentWork(0, [] { return true; }) : vld::SearchCurrentWork(), 0);
+    EXPECT_EQ(core::OutputTable[0].OutputMark2, 42) << "the outputs in memory are not emptied";
     core::ClearWorkSlot(3);
     ASSERT_EQ(core::AccessTargetData(3, core::kTargetRead), 0);
     EXPECT_EQ(core::WorkTable[3].CoatType, 3);
     EXPECT_EQ(core::WorkTable[3].AngleWeights[0], correct ? 70 : 7);
+    // Only the search and correction completes the sparkle grade before it looks at the target.
+    EXPECT_EQ(core::WorkTable[3].TextureValues[core::kTextureSg15] != 0.0f, correct);
   }
+}
+
+// A multi-layer step passes the effect filter: the search offers it in its slot form, the
+// search and correction does not correct it.
+TEST_F(VldSearchTest, AStepInTheSlotFormIsOfferedButNotCorrected) {
+  StepSpec layered;
+  layered.coat_code = 104;
+  layered.spectra = Sample(0.10, 0.50, 12.02);
+  layered.formula = {{0, 9, 60.0f}, {1, 1, 40.0f, 1}};
+  PutEntry(3, {"ML", "CODE-D", "PRODUCT-D", "", "MAKER-D"}, {layered});
+  database::BuildSearchIndex(0);
+  core::FinishKind = 0;
+  ASSERT_EQ(vld::SearchCurrentWork(), 2);
+  core::OutputRecord* out = OutputOfEntry(3);
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(database::OutputCoatType(*out), core::CoatTypeFromCoatCode(104));
+  EXPECT_EQ(out->Slots.Ids[0], 9);
+
+  std::vector<int> corrected_as;
+  ASSERT_EQ(vld::SearchAndCorrectCurrentWork(0,
+                                             [&] {
+                                               corrected_as.push_back(core::WorkTable[kWork].CoatType);
+                                               core::HistoryTable[1].TrialKind = 1;
+                                               return true;
+                                             }),
+            1);
+  EXPECT_EQ(corrected_as, (std::vector<int>{0}));
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 2);
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, 0) << "the work keeps its own coat type";
+}
+
+// The first batch and the corrected output take five geometries; the corrected output has no
+// image values of the stored comment.
+TEST_F(VldSearchTest, ACorrectedOutputTakesFiveGeometriesAndNoImageValues) {
+  const int geometries = core::MeasureConditions.GeometryCount;
+  core::MeasureConditions.GeometryCount = 6;
+  core::WorkTable[kWork].TargetSpectra[5] = core::WorkTable[kWork].TargetSpectra[4];
+  for (int entry : {0, 1})
+    EditStoredStep(entry, [](database::DBStepRecord& step, database::DBCommentRecord& comment) {
+      for (float& v : step.trialSpectra[5]) v = 0.25f;
+      comment.stepImageValues[0] = 3.5f;
+    });
+  core::FinishKind = 1;
+  const int made = vld::SearchAndCorrectCurrentWork(2, [&] {
+    const core::HistoryRecord& first = core::HistoryTable[0];
+    core::HistoryRecord& second = core::HistoryTable[1];
+    EXPECT_NE(first.TrialSpectra[4][10], 0.0);
+    EXPECT_EQ(first.TrialSpectra[5][10], 0.0) << "the sixth geometry is not taken";
+    for (auto& curve : second.TrialSpectra) std::fill(curve.begin(), curve.end(), 0.5);
+    second.TrialKind = 1;
+    return true;
+  });
+  core::MeasureConditions.GeometryCount = geometries;
+  ASSERT_EQ(made, 2);
+  const core::OutputRecord* out = OutputOfEntry(1);
+  ASSERT_NE(out, nullptr);
+  EXPECT_DOUBLE_EQ(out->PredictedSpectra[4][10], 0.5);
+  EXPECT_EQ(out->PredictedSpectra[5][10], 0.0);
+  EXPECT_EQ(out->ImageValues[0], 0.0f);
 }
 
 // The search reads the general set; the search and correction the set as it stands.

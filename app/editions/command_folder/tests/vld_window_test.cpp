@@ -545,6 +545,28 @@ TEST_F(VldWindowTest, DataClearEmptiesTheWorkAndItsPictures) {
   for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
 }
 
+// A search of a target not measured ends before it reads anything: the outputs in memory are
+// neither emptied nor reloaded. "3-Coat" is hidden and changes nothing.
+TEST_F(VldWindowTest, AnUnmeasuredSearchAndThreeCoatLeaveTheWorkAsItIs) {
+  core::WorkTable[0].CoatType = 4;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const int button : {vld_ids::kSearch, vld_ids::kSac}) {
+      core::OutputTable[0].OutputMark2 = 42;  // in memory only
+      EXPECT_TRUE(d.Click(button));
+      EXPECT_EQ(core::OutputTable[0].OutputMark2, 42) << button;
+      EXPECT_EQ(core::PanelMessageMode, 0) << button;
+    }
+    EXPECT_FALSE(d.Visible(vld_ids::kThreeCoat));
+    const int finish = core::FinishKind;
+    testing::SendCommand(dlg, vld_ids::kThreeCoat);
+    EXPECT_EQ(core::FinishKind, finish);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 4);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+}
+
 TEST(VldClickAreasTest, EdgesBelongToTheAreaTheFirstWinsAndTheGuardsDecide) {
   namespace id = vld_ids;
   struct Case {
