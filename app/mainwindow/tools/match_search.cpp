@@ -250,7 +250,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     // its grouped view reads the slot bytes as ids and amounts. Taken as the type its code
     // names, it would bring an empty grouped formula and store that type as the work's.
     if (policy.corrects_grouped_hits_only && (code < 0 || code > 3)) {
-      out = core::OutputRecord{};
+      core::ClearOutputEntry(out);
       continue;
     }
     MarkSource(out, i);
@@ -277,7 +277,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     // A hit whose correction did not run to a stored step gives no output: an uncorrected
     // formula is never ranked as a corrected one.
     if (!correct() || second.TrialKind != 1) {
-      out = core::OutputRecord{};
+      core::ClearOutputEntry(out);
       continue;
     }
     out.Formula = second.Formula;
