@@ -176,6 +176,11 @@ int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[1
   return WriteHit(hit, row, target_lab, *r);
 }
 
+void MarkEmptyExtraMaterials(core::OutputRecord& out) {
+  for (int a = 0; a < core::kExtraMaterials; ++a)
+    if (out.ExtraIds[a] == 0 && out.ExtraAmounts[a] == 0.0f) out.ExtraIds[a] = -1;
+}
+
 void CopyHitImageToCandidate(int hit, int work, int row) {
   CopyHitImage(DBHitTable.entry[hit], DBHitTable.step[hit], work, row);
 }

@@ -52,6 +52,9 @@ void CopyHitHeaderTexts(core::OutputRecord& out, const database::DBHeaderRecord&
 // and the output coat type (core::CoatTypeFromCoatCode). The step's coat code; -2 when its
 // records cannot be read (the row is not touched then).
 int WriteHitCandidate(int hit, int row, const core::ColourTriple (&target_lab)[10]);
+// The stored additives as a candidate's: a place without id and amount is empty (-1), not
+// colorant 0. WriteHitCandidate copies the ids as stored.
+void MarkEmptyExtraMaterials(core::OutputRecord& out);
 // The hit's database image as candidate `row`'s image of `work`; a missing or unreadable image
 // leaves the candidate without one. DBSetSelector names the hit's set.
 void CopyHitImageToCandidate(int hit, int work, int row);

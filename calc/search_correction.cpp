@@ -443,11 +443,9 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
                            : GroupedHitFormula(mapped, StoredGroups(r->step), hit_filter, work.SelectionStates);
     if (command_rules) AddDefaultFlopColorant(mapped, core::StdTiO2Index, f);
     core::OutputRecord& out = core::OutputTable[k];
-    for (int a = 0; a < core::kExtraMaterials; ++a) {
-      const bool empty = r->comment.auxMaterialIds[a] == 0 && r->comment.auxMaterialAmounts[a] == 0.0f;
-      out.ExtraIds[a] = empty ? std::int16_t{-1} : r->comment.auxMaterialIds[a];
-      out.ExtraAmounts[a] = r->comment.auxMaterialAmounts[a];
-    }
+    std::copy(std::begin(r->comment.auxMaterialIds), std::end(r->comment.auxMaterialIds), out.ExtraIds);
+    std::copy(std::begin(r->comment.auxMaterialAmounts), std::end(r->comment.auxMaterialAmounts), out.ExtraAmounts);
+    MarkEmptyExtraMaterials(out);
     double s1 = 0.0, s2 = 0.0;
     LayerSums(mapped, f, s1, s2);
     CopyHitHeaderTexts(out, r->header);

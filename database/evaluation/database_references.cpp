@@ -282,9 +282,9 @@ int CollectDatabaseReferences(int job, bool search) {
     if (partner >= 0) {
       core::ClearReference(r + 1);
       core::ReferenceFormulaSet.substrateSpectra[r + 1] = pair.substrate;
-      const core::WorkRecord& pair_work = core::WorkTable[partner];
+      // The partner entry was measured over its own substrate, images and texture included.
       ReferencePrediction pair_predicted;
-      PredictReference(hit.formula, pair.substrate, pair_work.SubstrateSpectra[2], present, pair_predicted);
+      PredictReference(hit.formula, pair.substrate, pair.substrate[2], present, pair_predicted);
       StoreReferenceResiduals(r + 1, MeasurementOf(pair, present), pair_predicted, present,
                               core::MeasureConditions.InstrumentBandCount, flop);
       CopyReferenceComposition(r, r + 1);

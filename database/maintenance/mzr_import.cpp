@@ -305,6 +305,9 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
   const bool slots = coat >= kSlotViewCoatCodes;
 
   core::ClearDbStepBuffers();
+  // The writes take their image blocks from these; an imported colour has no images, whatever
+  // was read last.
+  ClearEntryAndStepImageBlocks();
   DBStepRecord step;
   DBSlotView view;
   DBCommentRecord comment;
@@ -387,7 +390,8 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
     for (int s = 0; s < slot; ++s) {
       if (kept.slotClass[s] == 4) {
         int& place = aux[kept.slotLayer[s]];
-        if (place < (kept.slotLayer[s] == 0 ? 5 : 10)) {
+        // A one-layer colour has no top additives: its base ones may take all ten places.
+        if (place < (kept.slotLayer[s] == 0 && two ? 5 : 10)) {
           comment.auxMaterialIds[place] = kept.slotIds[s];
           comment.auxMaterialAmounts[place] = kept.slotAmounts[s];
           ++place;

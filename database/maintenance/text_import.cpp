@@ -509,8 +509,7 @@ void RegisterLine(ImportLine& line, int& q) {
     std::memcpy(core::DBHeaderRecordBuffer + layout::kHeaderTolerance, DBSearchCriteria.tolerance,
                 sizeof DBSearchCriteria.tolerance);
     // A new entry carries no images of the entry registered before it.
-    std::memset(&DBEntryImageBlocks, 0, sizeof DBEntryImageBlocks);
-    std::memset(&DBStepImageBlocks, 0, sizeof DBStepImageBlocks);
+    ClearEntryAndStepImageBlocks();
   }
 
   const bool spectrum = line.spectra[0][0] != 0.0f;

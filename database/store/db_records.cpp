@@ -21,6 +21,11 @@ std::uint8_t DBStepImageRecordBuffer[kDBImageRecordSize];
 core::ImageStatFields DBEntryImageBlocks;
 core::ImageStatFields DBStepImageBlocks;
 
+void ClearEntryAndStepImageBlocks() {
+  std::memset(&DBEntryImageBlocks, 0, sizeof DBEntryImageBlocks);
+  std::memset(&DBStepImageBlocks, 0, sizeof DBStepImageBlocks);
+}
+
 namespace {
 
 using core::record_walk::Pack;

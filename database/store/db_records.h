@@ -62,6 +62,8 @@ extern std::uint8_t DBStepImageRecordBuffer[kDBImageRecordSize];
 // image block 1..3).
 extern core::ImageStatFields DBEntryImageBlocks;
 extern core::ImageStatFields DBStepImageBlocks;
+// Both sets of blocks emptied: a write after them carries no images of a record read before.
+void ClearEntryAndStepImageBlocks();
 
 // Byte offsets of the records' fields.
 namespace layout {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <stop_token>
 #include <string>
+#include <vector>
 
 #include "core/data/records/history_files.h"
 #include "core/data/sparkle_grade.h"
@@ -482,11 +483,40 @@ TEST_F(DatabaseStageTest, AStopLeavesTheWorkAsItWas) {
   EXPECT_EQ(core::WorkTable[0].CoatType, 0);
 }
 
+// Aluminium's texture over white and over black, for as long as the object lives.
+class AluminiumTextureOverSubstrates {
+ public:
+  AluminiumTextureOverSubstrates() {
+    std::memcpy(saved_w_, Rows(true), sizeof saved_w_);
+    std::memcpy(saved_b_, Rows(false), sizeof saved_b_);
+    for (int l = 0; l < 3; ++l)
+      for (int k = 0; k < 10; ++k) Rows(true)[l][k] = 30.0f + l + k, Rows(false)[l][k] = 10.0f + l + k;
+  }
+  ~AluminiumTextureOverSubstrates() {
+    std::memcpy(Rows(true), saved_w_, sizeof saved_w_);
+    std::memcpy(Rows(false), saved_b_, sizeof saved_b_);
+  }
+
+ private:
+  static core::TextureValues* Rows(bool white) {
+    auto& t = core::EffectTables[0];
+    return white ? t.LevelTextureW[optics::kAluminium] : t.LevelTextureB[optics::kAluminium];
+  }
+  core::TextureValues saved_w_[3], saved_b_[3];
+};
+
 TEST_F(DatabaseStageTest, UnderADualConditionHitsComeInRegisteredPairs) {
+  const AluminiumTextureOverSubstrates texture_tables;
   core::WorkTable[0].DualCondition = 1;
-  StepSpec partner = Step(0.01, 0, 0);
+  core::TextureKind = 2;
+  for (int i = 0; i < 10; ++i) core::WorkTable[0].TextureValues[i] = 10.0f + i;
+  StepSpec first = Step(0.0, 0, 10), partner = Step(0.01, 0, 0);
   partner.spectra = Sample(0.25, 0.5, 12.0);
-  PutEntry(0, {"A"}, {Step(0.0, 0, 10)});
+  partner.substrate = Sample(0.6, 0.1, 5.0);
+  for (int i = 0; i < 10; ++i) first.texture[i] = partner.texture[i] = 12.0f + i;
+  // Little enough tint for the effect's texture to show the substrate beneath.
+  first.formula = partner.formula = {{0, optics::kBlue, 0.01f}, {1, optics::kAluminium, 4.0f}};
+  PutEntry(0, {"A"}, {first});
   PutEntry(1, {"A'"}, {partner});  // the pair's second entry: not a hit itself
   PutEntry(2, {"B"}, {Step(0.005, 0, 1)});
   Index();
@@ -497,6 +527,21 @@ TEST_F(DatabaseStageTest, UnderADualConditionHitsComeInRegisteredPairs) {
   EXPECT_EQ(s.baseTotal[1], s.baseTotal[0]);
   EXPECT_EQ(s.baseAmounts[0][1][optics::kBlue], s.baseAmounts[0][0][optics::kBlue]);
   EXPECT_NE(s.spectralResidual[0][0][5], s.spectralResidual[1][0][5]);
+
+  // The partner's texture is predicted over the partner entry's substrate, not over the
+  // substrate of the job's partner work.
+  const auto texture = [&] {
+    return std::vector<float>(std::begin(s.textureResidual[1]), std::end(s.textureResidual[1]));
+  };
+  const std::vector<float> measured_over_entry = texture();
+  EXPECT_NE(measured_over_entry, std::vector<float>(measured_over_entry.size(), 0.0f));
+  core::WorkTable[1].SubstrateSpectra = Sample(0.05, 0.9, 20.0);
+  ASSERT_EQ(EvaluateSlot(0, 1), 2);
+  EXPECT_EQ(texture(), measured_over_entry);
+  partner.substrate = Sample(0.1, 0.8, 3.0);
+  PutEntry(1, {"A'"}, {partner});
+  ASSERT_EQ(EvaluateSlot(0, 1), 2);
+  EXPECT_NE(texture(), measured_over_entry);
 }
 
 TEST_F(DatabaseStageTest, AnUnreadableHitGivesNoReference) {

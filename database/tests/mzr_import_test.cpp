@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/data/program_exit.h"
+#include "core/data/records/record_buffers.h"
+#include "core/data/tables/colorant_tables.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 
@@ -128,6 +130,72 @@ TEST_F(MzrImportTest, RefusedPaintTypeAndMissingTables) {
   EXPECT_FALSE(ImportMZRData("C:\\nowhere", "ORL").ended);
   EXPECT_TRUE(exit_->codes.empty());
   EXPECT_EQ(prompter_->Texts().back(), "FILE C:\\nowhere\\haigo.csv NOT FOUND.");
+}
+
+// A one-layer colour without effect colorants but with two flop controls and seven
+// additives: too many flop controls for a solid, so it goes to the slot form (105).
+class MzrRegisterTest : public DatabaseTest {
+ protected:
+  void SetUp() override {
+    DatabaseTest::SetUp();
+    core::MeasureConditions.InstrumentBandCount = 31;
+    Name(3, 0, "F001 FLOP"), Name(3, 1, "F002 FLOP");
+    for (int i = 0; i < 7; ++i) {
+      Name(3, 10 + i, "X00" + std::to_string(i) + " ADD");
+      core::FfLayerRole[10 + i] = i % 2 ? 5 : 3;
+    }
+    base_.codes[0] = "F001", base_.amounts[0] = 10.0f;
+    base_.codes[1] = "F002", base_.amounts[1] = 20.0f;
+    for (int i = 0; i < 7; ++i) base_.codes[2 + i] = "X00" + std::to_string(i), base_.amounts[2 + i] = 1.0f + i;
+    for (auto& g : spectra_)
+      for (int b = 0; b < 31; ++b) g[b] = 0.3 + b / 100.0;
+  }
+  int Register() {
+    core::ClearDbHeaderBuffers();
+    core::ClearDbCommentBuffer();
+    FormulaKeyIndex keys(FormulaKeyList{});
+    return RegistMZRData(keys, "ORL", 0, "S1", base_, "", MzrFormula{}, spectra_);
+  }
+  MzrFormula base_;
+  MzrSpectra spectra_{};
+};
+
+TEST_F(MzrRegisterTest, AOneLayerSlotColourKeepsAllItsAdditives) {
+  ASSERT_EQ(Register(), 1);
+  core::DBSetSelector = kPrivateSet;
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, 0, 0), 0);
+  ASSERT_EQ(LoadedStepCoatCode(), kCoatThreeCoatVariant);
+  DBSlotView view;
+  UnpackSlotView(core::DBStepRecordBuffer2, view);
+  DBCommentRecord comment;
+  UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+  double sum = 0.0;
+  for (int s = 0; s < 15; ++s)
+    if (view.slotIds[s] >= 0) sum += view.slotAmounts[s];
+  for (int a = 0; a < 10; ++a) {
+    EXPECT_EQ(comment.auxMaterialIds[a], a < 7 ? 10 + a : -1) << a;
+    if (comment.auxMaterialIds[a] >= 0) sum += comment.auxMaterialAmounts[a];
+  }
+  EXPECT_NEAR(comment.auxMaterialAmounts[6], 7.0 / 58.0 * 100.0, 1e-4);
+  EXPECT_NEAR(sum, 100.0, 1e-3);
+}
+
+TEST_F(MzrRegisterTest, AnImportedColourCarriesNoImagesOfTheRecordReadBefore) {
+  // Whatever was read last left its image statistics in the store's blocks.
+  for (auto* blocks : {&DBEntryImageBlocks, &DBStepImageBlocks}) {
+    blocks->Rows[0][3][0] = 42.0f;
+    blocks->BandStats[0][1][2][3] = 7.0f;
+    blocks->Histogram[0][1][2][3] = 9;
+  }
+  ASSERT_EQ(Register(), 1);
+  ClearEntryAndStepImageBlocks();
+  core::DBSetSelector = kPrivateSet;
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, 0, 0), 0);
+  for (const auto* blocks : {&DBEntryImageBlocks, &DBStepImageBlocks}) {
+    EXPECT_EQ(blocks->Rows[0][3][0], 0.0f);
+    EXPECT_EQ(blocks->BandStats[0][1][2][3], 0.0f);
+    EXPECT_EQ(blocks->Histogram[0][1][2][3], 0);
+  }
 }
 
 TEST(MzrCodes, NormalisedPrimaryCodes) {

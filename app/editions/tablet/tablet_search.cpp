@@ -167,15 +167,16 @@ int TabletSearchToOutputs(int work, const TabletSearchView& view) {
     const std::int16_t cleared = database::OutputCoatType(out);
     const int code = calc::WriteHitCandidate(stored, stored, target_lab);
     if (code == -2) break;  // the outputs made so far are kept, on file too
+    calc::MarkEmptyExtraMaterials(out);
     database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code, cleared));
     out.OutputMark2 = DBHitTable.entry[stored];
     out.OutputMark3 = DBHitTable.step[stored];
     out.OutputMark4 = DBHitTable.set_code[stored];
     out.OutputMark5 = 1;
     calc::CopyHitImageToCandidate(stored, work, stored);
+    // Every stored hit goes to file at once: a later unreadable hit leaves those before it there.
+    core::WriteOutputsFirstImageOnly(work);
   }
-  // One write of every output, after the last one made.
-  core::WriteOutputsFirstImageOnly(work);
   if (stored < n) return stored;
   core::CurrentOutput = 0;
   return stored;

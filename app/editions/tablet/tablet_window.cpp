@@ -752,6 +752,8 @@ void COrbanthDlgKVRS::OnSearch() {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
     TabletSearchToOutputs(core::CurrentWork, SearchView());
   }
+  // Also after an unreadable hit: the outputs were cleared and partly refilled, on file too,
+  // and a window still showing the old ones would offer candidates that no longer exist.
   DrawBusyText(0);
   Invalidate();
   UpdateNavigation();

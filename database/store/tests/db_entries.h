@@ -15,6 +15,7 @@ struct StepSpec {
   std::int16_t status = 1;
   std::int16_t coat_code = 0;
   core::AngleSpectra spectra = Sample(0.2, 0.5, 12.0);
+  core::AngleSpectra substrate{};
   // Grouped view: (class, id, amount); slot view: (class, id, amount) with layer.
   struct Material {
     int cls, id;
@@ -61,6 +62,10 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
       for (int b = 0; b < 31; ++b)
         step.trialSpectra[g][b] =
             static_cast<float>(step_spec.spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
+    for (int g = 0; g < 10; ++g)
+      for (int b = 0; b < 31; ++b)
+        step.substrateSpectra[g][b] =
+            static_cast<float>(step_spec.substrate[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     for (int g = 0; g < 5; ++g) {
       const core::ColourTriple lab = StoredLab(step_spec.spectra[static_cast<std::size_t>(g)]);
       for (int c = 0; c < 3; ++c) step.trialLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);

@@ -158,6 +158,20 @@ TEST_F(TabletSearchTest, OneHitKeepsItsSearchScoreAndNoHitSaysSoAndStoresNothing
   EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 0.0) << "without a hit the amount stays 0";
 }
 
+TEST_F(TabletSearchTest, AnAdditivePlaceWithoutIdAndAmountIsEmpty) {
+  StepSpec s;
+  s.aux = {{4, 5, 1.5f}, {4, 6, 2.0f}, {4, 0, 0.0f}, {4, 0, 3.0f}};
+  core::DBSetSelector = database::kPrivateSet;
+  database::testing::PutEntry(0, {"", "", "", "", ""}, {s});
+  core::DBSetSelector = 0;
+  BuildIndex();
+  ASSERT_EQ(TabletSearchToOutputs(0, View()), 1);
+  const core::OutputRecord& o = core::OutputTable[0];
+  const std::int16_t ids[10] = {5, 6, -1, 0, -1, -1, -1, -1, -1, -1};  // colorant 0 with an amount stays
+  for (int a = 0; a < 10; ++a) EXPECT_EQ(o.ExtraIds[a], ids[a]) << a;
+  EXPECT_EQ(o.ExtraAmounts[3], 3.0f);
+}
+
 TEST_F(TabletSearchTest, SearchAndCorrectionHandsTheTenClosestOverOrRefuses) {
   for (int i = 0; i < 15; ++i) Put(database::kGeneralSet, i, 0.001 * (15 - i));
   BuildIndex();
