@@ -7,6 +7,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/target_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/trial_fields.h"
@@ -39,7 +40,11 @@ void ResetWorkTablesForStart() {
 int WorkContext::Load(int work) {
   if (work < 0 || work >= core::kWorkCount) return -1;
   bool ok = core::AccessTargetData(work, core::kTargetRead) == 0;
-  ok = core::AccessOutputData(work, core::kOutputReadAll, 0) == 0 && ok;
+  {
+    const core::ScopedMeasureType image_variation(
+        policy_.outputs_first_image_only ? 1 : core::MeasureConditions.MeasureType);
+    ok = core::AccessOutputData(work, core::kOutputReadAll, 0) == 0 && ok;
+  }
   for (int step = 0; step < core::kHistorySteps; ++step)
     ok = core::AccessHistoryData(work, step, core::kHistoryRead) == 0 && ok;
   return ok ? 0 : -1;

@@ -23,6 +23,8 @@ struct WorkPolicy {
   CandidateRule candidate_rule = CandidateRule::kFirstStepSource;
   double default_weight = 1000.0;  // the batch quantity a work with none gets
   int last_opened_step = -1;       // the highest step a work opens at; -1 the pager's last
+  // The outputs are read at the first image angle only, as the window's search stored them.
+  bool outputs_first_image_only = false;
 };
 
 // The candidate a history step was made from, -1 none (the step mark of the history record).

@@ -65,6 +65,7 @@
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
+#include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/command_panels.h"
@@ -692,7 +693,13 @@ bool COrbanthDlgVLD::CorrectByWeight(int job) {
   const auto message = [this](std::string_view text) {
     if (loop_.state() != vld::kLoopExecuting) MessageBox(text);
   };
-  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy, {message, [this] { Paint(); }, {}},
+  // The initial-charge warning is dialog 160, which shows the level the run left in FinalDeLevel.
+  const auto warning = [this](std::string_view, std::string_view) {
+    if (loop_.state() == vld::kLoopExecuting) return;
+    gui::CMessage dialog;
+    dialog.DoModal();
+  };
+  return RunCorrectionInWindow(job, engine::kVldCorrectionPolicy, {message, [this] { Paint(); }, warning},
                                {.evaluate_by_self_learning = true,
                                 .predict_image_bands = true,
                                 .quiet_refusals = true,

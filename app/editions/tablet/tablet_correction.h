@@ -11,6 +11,8 @@ using TabletCorrectionWindow = CorrectionRunWindow;
 inline bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy, const TabletCorrectionWindow& window) {
   CorrectionRunRules rules;
   rules.fixed_slots_keep_step_amount = true;
+  rules.count_by_coat_blocks = true;
+  rules.remake_shares_slot_remainder = true;
   return RunCorrectionInWindow(job, policy, window, rules);
 }
 

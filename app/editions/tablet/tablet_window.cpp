@@ -560,6 +560,8 @@ void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
   MessageBox(text);
 }
 
+// No sample pictures are loaded with the work: the summary paints its appearance images from the
+// spectra and the picture panel shows only the customer picture, so nothing here would show them.
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();

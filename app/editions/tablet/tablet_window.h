@@ -45,7 +45,8 @@ std::string TabletCaption(int coat_type);
 
 // The tablet's edition constants.
 // A work opens at its highest step in use, though the trial pager goes forward only to C3.
-inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1};
+inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1,
+                                              true};
 // The tablet's formulations rebuild the references' residuals from the trials, predict texture
 // with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps,
 // replacing output 0 alone; its corrections through the formula evaluate the trials first.

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "app/editions/command_file/command_protocol.h"
 #include "app/editions/command_file/tests/protocol_fixture.h"
+#include "app/editions/command_folder/vld_window.h"
+#include "app/editions/tablet/tablet_window.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -88,6 +91,26 @@ TEST_F(WorkContextTest, LoadsTargetOutputsAndAllTenStepsOfTheWork) {
   EXPECT_EQ(context.Load(7), -1);
   EXPECT_EQ(platform::text::FromField(core::WorkTable[7].Name), "work 7");
   EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 7.5);
+}
+
+// The tablet's searches store their outputs at the first image angle only, so it reads them back
+// the same way: a later angle keeps what memory held, and the image variation comes back.
+TEST_F(WorkContextTest, TheTabletReadsItsOutputsAtTheFirstImageAngleOnly) {
+  core::MeasureConditions.MeasureType = 3;  // image angles 1 and 2
+  core::ClearOutputData(0);
+  core::OutputTable[0].ImageStats.Rows[0][0][0] = 1.0f;
+  core::OutputTable[0].ImageStats.Rows[1][0][0] = 2.0f;
+  ASSERT_EQ(core::AccessOutputData(6, core::kOutputWriteAll, 0), 0);
+  for (const auto& [policy, first_only] : {std::pair{kTabletWorkPolicy, true}, std::pair{kVldWorkPolicy, false}}) {
+    SCOPED_TRACE(first_only);
+    core::OutputTable[0].ImageStats.Rows[0][0][0] = -1.0f;
+    core::OutputTable[0].ImageStats.Rows[1][0][0] = -1.0f;
+    ASSERT_EQ(WorkContext(policy).Load(6), 0);
+    EXPECT_EQ(core::OutputTable[0].ImageStats.Rows[0][0][0], 1.0f);
+    EXPECT_EQ(core::OutputTable[0].ImageStats.Rows[1][0][0], first_only ? -1.0f : 2.0f);
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+  }
+  core::MeasureConditions.MeasureType = 0;
 }
 
 TEST_F(WorkContextTest, ThePickedStepAndCandidateFollowThePolicy) {

@@ -50,11 +50,11 @@ struct Counts {
   int absorption = 0, metallic = 0, pearl = 0, flop = 0;
 };
 
-Counts CountUsed(const SlotIds& ids, int coat) {
+Counts CountUsed(const SlotIds& ids, int coat, bool by_coat_blocks) {
   const engine::SlotBlocks b = engine::BlocksOfCoatType(coat);
   Counts n;
   for (int i = 0; i < kGroupedSlots; ++i) {
-    if (ids[i] == -1 || !(b.first[i] || b.second[i])) continue;
+    if (ids[i] == -1 || (by_coat_blocks && !(b.first[i] || b.second[i]))) continue;
     int& c = i < kMetallicSlot0 ? n.absorption : i < kPearlSlot0 ? n.metallic : i < kFlopSlot0 ? n.pearl : n.flop;
     ++c;
   }
@@ -167,7 +167,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     amounts[i] = ids[i] == -1 ? 0.0 : keep ? cur.Formula.Amounts[i] : prev.Formula.Amounts[i];
   }
   const SlotValues old = amounts;
-  Counts n = CountUsed(ids, coat);
+  Counts n = CountUsed(ids, coat, rules.count_by_coat_blocks);
   const engine::SlotBlocks blocks = engine::BlocksOfCoatType(coat);
   double s1 = 0.0;
   for (int i = 0; i < kGroupedSlots; ++i)
@@ -251,12 +251,14 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
       }
       break;
     case engine::kCorrectionCalcInitial: {
+      // The first batch's amounts belong to its own colorants: the step takes their ids with
+      // them, or an amount would be stored against another colorant where the steps differ.
       const core::HistoryRecord& first = core::HistoryTable[0];
       for (int i = 0; i < kGroupedSlots; ++i) {
         ids[i] = first.Formula.Ids[i];
         amounts[i] = ids[i] == -1 ? 0.0 : std::max(first.Formula.Amounts[i], 0.001);
       }
-      n = CountUsed(ids, coat);
+      n = CountUsed(ids, coat, rules.count_by_coat_blocks);
       engine::UnderTintFormula(job, ratio, ids.data(), amounts.data(), n.absorption, ids.data() + kMetallicSlot0,
                                amounts.data() + kMetallicSlot0, n.metallic, ids.data() + kPearlSlot0,
                                amounts.data() + kPearlSlot0, n.pearl, ids.data() + kFlopSlot0,
@@ -295,7 +297,8 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::OtherMaterialsWeight(cur) = weights.dump_weight;
     engine::WeightBeforeAdding(cur) = weights.start_weight;
     if (second_total) engine::BaseFinalWeight(cur) = second;
-  } else if (w.CorrectionType == engine::kCorrectionRemake && core::IsThreeCoat(coat)) {
+  } else if (rules.remake_shares_slot_remainder && w.CorrectionType == engine::kCorrectionRemake &&
+             core::IsThreeCoat(coat)) {
     double s2 = 0.0;
     for (int i = 0; i < kGroupedSlots; ++i)
       if (blocks.second[i]) s2 += amounts[i];

@@ -45,6 +45,12 @@ struct CorrectionRunRules {
   // ratio and not at the total of the trial it corrects. The kinds that correct the batch
   // itself, or only scale it, go on from the trial's amounts as they are.
   bool reformulation_aims_at_ratio = false;
+  // The used positions of each group are counted over the coat type's blocks only (a solid's
+  // metallic, pearl and upper flop-control ids are left out); otherwise every present id counts.
+  bool count_by_coat_blocks = false;
+  // A three-coat REMAKE also gives the step's slot formula, slots 6 to 10, what the second block
+  // leaves of 100.
+  bool remake_shares_slot_remainder = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

@@ -38,6 +38,7 @@
 #include "core/data/tables/measure_types.h"
 #include "core/data/texture_values.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/message.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/qf_formula_panel.h"
@@ -511,6 +512,86 @@ TEST_F(VldWindowTest, ACorrectionInTheWindowEndsQuietlyOrKeepsAnUnknownKindsForm
       EXPECT_EQ(after.TrialKind, -1);
       EXPECT_EQ(after.TrialSpectra[0][0], 0.0);
     }
+  }
+}
+
+// The initial-charge warning of a correction by weight is dialog 160, shown modally; a request
+// from the folder, which no one may be there to answer, runs the correction without it.
+TEST_F(VldWindowTest, TheInitialChargeWarningIsItsOwnDialogOutsideARequest) {
+  const struct {
+    int warning_flag;
+    bool by_request, shown;
+  } cases[] = {{1, false, true}, {0, false, false}, {1, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(&c - cases);
+    MeasuredFirstBatchForTheWorker();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CorrectionAutoMode = 0;  // in the window
+    w.AppendMode = 0;          // Append with Limit
+    w.WarningMessage = static_cast<std::int16_t>(c.warning_flag);
+    engine::BatchSize(w) = 2000.0;
+    // Three geometries of a light target, which the fixture's colorant predicts nowhere near.
+    core::MeasureConditions.GeometryCount = 3;
+    for (int g = 0; g < 3; ++g) std::fill(w.TargetSpectra[g].begin(), w.TargetSpectra[g].end(), 0.8);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    engine::WeightBeforeAdding(core::HistoryTable[0]) = 1000.0;  // the batch in the can
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::HistoryRecord& step = core::HistoryTable[1];
+    step = core::HistoryTable[0];
+    // A request corrects step 2 from a measured step 1; the window the step it shows.
+    step.TrialKind = c.by_request ? 2 : -1;
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+    core::FinalDeLevel = 0.0;
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::kMessageDialogId, [] { return platform::ui::IDOK; });
+    COrbanthDlgVLD dlg({}, VldHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      prompts_.Clear();  // the start-up's own
+      if (c.by_request)
+        Request(d, "4,1,C2\r\n");
+      else
+        d.Click(vld_ids::kCalculation);
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+      d.LeftClickAt({400, 620});  // the Exit region
+    });
+    const int corrected = c.by_request ? 2 : 1;
+    ASSERT_EQ(core::AccessHistoryData(0, corrected, core::kHistoryRead), 0);
+    ASSERT_EQ(core::HistoryTable[corrected].TrialKind, 1) << "corrected";
+    if (c.warning_flag == 1) {
+      ASSERT_GT(core::FinalDeLevel, 1.5) << "the fixture's trial is far from its target";
+    }
+    EXPECT_EQ(answers.Answered(), c.shown ? std::vector<int>{gui::kMessageDialogId} : std::vector<int>{});
+  }
+}
+
+// A REMAKE of a three-coat work writes the grouped formula only; the step's slot formula stays
+// as the step had it.
+TEST_F(VldWindowTest, AThreeCoatRemakeLeavesTheSlotFormula) {
+  MeasuredFirstBatchForTheWorker();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  w.CorrectionAutoMode = 0;  // in the window
+  w.CorrectionType = 0;      // REMAKE
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::HistoryRecord& step = core::HistoryTable[1];
+  step = core::HistoryTable[0];
+  step.TrialKind = 0;
+  std::fill(std::begin(step.Slots.Ids), std::end(step.Slots.Ids), std::int16_t{-1});
+  std::fill(std::begin(step.Slots.Amounts), std::end(step.Slots.Amounts), 0.0);
+  for (int i = 5; i <= 10; ++i) step.Slots.Ids[i] = 2, step.Slots.Amounts[i] = 1.0 + i;
+  const core::SlotFormula before = step.Slots;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(vld_ids::kCalculation);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  ASSERT_EQ(core::HistoryTable[1].TrialKind, 1) << "corrected";
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(core::HistoryTable[1].Slots.Ids[i], before.Ids[i]);
+    EXPECT_EQ(core::HistoryTable[1].Slots.Amounts[i], before.Amounts[i]);
   }
 }
 

@@ -22,6 +22,7 @@
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/recipe/correction_by_weight.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "gui/candidates/tablet_dialog.h"
@@ -438,6 +439,40 @@ TEST_F(TabletWindowTest, CorrectionInTheWindowPredictsTheStepsImageBandsWhenTheT
     });
     EXPECT_EQ(core::ReferenceCorrectionSwitch.load(), 0) << "the stored step was not evaluated";
   }
+}
+
+// The tablet's three-coat REMAKE gives the step's slot formula what the second block leaves of
+// 100, shared over its used slots 6 to 10 when they hold nothing yet.
+TEST_F(TabletWindowTest, AThreeCoatRemakeSharesTheSecondBlocksRemainderOverTheSlots) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::HistoryRecord& step = core::HistoryTable[1];
+  step = core::HistoryTable[0];
+  step.TrialKind = 1;
+  std::fill(std::begin(step.Slots.Ids), std::end(step.Slots.Ids), std::int16_t{-1});
+  std::fill(std::begin(step.Slots.Amounts), std::end(step.Slots.Amounts), 0.0);
+  step.Slots.Ids[6] = 2, step.Slots.Ids[9] = 3;
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    core::WorkTable[0].CorrectionAutoMode = 0;
+    core::WorkTable[0].CorrectionType = 0;  // REMAKE
+    d.Click(id::kCalculation);
+  });
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  const core::HistoryRecord& after = core::HistoryTable[1];
+  const engine::SlotBlocks blocks = engine::BlocksOfCoatType(4);
+  double second = 0.0;
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    if (blocks.second[i]) second += after.Formula.Amounts[i];
+  const double share = (100.0 - std::min(second, 100.0)) / 2.0;
+  ASSERT_GT(share, 0.0);
+  EXPECT_DOUBLE_EQ(after.Slots.Amounts[6], share);
+  EXPECT_DOUBLE_EQ(after.Slots.Amounts[9], share);
+  EXPECT_EQ(after.Slots.Amounts[7], 0.0);
 }
 
 // A three-coat Append with Limit keeps the optimiser's base-coat total with the step, and the
