@@ -49,7 +49,8 @@ inline std::int32_t FlipRenderMode(std::int32_t mode) { return mode == 0 ? 1 : 0
 extern std::array<std::int32_t, 2> TouchBlinkState;
 
 // Per work: 0 an ordinary job, 1 or 2 a job taken from the user database (screen 5 sets it);
-// non-zero once a coat type was chosen on screen 1.
+// non-zero once a coat type was chosen on screen 1. Both go with the work's target data
+// (core/data/records/target_files.h).
 extern std::array<std::uint8_t, kWorkCount> WorkDbMode;
 extern std::array<std::uint8_t, kWorkCount> WorkCoatTypeChosen;
 // Per work: 1 once its formula came from the touch database search or the solid CCM.

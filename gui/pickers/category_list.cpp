@@ -52,8 +52,7 @@ void FillAllBaseTable(int kind) {
   for (int c = 0; c < core::kColorantCategories; ++c)
     for (int i = 0; i < core::kColorantSlots; ++i) {
       const int e = 100 * c + i;
-      std::memcpy(t.Name[e], core::ColorantName[c][i], 64);
-      t.Name[e][63] = 0;
+      std::memcpy(t.Name[e], core::ColorantName[c][i], 64);  // all 64 characters: a full name has no NUL
       t.Number[e] = i;
       t.Category[e] = c;
     }
@@ -88,7 +87,8 @@ void CategoryNameOrder(ListState& s, int kind, int skip_prefix) {
   BuildCategoryList(s, kind);
   static std::array<std::string, core::kPickerPositions> keys;
   for (int i = 0; i < s.EntryCount; ++i) {
-    std::string_view name = CategoryEntryName(kind, s.DisplayOrder[i]);
+    std::string_view name =
+        skip_prefix == kNoNameKeys ? std::string_view{} : CategoryEntryName(kind, s.DisplayOrder[i]);
     if (skip_prefix > 0 && kind != core::kMasterPickTarget)
       name = name.size() > static_cast<std::size_t>(skip_prefix) ? name.substr(static_cast<std::size_t>(skip_prefix))
                                                                  : std::string_view{};

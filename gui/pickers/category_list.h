@@ -23,7 +23,9 @@ void OpenCategoryList(ListState& s);
 void BuildCategoryList(ListState& s, int kind);
 
 void CategorySeqOrder(ListState& s, int kind);
-// `skip_prefix`: names past that many characters of code (not the work names).
+// `skip_prefix`: names past that many characters of code (not the work names); kNoNameKeys
+// gives every entry an empty key, so the list keeps the order it was built in.
+inline constexpr int kNoNameKeys = -1;
 void CategoryNameOrder(ListState& s, int kind, int skip_prefix);
 // Nothing at all for the all-bases list.
 void CategoryColorOrder(ListState& s, int kind, ColourRules rules = {});

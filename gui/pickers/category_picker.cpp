@@ -129,7 +129,8 @@ const CategoryFace kWpxFace{&kTemplate,
                             40,
                             55,
                             {{10, 35}, {45, 70}, {80, 105}, {115, 140}, {150, 175}},
-                            kWpxEditions};
+                            kWpxEditions,
+                            false};
 
 // --- CZQMasterKvrs
 
@@ -184,7 +185,8 @@ const CategoryFace kKvrsFace{&kKvrsTemplate,
                              20,
                              40,
                              {{360, 385}, {395, 420}, {430, 455}, {465, 490}, {500, 535}},
-                             kKvrsEditions};
+                             kKvrsEditions,
+                             true};
 
 }  // namespace
 
@@ -442,7 +444,8 @@ void CZQMasterWpx::OnSeqWpx() {
   Rebuilt();
 }
 void CZQMasterWpx::OnNameWpx() {
-  CategoryNameOrder(list_, Kind(), EditionRules().coded_names ? 3 : 0);
+  const bool whole_names = core::CurrentEdition().tablet_dialogs || category_face_.tablet_rules_everywhere;
+  CategoryNameOrder(list_, Kind(), EditionRules().coded_names ? 3 : whole_names ? 0 : kNoNameKeys);
   Rebuilt();
 }
 void CZQMasterWpx::OnColorWpx() {
@@ -478,6 +481,33 @@ gfx::Brush CZQMasterWpx::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code
   return Dialog::OnCtlColor(dc, window, code);
 }
 
+void CZQMasterWpx::OnDrawItem(int id, ui::DrawItemStruct& item) {
+  if (ShowsPicture()) return;
+  gfx::Canvas& dc = *item.hDC;
+  const core::EditionProfile& edition = core::CurrentEdition();
+  if (brushes_made_ && (edition.tablet_dialogs || EditionRules().grey_brushes))
+    dc.FillRect(item.rcItem, button_brush());
+  else
+    dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
+  dc.SetBkMode(gfx::TRANSPARENT);
+  // Black, white in the blue tablet edition; the list picker leaves the colour alone outside the
+  // tablet editions.
+  if (edition.tablet_dialogs || category_face_.tablet_rules_everywhere)
+    dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
+  gfx::Rect text = item.rcItem;
+  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
+  // Raised edge; sunken while a focused button is pressed, then the focus frame.
+  const bool focused = (item.itemState & ui::ODS_FOCUS) != 0;
+  const bool pressed = focused && (item.itemState & ui::ODS_SELECTED) != 0;
+  dc.Draw3dRect(item.rcItem, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
+                pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
+  if (focused) {
+    gfx::Rect focus = item.rcItem;
+    focus.left += 3, focus.top += 3, focus.right -= 3, focus.bottom -= 3;
+    dc.FrameRect(focus, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
+  }
+}
+
 const ui::MessageMap* CZQMasterWpx::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMasterWpx>;
   static const ui::MessageMap map(
@@ -495,6 +525,7 @@ const ui::MessageMap* CZQMasterWpx::GetMessageMap() const {
           M::ClickedRange(kNumber0, kNumber0 + 9, &CZQMasterWpx::OnNumberArea),
           M::ClickedRange(kCategory0, kCategory0 + kCategoryAll, &CZQMasterWpx::OnCategoryArea),
           M::CtlColor(&CZQMasterWpx::OnCtlColor),
+          M::DrawItem(&CZQMasterWpx::OnDrawItem),
       });
   return &map;
 }
@@ -552,31 +583,6 @@ void CZQMasterKvrs::OnPaintKvrs() {
   PaintStrip();
 }
 
-void CZQMasterKvrs::OnDrawItem(int id, ui::DrawItemStruct& item) {
-  if (ShowsPicture()) return;
-  gfx::Canvas& dc = *item.hDC;
-  const core::EditionProfile& edition = core::CurrentEdition();
-  if (brushes_made_ && (edition.tablet_dialogs || EditionRules().grey_brushes))
-    dc.FillRect(item.rcItem, button_brush());
-  else
-    dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
-  dc.SetBkMode(gfx::TRANSPARENT);
-  // Black in every edition but the blue tablet one, whose profile gives white.
-  dc.SetTextColor(ToColour(edition.dialog_colours.button_text));
-  gfx::Rect text = item.rcItem;
-  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  // Raised edge; sunken while a focused button is pressed, then the focus frame.
-  const bool focused = (item.itemState & ui::ODS_FOCUS) != 0;
-  const bool pressed = focused && (item.itemState & ui::ODS_SELECTED) != 0;
-  dc.Draw3dRect(item.rcItem, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
-                pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
-  if (focused) {
-    gfx::Rect focus = item.rcItem;
-    focus.left += 3, focus.top += 3, focus.right -= 3, focus.bottom -= 3;
-    dc.FrameRect(focus, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
-  }
-}
-
 const ui::MessageMap* CZQMasterKvrs::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMasterKvrs>;
   static const ui::MessageMap map(CZQMasterWpx::GetMessageMap(),
@@ -584,7 +590,6 @@ const ui::MessageMap* CZQMasterKvrs::GetMessageMap() const {
                                       M::Paint(&CZQMasterKvrs::OnPaintKvrs),
                                       M::Clicked(kEditModeId, &CZQMasterKvrs::OnEditMode),
                                       M::Clicked(kEditModeHiddenId, &CZQMasterKvrs::OnEditMode),
-                                      M::DrawItem(&CZQMasterKvrs::OnDrawItem),
                                   });
   return &map;
 }

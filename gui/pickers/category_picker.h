@@ -72,6 +72,9 @@ struct CategoryFace {
   int square_top, square_bottom;
   int square_x[5][2];
   std::span<const CategoryEdition> editions;
+  // What the tablet editions do with the name keys and the buttons' text colour, this picker
+  // does in every edition but the picture one (the list picker only in the tablet editions).
+  bool tablet_rules_everywhere;
 };
 
 class CZQMasterWpx : public PickerBase {
@@ -107,6 +110,7 @@ class CZQMasterWpx : public PickerBase {
   void OnColorWpx();
   void OnVScrollWpx(int code, int pos, platform::ui::ScrollBar bar);
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window window, int code);
+  void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
 
   const PictureFace& face_picture() const { return face_picture_; }
   const platform::gfx::Brush& button_brush() const { return button_brush_; }
@@ -142,7 +146,6 @@ class CZQMasterKvrs : public CZQMasterWpx {
   void RowCommand(int row) override;
   void PaintIndicator();
   void OnPaintKvrs();
-  void OnDrawItem(int id, platform::ui::DrawItemStruct& item);
 };
 
 }  // namespace gui::pickers

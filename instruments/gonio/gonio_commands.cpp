@@ -57,6 +57,8 @@ std::string ArmCommandRounded(int arm, double angle) {
 }
 
 std::string ArmCommandTruncated(int arm, double angle) {
+  // The argument carries no sign: a negative angle is the same arm position one turn on.
+  if (angle < 0) angle += 360;
   return Text(arm == 1 ? "M1%04d" : "M2%04d", static_cast<int>(angle * 10));
 }
 

@@ -16,7 +16,8 @@ int CommandTimeout(std::string_view command);
 // Arm commands: arm 1 the receiver ("M1"), 2 the illuminant ("M2"). Three rounding rules:
 // the measurement sequence and the calibration geometries wrap a negative angle by +360
 // and round single-precision angle x 10 through "%4.0f"; the fixed positions and the
-// simulation truncate angle x 10; the maintenance dialog truncates after wrapping into 0..360.
+// simulation truncate angle x 10 (a negative angle wrapped by +360 first); the maintenance
+// dialog truncates after wrapping into 0..360.
 std::string ArmCommandRounded(int arm, double angle);
 std::string ArmCommandTruncated(int arm, double angle);
 std::string ArmCommandWrapped(int arm, double angle);

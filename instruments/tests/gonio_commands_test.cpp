@@ -23,6 +23,7 @@ TEST(GonioCommandTextTest, ArmsStepsAndFilters) {
   EXPECT_EQ(ArmCommandRounded(1, 135.0), "M11350");
   EXPECT_EQ(ArmCommandRounded(1, 44.96), "M10450");  // "%4.0f" rounds
   EXPECT_EQ(ArmCommandTruncated(1, 44.96), "M10449");
+  EXPECT_EQ(ArmCommandTruncated(2, -45.0), "M23150");  // never a sign
   EXPECT_EQ(ArmCommandWrapped(2, 361.5), "M20015");
   EXPECT_EQ(StepCommand(1, -7), "N1B00007");
   EXPECT_EQ(StepCommand(2, 120), "N2F00120");

@@ -350,17 +350,19 @@ void HRWDialog05::FillCoatCombo() {
 
 void HRWDialog05::FillCarMakerCombo() { FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker)); }
 
-void HRWDialog05::SetPersonCombo(const std::string& text, bool select) {
+void HRWDialog05::SetPersonCombo(const std::string& text, int chosen) {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   auto combo = GetDlgItem<ui::ComboBox>(kPerson);
   SetDlgItemText(kPersonCopy, text);
   if (!combo) return;
   combo.ResetContent();
   combo.InsertString(-1, "");
-  if (!text.empty()) {
-    combo.InsertString(-1, text);
-    combo.SetCurSel(select ? 1 : 0);
-    JobPersonSet(w) = select ? 1 : 0;
+  if (!text.empty()) combo.InsertString(-1, text);
+  if (chosen == -1) {
+    combo.SetCurSel(-1);
+  } else if (!text.empty()) {
+    combo.SetCurSel(chosen == 1 ? 1 : 0);
+    JobPersonSet(w) = chosen == 1 ? 1 : 0;
   } else {
     combo.SetCurSel(0);
     JobPersonSet(w) = 0;
@@ -408,15 +410,17 @@ void HRWDialog05::OnShowWindow(bool show, unsigned) {
   FillCoatCombo();
   // The person on showing: the work's text, or the person it came with.
   const std::string text = FromField(std::span<const char>(core::WorkPersonText(work, 0), 32));
+  const bool opened = JobOpenMode(work) == 1 || JobOpenMode(work) == 2;
+  const bool read_target = JobTargetSource(w) == 1 && JobOpenMode(work) == 0;
   if (!text.empty()) {
     // The empty item stays chosen when the operator left the person out of the search.
-    SetPersonCombo(text, JobPersonSet(w) == 1);
+    SetPersonCombo(text, JobPersonSet(w) == 1 ? 1 : 0);
+  } else if (!opened && !read_target) {
+    // No person comes with the work: nothing is chosen, and the work's choice is not touched.
+    SetPersonCombo("", -1);
   } else {
-    const std::string from = JobOpenMode(work) == 1 || JobOpenMode(work) == 2
-                                 ? FromField(std::span<const char>(core::WorkPersonInCharge(work), 32))
-                             : JobTargetSource(w) == 1 && JobOpenMode(work) == 0
-                                 ? FromField(std::span<const char>(core::WorkPersonText(work, 1), 32))
-                                 : std::string();
+    const std::string from = opened ? FromField(std::span<const char>(core::WorkPersonInCharge(work), 32))
+                                    : FromField(std::span<const char>(core::WorkPersonText(work, 1), 32));
     SetPersonCombo(from);
     if (!from.empty()) {
       platform::text::CopyToField(from, std::span<char>(core::WorkPersonText(work, 0), 32));

@@ -231,7 +231,9 @@ class HRWDialog05 : public TouchPage {
   std::string Entry(int id) const;
   void FillCoatCombo();
   void FillCarMakerCombo();
-  void SetPersonCombo(const std::string& text, bool select = true);
+  // The combo offers the empty item and the text; chosen 1 picks the text, 0 the empty item,
+  // -1 nothing (and the work's choice stays as it is).
+  void SetPersonCombo(const std::string& text, int chosen = 1);
   void SelectCoatItem();
   void SaveWork();
   void SaveWorkWhole();

@@ -326,7 +326,9 @@ void HRWDialog05::DisplayRecords() {
 }
 
 void HRWDialog05::SelectResultRow(int row) {
-  if (database::DBHitTable.count == 0 || hit_count_ == 0) return;
+  // The list's length is the hit count here: showing the page takes it from the work's loaded
+  // candidates, while the hit table may hold another search's (or no) hits by then.
+  if (hit_count_ == 0) return;
   const int c = row + list_top_;
   if (c >= hit_count_) return;
   const int work = core::CurrentWork;

@@ -9,6 +9,7 @@
 #include "core/data/records/record_io.h"
 #include "core/data/records/record_walk.h"
 #include "core/data/settings_block.h"
+#include "core/data/touch_state.h"
 
 namespace core {
 
@@ -104,6 +105,16 @@ void WalkTargetComplexRecord(Io& io, W& w) {
   io.Raw(33712, w.ComplexBytes, 4);
 }
 
+// A touch job's open mode and coat choice decide its guards after a restart too; they have no
+// field of their own and live in the reserved bytes after the four complex bytes (a record
+// written elsewhere holds zeros there: nothing chosen).
+template <class Io>
+void WalkTouchJobBytes(Io& io, int work) {
+  const auto k = static_cast<std::size_t>(work);
+  io.U8(kTargetComplexOpenModeOffset, WorkDbMode[k]);
+  io.U8(kTargetComplexCoatChosenOffset, WorkCoatTypeChosen[k]);
+}
+
 std::span<std::uint8_t> Image(int angle) { return TargetImageBuffers[angle]; }
 
 const std::string& ImagePath(int angle) {
@@ -133,8 +144,11 @@ bool WriteBuffers(std::uint64_t record, bool create, bool images) {
   return record_io::WriteOne(DataPathTable.TLdataPath, record, ToleranceEditBuffer, create, kWriteMessages);
 }
 
-// The default record carries no target, no name and no formula.
+// The default record carries no target, no name and no formula, and no touch job's open mode:
+// every new work starts from it.
 void EmptyDefaultTarget() {
+  TargetComplexRecordBuffer[kTargetComplexOpenModeOffset] = 0;
+  TargetComplexRecordBuffer[kTargetComplexCoatChosenOffset] = 0;
   std::memset(TargetRecordBuffer, 0, 64);
   std::memset(TargetRecordBuffer + 64, 0, 2480);
   std::memset(TargetRecordBuffer + 5028, 0xFF, 60);
@@ -148,6 +162,7 @@ void UnpackTargetBuffers(int work) {
   w.Name[63] = 0;
   Unpack complex{platform::bytes::ByteReader(TargetComplexRecordBuffer)};
   WalkTargetComplexRecord(complex, w);
+  WalkTouchJobBytes(complex, work);
   for (int a = 0; a < kImageAngles; ++a)
     if (record_io::ImageAngleInUse(a)) record_io::UnpackImageStats(Image(a), w.ImageStats, a);
   record_io::UnpackImageExtras(Image(0), w.ImageValues, w.TextureValues);
@@ -163,6 +178,7 @@ void PackTargetBuffers(int work) {
   TargetRecordBuffer[63] = 0;
   Pack complex{platform::bytes::ByteWriter(TargetComplexRecordBuffer)};
   WalkTargetComplexRecord(complex, w);
+  WalkTouchJobBytes(complex, work);
   for (int a = 0; a < kImageAngles; ++a)
     if (record_io::ImageAngleInUse(a)) record_io::PackImageStats(w.ImageStats, a, Image(a));
   record_io::PackImageExtras(w.ImageValues, w.TextureValues, Image(0));

@@ -10,6 +10,9 @@ namespace core {
 // record and in the complex target record.
 inline constexpr std::size_t kTargetToleranceOffset = 6304;
 inline constexpr std::size_t kTargetComplexToleranceOffset = 33748;
+// The touch job's open mode and its coat-chosen mark, in reserved bytes of the complex record.
+inline constexpr std::size_t kTargetComplexOpenModeOffset = 33716;
+inline constexpr std::size_t kTargetComplexCoatChosenOffset = 33717;
 
 // Modes of AccessTargetData.
 inline constexpr int kTargetRead = 0;          // read and unpack into the WorkTable

@@ -8,6 +8,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/text/text.h"
 
@@ -361,9 +362,37 @@ TEST_F(TargetFilesTest, BufferWriteCreatesOnlyTheRecordFiles) {
   EXPECT_FALSE(platform::fs::FileExists(DataPathTable.TLdataPath));
 }
 
+// A restart must not lose a database-edit job's guards: the open mode and the coat choice go
+// out with the target and come back from it, each work its own.
+TEST_F(TargetFilesTest, ATouchJobsOpenModeAndCoatChoiceGoWithItsTarget) {
+  CreateFamily();
+  WorkDbMode.fill(0);
+  WorkCoatTypeChosen.fill(0);
+  WorkDbMode[7] = 2;
+  WorkCoatTypeChosen[7] = 1;
+  WorkDbMode[8] = 1;
+  for (int work : {7, 8}) ASSERT_EQ(AccessTargetData(work, kTargetWrite), 0);
+  const auto c = Record(DataPathTable.TDCdataPath, kTargetComplexRecordSize, 7);
+  EXPECT_EQ(c[kTargetComplexOpenModeOffset], 2);
+  EXPECT_EQ(c[kTargetComplexCoatChosenOffset], 1);
+  EXPECT_EQ(c[33715], 0) << "the fourth complex byte stays its own";
+  WorkDbMode.fill(0);
+  WorkCoatTypeChosen.fill(1);
+  for (int work : {7, 8, 9}) ASSERT_EQ(AccessTargetData(work, kTargetRead), 0);
+  EXPECT_EQ(WorkDbMode[7], 2);
+  EXPECT_EQ(WorkCoatTypeChosen[7], 1);
+  EXPECT_EQ(WorkDbMode[8], 1);
+  EXPECT_EQ(WorkCoatTypeChosen[8], 0);
+  EXPECT_EQ(WorkCoatTypeChosen[9], 0) << "a record of zeros has nothing chosen";
+  WorkDbMode.fill(0);
+  WorkCoatTypeChosen.fill(0);
+}
+
 TEST_F(TargetFilesTest, DefaultRecordStartsANewWork) {
   CreateFamily();
   FillWork(WorkTable[0], 1);
+  WorkDbMode[0] = 2;  // a database-edit job's bytes must not reach every new work
+  WorkCoatTypeChosen[0] = 1;
   WorkTable[0].SubstrateSpectra[2][5] = 0.66;
   ASSERT_EQ(AccessTargetData(0, kTargetWrite), 0);  // buffers hold a full work...
   std::memset(TargetRecordBuffer + 5336, 0x77, 5932 - 5336);
@@ -390,6 +419,9 @@ TEST_F(TargetFilesTest, DefaultRecordStartsANewWork) {
   EXPECT_EQ(w.SubstrateSpectra[2][5], 0.66);
   EXPECT_EQ(w.CoatType, 108);
   EXPECT_EQ(w.Tolerance.DeltaEab[0], 1.0f);
+  EXPECT_EQ(WorkDbMode[12], 0);
+  EXPECT_EQ(WorkCoatTypeChosen[12], 0);
+  WorkDbMode[0] = WorkCoatTypeChosen[0] = 0;
 
   EXPECT_EQ(AccessDefaultTargetRecord(5), 0);
   std::filesystem::remove(Host(DataPathTable.TDCdataPath));

@@ -54,6 +54,23 @@ TEST_F(WeighingExportTest, BlockBytesAndAppend) {
   for (auto c : codes) EXPECT_STREQ(ExportCoatTypeCode(c.coat), c.code) << c.coat;
 }
 
+// A name is cut after its fifth character, never inside one.
+TEST_F(WeighingExportTest, ANameKeepsItsFirstFiveCharacters) {
+  const struct {
+    const char* name;
+    const char* exported;
+  } cases[] = {{"チタン白色顔料", "チタン白色"}, {"AB白色顔料X", "AB白色顔"}, {"É1234567", "É1234"}, {"黒", "黒"}};
+  for (const auto& c : cases) {
+    std::snprintf(ColorantName[2][7], 64, "%s", c.name);
+    TouchWeighingJobRecord job;
+    ClearTouchWeighingJob(job);
+    job.colorantIndex[0] = 7, job.category[0] = 2, job.actual[0] = 2.5;
+    const std::string block = FormatWeighingExport({"RiVodi", "Tan", "", "R-1", 3}, job, "t");
+    EXPECT_NE(block.find(std::string("\r\n01\t") + c.exported + "\t00002.5\r\n"), std::string::npos) << block;
+  }
+  std::memset(ColorantName[2][7], 0, 64);
+}
+
 TEST_F(WeighingExportTest, CompleteExportTakesTheGlobals) {
   TouchWeighingJobRecord job;
   ClearTouchWeighingJob(job);

@@ -72,6 +72,10 @@ TEST_F(CategoryPicker, ListsHoldNamedSlotsOnlyAndAllBasesPickTheirOwnNumbers) {
   CategoryColorOrder(s, kCategoryAll);
   EXPECT_EQ(s.SortFlags[2], 1);
   EXPECT_EQ(Order(s), (std::vector<int>{3, 7, 50, 204}));
+  // A name that fills its 64 characters is copied whole.
+  std::memset(core::ColorantName[core::kMetallic][5], 'M', 64);
+  FillAllBaseTable(kCategoryAll);
+  EXPECT_EQ(CategoryEntryName(kCategoryAll, 105), std::string(64, 'M'));
   FillAllBaseTable(0);
 }
 
@@ -88,6 +92,37 @@ TEST_F(CategoryPicker, NameOrderSkipsTheCodePrefixOfColorants) {
   EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));
   CategoryNameOrder(s, core::kMetallic, 0);
   EXPECT_EQ(Order(s), (std::vector<int>{0, 2, 1}));  // whole names: AAA, MMM, ZZZ
+}
+
+// The list picker's Name keys: past the code in the picture edition, whole names in the tablet
+// editions, none elsewhere (the list stays in slot order); the simulation picker's are whole
+// names outside the picture edition.
+TEST_F(CategoryPicker, NameKeysByEdition) {
+  Name(core::ColorantName[core::kMetallic][0], "ZZZb");
+  Name(core::ColorantName[core::kMetallic][1], "AAAc");
+  Name(core::ColorantName[core::kMetallic][2], "MMMa");
+  const struct {
+    int edition;
+    std::vector<int> list_picker, simulation_picker;
+  } cases[] = {
+      {12, {2, 0, 1}, {2, 0, 1}}, {8, {1, 2, 0}, {1, 2, 0}}, {10, {1, 2, 0}, {1, 2, 0}}, {0, {0, 1, 2}, {1, 2, 0}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edition);
+    core::EditionCode = c.edition;
+    core::MasterPickerArgs.Kind = core::kMetallic;
+    CZQMasterWpx wpx;
+    testkit::RunModal(wpx, [&](testkit::Driver& d) {
+      d.LeftClickAt({300, 110});  // the Name area
+      EXPECT_EQ(Order(wpx.list()), c.list_picker);
+      d.Escape();
+    });
+    CZQMasterKvrs kvrs;
+    testkit::RunModal(kvrs, [&](testkit::Driver& d) {
+      d.Click(kNameId);
+      EXPECT_EQ(Order(kvrs.list()), c.simulation_picker);
+      d.Escape();
+    });
+  }
 }
 
 TEST_F(CategoryPicker, PaintedButtonsSortPageHighlightAndSwitchCategories) {
@@ -232,6 +267,18 @@ TEST_F(CategoryPicker, OwnerDrawnColoursByEdition) {
         EXPECT_EQ(background, c.background);
       else
         EXPECT_TRUE(background != kGrey && background != kBlue);
+      // Its buttons are drawn too, though hidden: shown, OK has the face and the text colour.
+      ui::Window ok = wpx.GetDlgItem<ui::Window>(ui::IDOK);
+      ok.ShowWindow(ui::SW_SHOW);
+      EXPECT_EQ(d.Pixel(ui::IDOK, 4, 4), c.button_face);
+      if (c.tablet_background) {
+        const gfx::Color text = c.edition == 10 ? gfx::RGB(255, 255, 255) : gfx::RGB(0, 0, 0);
+        const gfx::Rect r = ok.GetClientRect();
+        bool lettered = false;
+        for (int y = 5; y < r.bottom - 5; ++y)
+          for (int x = 5; x < r.right - 5; ++x) lettered = lettered || d.Pixel(ui::IDOK, x, y) == text;
+        EXPECT_TRUE(lettered);
+      }
       d.Escape();
     });
   }

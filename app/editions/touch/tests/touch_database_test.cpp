@@ -1128,6 +1128,47 @@ TEST_F(TouchDatabaseTest, ShowingKeepsThePersonOutOfTheSearchWhenTheEmptyItemWas
   });
 }
 
+// With no person from the work, showing chooses no item and leaves the work's choice alone.
+TEST_F(TouchDatabaseTest, ShowingWithoutAPersonChoosesNoItem) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    for (const int source : {0, 2}) {
+      JobOpenMode(kJob) = 0;
+      JobTargetSource(Work()) = static_cast<std::uint8_t>(source);
+      JobPersonSet(Work()) = 1;
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      auto combo = page.GetDlgItem<platform::ui::ComboBox>(screen5::kPerson);
+      ASSERT_TRUE(combo);
+      EXPECT_EQ(combo.GetCount(), 1) << source;
+      EXPECT_EQ(combo.GetCurSel(), -1) << source;
+      EXPECT_EQ(JobPersonSet(Work()), 1) << source;
+      window.ShowScreen(2, 0);
+    }
+    window.EndDialog(0);
+  });
+}
+
+// The rows of a work taken from a search answer also when a search since (screen 2's, for
+// another work) emptied the hit table; a row past the list stays dead.
+TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  for (int k = 0; k < 3; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
+  database::ClearHitTable();
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    ASSERT_EQ(page.HitCount(), 3);
+    page.OnLButtonUp(0, {735, 213});  // row 1
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    page.OnLButtonUp(0, {735, 459});  // row 3: no candidate there
+    EXPECT_EQ(core::CurrentOutput, 1);
+    EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithAChosenRecord) {
   platform::text::CopyToField("AB-1", JobColorCode(Work()));
   database::OutputCoatType(core::OutputTable[0]) = 108;

@@ -26,8 +26,10 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
@@ -1137,8 +1139,9 @@ TEST_F(TouchWindowTest, ScreenTwoStoresTheSolidKindAndRefusesALongPerson) {
 }
 
 // DATA CLEAR of a work measured by a picture-taking instrument removes the work's pictures,
-// so that the emptied work shows none of its predecessor's.
-TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
+// so that the emptied work shows none of its predecessor's; its stored open mode is a fresh
+// job's too.
+TEST_F(TouchWindowTest, DataClearRemovesTheWorksPicturesAndOpenMode) {
   const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
@@ -1157,10 +1160,24 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPictures) {
     const std::string other = core::BuildSampleImagePath(core::kImageSourceWork, 0, w + 1, 0, 0, 1);
     for (const std::string& path : {pictures[0], pictures[1], pictures[2], other})
       ASSERT_TRUE(platform::fs::WriteFileAtomically(path, std::string_view("BM")));
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    for (const auto& [path, size] : {std::pair{&t.TDdataPath, core::kTargetRecordSize},
+                                     {&t.TDCdataPath, core::kTargetComplexRecordSize},
+                                     {&t.TLdataPath, core::kToleranceRecordSize},
+                                     {&t.TDdataImagePath, core::kImageDataRecordSize},
+                                     {&t.TDdataImage2Path, core::kImageDataRecordSize},
+                                     {&t.TDdataImage3Path, core::kImageDataRecordSize}})
+      Zeros(*path, size, core::kWorkCount);
+    core::WorkDbMode[static_cast<std::size_t>(w)] = 2;
+    core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 1;
+    ASSERT_EQ(core::AccessTargetData(w, core::kTargetWrite), 0);  // a database-edit job on file
     prompter_->QueueAnswer(platform::prompt::IDYES);
     window.Screen1().OnLButtonUp(0, {600, 580});  // DATA CLEAR of the second card
     EXPECT_EQ(Shown().back(), "Data Delete Completed.");
     for (const std::string& path : pictures) EXPECT_FALSE(platform::fs::FileExists(path)) << path;
+    ASSERT_EQ(core::AccessTargetData(w, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkDbMode[static_cast<std::size_t>(w)], 0);
+    EXPECT_EQ(core::WorkCoatTypeChosen[static_cast<std::size_t>(w)], 0);
     EXPECT_TRUE(platform::fs::FileExists(other));
     core::DataPathTable = kept_paths;
     std::filesystem::remove_all(folder);
