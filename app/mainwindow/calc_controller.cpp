@@ -339,12 +339,13 @@ void CalcController::RequestCalculation(int job) {
   }
   core::WorkProgressKind = 1;
   bool refused = false;
-  if (trial > 0 && trial < core::kHistorySteps && core::HistoryTable[trial - 1].TrialKind == 2) {
+  const bool by_history = !hooks_.FormulatesOnly(job);
+  if (by_history && trial > 0 && trial < core::kHistorySteps && core::HistoryTable[trial - 1].TrialKind == 2) {
     StartCorrection(job);
-  } else if (trial == 0 && core::HistoryTable[0].TrialKind == 2) {
+  } else if (by_history && trial == 0 && core::HistoryTable[0].TrialKind == 2) {
     trial = 1;
     StartCorrection(job);
-  } else if (trial != -1 || w.CalculationMode >= 1000) {
+  } else if (by_history && (trial != -1 || w.CalculationMode >= 1000)) {
     Dispatch(kCalcModeConvert, job);
   } else {
     const int mode = hooks_.ChooseFormulationMode(job);

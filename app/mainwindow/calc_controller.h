@@ -86,6 +86,9 @@ class CalcWindowHooks {
   // The texture data a run of `job` with step `trial` shown matches (TextureKind), -1 for a
   // target not measured; by default AppearanceDataMode.
   virtual int TextureKindOf(int job, int trial);
+  // True when a request of `job` always formulates: the step shown neither corrects nor
+  // converts (a screen whose button only formulates); false by default.
+  virtual bool FormulatesOnly(int /*job*/) { return false; }
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.
@@ -165,8 +168,8 @@ class CalcController {
 
   // The request: stops a running calculation; otherwise sets core::TextureKind
   // (AppearanceDataMode; an unmeasured target stops here with its message), corrects the current
-  // trial of `job` when the step it corrects holds a measured trial, else dispatches a
-  // formulation in the mode the window chooses.
+  // trial of `job` when the step it corrects holds a measured trial (not for a window that
+  // only formulates), else dispatches a formulation in the mode the window chooses.
   void RequestCalculation(int job);
   // The stop of a running calculation (CalcStatus 1); false, with nothing done, otherwise.
   bool StopIfRunning();

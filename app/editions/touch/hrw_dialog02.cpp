@@ -541,14 +541,15 @@ void HRWDialog02::OnCalculation() {
     core_.RunGated([this] { OnSelChangeCoatType(); });  // the coat type the list shows is the work's
     const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
     if (!core::IsSolid(work.CoatType)) {
-      TouchMessage(Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
-                         "Vui long chi chon loai ao khoac SOLID."}
-                       .Current(),
-                   platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
+      // A language the screen does not speak ends the action without a word.
+      const std::string_view text = Text3{"Please choose solid coat type", "ソリッド以外のコートタイプは計算できません",
+                                          "Vui long chi chon loai ao khoac SOLID."}
+                                        .Spoken();
+      if (!text.empty()) TouchMessage(text, platform::prompt::MB_OK | platform::prompt::MB_ICONINFORMATION);
       return;
     }
     hooks_.NewRequest();
-    // A paint line without a preset calculates nothing.
+    // A paint line without a preset calculates nothing, but the work keeps its set-up.
     if (core_.Gate().Busy() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
   }
   core_.OnCalculation(core::CurrentWork);

@@ -33,6 +33,39 @@ bool TakeSecondPass(double best_objective, int& pass) {
   return true;
 }
 
+namespace {
+
+constexpr int kSolidCoat = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+
+// A grouped result on its coat type: a one-coat solid without its base gets the base
+// colorant to fill up to 100 %, then the additive rules and the paint line's base.
+void CompleteGroupedResult(core::OutputRecord& r, int coat, int base, int solid_kind) {
+  core::GroupedFormula& f = r.Formula;
+  if (coat == kSolidCoat) {
+    double sum = 0;
+    for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];
+    if (f.Ids[core::kFlopSlot0] == -1 && base >= 0) {
+      f.Ids[core::kFlopSlot0] = base;
+      f.Amounts[core::kFlopSlot0] = 100.0 - sum;
+    }
+  }
+  std::int32_t a_ids[6], m_ids[3], p_ids[3], f_ids[3];
+  double a[6], m[3], p[3], fl[3];
+  std::int32_t* ids[4] = {a_ids, m_ids, p_ids, f_ids};
+  double* amounts[4] = {a, m, p, fl};
+  const int starts[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+  const int counts[4] = {6, 3, 3, 3};
+  for (int g = 0; g < 4; ++g)
+    for (int s = 0; s < counts[g]; ++s) ids[g][s] = f.Ids[starts[g] + s], amounts[g][s] = f.Amounts[starts[g] + s];
+  engine::ApplyAdditiveRules(a_ids, a, m_ids, m, p_ids, p, f_ids, fl, r.ExtraIds, r.ExtraAmounts, 0);
+  for (int g = 0; g < 4; ++g)
+    for (int s = 0; s < counts[g]; ++s) f.Ids[starts[g] + s] = ids[g][s], f.Amounts[starts[g] + s] = amounts[g][s];
+  if (coat == kSolidCoat && f.Ids[0] != -1 && f.Ids[core::kFlopSlot0] != -1)
+    ApplyPaintLineBase(f, r.ExtraIds, r.ExtraAmounts, core::PaintType, solid_kind);
+}
+
+}  // namespace
+
 void CompleteSolidResults(int job) {
   if (job < 0 || job >= core::kWorkCount) return;
   core::WorkRecord& work = core::WorkTable[job];
@@ -43,30 +76,21 @@ void CompleteSolidResults(int job) {
       base = c;
       break;
     }
+  // Results of the combination stage are solids; the database stage keeps each hit's own type.
+  const bool combination_stage = core::CalcProgressBlock.CalcStage.load() == 0;
   const std::int32_t kept = work.CoatType;
   for (core::OutputRecord& r : core::OutputTable) {
     if (r.PredictedSpectra[0][0] == 0.0) break;
-    work.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);  // the additive rules read the work's coat type
-    core::GroupedFormula& f = r.Formula;
-    double sum = 0;
-    for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];
-    if (f.Ids[core::kFlopSlot0] == -1 && base >= 0) {
-      f.Ids[core::kFlopSlot0] = base;
-      f.Amounts[core::kFlopSlot0] = 100.0 - sum;
+    if (combination_stage) r.OutputMark1 = static_cast<std::int16_t>(kSolidCoat);
+    work.CoatType = r.OutputMark1;  // the additive rules read the work's coat type
+    if (core::IsGroupedCoatType(r.OutputMark1)) {
+      CompleteGroupedResult(r, r.OutputMark1, base, work.SolidCoatKind);
+      continue;
     }
-    std::int32_t a_ids[6], m_ids[3], p_ids[3], f_ids[3];
-    double a[6], m[3], p[3], fl[3];
-    std::int32_t* ids[4] = {a_ids, m_ids, p_ids, f_ids};
-    double* amounts[4] = {a, m, p, fl};
-    const int starts[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-    const int counts[4] = {6, 3, 3, 3};
-    for (int g = 0; g < 4; ++g)
-      for (int s = 0; s < counts[g]; ++s) ids[g][s] = f.Ids[starts[g] + s], amounts[g][s] = f.Amounts[starts[g] + s];
-    engine::ApplyAdditiveRules(a_ids, a, m_ids, m, p_ids, p, f_ids, fl, r.ExtraIds, r.ExtraAmounts, 0);
-    for (int g = 0; g < 4; ++g)
-      for (int s = 0; s < counts[g]; ++s) f.Ids[starts[g] + s] = ids[g][s], f.Amounts[starts[g] + s] = amounts[g][s];
-    if (f.Ids[0] != -1 && f.Ids[core::kFlopSlot0] != -1)
-      ApplyPaintLineBase(f, r.ExtraIds, r.ExtraAmounts, core::PaintType, work.SolidCoatKind);
+    core::SlotFormula& sf = r.Slots;
+    const bool two_layers = std::find(std::begin(sf.Layers), std::end(sf.Layers), 1) != std::end(sf.Layers);
+    engine::ApplySlotAdditiveRules(sf.Ids, sf.Amounts, sf.Layers, sf.Classes, r.ExtraIds, r.ExtraAmounts,
+                                   two_layers ? 1 : 0);
   }
   work.CoatType = kept;
 }
@@ -95,8 +119,6 @@ bool PrepareSolidCcm(int job, int pass) {
   engine::PresetPrices prices;
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
-  static engine::SolidCcmPreset preset;
-  if (!engine::PresetSolidCcm(core::PaintType, w.SolidCoatKind, pass, prices, preset)) return false;
   // The solid job condition: geometries 2, 4 and 6 weighted, every priority but the texture's.
   static constexpr std::int16_t kAngles[6] = {0, 40, 0, 100, 0, 80};
   static constexpr std::uint8_t kPriorities[10] = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100};
@@ -104,6 +126,10 @@ bool PrepareSolidCcm(int job, int pass) {
   std::copy(std::begin(kAngles), std::end(kAngles), w.AngleWeights);
   std::copy(std::begin(kPriorities), std::end(kPriorities), w.PriorityIntensities);
   std::fill(std::begin(w.TextureWeights), std::begin(w.TextureWeights) + 10, std::uint8_t{0});
+  // Without a preset the selection and the substitutes stay cleared: a line that has none
+  // calculates nothing.
+  static engine::SolidCcmPreset preset;
+  const bool preset_found = engine::PresetSolidCcm(core::PaintType, w.SolidCoatKind, pass, prices, preset);
   for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) {
@@ -117,7 +143,8 @@ bool PrepareSolidCcm(int job, int pass) {
   core::WorkFormulaOrigin[static_cast<std::size_t>(job)] = 1;
   const core::ScopedMeasureType first_image(1);
   core::AccessTargetData(job, core::kTargetWrite);
-  return true;
+  core::CalcProgressBlock.CalcStage.store(0);
+  return preset_found;
 }
 
 void TouchEditionHooks::StartPollTimer(int period_ms) {
@@ -145,10 +172,19 @@ void TouchEditionHooks::PauseAfterStop() {
   if (window_.pause) window_.pause(kStopPauseMs);
 }
 
-int TouchEditionHooks::ChooseFormulationMode(int) { return kCalcModeCombinationSearch; }
+int TouchEditionHooks::ChooseFormulationMode(int job) {
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  ReloadCurrentWork();
+  return kCalcModeCombinationSearch;
+}
+
+int TouchEditionHooks::TextureKindOf(int job, int trial) {
+  if (job >= 0 && job < core::kWorkCount && core::IsSolid(core::WorkTable[job].CoatType)) return 0;
+  return EditionHooks::TextureKindOf(job, trial);
+}
 
 void TouchEditionHooks::PostProcessResults(int job) {
-  if (job < 0 || job >= core::kWorkCount || !core::IsSolid(core::WorkTable[job].CoatType)) return;
+  if (job < 0 || job >= core::kWorkCount) return;
   CompleteSolidResults(job);
   // The core stored the worker's rows before this completion and reads them back next: the
   // completed rows are what the work keeps.

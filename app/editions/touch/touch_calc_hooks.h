@@ -22,15 +22,17 @@ MainWindowSetup TouchSetup();
 // the limit; a finished second pass ends the chain.
 bool TakeSecondPass(double best_objective, int& pass);
 
-// The completion of a solid formulation of `job` on the output table: every result up to the
-// first without a prediction becomes coat type 3 work, its flop-control slot, when empty,
-// gets the base colorant with 100 - (sum of absorption amounts), then the additive rules.
+// The completion of a solid formulation of `job` on the output table, for every result up to
+// the first without a prediction: a result of the combination stage is a solid; each gets the
+// additive rules of its own coat type, and a solid's empty flop-control slot first gets the
+// base colorant with 100 - (sum of absorption amounts).
 void CompleteSolidResults(int job);
 
 // The CCM's set-up of `job` for `pass` (0 first, 1 second): the solid job condition (three
 // geometries weighted, no texture), the paint line's colorant preset and substitutes, three
 // absorption colorants a formula without the database check, stored with the target. False
-// when the paint line has no preset: nothing is changed then and no calculation starts.
+// when the paint line has no preset: the work is set up and stored all the same, with no
+// colorant selected, and no calculation starts.
 bool PrepareSolidCcm(int job, int pass);
 
 // The paint line's base of a completed one-coat solid result (paint lines 4 and 5): the first
@@ -64,8 +66,12 @@ class TouchEditionHooks : public EditionHooks {
   void ReloadCurrentWork() override;
   void Repaint() override;
   void PauseAfterStop() override;
-  // The solid worker searches the combinations of the work's selected colorants.
+  // The solid worker searches the combinations of the work's selected colorants; the screen
+  // starts from the stored state (the results written as they stand, the work read back).
   int ChooseFormulationMode(int job) override;
+  // The CCM formulates whatever step the work shows, and a solid needs no measured target.
+  bool FormulatesOnly(int /*job*/) override { return true; }
+  int TextureKindOf(int job, int trial) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
   // A new request from the CCM button starts at the first pass.

@@ -20,7 +20,10 @@
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "core/data/touch_data_files.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -201,6 +204,9 @@ void COrbanthDlgZQ::LoadCurrentWork() {
   if (core::PaintDataSetStatus == -1) return;
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  // A solid matches colour only; another coat type its texture when the target has one.
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
 }
 
 void COrbanthDlgZQ::WorkChanged() {

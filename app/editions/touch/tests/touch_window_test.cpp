@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
@@ -22,6 +23,7 @@
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/work_context.h"
+#include "core/data/edition.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
@@ -30,15 +32,18 @@
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
+#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/texture_values.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/click_table.h"
@@ -50,6 +55,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -91,12 +97,14 @@ class TouchCoreTest : public app::testing::CalcFolderTest {
     TouchEditionHooks::Window w;
     w.start_timer = [this](int period) { periods_.push_back(period); };
     w.pause = [this](int ms) { pauses_.push_back(ms); };
+    w.message = [this](std::string_view text) { messages_.emplace_back(text); };
+    w.reload = [this] { ++reloads_; };
     return w;
   }
 
   bool alive_ = false;
-  int stops_ = 0;
-  std::vector<std::string> started_;
+  int stops_ = 0, reloads_ = 0;
+  std::vector<std::string> started_, messages_;
   std::vector<int> periods_, pauses_;
 };
 
@@ -199,6 +207,7 @@ TEST_F(TouchCoreTest, TheCompletedSolidResultsAreWhatTheWorkStores) {
 
 // Each pass runs with its own preset of the paint line: the second one offers the wider set.
 TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
   core::WorkRecord& w = core::WorkTable[kJob];
   w.CoatType = 3;
   w.JobFlags[0] = 1;
@@ -228,16 +237,122 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   End(1.5);
   core.OnPollTimer();
   EXPECT_EQ(started_.size(), 2u);
-  // A line without a preset for the work's solid kind starts nothing.
+  // A line without a preset for the work's solid kind starts nothing, but the work is set up
+  // all the same: the job condition stored, no colorant selected, no substitute left.
   core::PaintType = 0;
   w.SolidCoatKind = 2;
+  w.JobFlags[0] = 1;
+  w.AngleWeights[1] = 7;
   EXPECT_FALSE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[0][6], 0);
+  EXPECT_EQ(w.SelectionStates[3][1], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][6], -1);
+  w.AngleWeights[1] = 7;
+  w.ColorantCounts[0] = 0;
+  ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetRead), 0);
+  EXPECT_EQ(w.AngleWeights[1], 40);
+  EXPECT_EQ(w.ColorantCounts[0], 3);
+  EXPECT_EQ(w.JobFlags[0], 0);
   w.SolidCoatKind = 0;
   core::PaintType = kept_line;
   core::ResetLowAmountSubstitutes();
   core::ResetHighAmountSubstitutes();
   for (auto& c : core::ColorantCost)
     for (float& p : c) p = 0.0f;
+}
+
+// The CCM formulates the solid whatever step the work shows, measured target or not: a
+// measured batch is neither corrected nor converted, and the history stays as it was.
+TEST_F(TouchCoreTest, TheCcmFormulatesWhateverStepTheWorkShows) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.TargetSpectra[0][0] = 0.0;
+  struct Case {
+    int first_kind, second_kind, shown;
+  };
+  for (const Case c : {Case{2, 0, 0}, Case{2, 1, 1}, Case{1, 0, 0}, Case{0, 0, -1}}) {
+    started_.clear();
+    messages_.clear();
+    core::HistoryTable[0].TrialKind = c.first_kind;
+    core::HistoryTable[1].TrialKind = c.second_kind;
+    core::CurrentHistoryStep = c.shown;
+    TouchEditionHooks hooks(Recorded());
+    MainWindowCore core(hooks, Scripted());
+    core.OnCalculation(kJob);
+    EXPECT_EQ(started_, std::vector<std::string>{"FormulateSolidThread"}) << c.first_kind << "/" << c.shown;
+    EXPECT_TRUE(messages_.empty()) << c.first_kind << "/" << c.shown;
+    EXPECT_EQ(core::TextureKind, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, c.shown);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, c.first_kind);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, c.second_kind);
+    End(0.5);
+    core.OnPollTimer();
+  }
+  core::HistoryTable[0].TrialKind = core::HistoryTable[1].TrialKind = 0;
+}
+
+// The screen starts a run from the stored state: the results as they stand are written and
+// the work read back before the worker starts.
+TEST_F(TouchCoreTest, TheCcmStoresTheResultsAndRereadsTheWorkBeforeItStarts) {
+  core::WorkTable[kJob].CoatType = 3;
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.25;  // in memory only
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  core.OnCalculation(kJob);
+  ASSERT_TRUE(core.Calc().Active());
+  EXPECT_EQ(reloads_, 1);
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(kJob, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.25);
+  End(0.5);
+  core.OnPollTimer();
+}
+
+// Each result is completed on its own coat type: the combination stage's results are solids,
+// a database-stage hit keeps its type, and a slot type gets the slot rules of its layers
+// without the solid's flop-control balance.
+TEST_F(TouchCoreTest, EachResultIsCompletedOnItsOwnCoatType) {
+  static_assert(core::IsThreeCoatSlotType(202) && core::CanHaveTwoLayers(202));
+  core::WorkRecord& w = core::WorkTable[kJob];
+  w.CoatType = 3;
+  w.SelectionStates[3][4] = 2;
+  core::EditionCode = 3;
+  core::CurrentPaintSystem = 3;
+  const auto fill = [](core::OutputRecord& o, int coat) {
+    o = core::OutputRecord{};
+    std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+    std::fill(std::begin(o.Slots.Ids), std::end(o.Slots.Ids), static_cast<std::int16_t>(-1));
+    std::fill(std::begin(o.ExtraIds), std::end(o.ExtraIds), static_cast<std::int16_t>(-1));
+    o.PredictedSpectra[0][0] = 0.4;
+    o.OutputMark1 = static_cast<std::int16_t>(coat);
+    o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 20.0;
+    o.Slots.Ids[0] = 1, o.Slots.Amounts[0] = 60.0;
+    o.Slots.Ids[1] = 2, o.Slots.Amounts[1] = 40.0, o.Slots.Layers[1] = 1;
+  };
+  for (core::OutputRecord& r : core::OutputTable) r = core::OutputRecord{};
+  fill(core::OutputTable[0], 202);
+  fill(core::OutputTable[1], 0);
+  fill(core::OutputTable[2], 3);
+  core::CalcProgressBlock.CalcStage.store(7);
+  CompleteSolidResults(kJob);
+  const core::OutputRecord& slots = core::OutputTable[0];
+  EXPECT_EQ(slots.OutputMark1, 202);
+  EXPECT_EQ(slots.Formula.Ids[core::kFlopSlot0], -1) << "a slot type gets no base colorant";
+  EXPECT_EQ(slots.ExtraIds[0], 5) << "the base layer's additive";
+  EXPECT_EQ(slots.ExtraIds[5], 6) << "the top layer's additive: the two-layer rules";
+  EXPECT_EQ(core::OutputTable[1].Formula.Ids[core::kFlopSlot0], -1) << "a two-coat gets no base colorant";
+  EXPECT_EQ(core::OutputTable[2].Formula.Ids[core::kFlopSlot0], 4);
+  EXPECT_EQ(w.CoatType, 3);
+
+  // In the combination stage every result is a solid, whatever the worker left.
+  fill(core::OutputTable[0], 202);
+  core::CalcProgressBlock.CalcStage.store(0);
+  CompleteSolidResults(kJob);
+  EXPECT_EQ(core::OutputTable[0].OutputMark1, 3);
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 4);
+  EXPECT_NE(core::OutputTable[0].ExtraIds[5], 6);
+  core::EditionCode = core::kDefaultEditionCode;
+  core::CurrentPaintSystem = 0;
 }
 
 TEST(TouchSolidCompletion, ThePaintLinesBaseTakesItsShare) {
@@ -646,6 +761,63 @@ TEST_F(TouchWindowTest, PaintingAResultKeepsTheWorksCoatTypeAndCorrection) {
     window.EndDialog(0);
   });
   core::CurrentInstrumentModel = model;
+}
+
+// The CCM's coat-type message speaks English, Japanese and Vietnamese only; under any other
+// language the action ends without one.
+TEST_F(TouchWindowTest, TheCcmsCoatTypeMessageOnlyInTheScreensLanguages) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    window.ShowScreen(2, 0);
+    d.Paint();
+    HRWDialog02& page = window.Screen2();
+    struct Case {
+      int language;
+      const char* message;  // nullptr: none
+    };
+    for (const Case c : {Case{0, "Please choose solid coat type"}, Case{12, "Vui long chi chon loai ao khoac SOLID."},
+                         Case{3, nullptr}, Case{1, nullptr}}) {
+      core::CurrentLanguage = c.language;
+      page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType).SetCurSel(1);
+      const std::size_t before = Shown().size();
+      page.OnCalculation();
+      ASSERT_FALSE(core::IsSolid(core::WorkTable[core::CurrentWork].CoatType));
+      if (c.message == nullptr) {
+        EXPECT_EQ(Shown().size(), before) << c.language;
+      } else {
+        ASSERT_EQ(Shown().size(), before + 1) << c.language;
+        EXPECT_EQ(Shown().back(), c.message);
+      }
+    }
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+// A work read back sets what its runs match: a solid colour only, another type its texture
+// when the target carries one.
+TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    struct Case {
+      int coat;
+      float texture;
+      int kind;
+    };
+    for (const Case c : {Case{0, 2.0f, 3}, Case{0, 0.0f, 0}, Case{3, 2.0f, 0}, Case{201, 2.0f, 3}}) {
+      core::WorkRecord& w = core::WorkTable[kJob];
+      w.CoatType = c.coat;
+      w.TextureValues[core::kTextureSg15] = c.texture;
+      ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+      core::TextureKind = -5;
+      window.LoadCurrentWork();
+      EXPECT_EQ(core::TextureKind, c.kind) << c.coat << "/" << c.texture;
+    }
+    window.EndDialog(0);
+  });
 }
 
 TEST_F(TouchWindowTest, TheResultListScrollsAndATapOnAHeaderTakesTheResult) {
