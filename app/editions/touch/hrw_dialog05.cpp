@@ -1,6 +1,7 @@
 #include "app/editions/touch/hrw_dialog05.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <span>
 
@@ -47,6 +48,9 @@ using namespace screen5;
 namespace {
 
 constexpr std::uintptr_t kRepeatTimer = 1;
+constexpr int kDragPending = 1;
+// Half the width of the system's default drag rectangle (4 x 4 pixels around the press).
+constexpr int kDragSlop = 2;
 
 // The buttons; entry 16 is the appearance area of the double click.
 constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
@@ -72,6 +76,9 @@ constexpr std::span<const gui::ClickArea> kScreenButtons(kDatabaseScreenRects.da
 constexpr std::span<const gui::ClickArea> kMenuButtons(kDatabaseScreenRects.data() + 12, 3);
 constexpr int kRowTop[kListRows] = {90, 213, 336, 459};
 
+// Pixels, as on every touch page: the face is a 1280-pixel picture with captions painted at
+// pixel places, which the template's dialog units miss under the unit table. The rows are the
+// template's rows in pixels; the fields start further right, leaving the captions their room.
 constexpr int kEntryX = 150, kEntryWidth = 200;
 ui::ControlTemplate Edit(int id, int y, unsigned extra = 0, int height = 26) {
   return {id,     ui::ControlKind::kEdit,
@@ -88,7 +95,7 @@ ui::ControlTemplate Combo(int id, int y, unsigned extra = 0) {
 
 const std::array<ui::ControlTemplate, 10> kControls = {{
     CanvasControl(),
-    Combo(kCarMaker, 137, ui::CBS_DROPDOWNLIST),
+    Combo(kCarMaker, 137, ui::CBS_DROPDOWN),
     Edit(kColorCode, 165, 0, 24),
     Edit(kColorName, 194, 0, 24),
     Combo(kCoatType, 222, ui::CBS_DROPDOWNLIST),
@@ -96,7 +103,9 @@ const std::array<ui::ControlTemplate, 10> kControls = {{
     Edit(kCarModel, 279, 0, 24),
     Combo(kPerson, 308, ui::CBS_DROPDOWN),
     {kPersonCopy, ui::ControlKind::kEdit, "", 0, 0, 10, 10, ui::ES_AUTOHSCROLL | ui::WS_DISABLED, 0, ui::kHidden},
-    Edit(kComment, 336, ui::ES_MULTILINE | ui::ES_WANTRETURN, 150),
+    // A comment wraps at the field's edge and scrolls down as it grows.
+    {kComment, ui::ControlKind::kEdit, "", kEntryX, 336, kEntryWidth, 150,
+     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_MULTILINE | ui::ES_WANTRETURN | ui::ES_AUTOVSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
     kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
@@ -314,13 +323,17 @@ HRWDialog05::HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, ui::Wind
 
 bool HRWDialog05::OnInitDialog() {
   TouchPage::OnInitDialog();
-  LoadScreen("DBINPUT");
+  // Only the two picture sets have a face of this screen.
+  if (core::TouchGeneration == 0 || core::TouchGeneration == 1) LoadScreen("DBINPUT");
   list_top_ = detail_mode_ = menu_state_ = 0;
   drag_ = -1;
-  thumb_ = LoadTouchPicture("HRW_scrollV");
+  thumb_ = LoadTouchPicture("HRW_scrollV.bmp");
   track_ = thumb_.IsNull() ? ResultTrack::ForThumb(0, 0) : ResultTrack::ForThumb(thumb_.Width(), thumb_.Height());
   click_y_ = 0;
   FillCoatCombo();
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int item = CoatItemOfWork(core::PaintType, w.CoatType, w.SolidCoatKind);
+  if (auto coat = GetDlgItem<ui::ComboBox>(kCoatType); coat && item > 0) coat.SetCurSel(item);
   return true;
 }
 
@@ -673,11 +686,19 @@ void HRWDialog05::OnLButtonDown(unsigned, ui::Point pt) {
     return;
   }
   const int t = track_.ThumbTop(list_top_);
-  if (pt.x > 1201 && pt.x < 1201 + 16 && pt.y > t && pt.y < t + track_.thumb_height) drag_ = 0;
+  if (pt.x > 1201 && pt.x < 1201 + 16 && pt.y > t && pt.y < t + track_.thumb_height) {
+    drag_ = kDragPending;
+    pressed_at_ = pt;
+  }
 }
 
 void HRWDialog05::OnMouseMove(unsigned, ui::Point pt) {
-  if (drag_ == -1) return;
+  // A finger resting on the thumb wobbles: the list follows only once the press has moved off
+  // the system's drag rectangle around it.
+  if (drag_ == kDragPending &&
+      (std::abs(pt.x - pressed_at_.x) > kDragSlop || std::abs(pt.y - pressed_at_.y) > kDragSlop))
+    drag_ = 0;
+  if (drag_ != 0) return;
   list_top_ = track_.PositionForY(pt.y);
   PaintResultRows();
 }

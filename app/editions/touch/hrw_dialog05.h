@@ -250,7 +250,8 @@ class HRWDialog05 : public TouchPage {
   int menu_state_ = 0;
   int detail_mode_ = 0;  // 0 the appearance, 1 the measured pictures
   gui::panels::SamplePictures pictures_[2];
-  int drag_ = -1;
+  int drag_ = -1;  // -1 none, 0 dragging the thumb, 1 pressed on the thumb and not yet moved off
+  platform::ui::Point pressed_at_;
   int click_y_ = 0;
   platform::ui::Point released_at_;  // the last release, for the scroll bar
   bool active_ = false;

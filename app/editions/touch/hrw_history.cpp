@@ -139,8 +139,8 @@ bool HRWHistory::OnInitDialog() {
   RegisterTouchBitmaps();
   const char* prefix = core::TouchGeneration == 1 ? "HRW2_" : "HRW_";
   if (ActiveWorkScreen == 0 || ActiveWorkScreen == 1)
-    background_ = LoadTouchPicture(std::string(prefix) + (ActiveWorkScreen == 0 ? "HISTORY1" : "HISTORY2"));
-  thumb_ = LoadTouchPicture("HRW_scrollH2");
+    background_ = LoadTouchPicture(std::string(prefix) + (ActiveWorkScreen == 0 ? "HISTORY1.bmp" : "HISTORY2.bmp"));
+  thumb_ = LoadTouchPicture("HRW_scrollH2.bmp");
   track_ = thumb_.IsNull() ? HistoryTrack::ForThumb(0, 0) : HistoryTrack::ForThumb(thumb_.Width(), thumb_.Height());
   first_shown_ = 0;
   drag_ = -1;

@@ -42,7 +42,13 @@ namespace gfx = platform::gfx;
 
 namespace {
 
-const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
+constexpr int kScreenTabId = 2604;
+// The screen tabs are painted on the band; this tab control is never shown and only keeps the
+// screens' letters. Its place is the template's, scaled to the window's pixels.
+const std::array<ui::ControlTemplate, 2> kControls = {{
+    CanvasControl(),
+    {kScreenTabId, ui::ControlKind::kTab, "", 0, 84, 1278, 684, 0, 0, ui::kHidden},
+}};
 const ui::DialogTemplate kTemplate{
     kTouchMenuDialogId,
     "",
@@ -119,7 +125,6 @@ COrbanthDlgZQ::~COrbanthDlgZQ() {
 bool COrbanthDlgZQ::OnInitDialog() {
   Dialog::OnInitDialog();
   RegisterTouchBitmaps();
-  if (!renderer_) renderer_ = gui::graphs::InitAppearanceRenderer();
   core::TouchGeneration = 1;
   core::AccessSettingsFile(core::kSettingsReadSystem);
   core::PaintType = core::SettingsBlock.PaintSystemSetting;
@@ -155,9 +160,15 @@ bool COrbanthDlgZQ::OnInitDialog() {
     core::MeasureConditions.MeasureType = core::SettingsBlock.MeasureTypeSetting;
     core::UpdateMeasureGeometry();
     core::BuildDataPaths();
+    // The cost data are read by the first paint's load, before any screen shows them: reading
+    // them here as well would only tell a missing cost file twice.
     core::TouchBlinkState = {0, 0};
   }
   if (core::StartupLoaded == 0) {
+    if (auto tabs = GetDlgItem<ui::TabCtrl>(kScreenTabId)) {
+      for (const char* letter : {"A", "B", "C", "D", "E", "F", "G"}) tabs.InsertItem(0, letter);
+      tabs.SetCurSel(0);
+    }
     core::CurrentScreen = 0;
     core::PreviousScreen = 0;
   }
@@ -186,18 +197,20 @@ void COrbanthDlgZQ::LoadStartupData() {
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kStartupLoader);
   core::FillEmptyTermCaptions();
   ResetWorkTablesForStart();
+  // The colorants' shown names are chosen by this switch as their data are read.
+  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
   calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
   core::CurrentHistoryStep = -1;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (core::HistoryTable[t].TrialKind != 0) core::CurrentHistoryStep = t;
   if (const int source = StepSourceCandidate(core::HistoryTable[0]); source >= 0 && source < core::kOutputCount)
     core::CurrentOutput = source;
-  core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
   // Nothing is evaluated, checked or picked for a run yet.
   core::ReferenceCorrectionSwitch.store(0);
   core::PrimaryDataCheckActive.store(0);
   core::MultiSequenceMode = 0;
   std::fill(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags), std::int16_t{0});
+  if (!renderer_) renderer_ = gui::graphs::InitAppearanceRenderer();
 }
 
 void COrbanthDlgZQ::LoadCurrentWork() {

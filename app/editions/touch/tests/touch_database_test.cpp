@@ -16,6 +16,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/screen_two_search.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_page.h"
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "core/colour/delta_e.h"
@@ -43,9 +44,13 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
+#include "platform/ui/styles.h"
 
 namespace app::touch {
 namespace {
@@ -812,6 +817,34 @@ TEST_F(TouchDatabaseTest, ARegisteredRecordIsFoundAgainWithItsColourCodeAndName)
             "NH-731P");
 }
 
+// The installed pictures of the history screen are the ones it shows: its face, and its thumb,
+// whose width sets the track.
+TEST_F(TouchDatabaseTest, HistoryTakesItsInstalledPictures) {
+  const platform::gfx::Color back = platform::gfx::RGB(20, 40, 60);
+  platform::gfx::Image face = platform::gfx::Image::Create(1280, 768);
+  {
+    platform::gfx::Canvas c(face);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 1280, 768}, back);
+  }
+  const std::string prefix = core::TouchGeneration == 1 ? "HRW2_" : "HRW_";
+  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath(prefix + "HISTORY1.bmp")),
+                                          platform::fs::HostPath(TouchPicturePath("HRW_scrollH2.bmp"))};
+  std::filesystem::create_directories(files[0].parent_path());
+  ASSERT_TRUE(face.Save(files[0]));
+  ASSERT_TRUE(platform::gfx::Image::Create(96, 24).Save(files[1]));
+  const HistoryTrack installed = HistoryTrack::ForThumb(96, 24);
+  ASSERT_NE(installed.Click(150, 0), HistoryTrack::ForThumb(48, 24).Click(150, 0));
+  ActiveWorkScreen = 0;
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    EXPECT_EQ(d.Pixel(5, 5), back);
+    history.OnLButtonUp(0, {150, 560});
+    EXPECT_EQ(history.FirstShownStep(), installed.Click(150, 0));
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+}
+
 TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPicture) {
   core::CurrentInstrumentModel = 41;
   for (int t = 0; t <= 4; ++t) {
@@ -1165,6 +1198,73 @@ TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
     page.OnLButtonUp(0, {735, 459});  // row 3: no candidate there
     EXPECT_EQ(core::CurrentOutput, 1);
     EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
+    window.EndDialog(0);
+  });
+}
+
+// The page as it is made, before its first showing: a comment that wraps and grows downwards,
+// a car maker that can be typed, the work's coat already chosen.
+TEST_F(TouchDatabaseTest, ThePageIsMadeWithItsFieldsKindsAndTheWorksCoat) {
+  core::WorkTable[0].CoatType = 109;  // the work screen one makes current as it is made
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = window.Screen5();
+    ASSERT_FALSE(page.IsWindowVisible());
+    const std::uint32_t comment = page.GetDlgItem(screen5::kComment).GetStyle();
+    EXPECT_EQ(comment & (platform::ui::ES_MULTILINE | platform::ui::ES_WANTRETURN | platform::ui::ES_AUTOVSCROLL |
+                         platform::ui::ES_AUTOHSCROLL),
+              platform::ui::ES_MULTILINE | platform::ui::ES_WANTRETURN | platform::ui::ES_AUTOVSCROLL);
+    EXPECT_EQ(page.GetDlgItem(screen5::kCarMaker).GetStyle() & 0x3u, platform::ui::CBS_DROPDOWN);
+    const int item = CoatItemOfWork(core::PaintType, 109, 0);
+    ASSERT_GT(item, 0);
+    EXPECT_EQ(page.GetDlgItem<platform::ui::ComboBox>(screen5::kCoatType).GetCurSel(), item);
+    window.EndDialog(0);
+  });
+}
+
+// The installed thumb picture sets the result list's track: a press above the thumb's travel
+// is an arrow, one inside it jumps.
+TEST_F(TouchDatabaseTest, TheInstalledThumbPictureSetsTheTrack) {
+  const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath("HRW_scrollV.bmp"));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(16, 96).Save(file));
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  const ResultTrack installed = ResultTrack::ForThumb(16, 96);
+  ASSERT_NE(installed.Click(200, 0), ResultTrack::ForThumb(16, 48).Click(200, 0));
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    page.OnLButtonUp(0, {1208, 200});
+    EXPECT_EQ(page.ListTop(), installed.Click(200, 0));
+    page.OnLButtonUp(0, {1208, 150});  // above the travel of the tall thumb: one row up
+    EXPECT_EQ(page.ListTop(), installed.Click(200, 0) - 1);
+    window.EndDialog(0);
+  });
+  std::filesystem::remove(file);
+}
+
+// A press on the thumb drags the list only once it has moved off the press; a wobble of a
+// pixel leaves the list where it was, and the release ends the drag.
+TEST_F(TouchDatabaseTest, TheThumbDragsOnlyOnceThePressHasMovedOff) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  const ResultTrack track = ResultTrack::ForThumb(16, 48);
+  const int inside = track.ThumbTop(0) + 24;
+  ASSERT_GT(track.PositionForY(inside + 1), 0);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    page.OnLButtonDown(0, {1208, inside});
+    page.OnMouseMove(0, {1209, inside + 1});
+    EXPECT_EQ(page.ListTop(), 0);
+    page.OnMouseMove(0, {1208, inside + 40});
+    EXPECT_EQ(page.ListTop(), track.PositionForY(inside + 40));
+    page.OnMouseMove(0, {1208, inside + 1});
+    EXPECT_EQ(page.ListTop(), track.PositionForY(inside + 1)) << "dragging, the list follows every move";
+    page.OnLButtonUp(0, {1300, inside + 1});
+    page.OnMouseMove(0, {1208, inside + 80});
+    EXPECT_EQ(page.ListTop(), track.PositionForY(inside + 1));
     window.EndDialog(0);
   });
 }

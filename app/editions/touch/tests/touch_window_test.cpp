@@ -28,6 +28,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/primary_data.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
@@ -43,6 +44,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tests/primary_fixture.h"
 #include "core/data/texture_values.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -608,6 +610,14 @@ TEST_F(TouchWindowTest, TheFirstPaintLoadsOnceAndOpensScreenOneOnTheFirstBatchsC
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
     EXPECT_EQ(core::PaintDataSetStatus, 0);
     EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+    // The hidden tab control keeps the screens' letters, each put first.
+    const auto tabs = window.GetDlgItem<platform::ui::TabCtrl>(2604);
+    ASSERT_TRUE(tabs);
+    EXPECT_FALSE(tabs.IsWindowVisible());
+    ASSERT_EQ(tabs.GetItemCount(), 7);
+    EXPECT_EQ(tabs.GetItemText(0), "G");
+    EXPECT_EQ(tabs.GetItemText(6), "A");
+    EXPECT_EQ(tabs.GetCurSel(), 0);
     d.Paint();
     EXPECT_EQ(core::StartupLoaded, 1);
     EXPECT_EQ(core::CurrentScreen, 1);
@@ -956,16 +966,76 @@ TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
 
 // The screens' ray-traced appearance pair needs the renderer: the window prepares it at
 // start-up and gives it back when it goes.
-TEST_F(TouchWindowTest, TheWindowPreparesTheRayTracedPictureOfItsScreens) {
-  ASSERT_FALSE(gui::graphs::AppearanceRendererReady());
-  {
+// The ray-traced picture is prepared by the first paint's load, which a data folder without
+// readable settings skips.
+TEST_F(TouchWindowTest, TheFirstPaintsLoadPreparesTheRayTracedPicture) {
+  Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+  const std::string data_settings = core::DataFolder + "\\WorkData\\OCdata.dat";
+  for (const bool readable : {true, false}) {
+    SCOPED_TRACE(readable ? "readable data set" : "unreadable data set");
+    if (readable) {
+      Put(data_settings, std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+      ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+    } else {
+      std::filesystem::remove(Host(data_settings));
+    }
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    ASSERT_FALSE(gui::graphs::AppearanceRendererReady());
+    {
+      COrbanthDlgZQ window;
+      platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+        d.Paint();
+        EXPECT_EQ(core::StartupLoaded, 1);
+        EXPECT_EQ(gui::graphs::AppearanceRendererReady(), readable);
+        window.EndDialog(0);
+      });
+    }
+    EXPECT_FALSE(gui::graphs::AppearanceRendererReady());
+  }
+  core::PaintDataSetStatus = -1;
+}
+
+// The colorants' shown names follow the window's language: the switch that chooses them is
+// set before their data are read, whatever the data folder stored.
+TEST_F(TouchWindowTest, TheStartUpLoadNamesTheColorantsInTheWindowsLanguage) {
+  struct Case {
+    int language;
+    std::int16_t stored_switch;
+    const char* shown;
+  } cases[] = {{0, 0, "Alternate"}, {5, 1, "Main"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    // One block for both copies: the system copy may be the data folder's own.
+    Put(core::FindSystemSettingsFile(), std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+    Put(core::DataFolder + "\\WorkData\\OCdata.dat", std::vector<std::uint8_t>(core::kSettingsBlockSize, 0));
+    core::SettingsBlock = {};
+    core::CurrentLanguage = c.language;
+    core::SettingsBlock.MaterialNameSetting = c.stored_switch;
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsWriteData), 0);
+    core::BuildDataPaths();
+    ASSERT_TRUE(core::CreateEmptyPrimaryDataFiles());
+    core::testing::PutRecord(core::DataPathTable.cldataPath, 3, core::testing::RecordBytes(19984).Text(0, "Main"));
+    core::testing::PutRecord(core::DataPathTable.cldata_SPath, 3,
+                             core::testing::RecordBytes(208).Text(0, "Alternate").I16(112, -1));
+    std::memset(core::ColorantName, 0, sizeof core::ColorantName);
+    core::StartupLoaded = 0;
+    core::CurrentScreen = core::PreviousScreen = 0;
+    core::CurrentLanguage = 0;
     COrbanthDlgZQ window;
-    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
-      EXPECT_TRUE(gui::graphs::AppearanceRendererReady());
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      ASSERT_EQ(core::CurrentLanguage, c.language);
+      d.Paint();
+      EXPECT_STREQ(core::ColorantName[0][3], c.shown);
+      EXPECT_EQ(core::SettingsBlock.MaterialNameSetting, c.language == 5 ? 0 : 1);
       window.EndDialog(0);
     });
   }
-  EXPECT_FALSE(gui::graphs::AppearanceRendererReady());
+  core::CurrentLanguage = 0;
+  core::SettingsBlock.MaterialNameSetting = 0;
+  core::PaintDataSetStatus = -1;
 }
 
 // No key ends the touch screens unasked: Esc and Enter leave the window and its page as they
