@@ -38,7 +38,7 @@ constexpr BlockPlace After(int r) { return {Anchor::kAfter, r}; }
 }  // namespace
 
 const WeighingFormulaLayout kWeighingTwoCoatLayout{
-    20, 10, 57, {{{kTwoCoat, CoatLabel::kNone, false, Y(0), AtRow(2), Y(300)}, {}}}, 1, {140, 575}, true, false};
+    20, 10, 57, {{{kTwoCoat, CoatLabel::kNone, false, Y(0), AtRow(2), Y(300)}, {}}}, 1, {140, 575}, true, false, true};
 const WeighingFormulaLayout kWeighingThreeCoatLayout{
     18,
     2,
@@ -203,6 +203,16 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
     int row, category, id;
   };
   std::vector<Swatch> swatches;
+  FormulaStripStyle strip{static_cast<double>(h), 10, 40, 1, std::clamp(v.geometry_count - 1, 0, 5), RGB(0, 0, 0)};
+  strip.single_precision = true;
+  const auto paint_swatches = [&] {
+    for (const Swatch& s : swatches) {
+      if (s.id < 0 || s.id >= core::kColorantSlots) continue;
+      const bool solid = v.solid_work && layout.solid_swatches;
+      PaintFormulaStrip(dc, &FormulaStripSet(s.category, s.id, solid), s.row, strip);
+    }
+    swatches.clear();
+  };
   int box_row = 2;  // where the box before the next block stands, in row positions
   for (int b = 0; b < layout.block_count; ++b) {
     const WeighingBlockLayout& block = layout.blocks[static_cast<std::size_t>(b)];
@@ -243,6 +253,7 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
       if (r.category >= 0) swatches.push_back({row, r.category, r.id});
       ++row;
     }
+    if (layout.swatches_before_box) paint_swatches();
     const int box = place(block.box_at, row);
     const int box_y = block.box_at.anchor == Anchor::kFixedY ? box : box * h;
     box_row = block.box_at.anchor == Anchor::kFixedY ? box / h : box;
@@ -253,17 +264,11 @@ WeighingFormulaDrawn PaintWeighingFormulaPanel(gfx::Canvas& dc, const gfx::Rect&
     drawn.total[static_cast<std::size_t>(b)] = total;
   }
 
-  FormulaStripStyle strip{static_cast<double>(h), 10, 40, 1, std::clamp(v.geometry_count - 1, 0, 5), RGB(0, 0, 0)};
-  strip.single_precision = true;
-  for (const Swatch& s : swatches) {
-    if (s.id < 0 || s.id >= core::kColorantSlots) continue;
-    const bool solid = v.solid_work && layout.solid_swatches;
-    PaintFormulaStrip(dc, &FormulaStripSet(s.category, s.id, solid), s.row, strip);
-  }
+  paint_swatches();
 
   dc.SelectFont(font_b);
   const gfx::Color grey = RGB(170, 170, 170);
-  const auto cut = [](const std::string& s) { return s.substr(0, platform::text::FitOnBoundary(s, 24)); };
+  const auto cut = [](const std::string& s) { return s.substr(0, platform::text::FitCharacters(s, 24)); };
   Text(dc, 10, 488, grey, Format(t.lines[0], cut(v.car_producer).c_str()));
   Text(dc, 10, 502, grey, Format(t.lines[1], cut(v.colour_code).c_str()));
   Text(dc, 10, 516, grey, Format(t.lines[2], cut(v.id_number).c_str()));

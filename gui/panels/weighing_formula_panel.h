@@ -54,6 +54,9 @@ struct WeighingFormulaLayout {
   platform::gfx::Point progress_at;
   bool solid_swatches;     // a solid work's absorption swatches come from the colorant's solid set
   bool per_block_divisor;  // per 1000 g each block's weights add up to 1000, whatever its percentages
+  // Swatches of a block go down before its box, which then lies over those of rows it reaches;
+  // else all swatches come after the last box.
+  bool swatches_before_box = false;
 };
 
 extern const WeighingFormulaLayout kWeighingTwoCoatLayout;    // coat codes 0..3

@@ -152,6 +152,8 @@ void CZQSelectDlg4::OnCellButton(int id) {
   const int category = (id - 1011) / kListRows, row = (id - 1011) % kListRows;
   if (!ClickCorrectionColorant(category, ColorantAtRow(C(), category, row))) return;
   DrawCategoryPage(category);
+  // Both charts draw the marked paths of every category from the working selection, so a
+  // click on any of the first three pages changes both of them.
   if (category != 3) DrawEffectCharts();
 }
 
@@ -172,7 +174,7 @@ void CZQSelectDlg4::OnSortButton(int id) {
 }
 
 void CZQSelectDlg4::OnAllClear() {
-  ClearStoredSelection();
+  ClearCorrectionSelection();
   for (int c = 0; c < 4; ++c) DrawCategoryPage(c);
   DrawEffectCharts();
   ShowCounters();

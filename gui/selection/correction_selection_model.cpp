@@ -126,10 +126,15 @@ void StepStoredCombination(int category, int step) {
   n = std::clamp(n + step, 0, category == 0 ? 6 : 3);
 }
 
-void ClearStoredSelection() {
-  for (int c = 0; c < 4; ++c)
-    std::fill(std::begin(core::WorkTable[C().work].SelectionStates[c]),
-              std::end(core::WorkTable[C().work].SelectionStates[c]), 0);
+void ClearCorrectionSelection() {
+  core::SelectionWorkRecord& s = C();
+  // The pages show the working copy and OK stores it, so clearing only the work would leave
+  // the screen as it was and be undone by OK.
+  for (int c = 0; c < 4; ++c) {
+    std::fill(std::begin(core::WorkTable[s.work].SelectionStates[c]),
+              std::end(core::WorkTable[s.work].SelectionStates[c]), 0);
+    if (s.layer == 0 || s.layer == 1) std::fill(std::begin(s.states[s.layer][c]), std::end(s.states[s.layer][c]), 0);
+  }
 }
 
 bool ToggleAutoMode() {

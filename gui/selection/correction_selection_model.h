@@ -17,8 +17,8 @@ bool ClickCorrectionColorant(int category, int id);
 void CorrectionSelectAll(int category);
 // "<" and ">": the work's stored lower-coat Combination, within 0..6 (absorption) or 0..3.
 void StepStoredCombination(int category, int step);
-// "All Clear": the work's stored lower-coat selection.
-void ClearStoredSelection();
+// "All Clear": the work's stored lower-coat selection and the working selection of the coat shown.
+void ClearCorrectionSelection();
 // "Auto Mode": true when it turned on.
 bool ToggleAutoMode();
 

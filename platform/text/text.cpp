@@ -35,6 +35,9 @@ class ScopedCLocale {
 
 bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// The byte length of the UTF-8 character a lead byte opens; 1 for bytes that open none.
+std::size_t LeadLength(unsigned char lead) { return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1; }
+
 std::optional<std::string> Convert(const char* to, const char* from, std::string_view in) {
   iconv_t cd = iconv_open(to, from);
   if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
@@ -76,10 +79,20 @@ std::size_t FitOnBoundary(std::string_view text, std::size_t max_bytes) {
     ++back;
   }
   if (back == 0) return max_bytes;
-  const auto lead = static_cast<unsigned char>(text[n]);
-  const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  const std::size_t length = LeadLength(static_cast<unsigned char>(text[n]));
   if (length == 1 || length <= back) return max_bytes;  // not a character we cut: keep the bytes
   return n;
+}
+
+std::size_t FitCharacters(std::string_view text, std::size_t max_characters) {
+  std::size_t i = 0;
+  for (std::size_t n = 0; n < max_characters && i < text.size(); ++n) {
+    const std::size_t length = LeadLength(static_cast<unsigned char>(text[i]));
+    std::size_t k = 1;
+    while (k < length && i + k < text.size() && IsContinuation(static_cast<unsigned char>(text[i + k]))) ++k;
+    i += k < length ? 1 : length;  // a broken sequence counts byte by byte
+  }
+  return i;
 }
 
 void CopyToField(std::string_view text, std::span<char> field) {

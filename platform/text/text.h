@@ -14,6 +14,9 @@ namespace platform::text {
 // The longest prefix of `text` of at most `max_bytes` bytes that does not end inside a
 // UTF-8 character. Bytes that are not valid UTF-8 are treated as single characters.
 std::size_t FitOnBoundary(std::string_view text, std::size_t max_bytes);
+// The byte length of the longest prefix of `text` of at most `max_characters` characters,
+// invalid bytes counted as characters as above.
+std::size_t FitCharacters(std::string_view text, std::size_t max_characters);
 
 // Copies `text` (up to its first NUL) into a fixed field: truncated on a character
 // boundary so that a terminating NUL fits, the rest of the field zero-filled.

@@ -6,6 +6,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tools/match_search.h"
+#include "app/mainwindow/tools/measure_take.h"
 #include "app/mainwindow/work_context.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/screen_colours.h"
@@ -448,7 +449,9 @@ void TakeFirstBatch(int job) {
 bool MeasureTrial(int job) {
   core::WorkRecord& w = core::WorkTable[job];
   core::ClearMeasurementResult();
+  // The measuring window names its pictures after the sample it replaces.
   char name[64] = {};
+  platform::text::CopyToField(ShownSamplePicturePath(job), name);
   const int shown = core::CurrentHistoryStep;
   const bool step_shown = shown >= 0 && shown < core::kHistorySteps;
   core::OutputRecord& candidate = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];

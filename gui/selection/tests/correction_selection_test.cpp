@@ -58,14 +58,11 @@ TEST_F(CorrectionSelectionTest, MarksToggleAndStoredButtonsLeaveTheWorkingCopy) 
   CorrectionSelectAll(0);
   EXPECT_EQ(Working(0, 0, 50), 1);
 
-  // The steppers and All Clear act on the stored lower coat, not on the pages.
+  // The steppers act on the stored lower coat, not on the pages.
   for (int i = 0; i < 9; ++i) StepStoredCombination(0, 1);
   EXPECT_EQ(w.ColorantCounts[0], 6);
   StepStoredCombination(3, -1);
   EXPECT_EQ(w.ColorantCounts[3], 0);
-  ClearStoredSelection();
-  EXPECT_EQ(w.SelectionStates[core::kFlopControl][1], 0);
-  EXPECT_EQ(Working(0, 3, 1), 3);
 }
 
 // State 3 is coloured on the flop-control page only; elsewhere the row takes the colour of the
@@ -116,7 +113,7 @@ TEST_F(CorrectionSelectionTest, OkStoresTheWorkingSelectionAndReturnRestoresTheF
   OpenCorrection();
   EXPECT_FALSE(ToggleAutoMode());  // loaded on, now off
   ClickCorrectionColorant(0, 0);
-  ClearStoredSelection();
+  ClearCorrectionSelection();
   w.SelectionStates[4 + core::kMetallic][5] = 0;
   ReturnCorrectionSelection();
   EXPECT_EQ(w.SelectionStates[4 + core::kMetallic][5], 1);
@@ -154,6 +151,28 @@ TEST_F(CorrectionSelectionTest, DialogMarksCountsAndKeepsTheWorkingSelectionOnOk
   EXPECT_EQ(w.ColorantCounts[core::kAbsorption], 1);
   EXPECT_EQ(w.CorrectionAutoMode, 1);
   EXPECT_TRUE(prompts.Texts().empty());
+}
+
+// All Clear must reach what the pages show and what OK stores, not only the work in memory.
+TEST_F(CorrectionSelectionTest, AllClearEmptiesThePagesAndWhatOkStores) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.SelectionStates[core::kAbsorption][3] = 2;
+  w.SelectionStates[core::kFlopControl][1] = 3;
+  Store(0);
+  core::SelectionDetailArgs.work = kWork;
+  CZQSelectDlg4 dialog({}, [](int, int, int) { return 0; });
+  const int result = testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    for (int id : {1011, 1012, 1011 + 30}) d.Click(id);  // two absorption rows, one metallic
+    EXPECT_EQ(d.Text(1137), "3");
+    d.Click(1292);
+    EXPECT_EQ(d.Text(1135), "0");
+    EXPECT_EQ(d.Text(1136), "0");
+    EXPECT_EQ(d.Text(1137), "0");
+    d.Click(ui::IDOK);
+  });
+  ASSERT_EQ(result, ui::IDOK);
+  for (int c = 0; c < 4; ++c)
+    for (int id = 0; id < 100; ++id) ASSERT_EQ(w.SelectionStates[c][id], 0) << c << " " << id;
 }
 
 TEST_F(CorrectionSelectionTest, AutoCaptureNeedsFreshStatisticsAndItsProposalReachesThePages) {

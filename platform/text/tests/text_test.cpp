@@ -24,6 +24,18 @@ TEST(FitOnBoundary, NeverSplitsACharacter) {
   EXPECT_EQ(FitOnBoundary("ab\x80\x80\x80\x80", 4), 4u);
 }
 
+TEST(FitCharacters, CountsCharactersNotBytes) {
+  const std::string s = "a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80";  // a, é (2), 日 (3), 😀 (4)
+  struct Case {
+    std::size_t max;
+    std::size_t expected;
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 6}, Case{4, 10}, Case{9, 10}})
+    EXPECT_EQ(FitCharacters(s, c.max), c.expected) << "max " << c.max;
+  // A stray continuation byte and a sequence cut short are one character each byte.
+  EXPECT_EQ(FitCharacters("\x80\xE6\x97z", 3), 3u);
+}
+
 TEST(CopyToField, TruncatesTerminatesAndClears) {
   char field[6];
   std::memset(field, 'X', sizeof field);

@@ -189,6 +189,16 @@ TEST_F(WpxPanelsTest, RowsSkipEmptySlotsAndCarryTheirSwatchesTheHeaderNamesTheVi
   EXPECT_TRUE(Paint().HasText("HISTORY    :C3"));
 }
 
+// The two-coat box stands at y 300 whatever the rows, so with 15 colorants the last rows run
+// under it; it lies over their swatches as it does over their text.
+TEST_F(WpxPanelsTest, TwoCoatBoxLiesOverTheSwatchesOfRowsItReaches) {
+  Candidate().OutputMark1 = 0;
+  for (int k = 0; k < 15; ++k) Candidate().Formula.Ids[k] = k, Candidate().Formula.Amounts[k] = 5.0;
+  auto dc = gfx::Canvas::Recording({425, 631});
+  panels::PaintWeighingFormulaPanel(*dc, kPanel, panels::kWeighingTwoCoatLayout, WpxFormulaView(kWork, 0));
+  EXPECT_EQ(dc->GetPixel(20, 305), gfx::RGB(45, 45, 45)) << "the box's sixth strip, not row 15's swatch";
+}
+
 TEST_F(WpxPanelsTest, AmountModesShowBatchPer1000GramsOrTheStepsAdditions) {
   Candidate().OutputMark1 = 0;
   Candidate().Formula.Ids[0] = 1, Candidate().Formula.Amounts[0] = 40.0;
@@ -298,6 +308,11 @@ TEST_F(WpxPanelsTest, TextLinesCutTheCandidateTextsAndSprayLinesShowDashesOrStay
   panels::PaintWeighingFormulaPanel(*dc, kPanel, panels::kWeighingTwoCoatLayout, v);
   Drawing d(dc->Calls());
   EXPECT_EQ(d.TextsAt(10, 488).at(0).text, "CAR PRODUCER: ABCDEFGHIJKLMNOPQRSTUVWX");
+  // The limit is in characters: ten kana are 30 bytes and stay whole.
+  v.car_producer = "アイウエオカキクケコ";
+  dc->ClearCalls();
+  panels::PaintWeighingFormulaPanel(*dc, kPanel, panels::kWeighingTwoCoatLayout, v);
+  EXPECT_EQ(Drawing(dc->Calls()).TextsAt(10, 488).at(0).text, "CAR PRODUCER: アイウエオカキクケコ");
   EXPECT_TRUE(d.TextsAt(10, 586).empty()) << "no spray instructions, no lines 7 and 8";
 
   v.spray[0] = "07";
