@@ -108,7 +108,7 @@ const std::array<ui::ControlTemplate, 10> kControls = {{
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_MULTILINE | ui::ES_WANTRETURN | ui::ES_AUTOVSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
-    kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kScreen5DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
 gfx::Font LabelFont() { return TouchFont("Meiryo UI", 18, 6, 700); }
