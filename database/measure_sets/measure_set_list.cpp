@@ -481,15 +481,14 @@ bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
   return true;
 }
 
-int DrawTestNumber() {
+bool WriteMeasureSetTestRecord(int position) {
   static std::minstd_rand generator(1);
-  return static_cast<int>(generator() % 32768);
+  return WriteMeasureSetTestRecord(position, generator);
 }
 
-bool WriteMeasureSetTestRecord(int position, const std::function<int()>& draw) {
+bool WriteMeasureSetTestRecord(int position, std::minstd_rand& random) {
   if (position < 0 || position >= core::kMeasuredListCapacity) return false;
-  const std::function<int()> next = draw ? draw : DrawTestNumber;
-  const auto factor = [&next] { return next() / 32767.0 * 0.2 + 0.9; };
+  const auto factor = [&random] { return static_cast<int>(random() % 32768) / 32767.0 * 0.2 + 0.9; };
   const auto& m = core::MeasurementResult;
   codec::MeasureSetRecord& r = Scratch();
   codec::Unpack(core::MeasureDataSetRecordBuffer, r);

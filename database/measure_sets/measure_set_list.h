@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -67,11 +68,12 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run);
 bool EditMeasureSetRecord(const IdentifierDialogRun& run);
 
 // A generated record at `position` (0-based, below 20,000): the current measurement's spectra,
-// image values and texture values each scaled by factors from 0.9 to 1.1 drawn from `draw`
-// (integers 0..32767; a process-wide generator when empty), "<work>-<position + 1>" and
-// "TEST DATA" as its texts, with the measurement's images. The count and the mark move as
-// after Save. No control writes one.
-bool WriteMeasureSetTestRecord(int position, const std::function<int()>& draw = {});
+// image values and texture values each scaled by factors from 0.9 to 1.1 (each from an integer
+// 0..32767 that `random` draws; the process's own generator when none is given),
+// "<work>-<position + 1>" and "TEST DATA" as its texts, with the measurement's images. The
+// count and the mark move as after Save. No control writes one.
+bool WriteMeasureSetTestRecord(int position);
+bool WriteMeasureSetTestRecord(int position, std::minstd_rand& random);
 // The first three words of an identifier, each ended by a blank or a "/", within 64 characters.
 std::array<std::string, 3> MeasureIdWords(std::string_view id);
 // Every record of the set becomes step 0 of the database entry of its number in the set of

@@ -585,7 +585,9 @@ void COrbanthDlgRD::DrawFormulaPanel() {
                 ? engine::SlotFormulaCost(in.slots.Ids, in.slots.Layers, in.slots.Classes, in.slots.Amounts,
                                           in.additive_ids.data(), in.additive_amounts.data())
                 : engine::FormulaCost(engine::GroupsOf(in.formula), in.additive_ids.data(), in.additive_amounts.data(),
-                                      painter == gui::panels::kRdThreeCoat ? 4u : 0u);
+                                      static_cast<unsigned>(core::GroupedCoatTypeOf(painter == gui::panels::kRdThreeCoat
+                                                                                        ? core::CoatFamily::kThreeCoat
+                                                                                        : core::CoatFamily::kTwoCoat)));
   gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
   // Another panel kind than the last one drawn: the page and the other panels first, since a

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <random>
+#include <vector>
 
 #include "core/colour/tristimulus.h"
 #include "core/data/records/image_stores.h"
@@ -459,38 +461,39 @@ TEST_F(MeasureSaveTest, ATestRecordScalesTheMeasurementByItsDrawnFactors) {
   platform::text::CopyToField(c2, std::span<char>(core::MeasurementImagePath(3), 128));
   Picture(ImagePath(5, 7), 4);  // a stale "_LAB" picture at the position
 
-  struct Case {
-    int u;
-    double r;
-  } cases[] = {{0, 0.9}, {32767, 1.1}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.u);
-    ASSERT_TRUE(WriteMeasureSetTestRecord(5, [&c] { return c.u; }));
-    const codec::MeasureSetRecord r = Stored(5);
-    EXPECT_EQ(r.id, "WORK-A-006");
-    EXPECT_EQ(r.comment, "TEST DATA");
-    for (int g : {0, 5})
-      for (int b : {0, 15, 30}) {
-        const double f =
-            0.8 * c.r + b / 31.0 * c.r * 0.1 + (31 - b) / 31.0 * c.r * 0.1 + std::abs(b - 15) / 31.0 * c.r * 0.1;
-        EXPECT_FLOAT_EQ(r.spectra[g][b],
-                        static_cast<float>(core::MeasurementResult.Spectra[g][b]) * static_cast<float>(f))
-            << g << " " << b;
-      }
-    EXPECT_FLOAT_EQ(r.image_values[0], static_cast<float>(88.5 * c.r));
-    EXPECT_FLOAT_EQ(r.texture[core::kTextureSi15], static_cast<float>(2.5 * c.r));
-    double s[31];
-    for (int b = 0; b < 31; ++b) s[b] = r.spectra[0][b];
-    EXPECT_NEAR(r.lab[0][0], core::SpectrumToLab(s)[0], 1e-3);  // its own colour
-  }
+  // The factors in the order they are drawn: four for each of the six geometries, then one for
+  // each of the six image values and each of the ten texture values.
+  std::minstd_rand random(7);
+  std::minstd_rand drawn = random;
+  std::vector<double> factors;
+  for (int k = 0; k < 6 * 4 + 6 + 10; ++k) factors.push_back(static_cast<int>(drawn() % 32768) / 32767.0 * 0.2 + 0.9);
+  for (double f : factors) ASSERT_TRUE(f >= 0.9 && f <= 1.1);
+  ASSERT_TRUE(WriteMeasureSetTestRecord(5, random));
+  const codec::MeasureSetRecord r = Stored(5);
+  EXPECT_EQ(r.id, "WORK-A-006");
+  EXPECT_EQ(r.comment, "TEST DATA");
+  for (int g : {0, 5})
+    for (int b : {0, 15, 30}) {
+      const double* q = &factors[static_cast<std::size_t>(4 * g)];
+      const double f =
+          0.8 * q[0] + b / 31.0 * q[1] * 0.1 + (31 - b) / 31.0 * q[2] * 0.1 + std::abs(b - 15) / 31.0 * q[3] * 0.1;
+      EXPECT_FLOAT_EQ(r.spectra[g][b],
+                      static_cast<float>(core::MeasurementResult.Spectra[g][b]) * static_cast<float>(f))
+          << g << " " << b;
+    }
+  EXPECT_FLOAT_EQ(r.image_values[0], static_cast<float>(88.5 * factors[24]));
+  EXPECT_FLOAT_EQ(r.texture[core::kTextureSi15], static_cast<float>(2.5 * factors[30 + core::kTextureSi15]));
+  double s[31];
+  for (int b = 0; b < 31; ++b) s[b] = r.spectra[0][b];
+  EXPECT_NEAR(r.lab[0][0], core::SpectrumToLab(s)[0], 1e-3);  // its own colour
   EXPECT_EQ(core::MeasureDataSetRecordCount, 6);
   EXPECT_EQ(core::MeasureSetMarks[5], core::kMarkNone);
   EXPECT_EQ(core::MeasureSetMarks[6], core::kMarkSelected);
   EXPECT_EQ(PictureWidth(ImagePath(5, 0)), 40);  // entry 1 -> base
   EXPECT_EQ(PictureWidth(ImagePath(5, 5)), 17);  // entry 3 -> "_C2"
   EXPECT_FALSE(platform::fs::FileExists(ImagePath(5, 7)));
-  EXPECT_FALSE(WriteMeasureSetTestRecord(20000, [] { return 0; }));
-  EXPECT_FALSE(WriteMeasureSetTestRecord(-1, [] { return 0; }));
+  EXPECT_FALSE(WriteMeasureSetTestRecord(20000));
+  EXPECT_FALSE(WriteMeasureSetTestRecord(-1));
 }
 
 TEST(MeasureIdWordsTest, BlanksAndSlashesEndWords) {
