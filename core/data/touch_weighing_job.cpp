@@ -13,6 +13,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace core {
 
@@ -131,15 +132,6 @@ std::string TableName(int category, int index) {
   return std::string(ColorantName[category][index], ::strnlen(ColorantName[category][index], 64));
 }
 
-// The first `count` characters of a UTF-8 text (a Japanese name's characters are three bytes).
-std::string LeadingCharacters(std::string_view text, int count) {
-  std::size_t end = 0;
-  for (int n = 0; n < count && end < text.size(); ++n) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-  }
-  return std::string(text.substr(0, end));
-}
 }  // namespace
 
 std::string FormatWeighingExport(const WeighingExportHeader& header, const TouchWeighingJobRecord& job,
@@ -154,7 +146,8 @@ std::string FormatWeighingExport(const WeighingExportHeader& header, const Touch
   for (int p = 0; p < 15; ++p) {
     if (job.colorantIndex[p] == -1) continue;
     const int category = job.category[p] == 4 ? 3 : job.category[p];
-    const std::string name = LeadingCharacters(TableName(category, job.colorantIndex[p]), 5);
+    std::string name = TableName(category, job.colorantIndex[p]);
+    name.resize(platform::text::FitCharacters(name, 5));
     char line[160];
     std::snprintf(line, sizeof line, "%02d\t%s\t%07.1f\r\n", p + 1, name.c_str(), job.actual[p]);
     out += line;
