@@ -47,7 +47,7 @@ void StoreTotalColourMaterial(StandardWindowAccess& window, int work) {
 void ReInputConversion(StandardWindowAccess& window, int work) {
   core::WorkRecord& w = core::WorkTable[work];
   double total = 0.0;
-  if (!ReInputWorkFormula(work, RunReinputConvert, total)) return;
+  if (!ReInputWorkFormula(work, RunReinputConvert, total, false)) return;
   window.RedrawPanels();
   database::WorkLayerTotal1(w) = RoundedForField(total);
   window.SetControlText(std_ids::kTotalColourBase, platform::text::Format("%6.2f", database::WorkLayerTotal1(w)));

@@ -485,15 +485,16 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int append
   if (work < 0 || work >= core::kWorkCount) return {};
   core::ClearReinputExchange();
   core::ClearReinputSlotExchange();
-  core::ReinputExchange.mark = core::CurrentHistoryStep;
-  core::ReinputExchange.candidate = core::CurrentOutput;
   core::WorkRecord& w = core::WorkTable[work];
   ReinputOutcome out;
   double total = 0.0;
-  // A convert-mode or hiding-power work enters its own formula until a trial exists.
+  // A convert-mode or hiding-power work enters its own formula until a trial exists; that formula
+  // belongs to no step or candidate, so both marks stay 0.
   if ((w.CalculationMode >= 1000 || w.CalculationMode == 2) && core::CurrentHistoryStep == -1) {
-    out.ok = ReInputWorkFormula(work, gui::reinput::RunReinputConvert, total);
+    out.ok = ReInputWorkFormula(work, gui::reinput::RunReinputConvert, total, true);
   } else {
+    core::ReinputExchange.mark = core::CurrentHistoryStep;
+    core::ReinputExchange.candidate = core::CurrentOutput;
     const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending};
     out = ReInputShown(work, dialogs);
     // The entered formula's total, also when Data Clear has moved the shown step back.

@@ -323,13 +323,14 @@ void ShownColourTotals(int coat_type, double sums[2]) {
   }
 }
 
-bool ReInputWorkFormula(int work, int (*dialog)(), double& total) {
+bool ReInputWorkFormula(int work, int (*dialog)(), double& total, bool formula_only) {
   core::WorkRecord& w = core::WorkTable[work];
   core::ReinputExchangeRecord& x = core::ReinputExchange;
   for (int k = 0; k < core::kGroupedSlots; ++k)
     x.ids[k] = w.TargetFormula.Ids[k], x.amounts[k] = w.TargetFormula.Amounts[k];
-  for (int k = 0; k < core::kExtraMaterials; ++k)
-    x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
+  if (!formula_only)
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      x.additive_ids[k] = w.ExtraIds[k], x.additive_amounts[k] = w.ExtraAmounts[k];
   if (!Ok(dialog())) return false;
   total = 0.0;
   for (int k = 0; k < core::kGroupedSlots; ++k) {
@@ -337,12 +338,14 @@ bool ReInputWorkFormula(int work, int (*dialog)(), double& total) {
     w.FormulaSlotFlags[k] = 0;
     if (x.ids[k] != -1) total += x.amounts[k];
   }
-  for (int k = 0; k < core::kExtraMaterials; ++k) {
-    w.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), w.ExtraAmounts[k] = x.additive_amounts[k];
-    w.ExtraFlags[k] = 0;
-    if (x.additive_ids[k] != -1) total += x.additive_amounts[k];
+  if (!formula_only) {
+    for (int k = 0; k < core::kExtraMaterials; ++k) {
+      w.ExtraIds[k] = static_cast<std::int16_t>(x.additive_ids[k]), w.ExtraAmounts[k] = x.additive_amounts[k];
+      w.ExtraFlags[k] = 0;
+      if (x.additive_ids[k] != -1) total += x.additive_amounts[k];
+    }
+    for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
   }
-  for (int g = 0; g < 5; ++g) Choices(w)[g] = static_cast<std::int16_t>(x.choices[g]);
   if (x.mark == core::kReinputReentered && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
     core::OutputRecord& o = core::OutputTable[core::CurrentOutput];
     ClearDerived(o, o.PredictedSpectra);

@@ -34,7 +34,9 @@ ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs);
 // `dialog`, written back with the work's per-slot marks cleared and the target stored; a formula
 // entered anew drops what the shown candidate predicted. On OK `total` is the sum of the
 // returned amounts. Expects the exchange record cleared and marked as for ReInputShown.
-bool ReInputWorkFormula(int work, int (*dialog)(), double& total);
+// `formula_only` as in ReinputDialogs: the other paint materials and group choices are neither
+// handed over nor taken back, and stay out of the total.
+bool ReInputWorkFormula(int work, int (*dialog)(), double& total, bool formula_only);
 
 // The eight-language window's dialogs: two-coat and solid formulas (coat types 0 to 3), three-coat
 // ones (4, 5), and candy ones (6, 7) in the slot form of the multi-layer ones (108, 109), turned

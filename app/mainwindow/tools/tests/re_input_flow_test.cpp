@@ -279,6 +279,39 @@ TEST_F(EditionReinputFlowTest, TheFiveLanguageTotalIsTheEnteredFormulas) {
   EXPECT_DOUBLE_EQ(engine::JobRatioPercent(core::WorkTable[0]), 50.0);
 }
 
+// A convert-mode work's own formula: the five-language windows hand over and total only the
+// colorants; the work's other materials and group choices are left as stored, and the exchange
+// names no step or candidate.
+TEST_F(EditionReinputFlowTest, TheFiveLanguageWorkFormulaLeavesOtherMaterialsOut) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CalculationMode = 1000;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 3;
+  for (auto& id : w.TargetFormula.Ids) id = -1;
+  w.TargetFormula.Ids[0] = 6, w.TargetFormula.Amounts[0] = 40.0;
+  w.TargetFormula.Ids[6] = 2, w.TargetFormula.Amounts[6] = 12.5;
+  std::fill(std::begin(w.ExtraIds), std::end(w.ExtraIds), std::int16_t{-1});
+  w.ExtraIds[0] = 9, w.ExtraAmounts[0] = 7.0f;
+  w.JobInt16_5294[0] = 1;
+  answers_.AnswerNext(reinput::kReinputConvertDialogId, [] {
+    const core::ReinputExchangeRecord& x = core::ReinputExchange;
+    EXPECT_EQ(x.mark, 0);
+    EXPECT_EQ(x.candidate, 0);
+    EXPECT_EQ(x.ids[6], 2);
+    EXPECT_EQ(x.additive_ids[0], -1);
+    EXPECT_EQ(x.additive_amounts[0], 0.0);
+    return platform::ui::IDOK;
+  });
+  std::string ratio;
+  ASSERT_TRUE(FiveLanguageReInput(0, ratio).ok);
+  EXPECT_EQ(ratio, "  52.5");
+  EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 52.5);
+  EXPECT_EQ(w.ExtraIds[0], 9);
+  EXPECT_FLOAT_EQ(w.ExtraAmounts[0], 7.0f);
+  EXPECT_EQ(w.JobInt16_5294[0], 1);
+  w.CalculationMode = 0;
+}
+
 }  // namespace
 }  // namespace app
 
