@@ -927,7 +927,7 @@ void COrbanthDlgVLD::OnDatabase() {
   Paint();
 }
 
-void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
+void COrbanthDlgVLD::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
 
 void COrbanthDlgVLD::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 

@@ -46,6 +46,7 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "gui/tolerance/tolerance_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
 #include "platform/text/text.h"
@@ -994,6 +995,27 @@ TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
   EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7) << "stored with the work";
   core::CurrentHistoryStep = -1;
   core::TextureKind = 0;
+}
+
+// Tolerance edits the work's record as it stands in memory and stores the target on OK only.
+TEST_F(VldWindowTest, ToleranceEditsTheWorksRecordAndStoresItOnOk) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.Tolerance.GravFactor[2] = 40;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  testkit::ModalAnswers answers;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const auto& [answer, stored] : {std::pair{platform::ui::IDCANCEL, 40}, std::pair{platform::ui::IDOK, 55}}) {
+      w.Tolerance.GravFactor[2] = 55;  // changed since the last store
+      answers.AnswerNext(gui::tolerance::kToleranceDialogId, [answer = answer] { return answer; });
+      dlg.OnTolerance();
+      ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+      EXPECT_EQ(w.Tolerance.GravFactor[2], stored);
+    }
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  EXPECT_EQ(answers.Answered(),
+            (std::vector<int>{gui::tolerance::kToleranceDialogId, gui::tolerance::kToleranceDialogId}));
 }
 
 }  // namespace
