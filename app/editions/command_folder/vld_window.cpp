@@ -967,7 +967,7 @@ void COrbanthDlgVLD::OnPrimaryData() {
 // the colorants of the correction, of the trial before it. The dialogs save what they change.
 void COrbanthDlgVLD::OnSetComponents() {
   RunSetComponents(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1), core::CurrentHistoryStep,
-                   {.image_counts_as_target = true, .evaluate_trials = true}, {});
+                   {.image_counts_as_target = true, .evaluate_trials = true, .texture_kind_by_spectrum = true}, {});
 }
 
 // The work's substrate measured again in the compact measurement dialog.

@@ -46,6 +46,7 @@
 #include "gui/primarydata/primary_data_dialog.h"
 #include "gui/readings/compact_measure_qt.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
@@ -993,6 +994,39 @@ TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
   core::WorkTable[0].SubstrateSpectra[0][0] = 0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7) << "stored with the work";
+  core::CurrentHistoryStep = -1;
+  core::TextureKind = 0;
+}
+
+// A correction's Set Components takes its texture data from what the target holds, its
+// spectrum and its image values, whatever texture values it carries.
+TEST_F(VldWindowTest, SetComponentsOnACorrectionTakesTheTextureKindFromTheTarget) {
+  core::WorkRecord& w = core::WorkTable[0];
+  const core::WorkRecord saved = w;
+  struct Case {
+    double spectrum;
+    float image, texture;
+    int kind;
+  } const cases[] = {{0.4, 0.0f, 3.0f, 0}, {0.4, 0.2f, 3.0f, 1}, {0.0, 0.2f, 0.0f, 2}};
+  testkit::ModalAnswers answers;
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.kind);
+      w.CoatType = static_cast<std::int16_t>(core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat));
+      w.TargetSpectra[0][0] = c.spectrum;
+      w.ImageStats.Rows[0][0][0] = c.image;
+      w.TextureValues[core::kTextureSg15] = c.texture;
+      core::TextureKind = -1;
+      answers.AnswerNext(gui::selection::kCorrectionSelectDialogId, [] { return platform::ui::IDCANCEL; });
+      core::CurrentHistoryStep = 2;
+      dlg.OnSetComponents();
+      EXPECT_EQ(core::TextureKind, c.kind);
+    }
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  EXPECT_EQ(answers.Answered().size(), std::size(cases));
+  w = saved;
   core::CurrentHistoryStep = -1;
   core::TextureKind = 0;
 }
