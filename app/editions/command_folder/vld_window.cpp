@@ -910,7 +910,7 @@ void COrbanthDlgVLD::OnType() {
   const std::optional<std::string> folder = PickMarkedDataFolder();
   if (!folder) return;
   folder_entry_ = *folder;
-  StoreSystemDataFolder(folder_entry_);
+  WriteSystemDataFolder(folder_entry_);
   KillTimer(kVldCommandTimer);
   OnInitDialog();
   Invalidate();

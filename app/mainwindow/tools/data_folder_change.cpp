@@ -57,6 +57,11 @@ bool StoreSystemDataFolder(const std::string& folder) {
   return core::AccessSettingsFile(core::kSettingsWriteSystem) >= 0;
 }
 
+bool WriteSystemDataFolder(const std::string& folder) {
+  platform::text::CopyToField(folder, core::SettingsBlock.DataFolderSetting);
+  return core::AccessSettingsFile(core::kSettingsWriteSystem) >= 0;
+}
+
 bool StoreSystemPaintSystem(int paint_system) {
   core::AccessSettingsFile(core::kSettingsReadSystem);
   core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(paint_system);

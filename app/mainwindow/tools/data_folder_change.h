@@ -30,6 +30,9 @@ bool TakeTypedDataFolder(const std::string& folder, const std::string& previous,
 // `folder` as the data folder in the system copy of the settings (read, set, written); false
 // when the copy cannot be written.
 bool StoreSystemDataFolder(const std::string& folder);
+// The same from the settings block as it stands in memory, which is written whole, so settings
+// changed since the system copy was read reach it too.
+bool WriteSystemDataFolder(const std::string& folder);
 // The paint line in the system copy of the settings.
 bool StoreSystemPaintSystem(int paint_system);
 

@@ -27,6 +27,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/sample_images.h"
+#include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -996,6 +997,27 @@ TEST_F(VldWindowTest, SubstrateSetComponentsAndPrimaryDataOpenTheirDialogs) {
   EXPECT_DOUBLE_EQ(core::WorkTable[0].SubstrateSpectra[0][0], 0.7) << "stored with the work";
   core::CurrentHistoryStep = -1;
   core::TextureKind = 0;
+}
+
+// Type takes the folder of the chosen marker and writes the settings as they stand in memory.
+TEST_F(VldWindowTest, TypeWritesTheSettingsAsTheyStandWithTheChosenFolder) {
+  using platform::text::CopyToField;
+  using platform::text::FromField;
+  const std::string folder = core::DataFolder;
+  CopyToField("D:\\Stored", core::SettingsBlock.CgOutputPath);
+  ASSERT_GE(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    CopyToField("D:\\Changed", core::SettingsBlock.CgOutputPath);  // not yet in the system copy
+    prompts_.AnswerFile(folder + "\\A.pit");
+    dlg.OnType();
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  CopyToField("", core::SettingsBlock.CgOutputPath);
+  CopyToField("", core::SettingsBlock.DataFolderSetting);
+  ASSERT_GE(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+  EXPECT_EQ(FromField(core::SettingsBlock.CgOutputPath), "D:\\Changed");
+  EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), folder);
 }
 
 // A correction's Set Components takes its texture data from what the target holds, its
