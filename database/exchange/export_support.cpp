@@ -59,6 +59,8 @@ bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& temp
   static std::uint16_t colours[appearance::kFlakeSamples][3];
   appearance::RenderFlakeImagePixels(std::span<const core::Spectrum31>(spectra), {}, 0, 0, colours);
 
+  // Written at 24 bits whatever the template's depth: a palette template cannot hold the 300
+  // colours, nor a 16-bit one their exact values, and the template's own pixels lose nothing.
   const int width = image->width;
   const int height = std::max(image->height, kFlakeRows);
   std::vector<std::uint32_t> row(static_cast<std::size_t>(width));

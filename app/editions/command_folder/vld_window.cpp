@@ -921,6 +921,8 @@ void COrbanthDlgVLD::OnSetMode() {
   Invalidate();
 }
 
+// The sample pictures of the target and the shown formula are not kept loaded: none of this
+// window's panels draws them, so a database change or a re-entered trial has none to reload.
 void COrbanthDlgVLD::OnDatabase() {
   if (gui::db::RunDatabaseControl() == ui::IDOK)
     GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
