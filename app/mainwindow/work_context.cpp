@@ -39,7 +39,7 @@ void ResetWorkTablesForStart() {
 
 int WorkContext::Load(int work) {
   if (work < 0 || work >= core::kWorkCount) return -1;
-  bool ok = core::AccessTargetData(work, core::kTargetRead) == 0;
+  bool ok = !policy_.reads_target || core::AccessTargetData(work, core::kTargetRead) == 0;
   {
     const core::ScopedMeasureType image_variation(
         policy_.outputs_first_image_only ? 1 : core::MeasureConditions.MeasureType);

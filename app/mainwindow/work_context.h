@@ -25,6 +25,10 @@ struct WorkPolicy {
   int last_opened_step = -1;       // the highest step a work opens at; -1 the pager's last
   // The outputs are read at the first image angle only, as the window's search stored them.
   bool outputs_first_image_only = false;
+  // Whether a load reads the work's target records again. A window that stores every change of
+  // the target as it makes it, and sets some (the coat type of a search's first hit) just before
+  // it loads, keeps the target it has.
+  bool reads_target = true;
 };
 
 // The candidate a history step was made from, -1 none (the step mark of the history record).
@@ -42,8 +46,8 @@ class WorkContext {
 
   const WorkPolicy& policy() const { return policy_; }
 
-  // Reads the work's target records, its formulation outputs and its ten history steps
-  // through the file routines. A failing routine does not stop the others; 0 when all
+  // Reads the work's target records (by the policy), its formulation outputs and its ten history
+  // steps through the file routines. A failing routine does not stop the others; 0 when all
   // succeeded, -1 otherwise and for a work outside 0..199 (nothing read then).
   int Load(int work);
 

@@ -208,11 +208,25 @@ void PaintBlockAbScatter(gfx::Canvas& dc, const gfx::Rect& r, int columns, int r
       const int x = static_cast<int>(a) * 5 - 2, y = static_cast<int>(b) * 5 - 2;
       dc.FillSolidRect(gfx::Rect{x, y, x + 4, y + 4}, gfx::RGB(0, 255, 0));
     }
-  const double y_right = (s.AbSlope * 100.0 + s.AbIntercept) * 5, y_left = (s.AbSlope * -100.0 + s.AbIntercept) * 5;
-  if (std::isfinite(y_right) && std::isfinite(y_left) && std::fabs(y_right) < 1e6 && std::fabs(y_left) < 1e6) {
-    UsePen(dc, gfx::RGB(220, 220, 0));
-    Line(dc, 500, static_cast<int>(y_right), -500, static_cast<int>(y_left));
-  }
+  // A steep line's ends lie beyond any integer coordinate: they are moved along the line to a
+  // height far outside the picture, so the part in view stays where it is. A line wholly above
+  // or below the picture, or of no finite slope, shows nothing.
+  constexpr double kFar = 100000.0;
+  double x_right = 500, y_right = (s.AbSlope * 100.0 + s.AbIntercept) * 5;
+  double x_left = -500, y_left = (s.AbSlope * -100.0 + s.AbIntercept) * 5;
+  if (!std::isfinite(y_right) || !std::isfinite(y_left)) return;
+  if ((y_right > kFar && y_left > kFar) || (y_right < -kFar && y_left < -kFar)) return;
+  const auto pull_in = [](double& x, double& y, double other_x, double other_y) {
+    if (std::fabs(y) <= kFar) return;
+    const double to = std::copysign(kFar, y);
+    x += (other_x - x) * (y - to) / (y - other_y);
+    y = to;
+  };
+  pull_in(x_right, y_right, x_left, y_left);
+  pull_in(x_left, y_left, x_right, y_right);
+  UsePen(dc, gfx::RGB(220, 220, 0));
+  Line(dc, static_cast<int>(std::lround(x_right)), static_cast<int>(y_right), static_cast<int>(std::lround(x_left)),
+       static_cast<int>(y_left));
 }
 
 namespace {

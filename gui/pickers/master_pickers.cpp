@@ -260,7 +260,10 @@ bool CZQMasterMulti::OnInitDialog() {
   const int kind = Kind();
   // The ALL list is not one of this picker's.
   SetWindowText(kind == core::kMasterPickAll ? std::string_view{} : KindTitle(kind));
+  // This picker neither shows nor sets a highlight, so it leaves the shared one as it found it.
+  const int highlight = list_.HighlightEntry;
   OpenPicker(kind == core::kMasterPickAll ? 0 : std::min(EntryCount(kind), static_cast<int>(core::kWorkCount)));
+  list_.HighlightEntry = highlight;
   return true;
 }
 
@@ -286,16 +289,14 @@ bool CZQMasterMulti::SwatchOf(int entry, Swatch& swatch) const {
 void CZQMasterMulti::RowCommand(int row) {
   ToggleWorking(Kind(), EntryAt(list_, row), list_.EntryCount);
   PaintGrid();
-  PaintMarks();
 }
 
 void CZQMasterMulti::OnAllToggle() {
   ToggleAllWorking(Kind(), list_.EntryCount);
   PaintGrid();
-  PaintMarks();
 }
 
-void CZQMasterMulti::PaintMarks() {
+void CZQMasterMulti::PaintBesideGrid() {
   for (int r = 0; r < 30; ++r) {
     ui::Window box = GetDlgItem<ui::Window>(MarkId(r));
     if (!box) continue;
@@ -306,17 +307,10 @@ void CZQMasterMulti::PaintMarks() {
   }
 }
 
-void CZQMasterMulti::OnPaintMulti() {
-  ui::PaintDC dc(*this);
-  PaintGrid();
-  PaintMarks();
-}
-
 const ui::MessageMap* CZQMasterMulti::GetMessageMap() const {
   using M = ui::MessageMapOf<CZQMasterMulti>;
   static const ui::MessageMap map(PickerBase::GetThisMessageMap(),
                                   {
-                                      M::Paint(&CZQMasterMulti::OnPaintMulti),
                                       M::Clicked(kAllToggleId, &CZQMasterMulti::OnAllToggle),
                                   });
   return &map;

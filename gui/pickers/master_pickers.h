@@ -47,9 +47,9 @@ class CZQMasterMulti : public PickerBase {
   void RowCommand(int row) override;
   void GridClick(int row) override { RowCommand(row); }
   void GridDoubleClick(int) override {}
-  void OnPaintMulti();
   void OnAllToggle();
-  void PaintMarks();
+  // The row marks: a scroll, wheel or sort moves the entries under them.
+  void PaintBesideGrid() override;
 };
 
 // Marks live while the picker is open; sending goes to the instrument family of the current

@@ -70,6 +70,7 @@ void PickerBase::PaintGrid() {
     dc.FillSolidRect(rc, face_.background);
     PaintRows(dc, row_height);
   });
+  PaintBesideGrid();
 }
 
 void PickerBase::PaintRows(gfx::Canvas& dc, float row_height) {

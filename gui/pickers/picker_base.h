@@ -66,6 +66,8 @@ class PickerBase : public platform::ui::Dialog {
   virtual RowLook LookOf(int entry) const;
   virtual std::string RowText(int entry) const;
   virtual void PaintRowExtras(platform::gfx::Canvas&, int /*entry*/, int /*y*/) {}
+  // What stands beside the grid and follows its rows, drawn after every painting of the grid.
+  virtual void PaintBesideGrid() {}
   // Whether the row's swatch is drawn, and its colours.
   virtual bool SwatchOf(int entry, Swatch& swatch) const;
   virtual ColourRules Colours() const { return {}; }

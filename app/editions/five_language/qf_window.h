@@ -31,8 +31,12 @@ inline constexpr std::uintptr_t kQfTimer = 1;  // the banner blink, and the laun
 inline constexpr unsigned kQfAccuracyKey = platform::ui::VK_F1 + 8;  // F9
 
 // The edition's constants: the pager shows the first batch and three corrections, the step's
-// candidate is step 0's, a work without a batch gets 1000 g; every poll at 1000 ms.
-inline constexpr WorkPolicy kQfWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0};
+// candidate is step 0's, a work without a batch gets 1000 g, a load keeps the target in hand;
+// every poll at 1000 ms.
+inline constexpr WorkPolicy kQfWorkPolicy{.last_pager_step = 3,
+                                          .candidate_rule = CandidateRule::kFirstStepSource,
+                                          .default_weight = 1000.0,
+                                          .reads_target = false};
 inline constexpr CalcTimerPeriods kQfTimerPeriods{1000, 1000, 1000};
 
 // The five-language correction in the window: 15 blends from w = 0.5 after a full

@@ -28,7 +28,8 @@ namespace app {
 void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool slot_form);
 
 // The amounts of a candidate's database formula, slot by slot as the formula panels list them:
-// the 15 grouped colorant slots, then the 10 additives.
+// the 15 grouped colorant slots, then the 10 additives. The step record's slot form has no place
+// here: every panel of these windows lists a grouped formula, so nothing would compare with it.
 using ReferenceAmounts = std::array<double, gui::panels::kQfFormulaSlots>;
 
 // The shown candidate or step as the panels take it; `reference` is the candidate's database

@@ -26,7 +26,10 @@ struct GamutSelection {
   int pearl = -1;
 };
 
-// The pigment selection (colorant numbers, -1 none); cleared at every opening.
+// The pigment selection (colorant numbers, -1 none); cleared at every opening. Kept apart from
+// the Re-Input exchange record: that one is a hand-over the main windows fill afresh before each
+// Re-Input dialog, nothing reads the viewer's choice from it, and a table of its own keeps the
+// viewer out of a hand-over it takes no part in.
 extern GamutSelection GamutPigments;
 
 }  // namespace core

@@ -101,6 +101,12 @@ TEST_F(SampleGraphsTest, BlockScatterPlacesTheBlocksItIsGiven) {
   calls = Record([](gfx::Canvas& dc) { PaintBlockAbScatter(dc, kRect, 0, 0); });
   EXPECT_EQ(CountPrefix(calls, "FillSolidRect"), 1);
   EXPECT_TRUE(Has(calls, "LineTo(-500,-240)"));
+  // A near-vertical line still crosses the picture where the stored line does.
+  engine::CapturedImageStats.AbSlope = 5000.0f;
+  engine::CapturedImageStats.AbIntercept = 0.0f;
+  calls = Record([](gfx::Canvas& dc) { PaintBlockAbScatter(dc, kRect, 0, 0); });
+  EXPECT_TRUE(Has(calls, "MoveTo(20,100000)"));
+  EXPECT_TRUE(Has(calls, "LineTo(-20,-100000)"));
 }
 
 TEST_F(SampleGraphsTest, InformationPanelsDrawTheFirstSevenScales) {

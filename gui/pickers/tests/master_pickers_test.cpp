@@ -168,6 +168,36 @@ TEST_F(MasterPickers, MultipleSelectionHandsOverOnlyOnOk) {
   EXPECT_EQ(core::MultiPickFlags[4], 1);
 }
 
+// The marks beside the rows follow the works through every scroll, wheel and sort; the
+// shared highlight of the other pickers is left as it was.
+TEST_F(MasterPickers, MultipleSelectionMarksFollowTheirWorks) {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  core::PickerListState.HighlightEntry = 7;
+  CZQMasterMulti picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    EXPECT_EQ(picker.list().HighlightEntry, 7);
+    const auto marks_follow = [&](const char* after) {
+      for (int r = 0; r < 30; ++r) {
+        const int e = picker.list().DisplayOrder[picker.list().TopRow + r];
+        const bool on = e >= 0 && e < core::kWorkCount && core::MultiPickWorking[e] == 1;
+        EXPECT_EQ(d.Pixel(r < 7 ? 2570 + r : 2571 + r, 3, 3), on ? gfx::RGB(255, 255, 0) : gfx::RGB(0, 0, 0))
+            << "row " << r << " after " << after;
+      }
+    };
+    d.Click(kAllToggleId);  // works 1, 2, 3 and 5 have colour
+    marks_follow("*");
+    d.Wheel(RowPoint(picker, 0, 30), -120);
+    ASSERT_EQ(picker.list().TopRow, 1);
+    marks_follow("the wheel");
+    d.Scroll(kScrollBarId, ui::SB_TOP);
+    marks_follow("the scroll bar");
+    d.Click(kNameId);
+    marks_follow("the name order");
+    d.Click(ui::IDCANCEL);
+  });
+  core::PickerListState.HighlightEntry = -1;
+}
+
 class BykPicker : public MasterPickers {
  protected:
   void SetUp() override {

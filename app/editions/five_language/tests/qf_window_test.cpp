@@ -26,6 +26,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/amount_search_tables.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
@@ -337,6 +338,21 @@ TEST_F(QfWindowTest, WorkPagerStopsAtBothEnds) {
       EXPECT_EQ(core::CurrentWork, start);
     });
   }
+  core::CurrentWork = 0;
+}
+
+// The window stores the target as it changes it, and sets the coat type of a search's first hit
+// just before it loads the work's results: a load keeps the target in hand.
+TEST_F(QfWindowTest, LoadingAWorkKeepsTheTargetInHand) {
+  core::WorkRecord& w = core::WorkTable[1];
+  w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
+  ASSERT_EQ(core::AccessTargetData(1, core::kTargetWrite), 0);
+  w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+  Run([&](testkit::Driver& d, COrbanthDlgQF&) {
+    d.LeftClickAt(kNextWorkCorner);
+    ASSERT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(w.CoatType, core::GroupedCoatTypeOf(core::CoatFamily::kSolid));
+  });
   core::CurrentWork = 0;
 }
 
