@@ -55,19 +55,8 @@ void SetIlluminantRecord(std::string_view name, const double (&spd)[kSpdPoints],
 
 int AccessIlluminantRecord(int n, int op) {
   if (op != 0 && op != 1) return 0;
-  const record_io::Messages& m = op == 0 ? kReadMessages : kWriteMessages;
-  platform::fs::RecordFile file;
-  const bool opened =
-      op == 0 ? record_io::OpenForRead(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, m)
-              : record_io::OpenForWrite(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, false, m);
-  if (!opened) return -1;
-  // A row before the file cannot be positioned.
-  if (n < 0) {
-    record_io::Report(m.seek);
-    return -1;
-  }
-  const bool done = op == 0 ? record_io::ReadAt(file, static_cast<std::uint64_t>(n), Buffer(), m)
-                            : record_io::WriteAt(file, static_cast<std::uint64_t>(n), Buffer(), m);
+  const bool done = op == 0 ? record_io::ReadOne(DataPathTable.IlluminantPath, n, Buffer(), kReadMessages)
+                            : record_io::WriteOne(DataPathTable.IlluminantPath, n, Buffer(), false, kWriteMessages);
   return done ? 0 : -1;
 }
 

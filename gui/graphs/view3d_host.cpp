@@ -130,6 +130,8 @@ bool View3DHost::Scroll(int code, int pos, ui::ScrollBar bar) {
   const bool end = code == ui::SB_ENDSCROLL;
   if (end && policy_.end_scroll == View3DHostPolicy::EndScroll::kIgnored) return true;
   const int p = StepScrollPosition(bar.GetScrollPos(), code, pos, id == policy_.bar_m ? kZoomBarMax : kAngleBarMax);
+  const bool asked = policy_.horizontal_asks_first && id != policy_.bar_v && policy_.scroll_redraws;
+  if (asked && !policy_.scroll_redraws(id, p)) return true;
   bar.SetScrollPos(p, true);
   auto& view = core::View3DState;
   if (id == policy_.bar_h)
@@ -139,7 +141,7 @@ bool View3DHost::Scroll(int code, int pos, ui::ScrollBar bar) {
   else
     view.scaleX = view.scaleY = view.scaleZ = p / 100.0;
   if (end && policy_.end_scroll == View3DHostPolicy::EndScroll::kApplied) return true;
-  if (!policy_.scroll_redraws || policy_.scroll_redraws(id, p)) Redraw();
+  if (asked || !policy_.scroll_redraws || policy_.scroll_redraws(id, p)) Redraw();
   return true;
 }
 

@@ -49,6 +49,9 @@ struct View3DHostPolicy {
   EndScroll end_scroll = EndScroll::kIgnored;
   // Whether a scroll step to `position` redraws; empty: every step does.
   std::function<bool(int bar_id, int position)> scroll_redraws;
+  // The horizontal bars ask that before they take a position: one that did not change leaves
+  // the bar and the view as they are.
+  bool horizontal_asks_first = false;
 };
 
 class View3DHost {

@@ -123,7 +123,8 @@ CZQImage2::CZQImage2(ui::Window parent)
                               [] { return HasView(core::ConfocalViewMode); }, NearWheelDistance,
                               [this] {
                                 if (HasView(core::ConfocalViewMode)) RedrawConfocalView();
-                              }}) {}
+                              },
+                              true}) {}
 
 bool CZQImage2::OnInitDialog() {
   Dialog::OnInitDialog();

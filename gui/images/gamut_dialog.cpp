@@ -626,6 +626,7 @@ void CZQGamut::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     LabelAngleButtons();
     PaintIndicators();
     RedrawPlot();
+    // The plot was just redrawn, so a changed position needs no second redraw.
     view_.Remember(false, p);
   }
 }

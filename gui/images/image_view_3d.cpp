@@ -57,6 +57,7 @@ graphs::View3DHostPolicy PolicyOf(ui::Dialog& owner, ViewParams params, ImageVie
   policy.redraw = std::move(params.redraw);
   policy.wheel_distance = params.wheel_distance ? std::move(params.wheel_distance) : NearWheelDistance;
   policy.scroll_redraws = [&view](int bar_id, int position) { return view.RememberBar(bar_id, position); };
+  policy.horizontal_asks_first = params.horizontal_asks_first;
   return policy;
 }
 

@@ -44,6 +44,7 @@ struct ViewParams {
   std::function<bool()> mouse_allowed;                 // the graph shown has a 3D view
   std::function<double(int position)> wheel_distance;  // NaN leaves the distance
   std::function<void()> redraw;
+  bool horizontal_asks_first = false;  // see View3DHostPolicy
 };
 
 // A preset's view and the bar positions that agree with its angles.

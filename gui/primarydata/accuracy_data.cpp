@@ -182,8 +182,7 @@ void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyF
   if (IsSlotStructure(code)) return;
   const engine::GroupedFormula f = GroupsFrom(input.GroupedIds, formula.Amounts);
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  if (work.ImageStats.BandStats[0][0][0][0] != 0.0f)
-    engine::PredictImageBands(f, results.PredictedBands, &substrate[2][0]);
+  if (work.ImageStats.Rows[0][0][0] != 0.0f) engine::PredictImageBands(f, results.PredictedBands, &substrate[2][0]);
   if (work.TextureValues[0] != 0.0f) engine::PredictTexture(f, results.PredictedTexture, &substrate[2][0]);
 }
 

@@ -35,12 +35,9 @@ std::string ReferencePath(int category) {
 
 std::int32_t AccessPrimaryReference(int n, int op, int category) {
   if (op != kPrimaryReferenceRead && op != kPrimaryReferenceWrite) return 0;
-  if (n < 0) return -1;
   const std::string path = ReferencePath(category);
-  if (op == kPrimaryReferenceRead)
-    return record_io::ReadOne(path, static_cast<std::uint64_t>(n), PrimaryRecordBuffers.Reference, kRead) ? 0 : -1;
-  return record_io::WriteOne(path, static_cast<std::uint64_t>(n), PrimaryRecordBuffers.Reference, false, kWrite) ? 0
-                                                                                                                 : -1;
+  if (op == kPrimaryReferenceRead) return record_io::ReadOne(path, n, PrimaryRecordBuffers.Reference, kRead) ? 0 : -1;
+  return record_io::WriteOne(path, n, PrimaryRecordBuffers.Reference, false, kWrite) ? 0 : -1;
 }
 
 }  // namespace core

@@ -61,15 +61,27 @@ bool WriteAt(RecordFile& file, std::uint64_t index, std::span<const std::uint8_t
   return true;
 }
 
-bool ReadOne(const std::string& path, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m) {
-  RecordFile file;
-  return OpenForRead(file, path, buffer.size(), m) && ReadAt(file, index, buffer, m);
+namespace {
+
+bool Positioned(std::int64_t index, const Messages& m) {
+  if (index >= 0) return true;
+  Report(m.seek);
+  return false;
 }
 
-bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std::uint8_t> buffer, bool create,
+}  // namespace
+
+bool ReadOne(const std::string& path, std::int64_t index, std::span<std::uint8_t> buffer, const Messages& m) {
+  RecordFile file;
+  return OpenForRead(file, path, buffer.size(), m) && Positioned(index, m) &&
+         ReadAt(file, static_cast<std::uint64_t>(index), buffer, m);
+}
+
+bool WriteOne(const std::string& path, std::int64_t index, std::span<const std::uint8_t> buffer, bool create,
               const Messages& m) {
   RecordFile file;
-  return OpenForWrite(file, path, buffer.size(), create, m) && WriteAt(file, index, buffer, m);
+  return OpenForWrite(file, path, buffer.size(), create, m) && Positioned(index, m) &&
+         WriteAt(file, static_cast<std::uint64_t>(index), buffer, m);
 }
 
 namespace {

@@ -33,9 +33,9 @@ bool ReadAt(platform::fs::RecordFile& file, std::uint64_t index, std::span<std::
 bool WriteAt(platform::fs::RecordFile& file, std::uint64_t index, std::span<const std::uint8_t> buffer,
              const Messages& m);
 
-// Open, one record, close.
-bool ReadOne(const std::string& path, std::uint64_t index, std::span<std::uint8_t> buffer, const Messages& m);
-bool WriteOne(const std::string& path, std::uint64_t index, std::span<const std::uint8_t> buffer, bool create,
+// Open, one record, close. A record before the file fails with the seek message.
+bool ReadOne(const std::string& path, std::int64_t index, std::span<std::uint8_t> buffer, const Messages& m);
+bool WriteOne(const std::string& path, std::int64_t index, std::span<const std::uint8_t> buffer, bool create,
               const Messages& m);
 
 // The ImageStatBlock of image angle `angle` (0..2) between a 17,848-byte record and the

@@ -56,7 +56,7 @@ struct CompactSimulationTables {
   AngleSpectra SimSpectraOverWhite;
   AngleSpectra SimSpectraOverBlack;
   float SimImageValues[3][7];
-  float SimImageValuesAlt[3][7];
+  float SimImageValuesAlt[3][7];  // stays empty: the image-band prediction gives one value set
   TextureValues SimTexture, SimTextureWhite, SimTextureBlack;
   std::int32_t OverTwentyFlag;  // mono-coat solid with more than 20 % outside the CL group
 

@@ -299,6 +299,13 @@ TEST_F(MeasureFilesTest, MastersCostsAndReferences) {
   EXPECT_EQ(PrimaryRecordBuffers.Reference[7680], 'n');
   EXPECT_EQ(AccessPrimaryReference(0, kPrimaryReferenceRead, 4), -1);
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open Primary Reference Data file."});
+
+  // A record before the file fails like any other, with its message.
+  for (int op : {kPrimaryReferenceRead, kPrimaryReferenceWrite}) {
+    prompter_->Clear();
+    EXPECT_EQ(AccessPrimaryReference(-1, op, 2), -1);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Seek error Primary Reference Data file."});
+  }
 }
 
 }  // namespace

@@ -374,6 +374,26 @@ TEST_F(ConfocalDialogTest, CancelledChooserAsksAgainAndAFailedLoadIsReported) {
   });
 }
 
+// The turn bar asks whether its position changed before it takes it: a step back to the
+// position it last took leaves the bar and the view where another control had moved them.
+TEST_F(ConfocalDialogTest, TurnBarAtItsLastPositionChangesNothing) {
+  CZQImage2 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Scroll(kBarTurn, ui::SB_THUMBPOSITION, 499);
+    d.Scroll(kBarTurn, ui::SB_THUMBPOSITION, 500);
+    EXPECT_EQ(core::View3DState.turnAngle, 95);
+    d.Get<ui::ScrollBar>(kBarTurn).SetScrollPos(300, true);  // as the settings pop-up moves it
+    core::View3DState.turnAngle = -105;
+    d.Scroll(kBarTurn, ui::SB_THUMBPOSITION, 500);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), 300);
+    EXPECT_EQ(core::View3DState.turnAngle, -105);
+    d.Scroll(kBarTurn, ui::SB_THUMBPOSITION, 450);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarTurn).GetScrollPos(), 450);
+    EXPECT_EQ(core::View3DState.turnAngle, 45);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ConfocalDialogTest, ThreeDimensionalModesStartFromTheirPresetsAndTopsWritesTheFolder) {
   WriteBumpFolder();
   testkit::Prompts prompts;

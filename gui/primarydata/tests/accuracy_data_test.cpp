@@ -105,6 +105,24 @@ TEST_F(AccuracyDataTest, EveryRunStartsFromClearedResults) {
   EXPECT_EQ(r.EffectOnly, core::AngleSpectra{});
 }
 
+// The image bands are predicted only for a work whose measured image record holds values; its
+// band statistics alone do not count.
+TEST_F(AccuracyDataTest, ImageBandsFollowTheWorksMeasuredImageRecord) {
+  const auto measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 4;  // with image angles
+  core::WorkRecord& w = core::WorkTable[0];
+  w.ImageStats.Rows[0][0][0] = 1.0f;
+  AccuracyResults measured, statistics_only;
+  PrepareAccuracyData(input_, formula_, measured);
+  EXPECT_NE(measured.PredictedBands, engine::ImageBandValues{});
+  w.ImageStats.Rows[0][0][0] = 0.0f;
+  w.ImageStats.BandStats[0][0][0][0] = 1.0f;
+  PrepareAccuracyData(input_, formula_, statistics_only);
+  EXPECT_EQ(statistics_only.PredictedBands, engine::ImageBandValues{});
+  w.ImageStats = core::ImageStatFields{};
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 TEST_F(AccuracyDataTest, LightPathsAndOrientationAreThoseOfTheMainPrediction) {
   const int geometries = core::MeasureConditions.GeometryCount, bands = core::MeasureConditions.BandCount;
   ASSERT_GT(geometries, 0);

@@ -165,6 +165,7 @@ CompactSimulationDialog::CompactSimulationDialog(const ui::DialogTemplate& t, co
     : Dialog(t, parent), core_(policy) {}
 
 void CompactSimulationDialog::DoDataExchange(ui::DataExchange& dx) {
+  // Only the visible texts: both edit sets act on them, and nothing reads a hidden edit's own.
   for (int i = 0; i < kSlots; ++i) ui::DDX_Text(dx, kEdit[i], texts_[i]);
 }
 

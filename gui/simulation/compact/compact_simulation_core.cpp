@@ -310,6 +310,8 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
   core::AngleSpectra* outputs[3] = {&t.SimSpectra, &t.SimSpectraOverWhite, &t.SimSpectraOverBlack};
   const bool image_values = work.ImageStats.Rows[0][0][0] != 0.0f;
   engine::ImageBandValues bands{};
+  // The engine keeps its image-band work block to itself and gives one value set; no window
+  // reads a second set or the block, so only the values are kept.
   auto keep_bands = [&] {
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 7; ++b) t.SimImageValues[a][b] = bands[a][b];
@@ -474,6 +476,8 @@ CompactOpen CompactSimulationCore::Open() {
   core::HistoryRecord* trial = TrialRecord();
   core::OutputRecord* output = trial ? nullptr : OutputRecordOf();
   coat_type_ = work.CoatType;
+  // A candidate without a coat code of its own is the work's coat: it opens, and stores its
+  // formula and its batch totals, by the work's layers, so a two-layer work keeps both totals.
   if (output != nullptr && database::OutputCoatType(*output) != -1) coat_type_ = database::OutputCoatType(*output);
 
   const core::CompactSimulationTables kept = t_;
@@ -1000,7 +1004,8 @@ CompactStore CompactSimulationCore::Store() {
   bool taken[25] = {};
   for (int i = 0; i < kSlots; ++i) {
     if (!Filled(i) || t_.SlotClass[i] > 4) continue;
-    const int layer = MappedLayer(coat_type_, LayerOf(i));
+    // The slot form stores additives by their own layer, as it loads them, whatever its layer count.
+    const int layer = slot_form ? LayerOf(i) : MappedLayer(coat_type_, LayerOf(i));
     const int e = NextEntry(entries, taken, t_.SlotClass[i], layer, slot_form);
     if (e < 0) continue;
     taken[e] = true;

@@ -241,6 +241,26 @@ TEST_F(CompactSimulationTest, OutputOpensOnTheWorkTotalsAndStoresIntoThem) {
   EXPECT_EQ(o.PredictedSpectra[0][0], t_.SimSpectra[0][0]);
 }
 
+// A one-layer slot code still keeps the additives it loaded as the second layer's in additives
+// 6-10: none of them moves into the first five, where a full first set would drop them.
+TEST_F(CompactSimulationTest, OneLayerSlotCodeStoresEachAdditiveBackInItsOwnLayer) {
+  const int one_layer_slot_codes[] = {200, 201};
+  for (int coat : one_layer_slot_codes) {
+    SCOPED_TRACE(coat);
+    SetUp();
+    Trial(0, coat, {}, 100);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots.Ids[0] = 2, h.Slots.Classes[0] = 0, h.Slots.Amounts[0] = 80;
+    for (int k = 0; k < core::kExtraMaterials; ++k)
+      h.ExtraIds[k] = static_cast<std::int16_t>(10 + k), h.ExtraAmounts[k] = 2.0f;
+    CompactSimulationCore core = Core(kTabletCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    ASSERT_EQ(core.Store(), CompactStore::kStored);
+    for (int k = 0; k < core::kExtraMaterials; ++k) EXPECT_EQ(h.ExtraIds[k], 10 + k) << "additive " << k + 1;
+    EXPECT_EQ(h.Slots.Ids[0], 2);
+  }
+}
+
 TEST_F(CompactSimulationTest, FormulaBeyondNineteenEntriesIsRefusedRatherThanCut) {
   Trial(0, 0, {}, 100);
   core::HistoryRecord& h = core::HistoryTable[0];
