@@ -172,13 +172,15 @@ void PrepareAccuracyData(const core::AccuracyInputRecord& input, const AccuracyF
     }
   for (int g = 0; g < geometries; ++g)
     for (int s = 0; s < 3; ++s) LabOf((*spectra[s])[g], results.Lab[s][g]);
-  if (!results.simulated) return;
+  if (results.simulated) {
+    Simulate(code, input.GroupedIds, effect, formula, slot_effect, substrate, results.EffectOnly);
+    Simulate(code, input.GroupedIds, metallic, formula, slot_metallic, substrate, results.MetallicOnly);
+    Simulate(code, input.GroupedIds, pearl, formula, slot_pearl, substrate, results.PearlOnly);
+  }
 
-  Simulate(code, input.GroupedIds, effect, formula, slot_effect, substrate, results.EffectOnly);
-  Simulate(code, input.GroupedIds, metallic, formula, slot_metallic, substrate, results.MetallicOnly);
-  Simulate(code, input.GroupedIds, pearl, formula, slot_pearl, substrate, results.PearlOnly);
-
-  // The appearance predictions take a grouped formula; a slot layout has none to give them.
+  // The appearance predictions take a grouped formula and the work's own model, so they run for
+  // a structure code that no reflectance model takes as well; a slot layout has no grouped
+  // formula to give them.
   if (IsSlotStructure(code)) return;
   const engine::GroupedFormula f = GroupsFrom(input.GroupedIds, formula.Amounts);
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];

@@ -123,6 +123,25 @@ TEST_F(AccuracyDataTest, ImageBandsFollowTheWorksMeasuredImageRecord) {
   core::MeasureConditions.MeasureType = measure_type;
 }
 
+// The image bands and the texture follow the work's measurement, also where the structure code
+// names no reflectance model.
+TEST_F(AccuracyDataTest, AppearanceIsPredictedForAStructureCodeWithoutAModel) {
+  const auto measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 4;  // with image angles
+  core::WorkRecord& w = core::WorkTable[0];
+  w.ImageStats.Rows[0][0][0] = 1.0f;
+  w.TextureValues[0] = 1.0f;
+  input_.StructureCode = 50;
+  AccuracyResults r;
+  PrepareAccuracyData(input_, formula_, r);
+  EXPECT_FALSE(r.simulated);
+  EXPECT_NE(r.PredictedBands, engine::ImageBandValues{});
+  EXPECT_NE(r.PredictedTexture, core::TextureValues{});
+  w.ImageStats = core::ImageStatFields{};
+  w.TextureValues[0] = 0.0f;
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 TEST_F(AccuracyDataTest, LightPathsAndOrientationAreThoseOfTheMainPrediction) {
   const int geometries = core::MeasureConditions.GeometryCount, bands = core::MeasureConditions.BandCount;
   ASSERT_GT(geometries, 0);

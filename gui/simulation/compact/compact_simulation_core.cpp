@@ -949,6 +949,9 @@ CompactStore CompactSimulationCore::Store() {
   core::HistoryRecord* trial = TrialRecord();
   core::OutputRecord* output = trial ? nullptr : OutputRecordOf();
   if (trial == nullptr && output == nullptr) return CompactStore::kRefused;
+  // A coat code without a layout opened empty and predicted nothing, so OK leaves the record
+  // as it was rather than storing an empty prediction and zero batch totals over it.
+  if (EntriesOf(coat_type_, policy_).count == 0) return CompactStore::kStored;
   const bool simulation = core::SimulationEditMode == 0;
   const bool append = policy_.weighing && t_.SimAmountMode == core::kAmountAppend;
 

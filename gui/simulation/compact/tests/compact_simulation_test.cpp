@@ -261,6 +261,21 @@ TEST_F(CompactSimulationTest, OneLayerSlotCodeStoresEachAdditiveBackInItsOwnLaye
   }
 }
 
+TEST_F(CompactSimulationTest, ACoatCodeWithoutALayoutStoresNothing) {
+  const int unlisted_coat = 50;
+  Trial(0, unlisted_coat, {{0, 1, 50}}, 100);
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.TrialSpectra[0][0] = 0.5;
+  const double batch = engine::FinalWeight(h);
+  const int first_id = h.Formula.Ids[0];
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  EXPECT_EQ(core.Store(), CompactStore::kStored);
+  EXPECT_EQ(h.TrialSpectra[0][0], 0.5);
+  EXPECT_EQ(engine::FinalWeight(h), batch);
+  EXPECT_EQ(h.Formula.Ids[0], first_id);
+}
+
 TEST_F(CompactSimulationTest, FormulaBeyondNineteenEntriesIsRefusedRatherThanCut) {
   Trial(0, 0, {}, 100);
   core::HistoryRecord& h = core::HistoryTable[0];
