@@ -76,6 +76,7 @@
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -236,6 +237,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = platform::gfx::LoadResource(kWpxWindowIcon)) SetIcon(*icon, true);
   if (hooks_.splash) hooks_.splash();
   FillMakerColourLists(0);
   ReloadCurrentWork();

@@ -42,6 +42,7 @@ inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bm
 inline constexpr const char* kWpxMainPictureEnglish = "C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp";
 
 inline constexpr WorkPolicy kWpxWorkPolicy{3, CandidateRule::kSelectedOutput, 1000.0};
+inline constexpr int kWpxWindowIcon = 239;
 inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
 inline constexpr const char* kWpxCorrectionCaption = "Correction";  // button 1

@@ -47,9 +47,11 @@
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
@@ -267,6 +269,13 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   bool confirm_answer_ = true;
   bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
 };
+
+TEST_F(WpxWindowTest, TheWindowShowsTheApplicationsIcon) {
+  const auto kept = gfx::LoadResource(kWpxWindowIcon);
+  gfx::RegisterResource(kWpxWindowIcon, gfx::Image::Create(16, 16));
+  RunWpx([](testkit::Driver&, COrbanthDlgWPX& dlg) { EXPECT_TRUE(platform::ui::input::HasWindowIcon(dlg)); });
+  if (kept) gfx::RegisterResource(kWpxWindowIcon, *kept);
+}
 
 // The main picture follows the language, also when it changes while the window is open.
 TEST_F(WpxWindowTest, TheMainPictureFollowsTheLanguage) {
