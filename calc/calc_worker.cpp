@@ -28,6 +28,7 @@ bool StartCalcWorker(std::function<void(std::stop_token)> body) {
   // Running before the thread exists, so a poller never reads the last run's 0.
   core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning, std::memory_order_relaxed);
   ClearCalcRefusal();
+  // The worker keeps the process's priority: an unprivileged process cannot raise a thread's.
   try {
     worker = platform::thread::Worker([body = std::move(body)](std::stop_token stop) {
       body(stop);

@@ -345,8 +345,10 @@ void CalcController::RequestCalculation(int job) {
   } else if (by_history && trial == 0 && core::HistoryTable[0].TrialKind == 2) {
     trial = 1;
     StartCorrection(job);
-  } else if (by_history && (trial != -1 || w.CalculationMode >= 1000)) {
+  } else if (by_history && (trial != -1 || w.CalculationMode >= 1000) && hooks_.ConvertsFormulas(job)) {
     Dispatch(kCalcModeConvert, job);
+  } else if (by_history && trial != -1) {
+    // A step shown that is neither corrected nor converted: nothing to calculate.
   } else {
     const int mode = hooks_.ChooseFormulationMode(job);
     if (mode >= kCalcModeCombinationSearch && mode <= kCalcModeConvert) Dispatch(mode, job);
@@ -435,7 +437,10 @@ void CalcController::StartCorrectionThread(int job) {
   if (!ValidJob(job) || Busy()) return;
   preparations_.correction(job);
   engine_.prepare(1);
-  if (!hooks_.ConfirmCalculation()) return;
+  if (!hooks_.ConfirmCalculation()) {
+    hooks_.CorrectionDeclined(job);
+    return;
+  }
   core::CalcProgressBlock.workIndex.store(job);
   Launch(Kind::kCorrection, job, calc::CorrectionThreadFor(core::WorkTable[job].CoatType), periods_.correction_ms);
 }

@@ -89,6 +89,12 @@ class CalcWindowHooks {
   // True when a request of `job` always formulates: the step shown neither corrects nor
   // converts (a screen whose button only formulates); false by default.
   virtual bool FormulatesOnly(int /*job*/) { return false; }
+  // False when a request of `job` never converts: a step shown that is not corrected, or a
+  // work in convert mode, then starts nothing or formulates from the candidate shown; true
+  // by default.
+  virtual bool ConvertsFormulas(int /*job*/) { return true; }
+  // Told when the confirmation of a correction worker for `job` was declined; nothing by default.
+  virtual void CorrectionDeclined(int /*job*/) {}
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.

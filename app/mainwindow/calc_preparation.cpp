@@ -15,6 +15,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/records/record_buffers.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_targets.h"
@@ -233,9 +234,14 @@ double HidingDifference(const calc::WorkingFormula& f) {
 }
 
 // Output 0 from `row`, every earlier value of its spectra replaced; then the stored outputs and CurrentOutput 0.
-PreparationResult StoreOutputZero(int job, const calc::CandidateRow& row, calc::RowFormula form) {
+PreparationResult StoreOutputZero(int job, const calc::CandidateRow& row, calc::RowFormula form,
+                                  const SolidReduction* reduce = nullptr) {
   core::OutputTable[0].PredictedSpectra = core::AngleSpectra{};
   calc::WriteCandidateRow(row, 0, Geometries(), Bands(), false, form);
+  if (reduce && reduce->additive >= 0) {
+    core::OutputTable[0].ExtraIds[0] = static_cast<std::int16_t>(reduce->additive);
+    core::OutputTable[0].ExtraAmounts[0] = reduce->additive_amount;
+  }
   core::CurrentOutput = 0;
   // Written under the set-up's own image variation, not that of the first image angle alone:
   // angle 1 alone would leave the other angles' records of the earlier candidates beside the
@@ -503,16 +509,21 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
     return {PreparationOutcome::kStartWorker, {}};
   }
 
-  // The absorption places of the formula with the standard white as the one flop-control place.
+  // The absorption places of the formula with the standard white as the one flop-control
+  // place, or with the formula's own flop-control colorants; every amount starts at 0.
   calc::WorkingFormula f;
+  const bool own_flop = rules.solid_keeps_flop_control;
   {
     const calc::WorkingFormula stored = WorkingFormulaOf(w.TargetFormula, false);
-    for (int k = 0; k < stored.counts[kAbs]; ++k) f.ids[kAbs][k] = stored.ids[kAbs][k];
-    f.counts[kAbs] = stored.counts[kAbs];
+    for (int g : {kAbs, kFlop}) {
+      if (g == kFlop && !own_flop) break;
+      for (int k = 0; k < stored.counts[g]; ++k) f.ids[g][k] = stored.ids[g][k];
+      f.counts[g] = stored.counts[g];
+    }
   }
   if (f.counts[kAbs] == 0) return Failed(EmptyFormulaText(job));
   const int white = core::StdTiO2Index;
-  if (white >= 0 && white < core::kColorantSlots) f.PutOnly(kFlop, white, 0.0);
+  if (!own_flop && white >= 0 && white < core::kColorantSlots) f.PutOnly(kFlop, white, 0.0);
 
   ShowStage(kManualInitialStage, f);
   RefreshReferences(job, rules);
@@ -521,8 +532,12 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
                                     f.amounts[kFlop], f.counts[kFlop]);
   ShowStage(kManualFinalStage, f);
   double s = 0.0;
-  for (int k = 0; k < f.counts[kAbs]; ++k) s += f.amounts[kAbs][k] = std::max(f.amounts[kAbs][k], kLowestStartAmount);
-  if (f.counts[kFlop] > 0) {
+  if (own_flop) {
+    EachUsed(f, [](double& a) { a = std::max(a, kLowestStartAmount); });
+  } else {
+    for (int k = 0; k < f.counts[kAbs]; ++k) s += f.amounts[kAbs][k] = std::max(f.amounts[kAbs][k], kLowestStartAmount);
+  }
+  if (!own_flop && f.counts[kFlop] > 0) {
     const double total = TotalOrDefault(core::FormulaTotal(w), 100.0);
     const double c1 = calc::StartFactor(kAbs, core::StdBlackIndex);
     const double c2 = calc::StartFactor(kFlop, white);
@@ -534,7 +549,15 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
   calc::CandidateRow row;
   row.f = f;
   Evaluate(job, engine::GroupedPredictor(row.f.View()), TargetOf(job), false, row);
-  return StoreOutputZero(job, row, calc::RowFormula::All);
+  if (!own_flop) return StoreOutputZero(job, row, calc::RowFormula::All);
+  // The prediction is of the optimised amounts; the reduction is what goes into the cup.
+  const SolidReduction& reduce = rules.solid_reduction;
+  EachUsed(row.f, [&](double& a) { a *= reduce.factor; });
+  const PreparationResult stored = StoreOutputZero(job, row, calc::RowFormula::All, &reduce);
+  if (stored.outcome != PreparationOutcome::kComputed) return stored;
+  w.SelectedOutput = 0;
+  core::AccessTargetData(job, core::kTargetWrite);
+  return stored;
 }
 
 // ---- Correction through the formula.

@@ -48,6 +48,14 @@ struct PreparationResult {
 // Combination of 0). Other coat types are left alone.
 void CountSolidFlopControl(int job);
 
+// What a stored one-combination solid formula is made of beside the optimised amounts: every
+// colorant amount times `factor`, and `additive` (none below 0) in the first additive place.
+struct SolidReduction {
+  double factor = 1.0;
+  int additive = -1;
+  float additive_amount = 0.0f;
+};
+
 // What a window's preparations do besides the common rules.
 struct PreparationRules {
   // After a reference evaluation that found references, their image-band and texture
@@ -69,6 +77,12 @@ struct PreparationRules {
   // A correction through the formula makes the optical constants current and evaluates the
   // job's trials (trial_textures applies) before it is confirmed.
   bool correction_evaluates_trials = false;
+  // The one combination of a solid job keeps the flop-control colorants of its formula (not
+  // the standard white as the one flop-control place), starts every present amount at least
+  // at the lowest start amount, stores output 0 reduced by `solid_reduction` and makes it the
+  // job's chosen candidate.
+  bool solid_keeps_flop_control = false;
+  SolidReduction solid_reduction{};
 };
 
 PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules = {});

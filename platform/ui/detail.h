@@ -266,6 +266,7 @@ int RunModalLoop(DialogState& state);
 void ExitModalLoop(DialogState& state);
 void SetDialogTitle(DialogState& state);
 void SetDialogIcon(DialogState& state, const gfx::Image& icon);
+bool DialogHasIcon(const DialogState& state);
 void SendKeyToWidget(Node& target, unsigned vk, unsigned modifiers, std::string_view text);
 bool SaveWidgetPicture(Node& n, const std::filesystem::path& path);
 void ProcessQtEvents(int ms);

@@ -391,6 +391,12 @@ bool Screenshot(Window window, const std::filesystem::path& png_path) {
   return SaveWidgetPicture(*d, png_path);
 }
 
+bool HasWindowIcon(Window dialog) {
+  auto n = Live(dialog);
+  const DialogState* s = n && n->is_dialog ? StateOfNode(n.get()) : nullptr;
+  return s && DialogHasIcon(*s);
+}
+
 void SetScreenArea(std::optional<Rect> area) { G().screen_area = area; }
 
 std::optional<ShownWindow> Shown(Window dialog) {

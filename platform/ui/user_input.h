@@ -58,6 +58,8 @@ void ProcessEvents(int ms = 0);
 void FlushPaint(Window dialog);
 // The image a window's client canvas draws into, and the window's client origin in it.
 const gfx::Image* BackingImage(Window window, Point* origin = nullptr);
+// Whether a dialog shows an icon of its own in its title bar.
+bool HasWindowIcon(Window dialog);
 // A picture of a window as shown (backing image and child widgets) saved as PNG.
 bool Screenshot(Window window, const std::filesystem::path& png_path);
 

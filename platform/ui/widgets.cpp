@@ -1704,6 +1704,11 @@ void SetDialogIcon(DialogState& s, const gfx::Image& icon) {
   }
 }
 
+bool DialogHasIcon(const DialogState& s) {
+  const DialogWidget* w = WidgetOf(s);
+  return w && !(s.child ? w : w->window())->windowIcon().isNull();
+}
+
 void ResizeBackingImage(DialogState& s, int cx, int cy) {
   const QImage& old = gfx::ImageAccess::Pixels(s.image);
   QImage img(std::max(1, cx), std::max(1, cy), QImage::Format_RGB32);

@@ -85,25 +85,20 @@ int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], c
     double& flop = o.Formula.Amounts[core::kFlopSlot0];
     if (o.Formula.Ids[core::kFlopSlot0] == -1) o.Formula.Ids[core::kFlopSlot0] = rules.balance;
     flop = 100.0 - s;
-    double factor = 1.0;
-    int additive = -1;
-    float additive_amount = 0.0f;
-    if (rules.paint_system == 1 && rules.coat_variant == 2) {
-      factor = 0.9;
-      additive = 6;
-      additive_amount = 10.0f;
-    } else if (rules.paint_system == 3) {
-      factor = 0.84;
-      additive = 3;
-      additive_amount = 16.0f;
-    }
-    if (additive < 0) continue;
-    for (int i = 0; i < 6; ++i) o.Formula.Amounts[i] *= factor;
-    flop *= factor;
-    o.ExtraIds[0] = static_cast<std::int16_t>(additive);
-    o.ExtraAmounts[0] = additive_amount;
+    const SolidReduction reduce = WpxSolidReduction(rules.paint_system, rules.coat_variant);
+    if (reduce.additive < 0) continue;
+    for (int i = 0; i < 6; ++i) o.Formula.Amounts[i] *= reduce.factor;
+    flop *= reduce.factor;
+    o.ExtraIds[0] = static_cast<std::int16_t>(reduce.additive);
+    o.ExtraAmounts[0] = reduce.additive_amount;
   }
   return n;
+}
+
+SolidReduction WpxSolidReduction(int paint_system, int coat_variant) {
+  if (paint_system == 1 && coat_variant == 2) return {0.9, 6, 10.0f};
+  if (paint_system == 3) return {0.84, 3, 16.0f};
+  return {};
 }
 
 bool WpxSecondPassDue(double best_objective, std::int32_t& second_pass) {

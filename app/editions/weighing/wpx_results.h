@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "app/mainwindow/calc_preparation.h"
 #include "core/data/work_tables.h"
 
 namespace app {
@@ -22,10 +23,13 @@ struct WpxSolidRules {
   int balance = -1;      // the colorant an empty first flop-control slot receives
 };
 
+// The paint system's reduction of a solid formula: paint system 1 with the double-coat variant
+// x 0.9 plus additive 6 at 10.0, paint system 3 x 0.84 plus additive 3 at 16.0, none otherwise.
+SolidReduction WpxSolidReduction(int paint_system, int coat_variant);
+
 // Completes outputs 0, 1, ... of `outputs` up to the first empty one (no prediction): coat type
 // 3, the first flop-control slot at 100 - the absorption amounts (summed up to the first empty
-// slot), and for paint system 1 with the double-coat variant the seven amounts x 0.9 plus
-// additive 6 at 10.0, for paint system 3 x 0.84 plus additive 3 at 16.0. The number completed.
+// slot), then the seven amounts reduced by WpxSolidReduction. The number completed.
 int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], const WpxSolidRules& rules);
 
 // The colorants of a solid formulation started from the picture, by the usage codes of the

@@ -76,6 +76,7 @@
 #include "gui/tolerance/open.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
@@ -119,7 +120,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kCaption2, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kPanelText1, ControlKind::kStatic, "", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kFolderText, ControlKind::kStatic, "??????", 0, 0, 60, 20, 0, 0, kHiddenPx},
-    {id::kCorrection, ControlKind::kButton, "Correction", 0, 0, 60, 20, 0, 0, kHiddenPx},
+    {id::kCorrection, ControlKind::kButton, kWpxCorrectionCaption, 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kExit, ControlKind::kButton, "Exit", 0, 0, 60, 20, 0, 0, kHiddenPx},
     {id::kPreviousWork, ControlKind::kButton, "<", 0, 0, 20, 20, 0, 0, kHiddenPx},
     {id::kNextWork, ControlKind::kButton, ">", 0, 0, 20, 20, 0, 0, kHiddenPx},
@@ -236,6 +237,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
 
 bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
+  if (const auto icon = platform::gfx::LoadResource(kWpxWindowIcon)) SetIcon(*icon, true);
   if (hooks_.splash) hooks_.splash();
   FillMakerColourLists(0);
   ReloadCurrentWork();
@@ -481,6 +483,18 @@ void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
   WpxPaintProgress(*dc, panel.GetClientRect(), in, core::CalcProgressBlock);
 }
 
+CalcPreparations WpxPreparations() {
+  CalcPreparations p = StandardPreparations();
+  p.solid = [](int mode, int job) {
+    PreparationRules rules;
+    rules.solid_keeps_flop_control = true;
+    if (job >= 0 && job < core::kWorkCount)
+      rules.solid_reduction = WpxSolidReduction(core::CurrentPaintSystem, core::WorkTable[job].SolidCoatKind);
+    return PrepareSolidCalculation(mode, job, rules);
+  };
+  return p;
+}
+
 // --- EditionHooks
 
 bool COrbanthDlgWPX::ConfirmCalculation() {
@@ -519,7 +533,12 @@ void COrbanthDlgWPX::DrawProgress() {
   DrawProgressPanel(text);
 }
 
-void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCorrection, text); }
+void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) {
+  // The button is this window's "Correction": a solid formulation leaves it as it is, and the
+  // end of a run gives the button its own caption back.
+  if (solid_formulation_ && text == kTerminateCaption) return;
+  SetDlgItemText(id::kCorrection, text == kCalculationCaption ? kWpxCorrectionCaption : text);
+}
 void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
 
 // The window weighs colour or texture only (no image bands): the correction takes what its
@@ -595,6 +614,16 @@ void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
   DrawFormulaPanel(Work());  // without the running caption
+}
+
+void COrbanthDlgWPX::CorrectionDeclined(int job) {
+  // The set-up before the question may have touched the tables in memory: the work is shown as
+  // stored, as after a run.
+  {
+    const core::ScopedMeasureType first_image(1);
+    core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  }
+  ReloadCurrentWork();
 }
 
 bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {

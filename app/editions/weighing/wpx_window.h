@@ -42,8 +42,10 @@ inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bm
 inline constexpr const char* kWpxMainPictureEnglish = "C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp";
 
 inline constexpr WorkPolicy kWpxWorkPolicy{3, CandidateRule::kSelectedOutput, 1000.0};
+inline constexpr int kWpxWindowIcon = 239;
 inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
+inline constexpr const char* kWpxCorrectionCaption = "Correction";  // button 1
 inline constexpr int kWpxSearchCorrectionPollMs = 400;
 
 // The status text of the formula panel while a correction (1) or a search (2) runs, in English
@@ -52,13 +54,17 @@ std::string_view WpxStatusText(int activity, int language);
 // The main picture of a language: Japanese for 5, English for every other.
 const char* WpxMainPicturePath(int language);
 
+// The standard preparations, but a one-combination solid keeps the formula's flop-control
+// colorants and stores output 0 reduced by the paint system (WpxSolidReduction).
+CalcPreparations WpxPreparations();
+
 class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
  public:
   // What the window calls outside itself; tests replace them.
   struct Hooks {
     std::function<void()> splash = &RunWpxSplash;  // loads the data model (CWpxSprush)
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    CalcPreparations preparations = WpxPreparations();
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<int()> weigh = &gui::weighing::RunWeighing;    // the guided weighing dialog
     std::function<int()> measure = &RunWpxMeasurement;           // CZQMeasureDlgWpx
@@ -206,6 +212,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool SecondPassWanted(int job) override;
   void CalculationEnded(int status, int job) override;
   bool CorrectByWeightInWindow(int job) override;
+  bool ConvertsFormulas(int /*job*/) override { return false; }
+  void CorrectionDeclined(int job) override;
 
   // The work's name and quantity fields; the quantities by whether the shown formula is
   // layered, or, `by_work_coat`, the work's own coat type.

@@ -41,6 +41,8 @@ class FakeWindow : public CalcWindowHooks {
  public:
   bool confirm = true;
   int formulation_mode = kCalcModeCombinationSearch;
+  bool converts = true;
+  std::vector<int> declined;  // the jobs whose correction was declined
 
   int confirmations = 0;
   bool timer_running = false;
@@ -74,6 +76,8 @@ class FakeWindow : public CalcWindowHooks {
   void PauseBeforeNextWork() override { events.emplace_back("next-work pause"); }
   int ChooseFormulationMode(int) override { return formulation_mode; }
   void CalculationEnded(int status, int job) override { ended.emplace_back(status, job); }
+  bool ConvertsFormulas(int) override { return converts; }
+  void CorrectionDeclined(int job) override { declined.push_back(job); }
 
   std::string Caption() const { return captions.empty() ? "" : captions.back(); }
 };
@@ -161,6 +165,23 @@ class CalcControllerTest : public testing::CalcFolderTest {
   }
 
   static std::int32_t Status() { return core::CalcProgressBlock.CalcStatus.load(); }
+
+  // A request of kJob (corrected through the formula) with step `step` shown and the trial of
+  // `measured_step` measured (-1 none), collected when it launched; what it prepared and
+  // started stays in the fixture.
+  void RequestWithStepShown(int step, int measured_step, int calculation_mode) {
+    core::ClearHistoryData(0);
+    if (measured_step >= 0) core::HistoryTable[measured_step].TrialKind = 2;
+    core::CurrentHistoryStep = step;
+    core::WorkTable[kJob].CalculationMode = static_cast<std::int16_t>(calculation_mode);
+    core::WorkTable[kJob].CorrectionAutoMode = 1;
+    preparations_.clear();
+    started_.clear();
+    worker_.Reset();
+    CalcController c(window_, gate_, Preparations(), Engine());
+    c.RequestCalculation(kJob);
+    if (c.Active()) Complete(c);
+  }
 
   FakeWindow window_;
   BusyGate gate_;
@@ -308,22 +329,52 @@ TEST_F(CalcControllerTest, RequestChoosesByTheTrialAndTheFormulationMode) {
       {"first batch measured", 0, 0, 0, kCalcModeCombinationSearch, {}, {"CorrectTwoCoatThread"}, 1},
   };
   for (const Case& k : cases) {
-    core::ClearHistoryData(0);
-    if (k.measured_step >= 0) core::HistoryTable[k.measured_step].TrialKind = 2;
-    core::CurrentHistoryStep = k.step;
-    core::WorkTable[kJob].CalculationMode = static_cast<std::int16_t>(k.calculation_mode);
-    core::WorkTable[kJob].CorrectionAutoMode = 1;
     window_.formulation_mode = k.chosen;
-    preparations_.clear();
-    started_.clear();
-    worker_.Reset();
-    CalcController c(window_, gate_, Preparations(), Engine());
-    c.RequestCalculation(kJob);
+    RequestWithStepShown(k.step, k.measured_step, k.calculation_mode);
     EXPECT_EQ(preparations_, k.preparations) << k.name;
     EXPECT_EQ(started_, k.started) << k.name;
     EXPECT_EQ(core::CurrentHistoryStep, k.step_after) << k.name;
-    if (c.Active()) Complete(c);
   }
+}
+
+TEST_F(CalcControllerTest, AWindowThatNeverConvertsFormulatesOnlyFromTheCandidateShown) {
+  struct Case {
+    const char* name;
+    int step;
+    int measured_step;
+    int calculation_mode;
+    std::vector<std::string> preparations;
+    std::vector<std::string> started;
+  };
+  const std::vector<Case> cases = {
+      {"work in convert mode", -1, -1, 1000, {"grouped 0 5"}, {"FormulateTwoCoatThread"}},
+      {"trial shown, not measured", 3, -1, 0, {}, {}},
+      {"trial shown, converting work", 3, -1, 1000, {}, {}},
+      {"correction of trial 3", 3, 2, 0, {}, {"CorrectTwoCoatThread"}},
+  };
+  window_.converts = false;
+  for (const Case& k : cases) {
+    RequestWithStepShown(k.step, k.measured_step, k.calculation_mode);
+    EXPECT_EQ(preparations_, k.preparations) << k.name;
+    EXPECT_EQ(started_, k.started) << k.name;
+  }
+}
+
+TEST_F(CalcControllerTest, ADeclinedCorrectionIsToldToTheWindowAndStartsNothing) {
+  core::WorkTable[kJob].CorrectionAutoMode = 1;
+  core::CurrentHistoryStep = 2;
+  window_.confirm = false;
+  CalcController c(window_, gate_, Preparations(), Engine());
+  c.StartCorrection(kJob);
+  EXPECT_TRUE(started_.empty());
+  EXPECT_FALSE(window_.timer_running);
+  EXPECT_TRUE(window_.captions.empty());
+  EXPECT_EQ(window_.declined, (std::vector<int>{kJob}));
+
+  window_.confirm = true;
+  c.StartCorrection(kJob);
+  EXPECT_EQ(window_.declined, (std::vector<int>{kJob})) << "a confirmed correction is not declined";
+  Complete(c);
 }
 
 TEST_F(CalcControllerTest, NoTargetLaunchesNothing) {

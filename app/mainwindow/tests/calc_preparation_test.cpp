@@ -262,6 +262,40 @@ TEST_F(CalcPreparationTest, TheSolidOneCombinationIsStoredAndLeavesTheOtherOutpu
   EXPECT_DOUBLE_EQ(core::OutputTable[3].Formula.Amounts[0], 12.5);
 }
 
+// The weighing edition's solid: the formula's own flop-control colorant is optimised, the
+// prediction is of the optimised amounts, and output 0 goes into the cup reduced, with its
+// additive, as the job's chosen candidate.
+TEST_F(CalcPreparationTest, ASolidKeepingItsFlopControlIsStoredReducedAsTheChosenCandidate) {
+  Known known;
+  known.Add(kAbs, 1, 4.0).Add(kAbs, 2, 2.0).Add(kFlop, 0, 94.0);
+  const int kept_white = core::StdTiO2Index;
+  core::StdTiO2Index = 1;  // another flop-control colorant than the formula's
+  PreparationRules rules{.solid_keeps_flop_control = true};
+  core::OutputRecord plain, reduced;
+  for (const SolidReduction reduce : {SolidReduction{}, SolidReduction{0.84, 3, 16.0f}}) {
+    GroupedJob(known, 3);
+    core::WorkRecord& w = core::WorkTable[0];
+    core::FormulaTotal(w) = 100.0;
+    w.SelectedOutput = 5;
+    rules.solid_reduction = reduce;
+    const PreparationResult r = PrepareSolidCalculation(kCalcModeOneCombination, 0, rules);
+    ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
+    EXPECT_LT(WorstDeltaE(), 1.0);
+    (reduce.additive < 0 ? plain : reduced) = StoredOutputZero();
+    EXPECT_EQ(w.SelectedOutput, 0);
+  }
+  core::StdTiO2Index = kept_white;
+  EXPECT_EQ(plain.Formula.Ids[core::kFlopSlot0], 0);
+  EXPECT_GT(plain.Formula.Amounts[core::kFlopSlot0], 0.0);
+  EXPECT_NE(plain.ExtraIds[0], 3);
+  for (int i : {0, 1, core::kFlopSlot0})
+    EXPECT_NEAR(reduced.Formula.Amounts[i], 0.84 * plain.Formula.Amounts[i], 1e-9) << i;
+  EXPECT_EQ(reduced.ExtraIds[0], 3);
+  EXPECT_EQ(reduced.ExtraAmounts[0], 16.0f);
+  for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g)
+    EXPECT_DOUBLE_EQ(reduced.ColourValues[g][3], plain.ColourValues[g][3]) << "predicted before the reduction";
+}
+
 // Work 0 as the slot job of coat code 108 whose target is `known`'s prediction.
 void SlotJob(const KnownSlots& known) {
   core::WorkRecord& w = core::WorkTable[0];

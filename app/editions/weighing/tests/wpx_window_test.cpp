@@ -47,9 +47,11 @@
 #include "gui/panels/tests/recorded_lines.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
@@ -122,7 +124,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     };
     h.confirm = [this] {
       ++confirms_;
-      return true;
+      return confirm_answer_;
     };
     h.engine.start = [this](const calc::CalcThread& thread) {
       started_.emplace_back(thread.name);
@@ -264,8 +266,16 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   int weighings_ = 0, measurements_ = 0, simulations_ = 0, remains_ = 0;
   int picked_work_ = -1;
   int confirms_ = 0;
+  bool confirm_answer_ = true;
   bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
 };
+
+TEST_F(WpxWindowTest, TheWindowShowsTheApplicationsIcon) {
+  const auto kept = gfx::LoadResource(kWpxWindowIcon);
+  gfx::RegisterResource(kWpxWindowIcon, gfx::Image::Create(16, 16));
+  RunWpx([](testkit::Driver&, COrbanthDlgWPX& dlg) { EXPECT_TRUE(platform::ui::input::HasWindowIcon(dlg)); });
+  if (kept) gfx::RegisterResource(kWpxWindowIcon, *kept);
+}
 
 // The main picture follows the language, also when it changes while the window is open.
 TEST_F(WpxWindowTest, TheMainPictureFollowsTheLanguage) {
@@ -397,6 +407,40 @@ TEST_F(WpxWindowTest, CorrectionLoadsTheInitialConditionsBeforeItRuns) {
   EXPECT_EQ(w.PriorityIntensities[1], 33) << "the other priorities keep their values";
   EXPECT_EQ(w.PriorityOn, 1);
   std::copy(std::begin(saved), std::end(saved), core::InitConditionTables);
+}
+
+// A correction through the formula asks first: declined, nothing starts but the outputs in
+// memory are stored and the work shown as stored; confirmed, the button names the stop until
+// the run ends, then takes its own caption back.
+TEST_F(WpxWindowTest, ADeclinedCorrectionStoresTheOutputsAndTheButtonNamesOnlyARunningCorrection) {
+  MeasuredFirstBatch(1);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    core::OutputTable[0].Formula.Amounts[0] = 12.5;  // in memory only
+    confirm_answer_ = false;
+    d.LeftClickAt(kCorrect);
+    EXPECT_EQ(confirms_, 1);
+    EXPECT_TRUE(started_.empty());
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
+
+    confirm_answer_ = true;
+    d.LeftClickAt(kCorrect);
+    ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
+    EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kTerminateCaption);
+    Release();
+    d.FireTimer(kWpxPollTimer);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
+  });
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].Formula.Amounts[0], 12.5);
 }
 
 TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
@@ -577,6 +621,7 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
       d.LeftClickAt(kSolidCcm);
       ASSERT_EQ(started_.size(), 1u);
       ASSERT_TRUE(dlg.Core().Calc().Active());
+      EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption) << "a formulation keeps the caption";
       EXPECT_NE(panel_pixels(), formula);
       EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 1000u);
       d.Screenshot("wpx-solid-formulation-running.png");
