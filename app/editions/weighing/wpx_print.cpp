@@ -233,14 +233,20 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   const std::string maker = Cut(work_texts ? Field(w.HeaderText4) : Field(out.HeaderText4), 24);
   const std::string colour = Cut(work_texts ? Field(w.HeaderText3) : Field(out.HeaderText3), 24);
   const std::string id_number = Cut(work_texts ? Field(w.HeaderText2) : Field(out.HeaderText2), 24);
-  const std::string notes = Field(out.Comment);
-  auto piece = [&](std::size_t from) { return from < notes.size() ? notes.substr(from, 30) : std::string{}; };
+  // Three pieces of 30 characters each, cut between characters so a Japanese note prints whole.
+  std::string_view rest = Field(out.Comment);
+  std::string pieces[3];
+  for (std::string& p : pieces) {
+    const std::size_t n = platform::text::FitCharacters(rest, 30);
+    p = std::string(rest.substr(0, n));
+    rest.remove_prefix(n);
+  }
   s.Add(kLineX, Format(s.japanese ? "カーメーカー: %s" : "   CAR MAKER: %s", maker.c_str()));
   s.Add(kLineX, Format(s.japanese ? "カラーコード: %s" : "  COLOR CODE: %s", colour.c_str()));
   s.Add(kLineX, Format(s.japanese ? "    管理番号: %s" : "   ID NUMBER: %s", id_number.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", piece(0).c_str()));
-  s.Add(kLineX, Format("            %s", piece(30).c_str()));
-  s.Add(kLineX, Format("            %s", piece(60).c_str()));
+  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", pieces[0].c_str()));
+  s.Add(kLineX, Format("            %s", pieces[1].c_str()));
+  s.Add(kLineX, Format("            %s", pieces[2].c_str()));
   return s.lines;
 }
 

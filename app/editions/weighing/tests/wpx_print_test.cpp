@@ -86,6 +86,21 @@ TEST_F(WpxPrintSheet, SingleCoatCandidateWithItsClearLineTotalAndFoot) {
   EXPECT_EQ(Body(lines), expected);
 }
 
+// A Japanese note is cut into its pieces between characters, 30 characters a piece.
+TEST_F(WpxPrintSheet, TheNotesPiecesCountCharacters) {
+  core::OutputRecord& o = Candidate(30.0, 20.0);
+  std::string notes;
+  for (int i = 0; i < 35; ++i) notes += "色";
+  platform::text::CopyToField(notes, o.Comment);
+  const std::vector<std::string> body = Body(BuildWpxPrintSheet());
+  std::string first, second;
+  for (int i = 0; i < 30; ++i) first += "色";
+  for (int i = 0; i < 5; ++i) second += "色";
+  ASSERT_GE(body.size(), 3u);
+  EXPECT_EQ(body[body.size() - 3], "20|       NOTES: " + first);
+  EXPECT_EQ(body[body.size() - 2], "21|            " + second);
+}
+
 TEST_F(WpxPrintSheet, AnAppendCorrectionBracketsTheBatchAndTheClearLineNeedsMoreThanAPoint05Gram) {
   core::CurrentCorrectionMix = 1;
   core::CurrentWeightDecimals = 1;
