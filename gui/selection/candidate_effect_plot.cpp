@@ -98,8 +98,9 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
       colordiff::DrawHuePlane(pen, target[g][1], target[g][2]);
       // The work's own limits: a tolerance edit that was not confirmed never shows here.
       graphs::ToleranceSolidInput solids{&w.Tolerance, g, geometries, target[g]};
-      // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes; only the
-      // CMC body takes the trial's terms, the CIE 1994 body keeps the target's own shape.
+      // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes. The CMC
+      // body takes its terms from the target with the trial in the sample's place: with the
+      // viewer's trial as the standard it would not be the region the verdicts judge by.
       graphs::ToleranceSolidOptions options;
       options.printed_bodies = true;
       options.pair_terms_cmc_din_only = true;
