@@ -641,9 +641,12 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
   if (job < 0 || job >= core::kWorkCount) return Failed("The work number " + std::to_string(job) + " is out of range.");
   core::WorkRecord& w = core::WorkTable[job];
   if (w.CalculationMode < 1000) return {PreparationOutcome::kNothing, {}};
+  // The result is shown by reloading the current work: another work's output 0 would be
+  // overwritten unseen.
   if (auto refused = RefuseJob(job)) return *refused;
 
-  // The source formula, used places to the front.
+  // The source formula, used places to the front. Nothing to convert would still store an empty
+  // formula over output 0, losing the one there; say so instead.
   const calc::WorkingFormula source = WorkingFormulaOf(w.TargetFormula, false);
   if (UsedPlaces(source) == 0) return Failed(kEmptyFormula);
   bool used[kGroups];

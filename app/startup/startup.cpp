@@ -114,6 +114,7 @@ int RunStartup(const StartupOptions& options) {
         gui::kPrintDocumentResourceId, std::string(gui::kPrintDocumentStrings), &gui::COrbanthDoc::CreateObject,
         &gui::CChildFrame::CreateObject, options.print_view, gui::PrintDocumentMenu());
     print_frame = std::make_unique<gui::CMainFrame>();
+    // A start that ends with nothing on screen looks as if the program was never started.
     if (!print_frame->LoadFrame(gui::PrintFrameResources()))
       return Fail(kExitStartupFailed, "The print frame cannot be created.");
     if (print_template->OpenDocumentFile(*print_frame) == nullptr || print_frame->MDIGetActive() == nullptr)
@@ -125,8 +126,9 @@ int RunStartup(const StartupOptions& options) {
   SetStartupGlobals(options.edition);
 
   const MainWindowRegistry& windows = options.windows != nullptr ? *options.windows : MainWindows();
-  // Only an edition whose profile names a main window runs one; the text leaves open what any
-  // other code should do, and a program that kept only its hidden frame would look hung.
+  // Only the edition's own main window is built: no other is ever shown. An edition whose
+  // profile names none ends with a message, as a program that kept only its hidden frame
+  // would look hung.
   const core::EditionWindow window = core::CurrentEdition().main_window;
   if (window == core::EditionWindow::kNone)
     return Fail(kExitNoMainWindow,
@@ -135,6 +137,8 @@ int RunStartup(const StartupOptions& options) {
   if (run == nullptr)
     return Fail(kExitNoMainWindow,
                 "Orbanth cannot start: " + EditionWindowName(core::EditionCode) + " was not installed.");
+  // The window's result becomes the exit status: the command-file window ends with the code
+  // its Exit command gives, which the program that started it reads.
   return (*run)();
 }
 

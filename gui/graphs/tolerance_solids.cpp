@@ -48,7 +48,8 @@ class ChartPen {
   // The plane point (u, v) without projection.
   bool PlanePixel(double u, double v, gfx::Point& p) const {
     if (mapping_.page) return PlacePagePoint(*mapping_.page, u, v, p);
-    MapToPlotRect(rect_, mapping_.range_x, mapping_.range_y, 1, -1, mapping_.origin_x, mapping_.origin_y, 1, u, v);
+    MapToPlotRect(rect_, mapping_.range_x, mapping_.range_y, 1, -1, mapping_.origin_x, mapping_.origin_y,
+                  mapping_.aspect_mode, u, v);
     return ToPixel(u + rect_.left, v + rect_.top, p);
   }
 

@@ -15,10 +15,11 @@
 namespace gui::graphs {
 
 // Where chart space lands in the plot rectangle: the units its width and height span and the
-// fractions where the origin lies (MapToPlotRect, one scale for both axes).
+// fractions where the origin lies (MapToPlotRect).
 struct ToleranceSolidMapping {
   int range_x = 3600, range_y = 3600;
   float origin_x = 0.5f, origin_y = 0.5f;
+  int aspect_mode = 1;                  // 1: one scale for both axes; 0: each axis its own
   const PagePlacement* page = nullptr;  // a printed page's placement in place of the rectangle
 };
 

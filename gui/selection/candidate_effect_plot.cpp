@@ -70,16 +70,20 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
   dc.TextOut(client.left + 15, client.top + 15, platform::text::Format("SCALE:%4.1f", scale));
 
   dc.IntersectClipRect(client);
-  PlotPen pen(dc, {client, 3600, 3600, 0.5f, 0.5f});
+  // The control is taller than wide: each axis spans it on its own, so the text rows at the
+  // foot land where they belong.
+  const colordiff::PlotMapping mapping{client, 3600, 3600, 0.5f, 0.5f, 0};
+  PlotPen pen(dc, mapping);
   colordiff::DrawSpaceGrid(pen);
   colordiff::DrawSpaceOutlines(pen);
   colordiff::DrawSpaceArrows(pen);
 
-  // Plot units per pixel-sized step, for the marks and texts given in plot units.
+  // Pixels per plot unit across and down, for the marks and texts given in plot units.
   gfx::Point o, e;
-  const double pixels_per_unit =
-      pen.PlanePixel(0, 0, o) && pen.PlanePixel(1000, 0, e) ? std::fabs(e.x - o.x) / 1000.0 : 0.0;
-  const int text_height = std::max(1, static_cast<int>(50 * pixels_per_unit));
+  const bool measured = pen.PlanePixel(0, 0, o) && pen.PlanePixel(1000, 1000, e);
+  const double pixels_x = measured ? std::fabs(e.x - o.x) / 1000.0 : 0.0;
+  const double pixels_y = measured ? std::fabs(e.y - o.y) / 1000.0 : 0.0;
+  const int text_height = std::max(1, static_cast<int>(50 * pixels_y));
 
   static constexpr gfx::Color kCandidate[5] = {gfx::RGB(200, 100, 50), gfx::RGB(150, 100, 75), gfx::RGB(100, 100, 100),
                                                gfx::RGB(75, 100, 150), gfx::RGB(50, 100, 200)};
@@ -94,14 +98,15 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
       colordiff::DrawHuePlane(pen, target[g][1], target[g][2]);
       // The work's own limits: a tolerance edit that was not confirmed never shows here.
       graphs::ToleranceSolidInput solids{&w.Tolerance, g, geometries, target[g]};
-      // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes; only the
-      // CMC body takes the trial's terms, the CIE 1994 body keeps the target's own shape.
+      // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes. The CMC
+      // body takes its terms from the target with the trial in the sample's place: with the
+      // viewer's trial as the standard it would not be the region the verdicts judge by.
       graphs::ToleranceSolidOptions options;
       options.printed_bodies = true;
       options.pair_terms_cmc_din_only = true;
       core::ColourTriple sample{target[g][0] + diff[g][0], target[g][1] + diff[g][1], target[g][2] + diff[g][2]};
       if (trial) options.sample_lab = &sample;
-      graphs::DrawToleranceBodies(dc, client, solids, {3600, 3600, 0.5f, 0.5f}, scale, options);
+      graphs::DrawToleranceBodies(dc, client, solids, {3600, 3600, 0.5f, 0.5f, 0}, scale, options);
     }
     for (int c = 0; c < 4; ++c)
       for (int id = 0; id < 100; ++id) {
@@ -132,10 +137,10 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
     graphs::ProjectViewPoint(p[0], p[1], p[2], u, v);
     gfx::Point centre;
     if (marks[core::kToggleDot] != 0 && pen.PlanePixel(u, v, centre)) {
-      const int r = std::max(1, static_cast<int>(20 * pixels_per_unit));
+      const int rx = std::max(1, static_cast<int>(20 * pixels_x)), ry = std::max(1, static_cast<int>(20 * pixels_y));
       dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(255, 100, 100)});
       dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(255, 255, 255)));
-      dc.Ellipse(centre.x - r, centre.y - r, centre.x + r, centre.y + r);
+      dc.Ellipse(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry);
     }
     if (marks[core::kToggleNumber] != 0) {
       static constexpr const char* kLabels[5] = {"15", "25", "45", "75", "110"};

@@ -12,7 +12,7 @@ void PlotPen::Select(gfx::Color colour) { dc_.SelectPen(graphs::SwappedPen(mappi
 bool PlotPen::PlanePixel(double u, double v, gfx::Point& p) const {
   if (mapping_.page) return graphs::PlacePagePoint(*mapping_.page, u, v, p);
   graphs::MapToPlotRect(mapping_.rect, mapping_.range_x, mapping_.range_y, 1, -1, mapping_.origin_x, mapping_.origin_y,
-                        1, u, v);
+                        mapping_.aspect_mode, u, v);
   return graphs::ToPixel(u + mapping_.rect.left, v + mapping_.rect.top, p);
 }
 

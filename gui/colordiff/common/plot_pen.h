@@ -1,6 +1,7 @@
 #pragma once
 // Drawing in the graph space of a 3D difference graph: each point is projected with the
-// shared View3DState, mapped into the plot rectangle (one scale for both axes, y upwards)
+// shared View3DState, mapped into the plot rectangle (one scale for both axes unless the
+// mapping says otherwise, y upwards)
 // and truncated to a pixel. A point at or behind 0.95 of the viewer distance, or one that
 // maps to no finite pixel, breaks the line instead of being drawn.
 
@@ -18,6 +19,8 @@ struct PlotMapping {
   platform::gfx::Rect rect;  // the picture's client rectangle
   int range_x = 3600, range_y = 3600;
   float origin_x = 0.5f, origin_y = 0.5f;
+  // 1 keeps one scale for both axes; 0 stretches each axis to its own extent.
+  int aspect_mode = 1;
   // A printed page's placement in place of the rectangle, and pens that stand in for the plain
   // ones; both unset on screen.
   const graphs::PagePlacement* page = nullptr;

@@ -233,6 +233,26 @@ TEST_F(CorrectionDetailTest, PlotLimitsDrawOnlyTheirOwnBodies) {
   t = core::ToleranceRecord{};
 }
 
+// The control is taller than wide; the plot fills its height as well as its width.
+TEST_F(CorrectionDetailTest, PlotStretchesEachAxisToTheControl) {
+  core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"
+  core::ColorDiffAutoScale = 1;
+  std::int32_t states[4][100] = {};
+  std::int32_t flags[5] = {1, 0, 0, 0, 0};
+  const gfx::Size size{300, 400};
+  auto dc = gfx::Canvas::Recording(size);
+  DrawCandidateEffectPlot(*dc, {0, 0, size.cx, size.cy}, {kWork, states, 0, flags, 1});
+  int left = size.cx, right = -1, top = size.cy, bottom = -1;
+  for (int y = 0; y < size.cy; ++y)
+    for (int x = 0; x < size.cx; ++x)
+      if (dc->GetPixel(x, y) == gfx::RGB(170, 170, 170))
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_GT(right, left);
+  // The outlines are as tall against their width as the control is.
+  EXPECT_NEAR(static_cast<double>(bottom - top) / (right - left), 400.0 / 300.0, 0.03);
+  EXPECT_GT(bottom - top, size.cy / 2);
+}
+
 // A flop-control colorant in state 3 has no pen of its own: its path takes the pen in use.
 TEST_F(CorrectionDetailTest, PlotDrawsAStateThreePathWithThePenInUse) {
   core::View3DState = {0, 0, 0, 1, 1, 1, 90, 0, 90, 6000};  // "AB"

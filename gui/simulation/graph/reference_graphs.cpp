@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/colour/geometry_angles.h"
 #include "core/data/settings_block.h"
+#include "core/numeric/exchange_sort.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/reflectance_graphs.h"
 #include "platform/text/text.h"
@@ -138,10 +140,8 @@ gfx::Color DifferenceMapColour(double v) {
   return gfx::RGB(rg, rg, 255);
 }
 
-void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial) {
-  // The measured geometries by their signed aspecular angle; equal angles keep their order.
-  std::pair<float, int> rows[10];
-  int n = 0;
+AngleGraphRows AngleGraphRowsOf(const core::AngleSpectra& target, const core::AngleSpectra& trial) {
+  AngleGraphRows rows;
   const core::WorkingGeometryArrays& w = core::SettingsBlock.WorkingGeometry;
   for (int g = 0; g < 10; ++g) {
     const int use = core::SettingsBlock.GeometryKinds[g];
@@ -149,21 +149,25 @@ void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& targe
     const float in[4] = {w.IncidenceTheta[g], w.IncidencePhi[g], w.DetectionTheta[g], w.DetectionPhi[g]};
     float out[4] = {};
     core::NormaliseGeometry(in, out);
-    rows[n++] = {out[2], g};
+    rows.angles[rows.count] = out[2];
+    rows.slots[rows.count++] = g;
   }
-  std::stable_sort(rows, rows + n, [](const auto& a, const auto& b) { return a.first < b.first; });
-  core::AngleSpectra pair[2]{};
-  float angles[10] = {};
-  for (int r = 0; r < n; ++r) {
-    angles[r] = rows[r].first;
-    for (int b = 0; b < Bands(); ++b) {
-      pair[0][r][b] = target[rows[r].second][b];
-      pair[1][r][b] = trial[rows[r].second][b];
+  // Equal angles come out in the double loop's order, which the graph's rows have always had.
+  core::ExchangeSortNumbers<float>(std::span(rows.angles, rows.count), std::span(rows.slots, rows.count));
+  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
+  for (int r = 0; r < rows.count; ++r)
+    for (int b = 0; b < bands; ++b) {
+      rows.pair[0][r][b] = target[rows.slots[r]][b];
+      rows.pair[1][r][b] = trial[rows.slots[r]][b];
     }
-  }
+  return rows;
+}
+
+void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial) {
+  const AngleGraphRows rows = AngleGraphRowsOf(target, trial);
   // Only the sorted geometries: padding up to the instrument's count would draw the first
   // geometry's spectra again at an aspecular angle of 0.
-  graphs::DrawReflectanceGraph(frame, frame.GetClientRect(), pair, angles, n, 1);
+  graphs::DrawReflectanceGraph(frame, frame.GetClientRect(), rows.pair, rows.angles, rows.count, 1);
 }
 
 void PaintSpectralMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra& target,

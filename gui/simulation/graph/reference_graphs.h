@@ -16,6 +16,16 @@ namespace gui::simulation {
 platform::gfx::Color SpectralMapColour(double v);
 platform::gfx::Color DifferenceMapColour(double v);
 
+// "REF.1"'s rows: the used geometries ordered by signed aspecular angle, with the target's
+// and the trial's spectra of each.
+struct AngleGraphRows {
+  int count = 0;
+  float angles[10] = {};
+  int slots[10] = {};
+  core::AngleSpectra pair[2]{};
+};
+AngleGraphRows AngleGraphRowsOf(const core::AngleSpectra& target, const core::AngleSpectra& trial);
+
 void PaintAngleGraph(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial);
 
 // `clear`: the picture's repaint flag; the maps are drawn over what is there otherwise.

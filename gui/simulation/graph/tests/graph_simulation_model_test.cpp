@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/geometry_angles.h"
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
@@ -113,6 +114,44 @@ TEST(SpectralMapColourTest, TheTwoScalesRunFromBlackThroughBlueToWhite) {
                     {50, gfx::RGB(255, 255, 255)}};
   for (const auto& c : spectral) EXPECT_EQ(SpectralMapColour(c.v), c.colour) << c.v;
   for (const auto& c : difference) EXPECT_EQ(DifferenceMapColour(c.v), c.colour) << c.v;
+}
+
+// Two geometries at one angle come out as the double loop leaves them, with every band of the
+// instrument's range, also when the goniometric range has fewer.
+TEST(AngleGraphRowsTest, OrdersByAngleAndCarriesEveryBand) {
+  const auto kept_settings = core::SettingsBlock;
+  const auto kept_conditions = core::MeasureConditions;
+  auto& w = core::SettingsBlock.WorkingGeometry;
+  auto angle_of = [](float it, float dt) {
+    const float in[4] = {it, 0, dt, 0};
+    float out[4] = {};
+    core::NormaliseGeometry(in, out);
+    return out[2];
+  };
+  float wide = -15, narrow = -45;
+  if (angle_of(45, narrow) > angle_of(45, wide)) std::swap(wide, narrow);
+  ASSERT_LT(angle_of(45, narrow), angle_of(45, wide));
+  const float detection[10] = {wide, wide, narrow};
+  for (int g = 0; g < 10; ++g) {
+    core::SettingsBlock.GeometryKinds[g] = g < 3 ? 8 : 0;
+    w.IncidenceTheta[g] = 45, w.IncidencePhi[g] = 0, w.DetectionTheta[g] = detection[g], w.DetectionPhi[g] = 0;
+  }
+  core::MeasureConditions.InstrumentBandCount = 31;
+  core::MeasureConditions.InstrumentBandCount2 = 16;
+  core::AngleSpectra target{}, trial{};
+  for (int g = 0; g < 3; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = 0.1 * (g + 1), trial[g][b] = 0.01 * (g + 1);
+  const AngleGraphRows rows = AngleGraphRowsOf(target, trial);
+  ASSERT_EQ(rows.count, 3);
+  EXPECT_EQ(std::vector<int>(rows.slots, rows.slots + 3), (std::vector<int>{2, 1, 0}));
+  EXPECT_LT(rows.angles[0], rows.angles[1]);
+  EXPECT_FLOAT_EQ(rows.angles[1], rows.angles[2]);
+  for (int r = 0; r < 3; ++r) {
+    EXPECT_DOUBLE_EQ(rows.pair[0][r][30], 0.1 * (rows.slots[r] + 1)) << r;
+    EXPECT_DOUBLE_EQ(rows.pair[1][r][30], 0.01 * (rows.slots[r] + 1)) << r;
+  }
+  core::SettingsBlock = kept_settings;
+  core::MeasureConditions = kept_conditions;
 }
 
 // The 45-degree edition texture difference takes the 45-degree constants.
