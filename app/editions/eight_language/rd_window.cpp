@@ -133,6 +133,8 @@ constexpr ui::ControlTemplate kControls[] = {
     C(id::kBinder, ControlKind::kEdit, "", 567, 311, 57, 12, ui::WS_TABSTOP, kPx),
     C(id::kCarMaker, ControlKind::kComboBox, "", 350, 6, 83, 72, ui::CBS_DROPDOWN, kPx),
     C(id::kColourCode, ControlKind::kComboBox, "", 350, 22, 83, 72, ui::CBS_DROPDOWN, kPx),
+    // A list without an edit field: the paint system is the selection's index, and a typed name
+    // would select none of them.
     C(id::kPaintType, ControlKind::kComboBox, "", 201, 19, 69, 44, ui::CBS_DROPDOWNLIST, kPx),
     C(id::kDataFolder, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kColorantTotal, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
