@@ -86,13 +86,16 @@ void ComputeUserIlluminantWhitePoints(int row) {
 
 int LoadUserIlluminants() {
   platform::fs::RecordFile file;
+  // A missing file is told once, not once for each of its hundred rows, and every row is cleared
+  // so that no earlier folder's illuminant stays in use under this one's name.
   if (!record_io::OpenForRead(file, DataPathTable.IlluminantPath, kIlluminantRecordSize, kReadMessages)) {
     for (int n = 0; n < kUserIlluminantCount; ++n) ClearRow(n);
     return -1;
   }
   int result = 0;
   for (int n = 0; n < kUserIlluminantCount; ++n) {
-    // Records past the end of a short file read as zeros.
+    // Records past the end of a short file read as zeros, and a row that cannot be read is
+    // cleared: the buffer's earlier bytes are another record's, which would pass for this one.
     if (!record_io::ReadAt(file, static_cast<std::uint64_t>(n), Buffer(), kReadMessages)) {
       ClearRow(n);
       result = -1;

@@ -100,7 +100,9 @@ void DrawCandidateEffectPlot(gfx::Canvas& dc, const gfx::Rect& client, const Can
       graphs::ToleranceSolidInput solids{&w.Tolerance, g, geometries, target[g]};
       // This plot knows the sphere, the CMC and CIE 1994 bodies and the three boxes. The CMC
       // body takes its terms from the target with the trial in the sample's place: with the
-      // viewer's trial as the standard it would not be the region the verdicts judge by.
+      // viewer's trial as the standard it would not be the region the verdicts judge by. Both
+      // bodies take the target's colour as this plot computes it, not the colour-difference
+      // viewer's last standard, which belongs to whatever work that viewer showed last.
       graphs::ToleranceSolidOptions options;
       options.printed_bodies = true;
       options.pair_terms_cmc_din_only = true;

@@ -234,7 +234,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   const std::string colour = Cut(work_texts ? Field(w.HeaderText3) : Field(out.HeaderText3), 24);
   const std::string id_number = Cut(work_texts ? Field(w.HeaderText2) : Field(out.HeaderText2), 24);
   // Three pieces of 30 characters each, cut between characters so a Japanese note prints whole.
-  std::string_view rest = Field(out.Comment);
+  const std::string notes = Field(out.Comment);
+  std::string_view rest = notes;
   std::string pieces[3];
   for (std::string& p : pieces) {
     const std::size_t n = platform::text::FitCharacters(rest, 30);

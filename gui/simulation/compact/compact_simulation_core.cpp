@@ -61,9 +61,6 @@ core::OutputRecord* OutputRecordOf() {
 }
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
-bool English() {
-  return core::CurrentLanguage != core::kLanguageJapanese && core::CurrentLanguage != core::kLanguageChinese;
-}
 
 void CopySpectra(const core::AngleSpectra& from, core::AngleSpectra& to) {
   for (int g = 0; g < Geometries(); ++g)
@@ -505,7 +502,8 @@ CompactOpen CompactSimulationCore::Open() {
   int filled = 0;
   for (int i = 0; i < entries.count; ++i) filled += Read(record, entries.entry[i]).colorant != -1 ? 1 : 0;
   if (filled > kSlots) {
-    Tell(English() ? "The formula has more colorants than this dialog can edit." : "", prompt::MB_OK);
+    // The refusal has no text of its own in the other languages; an empty box would say nothing.
+    Tell("The formula has more colorants than this dialog can edit.", prompt::MB_OK);
     return CompactOpen::kTooManyEntries;
   }
 

@@ -281,9 +281,16 @@ TEST_F(CompactSimulationTest, FormulaBeyondNineteenEntriesIsRefusedRatherThanCut
   core::HistoryRecord& h = core::HistoryTable[0];
   for (int i = 0; i < core::kGroupedSlots; ++i) h.Formula.Ids[i] = i, h.Formula.Amounts[i] = 4;
   for (int k = 0; k < 5; ++k) h.ExtraIds[k] = static_cast<std::int16_t>(k), h.ExtraAmounts[k] = 1;
-  CompactSimulationCore core = Core(kTabletCompact);
-  EXPECT_EQ(core.Open(), CompactOpen::kTooManyEntries);
-  EXPECT_EQ(prompts_->Texts().size(), 1u);
+  const auto language = core::CurrentLanguage;
+  for (const int l : {core::kLanguageEnglish, core::kLanguageJapanese}) {
+    core::CurrentLanguage = l;
+    prompts_->Clear();
+    CompactSimulationCore core = Core(kTabletCompact);
+    EXPECT_EQ(core.Open(), CompactOpen::kTooManyEntries);
+    EXPECT_EQ(prompts_->Texts(), std::vector<std::string>{"The formula has more colorants than this dialog can edit."})
+        << "language " << l;
+  }
+  core::CurrentLanguage = language;
 }
 
 TEST_F(CompactSimulationTest, EditionReplacementRules) {
