@@ -89,6 +89,7 @@ const ui::DialogTemplate& Template() {
 
 // Each view bar remembers its own last position.
 RememberedBars topography_bars{0, 0, 0, true};
+int level_bar_last = 0;
 
 int ImageVariation() { return core::MeasureConditions.MeasureType; }
 
@@ -1115,6 +1116,8 @@ void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     const int p = code == ui::SB_PAGEUP     ? std::max(0, bar.GetScrollPos() - 10)
                   : code == ui::SB_PAGEDOWN ? std::min(200, bar.GetScrollPos() + 10)
                                             : graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 200);
+    if (p == level_bar_last) return;
+    level_bar_last = p;
     bar.SetScrollPos(p, true);
     core::Image3LSLevel = 200 - p;
     RedrawImage3();

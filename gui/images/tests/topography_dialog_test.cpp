@@ -220,10 +220,19 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(core::View3DState.scaleX, 1.5);
     EXPECT_NE(picture(), turned);
 
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 149);  // away from a last position another test left
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
     EXPECT_EQ(core::Image3LSLevel, 50);
     d.Scroll(kLevelBar, ui::SB_PAGEDOWN);  // a page is ten levels
     EXPECT_EQ(core::Image3LSLevel, 40);
+    // The level bar keeps its last position too: the same position again changes nothing.
+    core::Image3LSLevel = 7;
+    d.Get<ui::ScrollBar>(kLevelBar).SetScrollPos(20, false);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 160);
+    EXPECT_EQ(core::Image3LSLevel, 7);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kLevelBar).GetScrollPos(), 20);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 161);
+    EXPECT_EQ(core::Image3LSLevel, 39);
 
     // The instrument view's presets: nearer and smaller, and AB without a turn.
     d.Click(kPageButton0 + 9);
@@ -339,6 +348,7 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_centre_planes.png"));
     d.Click(kPageButton0 + 6);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 149);  // away from a last position another test left
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_level_slice.png"));
