@@ -20,6 +20,8 @@ inline constexpr int kWindows = 631;  // start rows 0..630 of 90-row windows
 inline constexpr int kImagePixels = 374400;
 inline constexpr int kWindowPixels = 46800;
 
+// The L*a*b* planes are the Lab file's own, apart from the colour analysis of the bitmap: the
+// graphs that show them then show one image, not whichever analysis ran last.
 struct LabAnalysisTables {
   std::int32_t LabHistogramAB[151][151];
   std::int32_t LabHistogramLA[101][151];

@@ -26,7 +26,8 @@ struct GamutSelection {
   int pearl = -1;
 };
 
-// The pigment selection (colorant numbers, -1 none); cleared at every opening.
+// The pigment selection (colorant numbers, -1 none); cleared at every opening. Kept apart from
+// the Re-Input work area: the simulation's picks and clearing never reach the formula there.
 extern GamutSelection GamutPigments;
 
 }  // namespace core
