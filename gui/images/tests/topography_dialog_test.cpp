@@ -26,6 +26,7 @@
 #include "gui/images/view_plot.h"
 #include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/dialog_template.h"
 
 namespace {
 
@@ -188,6 +189,26 @@ TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindow
     d.Click(ui::IDCANCEL);
   });
   core::SettingsBlock = core::SettingsRecord{};
+}
+
+// The controls stand at their places in dialog units of the viewer's font.
+TEST_F(TopographyViewerTest, ControlsStandAtTheirPlacesInTheViewersFont) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    const ui::BaseUnits units = ui::DialogBaseUnits("Meiryo UI", 10);
+    const struct {
+      int id;
+      ui::Rect units;
+    } places[] = {{kGraphArea, {2, 2, 596, 371}},          {kPageButton0 + 4, {618, 55, 678, 67}},
+                  {kModeLamp0 + 11, {608, 146, 613, 158}}, {kLevelBar, {612, 209, 624, 318}},
+                  {kPanXBar, {2, 372, 596, 379}},          {ui::IDCANCEL, {608, 361, 678, 379}}};
+    for (const auto& p : places) {
+      ui::Rect r = d.Control(p.id).GetWindowRect();
+      ui::Window(d.dialog()).ScreenToClient(&r);
+      EXPECT_EQ(r, ui::MapDialogRect(p.units, units)) << p.id;
+    }
+    d.Click(ui::IDOK);
+  });
 }
 
 TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
