@@ -62,8 +62,8 @@ bool WriteFlakeBitmap(const core::AngleSpectra& spectra, const std::string& temp
   // Written at 24 bits whatever the template's depth: a palette template cannot hold the 300
   // colours, nor a 16-bit one their exact values, and the template's own pixels lose nothing.
   const int width = image->width;
-  // A template of fewer rows than the flake colours grows to hold them all, rather than the
-  // colours past its last row being lost.
+  // A template shorter than the 300 colour rows grows to hold them all: the receiver reads a
+  // colour from every row, and a cut picture would hand over only part of the flake.
   const int height = std::max(image->height, kFlakeRows);
   std::vector<std::uint32_t> row(static_cast<std::size_t>(width));
   const auto bytes = platform::gfx::EncodeBmp24(width, height, [&](int y) -> const std::uint32_t* {

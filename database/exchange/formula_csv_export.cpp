@@ -46,15 +46,16 @@ struct Headings {
   const char* second;
 };
 
-// English for a language without headings of its own.
-Headings LayerHeadings() {
+// English for a language without headings of its own, unless the caller asks for empty lines.
+Headings LayerHeadings(bool english_by_default) {
   static constexpr Headings kByLanguage[5] = {{"# FIRST COAT", "# SECOND COAT"},
                                               {"# PRIMA TINTA", "# SECONDA TINTA"},
                                               {"# PREMIERE COUCHE", "# DEUXIEME COUCHE"},
                                               {"# VORLACK", "# DECKLACK"},
                                               {"# PRIMERA CAPA", "# SEGUNDA CAPA"}};
   const int language = core::CurrentLanguage;
-  return kByLanguage[core::IsFiveLanguageCode(language) ? language : 0];
+  if (core::IsFiveLanguageCode(language)) return kByLanguage[language];
+  return english_by_default ? kByLanguage[0] : Headings{"", ""};
 }
 
 // Writes the formula lines of one layout and keeps the percent sum of the current block.
@@ -111,7 +112,7 @@ std::string PaintSystemBalanceCode() {
 
 std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formula, double total, std::time_t now,
                     const std::string& comment, const std::string& balance_code,
-                    const std::array<int, 5>& text_lines = {1, 2, 3, 4, 5}) {
+                    const std::array<int, 5>& text_lines = {1, 2, 3, 4, 5}, bool english_headings = true) {
   std::string out = "\t\t\t" + CTimeText(now) + " \r\n";
   const std::string folder = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string();
   const std::string texts[5] = {text::FromField(w.HeaderText1), text::FromField(w.HeaderText2),
@@ -123,7 +124,7 @@ std::string CsvText(const core::WorkRecord& w, const core::GroupedFormula& formu
   if (core::IsSingleLayerGrouped(w.CoatType) && core::IsCodeNamedType(w.CoatType)) out += "\r\n";
 
   FormulaLines lines(out, formula, total, balance_code);
-  const Headings headings = LayerHeadings();
+  const Headings headings = LayerHeadings(english_headings);
   if (core::IsSingleLayerGrouped(w.CoatType)) {
     lines.Layer(w.CoatType, 0);
     if (!core::IsSolid(w.CoatType)) lines.Balance();
@@ -199,8 +200,8 @@ bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& h, std::time_t now) {
   const core::GroupedFormula& formula =
       h.source == kFormulaCsvOutput ? core::OutputTable[h.a].Formula : core::HistoryTable[h.a].Formula;
   if (!platform::fs::WriteFileAtomically(
-          h.base + ".csv",
-          CsvText(w, formula, h.batch_weight, now, OutputComment(h.notes_output), h.balance_code, h.text_lines)))
+          h.base + ".csv", CsvText(w, formula, h.batch_weight, now, OutputComment(h.notes_output), h.balance_code,
+                                   h.text_lines, h.english_headings)))
     return false;
   const core::AngleSpectra& spectra =
       h.source == kFormulaCsvOutput ? core::OutputTable[h.a].PredictedSpectra : core::HistoryTable[h.a].TrialSpectra;

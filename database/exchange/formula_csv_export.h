@@ -43,6 +43,8 @@ struct FormulaCsvHandOver {
   // Which of the work's header texts (1..5) stands on lines 3 to 7: a window that keeps its
   // texts in the database's order names the car maker (its third) first.
   std::array<int, 5> text_lines = {1, 2, 3, 4, 5};
+  // A language without coat headings of its own gets the English ones, or empty lines.
+  bool english_headings = true;
 };
 bool WriteFormulaCsvHandOver(const FormulaCsvHandOver& handover, std::time_t now);
 

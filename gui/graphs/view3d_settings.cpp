@@ -402,6 +402,7 @@ void View3DMouseControl::LeftDown(ui::Point pt) {
   left_ = true;
   left_start_ = pt;
   left_step_x_ = left_step_y_ = 0;
+  // Captured like the right drag: a button released outside the window still ends the drag.
   ui::SetCapture(owner_);
 }
 

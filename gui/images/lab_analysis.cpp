@@ -139,7 +139,7 @@ std::optional<std::string> LabImagePath(std::string_view bitmap_path) {
   const auto at = lower.rfind(".bmp");
   if (at == std::string::npos) return std::nullopt;
   std::string path(bitmap_path);
-  path.replace(at, 4, "_LAB.lab");
+  path.replace(at, std::string::npos, "_LAB.lab");
   return path;
 }
 

@@ -20,6 +20,9 @@ inline constexpr int kWindows = 631;  // start rows 0..630 of 90-row windows
 inline constexpr int kImagePixels = 374400;
 inline constexpr int kWindowPixels = 46800;
 
+// The L*a*b* planes are the Lab file's own, apart from those of the bitmap's colour analysis,
+// which clears and refills its planes right after loading: the graphs show the Lab file's
+// counts beside the Lab file's own pixel total, not another image's.
 struct LabAnalysisTables {
   std::int32_t LabHistogramAB[151][151];
   std::int32_t LabHistogramLA[101][151];

@@ -40,36 +40,30 @@ namespace {
 
 constexpr const char* kPageCaptions[12] = {"Image-1", "Image-2", "Image-3", "Image-4", "Graph-1", "Graph-2",
                                            "Gprah-3", "Graph-4", "Graph-5", "Graph-6", "Graph-7", "Graph-8"};
-constexpr int kAreaX = 8, kAreaY = 8, kAreaW = 800, kAreaH = 600;
-constexpr int kSideX = 820;
-
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
-  c.push_back({kGraphArea, ControlKind::kFrame, "", kAreaX, kAreaY, kAreaW, kAreaH, ui::SS_BLACKFRAME});
+  c.push_back({kGraphArea, ControlKind::kFrame, "", 2, 2, 594, 369, ui::SS_SUNKEN});
   for (int k = 0; k < 12; ++k) {
-    const int x = kSideX + 90 * (k / 6), y = 8 + 28 * (k % 6);
-    c.push_back({kModeLamp0 + k, ControlKind::kFrame, "", x, y + 3, 8, 18, ui::SS_BLACKFRAME});
-    c.push_back({kPageButton0 + k, ControlKind::kButton, kPageCaptions[k], x + 12, y, 72, 24, ui::WS_TABSTOP});
+    const int y = k < 4 ? 3 + 13 * k : 55 + 13 * (k - 4);
+    c.push_back({kModeLamp0 + k, ControlKind::kFrame, "", 608, y, 5, 12, ui::SS_SUNKEN});
+    c.push_back({kPageButton0 + k, ControlKind::kButton, kPageCaptions[k], 618, y, 60, 12, ui::WS_TABSTOP});
   }
-  c.push_back({-1, ControlKind::kGroupBox, "3D Control", kSideX, 182, 180, 110});
+  c.push_back({kGraphKindCombo, ControlKind::kComboBox, "", 608, 162, 70, 100, ui::WS_TABSTOP});
+  c.push_back({kIlluminantCombo, ControlKind::kComboBox, "", 608, 177, 70, 100, ui::WS_TABSTOP});
+  c.push_back({kZoomCombo, ControlKind::kComboBox, "", 608, 192, 70, 100, ui::WS_TABSTOP});
+  c.push_back({kLevelBar, ControlKind::kScrollBar, "", 612, 209, 12, 109, ui::SBS_VERT});
+  c.push_back({-1, ControlKind::kGroupBox, "", 628, 205, 48, 113});
   const char* const kViews[] = {"TRI", "AB", "LA", "LB"};
   for (int v = 0; v < 4; ++v)
-    c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], kSideX + 8 + 36 * v, 200, 34, 34});
-  c.push_back({kBarTurn, ControlKind::kScrollBar, "", kSideX + 8, 244, 140, 14});
-  c.push_back({kBarZoom, ControlKind::kScrollBar, "", kSideX + 8, 264, 140, 14});
-  c.push_back({kBarTilt, ControlKind::kScrollBar, "", kSideX + 156, 198, 14, 84, ui::SBS_VERT});
-  c.push_back({-1, ControlKind::kStatic, "Level", kSideX, 300, 60, 14});
-  c.push_back({kLevelBar, ControlKind::kScrollBar, "", kSideX + 60, 300, 14, 150, ui::SBS_VERT});
-  c.push_back({-1, ControlKind::kStatic, "Graph", kSideX + 84, 300, 90, 14});
-  c.push_back({kGraphKindCombo, ControlKind::kComboBox, "", kSideX + 84, 316, 96, 120, ui::WS_TABSTOP});
-  c.push_back({kIlluminantCombo, ControlKind::kComboBox, "", kSideX + 84, 346, 96, 120, ui::WS_TABSTOP});
-  c.push_back({-1, ControlKind::kStatic, "Zoom", kSideX + 84, 378, 90, 14});
-  c.push_back({kZoomCombo, ControlKind::kComboBox, "", kSideX + 84, 394, 96, 160, ui::WS_TABSTOP});
-  c.push_back({kPanXBar, ControlKind::kScrollBar, "", kSideX, 462, 160, 14});
-  c.push_back({kPanYBar, ControlKind::kScrollBar, "", kSideX + 166, 424, 14, 90, ui::SBS_VERT});
-  c.push_back({kReadImage, ControlKind::kButton, "Read Image", kSideX, 524, 180, 24, ui::WS_TABSTOP});
-  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", kSideX, 556, 86, 26, ui::WS_TABSTOP});
-  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", kSideX + 94, 556, 86, 26, ui::WS_TABSTOP});
+    c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, kViews[v], 634, 212 + 20 * v, 20, 18});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", 661, 212, 10, 77, ui::SBS_VERT});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", 634, 292, 37, 10});
+  c.push_back({kBarZoom, ControlKind::kScrollBar, "", 634, 304, 37, 10});
+  c.push_back({kPanXBar, ControlKind::kScrollBar, "", 2, 372, 594, 7});
+  c.push_back({kPanYBar, ControlKind::kScrollBar, "", 598, 2, 8, 369, ui::SBS_VERT});
+  c.push_back({kReadImage, ControlKind::kButton, "Read Image", 608, 321, 70, 18, ui::WS_TABSTOP});
+  c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 608, 341, 70, 18, ui::WS_TABSTOP});
+  c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 608, 361, 70, 18, ui::WS_TABSTOP});
   return c;
 }
 
@@ -77,18 +71,18 @@ const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
   static const ui::DialogTemplate t{kTopographyDialogId,
                                     "Laser Conforcal Microscope Image",
-                                    kSideX + 190,
-                                    616,
-                                    "MS UI Gothic",
-                                    9,
+                                    679,
+                                    382,
+                                    "Meiryo UI",
+                                    10,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
-                                    controls,
-                                    true};
+                                    controls};
   return t;
 }
 
 // Each view bar remembers its own last position.
 RememberedBars topography_bars{0, 0, 0, true};
+int level_bar_last = 0;
 
 int ImageVariation() { return core::MeasureConditions.MeasureType; }
 
@@ -1115,6 +1109,8 @@ void CZQImage3::OnVScroll(int code, int pos, ui::ScrollBar bar) {
     const int p = code == ui::SB_PAGEUP     ? std::max(0, bar.GetScrollPos() - 10)
                   : code == ui::SB_PAGEDOWN ? std::min(200, bar.GetScrollPos() + 10)
                                             : graphs::StepScrollPosition(bar.GetScrollPos(), code, pos, 200);
+    if (p == level_bar_last) return;
+    level_bar_last = p;
     bar.SetScrollPos(p, true);
     core::Image3LSLevel = 200 - p;
     RedrawImage3();

@@ -57,7 +57,6 @@ const GridFace kFace{10,
                      graphs::FlopSwatchLayout{0, 0, 12, graphs::kFlopPairsFromFace, 3}};
 
 constexpr int kColumnX[5] = {192, 234, 254, 274, 294};
-constexpr int kAreaLeft = 192, kAreaRight = 645;  // the columns to the ladder's last step
 
 }  // namespace
 
@@ -128,7 +127,6 @@ bool CZQMaster2::OnInitDialog() {
   SetWindowText(listed ? KindTitle(kind) : std::string_view{});
   OpenPicker(listed ? EntryCount(kind) : 0);
   rows_.fill(std::nullopt);
-  row_areas_.fill(std::nullopt);
   images_.Clear();
   return true;
 }
@@ -161,36 +159,30 @@ void CZQMaster2::PaintRows(gfx::Canvas& dc, float row_height) {
   for (int r = 0; r < kFace.rows; ++r) {
     const int e = EntryAt(list_, r);
     if (e < 0 || kind > core::kMasterPickFlop || !RowColours(e).has_data) continue;
-    const gfx::Image& area = RowArea(e, row_height);
-    dc.BitBlt(kAreaLeft, static_cast<int>(static_cast<float>(r) * row_height), area.Width(), area.Height(), area, 0, 0,
-              gfx::SRCCOPY);
+    PaintRowArea(dc, e, r, row_height);
   }
 }
 
-// The columns, images and ladder of a row with data, drawn as at row 0.
-const gfx::Image& CZQMaster2::RowArea(int entry, float row_height) {
-  std::optional<gfx::Image>& cached = row_areas_[static_cast<std::size_t>(entry)];
-  if (cached) return *cached;
-  const ColorantRowColours& row = RowColours(entry);
-  const int strips_bottom = static_cast<int>(row_height * (72.0 / 75.0)) + 3;
-  cached = gfx::Image::Create(kAreaRight - kAreaLeft, std::max(strips_bottom, 3 + 64), 24);
-  gfx::Canvas dc(*cached, {-kAreaLeft, 0}, gfx::Rect{0, 0, cached->Width(), cached->Height()});
+// The columns, images and ladder of a row with data, drawn in place row after row: the strip
+// edges follow each row's own offset, and a row's images run on under the next row's strips.
+void CZQMaster2::PaintRowArea(gfx::Canvas& dc, int entry, int row, float row_height) {
+  const ColorantRowColours& colours = RowColours(entry);
   graphs::FlopSwatchLayout strip = kFace.swatch;
   for (int c = 0; c < 4; ++c) {
     strip.left = kColumnX[c], strip.right = kColumnX[c + 1];
-    graphs::PaintFlopSwatch(dc, row.columns[c], strip, 0, row_height);
+    graphs::PaintFlopSwatch(dc, colours.columns[c], strip, row, row_height);
   }
+  const int top = static_cast<int>(static_cast<float>(row) * row_height + 3.0f);
   int count = 0;
   const std::array<RowImage, 5> images = ColorantRowImages(Kind(), entry, count);
   for (int i = 0; i < count; ++i)
     if (const gfx::Image* image = images_.Get(images[static_cast<std::size_t>(i)].path))
-      dc.BitBlt(images[static_cast<std::size_t>(i)].x, 3, images[static_cast<std::size_t>(i)].width, 64, *image, 0, 0,
+      dc.BitBlt(images[static_cast<std::size_t>(i)].x, top, images[static_cast<std::size_t>(i)].width, 64, *image, 0, 0,
                 gfx::SRCCOPY);
   for (int k = 0; k < 26; ++k) {
     strip.left = 567 + 3 * k, strip.right = 570 + 3 * k;
-    graphs::PaintFlopSwatch(dc, row.ladder[k], strip, 0, row_height);
+    graphs::PaintFlopSwatch(dc, colours.ladder[k], strip, row, row_height);
   }
-  return *cached;
 }
 
 // A request that leaves the first row where it is changes nothing.

@@ -51,9 +51,8 @@ class CZQMaster2 : public PickerBase {
   void OnHeading() {}
 
  private:
-  const platform::gfx::Image& RowArea(int entry, float row_height);
+  void PaintRowArea(platform::gfx::Canvas& dc, int entry, int row, float row_height);
   std::array<std::optional<ColorantRowColours>, 100> rows_;
-  std::array<std::optional<platform::gfx::Image>, 100> row_areas_;
   ImageCache images_;
 };
 

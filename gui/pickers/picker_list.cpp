@@ -175,6 +175,7 @@ void BuildAllMaterialList() {
 void OpenList(ListState& s, int count) {
   s.EntryCount = std::clamp(count, 0, core::kPickerPositions);
   s.TopRow = 0;
+  // Rows past the list's end stay empty: an entry there is no entry of the list and must not be picked.
   std::fill(std::begin(s.DisplayOrder), std::end(s.DisplayOrder), -1);
   for (int i = 0; i < s.EntryCount; ++i) s.DisplayOrder[i] = i;
   std::fill(std::begin(s.SortFlags), std::end(s.SortFlags), 1);

@@ -463,15 +463,18 @@ CabResult Extract(const stdfs::path& cabinet, const stdfs::path& destination_fol
     int err = 0;
     Fd dir(::dup(root.get()));
     for (std::size_t i = 0; dir && i + 1 < p.parts.size(); ++i) dir = OpenSubfolder(dir.get(), p.parts[i], err);
+    // The first entry that cannot be placed ends the copy: the entries after it stay out.
     if (!dir) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(err ? err : errno));
-      continue;
+      return Fail(std::move(message));
     }
     ApplyStamp(staged_dir.get(), p.staged, p.stamp);
     const std::string leaf = ResolveCase(dir.get(), p.parts.back());
     // renameat replaces a link at the target itself, never the file it points to.
-    if (::renameat(staged_dir.get(), p.staged.c_str(), dir.get(), leaf.c_str()) != 0)
+    if (::renameat(staged_dir.get(), p.staged.c_str(), dir.get(), leaf.c_str()) != 0) {
       AppendLine(message, "Cannot extract \"" + p.name + "\": " + SysError(errno));
+      return Fail(std::move(message));
+    }
   }
   if (!message.empty()) return Fail(std::move(message));
   return Ok();

@@ -34,7 +34,8 @@ constexpr int kCorrectionFlop[] = {0, 1, 2};
 constexpr int kRecalculatedTrial = 1;  // the job's correction route: 0 by added weight
 
 // The used colorants of each group in front, in their order; the layered grouped codes keep
-// their places (the base layer's absorption in 0..3, the top layer's in 4 and 5).
+// their places (the base layer's absorption in 0..3, the top layer's in 4 and 5). A gap kept
+// in place would hand the optimiser an empty slot within its count and leave the last colorant out.
 calc::WorkingFormula FormulaOf(const core::GroupedFormula& stored, bool keep_places, const bool groups[4]) {
   calc::WorkingFormula f;
   for (int g = 0; g < 4; ++g) {
@@ -113,6 +114,7 @@ PreparationResult RunManualMode(int job, const StageShow& show) {
   core::OutputTable[0].PredictedSpectra = core::AngleSpectra{};
   calc::WriteCandidateRow(row, 0, geometries, bands, false, calc::RowFormula::All);
   core::CurrentOutput = 0;
+  // The file routine names the file that failed; this says that the formula on screen is not kept.
   if (core::AccessOutputData(job, core::kOutputWriteAll, 0) != 0)
     return {PreparationOutcome::kFailed, "The formula was calculated, but it could not be stored in the output file."};
   return {PreparationOutcome::kComputed, {}};

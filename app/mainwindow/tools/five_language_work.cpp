@@ -527,6 +527,7 @@ bool HandOverShown(const std::string& base, std::string_view balance_code, std::
   h.notes_output = core::CurrentOutput;
   h.balance_code = std::string(balance_code);
   h.base = base;
+  h.english_headings = false;
   if (step >= 0 && step < core::kHistorySteps) {
     h.source = database::kFormulaCsvHistory;
     h.a = step;

@@ -95,6 +95,7 @@ TEST(LabAnalysis, LabFileNameFromBitmapInAnyCase) {
   EXPECT_EQ(topography::LabImagePath("C:\\M\\S1.bmp").value_or("-"), "C:\\M\\S1_LAB.lab");
   EXPECT_EQ(topography::LabImagePath("C:\\M\\S1.BMP").value_or("-"), "C:\\M\\S1_LAB.lab");
   EXPECT_EQ(topography::LabImagePath("a.bmp\\S1.Bmp").value_or("-"), "a.bmp\\S1_LAB.lab");
+  EXPECT_EQ(topography::LabImagePath("C:\\M\\S1.bmp.old").value_or("-"), "C:\\M\\S1_LAB.lab");
   EXPECT_FALSE(topography::LabImagePath("C:\\M\\S1.png"));
 }
 

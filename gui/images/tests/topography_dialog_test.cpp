@@ -26,6 +26,7 @@
 #include "gui/images/view_plot.h"
 #include "platform/bytes/bytes.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/dialog_template.h"
 
 namespace {
 
@@ -190,6 +191,26 @@ TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindow
   core::SettingsBlock = core::SettingsRecord{};
 }
 
+// The controls stand at their places in dialog units of the viewer's font.
+TEST_F(TopographyViewerTest, ControlsStandAtTheirPlacesInTheViewersFont) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    const ui::BaseUnits units = ui::DialogBaseUnits("Meiryo UI", 10);
+    const struct {
+      int id;
+      ui::Rect units;
+    } places[] = {{kGraphArea, {2, 2, 596, 371}},          {kPageButton0 + 4, {618, 55, 678, 67}},
+                  {kModeLamp0 + 11, {608, 146, 613, 158}}, {kLevelBar, {612, 209, 624, 318}},
+                  {kPanXBar, {2, 372, 596, 379}},          {ui::IDCANCEL, {608, 361, 678, 379}}};
+    for (const auto& p : places) {
+      ui::Rect r = d.Control(p.id).GetWindowRect();
+      ui::Window(d.dialog()).ScreenToClient(&r);
+      EXPECT_EQ(r, ui::MapDialogRect(p.units, units)) << p.id;
+    }
+    d.Click(ui::IDOK);
+  });
+}
+
 TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
@@ -220,10 +241,19 @@ TEST_F(TopographyViewerTest, PagesLampsPresetsLevelAndZoom) {
     EXPECT_EQ(core::View3DState.scaleX, 1.5);
     EXPECT_NE(picture(), turned);
 
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 149);  // away from a last position another test left
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);
     EXPECT_EQ(core::Image3LSLevel, 50);
     d.Scroll(kLevelBar, ui::SB_PAGEDOWN);  // a page is ten levels
     EXPECT_EQ(core::Image3LSLevel, 40);
+    // The level bar keeps its last position too: the same position again changes nothing.
+    core::Image3LSLevel = 7;
+    d.Get<ui::ScrollBar>(kLevelBar).SetScrollPos(20, false);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 160);
+    EXPECT_EQ(core::Image3LSLevel, 7);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kLevelBar).GetScrollPos(), 20);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 161);
+    EXPECT_EQ(core::Image3LSLevel, 39);
 
     // The instrument view's presets: nearer and smaller, and AB without a turn.
     d.Click(kPageButton0 + 9);
@@ -339,6 +369,7 @@ TEST_F(TopographyViewerTest, Screenshots) {
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_centre_planes.png"));
     d.Click(kPageButton0 + 6);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 149);  // away from a last position another test left
     d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50
     d.Paint();
     EXPECT_TRUE(d.Screenshot("topography_level_slice.png"));

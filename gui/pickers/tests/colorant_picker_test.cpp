@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/colour/screen_colours.h"
+#include "gui/graphs/flop_swatch.h"
 #include "gui/pickers/tests/picker_fixture.h"
 #include "platform/testkit/driver.h"
 
@@ -55,6 +56,36 @@ TEST_F(ColorantPicker, RowsWithDataShowTheirColumnsAndTheListStateIsItsOwn) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 1);
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, -7);
+}
+
+// Each row's strips start where that row's own offset puts them, whichever row it is: a
+// strip edge is trunc(H x (row + s / 75)) + 3, not row 0's edge moved down.
+TEST_F(ColorantPicker, EveryRowsStripsLieAtThatRowsOwnEdges) {
+  for (int n = 0; n < 10; ++n) {
+    Name(core::ColorantName[core::kAbsorption][n], "Ramp");
+    for (int g = 0; g < 6; ++g) core::ClLevelSpectraW[n][0][g].fill(0.08 + 0.15 * g);
+  }
+  core::MasterPickerArgs.Kind = core::kMasterPickAbsorption;
+  CZQMaster2 picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    const int h = picker.GetDlgItem<ui::Window>(kGridId).GetClientRect().Height();
+    const double row_height = static_cast<float>(h) / 10.05f;
+    for (int r = 0; r < 10; ++r) {
+      const int(&col)[5][3] = picker.RowColours(r).columns[0];
+      for (int s = 0; s < 72; ++s) {
+        const int k = s / 12, m = s % 12;
+        const int* from = col[graphs::kFlopPairsFromFace[static_cast<std::size_t>(2 * k)]];
+        const int* to = col[graphs::kFlopPairsFromFace[static_cast<std::size_t>(2 * k + 1)]];
+        int c[3];
+        for (int i = 0; i < 3; ++i) c[i] = static_cast<int>(from[i] * (12 - m) / 12.0 + to[i] * m / 12.0) & 0xFF;
+        const int top = static_cast<int>(row_height * (r + s / 75.0)) + 3;
+        const int bottom = static_cast<int>(row_height * (r + (s + 1) / 75.0)) + 3;
+        for (int y = top; y < bottom; ++y)
+          EXPECT_EQ(d.Pixel(kGridId, 200, y), gfx::RGB(c[0], c[1], c[2])) << "row " << r << " strip " << s;
+      }
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "gui/graphs/flop_swatch.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
 #include "platform/gfx/image.h"
@@ -568,19 +569,15 @@ void PaintFormulaList(gfx::Canvas& dc, gfx::Size client, const FormulaListLayout
       text = ListedName(category <= 3 ? core::ColorantName[category][id] : "", core::EditionCode, layout.edition);
     Text(dc, 35, static_cast<int>(static_cast<float>(i) * p + static_cast<float>(layout.text_offset)), text, colour);
     if (id < 0 || id >= core::kColorantSlots || t.SlotClass[i] > core::kCompactAdditive) continue;
-    int rgb[6][3] = {};
+    int rgb[5][3] = {};  // geometries 1 to 5
     for (int g = 1; g < std::min(geometries, 6); ++g)
-      core::SpectrumToDisplayRGB(StripSpectrum(t.SlotClass[i], id, g, coat_type, layout.edition).data(), rgb[g]);
-    static constexpr int kSegments[6][2] = {{5, 4}, {4, 3}, {3, 2}, {2, 1}, {1, 2}, {2, 3}};
-    for (int s = 0; s < 60; ++s) {
-      const int k = s / 10, f = s % 10;
-      int c[3];
-      for (int ch = 0; ch < 3; ++ch)
-        c[ch] = (rgb[kSegments[k][0]][ch] * (10 - f) / 10 + rgb[kSegments[k][1]][ch] * f / 10) & 0xff;
-      const int top = static_cast<int>(p * (i + s / 85.0)) + layout.strip_top;
-      const int bottom = static_cast<int>(p * (i + (s + 1) / 85.0)) + layout.strip_top;
-      dc.FillSolidRect(gfx::Rect{4, top, layout.strip_right, bottom}, gfx::RGB(c[0], c[1], c[2]));
-    }
+      core::SpectrumToDisplayRGB(StripSpectrum(t.SlotClass[i], id, g, coat_type, layout.edition).data(), rgb[g - 1]);
+    graphs::FlopSwatchLayout strip;
+    strip.left = 4, strip.right = layout.strip_right;
+    strip.pairs = graphs::kFlopPairsFromFlop;
+    strip.y_offset = layout.strip_top;
+    strip.row_strips = 85;
+    graphs::PaintFlopSwatch(dc, rgb, strip, i, p);
   }
   if (layout.edition) {
     const char* english[3] = {"CURRENT MODE", "1000ｇ MODE", "APPEND MODE"};

@@ -32,6 +32,8 @@ void GraphViewDialog::OnRButtonUp(unsigned, ui::Point) { view_.RightUp(); }
 void GraphViewDialog::OnMouseMove(unsigned, ui::Point pt) { view_.Move(pt); }
 void GraphViewDialog::OnLButtonDblClk(unsigned, ui::Point pt) { view_.DoubleClick(pt); }
 bool GraphViewDialog::OnMouseWheel(unsigned, short delta, ui::Point pt) {
+  // A turn on the graph has been used on the view: reported unused it would also scroll a
+  // dialog the screen shows only in part.
   view_.Wheel(delta, pt);
   return true;
 }

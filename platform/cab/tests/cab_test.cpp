@@ -313,10 +313,12 @@ TEST_F(CabTest, ExtractNeverWritesThroughLinks) {
   stdfs::create_symlink(outside / "target.txt", dest / "file.txt");
 
   const auto cab = root_ / "links.cab";
-  WriteRawCabinet(cab, {{"linked\\planted.txt", "x"}, {"file.txt", "replaced"}});
+  WriteRawCabinet(cab, {{"file.txt", "replaced"}, {"linked\\planted.txt", "x"}, {"later.txt", "later"}});
   const auto r = Extract(cab, dest);
   EXPECT_FALSE(r.ok);
   EXPECT_THAT(r.message, HasSubstr("linked\\planted.txt"));
+  // The entry that cannot be placed ends the copy there.
+  EXPECT_FALSE(stdfs::exists(dest / "later.txt"));
 
   EXPECT_EQ(Tree(outside), (std::map<std::string, std::string>{{"target.txt", "keep me"}}));
   // The link itself was replaced by the entry, not the file it pointed to.

@@ -876,6 +876,29 @@ TEST_F(QfWindowTest, HandOverMatchesTheReceiversLayout) {
   EXPECT_LE(files, 2);
 }
 
+// A language with no coat headings of its own leaves their two lines empty in the hand-over.
+TEST_F(QfWindowTest, HandOverCoatHeadingsFollowTheLanguageOrStayEmpty) {
+  core::WorkTable[0].CoatType = 4;
+  engine::BatchSize(core::WorkTable[0]) = 100.0;
+  std::fill(std::begin(core::OutputTable[0].Formula.Ids), std::end(core::OutputTable[0].Formula.Ids), -1);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  const std::string base = "C:\\Corvane\\Information\\QVLDdata";
+  std::filesystem::create_directories(platform::fs::HostPath("C:\\Corvane\\Information"));
+  const std::pair<int, std::pair<std::string, std::string>> cases[] = {
+      {0, {"# FIRST COAT", "# SECOND COAT"}}, {3, {"# VORLACK", "# DECKLACK"}}, {5, {"", ""}}, {-1, {"", ""}}};
+  for (const auto& [language, headings] : cases) {
+    core::CurrentLanguage = language;
+    ASSERT_TRUE(HandOverShown(base, QfBalanceCode(0), 1800000000));
+    std::ifstream written(platform::fs::HostPath(base + ".csv"), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(written, line);) lines.push_back(line.substr(0, line.find('\r')));
+    ASSERT_GE(lines.size(), 11u) << language;
+    EXPECT_EQ(lines[9], headings.first) << language;
+    EXPECT_EQ(lines[10], headings.second) << language;
+  }
+}
+
 // Without the hand-over folder nothing can be written: the colourist is told, and the wait
 // text is not wiped as after a hand-over.
 TEST_F(QfWindowTest, HandOverThatCannotWriteSaysSo) {

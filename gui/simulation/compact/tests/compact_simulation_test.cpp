@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/calc_worker.h"
+#include "core/colour/screen_colours.h"
 #include "core/data/correction_switches.h"
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -21,6 +22,8 @@
 #include "gui/simulation/compact/compact_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
 #include "instruments/instrument_models.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::simulation {
@@ -721,6 +724,27 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
 
 // In the tablet window's layout the weighing dialog's lower row is drawn only in the first view:
 // the appearance picture shows without it, and the sparkle view is black there.
+// A colorant of one colour at every geometry shows that colour in every strip: the blend of
+// two equal colours must not lose a unit to rounding on the way.
+TEST_F(CompactSimulationTest, FormulaListStripsOfAnEvenColourKeepThatColour) {
+  core::Spectrum31 flat;
+  flat.fill(0.37);
+  for (int g = 1; g <= 5; ++g) core::EmLevelSpectraW[3][0][g] = flat;
+  int rgb[3];
+  core::SpectrumToDisplayRGB(flat.data(), rgb);
+  ASSERT_TRUE(rgb[0] % 2 || rgb[1] % 2 || rgb[2] % 2) << "a channel with a half to lose";
+  std::fill(std::begin(t_.SlotColorant), std::end(t_.SlotColorant), -1);
+  t_.SlotColorant[0] = 3;
+  t_.SlotClass[0] = 1;
+  t_.FullRedraw = 1;
+  platform::gfx::Image image = platform::gfx::Image::Create(400, 700);
+  platform::gfx::Canvas dc(image);
+  PaintFormulaList(dc, {400, 700}, kTabletFormulaList, t_, 1);
+  const int last = static_cast<int>(kTabletFormulaList.pitch * 60 / 85.0);
+  for (int y = 0; y < last; ++y)
+    ASSERT_EQ(image.GetPixel(5, y + kTabletFormulaList.strip_top), platform::gfx::RGB(rgb[0], rgb[1], rgb[2])) << y;
+}
+
 TEST_F(CompactSimulationTest, TheTabletLayoutDrawsItsLowerRowOnlyInTheFirstView) {
   Trial(0, 4, {{0, 1, 40}, {1, 2, 60}, {core::kMetallicSlot0, 2, 50}}, 300, 200);
   core::EditionCode = 8;
