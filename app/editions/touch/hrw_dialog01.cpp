@@ -458,9 +458,6 @@ void HRWDialog01::ClearWork(int k) {
   CountFinishedWork(w);
   std::int32_t marks[core::kWorkCount] = {};
   marks[w] = 1;
-  // The emptied work is written with its open mode and coat choice: they must be a fresh job's.
-  core::WorkDbMode[static_cast<std::size_t>(w)] = 0;
-  core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 0;
   gui::pickers::DeleteMarkedWorks(marks);
   core::WorkRheologyFlag[static_cast<std::size_t>(w)] = 0;
   // The cleared work must not show the pictures its target, results and steps left behind.
