@@ -46,7 +46,7 @@ const std::array<ui::ControlTemplate, 2> kControls = {{
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
 }};
 const ui::DialogTemplate kTemplate{
-    kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
 gfx::Font LargeFont() {
