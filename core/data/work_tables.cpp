@@ -7,6 +7,7 @@
 #include "core/data/records/record_buffers.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_targets.h"
+#include "core/data/touch_state.h"
 #include "platform/bytes/bytes.h"
 
 namespace core {
@@ -118,6 +119,10 @@ void ClearWorkSlot(int work) {
   w.Illuminant = 99;
   w.Observer = 99;
   w.ComplexInt32_33608 = -1;
+  // The touch job's open mode and coat choice are stored with the work's target data: a
+  // cleared work is an ordinary job with no coat chosen.
+  WorkDbMode[static_cast<std::size_t>(work)] = 0;
+  WorkCoatTypeChosen[static_cast<std::size_t>(work)] = 0;
 }
 
 void ClearTargetData(int part) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/colour/cielab.h"
 #include "core/colour/screen_colours.h"
@@ -53,8 +54,11 @@ void ClearSharedTables() {
   std::memset(t.Chromaticity, 0, sizeof t.Chromaticity);
 }
 
+// The a* moments are taken about the first pixel's a*: one a* everywhere then sums to exactly 0,
+// where the raw sums of squares leave rounding that passes for a spread and fits a false line.
 struct Sums {
-  double a = 0, b = 0, aa = 0, ab = 0;
+  bool started = false;
+  double origin = 0, a = 0, b = 0, d = 0, dd = 0, db = 0;
 };
 
 void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
@@ -87,10 +91,13 @@ void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
       const core::ColourTriple& lab = column[y];
       float* out = core::ConfocalLabMap[x][y];
       for (int c = 0; c < 3; ++c) out[c] = static_cast<float>(lab[c]);
+      if (!sums.started) sums.started = true, sums.origin = lab[1];
+      const double d = lab[1] - sums.origin;
       sums.a += lab[1];
       sums.b += lab[2];
-      sums.aa += lab[1] * lab[1];
-      sums.ab += lab[1] * lab[2];
+      sums.d += d;
+      sums.dd += d * d;
+      sums.db += d * lab[2];
       const double il = std::trunc(lab[0]), ia = std::trunc((lab[1] + 100) / 2), ib = std::trunc((lab[2] + 100) / 2);
       if (!(il >= 0 && il <= 99 && ia >= 0 && ia <= 99 && ib >= 0 && ib <= 99)) continue;
       const int l = static_cast<int>(il), a = static_cast<int>(ia), b = static_cast<int>(ib);
@@ -216,12 +223,17 @@ void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m, int w, int h) {
   if (optics_loaded && w > 0 && h > 0) {
     CountOptics(m.optics, w, h, sums);
     const double N = double{1.0 * w} * h;
-    const double denominator = N * sums.aa - sums.a * sums.a;
-    // One a* everywhere leaves the line undefined: the previous one stays.
-    if (sums.aa != 0 && denominator != 0) {
-      const double slope = (N * sums.ab - sums.a * sums.b) / denominator;
-      engine::CapturedImageStats.AbSlope = static_cast<float>(slope);
-      engine::CapturedImageStats.AbIntercept = static_cast<float>((sums.b - slope * sums.a) / N);
+    const double denominator = N * sums.dd - sums.d * sums.d;
+    // One a* everywhere leaves the line undefined: the previous one stays, as it does for a
+    // line too steep for the stored words.
+    if (denominator > 0) {
+      const double slope = (N * sums.db - sums.d * sums.b) / denominator;
+      const double intercept = (sums.b - slope * sums.a) / N;
+      const double limit = std::numeric_limits<float>::max();
+      if (std::abs(slope) <= limit && std::abs(intercept) <= limit) {
+        engine::CapturedImageStats.AbSlope = static_cast<float>(slope);
+        engine::CapturedImageStats.AbIntercept = static_cast<float>(intercept);
+      }
     }
   }
   ChromaImage(m, w, h);

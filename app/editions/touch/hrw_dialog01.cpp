@@ -46,7 +46,7 @@ const std::array<ui::ControlTemplate, 2> kControls = {{
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
 }};
 const ui::DialogTemplate kTemplate{
-    kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kScreen1DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
 gfx::Font LargeFont() {
@@ -458,9 +458,6 @@ void HRWDialog01::ClearWork(int k) {
   CountFinishedWork(w);
   std::int32_t marks[core::kWorkCount] = {};
   marks[w] = 1;
-  // The emptied work is written with its open mode and coat choice: they must be a fresh job's.
-  core::WorkDbMode[static_cast<std::size_t>(w)] = 0;
-  core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 0;
   gui::pickers::DeleteMarkedWorks(marks);
   core::WorkRheologyFlag[static_cast<std::size_t>(w)] = 0;
   // The cleared work must not show the pictures its target, results and steps left behind.

@@ -85,7 +85,7 @@ const std::array<ui::ControlTemplate, 7> kControls = {{
     {screen2::kJobId, ui::ControlKind::kEdit, "", 650, 8, 170, 24, ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
-    kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
 gfx::Font LabelFont() {

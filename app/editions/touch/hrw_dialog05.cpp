@@ -75,6 +75,7 @@ constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
 constexpr std::span<const gui::ClickArea> kScreenButtons(kDatabaseScreenRects.data(), 12);
 constexpr std::span<const gui::ClickArea> kMenuButtons(kDatabaseScreenRects.data() + 12, 3);
 constexpr int kRowTop[kListRows] = {90, 213, 336, 459};
+constexpr gfx::Rect kOpenModePanel{300, 200, 874, 440};
 
 // Pixels, as on every touch page: the face is a 1280-pixel picture with captions painted at
 // pixel places, which the template's dialog units miss under the unit table. The rows are the
@@ -721,9 +722,20 @@ void HRWDialog05::OnPaint() {
   PaintRecordDetail();
   PaintResultRows();
   if (menu_state_ == 1) PaintOpenModeMenu();
-  // The entry fields over the freshly drawn page.
-  for (int id : {kCarMaker, kCoatType, kPerson, kColorCode, kColorName, kUniqueCode, kCarModel, kComment})
-    if (ui::Window c = GetDlgItem(id)) c.Invalidate(true);
+  // The entry fields over the freshly drawn page. A field is a window of its own and would
+  // paint over the open-mode menu's left edge: those the menu covers stay hidden while it is
+  // shown, as only its buttons react then.
+  for (int id : {kCarMaker, kCoatType, kPerson, kColorCode, kColorName, kUniqueCode, kCarModel, kComment}) {
+    ui::Window c = GetDlgItem(id);
+    if (!c) continue;
+    gfx::Rect at = c.GetWindowRect();
+    ScreenToClient(&at);
+    // A closed combo box shows one row; its window reaches down over its list.
+    if (id == kCarMaker || id == kCoatType || id == kPerson) at.bottom = std::min(at.bottom, at.top + 26);
+    const bool covered = menu_state_ == 1 && !at.Intersected(kOpenModePanel).IsEmpty();
+    c.ShowWindow(covered ? ui::SW_HIDE : ui::SW_SHOWNA);
+    if (!covered) c.Invalidate(true);
+  }
 }
 
 int ScreenButtonState(int target_source, int open_mode) {
@@ -1050,7 +1062,7 @@ void HRWDialog05::PaintOpenModeMenu() {
     dc->LineTo(x, y + height);
     dc->LineTo(x, y);
   };
-  dc->FillSolidRect(gfx::Rect{300, 200, 874, 440}, gfx::RGB(72, 72, 72));
+  dc->FillSolidRect(kOpenModePanel, gfx::RGB(72, 72, 72));
   dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 2, gfx::RGB(255, 125, 10)});
   outline(300, 200, 574, 240);
   dc->SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(255, 255, 50)});

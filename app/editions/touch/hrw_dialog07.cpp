@@ -85,7 +85,7 @@ const std::array<ui::ControlTemplate, 25> kControls = {{
     {screen7::kIndicator, ui::ControlKind::kStatic, "", X(177), Y(103), X(13), Y(12), ui::WS_VISIBLE},
 }};
 const ui::DialogTemplate kTemplate{
-    kScreen7DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "Meiryo UI", 10, ui::WS_CHILD | ui::DS_CONTROL,
+    kScreen7DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
     kControls,        true};
 
 struct PaintLine {

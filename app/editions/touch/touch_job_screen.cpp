@@ -388,13 +388,15 @@ TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& co
               }
             }
             static ui::DialogTemplate three_t, work_t;
-            ui::DialogTemplate& t = tables.kind == engine::JobScreen::kWorkScreen ? work_t : three_t;
+            const bool work_screen = tables.kind == engine::JobScreen::kWorkScreen;
+            ui::DialogTemplate& t = work_screen ? work_t : three_t;
+            // Only the work screen's template names a font; screen three's keeps this one.
             t = ui::DialogTemplate{tables.dialog_id,
                                    "",
                                    kScreenWidth,
                                    kScreenHeight - kPageTop,
-                                   "MS Gothic",
-                                   9,
+                                   work_screen ? "メイリオ" : "MS Gothic",
+                                   work_screen ? 10 : 9,
                                    ui::WS_CHILD | ui::DS_CONTROL,
                                    controls,
                                    true};

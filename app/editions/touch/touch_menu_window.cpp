@@ -200,6 +200,10 @@ void COrbanthDlgZQ::LoadStartupData() {
   // The colorants' shown names are chosen by this switch as their data are read.
   core::SettingsBlock.MaterialNameSetting = core::CurrentLanguage == core::kLanguageJapanese ? 0 : 1;
   calc::RunStartupLoads(std::stop_token{}, calc::SystemStartupLoads());
+  // The trial and candidate are picked after all the loads, and the prices read with the
+  // database index, rather than straight after the work files: none of the later loads reads
+  // the trial, the candidate or the prices, so the order changes nothing and the loader stays
+  // the one every edition runs.
   core::CurrentHistoryStep = -1;
   for (int t = 0; t < core::kHistorySteps; ++t)
     if (core::HistoryTable[t].TrialKind != 0) core::CurrentHistoryStep = t;

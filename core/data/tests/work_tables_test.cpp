@@ -6,6 +6,7 @@
 #include "core/data/records/tolerance_record.h"
 #include "core/data/settings_block.h"
 #include "core/data/tests/data_test_support.h"
+#include "core/data/touch_state.h"
 
 namespace core {
 namespace {
@@ -24,6 +25,7 @@ TEST_F(WorkTablesTest, ClearWorkSlotClearsOneWorkWithItsExceptions) {
   Scribble(WorkTable[7], 2);
   Scribble(WorkTable[8], 3);
   const WorkRecord before = WorkTable[7];
+  for (int work : {6, 7, 8}) WorkDbMode[work] = 2, WorkCoatTypeChosen[work] = 1;
   WorkRecord neighbour6, neighbour8;
   std::memcpy(&neighbour6, &WorkTable[6], sizeof neighbour6);
   std::memcpy(&neighbour8, &WorkTable[8], sizeof neighbour8);
@@ -52,6 +54,13 @@ TEST_F(WorkTablesTest, ClearWorkSlotClearsOneWorkWithItsExceptions) {
     EXPECT_EQ(w.ClassLists[list][4], before.ClassLists[list][4]);
   }
   EXPECT_EQ(w.WarningMessage, before.WarningMessage);
+  // The touch open mode and coat choice go with the work: an ordinary job again.
+  EXPECT_EQ(WorkDbMode[7], 0);
+  EXPECT_EQ(WorkCoatTypeChosen[7], 0);
+  EXPECT_EQ(WorkDbMode[6], 2);
+  EXPECT_EQ(WorkCoatTypeChosen[8], 1);
+  WorkDbMode = {};
+  WorkCoatTypeChosen = {};
   EXPECT_EQ(std::memcmp(&WorkTable[6], &neighbour6, sizeof neighbour6), 0);
   EXPECT_EQ(std::memcmp(&WorkTable[8], &neighbour8, sizeof neighbour8), 0);
 

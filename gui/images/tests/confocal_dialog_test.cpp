@@ -82,6 +82,30 @@ TEST_F(ConfocalColoursTest, OneColourFillsOneCellOfEveryTable) {
   EXPECT_EQ(m.gradient[500][400][0], 0);
 }
 
+TEST_F(ConfocalColoursTest, OneAStarEverywhereKeepsTheLineAndASpreadFitsIt) {
+  auto& s = engine::CapturedImageStats;
+  auto& m = ConfocalMapTables();
+  // Rounding in the sums of one repeated a* must not pass for a spread.
+  for (const gfx::Color c : {gfx::RGB(180, 90, 60), gfx::RGB(40, 200, 120), gfx::RGB(250, 10, 10)}) {
+    s.AbSlope = 0.25f;
+    s.AbIntercept = -3.0f;
+    FillOptics(m, [c](int, int) { return c; });
+    AnalyseConfocalColours(true, m);
+    EXPECT_FLOAT_EQ(s.AbSlope, 0.25f);
+    EXPECT_FLOAT_EQ(s.AbIntercept, -3.0f);
+  }
+  // Two colours: the line passes through both.
+  const gfx::Color one = gfx::RGB(180, 90, 60), two = gfx::RGB(40, 200, 120);
+  FillOptics(m, [&](int x, int) { return x % 2 ? one : two; });
+  AnalyseConfocalColours(true, m);
+  float p[3], q[3];
+  ConfocalPixelLab(180, 90, 60, p);
+  ConfocalPixelLab(40, 200, 120, q);
+  ASSERT_TRUE(std::isfinite(s.AbSlope));
+  EXPECT_NEAR(s.AbSlope * p[1] + s.AbIntercept, p[2], 1e-2);
+  EXPECT_NEAR(s.AbSlope * q[1] + s.AbIntercept, q[2], 1e-2);
+}
+
 TEST_F(ConfocalColoursTest, BlackIsNoChromaticityAndAnEdgeIsContrast) {
   auto& m = ConfocalMapTables();
   // Black on the left, saturated green on the right: one sharp vertical edge.

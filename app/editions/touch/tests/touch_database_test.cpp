@@ -139,6 +139,30 @@ TEST_F(TouchDatabaseTest, ThePageCornerShowsThePicture) {
   });
 }
 
+TEST_F(TouchDatabaseTest, TheOpenModeMenuIsWholeOverTheEntryFields) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    d.Paint();
+    ASSERT_EQ(page.MenuState(), 1);
+    platform::testkit::Driver face(page);
+    const platform::gfx::Color panel = platform::gfx::RGB(72, 72, 72);
+    // The menu's left part, where the unique-code field and the comment reach into it.
+    for (const platform::ui::Point p : {platform::ui::Point{320, 262}, platform::ui::Point{340, 400}})
+      EXPECT_EQ(face.Pixel(p.x, p.y), panel) << p.x << "," << p.y;
+    for (int above : {screen5::kCarMaker, screen5::kColorCode})
+      EXPECT_TRUE(page.GetDlgItem(above).IsWindowVisible()) << above << " lies above the menu";
+    EXPECT_FALSE(page.GetDlgItem(screen5::kUniqueCode).IsWindowVisible());
+    page.OnLButtonUp(0, {401, 225});  // "For Color Matching Work."
+    d.Paint();
+    ASSERT_EQ(page.MenuState(), 0);
+    EXPECT_TRUE(page.GetDlgItem(screen5::kUniqueCode).IsWindowVisible());
+    EXPECT_TRUE(page.GetDlgItem(screen5::kComment).IsWindowVisible());
+    EXPECT_NE(face.Pixel(320, 262), panel);
+    window.EndDialog(0);
+  });
+}
+
 TEST_F(TouchDatabaseTest, WhileBusyNoButtonOfTheFaceActs) {
   Index();
   COrbanthDlgZQ window;

@@ -15,6 +15,7 @@
 
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_dialog05.h"
+#include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_calc_hooks.h"
@@ -431,6 +432,31 @@ TEST_F(TouchWindowTest, TabsShowOnePageAtATimeAndRefuseWhatTheWorkCannotDo) {
     EXPECT_EQ(core::CurrentScreen, 1) << "screen 2 is refused for it";
     core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] = 0;
     window.EndDialog(0);
+  });
+}
+
+TEST_F(TouchWindowTest, EveryScreenTemplateNamesTheFontItIsGiven) {
+  const std::string meiryo = "メイリオ";
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    EXPECT_EQ(window.GetFont().face, "MS UI Gothic");
+    const platform::ui::Dialog* pages[] = {&window.Screen1(), &window.Screen2(), &window.Screen3B(), &window.Screen4(),
+                                           &window.Screen5(), &window.Screen6(), &window.Screen7()};
+    for (const platform::ui::Dialog* page : pages) {
+      EXPECT_EQ(page->GetFont().face, meiryo);
+      EXPECT_EQ(page->GetFont().height, window.Screen5().GetFont().height);
+    }
+    window.EndDialog(0);
+  });
+  HRWMeasure measure({}, kMeasureTarget);
+  platform::testkit::RunModal(measure, [&](platform::testkit::Driver&) {
+    EXPECT_EQ(measure.GetFont().face, meiryo);
+    measure.EndDialog(0);
+  });
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver&) {
+    EXPECT_EQ(history.GetFont().face, meiryo);
+    history.EndDialog(0);
   });
 }
 
