@@ -239,6 +239,12 @@ bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kWpxWindowIcon)) SetIcon(*icon, true);
   if (hooks_.splash) hooks_.splash();
+  // A window started again on another data folder opens at the same work, candidate and step:
+  // the pictures it still holds are the old folder's.
+  target_pictures_.loaded.fill(0);
+  trial_pictures_.loaded.fill(0);
+  d_picture_loaded_ = false;
+  pictures_key_ = kNoPictures;
   FillMakerColourLists(0);
   ReloadCurrentWork();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
@@ -459,6 +465,7 @@ void COrbanthDlgWPX::DrawVersionPanel() {
 }
 
 void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
+  progress_caption_ = text;
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
@@ -511,6 +518,10 @@ void COrbanthDlgWPX::StartPollTimer(int period_ms) {
 
 void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
 
+void COrbanthDlgWPX::PauseAfterStop() {
+  if (hooks_.pause) hooks_.pause(1000);
+}
+
 void COrbanthDlgWPX::DrawProgress() {
   const int language = core::CurrentLanguage;
   const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
@@ -528,7 +539,7 @@ void COrbanthDlgWPX::DrawProgress() {
     if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
     text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
   } else {
-    text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
+    text = "Terminate Calculation!!";
   }
   DrawProgressPanel(text);
 }
@@ -826,7 +837,7 @@ void COrbanthDlgWPX::OnReInput() {
   // The window's own mixing method, not the work's, says whether a trial keeps its additions.
   const ReinputOutcome out =
       FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0);
-  if (out.reentered) pictures_key_ = {};
+  if (out.reentered) pictures_key_ = kNoPictures;
   RefreshPanels();
   if (out.ok) UpdateData(false);
 }
@@ -860,7 +871,7 @@ void COrbanthDlgWPX::OnSetMode() {
 void COrbanthDlgWPX::OnDatabase() {
   if (gui::db::RunWeighingRecords(*this) == ui::IDOK) {
     if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
-    pictures_key_ = {};
+    pictures_key_ = kNoPictures;
   }
   RefreshPanels();
 }
@@ -954,7 +965,7 @@ void COrbanthDlgWPX::OnNextHistory() {
   const std::string_view text = WpxForwardText(result, core::CurrentLanguage);
   if (!text.empty()) MessageBox(text);
   if (result != WpxForward::kStepped) return;
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   RefreshPanels();
 }
 
@@ -967,7 +978,7 @@ void COrbanthDlgWPX::OnSolid() {
   ReloadCurrentWork();
   if (ok) {
     if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
-    pictures_key_ = {};
+    pictures_key_ = kNoPictures;
     if (core::UserDbEditMode == 1) FindWorkListRows(Work());
   }
   RefreshPanels();
@@ -994,7 +1005,7 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   char measured[64] = {};
   if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
   core::AccessTargetData(work, core::kTargetWrite);
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   DrawSummaryPanel(work);
   DrawGraphPanel(work);
   DrawHistoryChart(work);
@@ -1006,7 +1017,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const int work = Work();
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   if (taken == TrialMeasure::kTakenAsFirstBatch) WpxStartFirstBatch(work);
   RefreshPanels();
   Invalidate();
@@ -1060,7 +1071,7 @@ void COrbanthDlgWPX::OnCandidate() {
     if (core::UserDbEditMode == 1) FindWorkListRows(work);
     WpxSprayFromOutputEntry(w, std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1));
     w.SelectedOutput = core::CurrentOutput;
-    pictures_key_ = {};
+    pictures_key_ = kNoPictures;
     core::AccessTargetData(work, core::kTargetWrite);
   }
   RefreshPanels();
