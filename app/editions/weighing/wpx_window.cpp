@@ -247,6 +247,7 @@ bool COrbanthDlgWPX::OnInitDialog() {
   pictures_key_ = kNoPictures;
   FillMakerColourLists(0);
   ReloadCurrentWork();
+  UpdateNavigationButtons();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
@@ -328,6 +329,20 @@ void COrbanthDlgWPX::RefreshPanels() {
   DrawGraphPanel(work);
   DrawHistoryChart(work);
   DrawVersionPanel();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgWPX::UpdateNavigationButtons() {
+  // Kept with every refresh, not only after the moves: the buttons then always match what is
+  // shown, whichever command changed it.
+  const bool candidates = CandidateShown();
+  const int candidate = core::CurrentOutput;
+  GetDlgItem(id::kReInput).EnableWindow(true);
+  GetDlgItem(id::kPreviousHistory).EnableWindow(!candidates);
+  GetDlgItem(id::kNextHistory).EnableWindow(candidates || core::CurrentHistoryStep < core::kHistorySteps - 1);
+  GetDlgItem(id::kPreviousCandidate).EnableWindow(candidates && candidate > 0);
+  GetDlgItem(id::kNextCandidate).EnableWindow(candidates && candidate < core::kOutputCount - 1);
+  GetDlgItem(id::kCandidate).EnableWindow(candidates);
 }
 
 void COrbanthDlgWPX::DrawFormulaPanel(int work) {
@@ -869,10 +884,7 @@ void COrbanthDlgWPX::OnSetMode() {
 }
 
 void COrbanthDlgWPX::OnDatabase() {
-  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) {
-    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
-    pictures_key_ = kNoPictures;
-  }
+  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
   RefreshPanels();
 }
 
@@ -977,7 +989,6 @@ void COrbanthDlgWPX::OnSolid() {
   const bool ok = gui::db::RunWeighingRecords(*this) == ui::IDOK;
   ReloadCurrentWork();
   if (ok) {
-    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
     pictures_key_ = kNoPictures;
     if (core::UserDbEditMode == 1) FindWorkListRows(Work());
   }

@@ -192,6 +192,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void DrawVersionPanel();
   void DrawProgressPanel(std::string_view text);
   void RefreshPanels();
+  void UpdateNavigationButtons();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
   // The gated entries of the map wait while a calculation or a command owns the work.

@@ -946,6 +946,38 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
 }
 
+// The stepping buttons, "Re-Input" and "Candidate" follow the shown candidate or step, from
+// the window's start on.
+TEST_F(WpxWindowTest, TheNavigationButtonsFollowTheShownCandidateOrStep) {
+  const struct {
+    int step, candidate;
+    bool previous_step, next_step, previous_candidate, next_candidate, candidate_button;
+  } cases[] = {
+      {-1, 0, false, true, false, true, true}, {-1, 99, false, true, true, false, true},
+      {-1, 50, false, true, true, true, true}, {9, 0, true, false, false, false, false},
+      {4, 0, true, true, false, false, false},
+  };
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    const auto enabled = [&](int id) { return dlg.GetDlgItem(id).IsWindowEnabled(); };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "step " << c.step << ", candidate " << c.candidate);
+      if (c.step != -1 || c.candidate != 0) {  // the first case is the window as it starts
+        core::CurrentHistoryStep = c.step;
+        core::CurrentOutput = c.candidate;
+        dlg.RefreshPanels();
+      }
+      EXPECT_TRUE(enabled(wpx_ids::kReInput));
+      EXPECT_EQ(enabled(wpx_ids::kPreviousHistory), c.previous_step);
+      EXPECT_EQ(enabled(wpx_ids::kNextHistory), c.next_step);
+      EXPECT_EQ(enabled(wpx_ids::kPreviousCandidate), c.previous_candidate);
+      EXPECT_EQ(enabled(wpx_ids::kNextCandidate), c.next_candidate);
+      EXPECT_EQ(enabled(wpx_ids::kCandidate), c.candidate_button);
+    }
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+  });
+}
+
 // Started again on another paint system, the window shows the pictures of the new folder,
 // not those it held for the same work number of the old one.
 TEST_F(WpxWindowTest, StartingAgainDropsThePicturesOfTheFolderBefore) {
