@@ -253,6 +253,7 @@ bool COrbanthDlgWPX::OnInitDialog() {
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
   picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
+  // The colorant costs are read with the start-up dialog's loads, each time it runs.
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
   core::CalcActivityState = 0;
@@ -290,6 +291,8 @@ void COrbanthDlgWPX::OnPaint() {
     SetWindowText(platform::text::Format("TOLBEK Glimsel Smart DB:%s PAINT:%s %s", db_time_.c_str(),
                                          core::DataFolder.c_str(), mode.c_str())
                       .substr(0, 255));
+  // No exchange of the texts here: the edits are widgets of their own above the picture and
+  // keep what is typed in them through a paint.
   DrawMainPicture(paint);
   if (core_.Calc().Active())
     DrawProgress();
