@@ -392,7 +392,8 @@ void COrbanthDlgWPX::DrawColourSummary(int work) {
 }
 
 void COrbanthDlgWPX::DrawTextureSummary(int work) {
-  // The pictures follow the shown trial; a measurement drops the remembered key.
+  // The pictures are loaded here rather than with the work: only this view shows them, and it
+  // loads them for whichever trial is shown when it draws. A measurement drops the key.
   const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
   if (key != pictures_key_) {
     pictures_key_ = key;
