@@ -464,6 +464,8 @@ void ProcLine(gfx::Canvas& dc, int done, int total) {
 }  // namespace
 
 const ProgressPanelTable& StandardProgressTable(int coat_type) {
+  // Chosen by family: a later slot coat type (204 beside 108) holds its formula in the same
+  // slot form as its family's, and is shown as that family is.
   if (core::IsThreeCoat(coat_type)) return kStandardThreeCoat;
   if (core::IsCandy(coat_type)) return kStandardCandy;
   if (core::IsMultiLayer(coat_type)) return kStandardMultiLayer;

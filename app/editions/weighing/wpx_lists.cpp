@@ -75,6 +75,8 @@ std::vector<std::string> FillWpxColourList(WpxMakerLists& lists, int maker_row) 
       if (e.name[0] == '\0') break;
       const std::string name = platform::text::FromField(e.name);
       const int row = ++lists.colour_count;
+      // The pick reads the reference record by this number, not by the row: the list's
+      // entries need not stand in the file's order.
       lists.colour_rows[row] = e.number;
       std::memcpy(lists.colour_texts[row], name.data(), std::min<std::size_t>(name.size(), 23));
       texts.push_back(name);
@@ -87,6 +89,7 @@ std::vector<std::string> FillWpxColourList(WpxMakerLists& lists, int maker_row) 
     const int row = ++lists.colour_count;
     lists.colour_rows[row] = record;
     std::memcpy(lists.colour_texts[row], MasterAt(record, kColourName), kKeyChars);
+    // The name's field is 13 bytes: an unterminated one does not run on into the colour code.
     texts.push_back(MasterText(record, kColourName, 13));
   }
   return texts;

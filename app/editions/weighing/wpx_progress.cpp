@@ -119,6 +119,8 @@ constexpr StageBar kSlotThreeCoatRows[2][6] = {
 };
 
 std::span<const StageBar> TonerRows(int coat, int language) {
+  // Chosen by family: a later slot coat type (204 beside 108) holds its formula in the same
+  // slot form as its family's, and is shown as that family is.
   const int l = language == core::kLanguageJapanese ? 1 : 0;
   if (core::IsThreeCoat(coat)) return kThreeCoatRows[l];
   if (core::IsCandy(coat)) return kCandyRows[l];

@@ -239,13 +239,21 @@ bool COrbanthDlgWPX::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kWpxWindowIcon)) SetIcon(*icon, true);
   if (hooks_.splash) hooks_.splash();
+  // A window started again on another data folder opens at the same work, candidate and step:
+  // the pictures it still holds are the old folder's.
+  target_pictures_.loaded.fill(0);
+  trial_pictures_.loaded.fill(0);
+  d_picture_loaded_ = false;
+  pictures_key_ = kNoPictures;
   FillMakerColourLists(0);
   ReloadCurrentWork();
+  UpdateNavigationButtons();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
   picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
+  // The colorant costs are read with the start-up dialog's loads, each time it runs.
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
   core::CalcActivityState = 0;
@@ -283,6 +291,8 @@ void COrbanthDlgWPX::OnPaint() {
     SetWindowText(platform::text::Format("TOLBEK Glimsel Smart DB:%s PAINT:%s %s", db_time_.c_str(),
                                          core::DataFolder.c_str(), mode.c_str())
                       .substr(0, 255));
+  // No exchange of the texts here: the edits are widgets of their own above the picture and
+  // keep what is typed in them through a paint.
   DrawMainPicture(paint);
   if (core_.Calc().Active())
     DrawProgress();
@@ -322,6 +332,20 @@ void COrbanthDlgWPX::RefreshPanels() {
   DrawGraphPanel(work);
   DrawHistoryChart(work);
   DrawVersionPanel();
+  UpdateNavigationButtons();
+}
+
+void COrbanthDlgWPX::UpdateNavigationButtons() {
+  // Kept with every refresh, not only after the moves: the buttons then always match what is
+  // shown, whichever command changed it.
+  const bool candidates = CandidateShown();
+  const int candidate = core::CurrentOutput;
+  GetDlgItem(id::kReInput).EnableWindow(true);
+  GetDlgItem(id::kPreviousHistory).EnableWindow(!candidates);
+  GetDlgItem(id::kNextHistory).EnableWindow(candidates || core::CurrentHistoryStep < core::kHistorySteps - 1);
+  GetDlgItem(id::kPreviousCandidate).EnableWindow(candidates && candidate > 0);
+  GetDlgItem(id::kNextCandidate).EnableWindow(candidates && candidate < core::kOutputCount - 1);
+  GetDlgItem(id::kCandidate).EnableWindow(candidates);
 }
 
 void COrbanthDlgWPX::DrawFormulaPanel(int work) {
@@ -368,7 +392,8 @@ void COrbanthDlgWPX::DrawColourSummary(int work) {
 }
 
 void COrbanthDlgWPX::DrawTextureSummary(int work) {
-  // The pictures follow the shown trial; a measurement drops the remembered key.
+  // The pictures are loaded here rather than with the work: only this view shows them, and it
+  // loads them for whichever trial is shown when it draws. A measurement drops the key.
   const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
   if (key != pictures_key_) {
     pictures_key_ = key;
@@ -459,6 +484,7 @@ void COrbanthDlgWPX::DrawVersionPanel() {
 }
 
 void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
+  progress_caption_ = text;
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;
@@ -511,6 +537,10 @@ void COrbanthDlgWPX::StartPollTimer(int period_ms) {
 
 void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
 
+void COrbanthDlgWPX::PauseAfterStop() {
+  if (hooks_.pause) hooks_.pause(1000);
+}
+
 void COrbanthDlgWPX::DrawProgress() {
   const int language = core::CurrentLanguage;
   const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
@@ -528,7 +558,7 @@ void COrbanthDlgWPX::DrawProgress() {
     if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
     text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
   } else {
-    text = language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
+    text = "Terminate Calculation!!";
   }
   DrawProgressPanel(text);
 }
@@ -826,7 +856,7 @@ void COrbanthDlgWPX::OnReInput() {
   // The window's own mixing method, not the work's, says whether a trial keeps its additions.
   const ReinputOutcome out =
       FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0);
-  if (out.reentered) pictures_key_ = {};
+  if (out.reentered) pictures_key_ = kNoPictures;
   RefreshPanels();
   if (out.ok) UpdateData(false);
 }
@@ -858,10 +888,7 @@ void COrbanthDlgWPX::OnSetMode() {
 }
 
 void COrbanthDlgWPX::OnDatabase() {
-  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) {
-    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
-    pictures_key_ = {};
-  }
+  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
   RefreshPanels();
 }
 
@@ -954,7 +981,7 @@ void COrbanthDlgWPX::OnNextHistory() {
   const std::string_view text = WpxForwardText(result, core::CurrentLanguage);
   if (!text.empty()) MessageBox(text);
   if (result != WpxForward::kStepped) return;
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   RefreshPanels();
 }
 
@@ -966,8 +993,7 @@ void COrbanthDlgWPX::OnSolid() {
   const bool ok = gui::db::RunWeighingRecords(*this) == ui::IDOK;
   ReloadCurrentWork();
   if (ok) {
-    if (!CandidateShown()) GetDlgItem(id::kPreviousHistory).EnableWindow(true);
-    pictures_key_ = {};
+    pictures_key_ = kNoPictures;
     if (core::UserDbEditMode == 1) FindWorkListRows(Work());
   }
   RefreshPanels();
@@ -994,7 +1020,7 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   char measured[64] = {};
   if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
   core::AccessTargetData(work, core::kTargetWrite);
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   DrawSummaryPanel(work);
   DrawGraphPanel(work);
   DrawHistoryChart(work);
@@ -1006,7 +1032,7 @@ void COrbanthDlgWPX::OnMeasureTrial() {
   const int work = Work();
   const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
   if (taken == TrialMeasure::kCancelled) return;
-  pictures_key_ = {};
+  pictures_key_ = kNoPictures;
   if (taken == TrialMeasure::kTakenAsFirstBatch) WpxStartFirstBatch(work);
   RefreshPanels();
   Invalidate();
@@ -1060,7 +1086,7 @@ void COrbanthDlgWPX::OnCandidate() {
     if (core::UserDbEditMode == 1) FindWorkListRows(work);
     WpxSprayFromOutputEntry(w, std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1));
     w.SelectedOutput = core::CurrentOutput;
-    pictures_key_ = {};
+    pictures_key_ = kNoPictures;
     core::AccessTargetData(work, core::kTargetWrite);
   }
   RefreshPanels();

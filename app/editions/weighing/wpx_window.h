@@ -30,6 +30,7 @@
 #include "gui/panels/weighing_formula_panel.h"
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
@@ -41,7 +42,11 @@ inline constexpr int kWpxClientWidth = 1270, kWpxClientHeight = 732;
 inline constexpr const char* kWpxMainPicture = "C:\\Corvane\\TL_WPX\\WPX_MAIN.bmp";
 inline constexpr const char* kWpxMainPictureEnglish = "C:\\Corvane\\TL_WPX\\WPX_MAIN_ENG.bmp";
 
-inline constexpr WorkPolicy kWpxWorkPolicy{3, CandidateRule::kSelectedOutput, 1000.0};
+// The window stores its candidates at the first image angle only, and reads them back so.
+inline constexpr WorkPolicy kWpxWorkPolicy{.last_pager_step = 3,
+                                           .candidate_rule = CandidateRule::kSelectedOutput,
+                                           .default_weight = 1000.0,
+                                           .outputs_first_image_only = true};
 inline constexpr int kWpxWindowIcon = 239;
 inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
@@ -73,6 +78,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> pick_work = &RunWorkPicker;             // CZQMasterWpx on the work list
     std::function<int()> candidates = &RunCandidateList;         // CZQCandidateWpx
     std::function<int()> options = &RunOptions;                  // CZQOptionWpx
+    // The second a stopped run's text stays on the panel, messages unprocessed.
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
 
     static void RunWpxSplash();
     static int RunWpxMeasurement();
@@ -185,6 +192,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void DrawVersionPanel();
   void DrawProgressPanel(std::string_view text);
   void RefreshPanels();
+  void UpdateNavigationButtons();
 
   const platform::ui::MessageMap* GetMessageMap() const override;
   // The gated entries of the map wait while a calculation or a command owns the work.
@@ -194,6 +202,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   MainWindowCore& Core() { return core_; }
   const gui::panels::TabletDifferenceField& DifferenceField() const { return difference_field_; }
   const WpxMakerLists& MakerLists() const { return *lists_; }
+  const std::string& progress_caption() const { return progress_caption_; }  // the panel's last caption
 
  private:
   // EditionHooks
@@ -202,6 +211,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void StopPollTimer() override;
   void DrawProgress() override;
   void SetCalculationButtonText(std::string_view text) override;
+  void PauseAfterStop() override;
   void ShowMessage(std::string_view text) override;
   void RedrawResultPanels() override { RefreshPanels(); }
   void ReloadCurrentWork() override;
@@ -243,7 +253,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   gui::panels::SamplePictures target_pictures_, trial_pictures_;
   platform::gfx::Image d_picture_;
   bool d_picture_loaded_ = false;
-  std::array<int, 3> pictures_key_{-1, -1, -1};  // work, candidate and step the pictures belong to
+  static constexpr std::array<int, 3> kNoPictures{-1, -1, -1};
+  std::array<int, 3> pictures_key_ = kNoPictures;  // work, candidate and step the pictures belong to
+  std::string progress_caption_;
   std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
   bool solid_formulation_ = false;      // the launched run is a solid formulation

@@ -32,6 +32,7 @@ bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* docum
   namespace gfx = platform::gfx;
   namespace prompt = platform::prompt;
   const unsigned error = prompt::MB_OK | prompt::MB_ICONERROR;
+  // A PDF file stays offered beside the printers: a machine without one still gets the sheet.
   const std::optional<platform::ui::PrintChoice> choice = platform::ui::ChoosePrinter({});
   if (!choice) return false;
   const platform::print::PageSetup setup;
@@ -50,6 +51,8 @@ bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* docum
     return false;
   }
   dc->SetMapMode(gfx::MM_TWIPS);
+  // A font is a description the page maps to an installed family, so there is no failed font
+  // to report here.
   const gfx::Font fonts[2] = {
       gfx::Font::Create(400, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"),
       gfx::Font::Create(280, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic")};

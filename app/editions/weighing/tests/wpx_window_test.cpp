@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -81,6 +82,10 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     core::CcmSecondPass = 0;
   }
   void TearDown() override {
+    if (kept_view_) {
+      core::MeasureConditions.MeasureType = kept_view_->first;
+      core::DifferenceViewMode = kept_view_->second;
+    }
     Release();
     core::CurrentLanguage = 0;
     core::CurrentCorrectionMix = 0;
@@ -111,6 +116,10 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     h.simulate = [this] {
       ++simulations_;
       return platform::ui::IDCANCEL;
+    };
+    h.pause = [this](int ms) {
+      paused_ms_ += ms;
+      if (at_pause_) at_pause_();
     };
     h.pick_work = [this] {
       core::MasterPickerArgs.PickedNumber = picked_work_;
@@ -152,6 +161,18 @@ class WpxWindowTest : public window_testing::MainWindowTest {
       script(d, dlg);
       if (dlg.IsModalRunning()) d.LeftClickAt(kExitArea);
     });
+  }
+
+  // The texture summary shown with measure type 1 (until the test ends) and a picture of work
+  // 0's target in place; its path.
+  std::string TargetPictureOnTheTextureSummary() {
+    kept_view_.emplace(core::MeasureConditions.MeasureType, core::DifferenceViewMode);
+    core::MeasureConditions.MeasureType = 1;
+    core::DifferenceViewMode = 1;
+    const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, 0);
+    std::filesystem::create_directories(platform::fs::HostPath(picture).parent_path());
+    EXPECT_TRUE(gfx::Image::Create(8, 8).Save(platform::fs::HostPath(picture)));
+    return picture;
   }
 
   // Work 0 measured, with a measured first batch of two colorants in 1000 g.
@@ -267,6 +288,9 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   int picked_work_ = -1;
   int confirms_ = 0;
   bool confirm_answer_ = true;
+  int paused_ms_ = 0;
+  std::function<void()> at_pause_;                                  // what the window shows during the pause
+  std::optional<std::pair<std::int32_t, std::int32_t>> kept_view_;  // measure type, view mode
   bool real_prepare_ = false;  // the correction set-up itself rather than an empty progress block
 };
 
@@ -441,6 +465,28 @@ TEST_F(WpxWindowTest, ADeclinedCorrectionStoresTheOutputsAndTheButtonNamesOnlyAR
   core::ClearOutputData(0);
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(core::OutputTable[0].Formula.Amounts[0], 12.5);
+}
+
+// A stopped correction leaves the stop on the panel for a second, in English whatever the
+// language, before the window repaints.
+TEST_F(WpxWindowTest, AStoppedCorrectionShowsItsStopForASecondInEveryLanguage) {
+  MeasuredFirstBatch(1);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::CurrentLanguage = core::kLanguageJapanese;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    d.LeftClickAt(kCorrect);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    std::string during_pause;
+    at_pause_ = [&] { during_pause = dlg.progress_caption(); };
+    d.LeftClickAt(kCorrect);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
+    EXPECT_EQ(paused_ms_, 1000);
+    EXPECT_EQ(during_pause, "Terminate Calculation!!");
+    EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
+  });
 }
 
 TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
@@ -876,13 +922,8 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
 TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   constexpr platform::ui::Point kDataClearArea{370, 40};
   MeasuredFirstBatch(6);
-  // The target's picture on the texture summary (measure type 1 keeps its files on a clear).
-  const std::int32_t measure_type = core::MeasureConditions.MeasureType, view = core::DifferenceViewMode;
-  core::MeasureConditions.MeasureType = 1;
-  core::DifferenceViewMode = 1;
-  const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, 0, 0, 0, 0, 0);
-  std::filesystem::create_directories(platform::fs::HostPath(picture).parent_path());
-  ASSERT_TRUE(gfx::Image::Create(8, 8).Save(platform::fs::HostPath(picture)));
+  // Measure type 1 keeps its files on a clear.
+  const std::string picture = TargetPictureOnTheTextureSummary();
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     d.Pump();
     EXPECT_TRUE(dlg.target_picture_loaded(0));
@@ -898,13 +939,84 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
     EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
     EXPECT_FALSE(dlg.target_picture_loaded(0)) << "the deleted data's picture is not shown on";
   });
-  core::MeasureConditions.MeasureType = measure_type;
-  core::DifferenceViewMode = view;
   std::filesystem::remove(platform::fs::HostPath(picture));
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
+}
+
+// The stepping buttons, "Re-Input" and "Candidate" follow the shown candidate or step, from
+// the window's start on.
+TEST_F(WpxWindowTest, TheNavigationButtonsFollowTheShownCandidateOrStep) {
+  const struct {
+    int step, candidate;
+    bool previous_step, next_step, previous_candidate, next_candidate, candidate_button;
+  } cases[] = {
+      {-1, 0, false, true, false, true, true}, {-1, 99, false, true, true, false, true},
+      {-1, 50, false, true, true, true, true}, {9, 0, true, false, false, false, false},
+      {4, 0, true, true, false, false, false},
+  };
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    const auto enabled = [&](int id) { return dlg.GetDlgItem(id).IsWindowEnabled(); };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "step " << c.step << ", candidate " << c.candidate);
+      if (c.step != -1 || c.candidate != 0) {  // the first case is the window as it starts
+        core::CurrentHistoryStep = c.step;
+        core::CurrentOutput = c.candidate;
+        dlg.RefreshPanels();
+      }
+      EXPECT_TRUE(enabled(wpx_ids::kReInput));
+      EXPECT_EQ(enabled(wpx_ids::kPreviousHistory), c.previous_step);
+      EXPECT_EQ(enabled(wpx_ids::kNextHistory), c.next_step);
+      EXPECT_EQ(enabled(wpx_ids::kPreviousCandidate), c.previous_candidate);
+      EXPECT_EQ(enabled(wpx_ids::kNextCandidate), c.next_candidate);
+      EXPECT_EQ(enabled(wpx_ids::kCandidate), c.candidate_button);
+    }
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+  });
+}
+
+// Started again on another paint system, the window shows the pictures of the new folder,
+// not those it held for the same work number of the old one.
+TEST_F(WpxWindowTest, StartingAgainDropsThePicturesOfTheFolderBefore) {
+  const std::string picture = TargetPictureOnTheTextureSummary();
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.options = [] {
+    core::CurrentPaintSystem = 3;
+    return platform::ui::IDOK;
+  };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Pump();
+    ASSERT_TRUE(dlg.target_picture_loaded(0));
+    std::filesystem::remove(platform::fs::HostPath(picture));  // the other folder has none
+    d.LeftClickAt({1135, 22});                                 // options
+    d.Pump();
+    EXPECT_FALSE(dlg.target_picture_loaded(0));
+    d.LeftClickAt(kExitArea);
+  });
+}
+
+// The candidates are stored at the first image angle only; with an instrument of more angles
+// they are read back so, without the other angles' files, and the work opens without a
+// message and is stored with its default batch.
+TEST_F(WpxWindowTest, AWorkOpensWithAMultiAngleImageInstrument) {
+  MeasuredFirstBatch(1);
+  engine::BatchSize(core::WorkTable[0]) = 0.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::WriteOutputsFirstImageOnly(0), 0);
+  for (const std::string* path : {&core::DataPathTable.OPTdataImage2Path, &core::DataPathTable.OPTdataImage3Path})
+    std::filesystem::remove(platform::fs::HostPath(*path));
+  const std::int32_t measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 6;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) { EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0"); });
+  core::MeasureConditions.MeasureType = measure_type;
+  for (const std::string& text : prompts_.Texts()) EXPECT_EQ(text.find("Image"), std::string::npos) << text;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0);
 }
 
 // The next work, layered and without a first-coat quantity, opens with the default batch for
