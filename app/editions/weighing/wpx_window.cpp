@@ -992,7 +992,9 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   const int work = Work();
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
   char measured[64] = {};
-  if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
+  // The weighing sheet's trials are only ever weighed and measured here, so a new target
+  // leaves step 0 as it was whatever the work's correction type.
+  if (!MeasureWorkTarget(work, hooks_.measure, false, measured, false, false)) return;
   core::AccessTargetData(work, core::kTargetWrite);
   pictures_key_ = {};
   DrawSummaryPanel(work);

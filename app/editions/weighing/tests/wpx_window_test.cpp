@@ -36,6 +36,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -102,7 +103,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     };
     h.measure = [this] {
       ++measurements_;
-      return platform::ui::IDCANCEL;
+      return measure_ ? measure_() : platform::ui::IDCANCEL;
     };
     h.remain = [this](WpxRemainEntry&) {
       ++remains_;
@@ -257,7 +258,8 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     return o;
   }
 
-  std::function<int()> weigh_;  // the scale dialog; cancelled when unset
+  std::function<int()> weigh_;    // the scale dialog; cancelled when unset
+  std::function<int()> measure_;  // the measurement dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
   std::mutex mutex_;
@@ -1096,6 +1098,30 @@ TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers)
     testing::SendCommand(dlg, wpx_ids::kNumber, platform::ui::BN_CLICKED);
     EXPECT_EQ(core::CurrentWork, 1) << "Number picks a work from the list";
   });
+}
+
+// An Initial Formula work's new target leaves the measured first batch alone.
+TEST_F(WpxWindowTest, MeasureOfTargetChangesOnlyTheTarget) {
+  MeasuredFirstBatch(0);
+  core::WorkTable[0].CorrectionType = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::MeasureConditions.GeometryCount = 1;
+  core::MeasureConditions.InstrumentBandCount = 31;
+  measure_ = [] {
+    core::MeasurementResult.Spectra[0][0] = 0.75;
+    return platform::ui::IDOK;
+  };
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    core::CurrentHistoryStep = -1;
+    testing::SendCommand(dlg, wpx_ids::kMeasureTarget, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "the view stays where it was";
+  });
+  measure_ = nullptr;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.75);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.25);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
