@@ -676,8 +676,8 @@ void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
   core::OutputRecord& shown = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   const bool candidate_coat =
       CandidateShown() && shown.PredictedSpectra[0][0] != 0.0 && database::OutputCoatType(shown) != -1;
-  const bool layered =
-      by_work_coat || !candidate_coat ? !core::IsSingleLayerGrouped(w.CoatType) : WpxRemainLayered(Work());
+  const bool layered = by_work_coat || (CandidateShown() && !candidate_coat) ? !core::IsSingleLayerGrouped(w.CoatType)
+                                                                             : WpxRemainLayered(Work());
   if (!layered) {
     quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
     quantity2_ = "-----.-";

@@ -1022,6 +1022,39 @@ TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepO
   }
 }
 
+// On the history view a multi-layer work shows one batch or both by the shown step's layers.
+TEST_F(WpxWindowTest, TheQuantityFieldsOfAMultiLayerWorkFollowTheShownStepsLayers) {
+  const struct {
+    bool second_layer;
+    const char *first, *second;
+  } cases[] = {
+      {false, "  700.0", "-----.-"},
+      {true, "  400.0", "  700.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second_layer);
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = 108;
+    engine::BatchSize(w) = 700.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (auto& id : first.Slots.Ids) id = -1;
+    first.Slots.Ids[0] = 3, first.Slots.Layers[0] = 0, first.Slots.Classes[0] = 0, first.Slots.Amounts[0] = 50.0;
+    if (c.second_layer)
+      first.Slots.Ids[1] = 4, first.Slots.Layers[1] = 1, first.Slots.Classes[1] = 0, first.Slots.Amounts[1] = 50.0;
+    first.TrialKind = 1;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), c.first);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), c.second);
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCutWithAMessage) {
   MeasuredFirstBatch(3);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
