@@ -1015,14 +1015,14 @@ void COrbanthDlgWPX::OnMeasureTrial() {
 }
 
 WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
-  return {[this](std::string_view text) { MessageBox(text); },
-          [this] { DrawFormulaPanel(Work()); },
+  return {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaPanel(Work()); },
           [this] {
             RefreshPanels();
             Invalidate();
           },
-          {},
-          [this](std::string_view text) { DrawProgressPanel(text); }};
+          // A search's new candidate 0 keeps the key of the one it replaced; dropping the key
+          // makes the next draw load its pictures.
+          [this] { pictures_key_ = {}; }, [this](std::string_view text) { DrawProgressPanel(text); }};
 }
 
 void COrbanthDlgWPX::OnSearchAndCorrection() {

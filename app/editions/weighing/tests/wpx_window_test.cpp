@@ -1157,6 +1157,34 @@ TEST_F(WpxWindowTest, MeasureOfTargetChangesOnlyTheTarget) {
   EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
 }
 
+// A search's new candidate 0 shows its own pictures, not those of the candidate it replaced.
+TEST_F(WpxWindowTest, ASearchShowsTheNewCandidatesPictures) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(1);
+  const std::int32_t measure_type = core::MeasureConditions.MeasureType, view = core::DifferenceViewMode;
+  core::MeasureConditions.MeasureType = 1;
+  core::DifferenceViewMode = 1;
+  const std::string picture = core::BuildSampleImagePath(
+      core::kImageSourceWork, static_cast<int>(gui::panels::PictureSource::kCandidate), 0, 0, 0, 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.Pump();
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_FALSE(dlg.trial_picture_loaded(0));
+    std::filesystem::create_directories(platform::fs::HostPath(picture).parent_path());
+    ASSERT_TRUE(gfx::Image::Create(8, 8).Save(platform::fs::HostPath(picture)));
+    testing::SendCommand(dlg, wpx_ids::kSearch, platform::ui::BN_CLICKED);
+    d.Pump();
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 0") << "the search found the entry";
+    EXPECT_TRUE(dlg.trial_picture_loaded(0));
+  });
+  core::MeasureConditions.MeasureType = measure_type;
+  core::DifferenceViewMode = view;
+  std::filesystem::remove(platform::fs::HostPath(picture));
+}
+
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
   struct Case {
     int mode, done, total, row_y, right;  // the last filled pixel is right - 1
