@@ -121,9 +121,10 @@ struct WorkRecord {
   std::int32_t MemoryInt32A;
   std::uint8_t MemoryBlock[40];
   std::int32_t MemoryInt32B;
-  // The touch edition's solid kind: 0 one-coat solid ("Solid 1 Coat"), 1 two-coat solid
-  // ("Solid 2 Coat"), other values none. Set by its coat-type selector; its place in the
-  // target record is not settled, so it is held in memory only.
+  // The work's coat variant: for the touch edition 0 one-coat solid ("Solid 1 Coat"), 1
+  // two-coat solid ("Solid 2 Coat"), other values none; the weighing edition's solid and
+  // double-effect variants likewise. Unlike its neighbours here it is stored with the target
+  // record, in reserved bytes after the list rows (zero in a file written before: variant 0).
   std::int16_t SolidCoatKind;
   // The name of the substrate measured for the work (the measurement's sample name), shown
   // by the result panels; its place in the target record is not settled, so it is held in

@@ -25,7 +25,9 @@ std::string Field(const char (&f)[N]) {
   return platform::text::FromField(f);
 }
 
-std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
+std::string Cut(const std::string& s, std::size_t characters) {
+  return s.substr(0, platform::text::FitCharacters(s, characters));
+}
 
 // The colorant's name from its fourth character on; additives use the flop-control names.
 std::string NameOf(int category, int id) {

@@ -706,8 +706,8 @@ void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
   core::OutputRecord& shown = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
   const bool candidate_coat =
       CandidateShown() && shown.PredictedSpectra[0][0] != 0.0 && database::OutputCoatType(shown) != -1;
-  const bool layered =
-      by_work_coat || !candidate_coat ? !core::IsSingleLayerGrouped(w.CoatType) : WpxRemainLayered(Work());
+  const bool layered = by_work_coat || (CandidateShown() && !candidate_coat) ? !core::IsSingleLayerGrouped(w.CoatType)
+                                                                             : WpxRemainLayered(Work());
   if (!layered) {
     quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
     quantity2_ = "-----.-";
@@ -1018,7 +1018,9 @@ void COrbanthDlgWPX::OnMeasureTarget() {
   const int work = Work();
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
   char measured[64] = {};
-  if (!MeasureWorkTarget(work, hooks_.measure, false, measured)) return;
+  // The weighing sheet's trials are only ever weighed and measured here, so a new target
+  // leaves step 0 as it was whatever the work's correction type.
+  if (!MeasureWorkTarget(work, hooks_.measure, false, measured, false, false)) return;
   core::AccessTargetData(work, core::kTargetWrite);
   pictures_key_ = kNoPictures;
   DrawSummaryPanel(work);
@@ -1039,14 +1041,14 @@ void COrbanthDlgWPX::OnMeasureTrial() {
 }
 
 WpxSearchWindow COrbanthDlgWPX::SearchWindow() {
-  return {[this](std::string_view text) { MessageBox(text); },
-          [this] { DrawFormulaPanel(Work()); },
+  return {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaPanel(Work()); },
           [this] {
             RefreshPanels();
             Invalidate();
           },
-          {},
-          [this](std::string_view text) { DrawProgressPanel(text); }};
+          // A search's new candidate 0 keeps the key of the one it replaced; dropping the key
+          // makes the next draw load its pictures.
+          [this] { pictures_key_ = {}; }, [this](std::string_view text) { DrawProgressPanel(text); }};
 }
 
 void COrbanthDlgWPX::OnSearchAndCorrection() {

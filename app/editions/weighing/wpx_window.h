@@ -104,6 +104,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool target_picture_loaded(int slot) const {
     return slot >= 0 && slot < 4 && target_pictures_.loaded[static_cast<std::size_t>(slot)] == 1;
   }
+  bool trial_picture_loaded(int slot) const {
+    return slot >= 0 && slot < 4 && trial_pictures_.loaded[static_cast<std::size_t>(slot)] == 1;
+  }
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   // Commands of the areas without a button of their own.

@@ -76,7 +76,7 @@ int RunMeasurementDialog() {
 }
 
 bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64],
-                       bool past_empty_steps) {
+                       bool past_empty_steps, bool initial_formula_trial) {
   if (work < 0 || work >= core::kWorkCount) return false;
   core::WorkRecord& w = core::WorkTable[work];
   char name[64];
@@ -84,7 +84,7 @@ bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool re
   Exchange(kTargetSlot, TargetParts(w), name, kPut);
   if (run_dialog() != platform::ui::IDOK) return false;
 
-  if (w.CorrectionType == 2) {  // Initial Formula: the measured sample is trial 0 as well
+  if (initial_formula_trial && w.CorrectionType == 2) {  // Initial Formula: the measured sample is trial 0 as well
     core::CurrentHistoryStep = 0;
     core::HistoryRecord& first = core::HistoryTable[0];
     first.TrialSpectra = w.TargetSpectra;

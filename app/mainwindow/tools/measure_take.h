@@ -14,13 +14,13 @@ namespace app {
 // its result, IDOK or IDCANCEL.
 int RunMeasurementDialog();
 
-// The measured target of `work`: with the work's correction type 2 (Initial Formula) the
-// reading is trial 0 as well; with `recompute_steps` every stored step's differences follow
+// The measured target of `work`: with the work's correction type 2 (Initial Formula) and
+// `initial_formula_trial` the reading is trial 0 as well; with `recompute_steps` every stored step's differences follow
 // under D65 and the 10-degree observer, up to the first empty step (with `past_empty_steps`
 // every step that holds a reading). The reading's name goes to `measured`. False, with nothing
 // changed, when the dialog was not answered OK.
 bool MeasureWorkTarget(int work, const std::function<int()>& run_dialog, bool recompute_steps, char (&measured)[64],
-                       bool past_empty_steps = false);
+                       bool past_empty_steps = false, bool initial_formula_trial = true);
 
 // The substrate of `work` measured: put into the measurement result without image data, and
 // on OK the reading's spectra taken as the work's substrate and stored with the target. False,

@@ -55,9 +55,10 @@ void WalkTargetRecord(Io& io, W& w) {
   io.I16(5332, w.OpenAtTrialOutput);
   io.I16(5334, w.CalculationMode);
   for (int i = 0; i < AngleWeightCount(); ++i) io.I16(5932 + 2 * i, w.AngleWeights[i]);
-  // The edition's lock and list rows live in bytes no other reader gives a meaning.
+  // The edition's lock, list rows and coat variant live in bytes no other reader gives a meaning.
   io.I16(5952, w.WorkEditionFlag);
   I16s(io, 5954, w.WorkListRows);
+  io.I16(5958, w.SolidCoatKind);
   io.U8(5972, w.PriorityOn);
   U8s(io, 5973, w.PriorityIntensities);
   io.I32(5992, w.CoatType);

@@ -63,7 +63,7 @@ void FillWork(WorkRecord& w, int seed) {
   w.JobMode = 1, w.Illuminant = 2, w.Observer = 1, w.SelfLearning = 1;
   w.OpenAtTrialOutput = 1, w.CalculationMode = 1000;
   w.AngleWeights[0] = 10, w.AngleWeights[9] = 100;
-  w.WorkEditionFlag = 1, w.WorkListRows[0] = 17, w.WorkListRows[1] = 4321;
+  w.WorkEditionFlag = 1, w.WorkListRows[0] = 17, w.WorkListRows[1] = 4321, w.SolidCoatKind = 2;
   w.PriorityOn = 1, w.PriorityIntensities[0] = 5, w.PriorityIntensities[18] = 200;
   w.CoatType = 108, w.CorrectionType = 3, w.AppendMode = 4, w.WarningMessage = 1;
   w.ClassLists[0][0] = 1, w.ClassLists[3][4] = 1;
@@ -149,6 +149,7 @@ TEST_F(TargetFilesTest, GoldenOffsetsAndRoundTripOfWorks0And199) {
     EXPECT_EQ(I16At(r, 5952), 1);
     EXPECT_EQ(I16At(r, 5954), 17);
     EXPECT_EQ(I16At(r, 5956), 4321);
+    EXPECT_EQ(I16At(r, 5958), 2);
     EXPECT_EQ(r[5972], 1);
     EXPECT_EQ(r[5973], 5);
     EXPECT_EQ(r[5991], 200);

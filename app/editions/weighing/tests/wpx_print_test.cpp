@@ -101,6 +101,20 @@ TEST_F(WpxPrintSheet, TheNotesPiecesCountCharacters) {
   EXPECT_EQ(body[body.size() - 2], "21|            " + second);
 }
 
+// A colour code of two-byte characters keeps 24 characters, not 24 bytes.
+TEST_F(WpxPrintSheet, TheFootTextsKeep24Characters) {
+  core::OutputRecord& o = Candidate(30.0, 20.0);
+  std::string colour, kept;
+  for (int i = 0; i < 30; ++i) colour += "\u00e9";
+  for (int i = 0; i < 24; ++i) kept += "\u00e9";
+  platform::text::CopyToField(colour, o.HeaderText3);
+  platform::text::CopyToField(std::string(30, 'm'), o.HeaderText4);
+  const std::vector<std::string> body = Body(BuildWpxPrintSheet());
+  ASSERT_GE(body.size(), 6u);
+  EXPECT_EQ(body[body.size() - 6], "17|   CAR MAKER: " + std::string(24, 'm'));
+  EXPECT_EQ(body[body.size() - 5], "18|  COLOR CODE: " + kept);
+}
+
 TEST_F(WpxPrintSheet, AnAppendCorrectionBracketsTheBatchAndTheClearLineNeedsMoreThanAPoint05Gram) {
   core::CurrentCorrectionMix = 1;
   core::CurrentWeightDecimals = 1;

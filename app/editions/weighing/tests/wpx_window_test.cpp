@@ -37,6 +37,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -107,7 +108,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     };
     h.measure = [this] {
       ++measurements_;
-      return platform::ui::IDCANCEL;
+      return measure_ ? measure_() : platform::ui::IDCANCEL;
     };
     h.remain = [this](WpxRemainEntry&) {
       ++remains_;
@@ -278,7 +279,8 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     return o;
   }
 
-  std::function<int()> weigh_;  // the scale dialog; cancelled when unset
+  std::function<int()> weigh_;    // the scale dialog; cancelled when unset
+  std::function<int()> measure_;  // the measurement dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
   std::mutex mutex_;
@@ -1132,6 +1134,39 @@ TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepO
   }
 }
 
+// On the history view a multi-layer work shows one batch or both by the shown step's layers.
+TEST_F(WpxWindowTest, TheQuantityFieldsOfAMultiLayerWorkFollowTheShownStepsLayers) {
+  const struct {
+    bool second_layer;
+    const char *first, *second;
+  } cases[] = {
+      {false, "  700.0", "-----.-"},
+      {true, "  400.0", "  700.0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second_layer);
+    core::WorkRecord& w = core::WorkTable[0];
+    w = core::WorkRecord{};
+    w.CoatType = 108;
+    engine::BatchSize(w) = 700.0;
+    engine::BaseBatchSize(w) = 400.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    for (auto& id : first.Slots.Ids) id = -1;
+    first.Slots.Ids[0] = 3, first.Slots.Layers[0] = 0, first.Slots.Classes[0] = 0, first.Slots.Amounts[0] = 50.0;
+    if (c.second_layer)
+      first.Slots.Ids[1] = 4, first.Slots.Layers[1] = 1, first.Slots.Classes[1] = 0, first.Slots.Amounts[1] = 50.0;
+    first.TrialKind = 1;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), c.first);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity2), c.second);
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCutWithAMessage) {
   MeasuredFirstBatch(3);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
@@ -1208,6 +1243,58 @@ TEST_F(WpxWindowTest, TheHiddenButtonsReachTheirCommandsThroughTheirIdentifiers)
     testing::SendCommand(dlg, wpx_ids::kNumber, platform::ui::BN_CLICKED);
     EXPECT_EQ(core::CurrentWork, 1) << "Number picks a work from the list";
   });
+}
+
+// An Initial Formula work's new target leaves the measured first batch alone.
+TEST_F(WpxWindowTest, MeasureOfTargetChangesOnlyTheTarget) {
+  MeasuredFirstBatch(0);
+  core::WorkTable[0].CorrectionType = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::MeasureConditions.GeometryCount = 1;
+  core::MeasureConditions.InstrumentBandCount = 31;
+  measure_ = [] {
+    core::MeasurementResult.Spectra[0][0] = 0.75;
+    return platform::ui::IDOK;
+  };
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    core::CurrentHistoryStep = -1;
+    testing::SendCommand(dlg, wpx_ids::kMeasureTarget, platform::ui::BN_CLICKED);
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "the view stays where it was";
+  });
+  measure_ = nullptr;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(core::WorkTable[0].TargetSpectra[0][0], 0.75);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].TrialSpectra[0][0], 0.25);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+}
+
+// A search's new candidate 0 shows its own pictures, not those of the candidate it replaced.
+TEST_F(WpxWindowTest, ASearchShowsTheNewCandidatesPictures) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(1);
+  const std::int32_t measure_type = core::MeasureConditions.MeasureType, view = core::DifferenceViewMode;
+  core::MeasureConditions.MeasureType = 1;
+  core::DifferenceViewMode = 1;
+  const std::string picture = core::BuildSampleImagePath(
+      core::kImageSourceWork, static_cast<int>(gui::panels::PictureSource::kCandidate), 0, 0, 0, 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.Pump();
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    EXPECT_FALSE(dlg.trial_picture_loaded(0));
+    std::filesystem::create_directories(platform::fs::HostPath(picture).parent_path());
+    ASSERT_TRUE(gfx::Image::Create(8, 8).Save(platform::fs::HostPath(picture)));
+    testing::SendCommand(dlg, wpx_ids::kSearch, platform::ui::BN_CLICKED);
+    d.Pump();
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 0") << "the search found the entry";
+    EXPECT_TRUE(dlg.trial_picture_loaded(0));
+  });
+  core::MeasureConditions.MeasureType = measure_type;
+  core::DifferenceViewMode = view;
+  std::filesystem::remove(platform::fs::HostPath(picture));
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
