@@ -58,6 +58,8 @@ TEST_F(WpxWindowDemoTest, FormulatesTheDemoWorkThenWeighsItOnTheScale) {
   }
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   core::WorkTable[0].SolidCoatKind = 1;  // a mono-coat solid: "SOLID CCM" is offered
+  // Stored with the work, since the window reads the work back when it opens.
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::CurrentWork = 0;
   scale_.Start();
   platform::serial::SetComPortPath(2, scale_.path());
