@@ -96,7 +96,7 @@ int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], c
 }
 
 SolidReduction WpxSolidReduction(int paint_system, int coat_variant) {
-  if (paint_system == 1 && coat_variant == 2) return {0.9, 6, 10.0f};
+  if (paint_system == 1 && coat_variant == kWpxDoubleCoatSolid) return {0.9, 6, 10.0f};
   if (paint_system == 3) return {0.84, 3, 16.0f};
   return {};
 }

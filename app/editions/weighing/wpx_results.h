@@ -17,6 +17,9 @@ inline constexpr double kWpxSecondPassLevel = 1.2;
 // 2), else `fallback`.
 int WpxBalanceColorant(const core::WorkRecord& w, int fallback);
 
+// The double-coat solid variant of a weighing work's coat variant.
+inline constexpr int kWpxDoubleCoatSolid = 2;
+
 struct WpxSolidRules {
   int paint_system = 0;  // CurrentPaintSystem
   int coat_variant = 0;  // 0 solid, 1 mono-coat solid, 2 double-coat solid
