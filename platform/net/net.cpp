@@ -428,6 +428,9 @@ TransferResult DownloadOnce(const std::string& url, const stdfs::path& destinati
   Transfer t("Download", options, false);
   if (auto refused = t.Prepare(url)) return *refused;
 
+  // The local file is made before anything is asked of the server: a folder that cannot take
+  // it fails at once instead of after a large cabinet has come over the line. When both sides
+  // are at fault, the local one is reported; it is as true as the other.
   stdfs::path temp;
   FileSink sink;
   sink.fd = CreateTemporaryBeside(destination, temp);
