@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -75,6 +76,8 @@ std::optional<Target> ParseUrl(const std::string& url) {
   if (!scheme) return std::nullopt;
   t.scheme = *scheme;
   if (t.scheme != "http" && t.scheme != "https" && t.scheme != "ftp" && t.scheme != "ftps") return std::nullopt;
+  // The library takes port 0 and tries to connect to it; no server listens there.
+  if (auto port = part(CURLUPART_PORT, 0); port && std::strtol(port->c_str(), nullptr, 10) == 0) return std::nullopt;
   auto user = part(CURLUPART_USER, CURLU_URLDECODE);
   auto password = part(CURLUPART_PASSWORD, CURLU_URLDECODE);
   if (user || password) t.credentials = Credentials{user.value_or(""), password.value_or("")};
