@@ -202,6 +202,8 @@ void WeighingSession::OnLeftOver() {
   if (!Refuse(kFunctionLeftOver)) {
     for (int r = 0; r < state_.rowCount; ++r) {
       core::WeighingRow& row = state_.rows[r];
+      // A job without a batch total has nothing to share out: dividing by it would put inf or
+      // NaN into the targets, the gauge and the weighed grams handed back.
       const double share =
           job_.batchTotal > 0.0 ? job_.target[row.primary] * state_.referenceTotal / job_.batchTotal : 0.0;
       row.T = share;

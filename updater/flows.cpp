@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -81,7 +83,7 @@ bool IsFtpUrl(const std::string& url) {
          std::tolower(static_cast<unsigned char>(url[2])) == 'p';
 }
 
-// The updater's own text of a failed transfer, with the library's detail after it.
+// The updater's own text of a failed transfer: what the box shows.
 std::string TransferMessage(const platform::net::TransferResult& r, const std::string& url) {
   using platform::net::TransferError;
   const bool ftp = IsFtpUrl(url);
@@ -116,7 +118,15 @@ std::string TransferMessage(const platform::net::TransferResult& r, const std::s
       text = Format(LoadMessageString(26).c_str(), code);
       break;
   }
-  return r.message.empty() ? text : text + " " + r.message;
+  return text;
+}
+
+// A failed transfer in a box and in the log. The person gets the updater's own text; the log
+// also keeps the library's detail (address, cause), for whoever looks into the failed update.
+void ReportTransfer(const Context& c, const platform::net::TransferResult& r, const std::string& url) {
+  const std::string text = TransferMessage(r, url);
+  ErrorBox(text);
+  c.Log(r.error == platform::net::TransferError::BadUrl || r.message.empty() ? text : text + " " + r.message);
 }
 
 // The text of an unconnected machine, or nothing when the transfer may start; a server on
@@ -132,11 +142,10 @@ std::optional<std::string> NotConnected(const std::string& url) {
   return Format(LoadMessageString(17).c_str(), error);
 }
 
-// Downloads `url` into `destination` (complete or not at all); shows and logs a failure.
-bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
+bool FetchOnce(const Context& c, const std::string& url, const stdfs::path& destination) {
   if (const auto text = NotConnected(url)) {
     ErrorBox(*text);
-    c.Log("[UPDATE] " + *text);
+    c.Log(*text);
     return false;
   }
   // The window comes with the first news of the file (its size or its first bytes), when the
@@ -145,35 +154,57 @@ bool Fetch(const Context& c, const std::string& url, const stdfs::path& destinat
   const std::string caption = Format(LoadMessageString(34).c_str(), destination.filename().c_str());
   auto options = TransferOptionsOf(c);
   int shown = -1;
+  // Nothing may unwind through the network library: a failure of the window stops the
+  // transfer and is raised again once the library has let go.
+  std::exception_ptr raised;
   options.progress = [&](std::uint64_t done, std::uint64_t total) {
-    if (!window && done == 0 && total == 0) return true;
-    if (!window) window.emplace(1, caption);
-    // Whole percents only: a large cabinet moves many blocks per percent.
-    if (total <= 1024) return true;
-    const int percent = static_cast<int>(done / (total / 100));
-    if (percent != shown) {
-      shown = percent;
-      window->Set(
-          Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024), static_cast<int>(total / 1024)),
-          percent);
+    try {
+      if (!window && done == 0 && total == 0) return true;
+      if (!window) window.emplace(1, caption);
+      // Whole percents only: a large cabinet moves many blocks per percent. The full 64-bit
+      // size is kept: a cut to 32 bits would give a cabinet over 4 GiB wrong percents.
+      if (total <= 1024) return true;
+      const int percent = static_cast<int>(done / (total / 100));
+      if (percent != shown) {
+        shown = percent;
+        window->Set(Format(LoadMessageString(23).c_str(), percent, static_cast<int>(done / 1024),
+                           static_cast<int>(total / 1024)),
+                    percent);
+      }
+      return true;
+    } catch (...) {
+      raised = std::current_exception();
+      return false;
     }
-    return true;
   };
   auto r = platform::net::Download(url, destination, options);
+  if (raised) std::rethrow_exception(raised);
   window.reset();
   // An HTTP answer outside 2xx that came through (a 3xx with nowhere to go) is no file either.
   if (r.ok() && !IsFtpUrl(url) && r.response_code / 100 != 2) r.error = platform::net::TransferError::HttpStatus;
   if (r.ok()) return true;
   if (r.error == platform::net::TransferError::ProxyLoginRefused) {
-    c.Log("[UPDATE] user refused InternetErrorDlg for Proxy");  // the person answered already: no box
+    c.Log("user refused InternetErrorDlg for Proxy");  // the person answered already: no box
     return false;
   }
   // Shown also when the send after a login fails or a read breaks off mid-transfer: an update
   // that stops without a word leaves the person guessing, and a cut file is no file.
-  const std::string text = TransferMessage(r, url);
-  ErrorBox(text);
-  c.Log("[UPDATE] " + text);
+  ReportTransfer(c, r, url);
   return false;
+}
+
+// Downloads `url` into `destination` (complete or not at all); shows and logs a failure,
+// also one that nobody foresaw, so that the flow ends with a word and not a crash.
+bool Fetch(const Context& c, const std::string& url, const stdfs::path& destination) {
+  try {
+    return FetchOnce(c, url, destination);
+  } catch (...) {
+    const int code = errno;
+    const std::string text = Format(LoadMessageString(26).c_str(), code);
+    ErrorBox(text);
+    c.Log(text);
+    return false;
+  }
 }
 
 // The cabinet and its signature file, both into the private folder.
@@ -527,9 +558,12 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
                              : platform::net::FileTime(p.server_url, seconds, TransferOptionsOf(c));
       if (offline || !r.ok()) {
         // The query's own failure first, then what it means for the update.
-        const std::string text = offline ? *offline : TransferMessage(r, p.server_url);
-        ErrorBox(text);
-        c.Log("[UPDATE] " + text);
+        if (offline) {
+          ErrorBox(*offline);
+          c.Log(*offline);
+        } else {
+          ReportTransfer(c, r, p.server_url);
+        }
         ErrorBox(LoadMessageString(33));
         return 0;
       }

@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -75,6 +76,8 @@ std::optional<Target> ParseUrl(const std::string& url) {
   if (!scheme) return std::nullopt;
   t.scheme = *scheme;
   if (t.scheme != "http" && t.scheme != "https" && t.scheme != "ftp" && t.scheme != "ftps") return std::nullopt;
+  // The library takes port 0 and tries to connect to it; no server listens there.
+  if (auto port = part(CURLUPART_PORT, 0); port && std::strtol(port->c_str(), nullptr, 10) == 0) return std::nullopt;
   auto user = part(CURLUPART_USER, CURLU_URLDECODE);
   auto password = part(CURLUPART_PASSWORD, CURLU_URLDECODE);
   if (user || password) t.credentials = Credentials{user.value_or(""), password.value_or("")};
@@ -428,6 +431,9 @@ TransferResult DownloadOnce(const std::string& url, const stdfs::path& destinati
   Transfer t("Download", options, false);
   if (auto refused = t.Prepare(url)) return *refused;
 
+  // The local file is made before anything is asked of the server: a folder that cannot take
+  // it fails at once instead of after a large cabinet has come over the line. When both sides
+  // are at fault, the local one is reported; it is as true as the other.
   stdfs::path temp;
   FileSink sink;
   sink.fd = CreateTemporaryBeside(destination, temp);

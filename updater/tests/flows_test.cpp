@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <stdexcept>
 
 #include "core/data/progress_window.h"
 #include "platform/cab/cab.h"
@@ -242,9 +243,12 @@ TEST_F(FlowTest, WithoutANetworkNothingIsAskedOfTheServers) {
   const std::string text = "This computer is not connected to any network LastError=0";
   EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(prompter_->Texts(), ElementsAre(text));
-  EXPECT_THAT(Log(), HasSubstr("[UPDATE] " + text));
+  // The download's lines are its texts as the box shows them, without the flows' marker.
+  EXPECT_THAT(Log(), HasSubstr("] " + text));
+  EXPECT_THAT(Log(), Not(HasSubstr("[UPDATE] " + text)));
   EXPECT_EQ(Run({"RDM", "F", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(prompter_->Texts(), ElementsAre(text, text, "Failed to get timestamp from cab file on server."));
+  EXPECT_THAT(Log(), Not(HasSubstr("[UPDATE] " + text)));
   platform::net::SetNetworkConnectedForTesting(std::nullopt);
   EXPECT_EQ(State(data_), before);
   ExpectStubUndisturbed();
@@ -324,7 +328,8 @@ TEST_F(FlowTest, ARefusedProxyLoginEndsTheUpdateQuietly) {
   }
   EXPECT_EQ(prompter_->Pending(), 0u) << "the login was asked";
   EXPECT_THAT(prompter_->Texts(), ElementsAre());
-  EXPECT_THAT(Log(), HasSubstr("[UPDATE] user refused InternetErrorDlg for Proxy"));
+  EXPECT_THAT(Log(), HasSubstr("] user refused InternetErrorDlg for Proxy"));
+  EXPECT_THAT(Log(), Not(HasSubstr("[UPDATE] user refused")));
   EXPECT_EQ(State(data_), before);
 }
 
@@ -681,7 +686,7 @@ TEST_F(FlowTest, AFailedDownloadShowsItsTextWithNoProgressWindowOpen) {
     const char* name;
     std::function<void()> arrange;
     std::vector<std::string> args;
-    const char* text;      // how the first box begins
+    const char* text;      // the first box's text, less its number
     bool window;           // whether the server's answer opened a progress window
     std::size_t to_plain;  // requests the plain HTTP server got
   };
@@ -727,11 +732,15 @@ TEST_F(FlowTest, AFailedDownloadShowsItsTextWithNoProgressWindowOpen) {
     c.arrange();
     const auto before = State(data_);
     const std::size_t plain_before = http_.Requests().size();
+    const std::size_t logged_before = Log().size();
     const int result = Run(c.args);
     core::ProgressWindows().Reset();
     EXPECT_EQ(result, kNotUpdated);
     ASSERT_FALSE(prompter->Texts().empty());
-    EXPECT_THAT(prompter->Texts().front(), ::testing::StartsWith(c.text));
+    // The box holds the updater's text alone; the library's detail goes to the log after it.
+    const std::string shown = prompter->Texts().front();
+    EXPECT_THAT(shown, ::testing::MatchesRegex(std::string(c.text) + "-?[0-9]*"));
+    EXPECT_THAT(Log().substr(logged_before), ::testing::ContainsRegex(shown + " [^\r\n]*://"));
     EXPECT_THAT(prompter->open_at_box, ::testing::Each(0));
     if (!c.window) {
       EXPECT_THAT(windows->captions, ElementsAre());
@@ -739,6 +748,26 @@ TEST_F(FlowTest, AFailedDownloadShowsItsTextWithNoProgressWindowOpen) {
     EXPECT_EQ(http_.Requests().size() - plain_before, c.to_plain);
     EXPECT_EQ(State(data_), before);
   }
+}
+
+// Nothing foreseen fails, yet the download breaks: the update ends with the download's own
+// text of an unknown failure and leaves the data folder as it was.
+TEST_F(FlowTest, AnUnforeseenFailureInADownloadEndsTheUpdateWithItsText) {
+  struct BrokenWindows final : core::ProgressWindowFactory {
+    std::unique_ptr<core::ProgressWindow> Open(std::string_view) override { throw std::runtime_error("no window"); }
+  };
+  core::ProgressWindows().Install(std::make_shared<BrokenWindows>());
+  StartStub();
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  const auto before = State(data_);
+  const int result = Run({"FQN", "R", "P", data_.string()});
+  core::ProgressWindows().Reset();
+  EXPECT_EQ(result, kNotUpdated);
+  ASSERT_EQ(prompter_->Texts().size(), 1u);
+  EXPECT_THAT(prompter_->Texts().front(), ::testing::MatchesRegex("Unknown download Error LastError=-?[0-9]+"));
+  EXPECT_THAT(Log(), HasSubstr("] " + prompter_->Texts().front()));
+  EXPECT_EQ(State(data_), before);
+  ExpectStubUndisturbed();
 }
 
 // A cabinet that checks out but cannot be unpacked: a file and a folder of one name.
@@ -778,7 +807,7 @@ TEST_F(FlowTest, AnUnreadableServerTimeShowsTheQueryFailureThenTheTimestampText)
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "Failed to get timestamp from cab file on server.");
   EXPECT_FALSE(texts[texts.size() - 2].empty());
-  EXPECT_THAT(Log(), HasSubstr("[UPDATE] " + texts[texts.size() - 2]));
+  EXPECT_THAT(Log(), HasSubstr("] " + texts[texts.size() - 2]));
   EXPECT_EQ(State(data_), before);
   ExpectStubUndisturbed();
 }

@@ -391,8 +391,9 @@ TEST_F(NetTest, HttpsFollowsRedirectsOnlyToHttps) {
   EXPECT_TRUE(Download(other.Url("/"), folder_ / "empty").ok());
 }
 
-TEST_F(NetTest, UrlsOutsideTheAllowedSchemesAreRefused) {
-  for (const char* url : {"file:///etc/hostname", "gopher://127.0.0.1/x", "scp://127.0.0.1/x", "no url at all", ""}) {
+TEST_F(NetTest, UrlsOutsideTheAllowedSchemesOrOnPortZeroAreRefused) {
+  for (const char* url : {"file:///etc/hostname", "gopher://127.0.0.1/x", "scp://127.0.0.1/x", "no url at all", "",
+                          "http://127.0.0.1:0/x", "ftp://127.0.0.1:00/P/a.cab", "https://127.0.0.1:x/"}) {
     std::string out;
     EXPECT_EQ(DownloadToString(url, out).error, TransferError::BadUrl) << url;
   }
