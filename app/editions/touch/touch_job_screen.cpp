@@ -1820,7 +1820,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // With the weighing simulation on, the optics are readied for the prediction and evaluation
   // that follow the weighing.
   const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
-  if (evaluate && core::BaseDataReady.load() == 0) {
+  // The work screen's final weighing of the base can readies them whatever the indicator.
+  const bool final_base = work_screen && what == WeighStep::kFinal && can == 0;
+  if ((evaluate || final_base) && core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
@@ -1848,7 +1850,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                         core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
     }
   }
-  // A candidate refused or weighed for nothing is no step.
+  // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
+  // change nothing.
   const auto clear_takeover = [&] {
     if (!taken_over) return;
     core::ClearHistoryStep(core::HistoryTable[0]);
@@ -1910,7 +1913,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
             !work_screen);
-    undo_takeover();
+    // On the work screen the candidate stays taken over, as a move onto the first step takes
+    // it: the first step holds nothing but the candidate and its first quantity.
+    if (work_screen && taken_over)
+      core::AccessHistoryData(job, 0, core::kHistoryWrite);
+    else
+      undo_takeover();
     return;
   }
   // Screen three evaluates the job for the step it weighs (the first against its candidate)
@@ -1919,6 +1927,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool screen_three_evaluates = !work_screen && evaluate && HasSpectrum(w.TargetSpectra);
   const auto evaluate_step = [&] { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); };
   if (screen_three_evaluates) evaluate_step();
+  // The work screen's final weighing evaluates the job for its step unmarked before the scale
+  // opens, for either can; the base can then again as read (below).
+  if (work_screen && what == WeighStep::kFinal && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
   // Screen three names each line by its place in its group of the formula; the work screen
   // by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
