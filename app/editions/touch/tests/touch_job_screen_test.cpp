@@ -1953,6 +1953,35 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
   });
 }
 
+// Form edit changes the rows without a prediction unless the caller wants one in either mode;
+// each half of the prediction leaves the other as it was.
+TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNotAsked) {
+  using Part = TouchJobScreen::PredictionPart;
+  using Mode = TouchJobScreen::PredictionMode;
+  Work().CoatType = 4;
+  core::OutputTable[0].Formula.Ids[4] = 4, core::OutputTable[0].Formula.Amounts[4] = 2.0;
+  core::OutputTable[0].TextureValues[0] = core::OutputTable[2].TextureValues[0] = 7.5;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    core::CurrentOutput = 2;
+    page.OnReset();
+    d.Paint();  // an instrument without image data: the candidate's appearance values stay
+    if (!page.State().form_edit()) page.ToggleFormEdit();
+    ASSERT_EQ(page.PredictedTexture()[0], 7.5);
+    const core::AngleSpectra shown = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});  // a thicker over-coat, predicted by nothing in form edit
+    page.PredictDisplayedFormulation();
+    EXPECT_EQ(*page.PanelData().sample, shown) << "form edit predicts nothing";
+    EXPECT_EQ(page.PredictedTexture()[0], 7.5);
+    page.PredictDisplayedFormulation(Part::kSpectra, Mode::kInEitherMode);
+    const core::AngleSpectra thicker = *page.PanelData().sample;
+    EXPECT_NE(thicker[1][10], shown[1][10]);
+    EXPECT_EQ(page.PredictedTexture()[0], 7.5) << "the spectra alone";
+    page.PredictDisplayedFormulation(Part::kTexture, Mode::kInEitherMode);
+    EXPECT_NE(page.PredictedTexture()[0], 7.5);
+    EXPECT_EQ(*page.PanelData().sample, thicker) << "the texture alone";
+  });
+}
+
 // Step 0 made from candidate 0, weighed and read at its predicted colour.
 core::HistoryRecord& WeighedFirstStep() {
   core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -2261,6 +2290,8 @@ TEST_F(TouchJobEngineTest, EveryPaintSendsTheGuidanceStep) {
       EXPECT_EQ(window.GuidanceSet(), coat == 4 ? 1 : 0);
       EXPECT_EQ(window.GuidanceStep(), page.GuidanceStep());
       EXPECT_NE(window.GuidanceStep(), 9);
+      page.SendGuidanceStep(8);  // the value the caller hands, not the page's own
+      EXPECT_EQ(window.GuidanceStep(), 8);
     });
   }
 }
