@@ -492,7 +492,7 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   }
   toner_offered_ = true;
   shown_ = true;
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -695,13 +695,14 @@ int TouchJobScreen::GuidanceStep() const {
   return engine::GuidanceStep(*tables_.layout, core::WorkTable[core::CurrentWork].CorrectionType != 0, step, flags);
 }
 
-void TouchJobScreen::SendGuidanceStep() {
-  if (host_.guidance) host_.guidance(tables_.layout->guidance_set, GuidanceStep());
+void TouchJobScreen::SendGuidanceStep(int step) {
+  if (host_.guidance) host_.guidance(tables_.layout->guidance_set, step);
 }
 
-void TouchJobScreen::PredictDisplayedFormulation() {
-  PredictStep(state_.PredictionFormula(), predicted_);
-  PredictDisplayedTexture();
+void TouchJobScreen::PredictDisplayedFormulation(PredictionPart part, PredictionMode mode) {
+  if (mode == PredictionMode::kInSimulation && state_.form_edit()) return;
+  if (part != PredictionPart::kTexture) PredictStep(state_.PredictionFormula(), predicted_);
+  if (part != PredictionPart::kSpectra) PredictDisplayedTexture();
 }
 
 void TouchJobScreen::PredictDisplayedTexture() {
@@ -1050,10 +1051,9 @@ void TouchJobScreen::OnPaint() {
     EvaluateJob(kind);
     // Only the instruments with image data predict the appearance values here; the others
     // keep those the step or candidate holds.
-    if (instruments::DeliversSparkle(core::CurrentInstrumentModel))
-      PredictDisplayedFormulation();
-    else
-      PredictStep(state_.PredictionFormula(), predicted_);
+    PredictDisplayedFormulation(
+        instruments::DeliversSparkle(core::CurrentInstrumentModel) ? PredictionPart::kAll : PredictionPart::kSpectra,
+        PredictionMode::kInEitherMode);
     // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
     if (step >= 0 && step < core::kHistorySteps) {
       core::HistoryRecord& h = core::HistoryTable[step];
@@ -1079,7 +1079,7 @@ void TouchJobScreen::OnPaint() {
   const gui::panels::StepBarHeader header = Header();
   // Every step bar tells the tablet window its guidance first, so that the band follows
   // whatever changed the step (a deletion on the history screen among them).
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   // Over a drawn face the step bar keeps the background it finds.
   gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
   DrawFormulationPanel(*dc);
@@ -1113,8 +1113,8 @@ constexpr int SolidCoatType() {
 void TouchJobScreen::OnRowCell(int id) {
   if (state_.SlideRow(id - kRowCell, released_at_.x, 0.1, false, ThumbWidth())) {
     RefreshAmountTexts();
-    if (!state_.form_edit()) PredictDisplayedFormulation();
-    SendGuidanceStep();
+    PredictDisplayedFormulation();
+    SendGuidanceStep(GuidanceStep());
     Invalidate(false);
   }
 }
@@ -1146,9 +1146,9 @@ void TouchJobScreen::OnHistoryArea() {
   }
   LoadStepIntoScreen();
   // The appearance values are those of the formula on the table, whatever the step stored.
-  PredictDisplayedTexture();
+  PredictDisplayedFormulation(PredictionPart::kTexture, PredictionMode::kInEitherMode);
   // The band's prompt follows the step the history left current.
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -1163,7 +1163,7 @@ void TouchJobScreen::OnTonerStep(int id) { StepTonerSwitch(id == kTonerForward);
 void TouchJobScreen::OnThicknessArea() {
   // The position is kept in form edit too; only simulation shows what it does.
   if (state_.TapThickness(released_at_.x, ThumbWidth())) {
-    if (!state_.form_edit()) PredictDisplayedFormulation();
+    PredictDisplayedFormulation();
     Invalidate(false);
   }
 }
@@ -1221,7 +1221,7 @@ void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
   }
   if (state_.SlideRow(drag_, pt.x, 0.1, true, ThumbWidth())) {
     RefreshAmountTexts();
-    if (!state_.form_edit()) PredictDisplayedFormulation();
+    PredictDisplayedFormulation();
     auto dc = Canvas();
     DrawFormulationPanel(*dc);
   }
@@ -1266,8 +1266,8 @@ void TouchJobScreen::OnKillFocusRow(int id) {
   // A typed amount is held to the can's maximum only once the first step came from a candidate.
   const bool from_candidate = core::CurrentHistoryStep >= 0 && core::HistoryTable[0].StepValue != -1;
   if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), from_candidate)) {
-    if (!state_.form_edit()) PredictDisplayedFormulation();
-    SendGuidanceStep();
+    PredictDisplayedFormulation();
+    SendGuidanceStep(GuidanceStep());
     Invalidate(false);
     RefreshAmountTexts();
     return;
@@ -1350,8 +1350,8 @@ bool TouchJobScreen::StepOpen() const {
 }
 
 void TouchJobScreen::AfterEdit() {
-  if (!state_.form_edit()) PredictDisplayedFormulation();
-  SendGuidanceStep();
+  PredictDisplayedFormulation();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -1549,8 +1549,8 @@ void TouchJobScreen::StepTrial(int x) {
   // The step shows the texture predicted for its formula, whatever the edit mode. A move
   // evaluates nothing: the next paint would write a fresh prediction over the colour the step
   // stored when it was calculated or weighed.
-  PredictDisplayedTexture();
-  SendGuidanceStep();
+  PredictDisplayedFormulation(PredictionPart::kTexture, PredictionMode::kInEitherMode);
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -1642,7 +1642,7 @@ void TouchJobScreen::OnCalculationButton() {
   }
   LoadStepIntoScreen();
   state_.SetFormEdit(true);
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -1671,6 +1671,8 @@ void TouchJobScreen::ReadTrialColour() {
       return;
     }
   }
+  // A calculation worker, the loader or a command still under way owns the work tables this
+  // reading would write; the reading waits for it, as the gated weighing areas do.
   if (core_.Gate().Busy()) return;
   SaveStepFromScreen();
   const TouchMeasuring measuring = TouchInstrumentOf(core::CurrentInstrumentModel).measuring;
@@ -1754,7 +1756,7 @@ void TouchJobScreen::ReadTrialColour() {
   if (now != 0) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   LoadStepIntoScreen();
   pending_evaluation_ = 0;
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -1820,7 +1822,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // With the weighing simulation on, the optics are readied for the prediction and evaluation
   // that follow the weighing.
   const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
-  if (evaluate && core::BaseDataReady.load() == 0) {
+  // The work screen's final weighing of the base can readies them whatever the indicator.
+  const bool final_base = work_screen && what == WeighStep::kFinal && can == 0;
+  if ((evaluate || final_base) && core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
@@ -1848,7 +1852,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                         core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
     }
   }
-  // A candidate refused or weighed for nothing is no step.
+  // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
+  // change nothing.
   const auto clear_takeover = [&] {
     if (!taken_over) return;
     core::ClearHistoryStep(core::HistoryTable[0]);
@@ -1910,7 +1915,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                   "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
                 .Current(),
             !work_screen);
-    undo_takeover();
+    // On the work screen the candidate stays taken over, as a move onto the first step takes
+    // it: the first step holds nothing but the candidate and its first quantity.
+    if (work_screen && taken_over)
+      core::AccessHistoryData(job, 0, core::kHistoryWrite);
+    else
+      undo_takeover();
     return;
   }
   // Screen three evaluates the job for the step it weighs (the first against its candidate)
@@ -1919,6 +1929,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool screen_three_evaluates = !work_screen && evaluate && HasSpectrum(w.TargetSpectra);
   const auto evaluate_step = [&] { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); };
   if (screen_three_evaluates) evaluate_step();
+  // The work screen's final weighing evaluates the job for its step unmarked before the scale
+  // opens, for either can; the base can then again as read (below).
+  if (work_screen && what == WeighStep::kFinal && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
   // Screen three names each line by its place in its group of the formula; the work screen
   // by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
@@ -2009,7 +2022,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       if (core::IsTwoCoat(coat_type) && weighing.kind != engine::WeighKind::kCorrection)
         for (double& a : h.Formula.Amounts) a = static_cast<float>(a);
       LoadStepIntoScreen();
-      PredictDisplayedFormulation();
+      PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
       // A read trial keeps the colour the instrument measured on its panel: a prediction for the
       // weighed amounts would overwrite a measurement, and the next reading replaces it anyway.
       if (h.TrialKind != 2) {
@@ -2018,21 +2031,21 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       }
     } else {
       // A weighed batch takes the colour and appearance predicted for what was weighed.
-      if (what == WeighStep::kBatch) PredictDisplayedFormulation();
+      if (what == WeighStep::kBatch) PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
       SaveStepFromScreen();
     }
   }
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
-  if (what != WeighStep::kBatch && !state_.form_edit()) PredictDisplayedFormulation();
+  if (what != WeighStep::kBatch) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
   // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
   // batch was evaluated above. A final weighing is evaluated again too: its step's predicted
   // colour then follows the amounts the scale gave, not those planned before it.
   const bool evaluated = what == WeighStep::kBatch && !work_screen;
   pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
-  SendGuidanceStep();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 
@@ -2097,8 +2110,8 @@ void TouchJobScreen::WeighLeftOver(int can) {
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   LoadStepIntoScreen();
   // Form edit, where a reading leaves the screen, keeps showing the colour that was read.
-  if (!state_.form_edit()) PredictDisplayedFormulation();
-  SendGuidanceStep();
+  PredictDisplayedFormulation();
+  SendGuidanceStep(GuidanceStep());
   Invalidate(false);
 }
 

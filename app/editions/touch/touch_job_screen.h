@@ -182,12 +182,19 @@ class TouchJobScreen : public TouchPage {
   void StepTonerSwitch(bool forward);
   void StepTrial(int x);
 
-  // The prediction of the displayed rows into the shown spectra, once per show or change.
-  void PredictDisplayedFormulation();
-  // The appearance values alone, from the formula on the table.
-  void PredictDisplayedTexture();
+  // Which half of the prediction of the displayed rows a caller wants.
+  enum class PredictionPart { kAll, kSpectra, kTexture };
+  // Form edit changes the rows without a prediction; a caller that wants one whatever the
+  // mode (the paint, a step move, the history's return, a weighed batch) says so.
+  enum class PredictionMode { kInSimulation, kInEitherMode };
+  // The prediction of the displayed rows into the shown spectra and appearance values, once
+  // per show or change; the half not asked for keeps its last value.
+  void PredictDisplayedFormulation(PredictionPart part = PredictionPart::kAll,
+                                   PredictionMode mode = PredictionMode::kInSimulation);
   // The band's prompt for the displayed step.
   int GuidanceStep() const;
+  // Hands a prompt to the band of the window that hosts the page, repainted at once.
+  void SendGuidanceStep(int step);
 
   const engine::TouchJobState& State() const { return state_; }
   engine::TouchJobState& State() { return state_; }
@@ -212,7 +219,6 @@ class TouchJobScreen : public TouchPage {
   // `keep_appearance`: the record keeps its own appearance values.
   void SaveStepFromScreen(bool keep_appearance = false);
   void RefreshAmountTexts();
-  void SendGuidanceStep();
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
   int ThumbWidth() const;
@@ -232,6 +238,7 @@ class TouchJobScreen : public TouchPage {
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
   void LoadPanelImages();
+  void PredictDisplayedTexture();
   void DrawResultPanels(platform::gfx::Canvas& dc) const;
   void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;

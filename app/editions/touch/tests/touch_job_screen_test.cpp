@@ -1150,6 +1150,36 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirs
   }
 }
 
+// A candidate whose first quantity already passes the can's target is refused on the scale,
+// and stays taken over as the first step, stored.
+TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCandidateAsTheFirstStep) {
+  Work().CoatType = 4;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  engine::BaseBatchSize(Work()) = 80;
+  core::CurrentHistoryStep = -1;
+  core::ClearHistoryStep(core::HistoryTable[0]);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    Work().CorrectionType = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
+    platform::testkit::ModalAnswers answers;
+    answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+    const std::size_t shown = Shown().size();
+    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    EXPECT_TRUE(answers.Answered().empty());
+    ASSERT_EQ(Shown().size(), shown + 1);
+    EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    core::ClearHistoryStep(core::HistoryTable[0]);
+    core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryRead);
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    EXPECT_EQ(h0.TrialKind, 1);
+    EXPECT_EQ(h0.StepValue, 0);
+    EXPECT_EQ(h0.Formula.Ids[0], 2);
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h0), 100.0);
+  });
+  core::SettingsBlock.WorkScreenBytes[3] = 0;
+}
+
 // The base total's track lies over rows 11 and 12: off their thumbs a press takes the total's.
 TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
@@ -1191,6 +1221,44 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
       }
     });
   }
+}
+
+// Before the scale opens the final weighing of either can evaluates the job for its step (with
+// the weighing simulation on); the base can's optics are readied whatever the indicator.
+TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCansOptics) {
+  engine::BaseBatchSize(Work()) = 600;
+  engine::BatchSize(Work()) = 300;
+  const platform::ui::Point kBase{35, 576}, kTop{166, 576};
+  struct Case {
+    platform::ui::Point button;
+    int indicator;
+    int evaluations;  // while the scale is open
+    int ready;        // the optics readied
+  } cases[] = {{kBase, 0, 1, 1}, {kTop, 0, 1, 1}, {kBase, 1, 0, 1}, {kTop, 1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    MakeJob();
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.TrialKind = 1;
+    h0.SideInt16[0] = h0.SideInt16[1] = 3;
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      core::BaseDataReady.store(0);
+      const int before = page.Evaluations();
+      int while_open = -1;
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [&] {
+        while_open = page.Evaluations() - before;
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, c.button);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_EQ(core::BaseDataReady.load(), c.ready);
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = 0;
+  core::BaseDataReady.store(1);
 }
 
 TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
@@ -1885,6 +1953,35 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
   });
 }
 
+// Form edit changes the rows without a prediction unless the caller wants one in either mode;
+// each half of the prediction leaves the other as it was.
+TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNotAsked) {
+  using Part = TouchJobScreen::PredictionPart;
+  using Mode = TouchJobScreen::PredictionMode;
+  Work().CoatType = 4;
+  core::OutputTable[0].Formula.Ids[4] = 4, core::OutputTable[0].Formula.Amounts[4] = 2.0;
+  core::OutputTable[0].TextureValues[0] = core::OutputTable[2].TextureValues[0] = 7.5;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    core::CurrentOutput = 2;
+    page.OnReset();
+    d.Paint();  // an instrument without image data: the candidate's appearance values stay
+    if (!page.State().form_edit()) page.ToggleFormEdit();
+    ASSERT_EQ(page.PredictedTexture()[0], 7.5);
+    const core::AngleSpectra shown = *page.PanelData().sample;
+    page.OnLButtonUp(0, {598, 615});  // a thicker over-coat, predicted by nothing in form edit
+    page.PredictDisplayedFormulation();
+    EXPECT_EQ(*page.PanelData().sample, shown) << "form edit predicts nothing";
+    EXPECT_EQ(page.PredictedTexture()[0], 7.5);
+    page.PredictDisplayedFormulation(Part::kSpectra, Mode::kInEitherMode);
+    const core::AngleSpectra thicker = *page.PanelData().sample;
+    EXPECT_NE(thicker[1][10], shown[1][10]);
+    EXPECT_EQ(page.PredictedTexture()[0], 7.5) << "the spectra alone";
+    page.PredictDisplayedFormulation(Part::kTexture, Mode::kInEitherMode);
+    EXPECT_NE(page.PredictedTexture()[0], 7.5);
+    EXPECT_EQ(*page.PanelData().sample, thicker) << "the texture alone";
+  });
+}
+
 // Step 0 made from candidate 0, weighed and read at its predicted colour.
 core::HistoryRecord& WeighedFirstStep() {
   core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -2193,6 +2290,8 @@ TEST_F(TouchJobEngineTest, EveryPaintSendsTheGuidanceStep) {
       EXPECT_EQ(window.GuidanceSet(), coat == 4 ? 1 : 0);
       EXPECT_EQ(window.GuidanceStep(), page.GuidanceStep());
       EXPECT_NE(window.GuidanceStep(), 9);
+      page.SendGuidanceStep(8);  // the value the caller hands, not the page's own
+      EXPECT_EQ(window.GuidanceStep(), 8);
     });
   }
 }
