@@ -49,8 +49,6 @@ namespace {
 
 constexpr std::uintptr_t kRepeatTimer = 1;
 constexpr int kDragPending = 1;
-// Half the width of the system's default drag rectangle (4 x 4 pixels around the press).
-constexpr int kDragSlop = 2;
 
 // The buttons; entry 16 is the appearance area of the double click.
 constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
@@ -696,9 +694,7 @@ void HRWDialog05::OnLButtonDown(unsigned, ui::Point pt) {
 void HRWDialog05::OnMouseMove(unsigned, ui::Point pt) {
   // A finger resting on the thumb wobbles: the list follows only once the press has moved off
   // the system's drag rectangle around it.
-  if (drag_ == kDragPending &&
-      (std::abs(pt.x - pressed_at_.x) > kDragSlop || std::abs(pt.y - pressed_at_.y) > kDragSlop))
-    drag_ = 0;
+  if (drag_ == kDragPending && MovedOffPress(pressed_at_, pt)) drag_ = 0;
   if (drag_ != 0) return;
   list_top_ = track_.PositionForY(pt.y);
   PaintResultRows();

@@ -70,6 +70,7 @@ int StepColumnX(int column) { return 685 + static_cast<int>(column * 217.0); }
 // of each step's appearance, the difference panels under it.
 int RowY(int k) { return 146 + static_cast<int>(static_cast<float>(k) * 20.09f); }
 int AmountX(int column) { return 616 + static_cast<int>(column * 218.0); }
+constexpr int kDragPending = 1;
 constexpr int kTrendLeft = 36, kTrendTop = 374, kTrendRight = 290, kTrendBottom = 544;
 
 const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
@@ -191,10 +192,9 @@ void HRWHistory::OnPaint() {
 
 void HRWHistory::PaintHeader() {
   auto dc = Canvas();
+  // A missing picture draws nothing, here and wherever the screen restores from it.
   if (!background_.IsNull())
     dc->BitBlt(0, 0, background_.Width(), background_.Height(), background_, 0, 0, gfx::SRCCOPY);
-  else
-    dc->FillSolidRect(gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, gfx::RGB(48, 46, 46));
   const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   dc->SetBkMode(gfx::TRANSPARENT);
   dc->SelectFont(TouchFont("MS Gothic", 28, 12, japanese ? 400 : 700));
@@ -301,10 +301,7 @@ void HRWHistory::PaintStepComparisonTable() {
   auto dc = Canvas();
   const TableFonts fonts;
   // The captions' band comes back from the screen's picture.
-  if (!background_.IsNull())
-    dc->BitBlt(500, 90, 740, 100, background_, 500, 90, gfx::SRCCOPY);
-  else
-    dc->FillSolidRect(gfx::Rect{500, 90, 1240, 190}, gfx::RGB(48, 46, 46));
+  if (!background_.IsNull()) dc->BitBlt(500, 90, 740, 100, background_, 500, 90, gfx::SRCCOPY);
   const bool image_view = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
   for (int c = 0; c < 3; ++c) PaintStepColumn(*dc, c, image_view, " INIT ");
 
@@ -364,7 +361,9 @@ void HRWHistory::PaintStepComparisonTable() {
 
 void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // The first and third pictures of the measure type stand for 15 and 45 degrees; each
-  // quadrant shows the middle of its picture, or black without one.
+  // quadrant shows the middle of its picture, or black without one. A view the type does not
+  // load is black: a picture kept from before could only be another screen's or another
+  // step's, shown under this step's caption.
   const int type = core::MeasureConditions.MeasureType;
   // The history shows the "_M" picture for type 1, as the colour-management screen does.
   const auto& views = gui::panels::kColourManagementPictureViews;
@@ -407,9 +406,6 @@ void HRWHistory::PaintStepPanels() {
   if (!background_.IsNull())
     dc->BitBlt(strip_left, history::kTrackTop, strip_width, history::kThumbHeight, background_, strip_left,
                history::kTrackTop, gfx::SRCCOPY);
-  else
-    dc->FillSolidRect(gfx::Rect{35, history::kTrackTop, 291, history::kTrackTop + history::kThumbHeight},
-                      gfx::RGB(80, 80, 80));
   if (!thumb_.IsNull() && track_.thumb_width > 0) {
     const int x = track_.ThumbPosition(first_shown_);
     thumb_.Draw(*dc,
@@ -427,10 +423,7 @@ void PanelPoint(gfx::Canvas& dc, int x, int y) { dc.Ellipse(x - 3, y - 3, x + 3,
 
 // The panel area under a column, from the background where there is one.
 void RestorePanel(gfx::Canvas& dc, const gfx::Image& background, int o) {
-  if (!background.IsNull())
-    dc.BitBlt(kPanelX + o - 50, 313, 120, 440, background, kPanelX + o - 50, 313, gfx::SRCCOPY);
-  else
-    dc.FillSolidRect(gfx::Rect{kPanelX + o - 50, 313, kPanelX + o + 70, 753}, gfx::RGB(40, 38, 38));
+  if (!background.IsNull()) dc.BitBlt(kPanelX + o - 50, 313, 120, 440, background, kPanelX + o - 50, 313, gfx::SRCCOPY);
 }
 
 }  // namespace
@@ -676,17 +669,21 @@ void HRWHistory::PaintStepTrendChart() {
 
 void HRWHistory::PaintLayeredFormulationTable() {
   const int language = core::CurrentLanguage;
-  if (language != core::kLanguageEnglish && language != core::kLanguageJapanese &&
-      language != core::kLanguageVietnamese)
-    return;
+  // The texts exist in the edition's three languages only; the swatches and the appearance
+  // pairs are drawn under any language.
+  const bool speaks = language == core::kLanguageEnglish || language == core::kLanguageJapanese ||
+                      language == core::kLanguageVietnamese;
   auto dc = Canvas();
+  auto text = [&](int x, int y, std::string_view s) {
+    if (speaks) dc->TextOut(x, y, s);
+  };
   const gfx::Color back = kTableBack;
   const TableFonts fonts;
   dc->SelectFont(fonts.list);
   dc->SetBkMode(gfx::OPAQUE);
   dc->SetBkColor(back);
   dc->SetTextColor(gfx::RGB(220, 220, 220));
-  dc->TextOut(438, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
+  text(438, 126, Text3{"BASE PAINT", "  原色名  ", "   SON    "}.Current());
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const int coat = w.CoatType;
   const int c = core::CurrentOutput;
@@ -740,7 +737,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
                      : line.kind == engine::kHistoryAdditiveClass ? ref_extras[line.slot]
                                                                   : ref_grouped->Ids[kStart[line.kind] + line.slot];
       const engine::HistoryColorantEntry e{static_cast<std::int16_t>(id), 0, static_cast<std::uint8_t>(line.kind), 0};
-      dc->TextOut(396, y_of(r), Format("%2d:%-20s", r + 1, ColorantText(e).c_str()));
+      text(396, y_of(r), Format("%2d:%-20s", r + 1, ColorantText(e).c_str()));
       if (line.kind != engine::kHistoryAdditiveClass) {
         PaintColorantSwatch(*this, line.kind, id, y_of(r));
       } else {
@@ -749,7 +746,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
       }
       ++r;
     }
-    dc->TextOut(438, y_of(r), Text3{" TOTAL", " 合計 ", " TOAN BO"}.Current());
+    text(438, y_of(r), Text3{" TOTAL", " 合計 ", " TOAN BO"}.Current());
     r += l == 0 ? 2 : 1;
   }
   // The step columns.
@@ -762,7 +759,7 @@ void HRWHistory::PaintLayeredFormulationTable() {
     dc->SelectFont(fonts.list);
     dc->SetBkColor(back);
     dc->SetTextColor(kTableText);
-    dc->TextOut(x - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
+    text(x - 15, 126, Text3{"FORMULATION", "  配合量   ", "So luong pha tron"}.Current());
     r = 0;
     for (int l = 0; l < 2 && layered; ++l) {
       double total = 0;
@@ -775,14 +772,14 @@ void HRWHistory::PaintLayeredFormulationTable() {
                 : engine::ReferenceAmountInColumn(job, line.kind, s, line.slot, line.start, line.count, 10.0, id);
         if (amount >= 0) {
           total += amount;
-          dc->TextOut(x, y_of(r), Format("%6.1fg", amount));
+          text(x, y_of(r), Format("%6.1fg", amount));
           ++r;
         } else if (id != -1) {
-          dc->TextOut(x, y_of(r), "       ");
+          text(x, y_of(r), "       ");
           ++r;
         }
       }
-      dc->TextOut(x, y_of(r), Format("%6.1fg", total));
+      text(x, y_of(r), Format("%6.1fg", total));
       r += l == 0 ? 2 : 1;
     }
   }
@@ -835,12 +832,15 @@ void HRWHistory::OnLButtonDown(unsigned, ui::Point pt) {
   drag_ = -1;
   const int x = track_.ThumbPosition(first_shown_);
   if (x < pt.x && pt.x < x + track_.thumb_width && history::kTrackTop < pt.y &&
-      pt.y < history::kTrackTop + history::kThumbHeight)
-    drag_ = 0;
+      pt.y < history::kTrackTop + history::kThumbHeight) {
+    drag_ = kDragPending;
+    pressed_at_ = pt;
+  }
 }
 
 void HRWHistory::OnMouseMove(unsigned, ui::Point pt) {
-  if (drag_ == -1) return;
+  if (drag_ == kDragPending && MovedOffPress(pressed_at_, pt)) drag_ = 0;
+  if (drag_ != 0) return;
   first_shown_ = track_.PositionFromX(pt.x);
   PaintStepComparisonTable();
   PaintStepPanels();

@@ -106,14 +106,18 @@ class HRWHistory : public TouchPage {
 
   platform::gfx::Image background_, thumb_;
   HistoryTrack track_;
+  // The first shown step, the view and the last filled step belong to one showing: opening
+  // sets them afresh and nothing reads them once the screen has closed.
   int first_shown_ = 0;
-  int drag_ = -1;
+  int drag_ = -1;  // -1 none, 0 dragging the thumb, 1 pressed on the thumb and not yet moved off
+  platform::ui::Point pressed_at_;
   platform::ui::Point released_at_;  // the last release, for the scroll bar's step
   int view_mode_ = 0;
   engine::HistoryCursor cursor_;
   engine::StepColorantTable table_{};
   // Decoded sample pictures by path, kept while the file's time is the same: a drag repaints
-  // the columns on every move.
+  // the columns on every move. They and their loaded state are the screen's own: a flag left by
+  // another screen would claim a picture this one never loaded.
   struct CachedPicture {
     long long time = 0;
     platform::gfx::Image image;

@@ -1,5 +1,7 @@
 #include "app/editions/touch/touch_page.h"
 
+#include <cstdlib>
+
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
@@ -28,6 +30,12 @@ std::string_view Text3::For(int code) const {
 }
 
 std::string_view Text3::Current() const { return For(core::CurrentLanguage); }
+
+bool MovedOffPress(platform::ui::Point pressed, platform::ui::Point now) {
+  // Half the width of the system's default drag rectangle (4 x 4 pixels around the press).
+  constexpr int kDragSlop = 2;
+  return std::abs(now.x - pressed.x) > kDragSlop || std::abs(now.y - pressed.y) > kDragSlop;
+}
 
 std::string_view Text3::Spoken() const {
   const int code = core::CurrentLanguage;

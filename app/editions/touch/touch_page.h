@@ -66,6 +66,10 @@ platform::gfx::Image LoadTouchPicture(std::string_view file_name);
 // A message box of the edition (title "Tavrin").
 int TouchMessage(std::string_view text, unsigned type);
 
+// Whether a press on a thumb has become a drag: the pointer has left the system's drag
+// rectangle around the press, so a resting finger's wobble moves nothing.
+bool MovedOffPress(platform::ui::Point pressed, platform::ui::Point now);
+
 class TouchPage : public platform::ui::Dialog {
  public:
   TouchPage(const platform::ui::DialogTemplate& dialog_template, platform::ui::Window parent,

@@ -869,6 +869,54 @@ TEST_F(TouchDatabaseTest, HistoryTakesItsInstalledPictures) {
   for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 
+// A press on the thumb drags the steps only once it has moved off the press: a wobble of a
+// pixel leaves the columns where they were, and the release ends the drag.
+TEST_F(TouchDatabaseTest, TheHistoryThumbDragsOnlyOnceThePressHasMovedOff) {
+  const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath("HRW_scrollH2.bmp"));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(48, 24).Save(file));
+  const HistoryTrack track = HistoryTrack::ForThumb(48, 24);
+  const int inside = track.ThumbPosition(0) + 24;
+  ASSERT_GT(track.PositionFromX(inside + 1), 0);
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver&) {
+    history.OnLButtonDown(0, {inside, 560});
+    history.OnMouseMove(0, {inside + 1, 561});
+    EXPECT_EQ(history.FirstShownStep(), 0);
+    history.OnMouseMove(0, {inside + 1, 570});
+    EXPECT_EQ(history.FirstShownStep(), track.PositionFromX(inside + 1)) << "moved off downwards";
+    history.OnMouseMove(0, {track.left, 570});
+    EXPECT_EQ(history.FirstShownStep(), 0) << "dragging, the columns follow every move";
+    history.OnLButtonUp(0, {600, 600});
+    history.OnMouseMove(0, {inside + 30, 570});
+    EXPECT_EQ(history.FirstShownStep(), 0);
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+  std::filesystem::remove(file);
+}
+
+// Without its screen picture the history draws nothing where it would restore from it: the
+// header, the captions' band, the track and the panels leave what stood there.
+TEST_F(TouchDatabaseTest, HistoryWithoutItsPictureRestoresNothing) {
+  const platform::gfx::Color before = platform::gfx::RGB(20, 40, 60);
+  ActiveWorkScreen = 2;  // an opener the screen has no picture for
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+    {
+      platform::ui::ClientDC dc(history.GetDlgItem(kCanvasId));
+      dc.FillSolidRect(platform::gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, before);
+    }
+    history.PaintHeader();
+    history.PaintStepComparisonTable();
+    history.PaintStepPanels();
+    for (const platform::ui::Point p : {platform::ui::Point{5, 5}, platform::ui::Point{505, 95},
+                                        platform::ui::Point{35, 570}, platform::ui::Point{686, 745}})
+      EXPECT_EQ(d.Pixel(p.x, p.y), before) << p.x << "," << p.y;
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+  ActiveWorkScreen = 0;
+}
+
 TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPicture) {
   core::CurrentInstrumentModel = 41;
   for (int t = 0; t <= 4; ++t) {
@@ -1009,9 +1057,13 @@ TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayerAndDrawsTheStepCol
   struct Case {
     int coat;
     bool rows;  // a two-layer coat type lists its rows
+    int language = core::kLanguageEnglish;
   };
-  for (const Case c : {Case{4, true}, Case{1, false}}) {
-    SCOPED_TRACE(c.coat);
+  // Under a language the edition does not speak only the texts are left out.
+  for (const Case c : {Case{4, true}, Case{1, false}, Case{4, true, 1}}) {
+    SCOPED_TRACE(::testing::Message() << c.coat << " " << c.language);
+    const bool speaks = c.language == core::kLanguageEnglish;
+    core::CurrentLanguage = c.language;
     Work().CoatType = c.coat;
     for (auto& g : Work().TargetSpectra) g.fill(0.4);
     core::HistoryRecord& h = core::HistoryTable[0];
@@ -1031,9 +1083,9 @@ TEST_F(TouchDatabaseTest, LayeredTableListsTheReferenceByLayerAndDrawsTheStepCol
       EXPECT_EQ(d.Pixel(360, 206 + 5) != d.Pixel(330, 206 + 5), c.rows) << "the top colorant's swatch";
       EXPECT_EQ(d.Pixel(360, 191), between) << "the row between the layers";
       EXPECT_NE(d.Pixel(760, 200), pair) << "the step column's appearance";
-      EXPECT_TRUE(HoldsText(d, 601, 126, 700, 140)) << "the FORMULATION heading";
-      EXPECT_TRUE(HoldsText(d, 640, 98, 700, 112)) << "the CAND caption";
-      if (c.rows) d.Screenshot("touch_history_layered.png");
+      EXPECT_EQ(HoldsText(d, 601, 126, 700, 140), speaks) << "the FORMULATION heading";
+      EXPECT_EQ(HoldsText(d, 640, 98, 700, 112), speaks) << "the CAND caption";
+      if (c.rows && speaks) d.Screenshot("touch_history_layered.png");
       history.OnLButtonUp(0, {40, 700});
     });
   }
