@@ -180,7 +180,8 @@ bool ReadMzrReflectanceFile(const std::string& path, std::string& vor, MzrSpectr
   }
   if (!lines.empty()) {
     const auto comma = lines[0].find(',');
-    if (comma != std::string::npos) vor = Trim(lines[0].substr(comma + 1));
+    // Kept as written: the VOR number is matched exactly against the tables' fields and the pair files' names.
+    if (comma != std::string::npos) vor = lines[0].substr(comma + 1);
   }
   if (vor.empty()) return false;
   for (int g = 1; g <= 5; ++g) {
@@ -190,7 +191,7 @@ bool ReadMzrReflectanceFile(const std::string& path, std::string& vor, MzrSpectr
     core::SplitDelimitedLine(lines[line], ',', fields, false);
     int n = 0;
     for (const std::string& f : fields) {
-      if (Trim(f).empty()) continue;
+      if (f.empty()) continue;  // a field of blanks still holds a place, read as 0
       if (n == 31) break;
       spectra[static_cast<std::size_t>(g)][static_cast<std::size_t>(n++)] = platform::text::LeadingDouble(f) / 100.0;
     }

@@ -381,6 +381,7 @@ bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
     return false;
   }
   core::ClearMeasureDataRecord();
+  // A record that did not read is not edited: OK would write the cleared buffers over it.
   if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
   // The record as read: what the packing does not carry is taken from here.
   static std::vector<std::uint8_t> record, images;
@@ -398,6 +399,7 @@ bool EditMeasureFormulationRecord(const std::function<int()>& run_editor) {
   std::copy(record.begin(), record.end(), core::MeasureDataRecordBuffer);
   std::copy(images.begin(), images.end(), core::MeasureDataImageRecordBuffer);
   if (engine::SwapMeasuredDataSet(0, 2) != 0) return false;
+  // The edited pictures go back only with the record they belong to.
   if (core::AccessMeasureDataFile(core::kMeasureDataWrite, i) != 0) return false;
   for (int side = 0; side < 2; ++side)
     CopySide([side, &view_file](int v) { return view_file(side, v); },

@@ -132,6 +132,30 @@ TEST_F(MzrImportTest, RefusedPaintTypeAndMissingTables) {
   EXPECT_EQ(prompter_->Texts().back(), "FILE C:\\nowhere\\haigo.csv NOT FOUND.");
 }
 
+// A reflectance file is read as written: the VOR number keeps its blanks (it then matches no
+// table row), a field of blanks holds a place read as 0, and only fields of no character are
+// passed over.
+TEST_F(MzrImportTest, AReflectanceFileIsReadAsWritten) {
+  std::string text = "VOR, B1 \r\nline2\r\nline3\r\n";
+  for (int g = 1; g <= 5; ++g) {
+    std::string values = g == 1 ? " ,," : "";
+    for (int b = 0; b < 31; ++b) values += (b ? "," : "") + std::to_string(g * 10 + b);
+    text += values + "\r\n" + (g < 5 ? "between\r\n" : "");
+  }
+  Put("C:\\mzr\\blanks.csv", text);
+  std::string vor;
+  MzrSpectra spectra{};
+  ASSERT_TRUE(ReadMzrReflectanceFile("C:\\mzr\\blanks.csv", vor, spectra));
+  EXPECT_EQ(vor, " B1 ");
+  EXPECT_EQ(spectra[1][0], 0.0);
+  EXPECT_DOUBLE_EQ(spectra[1][1], 0.10);
+  EXPECT_DOUBLE_EQ(spectra[1][30], 0.39);
+  EXPECT_DOUBLE_EQ(spectra[2][0], 0.20);
+
+  Put("C:\\mzr\\ref2\\T1.csv", Reflectance(" T1", 20));
+  EXPECT_EQ(ImportMZRData("C:\\mzr", "ORL").inserted, 1);  // the solid colour; " T1" has no formula row
+}
+
 // A one-layer colour without effect colorants but with two flop controls and seven
 // additives: too many flop controls for a solid, so it goes to the slot form (105).
 class MzrRegisterTest : public DatabaseTest {

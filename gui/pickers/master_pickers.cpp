@@ -486,6 +486,8 @@ gfx::Brush CZQMasterByk::OnCtlColor(gfx::Canvas& dc, ui::Window window, int code
 
 void CZQMasterByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   gfx::Canvas& dc = *item.hDC;
+  // Editions without their own brushes get the system's button face: an unfilled button would
+  // keep the edges and text of its previous state under the new ones.
   dc.FillRect(item.rcItem, has_brushes_ ? button_brush_ : gfx::Brush::Solid(gfx::RGB(240, 240, 240)));
   dc.SetBkMode(gfx::TRANSPARENT);
   if (const core::EditionProfile& edition = core::CurrentEdition(); edition.tablet_dialogs)

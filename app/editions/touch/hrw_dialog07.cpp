@@ -662,33 +662,61 @@ void HRWDialog07::OnSelArea() {
 }
 
 void HRWDialog07::OnSelPreparation() {
-  OnSelOther();
+  OnSelOther(screen7::kPreparation);
   for (int id : {screen7::kFirstStepBase, screen7::kFirstStepTop})
     if (ui::Window c = GetDlgItem(id)) c.EnableWindow(w_.preparation != 0);
 }
 
-void HRWDialog07::OnSelOther() {
-  const auto row = [this](int id) {
-    auto combo = GetDlgItem<ui::ComboBox>(id);
-    return combo ? combo.GetCurSel() : -1;
-  };
-  const auto take = [&](int id, int& value) {
-    const int r = row(id);
-    if (r >= 0) value = r;
-  };
-  take(screen7::kScale, w_.scale_row);
-  take(screen7::kCostDisplay, w_.cost);
-  take(screen7::kMatchingCount, w_.matching);
-  take(screen7::kUpdateMessage, w_.update_message);
-  take(screen7::kWeighingSimulation, w_.simulation);
-  take(screen7::kPreparation, w_.preparation);
-  take(screen7::kScalePort, w_.scale_port);
-  take(screen7::kColorimeterPort, w_.instrument_port);
-  take(screen7::kMaxWorks, w_.max_works);
-  take(screen7::kAutoAddOn, w_.auto_add_on);
-  take(screen7::kSearchFirst, w_.search[0]);
-  take(screen7::kSearchSecond, w_.search[1]);
-  take(screen7::kSearchRange, w_.search[2]);
+// Only the list the user picked from is taken: the search lists show a single row whatever
+// their loaded values are, so reading every list would overwrite those values.
+void HRWDialog07::OnSelOther(int id) {
+  int* value = nullptr;
+  switch (id) {
+    case screen7::kScale:
+      value = &w_.scale_row;
+      break;
+    case screen7::kCostDisplay:
+      value = &w_.cost;
+      break;
+    case screen7::kMatchingCount:
+      value = &w_.matching;
+      break;
+    case screen7::kUpdateMessage:
+      value = &w_.update_message;
+      break;
+    case screen7::kWeighingSimulation:
+      value = &w_.simulation;
+      break;
+    case screen7::kPreparation:
+      value = &w_.preparation;
+      break;
+    case screen7::kScalePort:
+      value = &w_.scale_port;
+      break;
+    case screen7::kColorimeterPort:
+      value = &w_.instrument_port;
+      break;
+    case screen7::kMaxWorks:
+      value = &w_.max_works;
+      break;
+    case screen7::kAutoAddOn:
+      value = &w_.auto_add_on;
+      break;
+    case screen7::kSearchFirst:
+      value = &w_.search[0];
+      break;
+    case screen7::kSearchSecond:
+      value = &w_.search[1];
+      break;
+    case screen7::kSearchRange:
+      value = &w_.search[2];
+      break;
+    default:
+      return;
+  }
+  auto combo = GetDlgItem<ui::ComboBox>(id);
+  const int r = combo ? combo.GetCurSel() : -1;
+  if (r >= 0) *value = r;
 }
 
 void HRWDialog07::SaveConfiguration() {
@@ -771,42 +799,52 @@ void HRWDialog07::StartWorkerRegistration() {
 
 const ui::MessageMap* HRWDialog07::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWDialog07>;
-  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
-                                  {
-                                      M::Paint(&HRWDialog07::OnPaint),
-                                      M::CtlColor(&HRWDialog07::OnCtlColor),
-                                      M::ShowWindow(&HRWDialog07::OnShowWindow),
-                                      M::Mouse(ui::WM_LBUTTONUP, &HRWDialog07::OnLButtonUp),
-                                      M::Clicked(kManual, &HRWDialog07::OpenManual),
-                                      M::Clicked(kPageBack, &HRWDialog07::OnPageBack),
-                                      M::Clicked(kPageForward, &HRWDialog07::OnPageForward),
-                                      M::Clicked(kPriceRow, &HRWDialog07::OnPriceRowArea),
-                                      M::Clicked(kSave, &HRWDialog07::SaveConfiguration),
-                                      M::Clicked(kConnection, &HRWDialog07::ToggleConnection),
-                                      M::Clicked(kWorker, &HRWDialog07::StartWorkerRegistration),
-                                      M::SelChange(screen7::kLanguage, &HRWDialog07::OnSelLanguage),
-                                      M::SelChange(screen7::kPaintType, &HRWDialog07::OnSelPaintType),
-                                      M::SelChange(screen7::kColorimeter, &HRWDialog07::OnSelColorimeter),
-                                      M::SelChange(screen7::kArea, &HRWDialog07::OnSelArea),
-                                      M::SelChange(screen7::kScale, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kCostDisplay, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kMatchingCount, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kUpdateMessage, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kWeighingSimulation, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kPreparation, &HRWDialog07::OnSelPreparation),
-                                      M::SelChange(screen7::kScalePort, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kColorimeterPort, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kMaxWorks, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kAutoAddOn, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kSearchFirst, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kSearchSecond, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kSearchRange, &HRWDialog07::OnSelOther),
-                                      M::SelChange(screen7::kFirstStepBase, &HRWDialog07::OnSelFirstStepBase),
-                                      M::SelChange(screen7::kFirstStepTop, &HRWDialog07::OnSelFirstStepTop),
-                                      M::KillFocus(screen7::kPrice, &HRWDialog07::OnKillFocusPrice),
-                                      M::KillFocus(screen7::kDefaultBase, &HRWDialog07::OnKillFocusDefaultBase),
-                                      M::KillFocus(screen7::kDefaultTop, &HRWDialog07::OnKillFocusDefaultTop),
-                                  });
+  static const ui::MessageMap map(
+      Dialog::GetThisMessageMap(),
+      {
+          M::Paint(&HRWDialog07::OnPaint),
+          M::CtlColor(&HRWDialog07::OnCtlColor),
+          M::ShowWindow(&HRWDialog07::OnShowWindow),
+          M::Mouse(ui::WM_LBUTTONUP, &HRWDialog07::OnLButtonUp),
+          M::Clicked(kManual, &HRWDialog07::OpenManual),
+          M::Clicked(kPageBack, &HRWDialog07::OnPageBack),
+          M::Clicked(kPageForward, &HRWDialog07::OnPageForward),
+          M::Clicked(kPriceRow, &HRWDialog07::OnPriceRowArea),
+          M::Clicked(kSave, &HRWDialog07::SaveConfiguration),
+          M::Clicked(kConnection, &HRWDialog07::ToggleConnection),
+          M::Clicked(kWorker, &HRWDialog07::StartWorkerRegistration),
+          M::SelChange(screen7::kLanguage, &HRWDialog07::OnSelLanguage),
+          M::SelChange(screen7::kPaintType, &HRWDialog07::OnSelPaintType),
+          M::SelChange(screen7::kColorimeter, &HRWDialog07::OnSelColorimeter),
+          M::SelChange(screen7::kArea, &HRWDialog07::OnSelArea),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kScale, screen7::kScale, &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kCostDisplay, screen7::kCostDisplay,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kMatchingCount, screen7::kMatchingCount,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kUpdateMessage, screen7::kUpdateMessage,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kWeighingSimulation, screen7::kWeighingSimulation,
+                          &HRWDialog07::OnSelOther),
+          M::SelChange(screen7::kPreparation, &HRWDialog07::OnSelPreparation),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kScalePort, screen7::kScalePort, &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kColorimeterPort, screen7::kColorimeterPort,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kMaxWorks, screen7::kMaxWorks, &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kAutoAddOn, screen7::kAutoAddOn, &HRWDialog07::OnSelOther),
+          // A search list's single row is always selected: picking it is no change of selection.
+          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchFirst, screen7::kSearchFirst,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchSecond, screen7::kSearchSecond,
+                          &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchRange, screen7::kSearchRange,
+                          &HRWDialog07::OnSelOther),
+          M::SelChange(screen7::kFirstStepBase, &HRWDialog07::OnSelFirstStepBase),
+          M::SelChange(screen7::kFirstStepTop, &HRWDialog07::OnSelFirstStepTop),
+          M::KillFocus(screen7::kPrice, &HRWDialog07::OnKillFocusPrice),
+          M::KillFocus(screen7::kDefaultBase, &HRWDialog07::OnKillFocusDefaultBase),
+          M::KillFocus(screen7::kDefaultTop, &HRWDialog07::OnKillFocusDefaultTop),
+      });
   return &map;
 }
 

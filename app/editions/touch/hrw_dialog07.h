@@ -76,7 +76,7 @@ class HRWDialog07 : public TouchPage {
   void OnSelPaintType();
   void OnSelColorimeter();
   void OnSelArea();
-  void OnSelOther();
+  void OnSelOther(int id);
   void OnSelPreparation();
   void OnSelFirstStepBase() { FirstStepChosen(false); }
   void OnSelFirstStepTop() { FirstStepChosen(true); }

@@ -1000,6 +1000,31 @@ TEST_F(TouchScreensTest, ConfigurationSavedWithNoColorimeterChosenKeepsTheStored
   EXPECT_EQ(stored.MeasureTypeSetting, 5);
 }
 
+// A choice in one list takes only that list: the search lists' loaded values (which their single
+// rows do not show) stay until the user picks one of those lists, which stores its row.
+TEST_F(TouchScreensTest, AChoiceInOneListKeepsTheLoadedSearchElements) {
+  for (int k = 0; k < 3; ++k) core::SettingsBlock.WorkScreenChoices[3 + k] = static_cast<std::int16_t>(2 + k);
+  PutSettingsFiles();
+  OnConfigurationScreen([&](HRWDialog07& config, platform::testkit::Driver&, platform::testkit::Driver& page) {
+    const auto search = [&] {
+      const auto& v = config.Values();
+      return std::vector<int>{v.search[0], v.search[1], v.search[2]};
+    };
+    ASSERT_EQ(search(), (std::vector<int>{2, 3, 4}));
+    ASSERT_TRUE(page.Choose(screen7::kScale, 2));
+    ASSERT_TRUE(page.Choose(screen7::kCostDisplay, 1));
+    EXPECT_EQ(config.Values().scale_row, 2);
+    EXPECT_EQ(config.Values().cost, 1);
+    EXPECT_EQ(search(), (std::vector<int>{2, 3, 4}));
+    ASSERT_TRUE(page.Choose(screen7::kSearchSecond, 0));
+    EXPECT_EQ(search(), (std::vector<int>{2, 0, 4}));
+    config.SaveConfiguration();
+  });
+  EXPECT_EQ(core::SettingsBlock.WorkScreenChoices[3], 2);
+  EXPECT_EQ(core::SettingsBlock.WorkScreenChoices[4], 0);
+  EXPECT_EQ(core::SettingsBlock.WorkScreenChoices[5], 4);
+}
+
 // The first generation's price edit: a decimal comma reads as a point; a text that is no
 // number is refused and the price stays.
 TEST_F(TouchScreensTest, ATypedPriceTakesADecimalCommaAndRefusesAWord) {
