@@ -80,6 +80,7 @@
 #include "instruments/byk_multi.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -204,8 +205,22 @@ void COrbanthDlgVLD::InitializeWorkData() {
   // This edition serves one fixed data folder per paint line, but those folders' names were
   // never set down for it: the folder its settings name stands in for paint line 0's, so on a
   // drive shared with other editions their option dialogs can move it.
-  core::ReadStartupSettings({.write_system_copy = true, .fill_term_captions = true});
-  core::SettingsBlock.PaintSystemSetting = static_cast<std::int16_t>(std::clamp(core::PaintLineSelector, 0, 3));
+  const auto paint_line = static_cast<std::int16_t>(
+      core::PaintLineSelector >= 0 && core::PaintLineSelector <= 3 ? core::PaintLineSelector : 0);
+  const core::StartupSettingsResult read = core::ReadStartupSettings(
+      {.write_system_copy = true, .fill_term_captions = true, .before_step = [&](core::StartupStep s) {
+         if (s == core::StartupStep::kWriteSystemCopy) core::SettingsBlock.PaintSystemSetting = paint_line;
+       }});
+  // The data-folder copy may have been written by another paint line; the live word follows
+  // this one. No update-pending word is cleared: its place holds the customer name that the
+  // network dialog keeps, and nothing here marks an update as pending.
+  core::SettingsBlock.PaintSystemSetting = paint_line;
+  // This edition's colour pictures are made in the fallback working space, whatever space
+  // another edition left in the settings.
+  core::SettingsBlock.RgbWorkingSpaceSetting = -1;
+  // A data-folder copy that could not be read gets no copy of the system settings in its
+  // place; the user has been told and start-up goes on.
+  if (read != core::StartupSettingsResult::kDataCopyUnreadable) core::AccessSettingsFile(core::kSettingsWriteData);
   ResetWorkTablesForStart();
   calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
   core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
@@ -217,6 +232,8 @@ void COrbanthDlgVLD::InitializeWorkData() {
 
 bool COrbanthDlgVLD::OnInitDialog() {
   Dialog::OnInitDialog();
+  // Also the picture the window shows while it is dragged minimised.
+  if (const auto icon = platform::gfx::LoadResource(kVldWindowIcon)) SetIcon(*icon, true);
   loop_.WriteStatusFile(vld::kStateWakeUp, 0);
   InitializeWorkData();
   core::CurrentWork = 0;
@@ -252,8 +269,7 @@ bool COrbanthDlgVLD::PreTranslateMessage(ui::Msg& msg) {
 }
 
 gfx::Brush COrbanthDlgVLD::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
-  Dialog::OnCtlColor(dc, wnd, ctl_color);
-  return gfx::Brush::Null();
+  return Dialog::OnCtlColor(dc, wnd, ctl_color);
 }
 
 void COrbanthDlgVLD::OnPaint() {
@@ -387,6 +403,8 @@ void COrbanthDlgVLD::DrawProgress() {
 
 // --- handlers: the map gates those that change the work
 
+// No busy word is kept around the handler: nothing reads one, and the gated handlers already
+// hold a click that comes while the work is being changed.
 void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kVldClickAreas, pt); }
 
 void COrbanthDlgVLD::OnCalculation() {

@@ -26,6 +26,7 @@
 namespace app {
 
 inline constexpr int kVldWindowId = 378;
+inline constexpr int kVldWindowIcon = 239;
 inline constexpr std::uintptr_t kVldCommandTimer = 1;
 inline constexpr unsigned kVldCommandTimerMs = 1000;
 inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation

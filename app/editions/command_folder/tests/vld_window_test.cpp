@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
@@ -51,8 +52,12 @@
 #include "gui/tolerance/tolerance_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/gdi.h"
+#include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
+#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
@@ -1018,6 +1023,69 @@ TEST_F(VldWindowTest, TypeWritesTheSettingsAsTheyStandWithTheChosenFolder) {
   ASSERT_GE(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
   EXPECT_EQ(FromField(core::SettingsBlock.CgOutputPath), "D:\\Changed");
   EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), folder);
+}
+
+// Start-up stores the paint line in both settings copies (a line it does not know as the
+// first) and leaves the data-folder copy on the fallback working space, whatever space
+// another edition left there.
+TEST_F(VldWindowTest, StartUpStoresThePaintLineAndTheFallbackWorkingSpace) {
+  struct Case {
+    int line;
+    int stored;
+  };
+  for (const Case c : {Case{2, 2}, Case{7, 0}}) {
+    core::SettingsBlock.RgbWorkingSpaceSetting = 14;
+    core::SettingsBlock.PaintSystemSetting = 1;
+    WriteSettings();
+    core::PaintLineSelector = c.line;
+    COrbanthDlgVLD dlg({}, VldHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::SettingsBlock.RgbWorkingSpaceSetting, -1) << c.line;
+      d.LeftClickAt({400, 620});  // the Exit region
+    });
+    core::PaintLineSelector = 0;
+    core::SettingsBlock = core::SettingsRecord{};
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+    EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, c.stored) << c.line;
+    core::SettingsBlock = core::SettingsRecord{};
+    ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+    EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, c.stored) << c.line;
+    EXPECT_EQ(core::SettingsBlock.RgbWorkingSpaceSetting, -1) << c.line;
+  }
+}
+
+// A data folder without its settings copy is reported once: start-up writes nothing back to
+// a copy it could not read.
+TEST_F(VldWindowTest, AMissingSettingsCopyIsReportedOnce) {
+  ASSERT_TRUE(std::filesystem::remove(platform::fs::HostPath(core::DataFolder + "\\WorkData\\OCdata.dat")));
+  prompts_.Clear();
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) { d.LeftClickAt({400, 620}); });  // the Exit region
+  const std::vector<std::string> texts = prompts_.Texts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), texts.front()), 1) << texts.front();
+}
+
+// The window shows the application's icon and keeps the standard colours: the face behind
+// the dialog and its labels, the window colour behind its entry fields.
+TEST_F(VldWindowTest, TheWindowHasTheApplicationsIconAndTheStandardColours) {
+  namespace ui = platform::ui;
+  const auto kept = platform::gfx::LoadResource(kVldWindowIcon);
+  platform::gfx::RegisterResource(kVldWindowIcon, platform::gfx::Image::Create(16, 16));
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_TRUE(ui::input::HasWindowIcon(dlg));
+    platform::gfx::Image image = platform::gfx::Image::Create(4, 4);
+    platform::gfx::Canvas dc(image);
+    for (const auto& [kind, colour] :
+         {std::pair{ui::CTLCOLOR_DLG, ui::COLOR_3DFACE}, std::pair{ui::CTLCOLOR_STATIC, ui::COLOR_3DFACE},
+          std::pair{ui::CTLCOLOR_EDIT, ui::COLOR_WINDOW}})
+      EXPECT_EQ(dlg.OnCtlColor(dc, dlg.GetDlgItem(vld_ids::kDataFolderLabel), kind),
+                platform::gfx::Brush::Solid(ui::GetSysColor(colour)))
+          << kind;
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+  if (kept) platform::gfx::RegisterResource(kVldWindowIcon, *kept);
 }
 
 // A correction's Set Components takes its texture data from what the target holds, its
