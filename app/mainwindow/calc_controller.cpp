@@ -396,7 +396,7 @@ void CalcController::Dispatch(int mode, int job) {
   }
   switch (result.outcome) {
     case PreparationOutcome::kFailed:
-      hooks_.ShowMessage(result.message);
+      if (!result.message.empty()) hooks_.ShowMessage(result.message);
       break;
     case PreparationOutcome::kStartWorker:
       if (mode == kCalcModeCombinationSearch) StartCalculationThread(job);

@@ -652,10 +652,9 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
   bool used[kGroups];
   for (int g = 0; g < kGroups; ++g) used[g] = source.counts[g] > 0;
 
-  // The rule; a rule that cannot be read converts nothing (its routine has said why).
+  // The rule; a rule that cannot be read converts nothing, and its routine has said why.
   const int rule = w.CalculationMode - 1000;
-  if (rule >= 100 || core::AccessConvertRule(core::kConvertRuleRead, rule) != 0)
-    return Failed("The convert rule " + std::to_string(rule) + " could not be read.");
+  if (core::AccessConvertRule(core::kConvertRuleRead, rule) != 0) return Failed({});
   const std::string source_folder = engine::RuleFolder(core::ConvertRuleRecordBuffer, 0);
 
   ConvertState state(job);
@@ -738,13 +737,18 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
         run(f, kEffectGroups, kEffects, 0);
         break;
       case 2:
+        if (rules.convert_runs_start_from_source) start_from_source(f, kMetallicGroup);
         run(f, kMetallicGroup, kMetallicOnly, 1);
         break;
       case 4:
+        if (rules.convert_runs_start_from_source) start_from_source(f, kPearlGroup);
         run(f, kPearlGroup, kPearlOnly, 1);
         break;
       case 6:
-        for (int k = 0; k < mapped.counts[kPearl]; ++k) f.amounts[kPearl][k] = 0.0;
+        if (rules.convert_runs_start_from_source)
+          start_from_source(f, kEffectGroups);
+        else
+          for (int k = 0; k < mapped.counts[kPearl]; ++k) f.amounts[kPearl][k] = 0.0;
         run(f, kEffectGroups, kEffects, 1);
         break;
       case 7:
@@ -757,6 +761,7 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
         second = f;
         break;
       case 9:
+        if (rules.convert_runs_start_from_source) start_from_source(second, kAllGroups);
         run(second, kAllGroups, kWhole, 1);
         break;
       default:
@@ -777,7 +782,8 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
     for (int g = 0; g < kGroups; ++g)
       for (int k = 0; k < mapped.counts[g]; ++k) row.f.amounts[g][k] *= 100.0 / sum;
 
-  // The prediction over the white calibration substrate, every geometry of the instrument.
+  // The prediction over the white calibration substrate, every geometry of the instrument, not
+  // only the first five: the colour block compares each geometry with the target.
   const engine::GroupedPredictor predictor(row.f.View());
   w.SubstrateSpectra = calibration[0];
   core::AngleSpectra over_white{};

@@ -38,7 +38,7 @@ enum class PreparationOutcome {
 
 struct PreparationResult {
   PreparationOutcome outcome = PreparationOutcome::kNothing;
-  std::string message;  // for kFailed: what the window shows
+  std::string message;  // for kFailed: what the window shows; empty when the failing read has said why
 };
 
 // A solid formula holds its one flop-control colorant (the white) whatever its Combination
@@ -83,6 +83,9 @@ struct PreparationRules {
   // job's chosen candidate.
   bool solid_keeps_flop_control = false;
   SolidReduction solid_reduction{};
+  // Every convert run starts from the source amounts; otherwise a run over the black
+  // substrate goes on from the amounts its white run found (the effect stage's pearl from 0).
+  bool convert_runs_start_from_source = false;
 };
 
 PreparationResult PrepareGroupedCalculation(int mode, int job, const PreparationRules& rules = {});

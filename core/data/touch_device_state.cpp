@@ -11,6 +11,7 @@
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/tables/measure_types.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
 
@@ -89,25 +90,33 @@ int DeleteWorkSamplePictures(int work) {
   return deleted;
 }
 
-void ClearTouchWorkData(int work, bool image_sensor, int year, int month, int day) {
-  if (CurrentHistoryStep != -1 && CountsAsColourMatching(MatchingStepOf(HistoryTable[0])))
-    CountColourMatching(year, month, day);
+void EmptyTouchWork(int work, std::optional<std::int16_t> delta_e_formula) {
   ClearWorkSlot(work);
   ClearTargetData(1);
   ClearOutputData(0);
   ClearOutputData(1);
   ClearHistoryData(0);
   ClearHistoryData(1);
+  if (delta_e_formula && work >= 0 && work < kWorkCount) WorkTable[work].Tolerance.DeltaEFormula = *delta_e_formula;
   AccessDefaultTargetRecord(0);
   {
+    // The first picture record carries the work's image and texture values, so it is emptied
+    // even where the measuring type keeps no pictures; a type with pictures empties all of its
+    // own, or the cleared work would show its predecessor's.
     const std::int32_t kept = MeasureConditions.MeasureType;
-    MeasureConditions.MeasureType = 1;
+    if (MeasureTypeOf(kept).image_angles < 1) MeasureConditions.MeasureType = 1;
     AccessTargetData(work, kTargetWriteBuffers);
     AccessTargetData(work, kTargetWrite);
     MeasureConditions.MeasureType = kept;
   }
   AccessOutputData(work, kOutputWriteAll, 0);
   for (int s = 0; s < kHistorySteps; ++s) AccessHistoryData(work, s, kHistoryWrite);
+}
+
+void ClearTouchWorkData(int work, bool image_sensor, int year, int month, int day) {
+  if (CurrentHistoryStep != -1 && CountsAsColourMatching(MatchingStepOf(HistoryTable[0])))
+    CountColourMatching(year, month, day);
+  EmptyTouchWork(work);
   if (image_sensor) DeleteWorkSamplePictures(work);
   CurrentHistoryStep = -1;
   CurrentOutput = 0;

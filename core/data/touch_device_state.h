@@ -3,6 +3,7 @@
 // screens' handlers call: the colour-matching count kept in the master settings file.
 
 #include <cstdint>
+#include <optional>
 
 namespace core {
 
@@ -40,6 +41,12 @@ MatchingStep MatchingStepOf(const HistoryRecord& step0);
 // Deletes every sample picture of a work: each view and picture type of its target, its 100
 // candidates and its 10 history steps. Missing files are no error. The number deleted.
 int DeleteWorkSamplePictures(int work);
+
+// Empties work `work` in memory and in its files: it starts from the default target record
+// with no candidates or history steps, and its picture records are emptied, the first one even
+// under a measuring type without pictures. A given `delta_e_formula` becomes the emptied work's
+// colour-difference formula. The output and history tables in memory are left empty.
+void EmptyTouchWork(int work, std::optional<std::int16_t> delta_e_formula = std::nullopt);
 
 // DATA CLEAR of the colour-management screen after its question: counts a colour matching
 // carried out on the work, empties the work in memory and in its files, and for the

@@ -112,7 +112,8 @@ std::vector<TwipsPrintLine> BuildTabletPrintSheet() {
   else
     title(5, Format(s.japanese ? " 調色履歴 補正%d" : " HISTORY   : C%d", step));
 
-  // The step's batch is the one its formula panel shows.
+  // The tablet keeps a step's weights as start, dump and total, so its batch total is the third
+  // double (the one the batch edit writes), not the first that other editions call so.
   core::HistoryRecord* h = history ? &core::HistoryTable[step] : nullptr;
   const Shown f = h ? Shown{&h->Formula, &h->Slots, h->ExtraIds, h->ExtraAmounts, engine::FinalWeight(*h)}
                     : Shown{&out.Formula, &out.Slots, out.ExtraIds, out.ExtraAmounts, engine::BatchSize(w)};

@@ -49,14 +49,16 @@ inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource
                                               true};
 // The tablet's formulations rebuild the references' residuals from the trials, predict texture
 // with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps,
-// replacing output 0 alone; its corrections through the formula evaluate the trials first.
+// replacing output 0 alone; its corrections through the formula evaluate the trials first. Its
+// convert runs over either substrate start alike, from the source amounts.
 inline constexpr PreparationRules kTabletPreparationRules{.trial_textures = true,
                                                           .texture_with_image_bands = true,
                                                           .without_tcam = true,
                                                           .grouped_iterations = 1000,
                                                           .clear_all_outputs = false,
                                                           .slot_iterations = 1000,
-                                                          .correction_evaluates_trials = true};
+                                                          .correction_evaluates_trials = true,
+                                                          .convert_runs_start_from_source = true};
 inline constexpr int kTabletSearchCorrectionPollMs = 400;
 inline constexpr CalcTimerPeriods kTabletTimerPeriods{100, 1000, 1000, kTabletSearchCorrectionPollMs};
 

@@ -8,6 +8,7 @@
 #include "app/editions/touch/hrw_dialog06.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
+#include "core/colour/delta_e.h"
 #include "core/data/display_names.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
@@ -18,11 +19,11 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/touch_device_state.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/touch_history.h"
 #include "gui/graphs/appearance_pair_painter.h"
-#include "gui/pickers/work_deletion.h"
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
@@ -456,9 +457,10 @@ void HRWDialog01::ClearWork(int k) {
                                  platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
     return;
   CountFinishedWork(w);
-  std::int32_t marks[core::kWorkCount] = {};
-  marks[w] = 1;
-  gui::pickers::DeleteMarkedWorks(marks);
+  // A cleared work is judged by CIE 1994, as a new touch job is.
+  core::EmptyTouchWork(w, static_cast<std::int16_t>(core::kDeltaE94));
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
   core::WorkRheologyFlag[static_cast<std::size_t>(w)] = 0;
   // The cleared work must not show the pictures its target, results and steps left behind.
   if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) {
@@ -466,6 +468,8 @@ void HRWDialog01::ClearWork(int k) {
     for (int r = 0; r < core::kOutputCount; ++r) engine::RemoveWorkPictures(1, w, r);
     for (int s = 0; s < core::kHistorySteps; ++s) engine::RemoveWorkPictures(2, w, s);
   }
+  // This page's pictures live in the work's card; the other screens load theirs from the files
+  // each time they show a work, so dropping the card leaves no picture of the cleared work.
   cards_.erase(w);
   access_.LoadCurrentWork();
   if (auto list = GetDlgItem<ui::ComboBox>(kPersonListId)) list.SetCurSel(0);
@@ -510,6 +514,8 @@ void HRWDialog01::OnLButtonDown(unsigned, ui::Point pt) {
     press_x_ = pt.x;
     return;
   }
+  // A drag starts with the press on the thumb: the platform has no drag detection that waits for
+  // the pointer to move, and a press that never moves changes nothing before the release.
   const int left = track_.ThumbLeft(WorkListTop);
   if (pt.x > left && pt.x < left + track_.thumb_length && pt.y > kBarTop && pt.y < kBarTop + 16) dragging_ = 0;
 }

@@ -299,13 +299,17 @@ TEST_F(CalcControllerTest, AConvertedFormulaIsReloadedFromTheWorkAndAOneCombinat
   EXPECT_EQ(window_.events, (std::vector<std::string>{"reload"}));
 }
 
+// A failure without a message was already reported by the read that failed: no second box.
 TEST_F(CalcControllerTest, FailedPreparationShowsItsMessage) {
   CalcPreparations p = Preparations();
   p.grouped = [](int, int) { return PreparationResult{PreparationOutcome::kFailed, "No colorant is selected."}; };
+  p.convert = [](int) { return PreparationResult{PreparationOutcome::kFailed, {}}; };
   CalcController c(window_, gate_, p, Engine());
   c.Dispatch(kCalcModeCombinationSearch, kJob);
+  c.Dispatch(kCalcModeConvert, kJob);
   EXPECT_EQ(window_.messages, (std::vector<std::string>{"No colorant is selected."}));
   EXPECT_TRUE(started_.empty());
+  EXPECT_TRUE(window_.events.empty());
 }
 
 TEST_F(CalcControllerTest, RequestChoosesByTheTrialAndTheFormulationMode) {

@@ -38,6 +38,8 @@
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/synthetic_colorants.h"
 #include "engine/optics/tests/base_data_fixture.h"
+#include "engine/optimise/amount_search_support.h"
+#include "engine/optimise/converted_search.h"
 #include "platform/prompt/prompt.h"
 
 namespace app {
@@ -887,6 +889,62 @@ TEST_F(ConvertModeTest, TheConvertedFormulaIsStoredOverEveryGeometryAndEverythin
   EXPECT_DOUBLE_EQ(stored.Formula.Amounts[1], o.Formula.Amounts[1]);
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
   EXPECT_EQ(core::OutputTable[7].Formula.Ids[0], 5);
+}
+
+// With the tablet's rules the run over black starts where the run over white did, from the
+// source amounts: the result is the mean of two searches for the whole formula from there.
+TEST_F(ConvertModeTest, TheTabletsRunsOverBothSubstratesStartFromTheSourceAmounts) {
+  Known known;
+  known.Add(kAbs, 2, 3.0).Add(kAbs, 4, 1.5).Add(kMet, 1, 9.0);
+  GroupedJob(known, 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetFormula.Amounts[0] = 3.0;
+  w.TargetFormula.Amounts[1] = 1.5;
+  w.TargetFormula.Amounts[core::kMetallicSlot0] = 9.0;
+  core::FormulaTotal(w) = 0.0;  // the source amounts as they are
+  w.CalculationMode = 1005;
+  // Other absorption colorants: the searches move, and where they end depends on their start.
+  WriteRule(5, {{kAbs, 2, {3}}, {kAbs, 4, {5}}, {kMet, 1, {1}}});
+
+  const core::WorkRecord before = w;
+  const core::AngleSpectra calibration[2] = {engine::ConditionedStdSubstrateSpectraW(),
+                                             engine::ConditionedStdSubstrateSpectraB()};
+  double found[2][3];  // per substrate: the two absorption amounts and the metallic one
+  for (int side = 0; side < 2; ++side) {
+    engine::GroupedPredictor(known.f.View()).Reflectance(calibration[side], w.TargetSpectra);
+    w.SubstrateSpectra = calibration[side];
+    std::int32_t abs_ids[2] = {3, 5}, met_id[1] = {1}, none[1] = {-1};
+    double abs[2] = {3.0, 1.5}, met[1] = {9.0}, pearl[1] = {0.0}, flop[1] = {0.0};
+    engine::OptimizeConvertedFormula(0, abs_ids, abs, 2, met_id, met, 1, none, pearl, 0, none, flop, 0, 1000);
+    found[side][0] = abs[0];
+    found[side][1] = abs[1];
+    found[side][2] = met[0];
+  }
+  w = before;
+
+  const PreparationResult r = PrepareConvertCalculation(0, kTabletPreparationRules);
+  ASSERT_EQ(r.outcome, PreparationOutcome::kComputed) << r.message;
+  const core::OutputRecord& o = core::OutputTable[0];
+  const int places[3] = {0, 1, core::kMetallicSlot0};
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(o.Formula.Amounts[places[k]], (found[0][k] + found[1][k]) / 2.0, 1e-12) << k;
+}
+
+// A rule that cannot be read, missing from the file or past its hundred, converts nothing; the
+// read says why, and the preparation adds no second message.
+TEST_F(ConvertModeTest, AnUnreadableRuleIsReportedOnceAndConvertsNothing) {
+  Known known;
+  known.Add(kAbs, 2, 3.0);
+  GroupedJob(known, 0);
+  core::OutputTable[0].Formula.Ids[0] = 6;
+  for (int mode : {1007, 1100}) {
+    prompter_->Clear();
+    core::WorkTable[0].CalculationMode = static_cast<std::int16_t>(mode);
+    const PreparationResult r = PrepareConvertCalculation(0);
+    EXPECT_EQ(r.outcome, PreparationOutcome::kFailed) << mode;
+    EXPECT_TRUE(r.message.empty()) << mode;
+    EXPECT_EQ(prompter_->Texts().size(), 1u) << mode;
+  }
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 6);
 }
 
 TEST_F(ConvertModeTest, AnUnreadableSourceSystemStopsTheConversionWithTheCurrentSystemLoaded) {

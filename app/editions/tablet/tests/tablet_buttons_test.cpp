@@ -435,8 +435,9 @@ TEST_F(TabletButtonsTest, ConvertModeIsLaunchedWithoutReadyingTheBaseDataFirst) 
     EXPECT_EQ(core::BaseDataReady.load(), 0);
     EXPECT_FALSE(dlg.Core().Calc().Active());
   });
+  // The rule file's own message, and no second one after it.
   ASSERT_FALSE(prompts_.Texts().empty());
-  EXPECT_EQ(prompts_.Texts().back(), "The convert rule 3 could not be read.");
+  EXPECT_EQ(prompts_.Texts().back(), "Can not Open CTB File.");
 }
 
 }  // namespace

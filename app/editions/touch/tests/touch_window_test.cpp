@@ -24,6 +24,7 @@
 #include "app/editions/touch/touch_search_steps.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/work_context.h"
+#include "core/colour/delta_e.h"
 #include "core/data/edition.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
@@ -398,6 +399,17 @@ class TouchWindowTest : public app::testing::CalcFolderTest {
     core::StartupLoaded = 0;
     core::CurrentScreen = core::PreviousScreen = 0;
     CalcFolderTest::TearDown();
+  }
+  // The target family's files, `records` zero records each.
+  static void ZeroTargetFiles(std::uint64_t records) {
+    const core::DataPathTableRecord& t = core::DataPathTable;
+    for (const auto& [path, size] : {std::pair{&t.TDdataPath, core::kTargetRecordSize},
+                                     {&t.TDCdataPath, core::kTargetComplexRecordSize},
+                                     {&t.TLdataPath, core::kToleranceRecordSize},
+                                     {&t.TDdataImagePath, core::kImageDataRecordSize},
+                                     {&t.TDdataImage2Path, core::kImageDataRecordSize},
+                                     {&t.TDdataImage3Path, core::kImageDataRecordSize}})
+      Zeros(*path, size, records);
   }
 };
 
@@ -1428,14 +1440,7 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPicturesAndOpenMode) {
     const std::string other = core::BuildSampleImagePath(core::kImageSourceWork, 0, w + 1, 0, 0, 1);
     for (const std::string& path : {pictures[0], pictures[1], pictures[2], other})
       ASSERT_TRUE(platform::fs::WriteFileAtomically(path, std::string_view("BM")));
-    const core::DataPathTableRecord& t = core::DataPathTable;
-    for (const auto& [path, size] : {std::pair{&t.TDdataPath, core::kTargetRecordSize},
-                                     {&t.TDCdataPath, core::kTargetComplexRecordSize},
-                                     {&t.TLdataPath, core::kToleranceRecordSize},
-                                     {&t.TDdataImagePath, core::kImageDataRecordSize},
-                                     {&t.TDdataImage2Path, core::kImageDataRecordSize},
-                                     {&t.TDdataImage3Path, core::kImageDataRecordSize}})
-      Zeros(*path, size, core::kWorkCount);
+    ZeroTargetFiles(core::kWorkCount);
     core::WorkDbMode[static_cast<std::size_t>(w)] = 2;
     core::WorkCoatTypeChosen[static_cast<std::size_t>(w)] = 1;
     ASSERT_EQ(core::AccessTargetData(w, core::kTargetWrite), 0);  // a database-edit job on file
@@ -1453,6 +1458,53 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPicturesAndOpenMode) {
   });
   core::CurrentInstrumentModel = model;
   core::PaintDataSetStatus = status;
+}
+
+// DATA CLEAR starts the work from the installation's default target record, judged by CIE 1994,
+// and empties its picture records: the first one (image and texture values) though the measuring
+// type keeps no pictures, and every one a type with pictures keeps. The measuring type is the
+// same afterwards.
+TEST_F(TouchWindowTest, DataClearStartsTheWorkFromTheDefaultRecord) {
+  const int status = core::PaintDataSetStatus, type = core::MeasureConditions.MeasureType;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(1, 0);
+    core::PaintDataSetStatus = 0;
+    const int w = HRWDialog01::WorkListTop + 1;
+    constexpr std::size_t kDefaultOnly = 5960;  // a byte of the record no work field covers
+    // The measuring type while clearing, and the one that reads every picture it wrote.
+    for (const auto& [clearing, reading] : {std::pair{0, 1}, {3, 3}}) {
+      SCOPED_TRACE(clearing);
+      ZeroTargetFiles(core::kWorkCount + 1);  // the default record too
+      core::TargetRecordBuffer[kDefaultOnly] = 0x5a;
+      ASSERT_EQ(core::AccessDefaultTargetRecord(core::kDefaultTargetWrite), 0);
+      // The work as its predecessor left it.
+      core::MeasureConditions.MeasureType = reading;
+      core::WorkTable[w].TextureValues[0] = 7.0f;
+      core::WorkTable[w].ImageStats.Rows[1][0][0] = 5.0f;
+      core::WorkTable[w].Tolerance.DeltaEFormula = static_cast<std::int16_t>(core::kDeltaE2000);
+      ASSERT_EQ(core::AccessTargetData(w, core::kTargetWrite), 0);
+
+      core::MeasureConditions.MeasureType = clearing;
+      prompter_->QueueAnswer(platform::prompt::IDYES);
+      window.Screen1().OnLButtonUp(0, {600, 580});  // DATA CLEAR of the second card
+      EXPECT_EQ(Shown().back(), "Data Delete Completed.");
+      EXPECT_EQ(core::MeasureConditions.MeasureType, clearing);
+
+      core::MeasureConditions.MeasureType = reading;
+      ASSERT_EQ(core::AccessTargetData(w, core::kTargetRead), 0);
+      EXPECT_EQ(core::WorkTable[w].Tolerance.DeltaEFormula, core::kDeltaE94);
+      EXPECT_EQ(core::WorkTable[w].TextureValues[0], 0.0f);
+      if (reading == 3) {
+        EXPECT_EQ(core::WorkTable[w].ImageStats.Rows[1][0][0], 0.0f);
+      }
+      ASSERT_EQ(core::AccessTargetData(w, core::kTargetReadBuffers), 0);
+      EXPECT_EQ(core::TargetRecordBuffer[kDefaultOnly], 0x5a);
+    }
+    window.EndDialog(0);
+  });
+  core::PaintDataSetStatus = status;
+  core::MeasureConditions.MeasureType = type;
 }
 
 // A tri-effect card shows, under each tile's flakes, the centre of the target's first and third
