@@ -1471,28 +1471,27 @@ void TouchJobScreen::StepTrial(int x) {
   // Without a trial shown, trial 0 may still hold another candidate's batch: moving onto it is
   // a change of candidate.
   const int step_candidate = core::HistoryTable[0].StepValue;
+  const auto refuse = [this] {
+    Message(
+        Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}.Current(),
+        true);
+  };
   switch (engine::CheckStepMove(from, to.step, w.CorrectionType != 0, from >= 0 ? &from_step : nullptr, step_candidate,
                                 core::CurrentOutput)) {
     case engine::StepMoveCheck::kRefused:
-      Message(
-          Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}.Current(),
-          true);
-      return;
+      return refuse();
     case engine::StepMoveCheck::kAskCandidateChange:
-      // The question exists in the edition's three languages only; another one is refused.
+      // The question exists in the edition's three languages only; another one is refused, and
+      // so is a No.
       if (const int l = core::CurrentLanguage;
-          l != core::kLanguageEnglish && l != core::kLanguageJapanese && l != core::kLanguageVietnamese) {
-        Message(Text3{"Can not perform this operation.", "その操作は出来ません", "Can not perform this operation."}
-                    .Current(),
-                true);
-        return;
-      }
+          l != core::kLanguageEnglish && l != core::kLanguageJapanese && l != core::kLanguageVietnamese)
+        return refuse();
       if (TouchMessage(Text3{"Are you sure (Do you agree change candidate No.) ?",
                              "検索候補が変更になります。よろしいですか？", "Thay doi CAND co duoc khong?"}
                            .Current(),
                        platform::prompt::MB_YESNO | platform::prompt::MB_ICONQUESTION |
                            platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
-        return;
+        return refuse();
       break;
     case engine::StepMoveCheck::kAllowed:
       break;
@@ -1514,6 +1513,8 @@ void TouchJobScreen::StepTrial(int x) {
     core::HistoryRecord& h0 = core::HistoryTable[0];
     StoreStepFormula(first.formula, h0);
     h0.StepValue = source;
+    // The step's colour goes with the formula it now holds: a move evaluates nothing, so the
+    // colour of the candidate it held before would otherwise be shown and stored for it.
     h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
   } else if (from >= 0 && to.step > from && core::HistoryTable[to.step].TrialKind < 1 &&
              unweighed(core::HistoryTable[to.step])) {
@@ -2030,7 +2031,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
       }
     } else {
-      // A weighed batch takes the colour and appearance predicted for what was weighed.
+      // A weighed batch takes the colour and appearance predicted for what was weighed. A final
+      // weighing predicts nothing first: the save writes the weighed rows as the step's formula
+      // and quantities, with the colour the step was given before the scale opened.
       if (what == WeighStep::kBatch) PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
       SaveStepFromScreen();
     }
@@ -2041,9 +2044,11 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   if (what != WeighStep::kBatch) PredictDisplayedFormulation();
   // The job is evaluated again only with the weighing simulation on (the first step against its
   // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
-  // batch was evaluated above. A final weighing is evaluated again too: its step's predicted
-  // colour then follows the amounts the scale gave, not those planned before it.
-  const bool evaluated = what == WeighStep::kBatch && !work_screen;
+  // batch was evaluated above. Screen three's final weighing is evaluated again too: its step's
+  // predicted colour then follows the amounts the scale gave, not those planned before it. The
+  // work screen's was evaluated around the scale; once more would give the step in memory
+  // another colour than the one just stored for it.
+  const bool evaluated = (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen);
   pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);

@@ -150,6 +150,8 @@ void PickWpxColour(const WpxMakerLists& lists, int maker_row, int colour_row, co
     for (const auto& c : kCoatCodes)
       if (c.code == code) work.CoatType = c.coat_type;
   }
+  // No second copy of the coat type is kept: the summary labels CoatType itself and the
+  // target record stores it once, so the two cannot disagree.
   work.WorkListRows[0] = static_cast<std::int16_t>(maker_row);
   work.WorkListRows[1] = static_cast<std::int16_t>(colour_row);
   if (engine::BatchSize(work) == 0) engine::BatchSize(work) = 1000.0;

@@ -27,17 +27,24 @@ bool CandidateView() { return core::CurrentHistoryStep < 0 || core::CurrentHisto
 
 }  // namespace
 
+int WpxShownCoatType(int work) {
+  if (work < 0 || work >= core::kWorkCount) return core::kCoatFree;
+  const int output = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  return CandidateView() ? database::OutputCoatType(core::OutputTable[output]) : core::WorkTable[work].CoatType;
+}
+
 bool WpxRemainLayered(int work) {
   if (work < 0 || work >= core::kWorkCount) return false;
   const bool candidate = CandidateView();
   const int output = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-  const int coat = candidate ? database::OutputCoatType(core::OutputTable[output]) : core::WorkTable[work].CoatType;
+  const int coat = WpxShownCoatType(work);
   if (core::IsLayeredGrouped(coat) || core::IsThreeCoatVariant(coat)) return true;
   if (!core::IsMultiLayer(coat)) return false;
   int kinds[2] = {};
   const int structure = candidate ? core::CountSlotsByClass(core::kSlotSourceOutput, output, kinds)
                                   : core::CountSlotsByClass(core::kSlotSourceHistory, core::CurrentHistoryStep, kinds);
-  return structure != 0 && structure != 1 && structure != -1;
+  // Slots in the first layer only make one coat; a formula without slots keeps both.
+  return structure != 0 && structure != 1;
 }
 
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {

@@ -15,6 +15,9 @@ struct WpxRemainEntry {
   double gross[2] = {};
 };
 
+// The coat type of the shown formula of `work`: the candidate's on the candidate view, else
+// the work's.
+int WpxShownCoatType(int work);
 // Whether the shown formula of `work` (the candidate on the candidate view) is layered; a
 // three-coat slot formula (109) always is here.
 bool WpxRemainLayered(int work);

@@ -60,6 +60,11 @@ void WpxCommitQuantity(int work, bool second, double x) {
   const bool step_shown = t >= 0 && t < core::kHistorySteps;
   const bool to_step = step_shown && (core::CurrentCorrectionMix == 0 || (t == 0 && core::UserDbEditMode == 1));
   core::HistoryRecord* h = to_step ? &core::HistoryTable[t] : nullptr;
+  if (!second && core::IsCoatFree(WpxShownCoatType(work))) {
+    // Without a coat there is no batch on a step to resize: the work's quantities only.
+    engine::BatchSize(w) = engine::BaseBatchSize(w) = x;
+    return;
+  }
   if (second) {
     engine::BatchSize(w) = x;
     if (h) engine::WeightBeforeAdding(*h) = engine::FinalWeight(*h) = x;

@@ -1227,9 +1227,8 @@ void COrbanthDlgWPX::OnSentToDunmark() { RunWeighing(kWpxWeighFirst); }
 
 void COrbanthDlgWPX::OnKillFocusDataFolder() {
   UpdateData(true);
-  const std::string folder = data_folder_.substr(0, 255);
-  if (folder == core::DataFolder) return;
-  SwitchDataFolder(folder);
+  // The current folder typed again is switched to afresh as well: that reloads it.
+  SwitchDataFolder(data_folder_.substr(0, 255));
   OnInitDialog();
   Invalidate();
 }
@@ -1258,8 +1257,9 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
   std::string& text = second ? quantity2_ : quantity1_;
   const std::string before = text;
   UpdateData(true);
-  if (second && core::IsSingleLayerGrouped(engine::CurrentJob().CoatType)) {
-    text = "-----.-";  // one coat: there is no second quantity
+  const int coat = engine::CurrentJob().CoatType;
+  if (second && (core::IsSingleLayerGrouped(coat) || core::IsCoatFree(coat))) {
+    text = "-----.-";  // one coat, or none yet: there is no second quantity
     UpdateData(false);
     return;
   }
@@ -1337,8 +1337,7 @@ void COrbanthDlgWPX::OnSolidCcm() { StartSolidFormulation(0); }
 void COrbanthDlgWPX::OnHgWhite() { StartSolidFormulation(1); }
 
 void COrbanthDlgWPX::OnEditModeRefusal() {
-  MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "編集モード中は、履歴操作はできません。"
-                                                              : "Can't operate during Edit Mode.");
+  Say("Can't operate during Edit Mode.", "編集モード中は、履歴操作はできません。");
 }
 
 void COrbanthDlgWPX::OnWeighCup(int id) { RunWeighing(id - id::kWeighFirst); }

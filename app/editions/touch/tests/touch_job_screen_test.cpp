@@ -1261,6 +1261,43 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
   core::BaseDataReady.store(1);
 }
 
+// A final weighing on the work screen stores the weighed proportions and quantity with the
+// colour the step had; the job is not evaluated once more after the scale.
+TEST_F(WorkScreenAppendTest, AFinalWeighingKeepsTheStepsColourAndEvaluatesNothingAfterTheScale) {
+  engine::BaseBatchSize(Work()) = 600;
+  engine::BatchSize(Work()) = 300;
+  for (auto& g : Work().TargetSpectra)
+    for (double& r : g) r = 0.5;
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.TrialKind = 1;
+  h0.SideInt16[0] = h0.SideInt16[1] = 3;
+  core::SettingsBlock.IndicatorSetting = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Pump();
+    const auto colour = h0.TrialSpectra;
+    ASSERT_GT(colour[1][10], 0.0) << "the step shows a predicted colour";
+    const double amount = h0.Formula.Amounts[0];
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(362, [] {
+      core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+      // Three times the planned grams of the first colorant: other proportions than planned.
+      for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = (i == 0 ? 3.0 : 1.0) * job.target[i];
+      return platform::ui::IDOK;
+    });
+    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    ASSERT_EQ(h0.SideInt16[0], 3);
+    ASSERT_NE(h0.Formula.Amounts[0], amount) << "the weighed proportions are the step's";
+    const int evaluations = page.Evaluations();
+    d.Pump();
+    EXPECT_EQ(page.Evaluations(), evaluations);
+    EXPECT_EQ(h0.TrialSpectra, colour);
+    core::ClearHistoryStep(h0);
+    ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(h0.TrialSpectra, colour) << "the colour stored";
+  });
+}
+
 TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
   core::HistoryTable[0].TrialKind = 1;
   core::HistoryTable[0].SideInt16[0] = core::HistoryTable[0].SideInt16[1] = 0;
@@ -1848,9 +1885,13 @@ TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_NE(core::CurrentOutput, 2);
     constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
+    const std::size_t shown = Shown().size();
     prompter_->QueueAnswer(platform::prompt::IDNO);
     page.OnLButtonUp(0, kForward);
-    EXPECT_EQ(Shown().back(), "Are you sure (Do you agree change candidate No.) ?");
+    // No is a move refused, and told as one.
+    ASSERT_EQ(Shown().size(), shown + 2);
+    EXPECT_EQ(Shown()[shown], "Are you sure (Do you agree change candidate No.) ?");
+    EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     EXPECT_EQ(core::CurrentHistoryStep, -1) << "No stays on the candidate";
     prompter_->QueueAnswer(platform::prompt::IDYES);
     page.OnLButtonUp(0, kBack);

@@ -759,6 +759,36 @@ TEST_F(WpxWindowTest, WhileBusyTheWorkCommandsAndAreasDoNothing) {
   });
 }
 
+// The edit mode's refusal of a history click is told in English and Japanese only; in any
+// other language the click is refused without a word.
+TEST_F(WpxWindowTest, TheEditModesRefusalIsToldOnlyInTheWindowsTwoLanguages) {
+  const struct {
+    int language;
+    const char* told;  // nullptr: no message
+  } cases[] = {{0, "Can't operate during Edit Mode."}, {5, "編集モード中は、履歴操作はできません。"}, {12, nullptr}};
+  MeasuredFirstBatch(1);
+  core::HistoryTable[0].TrialKind = 1;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      const int step = core::CurrentHistoryStep;
+      const std::size_t shown = prompts_.Count();
+      core::CurrentLanguage = c.language;
+      core::UserDbEditMode = 1;
+      if (c.told) prompts_.Answer(platform::prompt::IDOK);
+      d.LeftClickAt(kNextStep);
+      core::UserDbEditMode = 0;
+      core::CurrentLanguage = 0;
+      ASSERT_EQ(prompts_.Count(), shown + (c.told ? 1u : 0u)) << ::testing::PrintToString(prompts_.Texts());
+      if (c.told) {
+        EXPECT_EQ(prompts_.Texts().back(), c.told);
+      }
+      EXPECT_EQ(core::CurrentHistoryStep, step) << "the click is refused";
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
   MeasuredFirstBatch(1);
   core::HistoryTable[0].TrialKind = 1;
@@ -1100,6 +1130,8 @@ TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepO
       {1, -1, 0, 0, false, false, false},  // the candidate view never changes a step
       {4, 1, 0, 0, false, true, true},     // layered: the first coat
       {4, 1, 0, 0, true, false, true},     // layered: the second coat
+      {108, 1, 0, 0, false, true, true},   // a multi-layer step without slots counts layered
+      {-1, 1, 0, 0, false, false, false},  // no coat: the work's quantities, never the step
   };
   const int saved_edit_mode = core::UserDbEditMode;
   for (const Case& c : cases) {
@@ -1120,8 +1152,10 @@ TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepO
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
     core::WorkRecord& w = core::WorkTable[0];
     EXPECT_DOUBLE_EQ(c.work_base ? engine::BaseBatchSize(w) : engine::BatchSize(w), 12.3);
-    if (c.coat == 1) {
-      EXPECT_DOUBLE_EQ(engine::BaseBatchSize(w), 12.3) << "one coat: both work quantities";
+    if (c.coat == 1 || c.coat == -1) {
+      EXPECT_DOUBLE_EQ(engine::BaseBatchSize(w), 12.3) << "one coat or none: both work quantities";
+    } else if (c.work_base) {
+      EXPECT_DOUBLE_EQ(engine::BatchSize(w), 1000.0) << "the second coat's quantity stays";
     }
     const int step = std::max(c.step, 0);
     core::ClearHistoryData(0);
@@ -1168,6 +1202,14 @@ TEST_F(WpxWindowTest, TheQuantityFieldsOfAMultiLayerWorkFollowTheShownStepsLayer
 }
 
 TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCutWithAMessage) {
+  MeasuredFirstBatch(-1);  // a work without a coat has no second batch either
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    dlg.SetDlgItemText(wpx_ids::kQuantity2, "250");
+    testing::SendCommand(dlg, wpx_ids::kQuantity2, platform::ui::EN_KILLFOCUS);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0) << "no coat: the dashed field stores nothing";
   MeasuredFirstBatch(3);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     dlg.SetDlgItemText(wpx_ids::kQuantity2, "250");
@@ -1187,6 +1229,29 @@ TEST_F(WpxWindowTest, TheSecondQuantityOfAOneCoatWorkStaysDashedAndALongNameIsCu
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
   EXPECT_EQ(std::string(core::WorkTable[0].Name), std::string(30, 'n'));
   EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 1000.0) << "the dashed field stores nothing";
+}
+
+// Leaving the data-folder field switches to its folder even when it is the current one, so
+// that the folder is written to the settings and the window loaded from it afresh.
+TEST_F(WpxWindowTest, TheCurrentDataFolderTypedAgainIsSwitchedToAfresh) {
+  MeasuredFirstBatch(0);
+  const std::size_t before_start = prompts_.Count();
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    const std::string folder = core::DataFolder;
+    ASSERT_EQ(d.Text(wpx_ids::kDataFolder), folder);
+    const std::vector<std::string> texts = prompts_.Texts();
+    const std::vector<std::string> at_start(texts.begin() + static_cast<std::ptrdiff_t>(before_start), texts.end());
+    ASSERT_FALSE(at_start.empty()) << "the fixture's start reports something";
+    core::SettingsBlock.DataFolderSetting[0] = 0;
+    const std::size_t shown = prompts_.Count();
+    testing::SendCommand(dlg, wpx_ids::kDataFolder, platform::ui::EN_KILLFOCUS);
+    // The window starts again, reporting as it did at its start; a folder with data asks nothing.
+    const std::vector<std::string> all = prompts_.Texts();
+    const std::vector<std::string> again(all.begin() + static_cast<std::ptrdiff_t>(shown), all.end());
+    EXPECT_EQ(again, at_start);
+    EXPECT_EQ(platform::text::FromField(core::SettingsBlock.DataFolderSetting), folder);
+    EXPECT_EQ(core::DataFolder, folder);
+  });
 }
 
 TEST_F(WpxWindowTest, TheHiddenTotalAndThicknessFieldsStoreTheirValueRoundedToOneDecimal) {
