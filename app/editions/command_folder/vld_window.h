@@ -254,6 +254,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   // A step shown that is not a calculated trial, or a work in convert mode, starts nothing.
   bool ConvertsFormulas(int /*job*/) override { return false; }
   // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
+  // A work without a measured target is refused with a message rather than calculated against
+  // an empty target.
   int TextureKindOf(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
   void PrepareCalculation();
   // A correction by added weight runs in the window, to its end, under the edition's policy.

@@ -102,6 +102,14 @@ class VldWindowTest : public window_testing::MainWindowTest {
     first.TrialSpectra[0][0] = 0.25;
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
+  // Work 0 with a measured effect target and no steps: a press formulates.
+  static void MeasuredTargetWithoutSteps() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+  }
   COrbanthDlgVLD::Hooks WorkerHooks() {
     COrbanthDlgVLD::Hooks hooks = VldHooks();
     hooks.confirm = [] { return true; };
@@ -413,11 +421,7 @@ TEST_F(VldWindowTest, TheWaitTextStandsWhileTheCalculationIsLaunched) {
 // A work in convert mode, or a step shown that is not a calculated trial, starts nothing: no
 // conversion, no formulation.
 TEST_F(VldWindowTest, AWorkInConvertModeOrAnUncalculatedStepStartsNothing) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.TargetSpectra[0][0] = 0.5;
-  w.CoatType = 1;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  ClearStoredHistory();
+  MeasuredTargetWithoutSteps();
   int prepared = 0;
   COrbanthDlgVLD::Hooks hooks = WorkerHooks();
   hooks.preparations.grouped = hooks.preparations.slot = hooks.preparations.solid = [&](int, int) {
@@ -450,11 +454,7 @@ TEST_F(VldWindowTest, AWorkInConvertModeOrAnUncalculatedStepStartsNothing) {
 // The finish the user picked for the panel gives way to the work's coat type once a formulation
 // is asked for.
 TEST_F(VldWindowTest, AFormulationShowsTheFinishOfTheWorksCoatType) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.TargetSpectra[0][0] = 0.5;
-  w.CoatType = 1;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  ClearStoredHistory();
+  MeasuredTargetWithoutSteps();
   COrbanthDlgVLD::Hooks hooks = WorkerHooks();
   hooks.confirm = [] { return false; };
   COrbanthDlgVLD dlg({}, hooks);
@@ -470,11 +470,7 @@ TEST_F(VldWindowTest, AFormulationShowsTheFinishOfTheWorksCoatType) {
 // A flop-control agent counts as present by its second curve: one whose first curve starts at
 // 0 stays selected.
 TEST_F(VldWindowTest, AFlopControlAgentIsPresentByItsSecondCurve) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.TargetSpectra[0][0] = 0.5;
-  w.CoatType = 1;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  ClearStoredHistory();
+  MeasuredTargetWithoutSteps();
   COrbanthDlgVLD::Hooks hooks = WorkerHooks();
   hooks.confirm = [] { return false; };
   COrbanthDlgVLD dlg({}, hooks);
