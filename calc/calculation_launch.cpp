@@ -33,6 +33,8 @@ const core::WorkRecord* Current() {
 
 }  // namespace
 
+// Every window starts the worker built for the work's layout: the two-coat worker predicts one
+// layer and would score a three-coat, candy or slot work against the wrong model.
 CalcThread FormulationThreadFor(int coat_type, bool joint) {
   if (core::IsSolid(coat_type))
     return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};

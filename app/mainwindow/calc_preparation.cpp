@@ -527,6 +527,8 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
 
   ShowStage(kManualInitialStage, f);
   RefreshReferences(job, rules);
+  // A solid has no effect base to fit around: its start amounts come from the white reference,
+  // whichever window asks.
   engine::EstimateStartAmountsSolid(job, f.ids[kAbs], f.amounts[kAbs], f.counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                     f.counts[kMet], f.ids[kPearl], f.amounts[kPearl], f.counts[kPearl], f.ids[kFlop],
                                     f.amounts[kFlop], f.counts[kFlop]);
@@ -554,7 +556,7 @@ PreparationResult PrepareSolidCalculation(int mode, int job, const PreparationRu
   const SolidReduction& reduce = rules.solid_reduction;
   EachUsed(row.f, [&](double& a) { a *= reduce.factor; });
   const PreparationResult stored = StoreOutputZero(job, row, calc::RowFormula::All, &reduce);
-  if (stored.outcome != PreparationOutcome::kComputed) return stored;
+  if (stored.outcome != PreparationOutcome::kComputed || !rules.solid_chooses_output_zero) return stored;
   w.SelectedOutput = 0;
   core::AccessTargetData(job, core::kTargetWrite);
   return stored;

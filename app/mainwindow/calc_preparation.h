@@ -79,10 +79,11 @@ struct PreparationRules {
   bool correction_evaluates_trials = false;
   // The one combination of a solid job keeps the flop-control colorants of its formula (not
   // the standard white as the one flop-control place), starts every present amount at least
-  // at the lowest start amount, stores output 0 reduced by `solid_reduction` and makes it the
-  // job's chosen candidate.
+  // at the lowest start amount and stores output 0 reduced by `solid_reduction`.
   bool solid_keeps_flop_control = false;
   SolidReduction solid_reduction{};
+  // With solid_keeps_flop_control, output 0 also becomes the job's chosen candidate.
+  bool solid_chooses_output_zero = false;
   // Every convert run starts from the source amounts; otherwise a run over the black
   // substrate goes on from the amounts its white run found (the effect stage's pearl from 0).
   bool convert_runs_start_from_source = false;

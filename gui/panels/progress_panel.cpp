@@ -253,7 +253,9 @@ constexpr StageBar kCommandBars[] = {
     {33, "Final", FinalMatch},           {35, "VUV", DatabaseCheck},
 };
 // The command window's counters are drawn as they are: a done count above the total runs the
-// bar past its background.
+// bar past its background. Each bar follows its own counters, not the absorption stage's: a
+// correction with no absorption colorant left to try would otherwise show every stage done from
+// its start.
 constexpr BarStyle kCommandBar =
     BarLayout(118, 130, -4, 14, false, kStageLabel, kStageFrame, kStageFill, kStageCounter);
 constexpr BarStyle kCommandTotal = BarLayout(58, 220, -4, 14, false, kBlack, kTotalFrame, kTotalFill, kBlack);

@@ -166,6 +166,9 @@ constexpr ui::DialogTemplate kTemplate{
 
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
+// The selection dialogs' convert modes start here.
+constexpr int kConvertSelectionMode = 1000;
+
 // The finish the panels and the search take from a work's coat type; other codes keep it.
 void FinishKindOfWork(int coat) {
   if (core::IsSolid(coat))
@@ -385,7 +388,13 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   folder_entry_ = core::DataFolder;
 }
 
-int COrbanthDlgVLD::ChooseFormulationMode(int job) { return StandardFormulationMode(job); }
+// A work in convert mode is not formulated from this window. A flop-control agent's primary
+// data are read in its second curve.
+int COrbanthDlgVLD::ChooseFormulationMode(int job) {
+  if (core::WorkTable[job].CalculationMode >= kConvertSelectionMode) return -1;
+  finish_from_coat_ = true;
+  return StandardFormulationMode(job, 1);
+}
 
 void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, static_cast<unsigned>(period_ms)); }
 
@@ -408,8 +417,20 @@ void COrbanthDlgVLD::DrawProgress() {
 void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kVldClickAreas, pt); }
 
 void COrbanthDlgVLD::OnCalculation() {
-  if (!core_.Calc().Active() && core_.MayAct()) PrepareCalculation();
-  if (core_.OnCalculation(core::CurrentWork)) Paint();
+  const bool starts = !core_.Calc().Active() && core_.MayAct();
+  if (starts) {
+    PrepareCalculation();
+    // The wait text stays on the formula panel while the calculation is prepared and launched.
+    core::PanelMessageMode = 2;
+    DrawFormulaPanel();
+  }
+  finish_from_coat_ = false;
+  const bool acted = core_.OnCalculation(core::CurrentWork);
+  // A formulation or a worker's correction shows the finish of the work's coat type again,
+  // whatever finish the user picked for the panel.
+  if (finish_from_coat_) FinishKindOfWork(Work().CoatType);
+  if (starts) core::PanelMessageMode = 0;
+  if (acted || starts) Paint();
 }
 
 // Every calculation, from the button or a command, first writes the edition's job presets.

@@ -33,6 +33,11 @@ inline constexpr std::uintptr_t kVldPollTimer = 2;  // a launched calculation
 
 // The edition's paging: up to step 3, the candidate step 0 was made from.
 inline constexpr WorkPolicy kVldWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0};
+// A formula fixed by the selection is optimised once for up to 1000 sweeps, without TCAM steps,
+// and replaces output 0 alone: a search's candidates stay on offer. A solid keeps the
+// flop-control colorants the user chose.
+inline constexpr PreparationRules kVldPreparationRules{
+    .without_tcam = true, .grouped_iterations = 1000, .clear_all_outputs = false, .solid_keeps_flop_control = true};
 
 namespace vld_ids {
 inline constexpr int kCalculation = 1;
@@ -132,7 +137,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   struct Hooks {
     calc::StartupLoads loads = calc::SystemStartupLoads();
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    CalcPreparations preparations = StandardPreparations(kVldPreparationRules);
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<void(int code)> exit;  // the program's end on the terminate command
     std::time_t (*now)(std::time_t*) = &std::time;
@@ -237,13 +242,20 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void PauseAfterStop() override {
     if (hooks_.pause) hooks_.pause(1000);
   }
-  bool ConfirmCalculation() override { return hooks_.confirm(); }
+  bool ConfirmCalculation() override {
+    finish_from_coat_ = true;
+    return hooks_.confirm();
+  }
   void ShowMessage(std::string_view text) override { MessageBox(text); }
   void RedrawResultPanels() override { Paint(); }
   void ReloadCurrentWork() override { LoadCurrentWork(); }
   void Repaint() override { Invalidate(); }
   int ChooseFormulationMode(int job) override;
+  // A step shown that is not a calculated trial, or a work in convert mode, starts nothing.
+  bool ConvertsFormulas(int /*job*/) override { return false; }
   // Image bands never enter this edition's match: spectra, with texture by the sparkle grade.
+  // A work without a measured target is refused with a message rather than calculated against
+  // an empty target.
   int TextureKindOf(int job, int /*trial*/) override { return FiveLanguageTargetDataKind(job); }
   void PrepareCalculation();
   // A correction by added weight runs in the window, to its end, under the edition's policy.
@@ -275,6 +287,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void WorkChanged();
 
   Hooks hooks_;
+  bool finish_from_coat_ = false;  // the calculation under way formulates or launches a worker
   vld::InstrumentMemoryTable memory_{};
   vld::CommandLoop loop_;
   MainWindowCore core_;

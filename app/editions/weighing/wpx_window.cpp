@@ -514,6 +514,7 @@ CalcPreparations WpxPreparations() {
   p.solid = [](int mode, int job) {
     PreparationRules rules;
     rules.solid_keeps_flop_control = true;
+    rules.solid_chooses_output_zero = true;
     if (job >= 0 && job < core::kWorkCount)
       rules.solid_reduction = WpxSolidReduction(core::CurrentPaintSystem, core::WorkTable[job].SolidCoatKind);
     return PrepareSolidCalculation(mode, job, rules);

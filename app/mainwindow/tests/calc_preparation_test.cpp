@@ -16,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/editions/command_folder/vld_window.h"
 #include "app/editions/eight_language/rd_manual_mode.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tests/calc_preparation_watch.h"
@@ -264,6 +265,34 @@ TEST_F(CalcPreparationTest, TheSolidOneCombinationIsStoredAndLeavesTheOtherOutpu
   EXPECT_DOUBLE_EQ(core::OutputTable[3].Formula.Amounts[0], 12.5);
 }
 
+// The command window's one combination asks no TCAM question whatever the job's switches say,
+// and its solid keeps the flop-control colorant of the formula without making output 0 the
+// chosen candidate.
+TEST_F(CalcPreparationTest, TheCommandWindowsOneCombinationKnowsNoTcamAndKeepsTheSolidsFlopControl) {
+  const CalcPreparations vld = COrbanthDlgVLD::DefaultHooks().preparations;
+  GroupedJob(TwoCoatFormula(), 0);
+  core::WorkTable[0].HidingPowerOptimize = 1;
+  core::WorkTable[0].HidingPowerValue = 0.0;
+  prompter_->QueueAnswer(platform::prompt::IDNO);
+  const PreparationResult grouped = vld.grouped(kCalcModeOneCombination, 0);
+  EXPECT_EQ(grouped.outcome, PreparationOutcome::kComputed) << grouped.message;
+  EXPECT_TRUE(prompter_->Texts().empty());
+
+  Known known;
+  known.Add(kAbs, 1, 4.0).Add(kAbs, 2, 2.0).Add(kFlop, 0, 94.0);
+  const int kept_white = core::StdTiO2Index;
+  core::StdTiO2Index = 1;  // another flop-control colorant than the formula's
+  GroupedJob(known, 3);
+  core::FormulaTotal(core::WorkTable[0]) = 100.0;
+  core::WorkTable[0].SelectedOutput = 5;
+  const PreparationResult solid = vld.solid(kCalcModeOneCombination, 0);
+  core::StdTiO2Index = kept_white;
+  ASSERT_EQ(solid.outcome, PreparationOutcome::kComputed) << solid.message;
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[core::kFlopSlot0], 0);
+  EXPECT_LT(WorstDeltaE(), 1.0);
+  EXPECT_EQ(core::WorkTable[0].SelectedOutput, 5);
+}
+
 // The weighing edition's solid: the formula's own flop-control colorant is optimised, the
 // prediction is of the optimised amounts, and output 0 goes into the cup reduced, with its
 // additive, as the job's chosen candidate.
@@ -272,7 +301,7 @@ TEST_F(CalcPreparationTest, ASolidKeepingItsFlopControlIsStoredReducedAsTheChose
   known.Add(kAbs, 1, 4.0).Add(kAbs, 2, 2.0).Add(kFlop, 0, 94.0);
   const int kept_white = core::StdTiO2Index;
   core::StdTiO2Index = 1;  // another flop-control colorant than the formula's
-  PreparationRules rules{.solid_keeps_flop_control = true};
+  PreparationRules rules{.solid_keeps_flop_control = true, .solid_chooses_output_zero = true};
   core::OutputRecord plain, reduced;
   for (const SolidReduction reduce : {SolidReduction{}, SolidReduction{0.84, 3, 16.0f}}) {
     GroupedJob(known, 3);
@@ -358,7 +387,8 @@ TEST_F(CalcPreparationTest, TheTabletAndEightLanguageOneCombinationKeepTheOtherC
   };
   const Window windows[] = {{"standard", StandardPreparations(), false},
                             {"tablet", StandardPreparations(kTabletPreparationRules), true},
-                            {"eight-language", rd::RdPreparations({}), true}};
+                            {"eight-language", rd::RdPreparations({}), true},
+                            {"five-language command", COrbanthDlgVLD::DefaultHooks().preparations, true}};
   for (const Case& c : cases) {
     for (const Window& window : windows) {
       // The eight-language window computes a grouped one combination in its own manual mode.

@@ -102,6 +102,14 @@ class VldWindowTest : public window_testing::MainWindowTest {
     first.TrialSpectra[0][0] = 0.25;
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
+  // Work 0 with a measured effect target and no steps: a press formulates.
+  static void MeasuredTargetWithoutSteps() {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.TargetSpectra[0][0] = 0.5;
+    w.CoatType = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    ClearStoredHistory();
+  }
   COrbanthDlgVLD::Hooks WorkerHooks() {
     COrbanthDlgVLD::Hooks hooks = VldHooks();
     hooks.confirm = [] { return true; };
@@ -387,6 +395,106 @@ TEST_F(VldWindowTest, AManualCalculationReportsItsStagesWhileTheWindowIsOpen) {
   }
   EXPECT_EQ(reported, (std::vector<std::string>{std::string(kManualInitialStage), std::string(kManualFinalStage)}));
   ShowPreparationStage(kManualInitialStage, f);
+}
+
+// While a calculation is prepared and launched the formula panel carries the wait text; it is
+// gone once the route is done, whether the worker started or not.
+TEST_F(VldWindowTest, TheWaitTextStandsWhileTheCalculationIsLaunched) {
+  MeasuredFirstBatchForTheWorker();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  std::vector<int> seen;
+  hooks.confirm = [&] {
+    seen.push_back(core::PanelMessageMode);
+    return false;
+  };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    d.Click(vld_ids::kCalculation);
+    EXPECT_EQ(seen, std::vector<int>{2});
+    EXPECT_EQ(core::PanelMessageMode, 0);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+}
+
+// A work in convert mode, or a step shown that is not a calculated trial, starts nothing: no
+// conversion, no formulation.
+TEST_F(VldWindowTest, AWorkInConvertModeOrAnUncalculatedStepStartsNothing) {
+  MeasuredTargetWithoutSteps();
+  int prepared = 0;
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.preparations.grouped = hooks.preparations.slot = hooks.preparations.solid = [&](int, int) {
+    ++prepared;
+    return PreparationResult{PreparationOutcome::kComputed, {}};
+  };
+  hooks.preparations.convert = [&](int) {
+    ++prepared;
+    return PreparationResult{PreparationOutcome::kComputed, {}};
+  };
+  struct Case {
+    int step, step_kind, selection_mode;
+  };
+  for (const Case c : {Case{-1, 0, 1000}, Case{0, 1, 0}, Case{1, 1, 1000}}) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step << " mode " << c.selection_mode);
+    prepared = 0;
+    COrbanthDlgVLD dlg({}, hooks);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentHistoryStep = c.step;
+      core::HistoryTable[0].TrialKind = c.step_kind;
+      core::WorkTable[0].CalculationMode = static_cast<std::int16_t>(c.selection_mode);
+      d.Click(vld_ids::kCalculation);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      d.LeftClickAt({400, 620});  // the Exit region
+    });
+    EXPECT_EQ(prepared, 0);
+  }
+}
+
+// The finish the user picked for the panel gives way to the work's coat type once a formulation
+// is asked for.
+TEST_F(VldWindowTest, AFormulationShowsTheFinishOfTheWorksCoatType) {
+  MeasuredTargetWithoutSteps();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.confirm = [] { return false; };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    core::FinishKind = 1;  // the solid finish picked for the panel
+    d.Click(vld_ids::kCalculation);
+    EXPECT_EQ(core::FinishKind, 0);
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
+}
+
+// A flop-control agent counts as present by its second curve: one whose first curve starts at
+// 0 stays selected.
+TEST_F(VldWindowTest, AFlopControlAgentIsPresentByItsSecondCurve) {
+  MeasuredTargetWithoutSteps();
+  COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+  hooks.confirm = [] { return false; };
+  COrbanthDlgVLD dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const std::int32_t kept_count = core::ColorantCount[core::kFlopControl];
+    core::ColorantCount[core::kFlopControl] = 2;
+    const core::AngleSpectra kept[2] = {core::FfLevelSpectraW[0][0], core::FfLevelSpectraW[1][0]};
+    core::FfLevelSpectraW[0][0][0][0] = 0.0;  // present by its second curve
+    core::FfLevelSpectraW[0][0][1][0] = 0.4;
+    core::FfLevelSpectraW[1][0][0][0] = 0.4;  // present by its first curve only
+    core::FfLevelSpectraW[1][0][1][0] = 0.0;
+    core::CurrentHistoryStep = -1;
+    core::WorkRecord& shown = core::WorkTable[0];
+    shown.CalculationMode = 0;
+    shown.SelectionStates[core::kFlopControl][0] = 1;
+    shown.SelectionStates[core::kFlopControl][1] = 1;
+    d.Click(vld_ids::kCalculation);
+    EXPECT_EQ(shown.SelectionStates[core::kFlopControl][0], 1);
+    EXPECT_EQ(shown.SelectionStates[core::kFlopControl][1], 0);
+    core::FfLevelSpectraW[0][0] = kept[0];
+    core::FfLevelSpectraW[1][0] = kept[1];
+    core::ColorantCount[core::kFlopControl] = kept_count;
+    d.LeftClickAt({400, 620});  // the Exit region
+  });
 }
 
 TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
