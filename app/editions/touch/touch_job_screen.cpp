@@ -1612,6 +1612,9 @@ void TouchJobScreen::OnCalculationButton() {
   }
   BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
   StepCalculationView view;
+  // The loaded formula's prediction stays with the screen rather than in the shared progress
+  // block: the correction runs here, on the user-interface thread, and this screen's progress
+  // panel is the only one that reads it.
   view.reference = [this](const engine::StepFormula& f) {
     PredictStep(f, panel_reference_);
     correcting_ = true;

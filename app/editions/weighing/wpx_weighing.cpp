@@ -160,7 +160,9 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
   if (append && t == 0 && correction) b.batch -= totals[2];
   b.append_lines = append && t > 0;
   b.with_fill = correction;
-  const bool slot_single_or_second = core::IsWorkSlotCoatType(coat) && (!layered || layer == 1);
+  // Onto the cup a slot formula's single or second coat counts as weighed once both coats are;
+  // a batch made afresh goes by the weighed coat's own state.
+  const bool slot_single_or_second = b.append_lines && core::IsWorkSlotCoatType(coat) && (!layered || layer == 1);
   b.accumulate =
       correction && (slot_single_or_second ? h.SideInt16[0] != 0 && h.SideInt16[1] != 0 : WpxWeighState(h, layer) != 0);
   b.mark = correction ? 3 : 1;

@@ -24,7 +24,8 @@ inline constexpr int kWpxWeighRemaining = 4;  // the paint left in the cup(s)
 // A candidate goes into an empty first batch only (a mixed, weighed or measured one stays);
 // the weighed layer is marked in its own state word; the base material fills a rest of more
 // than 0.005 % (and more than the scale resolves, set per weighing). A line below 0.005 (% or,
-// of a slot formula, grams) is not weighed; a candidate is weighed by its own coat type.
+// of a slot formula, grams) is not weighed; a candidate is weighed by its own coat type; the
+// work's target record is stored with every weighed step.
 inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_only = true,
                                              .needs_scale = false,
                                              .no_scale_message = {},
@@ -39,7 +40,8 @@ inline constexpr WeighingPolicy kWpxWeighing{.candidate_into_empty_first_batch_o
                                              .candidate_coat_type = true,
                                              .least_line = 0.005,
                                              .slot_lines_written_back = true,
-                                             .texture_kind_from_target = true};
+                                             .texture_kind_from_target = true,
+                                             .weighed_stores_target = true};
 
 // The state words of a step: 0 not weighed, 1 weighed, 2 remaining paint entered, 3 weighed
 // after a correction; [0] the single or first coat, [1] the second coat.

@@ -171,13 +171,18 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     // The fill paint makes up the batch beside what the step adds to the coat anyway.
     list.fill = sizing.fill;
     if (append_lines && sizing.with_fill) {
+      // A slot formula of one coat was topped up over every slot and additive, whichever coat
+      // the weighing lists; one of two coats over that coat's layer and additives only.
+      const bool one_slot_coat = slots && !slot_two_coats;
       for (int s = 0; s < core::kSlotCount && slots; ++s)
-        if (h.Slots.Ids[s] != -1 && (!core::LayeredCoat(coat) || h.Slots.Layers[s] == layer))
+        if (h.Slots.Ids[s] != -1 && (one_slot_coat || h.Slots.Layers[s] == layer))
           list.fill -= engine::SlotAdditions(h)[s];
       for (int s = 0; s < core::kGroupedSlots && !slots && known; ++s)
         if (InLayer(coat, layer, core::WeighedSlotLayer(coat, s)) && h.Formula.Ids[s] != -1)
           list.fill -= engine::GroupedAdditions(h)[s];
-      for (int k = first_additive; k < additive_end && known; ++k)
+      const int fill_additive = one_slot_coat ? 0 : first_additive;
+      const int fill_additive_end = one_slot_coat ? core::kExtraMaterials : additive_end;
+      for (int k = fill_additive; k < fill_additive_end && known; ++k)
         if (h.ExtraIds[k] != -1) list.fill -= engine::AdditiveAdditions(h)[k];
     }
   }
@@ -377,7 +382,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
     h.SideInt16[1] = 1;  // weighed
   if (policy.weighed_sets_trial_kind) h.TrialKind = 1;
   core::AccessHistoryData(work, t, core::kHistoryWrite);
-  if (w.CoatType != work_coat) core::AccessTargetData(work, core::kTargetWrite);
+  if (w.CoatType != work_coat || policy.weighed_stores_target) core::AccessTargetData(work, core::kTargetWrite);
   if (prepare && sizing.cup_all_steps)
     for (int s = 0; s < core::kHistorySteps; ++s)
       if (s != t) core::AccessHistoryData(work, s, core::kHistoryWrite);

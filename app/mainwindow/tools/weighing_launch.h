@@ -79,6 +79,9 @@ struct WeighingPolicy {
   // A completed weighing makes the trial a weighed one (kind 1), whatever its kind before:
   // an opened step, or a measured one whose reading no longer belongs to the formula.
   bool weighed_sets_trial_kind = false;
+  // A completed weighing stores the work's target record with the step, whether or not the
+  // work took a candidate's coat type; otherwise only when it did.
+  bool weighed_stores_target = false;
 };
 
 // The standard window's and the tablet's values.

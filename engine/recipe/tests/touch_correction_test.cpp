@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "core/data/tables/coat_layout.h"
+
 namespace engine {
 namespace {
 
@@ -210,6 +212,48 @@ TEST(TouchCorrection, RefusalsChangeNothing) {
             "目標量を増やしてから、計算してください。");
   EXPECT_EQ(std::string(CorrectionMessage(CorrectionStatus::kWeightSettingWrongEnglish, 5)),
             "Weight Setting is Wrong!");
+}
+
+// On the work screen the dump and the simple scale up also refuse a base coat that starts above
+// its own target, and the dump optimises with a thousand iterations; screen three weighs only
+// the top coat and dumps with ten.
+TEST(TouchCorrection, TheWorkScreenRefusesABaseAboveItsTargetAndDumpsAThousandTimes) {
+  struct Case {
+    JobScreen screen;
+    AppendKind kind;
+    double base_start_weight;
+    CorrectionStatus status;
+    int iterations;  // of the optimiser, 0 when it does not run
+  } cases[] = {
+      {JobScreen::kWorkScreen, AppendKind::kUpToLimitWithDump, 401, CorrectionStatus::kTargetBelowCurrent, 0},
+      {JobScreen::kWorkScreen, AppendKind::kSimpleScaleUp, 401, CorrectionStatus::kTargetBelowCurrent, 0},
+      {JobScreen::kWorkScreen, AppendKind::kUpToLimitWithDump, 400, CorrectionStatus::kDone, 1000},
+      {JobScreen::kScreenThree, AppendKind::kUpToLimitWithDump, 401, CorrectionStatus::kDone, 10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << static_cast<int>(c.screen) << " " << static_cast<int>(c.kind) << " "
+                                      << c.base_start_weight);
+    FakeOptimiser fake;
+    fake.result = Grouped({50, 50});
+    StepFormula working = Grouped({50, 50});
+    StepAdditions additions;
+    StepVolumes volumes;
+    volumes.start_weight = 500;
+    volumes.base_start_weight = c.base_start_weight;
+    CorrectionRequest request;
+    request.coat_type = core::GroupedCoatTypeOf(core::CoatFamily::kThreeCoat);
+    request.mode = CorrectionMode::kAppend;
+    request.append_kind = static_cast<int>(c.kind);
+    request.step = 1;
+    request.target_volume = 500;
+    request.base_target_volume = 400;
+    request.screen = c.screen;
+    EXPECT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), c.status);
+    EXPECT_EQ(fake.last_iterations, c.iterations);
+    if (c.status != CorrectionStatus::kDone) {
+      EXPECT_EQ(volumes.current_volume, 0);
+    }
+  }
 }
 
 TEST(TouchCorrection, InitialFormulaRaisesTinyAmountsBeforeTheUnderTint) {

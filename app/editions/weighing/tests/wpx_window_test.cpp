@@ -234,16 +234,21 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
   }
 
-  // A layered work of 400 g first coat and 1000 g second coat, corrected once: step 0 weighed
-  // (200 g and 500 g in the cups), step 1 holding the corrected formula and its additions.
-  static void CorrectedLayeredWork() {
+  // Work 0 measured, of `coat` with 400 g first coat and 1000 g second coat, and no step stored.
+  static void LayeredWorkWithoutSteps(int coat) {
     core::WorkRecord& w = core::WorkTable[0];
     w.TargetSpectra[0][0] = 0.5;
-    w.CoatType = kLayeredCoat;
+    w.CoatType = coat;
     engine::BatchSize(w) = 1000.0;
     engine::BaseBatchSize(w) = 400.0;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     ClearStoredHistory();
+  }
+
+  // A layered work of 400 g first coat and 1000 g second coat, corrected once: step 0 weighed
+  // (200 g and 500 g in the cups), step 1 holding the corrected formula and its additions.
+  static void CorrectedLayeredWork() {
+    LayeredWorkWithoutSteps(kLayeredCoat);
     for (int t = 0; t < 2; ++t) {
       core::HistoryRecord& h = core::HistoryTable[t];
       for (int& id : h.Formula.Ids) id = -1;
@@ -264,6 +269,35 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     for (int t = 0; t < 2; ++t) ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
   }
   static constexpr int kLayeredCoat = 4;
+
+  // A slot work of 400 g first coat and 1000 g second coat (or a single coat of 1000 g), corrected
+  // once: step 0 weighed, step 1 holding the corrected formula with 600 g (first coat 300 g) in
+  // the cups and the additions the fill-up gave every coat: 6 g and 4 g to the first-coat slots,
+  // 10 g to the second-coat slot, and 5 g to additive 7 (of the second coat, where there is one).
+  static void CorrectedSlotWork(bool two_coats) {
+    LayeredWorkWithoutSteps(108);
+    for (int t = 0; t < 2; ++t) {
+      core::HistoryRecord& h = core::HistoryTable[t];
+      for (int& id : h.Formula.Ids) id = -1;
+      for (auto& id : h.Slots.Ids) id = -1;
+      for (auto& id : h.ExtraIds) id = -1;
+      h.Slots.Ids[0] = 3, h.Slots.Layers[0] = 0, h.Slots.Amounts[0] = 60.0;
+      h.Slots.Ids[1] = 4, h.Slots.Layers[1] = 0, h.Slots.Amounts[1] = 40.0;
+      if (two_coats) h.Slots.Ids[2] = 5, h.Slots.Layers[2] = 1, h.Slots.Amounts[2] = 100.0;
+      h.ExtraIds[7] = 2;
+      h.TrialKind = 1;
+      h.TrialSpectra[0][0] = 0.25;
+      h.SideInt16[0] = h.SideInt16[1] = t == 0 ? 1 : 0;
+    }
+    core::HistoryRecord& first = core::HistoryTable[0];
+    engine::BaseFinalWeight(first) = 200.0, engine::FinalWeight(first) = 500.0;
+    core::HistoryRecord& next = core::HistoryTable[1];
+    engine::BaseFinalWeight(next) = 300.0, engine::FinalWeight(next) = 600.0;
+    engine::SlotAdditions(next)[0] = 6.0, engine::SlotAdditions(next)[1] = 4.0;
+    if (two_coats) engine::SlotAdditions(next)[2] = 10.0;
+    engine::AdditiveAdditions(next)[7] = 5.0f;
+    for (int t = 0; t < 2; ++t) ASSERT_EQ(core::AccessHistoryData(0, t, core::kHistoryWrite), 0);
+  }
 
   // Candidate 0 of the layered coat type shown with no colorant yet, the scale the simulated
   // one; the caller gives it its slots.
@@ -2048,6 +2082,88 @@ TEST_F(WpxWindowTest, ASlotFormulaTakesBackItsLinesAndWeighsItsFirstCoatIntoTheF
     EXPECT_EQ(h.Slots.Layers[1], 0);
     EXPECT_NEAR(h.Slots.Amounts[0], c.percent0, 1e-9);
     EXPECT_EQ(h.SideInt16[0], 1);
+  }
+  weigh_ = nullptr;
+}
+
+// An APPEND correction weighing of a slot formula weighs its fill paint less the additions of
+// the coat it weighs: of two coats that coat's own, of a single coat every slot's and additive's.
+TEST_F(WpxWindowTest, AnAppendCorrectionWeighingOfASlotFormulaFillsLessTheWeighedCoatsAdditions) {
+  struct Line {
+    int slot;
+    double grams;
+  };
+  struct Case {
+    const char* name;
+    bool two_coats;
+    int area;
+    std::vector<Line> lines;
+  };
+  const Case cases[] = {
+      // R = 400 - 300 - (6 + 4): 60 % and 40 % of it plus the additions.
+      {"first of two coats", true, 2, {{0, 60.0}, {1, 40.0}}},
+      // R = 1000 - 600 - (10 + 5).
+      {"second of two coats", true, 3, {{2, 395.0}}},
+      // R = 1000 - 600 - (6 + 4 + 5).
+      {"single coat", false, 2, {{0, 237.0}, {1, 158.0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CorrectedSlotWork(c.two_coats);
+    core::CurrentCorrectionMix = 1;
+    std::vector<Line> listed;
+    weigh_ = [&] {
+      for (const core::WeighingComponent& line : core::WeighingJob.components)
+        if (line.colorant != -1) listed.push_back({line.slot, line.target_weight});
+      return platform::ui::IDCANCEL;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = 1;
+      d.LeftClickAt(kWeighAreas[c.area]);
+    });
+    ASSERT_EQ(listed.size(), c.lines.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+      EXPECT_EQ(listed[i].slot, c.lines[i].slot);
+      EXPECT_NEAR(listed[i].grams, c.lines[i].grams, 1e-9);
+    }
+  }
+  weigh_ = nullptr;
+}
+
+// A REMAKE correction weighing of a slot formula's second coat adds to that coat when the coat
+// was weighed in the step already, whatever the first coat's state, and replaces it otherwise;
+// the work's target record is stored with the step either way.
+TEST_F(WpxWindowTest, ARemakeCorrectionWeighingAddsToACoatOnlyWhenThatCoatWasWeighed) {
+  struct Case {
+    std::int16_t first_state, second_state;
+    double quantity;  // of the second coat afterwards
+  };
+  const Case cases[] = {{0, 1, 600.0}, {1, 0, 100.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.first_state << " " << c.second_state);
+    MeasuredSlotBatch(108);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.TrialKind = 1;
+    first.SideInt16[0] = c.first_state, first.SideInt16[1] = c.second_state;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    weigh_ = [] {
+      core::WeighingJob.components[0].weighed = 100.0;
+      return platform::ui::IDOK;
+    };
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = 100;
+      core::CurrentHistoryStep = 0;
+      std::strcpy(core::WorkTable[0].Name, "weighed");  // not stored before the weighing
+      d.LeftClickAt(kWeighAreas[3]);
+    });
+    EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), c.quantity);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.quantity);
+    EXPECT_EQ(core::HistoryTable[0].SideInt16[1], 3);
+    std::strcpy(core::WorkTable[0].Name, "");
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_STREQ(core::WorkTable[0].Name, "weighed");
   }
   weigh_ = nullptr;
 }
