@@ -278,6 +278,8 @@ bool PlainName(const std::string& s) {
 }  // namespace
 
 int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type) {
+  // The version file and the installed version stay with this flow: nothing else in the run
+  // reads them, and the FTP flow keeps its own.
   const stdfs::path version_file = c.target / (std::string(kAppName) + ".txt");
   try {
     const std::string current = ReadVersionLine(version_file);
@@ -302,10 +304,12 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       }
       const stdfs::path chosen = platform::fs::HostPath(*picked);
       const std::string name = chosen.filename().string();
-      if (name.rfind(paint_type, 0) != 0 || name.size() < paint_type.size() + 4)
+      if (name.rfind(paint_type, 0) != 0)
         return Fail(c, Format("[UPDATE] Offline Update failed. cab file[%s]'s paint type is NOT %s", name.c_str(),
                               paint_type.c_str()));
-      new_version = name.substr(paint_type.size(), name.size() - paint_type.size() - 4);
+      // A name too short for its extension has no version, which the version check refuses.
+      const std::string rest = name.substr(paint_type.size());
+      new_version = rest.size() < 4 ? std::string() : rest.substr(0, rest.size() - 4);
       c.Log(Format("[UPDATE] Offline Target=%s, Cab=%s", c.target.c_str(), chosen.c_str()));
       if (!IsVersion(new_version)) {
         const std::string text = Format(LoadMessageString(4).c_str(), new_version.c_str());
@@ -435,6 +439,11 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
             NoteMissing(c, folder_pass ? program_folder : c.main_program.executable);
             ok = swapper.Swap(item.path(), folder_pass ? program_folder : c.main_program.executable, message);
           }
+        }
+        // A cabinet of data only: the program stays, as the log says.
+        if (ok && std::none_of(items.begin(), items.end(), is_exe)) {
+          install.Set("update " + edition + ".exe", 70);
+          c.Log(Format("[UPDATE] MoveFileOW failed %s not exist", (c.target / exe_name).c_str()));
         }
         if (ok && !offline) install.Set("delete downloaded cab file", 80);
         if (ok) {

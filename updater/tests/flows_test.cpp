@@ -370,6 +370,13 @@ TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
   prompter_->QueueFile(std::nullopt);
   EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kNotUpdated);
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] Offline Update failed. user cancelled"));
+  // The paint type matches but the name is too short to hold a version.
+  const auto short_name = root_.path() / "out" / "Pcab";
+  stdfs::copy_file(cab, short_name);
+  prompter_->QueueFile(short_name.string());
+  EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kNotUpdated);
+  EXPECT_THAT(prompter_->Texts().back(), HasSubstr("Wrong version format"));
+  EXPECT_THAT(Log(), Not(HasSubstr("cab file[Pcab]")));
   ExpectStubUndisturbed();
 
   // A data folder that is missing is only noted: there is nothing to back up.
@@ -379,6 +386,8 @@ TEST_F(FlowTest, OfflineUpdateFromAPickedCabinet) {
   EXPECT_EQ(Run({"FQN", "L", "P", data_.string()}), kUpdated);
   EXPECT_THAT(Log(), HasSubstr("[UPDATE] MoveFileOW failed " + (data_ / "DATA").string() + " not exist"));
   EXPECT_FALSE(stdfs::exists(data_ / "DATA_last"));
+  // A cabinet without the program leaves it in place, noted like any missing source.
+  EXPECT_THAT(Log(), HasSubstr("[UPDATE] MoveFileOW failed " + (data_ / "updater_stub_main").string() + " not exist"));
   EXPECT_EQ(prompter_->Records()[2].file.default_extension, "cab");
   EXPECT_EQ(ReadAll(data_ / "DATA" / "sub" / "extra.txt"), "extra");
   EXPECT_EQ(ReadAll(data_ / "PrimaryData_last" / "p.dat"), "old primary");
@@ -651,6 +660,7 @@ TEST_F(FlowTest, ProgressWindowsShowEachStepInWholePercents) {
                                        std::pair<std::string, int>("Extract...16%\nDataBase\\db.dat", 16),
                                        std::pair<std::string, int>("Extract...83%\nTL_RDM\\prog.txt", 83)}));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("update TL_RDM folder", 20)));
+  EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("update TL_RDM.exe", 70)));
   EXPECT_THAT(windows->steps, ::testing::Contains(std::pair<std::string, int>("delete downloaded cab file", 80)));
   EXPECT_THAT(windows->steps, Not(Contains(std::pair<std::string, int>("Backup TL_RDM", 50))));
   // Every request names the edition's server code.

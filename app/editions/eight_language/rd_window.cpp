@@ -926,26 +926,29 @@ void COrbanthDlgRD::OnWorkNumber() {
 }
 
 void COrbanthDlgRD::OnPrevWork() {
-  if (core::CurrentWork <= 0) return;
-  --core::CurrentWork;
-  ReloadCurrentWork();
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    ReloadCurrentWork();
+    Invalidate();
+  }
   UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::OnNextWork() {
-  if (core::CurrentWork >= core::kWorkCount - 1) return;
-  ++core::CurrentWork;
-  ReloadCurrentWork();
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    ReloadCurrentWork();
+    Invalidate();
+  }
   UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::OnPrevTrial() {
-  if (core::CurrentHistoryStep < 0) return;
-  --core::CurrentHistoryStep;  // below the first batch the candidate view
+  if (core::CurrentHistoryStep >= 0) {
+    --core::CurrentHistoryStep;  // below the first batch the candidate view
+    Invalidate();
+  }
   UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::OnNextTrial() {
@@ -997,29 +1000,35 @@ void COrbanthDlgRD::OnDeleteWork() {
   }
   rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
   for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
+  // The emptied work has no maker: its remembered rows stay "none", which the combos' blank
+  // first rows stand for, so a refill of the lists keeps them blank.
   ShowWork();
   // The emptied work's weight and binder share in six places, the binder shown on every line.
+  // The work was stored once emptied and nothing here changes it, so it is not stored again.
   core::WorkRecord& w = core::WorkTable[Work()];
   batch_quantity_ = Format("%6.2f", engine::BatchSize(w));
   binder_ = Format("%6.2f", 100.0 - engine::JobRatioPercent(w));
   UpdateData(false);
+  // The buttons follow the emptied work, whose candidate view has no steps to go back to.
   UpdateTrialButtons();
   Invalidate();
 }
 
 // With a step shown the candidate changes unseen.
 void COrbanthDlgRD::OnPrevCandidate() {
-  if (core::CurrentOutput <= 0) return;
-  --core::CurrentOutput;
+  if (core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    Invalidate();
+  }
   UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::OnNextCandidate() {
-  if (core::CurrentOutput >= core::kOutputCount - 1) return;
-  ++core::CurrentOutput;
+  if (core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    Invalidate();
+  }
   UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::OnDatabase() {

@@ -1403,6 +1403,32 @@ TEST_F(RdWindowTest, NextTrialOpensStepsOnlyAfterAMeasuredOne) {
   EXPECT_EQ(core::CurrentHistoryStep, rd::kRdLastTrial);
 }
 
+// At the ends of the works, candidates and steps the buttons change nothing, but still come
+// to match what is shown.
+TEST_F(RdWindowTest, NavigationAtTheEndsChangesNothingButUpdatesTheButtons) {
+  using namespace rd_ids;
+  struct Case {
+    int command, work, candidate;
+  };
+  const Case cases[] = {
+      {kPrevWork, 0, 3},      {kNextWork, core::kWorkCount - 1, 3},
+      {kPrevCandidate, 4, 0}, {kNextCandidate, 4, core::kOutputCount - 1},
+      {kPrevTrial, 4, 3},
+  };
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.command);
+      core::CurrentWork = c.work, core::CurrentOutput = c.candidate, core::CurrentHistoryStep = -1;
+      dlg.GetDlgItem(kPrevTrial).EnableWindow(true);  // left over from a step shown before
+      testing::SendCommands(dlg, {c.command});
+      EXPECT_EQ(core::CurrentWork, c.work);
+      EXPECT_EQ(core::CurrentOutput, c.candidate);
+      EXPECT_EQ(core::CurrentHistoryStep, -1);
+      EXPECT_FALSE(dlg.GetDlgItem(kPrevTrial).IsWindowEnabled());
+    }
+  });
+}
+
 TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra[0][0] = 0.5;
