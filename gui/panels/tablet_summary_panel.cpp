@@ -81,7 +81,9 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
   b.weight = gfx::FW_BOLD;
 
   dc.SelectClipRect(gfx::Rect{0, 0, client.cx, client.cy});
-  // The strips set their own mapping; the texts use the panel's.
+  // The strips set their own mapping; the texts use the panel's. The strips come first so that
+  // the panel's mapping is set once for every text: they share no pixel with the title, tag and
+  // folder, so which is drawn first shows nothing.
   const bool target = v.target && (*v.target)[0][0] != 0.0;
   const bool sample = v.sample && (*v.sample)[0][0] != 0.0;
   if (target) Strip(dc, client, *v.target, 20, 260);

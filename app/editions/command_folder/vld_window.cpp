@@ -490,19 +490,23 @@ void COrbanthDlgVLD::OnNextWork() {
 }
 
 void COrbanthDlgVLD::OnPreviousCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput <= 0) return;
-  --core::CurrentOutput;
-  // The changes shown are against the database formula of the candidate on show, not of the
-  // one the work was loaded with.
-  reference_ = ReadReferenceFormula(core::CurrentOutput);
-  Paint();
+  if (core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    // The changes shown are against the database formula of the candidate on show, not of the
+    // one the work was loaded with.
+    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    Paint();
+  }
+  UpdateButtonStates();
 }
 
 void COrbanthDlgVLD::OnNextCandidate() {
-  if (core::CurrentHistoryStep >= 0 || core::CurrentOutput >= core::kOutputCount - 1) return;
-  ++core::CurrentOutput;
-  reference_ = ReadReferenceFormula(core::CurrentOutput);
-  Paint();
+  if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    Paint();
+  }
+  UpdateButtonStates();
 }
 
 void COrbanthDlgVLD::OnPreviousStep() {

@@ -1733,15 +1733,20 @@ void COrbanthDlgRD::OnSelchangePaintType() {
 void COrbanthDlgRD::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
-  const std::string previous = core::DataFolder;
   // The same folder again starts nothing over: re-initialising would only reload what is
   // shown and put the window back on its first step.
-  if (folder == previous) return;
+  if (folder == core::DataFolder) return;
+  // The copies come from the folder last chosen here, which the settings keep; the folder in
+  // use is the paint line's. Settings that never had one give the folder in use.
+  std::string previous = platform::text::FromField(core::SettingsBlock.DataFolderSetting);
+  if (previous.empty()) previous = core::DataFolder;
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](std::string_view t) { MessageBox(t); }};
+  // A folder refused changes nothing, since nothing was stored before the check: starting over
+  // would only reload what is shown and put the window back on its first work.
   if (gate_.Busy() || !TakeTypedDataFolder(folder, previous, prompts)) {
-    data_folder_ = previous;
+    data_folder_ = core::DataFolder;
     UpdateData(false);
     return;
   }
@@ -1753,7 +1758,7 @@ void COrbanthDlgRD::OnPaintType() {
   if (!folder) return;
   data_folder_ = *folder;
   UpdateData(false);
-  StoreSystemDataFolder(data_folder_);
+  WriteSystemDataFolder(data_folder_);
   Reinitialise();
 }
 

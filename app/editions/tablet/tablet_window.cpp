@@ -797,6 +797,8 @@ int COrbanthDlgKVRS::ShowAccuracyCheck() {
 void COrbanthDlgKVRS::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
+  // The same folder again starts nothing over: opening again would only reload what is shown
+  // and put the window back on its first work.
   if (folder == core::DataFolder) return;
   SwitchDataFolder(folder);
   OnInitDialog();

@@ -330,6 +330,8 @@ void COrbanthDlgKVRS::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
     std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), sample_texture.begin());
     sample_extra = o.ImageValues[0];
   }
+  // Of each side's six further image values the viewer's render parameters read the first
+  // alone, so that is all the launcher takes.
   database::LaunchShaderViewer(w.TargetSpectra, *sample, target_texture, sample_texture, w.ImageValues[0],
                                sample_extra);
 }

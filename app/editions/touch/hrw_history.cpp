@@ -73,7 +73,12 @@ int AmountX(int column) { return 616 + static_cast<int>(column * 218.0); }
 constexpr int kDragPending = 1;
 constexpr int kTrendLeft = 36, kTrendTop = 374, kTrendRight = 290, kTrendBottom = 544;
 
-const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
+// The scale panel's frame is the chart's own rectangle: the template's frame, in this screen's
+// pixels.
+const std::array<ui::ControlTemplate, 2> kControls = {
+    {CanvasControl(),
+     {kHistoryScaleFrameId, ui::ControlKind::kFrame, "", kTrendLeft, kTrendTop, kTrendRight - kTrendLeft,
+      kTrendBottom - kTrendTop, ui::WS_VISIBLE | ui::SS_BLACKFRAME}}};
 const ui::DialogTemplate kTemplate{kHistoryDialogId,
                                    "",
                                    kScreenWidth,

@@ -20,6 +20,7 @@
 namespace app::touch {
 
 inline constexpr int kHistoryDialogId = 363;
+inline constexpr int kHistoryScaleFrameId = 1798;  // the black frame round the scale panel
 
 namespace history {
 // The commands the page's areas press: RETURN the page's own cancel; the trend graph takes the

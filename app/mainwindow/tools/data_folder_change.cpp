@@ -45,7 +45,7 @@ bool PrepareDataFolder(const std::string& folder, const std::string& previous, c
 
 bool TakeTypedDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts) {
   if (!PrepareDataFolder(folder, previous, prompts)) return false;
-  StoreSystemDataFolder(folder);
+  WriteSystemDataFolder(folder);
   core::DataFolder = folder;
   core::BuildDataPaths();
   return true;

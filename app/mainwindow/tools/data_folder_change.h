@@ -23,8 +23,8 @@ struct DataFolderPrompts {
 // DataFolder and the data paths are left as they were.
 bool PrepareDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts);
 
-// A typed folder taken as the data folder when PrepareDataFolder allows it: the system copy of
-// the settings, DataFolder and the data paths. False, with nothing taken, otherwise.
+// A typed folder taken as the data folder when PrepareDataFolder allows it: the settings as they
+// stand in memory written as the system copy, DataFolder and the data paths. False, with nothing taken, otherwise.
 bool TakeTypedDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts);
 
 // `folder` as the data folder in the system copy of the settings (read, set, written); false

@@ -208,6 +208,28 @@ TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasure
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
 }
 
+// The candidate arrows refresh the buttons also where they do not move: at either end of the
+// list and while a step is shown, a button left enabled from before turns off.
+TEST_F(VldWindowTest, TheCandidateArrowsRefreshTheButtonsWhereTheyCannotMove) {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    struct Case {
+      int step, candidate, button;
+    };
+    for (const Case c :
+         {Case{-1, 0, vld_ids::kPreviousCandidate}, Case{-1, core::kOutputCount - 1, vld_ids::kNextCandidate},
+          Case{0, 5, vld_ids::kPreviousCandidate}, Case{0, 5, vld_ids::kNextCandidate}}) {
+      core::CurrentHistoryStep = c.step, core::CurrentOutput = c.candidate;
+      dlg.GetDlgItem(c.button).EnableWindow(true);
+      testing::SendCommand(dlg, c.button);
+      EXPECT_EQ(core::CurrentOutput, c.candidate) << c.step << " " << c.candidate;
+      EXPECT_FALSE(dlg.GetDlgItem(c.button).IsWindowEnabled()) << c.step << " " << c.candidate;
+    }
+    core::CurrentHistoryStep = -1;
+    d.LeftClickAt({400, 620});  // Exit
+  });
+}
+
 // Measure of Trial by hand from the candidate view makes the reading the first batch of the
 // shown candidate; a first batch made before keeps its formula; an empty reading starts none.
 TEST_F(VldWindowTest, MeasuringATrialFromTheCandidatesStartsTheFirstBatch) {

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,6 +55,7 @@
 #include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -1032,6 +1035,47 @@ TEST_F(RdWindowTest, APaintLineChangeStartsAgainAndTheSameLineDoesNothing) {
     EXPECT_EQ(core::WorkTable[2].CoatType, 3);
     EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, 1);
   });
+}
+
+// A folder typed or picked writes the settings as they stand in memory with it; a new folder
+// takes its copies from the folder the settings keep, not from the paint line's in use.
+TEST_F(RdWindowTest, TheDataFolderWritesTheSettingsInMemoryAndCopiesFromTheStoredFolder) {
+  using platform::text::CopyToField;
+  using platform::text::FromField;
+  namespace fs = platform::fs;
+  ASSERT_TRUE(fs::CreateFolder("C:\\RiVodi\\DataType"));
+  ASSERT_TRUE(fs::CreateFolder("C:\\Chosen\\PrimaryData"));
+  ASSERT_TRUE(fs::WriteFileAtomically("C:\\Chosen\\PrimaryData\\Mark.dat", "chosen"));
+  CopyToField("C:\\Chosen", core::SettingsBlock.DataFolderSetting);
+  CopyToField("D:\\Stored", core::SettingsBlock.CgOutputPath);
+  ASSERT_GE(core::AccessSettingsFile(core::kSettingsWriteSystem), 0);
+  const auto system_copy = [] {
+    CopyToField("", core::SettingsBlock.CgOutputPath);
+    CopyToField("", core::SettingsBlock.DataFolderSetting);
+    EXPECT_GE(core::AccessSettingsFile(core::kSettingsReadSystem), 0);
+    return std::pair{FromField(core::SettingsBlock.CgOutputPath), FromField(core::SettingsBlock.DataFolderSetting)};
+  };
+  std::pair<std::string, std::string> typed, picked;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    CopyToField("D:\\Changed", core::SettingsBlock.CgOutputPath);  // not yet in the system copy
+    for (int answer : {platform::ui::IDYES, platform::ui::IDYES, platform::ui::IDNO, platform::ui::IDNO})
+      prompts_.Answer(answer);
+    dlg.GetDlgItem(rd_ids::kDataFolder).SetWindowText("D:\\Fresh");
+    dlg.OnKillFocusDataFolder();
+    EXPECT_EQ(core::DataFolder, "D:\\Fresh");
+    typed = system_copy();
+
+    CopyToField("D:\\Again", core::SettingsBlock.CgOutputPath);
+    prompts_.AnswerFile("C:\\Chosen\\A.pit");
+    dlg.OnPaintType();
+    picked = system_copy();
+  });
+  CopyToField("", core::SettingsBlock.CgOutputPath);
+  EXPECT_EQ(typed, (std::pair<std::string, std::string>{"D:\\Changed", "D:\\Fresh"}));
+  EXPECT_EQ(picked, (std::pair<std::string, std::string>{"D:\\Again", "C:\\Chosen"}));
+  const std::optional<std::vector<std::uint8_t>> copied = fs::ReadWholeFile("D:\\Fresh\\PrimaryData\\Mark.dat");
+  ASSERT_TRUE(copied) << "copied from the stored folder";
+  EXPECT_EQ(std::string(copied->begin(), copied->end()), "chosen");
 }
 
 TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {

@@ -869,6 +869,20 @@ TEST_F(TouchDatabaseTest, HistoryTakesItsInstalledPictures) {
   for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 
+// The scale panel sits in its own black frame, the size of the chart it holds.
+TEST_F(TouchDatabaseTest, TheHistoryFramesItsScalePanel) {
+  HRWHistory history;
+  platform::testkit::RunModal(history, [&](platform::testkit::Driver&) {
+    const platform::ui::Window frame = history.GetDlgItem(kHistoryScaleFrameId);
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame.IsWindowVisible());
+    const auto r = frame.GetClientRect();
+    EXPECT_EQ(r.Width(), 254);
+    EXPECT_EQ(r.Height(), 170);
+    history.OnLButtonUp(0, {40, 700});  // RETURN
+  });
+}
+
 // A press on the thumb drags the steps only once it has moved off the press: a wobble of a
 // pixel leaves the columns where they were, and the release ends the drag.
 TEST_F(TouchDatabaseTest, TheHistoryThumbDragsOnlyOnceThePressHasMovedOff) {
