@@ -776,15 +776,44 @@ inline int Side(const double* exponent, int count) {
   return power == count ? 1 : power == 0 ? -1 : 0;
 }
 
+// A count of lanes that is not a whole number of vectors ends each lane loop in single lanes,
+// which cost more than a whole vector (the curves of five geometries are 155 lanes). Where no
+// output overlaps an input, `lanes` runs the loops over the whole vectors first and then over
+// the last kTailLanes lanes as one block of a count the compiler knows, which ends the count
+// and is straight vector code: the lanes it shares with the first run come out with the same
+// bits, since each lane is computed on its own. An output that overlaps an input (exp in
+// place) would take the shared lanes' outputs as their inputs: such a run keeps the single
+// lanes. `lanes(first, count)` computes lanes first..first+count-1.
+constexpr int kTailLanes = 8;
+template <typename Lanes>
+ORBANTH_INLINE void InWholeVectors(int count, bool apart, Lanes&& lanes) {
+  const int rest = count % kTailLanes;
+  if (rest == 0 || count < kTailLanes || !apart) {
+    lanes(0, count);
+    return;
+  }
+  lanes(0, count - rest);
+  lanes(count - kTailLanes, kTailLanes);
+}
+
+// Whether [a, a + count) and [b, b + count) do not overlap.
+inline bool Apart(const double* a, const double* b, int count) { return a + count <= b || b + count <= a; }
+
 }  // namespace
 
 // The clones keep external linkage, so that the compiler builds each of them as the whole
 // kernel it stands for, with no calling conventions of its own.
 namespace clones {
 
-ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) { ExpN(x, y, count); }
+ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) {
+  InWholeVectors(count, Apart(x, y, count),
+                 [&](int first, int n) ORBANTH_INLINE_BODY { ExpN(x + first, y + first, n); });
+}
 
-ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) { LogN(x, y, count); }
+ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) {
+  InWholeVectors(count, Apart(x, y, count),
+                 [&](int first, int n) ORBANTH_INLINE_BODY { LogN(x + first, y + first, n); });
+}
 
 ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
                                             const LogPosition& top, const double* r0, const double* r1,
@@ -981,7 +1010,10 @@ ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selecto
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
                                     double* out, int count) {
-  FilmN(s, k, x_power, rg, out, count);
+  const bool apart = Apart(s, out, count) && Apart(k, out, count) && Apart(x_power, out, count) && Apart(rg, out, count);
+  InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
+    FilmN(s + first, k + first, x_power + first, rg + first, out + first, n);
+  });
 }
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,

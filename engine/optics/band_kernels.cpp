@@ -28,6 +28,8 @@
 // attribute, and otherwise builds the first target alone, which the baseline processor cannot
 // run.
 #define ORBANTH_INLINE inline __attribute__((always_inline))
+// The same for a lambda's body.
+#define ORBANTH_INLINE_BODY __attribute__((always_inline))
 
 namespace engine::detail {
 
