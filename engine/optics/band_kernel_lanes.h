@@ -815,6 +815,54 @@ ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) {
                  [&](int first, int n) ORBANTH_INLINE_BODY { LogN(x + first, y + first, n); });
 }
 
+}  // namespace clones
+
+namespace {
+
+// ExpN of the products factor x, each formed in the lane that takes its exp.
+ORBANTH_INLINE void ScaledExpN(const double* __restrict x, double factor, double* __restrict y, int count) {
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const double a = x[i] * factor;
+    y[i] = ExpLane(a);
+    const std::int64_t low = a >= -708.0 ? 0 : 1;
+    const std::int64_t high = a <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside == 0) return;
+  for (int i = 0; i < count; ++i) {
+    const double a = x[i] * factor;
+    if (!(a >= -708.0 && a <= 709.0)) y[i] = std::exp(a);
+  }
+}
+
+// LogN's logarithms times factor.
+ORBANTH_INLINE void ScaledLogN(const double* __restrict x, double factor, double* __restrict y, int count) {
+  std::uint64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    y[i] = LogLane(x[i]) * factor;
+    outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  }
+  if (outside == 0) return;
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < count; ++i) {
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan)
+      y[i] = (x[i] == 0.0 ? kMinusInfinity : std::log(x[i])) * factor;
+  }
+}
+
+}  // namespace
+
+namespace clones {
+
+ORBANTH_LANE_KERNEL void ScaledExpKernel(const double* x, double factor, double* y, int count) {
+  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledExpN(x + first, factor, y + first, n); });
+}
+
+ORBANTH_LANE_KERNEL void ScaledLogKernel(const double* x, double factor, double* y, int count) {
+  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledLogN(x + first, factor, y + first, n); });
+}
+
 ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
                                             const LogPosition& top, const double* r0, const double* r1,
                                             const double* r2, const double* d0, const double* d1, const double* d2,
@@ -1064,6 +1112,8 @@ inline const BandKernelSet& LaneKernels() {
                                  clones::FilmByAmountKernel,
                                  clones::AmountPowerKernel,
                                  true,
-                                 clones::KubelkaCurvesKernel};
+                                 clones::KubelkaCurvesKernel,
+                                 clones::ScaledExpKernel,
+                                 clones::ScaledLogKernel};
   return set;
 }
