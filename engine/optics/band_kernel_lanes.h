@@ -776,15 +776,92 @@ inline int Side(const double* exponent, int count) {
   return power == count ? 1 : power == 0 ? -1 : 0;
 }
 
+// A count of lanes that is not a whole number of vectors ends each lane loop in single lanes,
+// which cost more than a whole vector (the curves of five geometries are 155 lanes). Where no
+// output overlaps an input, `lanes` runs the loops over the whole vectors first and then over
+// the last kTailLanes lanes as one block of a count the compiler knows, which ends the count
+// and is straight vector code: the lanes it shares with the first run come out with the same
+// bits, since each lane is computed on its own. An output that overlaps an input (exp in
+// place) would take the shared lanes' outputs as their inputs: such a run keeps the single
+// lanes. `lanes(first, count)` computes lanes first..first+count-1.
+constexpr int kTailLanes = 8;
+template <typename Lanes>
+ORBANTH_INLINE void InWholeVectors(int count, bool apart, Lanes&& lanes) {
+  const int rest = count % kTailLanes;
+  if (rest == 0 || count < kTailLanes || !apart) {
+    lanes(0, count);
+    return;
+  }
+  lanes(0, count - rest);
+  lanes(count - kTailLanes, kTailLanes);
+}
+
+// Whether [a, a + count) and [b, b + count) do not overlap.
+inline bool Apart(const double* a, const double* b, int count) { return a + count <= b || b + count <= a; }
+
 }  // namespace
 
 // The clones keep external linkage, so that the compiler builds each of them as the whole
 // kernel it stands for, with no calling conventions of its own.
 namespace clones {
 
-ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) { ExpN(x, y, count); }
+ORBANTH_LANE_KERNEL void ExpKernel(const double* x, double* y, int count) {
+  InWholeVectors(count, Apart(x, y, count),
+                 [&](int first, int n) ORBANTH_INLINE_BODY { ExpN(x + first, y + first, n); });
+}
 
-ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) { LogN(x, y, count); }
+ORBANTH_LANE_KERNEL void LogKernel(const double* x, double* y, int count) {
+  InWholeVectors(count, Apart(x, y, count),
+                 [&](int first, int n) ORBANTH_INLINE_BODY { LogN(x + first, y + first, n); });
+}
+
+}  // namespace clones
+
+namespace {
+
+// ExpN of the products factor x, each formed in the lane that takes its exp.
+ORBANTH_INLINE void ScaledExpN(const double* __restrict x, double factor, double* __restrict y, int count) {
+  std::int64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    const double a = x[i] * factor;
+    y[i] = ExpLane(a);
+    const std::int64_t low = a >= -708.0 ? 0 : 1;
+    const std::int64_t high = a <= 709.0 ? 0 : 1;
+    outside |= low | high;
+  }
+  if (outside == 0) return;
+  for (int i = 0; i < count; ++i) {
+    const double a = x[i] * factor;
+    if (!(a >= -708.0 && a <= 709.0)) y[i] = std::exp(a);
+  }
+}
+
+// LogN's logarithms times factor.
+ORBANTH_INLINE void ScaledLogN(const double* __restrict x, double factor, double* __restrict y, int count) {
+  std::uint64_t outside = 0;
+  for (int i = 0; i < count; ++i) {
+    y[i] = LogLane(x[i]) * factor;
+    outside |= (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan) ? 1 : 0;
+  }
+  if (outside == 0) return;
+  constexpr double kMinusInfinity = -std::numeric_limits<double>::infinity();
+  for (int i = 0; i < count; ++i) {
+    if (std::bit_cast<std::uint64_t>(x[i]) - kNormal >= kNormalSpan)
+      y[i] = (x[i] == 0.0 ? kMinusInfinity : std::log(x[i])) * factor;
+  }
+}
+
+}  // namespace
+
+namespace clones {
+
+ORBANTH_LANE_KERNEL void ScaledExpKernel(const double* x, double factor, double* y, int count) {
+  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledExpN(x + first, factor, y + first, n); });
+}
+
+ORBANTH_LANE_KERNEL void ScaledLogKernel(const double* x, double factor, double* y, int count) {
+  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledLogN(x + first, factor, y + first, n); });
+}
 
 ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
                                             const LogPosition& top, const double* r0, const double* r1,
@@ -981,7 +1058,10 @@ ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selecto
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
                                     double* out, int count) {
-  FilmN(s, k, x_power, rg, out, count);
+  const bool apart = Apart(s, out, count) && Apart(k, out, count) && Apart(x_power, out, count) && Apart(rg, out, count);
+  InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
+    FilmN(s + first, k + first, x_power + first, rg + first, out + first, n);
+  });
 }
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
@@ -1032,6 +1112,8 @@ inline const BandKernelSet& LaneKernels() {
                                  clones::FilmByAmountKernel,
                                  clones::AmountPowerKernel,
                                  true,
-                                 clones::KubelkaCurvesKernel};
+                                 clones::KubelkaCurvesKernel,
+                                 clones::ScaledExpKernel,
+                                 clones::ScaledLogKernel};
   return set;
 }

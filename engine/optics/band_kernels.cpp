@@ -28,6 +28,8 @@
 // attribute, and otherwise builds the first target alone, which the baseline processor cannot
 // run.
 #define ORBANTH_INLINE inline __attribute__((always_inline))
+// The same for a lambda's body.
+#define ORBANTH_INLINE_BODY __attribute__((always_inline))
 
 namespace engine::detail {
 
@@ -220,6 +222,10 @@ void Log10Bands(const double* x, double* out, int bands, int curves) {
   alignas(64) double a[kSetLanes], y[kSetLanes];
   if (InPlace(bands)) {
     const int n = curves * kCurveStride;
+    if (const auto scaled_log = Kernels().scaled_log; scaled_log != nullptr && !Overlap(x, out, n)) {
+      scaled_log(x, kLog10e, out, n);
+      return;
+    }
     LogLanes(x, y, n);
     for (int i = 0; i < n; ++i) out[i] = y[i] * kLog10e;
     return;
@@ -237,6 +243,11 @@ void TenToMinusBands(const double* d, double* out, int bands, int curves) {
   alignas(64) double a[kSetLanes], y[kSetLanes];
   if (InPlace(bands)) {
     const int n = curves * kCurveStride;
+    // -d ln 10 is d times -ln 10, to the bit.
+    if (const auto scaled_exp = Kernels().scaled_exp; scaled_exp != nullptr && !Overlap(d, out, n)) {
+      scaled_exp(d, -kLn10, out, n);
+      return;
+    }
     for (int i = 0; i < n; ++i) a[i] = -d[i] * kLn10;
     ExpLanes(a, out, n);
     return;
@@ -253,8 +264,12 @@ void PowerBands(const double* x, double exponent, double* out, int bands, int cu
   alignas(64) double a[kSetLanes], y[kSetLanes];
   if (InPlace(bands)) {
     const int n = curves * kCurveStride;
-    LogLanes(x, y, n);
-    for (int i = 0; i < n; ++i) a[i] = exponent * y[i];
+    if (const auto scaled_log = Kernels().scaled_log; scaled_log != nullptr) {
+      scaled_log(x, exponent, a, n);
+    } else {
+      LogLanes(x, y, n);
+      for (int i = 0; i < n; ++i) a[i] = exponent * y[i];
+    }
     ExpLanes(a, out, n);
     return;
   }

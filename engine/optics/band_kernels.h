@@ -124,6 +124,11 @@ struct BandKernelSet {
   void (*kubelka_curves)(const LevelSet& levels, int selector, const LogPosition* at, int amounts,
                          const LogPosition& top, KubelkaLaneSet& set, int blocks, double* const* sx,
                          double* const* kx) = nullptr;
+  // y = exp(factor x) and y = factor ln x: exp of the products and the products of ln, with
+  // their bits, in one pass over the lanes; the output is not the input. The band forms of a
+  // set without them (the reference's) form the products in a pass of their own.
+  void (*scaled_exp)(const double* x, double factor, double* y, int count) = nullptr;
+  void (*scaled_log)(const double* x, double factor, double* y, int count) = nullptr;
 };
 // The program's own set for this processor: FusedBandKernels where it has fused
 // multiply-adds, else SeparateBandKernels. Both run on every processor (the tests compare

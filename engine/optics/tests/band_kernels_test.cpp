@@ -190,6 +190,48 @@ TEST(BandKernelsTest, BandFormsInPlaceGiveThePaddedBits) {
   EXPECT_EQ(in_place[kSize - 5], rg[kSize - 5]);
 }
 
+// Each of the program's lane kernels over a count of lanes that is no whole number of vectors
+// gives every lane the bits it has in a run over every lane, lanes the library computes
+// included, and writes nothing beyond the count.
+TEST(BandKernelsTest, LaneKernelsGiveEveryCountTheBitsOfTheWholeRun) {
+  std::mt19937_64 rng(29);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  alignas(64) double x[kSetLanes], s[kSetLanes], k[kSetLanes], amount[kSetLanes], rg[kSetLanes];
+  for (int i = 0; i < kSetLanes; ++i) {
+    x[i] = 0.01 + 3.0 * u(rng), s[i] = std::exp(4.0 * u(rng) - 2.0), k[i] = s[i] * std::exp(6.0 * u(rng) - 3.0);
+    amount[i] = 2.0 * u(rng), rg[i] = u(rng);
+  }
+  // Lanes that the library computes: in a count's last lanes and in the lanes before them.
+  for (int i : {6, 150, 154}) x[i] = 800.0, amount[i] = -0.5;
+  for (int i : {7, 153}) x[i] = 1e-310, amount[i] = 1e-310;
+  const struct {
+    const char* name;
+    const BandKernelSet* set;
+  } sets[] = {{"fused", &FusedBandKernels()}, {"separate", &SeparateBandKernels()}};
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const auto& named : sets) {
+    const BandKernelSet& set = *named.set;
+    alignas(64) double whole[4][kSetLanes];
+    set.exp(x, whole[0], kSetLanes);
+    set.log(x, whole[1], kSetLanes);
+    set.film(s, k, amount, rg, whole[2], kSetLanes);
+    set.film_by_amount(s, k, amount, rg, whole[3], kSetLanes);
+    for (int count : {1, 7, 9, 15, 151, 155, 157}) {
+      SCOPED_TRACE(::testing::Message() << named.name << ", " << count << " lanes");
+      alignas(64) double out[4][kSetLanes];
+      for (auto& o : out)
+        for (double& v : o) v = -1.0;
+      set.exp(x, out[0], count);
+      set.log(x, out[1], count);
+      set.film(s, k, amount, rg, out[2], count);
+      set.film_by_amount(s, k, amount, rg, out[3], count);
+      for (int i = 0; i < count; ++i)
+        for (int f = 0; f < 4; ++f) ASSERT_EQ(bits(out[f][i]), bits(whole[f][i])) << f << " " << i;
+      for (int f = 0; f < 4; ++f) EXPECT_EQ(out[f][count], -1.0) << f;
+    }
+  }
+}
+
 // The prepared lanes give KubelkaCurveLanes' bits for every level pattern, on every segment
 // of the schemes, with densities whose exponents fall in some lanes, in every lane or in none,
 // and with one block whose R-infinity is the same at every level, so that above the top a

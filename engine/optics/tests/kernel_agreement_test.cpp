@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -89,6 +90,50 @@ TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
     }
     EXPECT_LE(film.value, kTolerance);
     EXPECT_LE(by_amount.value, kTolerance);
+  }
+}
+
+// The scaled exp and ln, which the band forms of 10^-d, powers and log10 take: the bits of the
+// program's exp of the products and of its ln times the factor, lanes the library computes
+// included, and so within the tolerance of the reference's.
+TEST(KernelAgreementTest, ScaledExpAndLogGiveTheirTwoStepsBits) {
+  std::mt19937_64 rng(31);
+  std::uniform_real_distribution<double> u(0.0, 1.0);
+  alignas(64) double x[kSetLanes];
+  for (double& v : x) v = 0.01 + 3.0 * u(rng);
+  x[0] = 0.0, x[1] = 1e-310, x[2] = -0.5, x[3] = 800.0, x[kSetLanes - 2] = 1e300;
+  const double factors[] = {-2.302585092994045684, 0.7, 0.43429448190325182765};
+  const BandKernelSet& ref = ReferenceBandKernels();
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const NamedSet& named : kSets) {
+    SCOPED_TRACE(named.name);
+    const BandKernelSet& fast = *named.set;
+    ASSERT_NE(fast.scaled_exp, nullptr);
+    ASSERT_NE(fast.scaled_log, nullptr);
+    for (double factor : factors) {
+      for (int count : {7, 155, kSetLanes}) {
+        SCOPED_TRACE(::testing::Message() << factor << ", " << count << " lanes");
+        alignas(64) double product[kSetLanes], e[kSetLanes], two_step_e[kSetLanes], l[kSetLanes],
+            two_step_l[kSetLanes], ref_e[kSetLanes], ref_l[kSetLanes];
+        for (int i = 0; i < count; ++i) product[i] = x[i] * factor;
+        fast.scaled_exp(x, factor, e, count);
+        fast.exp(product, two_step_e, count);
+        fast.scaled_log(x, factor, l, count);
+        fast.log(x, two_step_l, count);
+        for (int i = 0; i < count; ++i) two_step_l[i] *= factor;
+        ref.exp(product, ref_e, kSetLanes);
+        ref.log(x, ref_l, kSetLanes);
+        Worst exp_worst{1e-300}, log_worst{1e-300};
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(bits(e[i]), bits(two_step_e[i])) << i;
+          ASSERT_EQ(bits(l[i]), bits(two_step_l[i])) << i;
+          exp_worst.Add(e[i], ref_e[i]);
+          log_worst.Add(l[i], ref_l[i] * factor);
+        }
+        EXPECT_LE(exp_worst.value, kTolerance);
+        EXPECT_LE(log_worst.value, kTolerance);
+      }
+    }
   }
 }
 
