@@ -324,15 +324,7 @@ void ShowFormula(const WorkingFormula& f) {
     }
 }
 
-void ShowSlotFormula(const core::SlotFormula& f) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  for (int s = 0; s < core::kSlotCount; ++s) {
-    b.slotIds[s].store(f.Ids[s], std::memory_order_relaxed);
-    b.slotLayers[s].store(f.Layers[s], std::memory_order_relaxed);
-    b.slotClasses[s].store(f.Classes[s], std::memory_order_relaxed);
-    b.slotAmounts[s].store(f.Amounts[s], std::memory_order_relaxed);
-  }
-}
+void ShowSlotFormula(const core::SlotFormula& f) { core::ShowCalcFormula(f); }
 
 void CountCombination(int slot) { core::CountCalculation(slot); }
 

@@ -139,21 +139,8 @@ core::SlotFormula StoredSlots(const database::DBSlotView& view) {
 }
 
 void ShowFormula(const HitFormula& f) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
-  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
-  constexpr int kSize[4] = {6, 3, 3, 3};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < kSize[g]; ++k) {
-      ids[g][k].store(f.grouped.Ids[kGroupFirst[g] + k], std::memory_order_relaxed);
-      amounts[g][k].store(f.grouped.Amounts[kGroupFirst[g] + k], std::memory_order_relaxed);
-    }
-  for (int k = 0; k < core::kSlotCount; ++k) {
-    b.slotIds[k].store(f.slots.Ids[k], std::memory_order_relaxed);
-    b.slotLayers[k].store(f.slots.Layers[k], std::memory_order_relaxed);
-    b.slotClasses[k].store(f.slots.Classes[k], std::memory_order_relaxed);
-    b.slotAmounts[k].store(f.slots.Amounts[k], std::memory_order_relaxed);
-  }
+  core::ShowCalcFormula(f.grouped);
+  core::ShowCalcFormula(f.slots);
 }
 
 void Finish(std::int32_t status) { core::CalcProgressBlock.CalcStatus.store(status, std::memory_order_release); }

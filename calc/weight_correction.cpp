@@ -145,14 +145,7 @@ void CapSlotLayer(core::SlotFormula& s, int layer) {
 }
 
 void ShowFormula(const Working& f) {
-  core::CalcProgressRecord& b = core::CalcProgressBlock;
-  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
-  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
-  for (int g = 0; g < 4; ++g)
-    for (int k = 0; k < kGroupSize[g]; ++k) {
-      ids[g][k].store(f.g.Ids[kGroupFirst[g] + k], std::memory_order_relaxed);
-      amounts[g][k].store(f.g.Amounts[kGroupFirst[g] + k], std::memory_order_relaxed);
-    }
+  core::ShowCalcFormula(f.g);
   ShowSlotFormula(f.s);
 }
 

@@ -89,6 +89,20 @@ void Rank(std::vector<AddOnTry>& rows, AddOnTry&& t) {
   if (rows.back().score > t.score) rows.back() = std::move(t);
 }
 
+// The calculation poll's count for a group's tries: its class, in its layer.
+int StageOf(const AddOnGroup& g) {
+  constexpr int kLower[4] = {core::AbsorptionLower, core::MetallicLower, core::PearlLower, core::FlopLower};
+  constexpr int kUpper[4] = {core::AbsorptionUpper, core::MetallicUpper, core::PearlUpper, core::FlopUpper};
+  return g.layer == 0 ? kLower[g.category] : kUpper[g.category];
+}
+
+// Every try shown also goes to the calculation poll: its formula, the overall count and its stage's.
+void PublishTry(const StepFormula& f, int stage) {
+  core::ShowCalcFormula(f.grouped);
+  core::ShowCalcFormula(f.slots);
+  core::CountCalculation(stage);
+}
+
 }  // namespace
 
 bool PanelThrottle::Due(bool force) {
@@ -185,6 +199,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   struct Pending {
     AddOnTry t;
     int cycle = 1, count = 0;
+    int stage = core::AbsorptionLower;
     bool kept = false;
   };
   std::vector<Pending> pending;
@@ -201,7 +216,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
       // Screen three counts absorption tries after the unchanged one.
       const int shown_cycle = screen_three ? groups[g].category + 1 : cycle;
       const int count = screen_three && groups[g].category == 0 ? static_cast<int>(k) + 1 : static_cast<int>(k);
-      pending.push_back({std::move(t), shown_cycle, count});
+      pending.push_back({std::move(t), shown_cycle, count, StageOf(groups[g])});
     }
   }
   const auto run = [&](std::size_t n, const std::function<void(std::size_t)>& task) {
@@ -227,6 +242,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     for (std::size_t i = from; i < from + n; ++i) {
       ++result.tries;
       if (!pending[i].kept) continue;
+      PublishTry(pending[i].t.formula, pending[i].stage);
       if (hooks.show) hooks.show(pending[i].cycle, pending[i].count, pending[i].t.formula);
       ++result.scored;
       Rank(rows, std::move(pending[i].t));
@@ -244,6 +260,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
   });
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (!fine_kept[r]) continue;
+    PublishTry(rows[r].formula, core::FinalMatch);
     if (hooks.show) hooks.show(fine_cycle, static_cast<int>(r), rows[r].formula);
     result.candidates.push_back(std::move(rows[r]));
   }

@@ -408,7 +408,9 @@ engine::AddOnHooks EngineAddOnHooks(engine::JobScreen screen) {
     const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
     // An initial formula (or a mode the job does not know) keeps each try's amounts as they are.
     if (w.CorrectionType != 0 && w.CorrectionType != 1) return true;
-    // An append correction may only add: each try is searched as the step's correction.
+    // An append correction may only add: each try is searched as the step's correction. The
+    // first calculation of an append job runs as a remake (its mode is 0 meanwhile), and there
+    // is no batch in the can yet to add to.
     if (w.CorrectionType == 1 && core::CurrentHistoryStep >= 1) return CorrectStep(f, v) != -1;
     OptimiseStep(f, 10);
     return true;
@@ -792,6 +794,8 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   core::AccessHistoryData(job, step, core::kHistoryWrite);
   if (add_on) {
     StoreCorrectionCandidates(c, add_on_base, add_on_result);
+    // A solid job also goes back to the candidate its first step came from, not to candidate
+    // 0: the labels and sheets printed next name that candidate's model and comment.
     ShowReloadedJob(w);
   }
   restore_mode();

@@ -1142,6 +1142,8 @@ void TouchJobScreen::OnHistoryArea() {
   // A step deleted there moves the current step back, and the trend graph shows it.
   if (core::CurrentHistoryStep != before) {
     first_visible_ = std::max(core::CurrentHistoryStep - 3, 0);
+    // The work screen's over-coat thickness starts again with another step; screen three's one
+    // can neither shows nor applies it, so there this changes nothing.
     state_.ResetThickness();
   }
   LoadStepIntoScreen();

@@ -326,6 +326,8 @@ void PaintTrialTrendGraph(const platform::ui::Window& window, gfx::Canvas& dc, g
     gui::graphs::PaintFlakeImage(window, target, *d.standard, standard_xyz, 1, 0);
     if (t < 0 || t > 9) continue;
     const core::AngleSpectra* sample = StepSample(d, t);
+    // An empty step has no colour: its swatch is left to the graph's black rather than painted
+    // from zero spectra.
     if (Empty(sample)) continue;
     std::array<core::ColourTriple, 10> xyz{};
     for (int g = 0; g < 10; ++g) core::SpectrumToXYZ((*sample)[g], xyz[g], 99, 99);

@@ -41,6 +41,29 @@ void ClearCalcProgress() {
   b.CalcStatus.store(0, std::memory_order_release);
 }
 
+void ShowCalcFormula(const GroupedFormula& f) {
+  CalcProgressRecord& b = CalcProgressBlock;
+  std::atomic<std::int32_t>* ids[4] = {b.absorptionIds, b.metallicIds, b.pearlIds, b.flopIds};
+  std::atomic<double>* amounts[4] = {b.absorptionAmounts, b.metallicAmounts, b.pearlAmounts, b.flopAmounts};
+  constexpr int kFirst[4] = {0, kMetallicSlot0, kPearlSlot0, kFlopSlot0};
+  constexpr int kSize[4] = {kAbsorptionSlots, kEffectSlots, kEffectSlots, kEffectSlots};
+  for (int g = 0; g < 4; ++g)
+    for (int k = 0; k < kSize[g]; ++k) {
+      ids[g][k].store(f.Ids[kFirst[g] + k], std::memory_order_relaxed);
+      amounts[g][k].store(f.Amounts[kFirst[g] + k], std::memory_order_relaxed);
+    }
+}
+
+void ShowCalcFormula(const SlotFormula& f) {
+  CalcProgressRecord& b = CalcProgressBlock;
+  for (int s = 0; s < kSlotCount; ++s) {
+    b.slotIds[s].store(f.Ids[s], std::memory_order_relaxed);
+    b.slotLayers[s].store(f.Layers[s], std::memory_order_relaxed);
+    b.slotClasses[s].store(f.Classes[s], std::memory_order_relaxed);
+    b.slotAmounts[s].store(f.Amounts[s], std::memory_order_relaxed);
+  }
+}
+
 AngleSpectra CurrentCalcSpectra() {
   AngleSpectra out{};
   for (int g = 0; g < 10; ++g) {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 
 namespace core {
@@ -79,6 +80,10 @@ inline void CountCalculation(int slot) {
   CalcProgressBlock.stageCount[slot].done.fetch_add(1, std::memory_order_relaxed);
   CalcProgressBlock.calculationsDone.fetch_add(1, std::memory_order_relaxed);
 }
+
+// Shows a formula as the one being worked on, in its grouped or its slot form.
+void ShowCalcFormula(const GroupedFormula& f);
+void ShowCalcFormula(const SlotFormula& f);
 
 // The colorants a correction may add: the correction set-up's copy of the job's
 // ColorantSelectionState with the trial's colorants taken out. The correction workers read

@@ -283,6 +283,37 @@ TEST(TouchAddOn, TheFineStageStartsBetweenTheTwoScores) {
   core::CalcProgressBlock.CalcStage.store(0);
 }
 
+// The calculation poll sees the formula of every try shown, with the overall count and the
+// count of the try's class; a dropped try counts nowhere.
+TEST(TouchAddOn, ThePollFollowsEveryTryShown) {
+  Fake fake;
+  fake.fails[4] = true;
+  AddOnHooks hooks = fake.Hooks();
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  int shown = 0;
+  hooks.show = [&](int, int, const StepFormula& f) {
+    ++shown;
+    EXPECT_EQ(b.calculationsDone.load(), shown);
+    for (int k = 0; k < core::kAbsorptionSlots; ++k) {
+      EXPECT_EQ(b.absorptionIds[k].load(), f.grouped.Ids[k]) << k;
+      EXPECT_EQ(b.absorptionAmounts[k].load(), f.grouped.Amounts[k]) << k;
+    }
+    for (int k = 0; k < core::kEffectSlots; ++k)
+      EXPECT_EQ(b.metallicIds[k].load(), f.grouped.Ids[core::kMetallicSlot0 + k]) << k;
+  };
+  core::ClearCalcProgress();
+  AddOnRequest request;
+  request.base = TwoCoat(2, 1);
+  request.candidates = {{3, 4}, {5}, {}, {}};
+  ASSERT_TRUE(RunTonerAddOn(request, hooks).ran);
+  EXPECT_EQ(shown, 6);  // three tries, then three candidates
+  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 2);
+  EXPECT_EQ(b.stageCount[core::MetallicLower].done.load(), 1);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 3);
+  EXPECT_EQ(b.calculationsDone.load(), 6);
+  core::ClearCalcProgress();
+}
+
 // Screen three leaves a partner out of the absorption and flop-control lists, the work screen
 // only of the absorption list; a solid's one list on screen three takes no pairs.
 TEST(TouchAddOn, WhichListsLeaveOutPartners) {
