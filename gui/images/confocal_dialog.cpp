@@ -95,6 +95,8 @@ int ImageOfKind(int kind) {
 
 }  // namespace
 
+// A name without a folder (or one right under the root) lists the current folder (or the root):
+// cutting it to its first character would list a pattern no file of the chosen one matches.
 std::string ConfocalFolderOf(std::string_view chosen) {
   const auto cut = chosen.find_last_of("\\/");
   return cut == std::string_view::npos ? std::string() : std::string(chosen.substr(0, cut + 1));
@@ -206,6 +208,8 @@ void CZQImage2::ReadConfocalFolder(std::string_view folder) {
     const int kind = f.category[i];
     if (kind < 0 || f.read[i] == 0) continue;
     const std::string path = folder_ + std::string(f.names[i], strnlen(f.names[i], sizeof f.names[i]));
+    // No codec list is asked for before the load: the image class's formats are built in, so
+    // there is no request that could fail and nothing to report but the load itself.
     if (const int image = ImageOfKind(kind); image >= 0) {
       images_[image].Destroy();
       const bool loaded = images_[image].Load(platform::fs::HostPath(path));
@@ -236,6 +240,8 @@ void CZQImage2::OnReadImage() {
   for (;;) {
     platform::prompt::FileRequest request;
     request.default_extension = "*.*";
+    // A typed name need not exist: the chooser only names the folder to be listed.
+    request.must_exist = false;
     const auto chosen = platform::prompt::PickFile(request);
     if (!chosen) return;
     const std::string folder = ConfocalFolderOf(*chosen);

@@ -521,10 +521,11 @@ void COrbanthDlgQF::OnCalculation() {
     Invalidate();
     return;
   }
-  if (core_.Gate().Busy() || !QfCalculationWanted(Work()) || !PrepareCalculation()) return;
+  if (core_.Gate().Busy() || !PrepareCalculation()) return;
+  // The job's settings are rewritten and stored even when the step asks for no calculation.
   main_window_mode_ = 2;
   DrawFormulaPanel();
-  core_.OnCalculation(Work());
+  if (QfCalculationWanted(Work())) core_.OnCalculation(Work());
   if (!core_.Calc().Active()) {
     main_window_mode_ = 0;
     RedrawAll();
@@ -714,7 +715,8 @@ void COrbanthDlgQF::OnCandidate() {
 }
 
 void COrbanthDlgQF::OnSetComponents() {
-  RunSetComponents(Work(), core::CurrentHistoryStep, {.image_counts_as_target = true, .evaluate_trials = true},
+  RunSetComponents(Work(), core::CurrentHistoryStep,
+                   {.image_counts_as_target = true, .evaluate_trials = true, .texture_kind_by_spectrum = true},
                    [this] { MessageBox("Nothing Target Information."); });
 }
 

@@ -39,8 +39,19 @@ inline constexpr WorkPolicy kQfWorkPolicy{.last_pager_step = 3,
                                           .reads_target = false};
 inline constexpr CalcTimerPeriods kQfTimerPeriods{1000, 1000, 1000};
 
+// The five-language one combination optimises the estimated amounts for up to 1000 sweeps and
+// knows no TCAM steps, whatever the job's switches say. The start amounts are still brought to
+// the job's ratio first: the optimiser keeps the total it starts from, so left at their estimated
+// sum the formula would miss the ratio the window stores it under.
+inline constexpr PreparationRules kQfPreparationRules{
+    .without_tcam = true, .grouped_iterations = 1000, .slot_iterations = 1000};
+
 // The five-language correction in the window: 15 blends from w = 0.5 after a full
-// optimisation, and no correction by weight of an empty batch or with a removal.
+// optimisation, and no correction by weight of an empty batch or with a removal. Both are
+// refused as a wrong weight rather than gone on with: a negative addition set to 0 leaves in the
+// can another formula than the one stored and predicted for the step, and a batch that weighs
+// nothing has no trial to add to: its additions would be a whole new batch stored as the
+// correction of a trial that was never weighed.
 constexpr engine::CorrectionPolicy QfCorrectionPolicy() {
   engine::CorrectionPolicy p = engine::kVldCorrectionPolicy;
   p.search.steps = 15;
@@ -164,7 +175,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   struct Hooks {
     std::function<void()> startup;  // the splash that loads the data model (COsdSprush)
     CalcEngineAccess engine = CalcEngineAccess::Default();
-    CalcPreparations preparations = StandardPreparations();
+    CalcPreparations preparations = StandardPreparations(kQfPreparationRules);
     std::function<bool()> confirm = &ConfirmWithCalculationMessage;
     std::function<void(int ms)> pause;  // the second a message stays on the panel
   };

@@ -14,10 +14,12 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/editions/command_folder/vld_window.h"
 #include "app/editions/eight_language/rd_manual_mode.h"
+#include "app/editions/five_language/qf_window.h"
 #include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tests/calc_preparation_watch.h"
 #include "calc/correction_flow.h"
@@ -439,6 +441,28 @@ TEST_F(CalcPreparationTest, TheSlotOneCombinationOptimisesForTheWindowsPasses) {
   EXPECT_GT(worst[1], worst[0] + 0.01);
 }
 
+// The five-language window's one combination of a grouped job optimises for its full passes: on
+// a target its colorants cannot reach (brighter than their formula, darker at the ten shortest
+// wavelengths) the optimiser is still improving where the shared default's passes end.
+TEST_F(CalcPreparationTest, TheFiveLanguageOneCombinationOptimisesForItsFullPasses) {
+  PreparationRules standard_passes = kQfPreparationRules;
+  standard_passes.grouped_iterations = PreparationRules{}.grouped_iterations;
+  Known known;
+  known.Add(kAbs, 2, 3.0).Add(kAbs, 4, 1.5).Add(kAbs, 1, 0.7).Add(kAbs, 3, 6.0).Add(kMet, 1, 9.0);
+  double worst[2] = {};
+  for (const bool cut_short : {false, true}) {
+    GroupedJob(known, 0);
+    for (auto& spectrum : core::WorkTable[0].TargetSpectra)
+      for (std::size_t k = 0; k < std::size(spectrum); ++k)
+        spectrum[k] = std::min(1.0, spectrum[k] * 1.6 + 0.05) * (k < 10 ? 0.3 : 1.0);
+    ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0, cut_short ? standard_passes : kQfPreparationRules)
+                  .outcome,
+              PreparationOutcome::kComputed);
+    worst[cut_short] = WorstDeltaE();
+  }
+  EXPECT_GT(worst[1], worst[0] + 0.01) << worst[0] << " " << worst[1];
+}
+
 // One selected absorption colorant for one place: a selection the combination search accepts.
 void SelectOneColorant(core::WorkRecord& w) {
   w.SelectionStates[core::kAbsorption][2] = 1;
@@ -648,19 +672,23 @@ TEST_F(TcamStepsTest, MinimumDeTakesTheSmallestObjectiveAndBothSwitchesTheEarlie
   ExpectOutputZeroIsChosenStep();
 }
 
-// A window without TCAM (the tablet) runs no steps and asks nothing, whatever the job's switches
-// say: output 0 is the formula optimised at the job's total.
+// A window without TCAM (the tablet, the five-language window) runs no steps and asks nothing,
+// whatever the job's switches say: output 0 is the formula optimised at the job's total.
 TEST_F(TcamStepsTest, AWindowWithoutTcamRunsNoSteps) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.MinimumDeOptimize = 1;
-  w.HidingPowerOptimize = 1;
-  w.HidingPowerValue = 0.0;  // would ask first
-  const PreparationRules plain{.without_tcam = true};
-  ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0, plain).outcome, PreparationOutcome::kComputed);
-  EXPECT_EQ(runs_, 0);
-  EXPECT_TRUE(prompter_->Texts().empty());
-  EXPECT_NEAR(FormulaSum(core::OutputTable[0].Formula), 50.0, 1e-6) << "optimised to the job's total";
-  ExpectConsistentOutputZero();
+  const std::pair<const char*, PreparationRules> windows[] = {{"tablet", kTabletPreparationRules},
+                                                              {"five-language", kQfPreparationRules}};
+  for (const auto& [name, rules] : windows) {
+    SCOPED_TRACE(name);
+    core::WorkRecord& w = core::WorkTable[0];
+    w.MinimumDeOptimize = 1;
+    w.HidingPowerOptimize = 1;
+    w.HidingPowerValue = 0.0;  // would ask first
+    ASSERT_EQ(PrepareGroupedCalculation(kCalcModeOneCombination, 0, rules).outcome, PreparationOutcome::kComputed);
+    EXPECT_EQ(runs_, 0);
+    EXPECT_TRUE(prompter_->Texts().empty());
+    EXPECT_NEAR(FormulaSum(core::OutputTable[0].Formula), 50.0, 1e-6) << "optimised to the job's total";
+    ExpectConsistentOutputZero();
+  }
 }
 
 TEST(TcamChoice, TheSwitchesChooseTheStep) {

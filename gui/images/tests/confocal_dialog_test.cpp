@@ -180,6 +180,7 @@ TEST(ConfocalFolder, FolderOfTheChosenFileAndABoundedListing) {
   EXPECT_EQ(ConfocalFolderOf("C:\\Scope\\Run1\\color.bmp"), "C:\\Scope\\Run1\\");
   EXPECT_EQ(ConfocalFolderOf("/tmp/run/x.csv"), "/tmp/run/");
   EXPECT_EQ(ConfocalFolderOf("color.bmp"), "");
+  EXPECT_EQ(ConfocalFolderOf("\\color.bmp"), "\\");
   const fs::path dir = fs::temp_directory_path() / ("orbanth_confocal_list_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   for (int i = 0; i < 510; ++i) std::ofstream(dir / ("f" + std::to_string(1000 + i) + ".txt"));
@@ -334,6 +335,10 @@ TEST_F(ConfocalDialogTest, ReadingLoadsTheRecognisedFilesAndAnalysesThem) {
   testkit::RunModal(viewer, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ConfocalViewMode, 0);
     ReadFolder(d, prompts, root_ / "a", "notes.txt");
+    // The chooser only names the folder: a typed name need not be one of its files.
+    const auto records = prompts.Scripted().Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_FALSE(records[0].file.must_exist);
     EXPECT_EQ(core::ConfocalImageLoaded[kOptics], 1);
     EXPECT_EQ(core::ConfocalImageLoaded[kLaser], 1);
     EXPECT_EQ(core::ConfocalImageLoaded[kHeight], 1);

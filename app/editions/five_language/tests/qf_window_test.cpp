@@ -36,6 +36,7 @@
 #include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/conditions/option_dialog.h"
+#include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
 #include "platform/ui/print_dialog.h"
 
@@ -464,6 +465,75 @@ TEST_F(QfWindowTest, TheStagesOfAManualCalculationAreDrawnOnThePanel) {
   }
   // A closed window is no longer told.
   ShowPreparationStage(kManualInitialStage, f);
+}
+
+// A press on a step that has nothing to calculate still rewrites the job's settings for the
+// target and stores them, and leaves the window as it was.
+TEST_F(QfWindowTest, CalculationOnAStepWithNothingToDoStillStoresTheJobsSettings) {
+  MeasuredFirstBatch(1000.0);
+  core::HistoryTable[0].TrialKind = 1;  // formula set, not measured: nothing to correct
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::WorkTable[0].AngleWeights[2] = 5;
+  core::WorkTable[0].PriorityOn = 0;
+  core::WorkTable[0].PriorityIntensities[0] = 5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    d.LeftClickAt(kCalculationSpot);
+    EXPECT_TRUE(started_.empty());
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(dlg.main_window_mode(), 0);
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[2], 100);
+    core::WorkTable[0].PriorityOn = 0;
+    core::WorkTable[0].PriorityIntensities[0] = 5;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 1) << "stored";
+    EXPECT_EQ(core::WorkTable[0].PriorityIntensities[0], 100) << "stored";
+  });
+}
+
+// Set Components on a correction step: the kind of target data follows the target's spectrum
+// and image values alone, a sparkle grade or not; a target with neither is refused.
+TEST_F(QfWindowTest, SetComponentsOfACorrectionTakesTheTargetDataKindFromSpectrumAndImages) {
+  struct Case {
+    double spectrum;
+    float image, sparkle;
+    bool solid;
+    int kind;
+  };
+  const Case cases[] = {{0.5, 0.0f, 0.0f, false, 0}, {0.5, 0.0f, 3.0f, false, 0}, {0.5, 2.0f, 3.0f, false, 1},
+                        {0.0, 2.0f, 0.0f, false, 2}, {0.0, 2.0f, 3.0f, false, 2}, {0.0, 0.0f, 3.0f, false, -1},
+                        {0.5, 2.0f, 3.0f, true, 0}};
+  int opened_kind = -9;
+  answers_.Answer(gui::selection::kCorrectionSelectDialogId, [&] {
+    opened_kind = core::TextureKind;
+    return platform::ui::IDCANCEL;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.spectrum << " " << c.image << " " << c.sparkle << " " << c.solid);
+    opened_kind = -9;
+    const std::size_t shown = prompts_.Texts().size();
+    Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+      core::WorkRecord& w = core::WorkTable[0];
+      w.TargetSpectra[0][0] = c.spectrum;
+      w.ImageStats.Rows[0][0][0] = c.image;
+      w.TextureValues[core::kTextureSg15] = c.sparkle;
+      w.CoatType = c.solid ? core::GroupedCoatTypeOf(core::CoatFamily::kSolid)
+                           : core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
+      core::CurrentHistoryStep = 1;
+      testing::SendCommands(dlg, {id::kSetComponents});
+      core::CurrentHistoryStep = -1;
+    });
+    // A refusal opens nothing and says why.
+    const bool refused = c.kind == -1;
+    EXPECT_EQ(opened_kind, refused ? -9 : c.kind);
+    ASSERT_EQ(prompts_.Texts().size(), shown + (refused ? 1 : 0));
+    if (refused) {
+      EXPECT_EQ(prompts_.Texts().back(), "Nothing Target Information.");
+      EXPECT_EQ(core::TextureKind, -1);
+    }
+  }
 }
 
 TEST_F(QfWindowTest, WeightCorrectionInTheWindowRefusesAnEmptyBatch) {
