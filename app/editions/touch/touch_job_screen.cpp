@@ -988,16 +988,19 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
-  if (l.cans != 2) {
-    dc.TextOut(1150, kScreenThreeTotalCaptionY, "TOTAL");
-    return;
-  }
-  // The separators between the amount edits of both cans, and the bands under each can's last.
+  // The separators between the amount edits, and on the work screen the bands under each can's last.
   const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   const auto separator = [&](int y) {
     dc.MoveTo(1140, y);
     dc.LineTo(1237, y);
   };
+  if (l.cans != 2) {
+    // Ruled on the picture's pitch of twenty sliders, so the lines run on past the fifteen rows.
+    for (int i = 0; i < 19; ++i) separator(static_cast<int>(static_cast<float>(i) * 21.65f) + 100);
+    dc.SelectPen(old_pen);
+    dc.TextOut(1150, kScreenThreeTotalCaptionY, "TOTAL");
+    return;
+  }
   for (int i = 0; i < 14; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.45f) + 97);
   for (int i = 0; i < 15; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.65f) + 352);
   dc.SelectPen(old_pen);
