@@ -1194,6 +1194,8 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       return;
     }
     // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
+    // The cell's whole height is the finger's target, and the drag starts at once: a press that
+    // never moves sends no move, and a move of 0.06 g or less changes no amount.
     const int x = RowThumbPosition(static_cast<int>(r));
     if (pt.x > x && pt.x < x + thumb) {
       drag_ = static_cast<int>(r);
@@ -1246,6 +1248,9 @@ void TouchJobScreen::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (pt.x < 336 || pt.x > 785 || pt.y < 74 || pt.y > 339) return;
   core::AppearanceRenderMode =
       core::AppearanceRenderMode >= 0 && core::AppearanceRenderMode < 2 ? core::AppearanceRenderMode + 1 : 0;
+  // A whole repaint rather than a patch of the graph area: the patch reaches over the RESET
+  // caption, and rewriting it only in some modes, in other words than the step bar's, would
+  // leave the button blank or relabelled after a double-click.
   Invalidate(false);
 }
 
