@@ -37,6 +37,8 @@ double TouchJobState::FullScale(int can) const {
 }
 
 bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_width) {
+  // Screen three's release cells run on under the table, over rows its formula does not have.
+  if (row < 0 || static_cast<std::size_t>(row) >= rows_.rows().size()) return false;
   TouchRow& r = rows_.rows()[row];
   if (r.colorant == -1 || !Editable()) return false;
   const double f = static_cast<float>(FullScale(r.can));

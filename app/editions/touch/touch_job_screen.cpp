@@ -988,16 +988,19 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
   }
-  if (l.cans != 2) {
-    dc.TextOut(1150, kScreenThreeTotalCaptionY, "TOTAL");
-    return;
-  }
-  // The separators between the amount edits of both cans, and the bands under each can's last.
+  // The separators between the amount edits, and on the work screen the bands under each can's last.
   const gfx::Pen old_pen = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
   const auto separator = [&](int y) {
     dc.MoveTo(1140, y);
     dc.LineTo(1237, y);
   };
+  if (l.cans != 2) {
+    // Ruled on the picture's pitch of twenty sliders, so the lines run on past the fifteen rows.
+    for (int i = 0; i < 19; ++i) separator(static_cast<int>(static_cast<float>(i) * 21.65f) + 100);
+    dc.SelectPen(old_pen);
+    dc.TextOut(1150, kScreenThreeTotalCaptionY, "TOTAL");
+    return;
+  }
   for (int i = 0; i < 14; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.45f) + 97);
   for (int i = 0; i < 15; ++i) separator(static_cast<int>(static_cast<float>(i) * 19.65f) + 352);
   dc.SelectPen(old_pen);
@@ -1193,6 +1196,8 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       return;
     }
     // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
+    // The cell's whole height is the finger's target, and the drag starts at once: a press that
+    // never moves sends no move, and a move of 0.06 g or less changes no amount.
     const int x = RowThumbPosition(static_cast<int>(r));
     if (pt.x > x && pt.x < x + thumb) {
       drag_ = static_cast<int>(r);
@@ -1245,6 +1250,9 @@ void TouchJobScreen::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (pt.x < 336 || pt.x > 785 || pt.y < 74 || pt.y > 339) return;
   core::AppearanceRenderMode =
       core::AppearanceRenderMode >= 0 && core::AppearanceRenderMode < 2 ? core::AppearanceRenderMode + 1 : 0;
+  // A whole repaint rather than a patch of the graph area: the patch reaches over the RESET
+  // caption, and rewriting it only in some modes, in other words than the step bar's, would
+  // leave the button blank or relabelled after a double-click.
   Invalidate(false);
 }
 

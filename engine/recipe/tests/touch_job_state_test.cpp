@@ -58,6 +58,24 @@ TEST_F(WorkScreenJob, ViewsEditingAndSliders) {
   EXPECT_FALSE(job.SlideRow(0, 1139, 0.1, false, 10));
 }
 
+TEST(TouchJobSliders, ACellPastTheLastRowChangesNothing) {
+  StepFormula f;
+  f.grouped.Ids[0] = 4, f.grouped.Amounts[0] = 90;
+  TouchJobState job(kScreenThreeLayout);
+  job.SetJob(0, false, 1000, 1000);
+  RowSource source;
+  source.formula = &f;
+  source.quantity[0] = 1000;
+  job.ShowStep(-1, source);
+  ASSERT_EQ(job.rows().rows().size(), 15u);
+  const double total = job.rows().totals().actual[0];
+  // The release cells under the fifteen rows: the total's track and the four below it.
+  for (int row = 15; row < 20; ++row) EXPECT_FALSE(job.SlideRow(row, 1139, 0.1, false, 10)) << row;
+  EXPECT_FALSE(job.SlideRow(-1, 1139, 0.1, false, 10));
+  EXPECT_DOUBLE_EQ(job.rows().totals().actual[0], total);
+  EXPECT_TRUE(job.SlideRow(0, 1139, 0.1, false, 10));  // the first row still steps
+}
+
 TEST_F(WorkScreenJob, ThicknessScalesTheTopCanOfThePrediction) {
   Show(-1, false);
   EXPECT_EQ(job.thickness(), 5);

@@ -2312,6 +2312,12 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
         EXPECT_EQ(dc->GetPixel(1200, 97), platform::gfx::RGB(110, 110, 110));
         EXPECT_EQ(dc->GetPixel(1200, 352 + 19), platform::gfx::RGB(110, 110, 110));
         EXPECT_EQ(dc->GetPixel(1200, 628), platform::gfx::RGB(55, 52, 52));
+      } else {
+        for (int i : {0, 1, 14, 18}) {
+          const int line = 100 + static_cast<int>(static_cast<float>(i) * 21.65f);
+          EXPECT_EQ(dc->GetPixel(1140, line), platform::gfx::RGB(110, 110, 110)) << i;
+          EXPECT_EQ(dc->GetPixel(1236, line), platform::gfx::RGB(110, 110, 110)) << i;
+        }
       }
     });
   }
