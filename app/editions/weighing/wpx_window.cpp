@@ -997,6 +997,8 @@ void COrbanthDlgWPX::OnSolid() {
     pictures_key_ = kNoPictures;
     if (core::UserDbEditMode == 1) FindWorkListRows(Work());
   }
+  // The panels label the coat type from the work's CoatType itself: no copy is kept that the
+  // dialog's change would have to reach.
   RefreshPanels();
   Invalidate();
 }
