@@ -452,6 +452,10 @@ void TouchJobScreen::Message(std::string_view text, bool error) const {
       text, platform::prompt::MB_OK | (error ? platform::prompt::MB_ICONERROR : platform::prompt::MB_ICONINFORMATION));
 }
 
+void TouchJobScreen::Refuse(const Text3& text) const {
+  if (const std::string_view said = text.Spoken(); !said.empty()) Message(said, true);
+}
+
 void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   if (!show) {
     if (shown_) ConfirmSaveOnHide();
@@ -1664,24 +1668,19 @@ void TouchJobScreen::ReadTrialColour() {
   const int job = core::CurrentWork;
   const core::WorkRecord& w = core::WorkTable[job];
   const int step = core::CurrentHistoryStep;
-  // The refusals speak only the edition's three languages; under another one the reading is
-  // still refused, without a box.
-  const auto refuse = [this](const Text3& text) {
-    if (const std::string_view said = text.Spoken(); !said.empty()) Message(said, true);
-  };
   // Without a step there must be a candidate to read the trial of, as for a weighing.
   if (step == -1 && core::CurrentOutput == -1) {
-    refuse({"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."});
+    Refuse({"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."});
     return;
   }
   if (step >= 1 && core::HistoryTable[step].TrialKind == 0) {
-    refuse({"Not used.", "現在のステップは未使用です。", "Khong su dung."});
+    Refuse({"Not used.", "現在のステップは未使用です。", "Khong su dung."});
     return;
   }
   if (w.CorrectionType != 0 && step > 0) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     if (WeighState(h, 0) == 0 || (tables_.layout->cans == 2 && WeighState(h, 1) == 0)) {
-      refuse({"Not weighed yet", "塗料は計量されていません。", "Khong can."});
+      Refuse({"Not weighed yet", "塗料は計量されていません。", "Khong can."});
       return;
     }
   }
@@ -2073,28 +2072,23 @@ void TouchJobScreen::WeighLeftOver(int can) {
   const Text3 cannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
   if (core::WorkTable[job].CorrectionType == 0 || step < 0 || step >= core::kHistorySteps ||
       core::HistoryTable[step].TrialKind == 0) {
-    Message(cannot.Current(), true);
+    Refuse(cannot);
     return;
   }
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
   if (WeighState(h, can) == 0) {
-    Message(Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current(),
-            true);
+    Refuse({"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."});
     return;
   }
   // There is no step after the ninth correction to carry the remains to.
   if (step >= core::kHistorySteps - 1) {
-    Message(Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
-                  "Khong the can phan thua sau 9 buoc hieu chinh."}
-                .Current(),
-            true);
+    Refuse({"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
+            "Khong the can phan thua sau 9 buoc hieu chinh."});
     return;
   }
   if (quantity == 0) {
-    Message(
-        Text3{"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."}.Current(),
-        true);
+    Refuse({"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."});
     return;
   }
   SaveStepFromScreen();
@@ -2103,15 +2097,20 @@ void TouchJobScreen::WeighLeftOver(int can) {
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
   core::ClearTouchWeighingJob(record);
   record.batchTotal = quantity;
+  // Each line is named by its place in its group of the step's formula; a row the formula does
+  // not hold (a coat type the can does not weigh) gives no line. The one-can layout weighs a
+  // solid's rows, as its batch weighing does, so a solid's remains are weighed by its lines too.
   const auto& rows = state_.rows().rows();
+  const std::vector<int> positions = state_.rows().Positions(core::WorkTable[job].CoatType);
   const double can_total = state_.rows().totals().actual[can];
   int line = 0;
   for (std::size_t r = 0; r < rows.size() && line < core::kWeighingPrimaries; ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can || rows[r].actual == 0 || !(can_total > 0)) continue;
+    if (positions[r] < 0) continue;
     record.category[line] = rows[r].category;
     record.colorantIndex[line] = rows[r].colorant;
     record.layer[line] = can;
-    record.sourceSlot[line] = static_cast<int>(r);
+    record.sourceSlot[line] = positions[r];
     record.target[line] = rows[r].actual * 100.0 / can_total * record.batchTotal / 100.0;
     ++line;
   }

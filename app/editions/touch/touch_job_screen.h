@@ -242,6 +242,9 @@ class TouchJobScreen : public TouchPage {
   void DrawResultPanels(platform::gfx::Canvas& dc) const;
   void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;
+  // An error box in the edition's three languages; under another one the action is still
+  // refused, without a box.
+  void Refuse(const Text3& text) const;
 
   const JobScreenTables& tables_;
   MainWindowCore& core_;

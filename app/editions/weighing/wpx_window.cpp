@@ -997,6 +997,8 @@ void COrbanthDlgWPX::OnSolid() {
     pictures_key_ = kNoPictures;
     if (core::UserDbEditMode == 1) FindWorkListRows(Work());
   }
+  // The panels label the coat type from the work's CoatType itself: no copy is kept that the
+  // dialog's change would have to reach.
   RefreshPanels();
   Invalidate();
 }
@@ -1011,7 +1013,8 @@ int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompac
 int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) { return RunRemainEntry(entry); }
 
 void COrbanthDlgWPX::OnMetallic() {
-  if (gui::simulation::RunWeighingSimulation(hooks_.simulate) == ui::IDOK) RefreshPanels();
+  gui::simulation::RunWeighingSimulation(hooks_.simulate);
+  RefreshPanels();  // a cancelled dialog may still have changed the shown record's fields
   Invalidate();
 }
 
@@ -1211,7 +1214,8 @@ void COrbanthDlgWPX::OnCopyTo() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   std::optional<int> picked;
   if (hooks_.pick_work && hooks_.pick_work() == ui::IDOK) picked = core::MasterPickerArgs.PickedNumber;
-  AskAndCopyWork(*this, core::CurrentWork, picked, CopyToPrompts{.say_completed = true});
+  if (AskAndCopyWork(*this, core::CurrentWork, picked, CopyToPrompts{.say_completed = true}) != CopyToOutcome::kFailed)
+    UpdateNavigationButtons();
 }
 
 void COrbanthDlgWPX::OnSimulation3() {
@@ -1219,6 +1223,7 @@ void COrbanthDlgWPX::OnSimulation3() {
   ShownSimulationPolicy policy = kWpxSimulation;
   policy.hide_window = true;
   policy.untried_evaluation_kind = 1;
+  policy.measured_trial_only = true;
   RunShownSimulation(*this, core::CurrentWork, &gui::simulation::RunSimulateAppearance, policy);
   RefreshPanels();
   Invalidate();

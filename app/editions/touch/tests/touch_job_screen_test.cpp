@@ -37,6 +37,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
@@ -893,7 +894,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     platform::testkit::ModalAnswers answers;
     struct Line {
-      int colorant, layer;
+      int colorant, layer, place;  // place: within its group of the formula
       double target;
       bool operator==(const Line&) const = default;
     };
@@ -905,7 +906,8 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
         EXPECT_EQ(job.mode, core::kWeighLeftOver);
         lines.clear();
         for (int i = 0; i < core::WeighingPrimaryCount(job); ++i)
-          lines.push_back({job.colorantIndex[i], job.layer[i], std::round(job.target[i] * 1000) / 1000});
+          lines.push_back(
+              {job.colorantIndex[i], job.layer[i], job.sourceSlot[i], std::round(job.target[i] * 1000) / 1000});
         batch = job.batchTotal;
         core::TouchWeighingJob.batchTotal = remains;
         return platform::ui::IDOK;
@@ -914,7 +916,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     answers.AnswerNext(362, weigh(420.0));
     page.OnLButtonUp(0, {611, 520});  // LEFT OVER of the base can
     EXPECT_DOUBLE_EQ(batch, 500.0);
-    EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 300.0}, {3, 0, 200.0}})) << "the can's share of what it holds";
+    EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 0, 300.0}, {3, 0, 1, 200.0}})) << "the can's share of what it holds";
     core::HistoryRecord& h0 = core::HistoryTable[0];
     core::HistoryRecord& h1 = core::HistoryTable[1];
     EXPECT_EQ(h0.SideInt16[1], 2);
@@ -929,7 +931,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     // The top can; and a can already weighed for its remains may be weighed again.
     answers.AnswerNext(362, weigh(150.0));
     page.OnLButtonUp(0, {611, 582});
-    EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 200.0}}));
+    EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 4, 200.0}})) << "the top can's rows are named by place, not row";
     EXPECT_EQ(h0.SideInt16[0], 2);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
     table = page.TableState();
@@ -990,6 +992,11 @@ TEST_F(WorkScreenAppendTest, RefusalsComeInOrderAndChangeNothing) {
         page.OnLButtonUp(0, at);
         ASSERT_EQ(Shown().size(), shown + 1);
         EXPECT_EQ(Shown().back(), c.message);
+        // Under a language the edition does not speak the refusal stays, without a box.
+        core::CurrentLanguage = core::kLanguageGerman;
+        page.OnLButtonUp(0, at);
+        core::CurrentLanguage = 0;
+        EXPECT_EQ(Shown().size(), shown + 1);
       }
       EXPECT_TRUE(answers.Answered().empty());
       EXPECT_EQ(core::CurrentHistoryStep, step);

@@ -47,6 +47,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
+#include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/resources.h"
@@ -1798,6 +1799,51 @@ TEST_F(WpxWindowTest, CopyToAsksAboutThePickedWorkAndCopiesItWhole) {
   core::ClearWorkSlot(5);
   ASSERT_EQ(core::AccessTargetData(5, core::kTargetRead), 0);
   EXPECT_STREQ(core::WorkTable[5].Name, "copied work");
+}
+
+// A copy asked about, refused or done leaves the navigation buttons matching what is shown.
+TEST_F(WpxWindowTest, CopyToAndAClosedMetallicSimulationSetTheNavigationButtonsAgain) {
+  MeasuredFirstBatch(1);
+  const struct {
+    const char* name;
+    int picked, answer;
+  } cases[] = {{"picker cancelled", -1, 0},
+               {"copy declined", 5, platform::prompt::IDNO},
+               {"copied", 5, platform::prompt::IDYES}};
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      picked_work_ = c.picked;
+      if (c.answer != 0) prompts_.Answer(c.answer);
+      dlg.GetDlgItem(wpx_ids::kReInput).EnableWindow(false);
+      testing::SendCommand(dlg, wpx_ids::kCopyTo);
+      EXPECT_TRUE(dlg.GetDlgItem(wpx_ids::kReInput).IsWindowEnabled());
+    }
+    dlg.GetDlgItem(wpx_ids::kReInput).EnableWindow(false);
+    testing::SendCommand(dlg, wpx_ids::kMetallic);  // the dialog is cancelled
+    EXPECT_EQ(simulations_, 1);
+    EXPECT_TRUE(dlg.GetDlgItem(wpx_ids::kReInput).IsWindowEnabled());
+  });
+}
+
+// Simulation 3's OK predicts the shown step again; only a measured step becomes a calculated
+// one, so a step not yet calculated is still refused by the commands that need one.
+TEST_F(WpxWindowTest, SimulationThreeMakesOnlyAMeasuredStepCalculated) {
+  for (const auto& [before, after] : {std::pair{2, 1}, std::pair{-1, -1}, std::pair{0, 0}}) {
+    SCOPED_TRACE(before);
+    MeasuredFirstBatch(1);
+    core::HistoryTable[0].TrialKind = static_cast<std::int16_t>(before);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    testkit::ModalAnswers answers;
+    answers.AnswerNext(gui::simulation::kSimulateAppearanceDialogId, [] { return platform::ui::IDOK; });
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      core::CurrentHistoryStep = 0;
+      testing::SendCommand(dlg, wpx_ids::kSimulation3);
+    });
+    EXPECT_EQ(answers.Answered(), std::vector<int>{gui::simulation::kSimulateAppearanceDialogId});
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, after);
+  }
 }
 
 // "Option" closed with OK starts the window again only when the paint system changed.
