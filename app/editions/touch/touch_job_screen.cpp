@@ -1883,8 +1883,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
   // base slots too. A solid's lines are all its rows, not its first flop control alone: its
   // formula may hold more (a correction or an edit puts them there), and leaving them off the
-  // scale would weigh the can short of its formula.
-  const bool listed_empty = work_screen || (what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType));
+  // scale would weigh the can short of its formula. The work screen's batch weighs only what
+  // the can's formula holds: an empty row would be a line of nothing to pour.
+  const bool listed_empty =
+      work_screen ? what != WeighStep::kBatch : what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
     if (!listed_empty && rows[r].actual == 0) continue;
@@ -1936,6 +1938,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // The work screen's final weighing evaluates the job for its step unmarked before the scale
   // opens, for either can; the base can then again as read (below).
   if (work_screen && what == WeighStep::kFinal && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
+  // So does its top can's batch, whose simulation predicts with what that found; the base
+  // can's batch is evaluated as read, below.
+  const bool top_batch = work_screen && what == WeighStep::kBatch && can != 0;
+  if (top_batch && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
   // Screen three names each line by its place in its group of the formula; the work screen
   // by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
@@ -2049,9 +2055,11 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
   // batch was evaluated above. Screen three's final weighing is evaluated again too: its step's
   // predicted colour then follows the amounts the scale gave, not those planned before it. The
-  // work screen's was evaluated around the scale; once more would give the step in memory
+  // work screen's final weighing and top-can batch were evaluated before the scale; once more
+  // after the final one would give the step in memory
   // another colour than the one just stored for it.
-  const bool evaluated = (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen);
+  const bool evaluated =
+      (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen) || top_batch;
   pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);

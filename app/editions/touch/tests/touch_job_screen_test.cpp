@@ -1223,6 +1223,49 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
   }
 }
 
+// A batch puts on the scale only the rows its can's formula holds; the top can's batch evaluates
+// the job before the scale opens (with the weighing simulation on), and not again once weighed.
+TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBeforeTheScale) {
+  const platform::ui::Point kBase{35, 520}, kTop{166, 520};
+  struct Case {
+    platform::ui::Point button;
+    int indicator;
+    int evaluations;  // while the scale is open
+  } cases[] = {{kTop, 0, 1}, {kTop, 1, 0}, {kBase, 1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    MakeJob();
+    Work().CorrectionType = 0;  // no step order to keep
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.TrialKind = 1;
+    h0.SideInt16[0] = h0.SideInt16[1] = 0;
+    // An empty row in each can.
+    h0.Formula.Ids[2] = 7, h0.Formula.Amounts[2] = 0.0;
+    h0.Formula.Ids[5] = 8, h0.Formula.Amounts[5] = 0.0;
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      const int before = page.Evaluations();
+      int while_open = -1, lines = 0;
+      std::vector<int> empty;
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [&] {
+        while_open = page.Evaluations() - before;
+        const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+        lines = core::WeighingPrimaryCount(job);
+        for (int i = 0; i < lines; ++i)
+          if (job.recipePercent[i] == 0.0) empty.push_back(job.colorantIndex[i]);
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, c.button);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_GT(lines, 0);
+      EXPECT_TRUE(empty.empty()) << "an empty row on the scale: " << empty.front();
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
 // Before the scale opens the final weighing of either can evaluates the job for its step (with
 // the weighing simulation on); the base can's optics are readied whatever the indicator.
 TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCansOptics) {
