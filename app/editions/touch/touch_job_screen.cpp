@@ -1856,6 +1856,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                         core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
     }
   }
+  // The batch's first step is on file before the scale opens, as a move onto it leaves it.
+  if (taken_over && what == WeighStep::kBatch) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
   // change nothing.
   const auto clear_takeover = [&] {
@@ -1942,8 +1944,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // can's batch is evaluated as read, below.
   const bool top_batch = work_screen && what == WeighStep::kBatch && can != 0;
   if (top_batch && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
-  // Screen three names each line by its place in its group of the formula; the work screen
-  // by its row of the can.
+  // Each line is named by its place in its group of the formula; the work screen's final
+  // weighing by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
   core::ClearTouchWeighingJob(record);
@@ -1956,7 +1958,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.category[i] = r.category;
     record.colorantIndex[i] = r.colorant;
     record.layer[i] = can;
-    record.sourceSlot[i] = work_screen ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
+    record.sourceSlot[i] =
+        work_screen && what != WeighStep::kBatch ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
     // The remains are weighed against the recipe's share of what the can held, from an empty scale.
     record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
     record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
