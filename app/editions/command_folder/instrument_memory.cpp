@@ -104,6 +104,7 @@ int ReadInstrumentMemory(int request) {
 }
 
 void AverageMeasurements() {
+  // No deviations table: nothing in this window reads one, and the rejection keeps its own.
   instruments::AverageReadings(
       {.geometries = kAveragedGeometries,
        .bands = kBands,
