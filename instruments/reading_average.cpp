@@ -69,6 +69,8 @@ int AverageReadings(const ReadingAverageOptions& options) {
   }
   if (largest > kGradeFar && worst >= 0) core::MeasurementBuffer.SlotFilled[worst].store(4);
 
+  // Only when the four taking part are slots 0 to 3: with any other four, a slot of 0 to 3
+  // would not take part, and its spectra would go into the mean all the same.
   if (options.reject_farthest_of_four && n == 4 && used[0] == 0 && used[1] == 1 && used[2] == 2 && used[3] == 3) {
     int farthest = 0;
     double far = distance[0][0];

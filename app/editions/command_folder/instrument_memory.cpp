@@ -76,8 +76,11 @@ int ReadInstrumentMemory(int request) {
   if (request == -1) {
     // The readings held here go only when the instrument confirmed that its memory is empty.
     const int cleared = mac ? instruments::BykMacClearMemory() : instruments::BykXmlDeleteAllMeasurements();
-    if (cleared < 0) return -1;
+    // The routine's own code tells the command's status why the instrument refused.
+    if (cleared < 0) return cleared;
     core::MeasurementResult.Spectra = core::AngleSpectra{};
+    core::MeasurementResult.TextureValues = {};
+    for (auto& texture : core::SlotTextureValues) texture = {};
     core::ClearMeasurementBuffer();
     return 0;
   }
@@ -101,6 +104,7 @@ int ReadInstrumentMemory(int request) {
 }
 
 void AverageMeasurements() {
+  // No deviations table: nothing in this window reads one, and the rejection keeps its own.
   instruments::AverageReadings(
       {.geometries = kAveragedGeometries,
        .bands = kBands,

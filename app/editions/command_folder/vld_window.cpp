@@ -673,6 +673,7 @@ int COrbanthDlgVLD::MeasureTarget() {
   core::WorkRecord& w = Work();
   w.TargetSpectra = reading.spectra;
   std::copy(reading.texture.begin(), reading.texture.end(), w.TextureValues);
+  // The store shows its own failure; a negative result here would add "There is no data.".
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   return 0;
 }

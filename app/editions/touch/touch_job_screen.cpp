@@ -1865,6 +1865,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                         core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
     }
   }
+  // The batch's first step is on file before the scale opens, as a move onto it leaves it.
+  if (taken_over && what == WeighStep::kBatch) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
   // change nothing.
   const auto clear_takeover = [&] {
@@ -1892,8 +1894,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
   // base slots too. A solid's lines are all its rows, not its first flop control alone: its
   // formula may hold more (a correction or an edit puts them there), and leaving them off the
-  // scale would weigh the can short of its formula.
-  const bool listed_empty = work_screen || (what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType));
+  // scale would weigh the can short of its formula. The work screen's batch weighs only what
+  // the can's formula holds: an empty row would be a line of nothing to pour.
+  const bool listed_empty =
+      work_screen ? what != WeighStep::kBatch : what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
     if (!listed_empty && rows[r].actual == 0) continue;
@@ -1945,8 +1949,12 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // The work screen's final weighing evaluates the job for its step unmarked before the scale
   // opens, for either can; the base can then again as read (below).
   if (work_screen && what == WeighStep::kFinal && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
-  // Screen three names each line by its place in its group of the formula; the work screen
-  // by its row of the can.
+  // So does its top can's batch, whose simulation predicts with what that found; the base
+  // can's batch is evaluated as read, below.
+  const bool top_batch = work_screen && what == WeighStep::kBatch && can != 0;
+  if (top_batch && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
+  // Each line is named by its place in its group of the formula; the work screen's final
+  // weighing by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
   core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
   core::ClearTouchWeighingJob(record);
@@ -1959,7 +1967,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     record.category[i] = r.category;
     record.colorantIndex[i] = r.colorant;
     record.layer[i] = can;
-    record.sourceSlot[i] = work_screen ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
+    record.sourceSlot[i] =
+        work_screen && what != WeighStep::kBatch ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
     // The remains are weighed against the recipe's share of what the can held, from an empty scale.
     record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
     record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
@@ -2058,9 +2067,11 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
   // batch was evaluated above. Screen three's final weighing is evaluated again too: its step's
   // predicted colour then follows the amounts the scale gave, not those planned before it. The
-  // work screen's was evaluated around the scale; once more would give the step in memory
+  // work screen's final weighing and top-can batch were evaluated before the scale; once more
+  // after the final one would give the step in memory
   // another colour than the one just stored for it.
-  const bool evaluated = (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen);
+  const bool evaluated =
+      (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen) || top_batch;
   pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);

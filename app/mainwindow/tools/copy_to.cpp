@@ -30,6 +30,8 @@ constexpr const char* kMessages[3][4] = {
     {"履歴データファイルが開けません。", "履歴データファイルが異常です。", "履歴データファイルを読み込めません。",
      "履歴データファイルを書き込めません。"},
 };
+// kPosition stays for the table's sake: a record file reads and writes at an offset, with no
+// seek of its own to fail; a record past the end shows as a short read.
 enum Failure { kOpen, kPosition, kRead, kWrite };
 
 constexpr std::size_t kImageRecord = 17848;

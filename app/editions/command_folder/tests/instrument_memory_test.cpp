@@ -24,6 +24,7 @@
 #include "core/data/state/instrument_memory.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "instruments/byk_micro_tri.h"
@@ -316,7 +317,13 @@ TEST_F(InstrumentMemoryReadTest, StoredReadingsComeOverWithTheirNamesAndTimes) {
   EXPECT_EQ(ReadInstrumentMemory(-1), -1);
   EXPECT_NEAR(core::MeasurementBuffer.Slots[0][1][5], 0.2, 1e-12);
   device.SetAnswer("F3 03", "");
+  core::MeasurementResult.TextureValues.fill(2.0f);
+  core::SlotTextureValues[0].fill(2.0f);
+  core::SlotTextureValues[core::kMeasurementSlots - 1].fill(2.0f);
   EXPECT_EQ(ReadInstrumentMemory(-1), 0);
+  EXPECT_EQ(core::MeasurementResult.TextureValues[9], 0.0f);
+  EXPECT_EQ(core::SlotTextureValues[0][0], 0.0f);
+  EXPECT_EQ(core::SlotTextureValues[core::kMeasurementSlots - 1][9], 0.0f);
   EXPECT_EQ(core::MeasurementBuffer.Slots[0][1][5], 0.0);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 0);
   EXPECT_EQ(core::MeasurementResult.Spectra[3][7], 0.0);
@@ -331,7 +338,7 @@ TEST_F(InstrumentMemoryReadTest, WithoutTheLibrariesNothingIsReadAndNothingChang
     core::CurrentInstrumentModel = model;
     EXPECT_LT(ReadInstrumentMemory(0), 0) << model;
     EXPECT_LT(ReadInstrumentMemory(999), 0) << model;
-    EXPECT_EQ(ReadInstrumentMemory(-1), -1) << model;
+    EXPECT_EQ(ReadInstrumentMemory(-1), -4) << model << ": the instrument's own code, not a bare failure";
   }
   EXPECT_EQ(core::ReceivedSpectra[0][1][3], 0.5);
   core::CurrentInstrumentModel = 5;

@@ -1230,6 +1230,119 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
   }
 }
 
+// A batch puts on the scale only the rows its can's formula holds, each named by its place in its
+// group; the top can's batch evaluates the job before the scale opens (with the weighing
+// simulation on).
+TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBeforeTheScale) {
+  const platform::ui::Point kBase{35, 520}, kTop{166, 520};
+  struct Case {
+    platform::ui::Point button;
+    int indicator;
+    int evaluations;  // while the scale is open
+  } cases[] = {{kTop, 0, 1}, {kTop, 1, 0}, {kBase, 1, 0}};
+  const std::vector<std::pair<int, int>> kBasePlaces{{2, 0}, {3, 1}}, kTopPlaces{{5, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    MakeJob();
+    Work().CorrectionType = 0;  // no step order to keep
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.TrialKind = 1;
+    h0.SideInt16[0] = h0.SideInt16[1] = 0;
+    // An empty row in each can.
+    h0.Formula.Ids[2] = 7, h0.Formula.Amounts[2] = 0.0;
+    h0.Formula.Ids[5] = 8, h0.Formula.Amounts[5] = 0.0;
+    core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      const int before = page.Evaluations();
+      int while_open = -1, lines = 0;
+      std::vector<int> empty;
+      std::vector<std::pair<int, int>> places;  // colorant and its place in its group
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [&] {
+        while_open = page.Evaluations() - before;
+        const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+        lines = core::WeighingPrimaryCount(job);
+        for (int i = 0; i < lines; ++i) {
+          if (job.recipePercent[i] == 0.0) empty.push_back(job.colorantIndex[i]);
+          places.emplace_back(job.colorantIndex[i], job.sourceSlot[i]);
+        }
+        return platform::ui::IDCANCEL;
+      });
+      page.OnLButtonUp(0, c.button);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_GT(lines, 0);
+      EXPECT_TRUE(empty.empty()) << "an empty row on the scale: " << empty.front();
+      EXPECT_EQ(places, c.button.x == kTop.x ? kTopPlaces : kBasePlaces);
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = 0;
+}
+
+// A batch weighed from the candidate has its first step on file while the scale is open; a
+// cancel leaves no step behind.
+TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScale) {
+  Work().CorrectionType = 0;  // no step order to keep
+  core::ClearHistoryStep(core::HistoryTable[0]);
+  ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryWrite), 0);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    platform::testkit::ModalAnswers answers;
+    core::HistoryRecord on_file{};
+    answers.AnswerNext(362, [&] {
+      const core::HistoryRecord shown = core::HistoryTable[0];
+      EXPECT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
+      on_file = core::HistoryTable[0];
+      core::HistoryTable[0] = shown;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {166, 520});  // TOP WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(on_file.TrialKind, 1);
+    EXPECT_EQ(on_file.StepValue, 0) << "the candidate it holds";
+    EXPECT_EQ(on_file.Formula.Ids[4], 5);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "cleared on the cancel";
+  });
+}
+
+// Once weighed, the base can's batch is evaluated again for what its can now holds; the top
+// can's, evaluated before the scale, is not.
+TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
+  for (auto& g : Work().TargetSpectra)
+    for (double& r : g) r = 0.5;
+  core::SettingsBlock.IndicatorSetting = 0;
+  const struct {
+    platform::ui::Point button;
+    int after;
+  } cases[] = {{{35, 520}, 1}, {{166, 520}, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.button.x);
+    MakeJob();
+    Work().CorrectionType = 0;  // no step order to keep
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    h0.TrialKind = 1;
+    h0.SideInt16[0] = h0.SideInt16[1] = 0;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+      d.Pump();
+      platform::testkit::ModalAnswers answers;
+      answers.AnswerNext(362, [] {
+        core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+        for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
+        return platform::ui::IDOK;
+      });
+      page.OnLButtonUp(0, c.button);
+      ASSERT_EQ(answers.Answered().size(), 1u);
+      ASSERT_EQ(h0.SideInt16[c.button.x == 35 ? 1 : 0], 1) << "weighed";
+      const int evaluations = page.Evaluations();
+      d.Pump();
+      EXPECT_EQ(page.Evaluations() - evaluations, c.after);
+    });
+  }
+}
+
 // Before the scale opens the final weighing of either can evaluates the job for its step (with
 // the weighing simulation on); the base can's optics are readied whatever the indicator.
 TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCansOptics) {
