@@ -856,11 +856,13 @@ ORBANTH_INLINE void ScaledLogN(const double* __restrict x, double factor, double
 namespace clones {
 
 ORBANTH_LANE_KERNEL void ScaledExpKernel(const double* x, double factor, double* y, int count) {
-  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledExpN(x + first, factor, y + first, n); });
+  InWholeVectors(count, true,
+                 [&](int first, int n) ORBANTH_INLINE_BODY { ScaledExpN(x + first, factor, y + first, n); });
 }
 
 ORBANTH_LANE_KERNEL void ScaledLogKernel(const double* x, double factor, double* y, int count) {
-  InWholeVectors(count, true, [&](int first, int n) ORBANTH_INLINE_BODY { ScaledLogN(x + first, factor, y + first, n); });
+  InWholeVectors(count, true,
+                 [&](int first, int n) ORBANTH_INLINE_BODY { ScaledLogN(x + first, factor, y + first, n); });
 }
 
 ORBANTH_LANE_KERNEL void KubelkaCurveKernel(const LevelSet& levels, int selector, const LogPosition& at,
@@ -1058,7 +1060,8 @@ ORBANTH_LANE_KERNEL void KubelkaCurvesKernel(const LevelSet& levels, int selecto
 
 ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const double* x_power, const double* rg,
                                     double* out, int count) {
-  const bool apart = Apart(s, out, count) && Apart(k, out, count) && Apart(x_power, out, count) && Apart(rg, out, count);
+  const bool apart =
+      Apart(s, out, count) && Apart(k, out, count) && Apart(x_power, out, count) && Apart(rg, out, count);
   InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
     FilmN(s + first, k + first, x_power + first, rg + first, out + first, n);
   });

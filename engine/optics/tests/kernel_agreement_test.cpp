@@ -113,8 +113,8 @@ TEST(KernelAgreementTest, ScaledExpAndLogGiveTheirTwoStepsBits) {
     for (double factor : factors) {
       for (int count : {7, 155, kSetLanes}) {
         SCOPED_TRACE(::testing::Message() << factor << ", " << count << " lanes");
-        alignas(64) double product[kSetLanes], e[kSetLanes], two_step_e[kSetLanes], l[kSetLanes],
-            two_step_l[kSetLanes], ref_e[kSetLanes], ref_l[kSetLanes];
+        alignas(64) double product[kSetLanes], e[kSetLanes], two_step_e[kSetLanes], l[kSetLanes], two_step_l[kSetLanes],
+            ref_e[kSetLanes], ref_l[kSetLanes];
         for (int i = 0; i < count; ++i) product[i] = x[i] * factor;
         fast.scaled_exp(x, factor, e, count);
         fast.exp(product, two_step_e, count);
