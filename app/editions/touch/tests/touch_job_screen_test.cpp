@@ -1384,6 +1384,9 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
 // A final weighing on the work screen stores the weighed proportions and quantity with the
 // colour the step had; the job is not evaluated once more after the scale.
 TEST_F(WorkScreenAppendTest, AFinalWeighingKeepsTheStepsColourAndEvaluatesNothingAfterTheScale) {
+  // The step's colour is predicted: the shared colorant set and its optics, whichever test ran
+  // before (or none).
+  calc::testing::LoadSyntheticSet();
   engine::BaseBatchSize(Work()) = 600;
   engine::BatchSize(Work()) = 300;
   for (auto& g : Work().TargetSpectra)
