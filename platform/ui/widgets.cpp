@@ -31,6 +31,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTimer>
@@ -629,6 +630,12 @@ class DialogWidget : public QWidget {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::NoFocus);
     setContextMenuPolicy(Qt::PreventContextMenu);
+    hold_.setSingleShot(true);
+    QObject::connect(&hold_, &QTimer::timeout, this, [this] {
+      // A touch screen has no right button: a finger held still asks for the context menu
+      // as the right-button release does, where the finger is.
+      if (DialogState* s = Live()) DialogMouse(*s, WM_RBUTTONUP, 0, {hold_at_.x(), hold_at_.y()});
+    });
   }
   std::weak_ptr<Node> node;
   DialogState* state = nullptr;
@@ -657,16 +664,30 @@ class DialogWidget : public QWidget {
   static unsigned Message(Qt::MouseButton b, unsigned left, unsigned right, unsigned middle) {
     return b == Qt::LeftButton ? left : b == Qt::RightButton ? right : b == Qt::MiddleButton ? middle : 0;
   }
+  static bool FromTouch(const QMouseEvent* e) {
+    return e->device() && e->device()->type() == QInputDevice::DeviceType::TouchScreen;
+  }
   void mousePressEvent(QMouseEvent* e) override {
+    hold_.stop();
     if (unsigned m = Message(e->button(), WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN)) Mouse(e, m);
+    if (e->button() == Qt::LeftButton && FromTouch(e) && Live()) {
+      hold_at_ = e->position().toPoint();
+      hold_.start(QGuiApplication::styleHints()->mousePressAndHoldInterval());
+    }
   }
   void mouseReleaseEvent(QMouseEvent* e) override {
+    hold_.stop();
     if (unsigned m = Message(e->button(), WM_LBUTTONUP, WM_RBUTTONUP, WM_MBUTTONUP)) Mouse(e, m);
   }
   void mouseDoubleClickEvent(QMouseEvent* e) override {
     if (unsigned m = Message(e->button(), WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK)) Mouse(e, m);
   }
-  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (hold_.isActive() &&
+        (e->position().toPoint() - hold_at_).manhattanLength() > QGuiApplication::styleHints()->startDragDistance())
+      hold_.stop();
+    Mouse(e, WM_MOUSEMOVE);
+  }
   void wheelEvent(QWheelEvent* e) override {
     DialogState* s = Live();
     if (!s) return;
@@ -728,6 +749,10 @@ class DialogWidget : public QWidget {
     }
     return QWidget::event(e);
   }
+
+ private:
+  QTimer hold_;
+  QPoint hold_at_;
 };
 
 DialogWidget* WidgetOf(const DialogState& s) { return s.root ? static_cast<DialogWidget*>(s.root->widget) : nullptr; }

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QStyleHints>
 #include <QWidget>
 #include <algorithm>
 #include <cstdio>
@@ -849,6 +852,65 @@ TEST(DialogMouse, MessagesInClientPixelsPassPlainStaticsAndNotifyingOnesTakeThei
                                                "menu 0", "rup 0 31,25", "context 31,25", "menu 5001"}));
   EXPECT_EQ(prompts.Menus().size(), 2u);
   EXPECT_EQ(prompts.Menus()[0], (std::vector<std::string>{"Delete", "Grayed"}));
+}
+
+TEST(DialogMouse, AFingerHeldStillOpensTheContextMenuWhereItIsAndAMouseNever) {
+  QPointingDevice touch("finger", 4711, QInputDevice::DeviceType::TouchScreen, QPointingDevice::PointerType::Finger,
+                        QInputDevice::Capability::Position, 1, 0);
+  const QPointingDevice* mouse = QPointingDevice::primaryPointingDevice();
+  QStyleHints* hints = QGuiApplication::styleHints();
+  const int interval = hints->mousePressAndHoldInterval();
+  hints->setMousePressAndHoldInterval(0);  // the hold is over at the next turn of the event loop
+  const int drag = hints->startDragDistance();
+
+  struct Case {
+    const char* what;
+    const QPointingDevice* device;
+    int moved;    // how far the finger slides before the hold is over
+    bool lifted;  // let go before the hold is over
+    bool context;
+  };
+  const Case cases[] = {
+      {"held still", &touch, 0, false, true},        {"trembling within the drag distance", &touch, drag, false, true},
+      {"slid away", &touch, drag + 1, false, false}, {"lifted at once", &touch, 0, true, false},
+      {"a mouse held down", mouse, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testkit::Prompts prompts;
+    prompts.AnswerMenu(0);
+    MouseDlg dlg;
+    ASSERT_TRUE(dlg.Create());
+    dlg.ShowWindow(ui::SW_SHOW);
+    ui::input::ProcessEvents();
+    QWidget* top = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->windowTitle() == "Mouse") top = w;
+    ASSERT_NE(top, nullptr);
+    QWidget* target = top;  // the dialog's own widget: it fits the screen, so nothing hosts it
+    const QPointF at(40, 30);
+    auto send = [&](QEvent::Type type, QPointF pt, Qt::MouseButtons held) {
+      QMouseEvent e(type, pt, target->mapToGlobal(pt), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                    Qt::NoModifier, c.device);
+      QApplication::sendEvent(target, &e);
+    };
+    send(QEvent::MouseButtonPress, at, Qt::LeftButton);
+    if (c.moved) send(QEvent::MouseMove, at + QPointF(c.moved, 0), Qt::LeftButton);
+    if (c.lifted) send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    const auto has_context = [&] {
+      return std::any_of(dlg.log.begin(), dlg.log.end(),
+                         [](const std::string& l) { return l.rfind("context", 0) == 0; });
+    };
+    for (int turn = 0; turn < 20 && !has_context(); ++turn) ui::input::ProcessEvents();
+    EXPECT_EQ(has_context(), c.context);
+    if (c.context) {
+      EXPECT_NE(std::find(dlg.log.begin(), dlg.log.end(), "rup 0 40,30"), dlg.log.end());
+      EXPECT_NE(std::find(dlg.log.begin(), dlg.log.end(), "context 40,30"), dlg.log.end());
+    }
+    if (!c.lifted) send(QEvent::MouseButtonRelease, at, Qt::NoButton);
+    dlg.DestroyWindow();
+  }
+  hints->setMousePressAndHoldInterval(interval);
 }
 
 TEST(DialogMouse, CaptureSendsEveryDialogsMouseToTheCapturingOneUntilReleased) {
