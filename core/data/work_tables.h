@@ -121,8 +121,8 @@ struct WorkRecord {
   std::int32_t MemoryInt32A;
   std::uint8_t MemoryBlock[40];
   std::int32_t MemoryInt32B;
-  // The work's coat variant: for the touch edition 0 one-coat solid ("Solid 1 Coat"), 1
-  // two-coat solid ("Solid 2 Coat"), other values none; the weighing edition's solid and
+  // The work's coat variant: in the touch edition a one-coat solid ("Solid 1 Coat") as 0, a
+  // two-coat solid ("Solid 2 Coat") as 1, other values none; the weighing edition's solid and
   // double-effect variants likewise. Unlike its neighbours here it is stored with the target
   // record, in reserved bytes after the list rows (zero in a file written before: variant 0).
   std::int16_t SolidCoatKind;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "core/data/records/cost_files.h"
 #include "core/data/settings_block.h"
@@ -670,53 +671,28 @@ void HRWDialog07::OnSelPreparation() {
 // Only the list the user picked from is taken: the search lists show a single row whatever
 // their loaded values are, so reading every list would overwrite those values.
 void HRWDialog07::OnSelOther(int id) {
-  int* value = nullptr;
-  switch (id) {
-    case screen7::kScale:
-      value = &w_.scale_row;
-      break;
-    case screen7::kCostDisplay:
-      value = &w_.cost;
-      break;
-    case screen7::kMatchingCount:
-      value = &w_.matching;
-      break;
-    case screen7::kUpdateMessage:
-      value = &w_.update_message;
-      break;
-    case screen7::kWeighingSimulation:
-      value = &w_.simulation;
-      break;
-    case screen7::kPreparation:
-      value = &w_.preparation;
-      break;
-    case screen7::kScalePort:
-      value = &w_.scale_port;
-      break;
-    case screen7::kColorimeterPort:
-      value = &w_.instrument_port;
-      break;
-    case screen7::kMaxWorks:
-      value = &w_.max_works;
-      break;
-    case screen7::kAutoAddOn:
-      value = &w_.auto_add_on;
-      break;
-    case screen7::kSearchFirst:
-      value = &w_.search[0];
-      break;
-    case screen7::kSearchSecond:
-      value = &w_.search[1];
-      break;
-    case screen7::kSearchRange:
-      value = &w_.search[2];
-      break;
-    default:
-      return;
+  const std::pair<int, int*> lists[] = {
+      {screen7::kScale, &w_.scale_row},
+      {screen7::kCostDisplay, &w_.cost},
+      {screen7::kMatchingCount, &w_.matching},
+      {screen7::kUpdateMessage, &w_.update_message},
+      {screen7::kWeighingSimulation, &w_.simulation},
+      {screen7::kPreparation, &w_.preparation},
+      {screen7::kScalePort, &w_.scale_port},
+      {screen7::kColorimeterPort, &w_.instrument_port},
+      {screen7::kMaxWorks, &w_.max_works},
+      {screen7::kAutoAddOn, &w_.auto_add_on},
+      {screen7::kSearchFirst, &w_.search[0]},
+      {screen7::kSearchSecond, &w_.search[1]},
+      {screen7::kSearchRange, &w_.search[2]},
+  };
+  for (const auto& [list, value] : lists) {
+    if (list != id) continue;
+    auto combo = GetDlgItem<ui::ComboBox>(id);
+    const int r = combo ? combo.GetCurSel() : -1;
+    if (r >= 0) *value = r;
+    return;
   }
-  auto combo = GetDlgItem<ui::ComboBox>(id);
-  const int r = combo ? combo.GetCurSel() : -1;
-  if (r >= 0) *value = r;
 }
 
 void HRWDialog07::SaveConfiguration() {
@@ -817,27 +793,17 @@ const ui::MessageMap* HRWDialog07::GetMessageMap() const {
           M::SelChange(screen7::kPaintType, &HRWDialog07::OnSelPaintType),
           M::SelChange(screen7::kColorimeter, &HRWDialog07::OnSelColorimeter),
           M::SelChange(screen7::kArea, &HRWDialog07::OnSelArea),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kScale, screen7::kScale, &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kCostDisplay, screen7::kCostDisplay,
-                          &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kMatchingCount, screen7::kMatchingCount,
-                          &HRWDialog07::OnSelOther),
+          // Scale, cost display and matching count; the weighing simulation and both ports; the
+          // largest work count and the automatic add-on.
+          M::CommandRange(ui::Notify::kSelChange, screen7::kScale, screen7::kMatchingCount, &HRWDialog07::OnSelOther),
           M::CommandRange(ui::Notify::kSelChange, screen7::kUpdateMessage, screen7::kUpdateMessage,
                           &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kWeighingSimulation, screen7::kWeighingSimulation,
-                          &HRWDialog07::OnSelOther),
           M::SelChange(screen7::kPreparation, &HRWDialog07::OnSelPreparation),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kScalePort, screen7::kScalePort, &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kColorimeterPort, screen7::kColorimeterPort,
+          M::CommandRange(ui::Notify::kSelChange, screen7::kWeighingSimulation, screen7::kColorimeterPort,
                           &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kMaxWorks, screen7::kMaxWorks, &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelChange, screen7::kAutoAddOn, screen7::kAutoAddOn, &HRWDialog07::OnSelOther),
+          M::CommandRange(ui::Notify::kSelChange, screen7::kMaxWorks, screen7::kAutoAddOn, &HRWDialog07::OnSelOther),
           // A search list's single row is always selected: picking it is no change of selection.
-          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchFirst, screen7::kSearchFirst,
-                          &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchSecond, screen7::kSearchSecond,
-                          &HRWDialog07::OnSelOther),
-          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchRange, screen7::kSearchRange,
+          M::CommandRange(ui::Notify::kSelEndOk, screen7::kSearchFirst, screen7::kSearchRange,
                           &HRWDialog07::OnSelOther),
           M::SelChange(screen7::kFirstStepBase, &HRWDialog07::OnSelFirstStepBase),
           M::SelChange(screen7::kFirstStepTop, &HRWDialog07::OnSelFirstStepTop),

@@ -106,7 +106,7 @@ class VldWindowTest : public window_testing::MainWindowTest {
   static void MeasuredTargetWithoutSteps() {
     core::WorkRecord& w = core::WorkTable[0];
     w.TargetSpectra[0][0] = 0.5;
-    w.CoatType = 1;
+    w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     ClearStoredHistory();
   }
