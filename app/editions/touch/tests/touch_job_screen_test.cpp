@@ -163,6 +163,35 @@ TEST(TouchJobScreenRulesTest, TheWorkScreensCalculationTakesThePaintLinesBasePai
   core::PaintType = kept_line;
 }
 
+TEST(TouchJobScreenRulesTest, TheTonerAddOnTakesALineZeroSolidsListByItsKindAndKeepsUnlistedPairs) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+  w->SolidCoatKind = 1;           // "Solid 2 Coat"
+  w->SelectionStates[0][5] = 1;   // not on the line's list: cleared
+  w->SelectionStates[4][13] = 1;  // the second set is not the add-on's
+  const auto kept_costs = std::to_array(core::ColorantCost[0]);
+  const auto kept_substitutes = core::LowAmountSubstitute;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 0;
+  for (float& c : core::ColorantCost[0]) c = 1;
+  core::LowAmountSubstitute[0][90] = 7;  // a pair line 0 does not write
+  PresetTonerColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][13], 1) << "the list of the other solids";
+  EXPECT_EQ(w->SelectionStates[0][80], 0);
+  EXPECT_EQ(w->SelectionStates[0][5], 0);
+  EXPECT_EQ(w->SelectionStates[4][13], 1);
+  EXPECT_EQ(core::LowAmountSubstitute[0][14], 1);
+  EXPECT_EQ(core::LowAmountSubstitute[0][90], 7);
+  w->SolidCoatKind = 0;  // "Solid 1 Coat"
+  PresetTonerColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][80], 2);
+  EXPECT_EQ(w->SelectionStates[0][13], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][90], 7);
+  std::copy(kept_costs.begin(), kept_costs.end(), core::ColorantCost[0]);
+  core::LowAmountSubstitute = kept_substitutes;
+  core::PaintType = kept_line;
+}
+
 TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
   struct Case {
     int coat, mode, step;
