@@ -1757,14 +1757,16 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
     int simulation;
     platform::ui::Point button;
     int answer;
-    int while_open, after;  // evaluations since the page was painted
+    int while_open, after;   // evaluations since the page was painted
+    bool no_target = false;  // the job's references need no target colour
   } cases[] = {
-      {0, kWeighing, platform::ui::IDOK, 1, 2}, {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
-      {0, kFinal, platform::ui::IDOK, 1, 2},    {0, kFinal, platform::ui::IDCANCEL, 1, 1},
-      {1, kWeighing, platform::ui::IDOK, 0, 0}, {1, kFinal, platform::ui::IDCANCEL, 0, 0},
+      {0, kWeighing, platform::ui::IDOK, 1, 2},       {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
+      {0, kFinal, platform::ui::IDOK, 1, 2},          {0, kFinal, platform::ui::IDCANCEL, 1, 1},
+      {1, kWeighing, platform::ui::IDOK, 0, 0},       {1, kFinal, platform::ui::IDCANCEL, 0, 0},
+      {0, kWeighing, platform::ui::IDOK, 1, 2, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer);
+    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer << " " << c.no_target);
     core::HistoryTable[0] = {};
     core::CurrentHistoryStep = -1;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.simulation);
@@ -1772,6 +1774,9 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       core::CurrentOutput = 2;
       d.Paint();
       const int before = page.Evaluations();
+      core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
+      const core::AngleSpectra kept_target = target;
+      if (c.no_target) target = {};
       core::BaseDataReady.store(0);  // the primary data changed meanwhile
       int while_open = -1;
       platform::testkit::ModalAnswers answers;
@@ -1789,6 +1794,7 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       EXPECT_EQ(page.Evaluations() - before, c.after);
       EXPECT_EQ(core::BaseDataReady.load(), c.simulation == 0 ? 1 : 0) << "the optics readied for it";
       core::BaseDataReady.store(1);
+      target = kept_target;
     });
   }
   core::SettingsBlock.IndicatorSetting = 0;
