@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/data/correction_switches.h"
 #include "core/data/sparkle_grade.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -151,9 +152,10 @@ void PresetTouchJobCondition(int instrument_model, bool append_job, bool two_lay
   w.PriorityOn = 1;
   w.Tolerance.DeltaEFormula = 2;
   ApplyInstrumentWeights(instrument_model, w);
+  // The corrections read the "Add" switches; the class rows stay the job's.
   if (append_job) {
-    std::fill(std::begin(w.ClassLists[0]), std::end(w.ClassLists[0]), std::int16_t{1});
-    if (two_layers) std::fill(std::begin(w.ClassLists[2]), std::end(w.ClassLists[2]), std::int16_t{1});
+    std::fill_n(core::BaseSwitch(w), core::kSwitchWords, std::int16_t{1});
+    if (two_layers) std::fill_n(core::TopSwitch(w), core::kSwitchWords, std::int16_t{1});
   }
 }
 

@@ -349,7 +349,11 @@ void StoreColourValues(core::HistoryRecord& h, const core::AngleSpectra& target)
 
 bool HasSpectrum(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
-void SelectCalculationColorants(core::WorkRecord& w) {
+namespace {
+
+// A preset of the paint line's table into the work's four selection states; the pairs it
+// writes go into the substitute table, whose other entries keep what they held.
+void PresetWorkColorants(engine::PresetTable table, bool solid_two_coat, core::WorkRecord& w) {
   engine::PresetPrices prices;
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) prices[c][i] = core::ColorantCost[c][i];
@@ -357,13 +361,23 @@ void SelectCalculationColorants(core::WorkRecord& w) {
   engine::PresetPairs pairs;
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) pairs[c][i] = core::LowAmountSubstitute[c][i];
-  engine::PresetColorants(engine::PresetTable::kCalculation, core::PaintType, w.CoatType, false, prices, states, pairs);
-  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  engine::PresetColorants(table, core::PaintType, w.CoatType, solid_two_coat, prices, states, pairs);
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) {
       w.SelectionStates[c][i] = states[c][i];
       core::LowAmountSubstitute[c][i] = pairs[c][i];
     }
+}
+
+}  // namespace
+
+void SelectCalculationColorants(core::WorkRecord& w) {
+  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  PresetWorkColorants(engine::PresetTable::kCalculation, false, w);
+}
+
+void PresetTonerColorants(core::WorkRecord& w) {
+  PresetWorkColorants(engine::PresetTable::kTonerAddOn, w.SolidCoatKind != 0, w);
 }
 
 void ShowReloadedJob(const core::WorkRecord& w) {
@@ -497,15 +511,7 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   addon.screen = c.screen;
   addon.base = base = step >= 1 ? loaded : working;
   addon.volumes = volumes;
-  static engine::PresetStates states;
-  static engine::PresetPrices prices;
-  static engine::PresetPairs pairs;
-  for (int k = 0; k < 4; ++k)
-    for (int i = 0; i < 100; ++i) {
-      prices[k][i] = core::ColorantCost[k][i];
-      pairs[k][i] = -1;
-    }
-  engine::PresetColorants(engine::PresetTable::kTonerAddOn, core::PaintType, w.CoatType, false, prices, states, pairs);
+  PresetTonerColorants(core::WorkTable[c.job]);
   for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, c.screen)) {
     std::vector<int> members;
     const engine::LayerPlan plan(w.CoatType);
@@ -514,8 +520,8 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
         members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
     });
     const bool paired = engine::AddOnPairingApplies(c.screen, w.CoatType, g.category);
-    addon.candidates.push_back(
-        engine::AddOnCandidates(states[g.category], members, paired ? pairs[g.category] : nullptr));
+    addon.candidates.push_back(engine::AddOnCandidates(
+        w.SelectionStates[g.category], members, paired ? core::LowAmountSubstitute[g.category].data() : nullptr));
   }
   // The tablet window's poll says a calculation runs while the tries do, and the detail stage
   // from the fine phase on; done whichever way the run ends.
@@ -655,7 +661,8 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const int saved_mode = w.CorrectionType;
   core::AccessTargetData(job, core::kTargetWrite);
 
-  // The first calculation of an append job runs as a remake.
+  // The first calculation of an append job runs as a remake. The switch stays in memory: a
+  // run that never ends must not leave the work on file as a remake job.
   int step = core::CurrentHistoryStep;
   if (step <= 0 && w.CorrectionType == 1) w.CorrectionType = 0;
   auto restore_mode = [&] {
@@ -743,6 +750,8 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   if (view.reference) view.reference(loaded);
   view.progress(0);
+  // The correction by correction type, and the add-on below, are called as such: no other
+  // window asks which of the two a calculation ran, so no per-work word records it.
   const engine::CorrectionStatus status = engine::CorrectStepByType(request, hooks, working, additions, volumes);
   if (status != engine::CorrectionStatus::kDone) {
     // A refused correction stores nothing and leaves the step as it was.

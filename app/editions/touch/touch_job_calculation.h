@@ -45,6 +45,10 @@ void RefitTrialAdditives(const engine::LayerPlan& plan, const engine::StepFormul
 // coat type, unpriced ones left out, the line's pairs written to the substitute table; the
 // work's second selection set is cleared.
 void SelectCalculationColorants(core::WorkRecord& work);
+// The colorants the toner add-on may try: the paint line's list for the coat type (line 0
+// tells a one-coat solid from a two-coat one), unpriced ones left out, as the work's first
+// selection set; the line's pairs go into the substitute table, whose other entries stay.
+void PresetTonerColorants(core::WorkRecord& work);
 
 // A CALCULATION of the current work's shown step (or, without one, of the chosen candidate).
 struct StepCalculation {

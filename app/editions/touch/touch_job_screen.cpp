@@ -1579,6 +1579,8 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   // A solid CCM of screen 2 still running is stopped (by request, then joined), not calculated.
+  // The rows are not written into the tables it owns meanwhile; they stay on the page, and the
+  // next step stores them.
   if (core_.Calc().Active()) {
     if (repeat_timer_ != 0) KillTimer(repeat_timer_);
     repeat_timer_ = 0;
@@ -1943,7 +1945,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // Screen three evaluates the job for the step it weighs (the first against its candidate)
   // before the scale opens, whose simulation predicts with what that found; again after a
   // cancelled batch, and before the weighed batch's colour is predicted.
-  const bool screen_three_evaluates = !work_screen && evaluate && HasSpectrum(w.TargetSpectra);
+  // The references need no target colour: a job without one is evaluated too, and keeps no
+  // references of the job evaluated before it.
+  const bool screen_three_evaluates = !work_screen && evaluate;
   const auto evaluate_step = [&] { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); };
   if (screen_three_evaluates) evaluate_step();
   // The work screen's final weighing evaluates the job for its step unmarked before the scale

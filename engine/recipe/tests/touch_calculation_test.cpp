@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "core/data/correction_switches.h"
 #include "core/data/sparkle_grade.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
@@ -126,13 +127,15 @@ TEST(TouchCalculationPreset, TheJobConditionOfEachInstrument) {
   EXPECT_EQ(w->TextureWeights[0], 0);
   EXPECT_EQ(w->PriorityIntensities[0], 100);
   EXPECT_EQ(w->PriorityIntensities[8], 0);
-  EXPECT_EQ(w->ClassLists[0][4], 1) << "an append job corrects every class";
-  EXPECT_EQ(w->ClassLists[2][0], 0) << "screen three has no top layer";
+  EXPECT_EQ(core::BaseSwitch(*w)[4], 1) << "an append job corrects every class";
+  EXPECT_EQ(w->ClassLists[0][4], 0) << "the job's class rows stay";
+  EXPECT_EQ(core::TopSwitch(*w)[0], 0) << "screen three has no top layer";
   PresetTouchJobCondition(41, true, true, *w);
   EXPECT_EQ(w->PriorityIntensities[0], 40);
   EXPECT_EQ(w->TextureWeights[1], 10);
   EXPECT_EQ(w->TextureWeights[3], 0);
-  EXPECT_EQ(w->ClassLists[2][3], 1);
+  EXPECT_EQ(core::TopSwitch(*w)[3], 1);
+  EXPECT_EQ(w->ClassLists[2][3], 0);
 }
 
 TEST(TouchCalculationPreset, TheDefaultFlopColorantAndItsFiller) {

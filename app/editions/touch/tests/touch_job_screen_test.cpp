@@ -163,6 +163,35 @@ TEST(TouchJobScreenRulesTest, TheWorkScreensCalculationTakesThePaintLinesBasePai
   core::PaintType = kept_line;
 }
 
+TEST(TouchJobScreenRulesTest, TheTonerAddOnTakesALineZeroSolidsListByItsKindAndKeepsUnlistedPairs) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+  w->SolidCoatKind = 1;           // "Solid 2 Coat"
+  w->SelectionStates[0][5] = 1;   // not on the line's list: cleared
+  w->SelectionStates[4][13] = 1;  // the second set is not the add-on's
+  const auto kept_costs = std::to_array(core::ColorantCost[0]);
+  const auto kept_substitutes = core::LowAmountSubstitute;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 0;
+  for (float& c : core::ColorantCost[0]) c = 1;
+  core::LowAmountSubstitute[0][90] = 7;  // a pair line 0 does not write
+  PresetTonerColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][13], 1) << "the list of the other solids";
+  EXPECT_EQ(w->SelectionStates[0][80], 0);
+  EXPECT_EQ(w->SelectionStates[0][5], 0);
+  EXPECT_EQ(w->SelectionStates[4][13], 1);
+  EXPECT_EQ(core::LowAmountSubstitute[0][14], 1);
+  EXPECT_EQ(core::LowAmountSubstitute[0][90], 7);
+  w->SolidCoatKind = 0;  // "Solid 1 Coat"
+  PresetTonerColorants(*w);
+  EXPECT_EQ(w->SelectionStates[0][80], 2);
+  EXPECT_EQ(w->SelectionStates[0][13], 0);
+  EXPECT_EQ(core::LowAmountSubstitute[0][90], 7);
+  std::copy(kept_costs.begin(), kept_costs.end(), core::ColorantCost[0]);
+  core::LowAmountSubstitute = kept_substitutes;
+  core::PaintType = kept_line;
+}
+
 TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
   struct Case {
     int coat, mode, step;
@@ -1728,14 +1757,16 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
     int simulation;
     platform::ui::Point button;
     int answer;
-    int while_open, after;  // evaluations since the page was painted
+    int while_open, after;   // evaluations since the page was painted
+    bool no_target = false;  // the job's references need no target colour
   } cases[] = {
-      {0, kWeighing, platform::ui::IDOK, 1, 2}, {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
-      {0, kFinal, platform::ui::IDOK, 1, 2},    {0, kFinal, platform::ui::IDCANCEL, 1, 1},
-      {1, kWeighing, platform::ui::IDOK, 0, 0}, {1, kFinal, platform::ui::IDCANCEL, 0, 0},
+      {0, kWeighing, platform::ui::IDOK, 1, 2},       {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
+      {0, kFinal, platform::ui::IDOK, 1, 2},          {0, kFinal, platform::ui::IDCANCEL, 1, 1},
+      {1, kWeighing, platform::ui::IDOK, 0, 0},       {1, kFinal, platform::ui::IDCANCEL, 0, 0},
+      {0, kWeighing, platform::ui::IDOK, 1, 2, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer);
+    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer << " " << c.no_target);
     core::HistoryTable[0] = {};
     core::CurrentHistoryStep = -1;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.simulation);
@@ -1743,6 +1774,9 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       core::CurrentOutput = 2;
       d.Paint();
       const int before = page.Evaluations();
+      core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
+      const core::AngleSpectra kept_target = target;
+      if (c.no_target) target = {};
       core::BaseDataReady.store(0);  // the primary data changed meanwhile
       int while_open = -1;
       platform::testkit::ModalAnswers answers;
@@ -1760,6 +1794,7 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       EXPECT_EQ(page.Evaluations() - before, c.after);
       EXPECT_EQ(core::BaseDataReady.load(), c.simulation == 0 ? 1 : 0) << "the optics readied for it";
       core::BaseDataReady.store(1);
+      target = kept_target;
     });
   }
   core::SettingsBlock.IndicatorSetting = 0;
