@@ -263,7 +263,9 @@ void PaintGamutPlot(gfx::Canvas& dc, const gfx::Rect& r, const core::GamutViewSt
   PaintFrame(dc, m, cursor);
   const GamutResults& t = GamutTables();
   const int count = GeometryCount();
-  // The geometry of a shown angle slot, or -1.
+  // The geometry of a shown angle slot, or -1. A geometry the instrument does not measure has
+  // no target and no gamut (its tables are zero), so an "Angle" button past the geometry count
+  // shows nothing rather than a false target and a mesh at the origin.
   const auto slot_geometry = [&](int k) {
     const int g = s.firstAngle + k;
     return g >= 0 && g < count && s.angleShown[g] == 1 ? g : -1;

@@ -285,16 +285,17 @@ void CZQImage::OnPaint() {
 
 void CZQImage::OnChooseImage() {
   platform::prompt::FileRequest request;
-  request.filter =
-      "Image Files (*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff)|*.bmp;*.png;*.jpg;*.jpeg;*.gif;*.tif;*.tiff|";
+  // The image class's list of types is built in, so building the filter cannot fail and there
+  // is no failure to report before the dialog.
+  request.filter = gfx::Image::ImporterFilter();
   request.filter_index = file_type_index_;
   request.chosen_filter = &file_type_index_;
   const auto chosen = platform::prompt::PickFile(request);
   if (!chosen) return;
   image_.Destroy();
   if (!image_.Load(platform::fs::HostPath(*chosen))) {
-    MessageBox(platform::text::Format("Load image failed:\n%x - %s", 0x80004005u, "Unspecified error"), {},
-               platform::prompt::MB_OK);
+    const auto [code, text] = gfx::Image::LoadFailure(platform::fs::HostPath(*chosen));
+    MessageBox(platform::text::Format("Load image failed:\n%x - %s", code, text), {}, platform::prompt::MB_OK);
     DrawImageArea();
     return;
   }

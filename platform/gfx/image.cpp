@@ -149,6 +149,27 @@ std::pair<unsigned, const char*> Image::LoadFailure(const std::filesystem::path&
   return {0x80004005u, "Unspecified error"};
 }
 
+std::string Image::ImporterFilter() {
+  struct Type {
+    const char* label;
+    const char* patterns;
+    const char* reader;  // the Qt reader it needs; none for the built-in BMP decoder
+  };
+  static constexpr Type kTypes[] = {{"BMP", "*.bmp;*.dib", nullptr},
+                                    {"JPEG", "*.jpg;*.jpeg;*.jpe;*.jfif", "jpeg"},
+                                    {"GIF", "*.gif", "gif"},
+                                    {"TIFF", "*.tif;*.tiff", "tiff"},
+                                    {"PNG", "*.png", "png"}};
+  const QList<QByteArray> readers = QImageReader::supportedImageFormats();
+  std::string all, entries;
+  for (const Type& t : kTypes) {
+    if (t.reader && !readers.contains(QByteArray(t.reader))) continue;
+    all += all.empty() ? t.patterns : std::string(";") + t.patterns;
+    entries += std::string(t.label) + " (" + t.patterns + ")|" + t.patterns + "|";
+  }
+  return "All Image Files (" + all + ")|" + all + "|" + entries;
+}
+
 bool Image::LoadFromMemory(std::span<const std::uint8_t> bytes) {
   Destroy();
   if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {

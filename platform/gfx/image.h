@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/gfx/types.h"
@@ -34,6 +35,9 @@ class Image {
   // The loader's code and its text for a Load that failed at `path`, as the box "Load image
   // failed:\n%x - %s" shows them: a file that is not there, or one it cannot read.
   static std::pair<unsigned, const char*> LoadFailure(const std::filesystem::path& path);
+  // The file types Load reads, as an open-file filter: "All Image Files (…)|…|" first, then
+  // one entry per type. Icons and metafiles are not among them.
+  static std::string ImporterFilter();
   bool LoadFromMemory(std::span<const std::uint8_t> bytes);
   // The format follows the extension (.bmp, .png, .jpg/.jpeg, .tif/.tiff; anything else is
   // written as BMP). BMP is written as 24-bit bottom-up.

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
@@ -17,6 +20,7 @@
 #include "engine/recipe/captured_image_analysis.h"
 #include "gui/images/density_ramp.h"
 #include "gui/images/tests/image_test_state.h"
+#include "platform/prompt/prompt.h"
 #include "platform/testkit/driver.h"
 
 namespace {
@@ -166,6 +170,52 @@ TEST_F(ImageCaptureTest, ChosenImageIsWrittenOnOkAndNotOnReturn) {
   ASSERT_TRUE(written.Load(dir_ / "sample.bmp"));
   EXPECT_EQ(written.Width(), 600);
   EXPECT_TRUE(prompts.Texts().empty());
+}
+
+TEST_F(ImageCaptureTest, ImageOffersEveryReadableTypeAndNamesTheCauseOfAFailedLoad) {
+  const auto broken = dir_ / "broken.png";
+  {
+    std::ofstream out(broken);
+    out << "not a picture";
+  }
+  testkit::Prompts prompts;
+  prompts.Scripted().QueueFile((dir_ / "missing.bmp").string(), 2);
+  prompts.Scripted().QueueFile(broken.string());
+  CZQImage viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Click(kChooseImage);
+    d.Click(kChooseImage);
+    EXPECT_EQ(core::ImageLoadState, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  ASSERT_EQ(prompts.Texts().size(), 2u);
+  EXPECT_EQ(prompts.Texts()[0], "Load image failed:\n80070002 - The system cannot find the file specified.");
+  EXPECT_EQ(prompts.Texts()[1], "Load image failed:\n80004005 - Unspecified error");
+
+  std::vector<platform::prompt::FileRequest> requests;
+  for (const auto& r : prompts.Scripted().Records())
+    if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) requests.push_back(r.file);
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(requests[0].filter_index, 0);
+  EXPECT_EQ(requests[1].filter_index, 2) << "the type chosen last is shown first";
+  // All readable types together first, then one entry per type; no icons or metafiles.
+  const auto types = platform::prompt::ParseFilter(requests[0].filter);
+  ASSERT_GE(types.size(), 3u);
+  EXPECT_EQ(types[0].label.rfind("All Image Files", 0), 0u) << types[0].label;
+  std::vector<std::string> labels;
+  for (std::size_t k = 1; k < types.size(); ++k) {
+    labels.push_back(types[k].label);
+    for (const std::string& pattern : types[k].patterns)
+      EXPECT_NE(std::find(types[0].patterns.begin(), types[0].patterns.end(), pattern), types[0].patterns.end())
+          << pattern;
+  }
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "BMP (*.bmp;*.dib)"), labels.end());
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "PNG (*.png)"), labels.end());
+  for (const std::string& pattern : types[0].patterns) {
+    EXPECT_NE(pattern, "*.ico");
+    EXPECT_NE(pattern, "*.emf");
+    EXPECT_NE(pattern, "*.wmf");
+  }
 }
 
 TEST_F(ImageCaptureTest, WheelActsOnlyOverA3DKind) {
