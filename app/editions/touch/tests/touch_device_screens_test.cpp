@@ -613,6 +613,35 @@ TEST_F(TouchScreensTest, ColourManagementKeepsTheNoteCaptionWhenThePanelIsRedraw
   core::AppearanceRenderMode = 0;
 }
 
+// The header's three boxes stand on the captions' row, each right of its caption; the edits
+// leave the comparison panel and the appearance panel below them uncovered.
+TEST_F(TouchScreensTest, ColourManagementBoxesStandBesideTheirCaptionsAboveThePanels) {
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(4, 0);
+    HRWDialog04& page = window.Screen4();
+    const ui::Rect panels[2] = {{330, 80, 850, 600}, {848, 73, 1233, 409}};  // the larger appearance panel
+    struct Case {
+      int id;
+      int caption_x;  // English
+    };
+    for (const Case c : {Case{screen4::kCarMaker, 430}, Case{screen4::kColourCode, 686}, Case{screen4::kNote, 865}}) {
+      SCOPED_TRACE(c.id);
+      ui::Rect box = page.GetDlgItem(c.id).GetWindowRect();
+      page.ScreenToClient(&box);
+      EXPECT_LT(box.top, 62) << "on the captions' row (y 44)";
+      EXPECT_GT(box.left, c.caption_x) << "right of its caption";
+      if (c.id == screen4::kCarMaker) continue;  // its rectangle holds the dropped list
+      for (const ui::Rect& p : panels)
+        EXPECT_TRUE(box.right <= p.left || box.left >= p.right || box.bottom <= p.top || box.top >= p.bottom)
+            << "covers the panel from " << p.left << "," << p.top;
+    }
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
 // The appearance panel's leaders follow the render mode (none, but a frame, for the larger
 // panel), and the sparkle view keeps the L*a*b* table beside its charts.
 TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkleViewKeepsTheTable) {
