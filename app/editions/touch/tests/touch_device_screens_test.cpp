@@ -321,7 +321,12 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   HRWMeasure screen({}, kMeasureTarget);
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
     d.Paint();
-    EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
+    EXPECT_EQ(d.Pixel(850 + 150, 168 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
+    // The box spans 168 to 494 down: the background shows just above and below it.
+    const gfx::Image background = LoadTouchPicture(ScreenBitmapName("MEASURE"));
+    ASSERT_FALSE(background.IsNull());
+    for (const int y : {167, 495}) EXPECT_EQ(d.Pixel(860, y), background.GetPixel(860, y)) << y;
+    for (const int y : {168, 494}) EXPECT_NE(d.Pixel(860, y), background.GetPixel(860, y)) << y;
     d.Screenshot("touch_measure.png");
     gui::testing::ExpectNoRowGated(screen, screen.Hits());
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
