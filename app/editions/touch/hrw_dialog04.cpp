@@ -60,14 +60,15 @@ constexpr std::array<gui::ClickArea, 10> kHits = {{
 constexpr std::array<gui::ClickArea, 1> kDoubleHits = {{{{852, 77, 1231, 345}, screen4::kAppearance}}};
 
 // The car-maker box is a list without an edit field: the screen takes only the entry chosen,
-// so a typed name would be dropped unseen.
+// so a typed name would be dropped unseen. The three boxes stand on the captions' row, right of
+// each caption, clear of the panels below (the template's dialog units at 2 x 2.5 pixels).
 const std::array<ui::ControlTemplate, 4> kControls = {{
     CanvasControl(),
-    {screen4::kCarMaker, ui::ControlKind::kComboBox, "", 430, 64, 174, 300,
+    {screen4::kCarMaker, ui::ControlKind::kComboBox, "", 502, 43, 174, 75,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
-    {screen4::kColourCode, ui::ControlKind::kEdit, "", 686, 64, 150, 26,
+    {screen4::kColourCode, ui::ControlKind::kEdit, "", 770, 43, 76, 27,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen4::kNote, ui::ControlKind::kEdit, "", 865, 64, 370, 26,
+    {screen4::kNote, ui::ControlKind::kEdit, "", 902, 43, 336, 27,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
@@ -697,7 +698,7 @@ void HRWDialog04::OnAppearanceArea() {
   // window's bar), so the button captions below the panel are left alone and the larger panel's
   // top edge is cleared.
   DrawScreenBlock(*dc, 840, -45, 470, 470, 840, -45);
-  // The square reaches up over the NOTE caption above the note box.
+  // The square reaches up over the NOTE caption left of the note box.
   PaintNoteCaption(*dc);
   PaintSidePanel();
 }

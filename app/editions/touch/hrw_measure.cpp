@@ -79,9 +79,10 @@ constexpr std::array<gui::ClickArea, 2> kDoubleHits = {
     {{{25, 120, 304, 382}, kAppearance}, {{34, 57, 75, 99}, kDataList}}};
 
 constexpr int kPictureBox = 1324;
+// The picture box is the template's 425, 67, 186 x 131 dialog units at 2 x 2.5 pixels.
 const std::array<ui::ControlTemplate, 2> kControls = {{
     CanvasControl(),
-    {kPictureBox, ui::ControlKind::kFrame, "", 850, 176, 372, 344, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
+    {kPictureBox, ui::ControlKind::kFrame, "", 850, 168, 372, 327, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
 }};
 const ui::DialogTemplate kTemplate{kMeasureDialogId,
                                    "",

@@ -321,7 +321,12 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   HRWMeasure screen({}, kMeasureTarget);
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
     d.Paint();
-    EXPECT_EQ(d.Pixel(850 + 150, 176 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
+    EXPECT_EQ(d.Pixel(850 + 150, 168 + 80), gfx::RGB(90, 170, 120)) << "the sensor's display in its picture box";
+    // The box spans 168 to 494 down: the background shows just above and below it.
+    const gfx::Image background = LoadTouchPicture(ScreenBitmapName("MEASURE"));
+    ASSERT_FALSE(background.IsNull());
+    for (const int y : {167, 495}) EXPECT_EQ(d.Pixel(860, y), background.GetPixel(860, y)) << y;
+    for (const int y : {168, 494}) EXPECT_NE(d.Pixel(860, y), background.GetPixel(860, y)) << y;
     d.Screenshot("touch_measure.png");
     gui::testing::ExpectNoRowGated(screen, screen.Hits());
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
@@ -611,6 +616,35 @@ TEST_F(TouchScreensTest, ColourManagementKeepsTheNoteCaptionWhenThePanelIsRedraw
   });
   core::StartupLoaded = 0;
   core::AppearanceRenderMode = 0;
+}
+
+// The header's three boxes stand on the captions' row, each right of its caption; the edits
+// leave the comparison panel and the appearance panel below them uncovered.
+TEST_F(TouchScreensTest, ColourManagementBoxesStandBesideTheirCaptionsAboveThePanels) {
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(4, 0);
+    HRWDialog04& page = window.Screen4();
+    const ui::Rect panels[2] = {{330, 80, 850, 600}, {848, 73, 1233, 409}};  // the larger appearance panel
+    struct Case {
+      int id;
+      int caption_x;  // English
+    };
+    for (const Case c : {Case{screen4::kCarMaker, 430}, Case{screen4::kColourCode, 686}, Case{screen4::kNote, 865}}) {
+      SCOPED_TRACE(c.id);
+      ui::Rect box = page.GetDlgItem(c.id).GetWindowRect();
+      page.ScreenToClient(&box);
+      EXPECT_LT(box.top, 62) << "on the captions' row (y 44)";
+      EXPECT_GT(box.left, c.caption_x) << "right of its caption";
+      if (c.id == screen4::kCarMaker) continue;  // its rectangle holds the dropped list
+      for (const ui::Rect& p : panels)
+        EXPECT_TRUE(box.right <= p.left || box.left >= p.right || box.bottom <= p.top || box.top >= p.bottom)
+            << "covers the panel from " << p.left << "," << p.top;
+    }
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
 }
 
 // The appearance panel's leaders follow the render mode (none, but a frame, for the larger
