@@ -1778,6 +1778,28 @@ TEST_F(WpxTonerTest, TheFirstTickClearsTheFormulaPanelUnderTheProgress) {
   });
 }
 
+// An addition stopped by Correction leaves nothing of itself behind: the next correction is
+// asked for and taken in as a correction, not as a toner addition.
+TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn) {
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    d.LeftClickAt(kCorrect);
+    ASSERT_FALSE(dlg.Core().Calc().Active());
+    const std::size_t shown = prompts_.Count();
+    d.LeftClickAt(kCorrect);
+    EXPECT_EQ(confirms_, 1) << "the correction asks first";
+    ASSERT_EQ(started_.size(), 2u) << ::testing::PrintToString(prompts_.Texts());
+    Release();
+    FinishRun(d, dlg);
+    EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+  });
+}
+
 // The tool buttons that no click area reaches still answer their commands.
 TEST_F(WpxWindowTest, CopyToAsksAboutThePickedWorkAndCopiesItWhole) {
   MeasuredFirstBatch(1);
