@@ -538,7 +538,7 @@ void CalcController::Finish(int status) {
     const std::string reason = calc::CalcRefusalReason();
     calc::ClearCalcRefusal();
     if (status == core::kCalcFailed && !reason.empty()) text += "\n" + reason;
-    hooks_.ShowMessage(text);
+    hooks_.ReportRunEnd(status, text);
     hooks_.SetCalculationButtonText(kCalculationCaption);
   }
   core::CalcLaunched = 0;

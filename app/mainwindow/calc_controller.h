@@ -73,6 +73,9 @@ class CalcWindowHooks {
   // reload and the repaint, or stopped by a request (-1, after the stop's repaint); e.g. a
   // multi-sequence run requests its next work here.
   virtual void CalculationEnded(int /*status*/, int /*job*/) {}
+  // How the poll tells that a run ended without results (status -1 or -2, `text` the stop's or
+  // the failure's): by default in a message box, before the reload and the repaint.
+  virtual void ReportRunEnd(int /*status*/, std::string_view text) { ShowMessage(text); }
   // A completed run's edition-specific step on `job`'s results, once they are stored and
   // before the reload and the repaint; nothing by default.
   virtual void PostProcessResults(int /*job*/) {}

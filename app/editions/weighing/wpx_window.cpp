@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
@@ -639,12 +640,25 @@ void COrbanthDlgWPX::FinishToner(int job) {
   }
 }
 
+void COrbanthDlgWPX::ReportRunEnd(int status, std::string_view text) {
+  // A run that stopped by itself says so on its progress panel, in the window's language, once
+  // the panels are drawn again; a failure keeps its box.
+  if (status == core::kCalcStopped) {
+    stopped_by_itself_ = true;
+    return;
+  }
+  MessageBox(text);
+}
+
 void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
   can_loan_.Return();
   toner_ = false;
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
   DrawFormulaPanel(Work());  // without the running caption
+  // The toner addition ends such a run with the repaint alone.
+  if (std::exchange(stopped_by_itself_, false) && core::ProgressPanelMode != kWpxProgressToner)
+    DrawProgressPanel(WpxStoppedText(core::CurrentLanguage));
 }
 
 void COrbanthDlgWPX::CorrectionDeclined(int job) {

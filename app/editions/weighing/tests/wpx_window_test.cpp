@@ -144,7 +144,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
         std::unique_lock lock(mutex_);
         if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;
         if (body_) body_();
-        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+        core::CalcProgressBlock.CalcStatus.store(end_status_, std::memory_order_release);
       });
     };
     return h;
@@ -318,6 +318,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   std::function<int()> measure_;  // the measurement dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
+  std::int32_t end_status_ = core::kCalcDone;  // what the released worker leaves
   std::mutex mutex_;
   std::condition_variable_any released_cv_;
   bool released_ = false;
@@ -524,6 +525,39 @@ TEST_F(WpxWindowTest, AStoppedCorrectionShowsItsStopForASecondInEveryLanguage) {
     EXPECT_EQ(during_pause, "Terminate Calculation!!");
     EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
   });
+}
+
+// A run that stops by itself says so on its progress panel in the window's language, not in a
+// box as a failure would.
+TEST_F(WpxWindowTest, ARunThatStopsByItselfSaysSoOnItsPanelInTheLanguage) {
+  end_status_ = core::kCalcStopped;
+  const std::pair<int, std::string_view> cases[] = {{core::kLanguageEnglish, "Terminate Calculation!!"},
+                                                    {core::kLanguageJapanese, "計算中断!!"}};
+  for (const auto& [language, text] : cases) {
+    SCOPED_TRACE(language);
+    MeasuredFirstBatch(1);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = language;
+    {
+      std::lock_guard lock(mutex_);
+      released_ = false;
+    }
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      d.LeftClickAt(kCorrect);
+      ASSERT_TRUE(dlg.Core().Calc().Active());
+      const std::size_t shown = prompts_.Count();
+      Release();
+      d.FireTimer(kWpxPollTimer);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+      EXPECT_EQ(dlg.progress_caption(), text);
+      EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
+    });
+  }
 }
 
 TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
@@ -1797,6 +1831,21 @@ TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn)
     Release();
     FinishRun(d, dlg);
     EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+  });
+}
+
+// An addition whose worker stops by itself ends with the repaint alone: no box, no stop text.
+TEST_F(WpxTonerTest, AnAdditionThatStopsByItselfOnlyRepaints) {
+  end_status_ = core::kCalcStopped;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    const std::size_t shown = prompts_.Count();
+    Release();
+    FinishRun(d, dlg);
+    EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+    EXPECT_NE(dlg.progress_caption(), "Terminate Calculation!!");
   });
 }
 
