@@ -43,6 +43,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
@@ -976,6 +977,31 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
   });
 }
 
+// Leaving an edited work ends the edit mode, says so in the window's two languages only, and
+// keeps no hit of the edited record's search.
+TEST_F(WpxWindowTest, LeavingAnEditedWorkEndsTheEditModeAndItsSearchHits) {
+  for (const int language : {static_cast<int>(core::kLanguageEnglish), 3}) {
+    SCOPED_TRACE(language);
+    core::CurrentWork = 0;
+    core::CurrentLanguage = language;
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      core::UserDbEditMode = 1;
+      database::DBHitTable.count = 2;
+      database::DBHitTable.entry[0] = 7;
+      const std::size_t shown = prompts_.Count();
+      testing::SendCommand(dlg, wpx_ids::kNextWork);
+      EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::UserDbEditMode, 0);
+      EXPECT_EQ(database::DBHitTable.count, 0);
+      EXPECT_EQ(database::DBHitTable.entry[0], -1);
+      ASSERT_EQ(prompts_.Count() - shown, language == core::kLanguageEnglish ? 1u : 0u);
+      if (language == core::kLanguageEnglish) {
+        EXPECT_EQ(prompts_.Texts().back(), "User DB Edit Mode Completed.");
+      }
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShownAgainWhenItOpens) {
   const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
   std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
@@ -1016,6 +1042,22 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetLBText(2), "PEARL");
   });
+  // In the edit mode a candidate taken from the list finds the rows again by the texts; a
+  // maker the list lacks leaves the remembered row as it was.
+  platform::text::CopyToField("009", core::WorkTable[0].HeaderText4);
+  core::WorkTable[0].WorkListRows[0] = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.candidates = [] { return platform::ui::IDOK; };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::UserDbEditMode = 1;
+    testing::SendCommand(dlg, wpx_ids::kCandidate);
+    core::UserDbEditMode = 0;
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 0);
+    EXPECT_EQ(core::WorkTable[0].WorkListRows[0], 2);
+    d.LeftClickAt(kExitArea);
+  });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
@@ -1036,7 +1078,7 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
     d.LeftClickAt(kDataClearArea);
     d.Pump();
     EXPECT_EQ(core::CurrentHistoryStep, -1);
-    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), "1000.0");
     EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
     EXPECT_FALSE(dlg.target_picture_loaded(0)) << "the deleted data's picture is not shown on";
   });
