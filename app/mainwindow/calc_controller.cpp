@@ -365,6 +365,7 @@ bool CalcController::StopIfRunning() {
   // Whatever the worker wrote last, the run counts as stopped and nothing of it is taken.
   core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped, std::memory_order_release);
   hooks_.StopPollTimer();
+  const bool launched = active_;
   if (active_) {
     active_ = false;
     gate_.Leave(BusyActivity::kWorker);
@@ -376,6 +377,8 @@ bool CalcController::StopIfRunning() {
   // instead of leaving the progress panel in its place until some later run ends.
   core::CalcLaunched = 0;
   hooks_.Repaint();
+  // The window lets go of what it kept for the run, so that the next run is not taken for it.
+  if (launched) hooks_.CalculationEnded(core::kCalcStopped, job_);
   return true;
 }
 
@@ -535,7 +538,7 @@ void CalcController::Finish(int status) {
     const std::string reason = calc::CalcRefusalReason();
     calc::ClearCalcRefusal();
     if (status == core::kCalcFailed && !reason.empty()) text += "\n" + reason;
-    hooks_.ShowMessage(text);
+    hooks_.ReportRunEnd(status, text);
     hooks_.SetCalculationButtonText(kCalculationCaption);
   }
   core::CalcLaunched = 0;

@@ -70,8 +70,12 @@ class CalcWindowHooks {
   // launches nothing and leaves the panels undrawn.
   virtual int ChooseFormulationMode(int job) = 0;
   // Told when a launched calculation has been collected (status 0, -1 or -2), after the
-  // reload and the repaint; e.g. a multi-sequence run requests its next work here.
+  // reload and the repaint, or stopped by a request (-1, after the stop's repaint); e.g. a
+  // multi-sequence run requests its next work here.
   virtual void CalculationEnded(int /*status*/, int /*job*/) {}
+  // How the poll tells that a run ended without results (status -1 or -2, `text` the stop's or
+  // the failure's): by default in a message box, before the reload and the repaint.
+  virtual void ReportRunEnd(int /*status*/, std::string_view text) { ShowMessage(text); }
   // A completed run's edition-specific step on `job`'s results, once they are stored and
   // before the reload and the repaint; nothing by default.
   virtual void PostProcessResults(int /*job*/) {}

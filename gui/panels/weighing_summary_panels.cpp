@@ -62,6 +62,16 @@ void Title(gfx::Canvas& dc, const gfx::Font& font, int work, bool japanese) {
   Text(dc, 20, 980, RGB(200, 200, 200), Format(japanese ? "配合ナンバー:%02d" : "FORMULATION :%02d", work + 1));
 }
 
+// The coat kind over a grey box in the band y 1335..1405 of the summary's frame, which lies above
+// the panel: it shows on the window there.
+void StructureLabel(gfx::Canvas& dc, const gfx::Font& font, std::string_view label) {
+  if (label.empty()) return;
+  dc.FillSolidRect(gfx::Rect{-40, 1335, 460, 1405}, RGB(192, 192, 192));
+  dc.SelectFont(font);
+  dc.SetBkMode(gfx::TRANSPARENT);
+  Text(dc, -20, 1395, kBlack, label);
+}
+
 // A flake image of the summary: 800 x 800 logical units from the panel's bottom-left corner.
 void SummaryFlake(gfx::Canvas& dc, gfx::Size client, const core::AngleSpectra& spectra, int x0, int x1) {
   const int saved = dc.SaveDC();
@@ -125,6 +135,7 @@ WeighingColourSummary PaintWeighingColourSummary(gfx::Canvas& dc, gfx::Size clie
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(32, 20);
   SummaryFrame(dc, client);
+  StructureLabel(dc, font_a, v.structure_label);
   Title(dc, font_a, v.work, japanese);
   if (v.mixing_method == 0) Text(dc, 500, 980, RGB(180, 250, 180), japanese ? "[都度作成]" : "[ REMAKE ]");
   if (v.mixing_method == 1) Text(dc, 500, 980, RGB(180, 210, 250), japanese ? "[追加作成]" : "[ APPEND ]");
@@ -201,6 +212,7 @@ void PaintWeighingTextureSummary(gfx::Canvas& dc, gfx::Size client, const Weighi
   const int saved = dc.SaveDC();
   const gfx::Font font_a = TabletPanelFont(32, 24), font_c = TabletPanelFont(40), font_d = TabletPanelFont(14);
   SummaryFrame(dc, client);
+  StructureLabel(dc, font_a, v.structure_label);
   Title(dc, font_a, v.work, japanese);
 
   const auto diff = [&](int k) {

@@ -27,6 +27,8 @@ struct WeighingColourSummaryView {
   const core::AngleSpectra* trial = nullptr;
   // The shown step holds a new formula whose trial is not measured yet: labels without a gauge.
   bool unmeasured_formula = false;
+  // The work's coat kind, drawn over a grey box above the panel's frame; none when empty.
+  std::string_view structure_label;
 };
 
 // What the colour summary computed: the panel state (1 valid, 0 a geometry-0 spectrum
@@ -58,6 +60,7 @@ struct WeighingTextureSummaryView {
   std::array<float, 10> target_texture{}, trial_texture{};
   // Target pictures 1 to 4, trial pictures 1 to 4, the target's D picture; null when not loaded.
   std::array<const platform::gfx::Image*, 9> pictures{};
+  std::string_view structure_label;  // as in the colour summary
 };
 void PaintWeighingTextureSummary(platform::gfx::Canvas& dc, platform::gfx::Size client,
                                  const WeighingTextureSummaryView& view);

@@ -27,6 +27,12 @@ std::string Field(const char (&f)[N]) {
   return platform::text::FromField(f);
 }
 
+// The kind the searches take the work for; a coat type without one shows none rather than
+// whatever work was drawn before.
+std::string_view WpxStructureLabel(const core::WorkRecord& w) {
+  return WpxStructureName(WpxPaintStructureKind(w.CoatType, w.SolidCoatKind, -1));
+}
+
 }  // namespace
 
 int WpxShownCoatCode(int work) {
@@ -123,6 +129,7 @@ gui::panels::WeighingColourSummaryView WpxColourSummaryView(int work) {
   v.trial = HistoryShown() ? &core::HistoryTable[step].TrialSpectra : &core::OutputTable[Candidate()].PredictedSpectra;
   const auto kind = [](int s) { return core::HistoryTable[s].TrialKind; };
   v.unmeasured_formula = (step == 1 && kind(0) == 2 && kind(1) == 1) || (step == 2 && kind(1) == 2 && kind(2) == 1);
+  v.structure_label = WpxStructureLabel(w);
   return v;
 }
 
@@ -137,6 +144,7 @@ gui::panels::WeighingTextureSummaryView WpxTextureSummaryView(int work) {
   const float* trial = HistoryShown() ? core::HistoryTable[core::CurrentHistoryStep].TextureValues
                                       : core::OutputTable[Candidate()].TextureValues;
   std::copy_n(trial, 10, v.trial_texture.begin());
+  v.structure_label = WpxStructureLabel(w);
   return v;
 }
 

@@ -283,6 +283,10 @@ std::string_view WpxStageText(int stage, int language) {
   return kStageTexts[language == core::kLanguageJapanese ? 1 : 0][stage];
 }
 
+std::string_view WpxStoppedText(int language) {
+  return language == core::kLanguageJapanese ? "計算中断!!" : "Terminate Calculation!!";
+}
+
 std::string_view WpxSearchStageText(int stage, int language) {
   if (stage < 0 || stage > 1) return {};
   return language == core::kLanguageEnglish    ? "Correction Stage    "

@@ -42,6 +42,9 @@ void WpxPaintLiveBlock(platform::gfx::Canvas& dc, const gui::panels::ProgressPre
 // The stage text of the formulation and correction timer: English padded to 24 characters,
 // Japanese (half-width katakana) to 24 bytes; empty for a stage or language without one.
 std::string_view WpxStageText(int stage, int language);
+// The progress panel's text of a run that stopped by itself: Japanese for language 5, English
+// for every other.
+std::string_view WpxStoppedText(int language);
 // The search-and-correction stage text (stages 0 and 1).
 std::string_view WpxSearchStageText(int stage, int language);
 // The status line of the search and correction before its worker starts.

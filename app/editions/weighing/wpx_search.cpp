@@ -197,6 +197,13 @@ int WpxPaintStructureKind(int coat_type, int coat_variant, int previous) {
   return previous;
 }
 
+std::string_view WpxStructureName(int structure_kind) {
+  static constexpr std::string_view kNames[] = {"Metallic-Pearl", "Solid", "Mono Coat Solid", "Double Coat Solid",
+                                                "3 Coatings",     "Candy", "Double Effect"};
+  if (structure_kind < 0 || structure_kind >= static_cast<int>(std::size(kNames))) return {};
+  return kNames[structure_kind];
+}
+
 database::DBCoatTypeFilter WpxSearchFilter(int coat_type, int coat_variant, int structure_kind, bool correction) {
   CoatFilterColumn column{.two_coat = 2, .solid = 3, .three_coat = 4, .candy = 5, .multi_layer = 6};
   if (correction && coat_variant == 0) {

@@ -49,6 +49,9 @@ struct WpxSearchWindow {
 // 2 mono-coat solid, 3 double-coat solid, 4 three coatings, 5 candy, 6 double effect);
 // `previous` for a coat type without one.
 int WpxPaintStructureKind(int coat_type, int coat_variant, int previous);
+// The summary panel's name of a structure (0 "Metallic-Pearl" to 6 "Double Effect"); empty
+// for any other value.
+std::string_view WpxStructureName(int structure_kind);
 
 // The coat-type filter of the search of a work, after a double-effect work took its shown
 // structure (WpxTakeShownStructure); codes without a row give no filter. With `correction`

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
@@ -55,6 +56,7 @@
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
@@ -614,6 +616,9 @@ void COrbanthDlgWPX::PostProcessResults(int job) {
   rules.paint_system = core::CurrentPaintSystem;
   rules.coat_variant = core::WorkTable[job].SolidCoatKind;
   rules.balance = WpxBalanceColorant(core::WorkTable[job], core::BinderClearIndex);
+  // The outputs' own spray instructions are not rebuilt from their database entries: a solid
+  // formulation runs without the database check, so none comes from the database, and the
+  // panels and the print read the work's instructions only.
   WpxCompleteSolidOutputs(core::OutputTable, rules);
   const core::ScopedMeasureType first_image(1);
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
@@ -639,12 +644,25 @@ void COrbanthDlgWPX::FinishToner(int job) {
   }
 }
 
+void COrbanthDlgWPX::ReportRunEnd(int status, std::string_view text) {
+  // A run that stopped by itself says so on its progress panel, in the window's language, once
+  // the panels are drawn again; a failure keeps its box.
+  if (status == core::kCalcStopped) {
+    stopped_by_itself_ = true;
+    return;
+  }
+  MessageBox(text);
+}
+
 void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
   can_loan_.Return();
   toner_ = false;
   core::CalcActivityState = 0;
   if (status != core::kCalcDone) solid_formulation_ = false;
   DrawFormulaPanel(Work());  // without the running caption
+  // The toner addition ends such a run with the repaint alone.
+  if (std::exchange(stopped_by_itself_, false) && core::ProgressPanelMode != kWpxProgressToner)
+    DrawProgressPanel(WpxStoppedText(core::CurrentLanguage));
 }
 
 void COrbanthDlgWPX::CorrectionDeclined(int job) {
@@ -901,8 +919,11 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
   ClearStoredWork(work, 1000.0);
   core::WorkTable[work].SelectedOutput = 0;
   core::AccessTargetData(work, core::kTargetWrite);
+  database::ClearHitTable();  // the hits were the edited record's search
 }
 
+// No started flag is tested: the start-up dialog has loaded the data model in OnInitDialog
+// before any command can reach the window.
 void COrbanthDlgWPX::OnNumber() {
   if (core::UserDbEditMode == 1) {
     const char* question = core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。(Y/N)"
@@ -935,8 +956,7 @@ void COrbanthDlgWPX::OnType() {
 
 void COrbanthDlgWPX::LeaveEditedWork() {
   if (core::UserDbEditMode != 1) return;
-  MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。"
-                                                              : "User DB Edit Mode Completed.");
+  Say("User DB Edit Mode Completed.", "ユーザーDB 編集モードを終了します。");
   EndUserDbEditMode(Work());
 }
 
@@ -1113,7 +1133,8 @@ void COrbanthDlgWPX::FindWorkListRows(int work, bool remember) {
       break;
     }
   }
-  if (remember) w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
+  // A maker the list no longer holds leaves the remembered row as it was.
+  if (remember && (maker == 0 || maker_row_ != 0)) w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
   if (maker_row_ != 0 || !remember) {
     FillMakerColourLists(1);
     colour_row_ = 0;
@@ -1157,6 +1178,10 @@ void COrbanthDlgWPX::OnDataClear() {
   pictures_key_ = {core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
   core::UserDbEditMode = 0;
   ShowWork();
+  // The emptied work has one batch of its single coat until a coat type is chosen.
+  quantity1_ = platform::text::Format("%6.1f", engine::BatchSize(engine::CurrentJob()));
+  quantity2_ = "-----.-";
+  UpdateData(false);
   RefreshPanels();
   Invalidate();
 }
@@ -1356,6 +1381,8 @@ void COrbanthDlgWPX::OnDifferenceView() {
   DrawHistoryChart(Work());
 }
 
+// A correction tick draws no formula panel under its progress: the progress panel clears the
+// whole frame before it draws.
 void COrbanthDlgWPX::OnTimer(std::uintptr_t timer) {
   if (timer == kWpxPollTimer) core_.OnPollTimer();
   Dialog::OnTimer(timer);

@@ -223,6 +223,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   int TextureKindOf(int job, int trial) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
+  void ReportRunEnd(int status, std::string_view text) override;
   void CalculationEnded(int status, int job) override;
   bool CorrectByWeightInWindow(int job) override;
   bool ConvertsFormulas(int /*job*/) override { return false; }
@@ -264,6 +265,7 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool solid_formulation_ = false;      // the launched run is a solid formulation
   bool correction_confirm_ = false;     // the launched run is a correction: ask first
   bool toner_ = false;                  // the launched run is the automatic toner addition
+  bool stopped_by_itself_ = false;      // the collected run ended at -1 without a stop request
   WpxSavedHeader toner_header_;
   WpxCanWeightLoan can_loan_;  // an APPEND toner run's view of the paint in the cup
   std::string db_time_;

@@ -542,11 +542,13 @@ TEST_F(CalcControllerTest, SecondPressStopsAndDoesNotRestart) {
     EXPECT_EQ(core::CalcLaunched, 0) << auto_mode << ": the repaint shows the formula list again";
     EXPECT_FALSE(c.Active()) << auto_mode;
     EXPECT_FALSE(gate_.Busy()) << auto_mode;
+    EXPECT_EQ(window.ended, (std::vector<std::pair<int, int>>{{core::kCalcStopped, kJob}}))
+        << auto_mode << ": the window is told once, after the repaint";
 
     // The poll never reports this stop.
     c.OnTimer();
     EXPECT_TRUE(window.messages.empty()) << auto_mode;
-    EXPECT_TRUE(window.ended.empty()) << auto_mode;
+    EXPECT_EQ(window.ended.size(), 1u) << auto_mode;
   }
 }
 

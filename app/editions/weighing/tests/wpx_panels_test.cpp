@@ -360,6 +360,38 @@ class WpxSixAngleTest : public gui::testing::FiveAngleTest {
   void TearDown() override { core::MeasureConditions = core::MeasureConditionsRecord{}; }
 };
 
+// Both summaries name the work's coat kind over a grey box above their frame.
+TEST_F(WpxPanelsTest, BothSummariesNameTheWorksCoatKindAboveTheirFrame) {
+  const struct {
+    int coat, variant;
+    const char* label;
+  } cases[] = {{0, 0, "Metallic-Pearl"},    {3, 0, "Solid"},        {3, 1, "Mono Coat Solid"},
+               {3, 2, "Double Coat Solid"}, {4, 0, "3 Coatings"},   {6, 0, "Candy"},
+               {108, 0, "Double Effect"},   {109, 0, "3 Coatings"}, {1, 0, ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.coat * 10 + c.variant);
+    W().CoatType = c.coat;
+    W().SolidCoatKind = static_cast<std::int16_t>(c.variant);
+    auto colour = gfx::Canvas::Recording({362, 295});
+    panels::PaintWeighingColourSummary(*colour, {362, 295}, WpxColourSummaryView(kWork));
+    auto texture = gfx::Canvas::Recording({362, 295});
+    panels::PaintWeighingTextureSummary(*texture, {362, 295}, WpxTextureSummaryView(kWork));
+    for (const Drawing& d : {Drawing(colour->Calls()), Drawing(texture->Calls())}) {
+      const auto texts = d.TextsAt(-20, 1395);
+      const bool box = d.HasFill("FillSolidRect(-40,1335,460,1405,RGB(192,192,192))");
+      if (*c.label == '\0') {
+        EXPECT_TRUE(texts.empty());
+        EXPECT_FALSE(box);
+        continue;
+      }
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].text, c.label);
+      EXPECT_EQ(texts[0].colour, "RGB(0,0,0)");
+      EXPECT_TRUE(box);
+    }
+  }
+}
+
 TEST(WpxSummary, MatchScoresAndGaugeColours) {
   const struct {
     double hilite, face, shade;

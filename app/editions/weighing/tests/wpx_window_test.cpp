@@ -43,6 +43,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
@@ -144,7 +145,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
         std::unique_lock lock(mutex_);
         if (!released_cv_.wait(lock, stop, [this] { return released_; })) return;
         if (body_) body_();
-        core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+        core::CalcProgressBlock.CalcStatus.store(end_status_, std::memory_order_release);
       });
     };
     return h;
@@ -318,6 +319,7 @@ class WpxWindowTest : public window_testing::MainWindowTest {
   std::function<int()> measure_;  // the measurement dialog; cancelled when unset
   std::vector<std::string> started_;
   std::function<void()> body_;
+  std::int32_t end_status_ = core::kCalcDone;  // what the released worker leaves
   std::mutex mutex_;
   std::condition_variable_any released_cv_;
   bool released_ = false;
@@ -524,6 +526,39 @@ TEST_F(WpxWindowTest, AStoppedCorrectionShowsItsStopForASecondInEveryLanguage) {
     EXPECT_EQ(during_pause, "Terminate Calculation!!");
     EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
   });
+}
+
+// A run that stops by itself says so on its progress panel in the window's language, not in a
+// box as a failure would.
+TEST_F(WpxWindowTest, ARunThatStopsByItselfSaysSoOnItsPanelInTheLanguage) {
+  end_status_ = core::kCalcStopped;
+  const std::pair<int, std::string_view> cases[] = {{core::kLanguageEnglish, "Terminate Calculation!!"},
+                                                    {core::kLanguageJapanese, "計算中断!!"}};
+  for (const auto& [language, text] : cases) {
+    SCOPED_TRACE(language);
+    MeasuredFirstBatch(1);
+    core::WorkTable[0].CorrectionAutoMode = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::CurrentHistoryStep = -1;
+    core::CurrentLanguage = language;
+    {
+      std::lock_guard lock(mutex_);
+      released_ = false;
+    }
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      d.LeftClickAt(kCorrect);
+      ASSERT_TRUE(dlg.Core().Calc().Active());
+      const std::size_t shown = prompts_.Count();
+      Release();
+      d.FireTimer(kWpxPollTimer);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+      EXPECT_EQ(dlg.progress_caption(), text);
+      EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
+    });
+  }
 }
 
 TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
@@ -942,6 +977,31 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
   });
 }
 
+// Leaving an edited work ends the edit mode, says so in the window's two languages only, and
+// keeps no hit of the edited record's search.
+TEST_F(WpxWindowTest, LeavingAnEditedWorkEndsTheEditModeAndItsSearchHits) {
+  for (const int language : {static_cast<int>(core::kLanguageEnglish), 3}) {
+    SCOPED_TRACE(language);
+    core::CurrentWork = 0;
+    core::CurrentLanguage = language;
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      core::UserDbEditMode = 1;
+      database::DBHitTable.count = 2;
+      database::DBHitTable.entry[0] = 7;
+      const std::size_t shown = prompts_.Count();
+      testing::SendCommand(dlg, wpx_ids::kNextWork);
+      EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::UserDbEditMode, 0);
+      EXPECT_EQ(database::DBHitTable.count, 0);
+      EXPECT_EQ(database::DBHitTable.entry[0], -1);
+      ASSERT_EQ(prompts_.Count() - shown, language == core::kLanguageEnglish ? 1u : 0u);
+      if (language == core::kLanguageEnglish) {
+        EXPECT_EQ(prompts_.Texts().back(), "User DB Edit Mode Completed.");
+      }
+    });
+  }
+}
+
 TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShownAgainWhenItOpens) {
   const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
   std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
@@ -982,6 +1042,22 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetLBText(2), "PEARL");
   });
+  // In the edit mode a candidate taken from the list finds the rows again by the texts; a
+  // maker the list lacks leaves the remembered row as it was.
+  platform::text::CopyToField("009", core::WorkTable[0].HeaderText4);
+  core::WorkTable[0].WorkListRows[0] = 2;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.candidates = [] { return platform::ui::IDOK; };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::UserDbEditMode = 1;
+    testing::SendCommand(dlg, wpx_ids::kCandidate);
+    core::UserDbEditMode = 0;
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 0);
+    EXPECT_EQ(core::WorkTable[0].WorkListRows[0], 2);
+    d.LeftClickAt(kExitArea);
+  });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
@@ -1002,7 +1078,7 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
     d.LeftClickAt(kDataClearArea);
     d.Pump();
     EXPECT_EQ(core::CurrentHistoryStep, -1);
-    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), "1000.0");
     EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "-----.-");
     EXPECT_FALSE(dlg.target_picture_loaded(0)) << "the deleted data's picture is not shown on";
   });
@@ -1775,6 +1851,43 @@ TEST_F(WpxTonerTest, TheFirstTickClearsTheFormulaPanelUnderTheProgress) {
     EXPECT_EQ(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0));
     Release();
     FinishRun(d, dlg);
+  });
+}
+
+// An addition stopped by Correction leaves nothing of itself behind: the next correction is
+// asked for and taken in as a correction, not as a toner addition.
+TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn) {
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    d.LeftClickAt(kCorrect);
+    ASSERT_FALSE(dlg.Core().Calc().Active());
+    const std::size_t shown = prompts_.Count();
+    d.LeftClickAt(kCorrect);
+    EXPECT_EQ(confirms_, 1) << "the correction asks first";
+    ASSERT_EQ(started_.size(), 2u) << ::testing::PrintToString(prompts_.Texts());
+    Release();
+    FinishRun(d, dlg);
+    EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+  });
+}
+
+// An addition whose worker stops by itself ends with the repaint alone: no box, no stop text.
+TEST_F(WpxTonerTest, AnAdditionThatStopsByItselfOnlyRepaints) {
+  end_status_ = core::kCalcStopped;
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    d.LeftClickAt(kUpdate);
+    ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
+    const std::size_t shown = prompts_.Count();
+    Release();
+    FinishRun(d, dlg);
+    EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+    EXPECT_NE(dlg.progress_caption(), "Terminate Calculation!!");
   });
 }
 
