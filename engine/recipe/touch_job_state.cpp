@@ -45,8 +45,7 @@ bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_w
   const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
   const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
   const double v = SliderValueAt(track, old, f, x, step, drag);
-  // As a typed amount: a move of 0.06 g or less is no change.
-  if (std::abs(v - old) <= 0.06) return false;
+  if (v == old) return false;
   if (view_ == AmountView::kAddition) {
     r.addition = v;
     r.actual = v + r.remain;
@@ -98,6 +97,8 @@ void TouchJobState::SetCanTotal(int can, double total) {
   std::vector<double> values;
   std::vector<TouchRow*> rows;
   for (TouchRow& r : rows_.rows()) {
+    // A deleted base paint keeps its ADDITION and REMAIN; scaled with the can it would hold an
+    // ACTUAL that no stored percentage counts.
     if (r.can != can || r.colorant == -1) continue;
     rows.push_back(&r);
     values.push_back(view_ == AmountView::kActual ? r.actual : view_ == AmountView::kAddition ? r.addition : r.remain);

@@ -263,6 +263,8 @@ void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts
   DrawScaled(dc, bitmaps.left_logo, M, l.B - p, l.c(14));
   DrawScaled(dc, bitmaps.right_logo, 39 * M - l.c(18), l.B - p, l.c(18));
 
+  // The fonts are made from their face and size alone, not derived from a window's or the
+  // printer's current font, so there is no missing font to report.
   const std::string face = fonts.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
   gfx::Font f1, f2, f3, f4;
   f1.face = f2.face = f3.face = f4.face = face;

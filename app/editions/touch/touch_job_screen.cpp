@@ -517,6 +517,8 @@ void TouchJobScreen::ConfirmSaveOnHide() {
   const core::AngleSpectra edited_spectra = predicted_;
   const core::TextureValues edited_texture = texture_;
   LoadStepIntoScreen();
+  // While a calculation or a command owns the work, storing the rows and writing the job's
+  // files would race it: the edits go without a question.
   if (!engine::RowsDiffer(edited, state_.rows().rows()) || core_.Gate().Busy()) return;
   // The question exists in the edition's three languages only; elsewhere the edits go.
   const int language = core::CurrentLanguage;
@@ -1201,7 +1203,7 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
     }
     // A grab of the thumb, bounds exclusive; off it, a total's thumb over the cell may be grabbed.
     // The cell's whole height is the finger's target, and the drag starts at once: a press that
-    // never moves sends no move, and a move of 0.06 g or less changes no amount.
+    // never moves sends no move.
     const int x = RowThumbPosition(static_cast<int>(r));
     if (pt.x > x && pt.x < x + thumb) {
       drag_ = static_cast<int>(r);
@@ -1230,11 +1232,11 @@ void TouchJobScreen::OnMouseMove(unsigned, ui::Point pt) {
     SlideTotal(drag_ - kTotalDrag, pt.x, 0.1, true);
     return;
   }
+  // Every panel follows the dragged amount, not only the table: the colour shown is the
+  // colour of what the rows now hold.
   if (state_.SlideRow(drag_, pt.x, 0.1, true, ThumbWidth())) {
     RefreshAmountTexts();
-    PredictDisplayedFormulation();
-    auto dc = Canvas();
-    DrawFormulationPanel(*dc);
+    AfterEdit();
   }
 }
 
@@ -1244,9 +1246,11 @@ void TouchJobScreen::OnTimer(std::uintptr_t id) {
     return;
   }
   if (id == 0 || id > tables_.row_cells.size()) return;
+  // Each tick is predicted: the finger may leave the cell before it lets go, and no release
+  // tap then follows to bring the colour up to date.
   if (state_.SlideRow(static_cast<int>(id) - 1, repeat_x_, 0.2, false, ThumbWidth())) {
     RefreshAmountTexts();
-    Invalidate(false);
+    AfterEdit();
   }
 }
 

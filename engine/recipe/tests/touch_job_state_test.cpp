@@ -41,10 +41,12 @@ TEST_F(WorkScreenJob, ViewsEditingAndSliders) {
   EXPECT_FALSE(job.TypeRowAmount(top_row, "600.05", true, false));
   EXPECT_FALSE(job.TypeRowAmount(top_row, "700", false, false));  // weighed or read: kept
   EXPECT_DOUBLE_EQ(job.rows().totals().actual[1], 600);
-  // A slider step that moves the amount by 0.06 g or less changes nothing: a trace at the left end.
+  // A slider step changes the amount however little it moves: a trace goes to 0 at the left
+  // end, and only a step that leaves the amount as it was changes nothing.
   EXPECT_TRUE(job.TypeRowAmount(top_row, "0.03", true, false));
-  EXPECT_FALSE(job.SlideRow(top_row, 1049, 0.1, false, 10));  // left arrow zone: 0.03 - 0.1, held at 0
-  EXPECT_DOUBLE_EQ(job.rows().rows()[top_row].actual, 0.03);
+  EXPECT_TRUE(job.SlideRow(top_row, 1049, 0.1, false, 10));  // left arrow zone: 0.03 - 0.1, held at 0
+  EXPECT_DOUBLE_EQ(job.rows().rows()[top_row].actual, 0);
+  EXPECT_FALSE(job.SlideRow(top_row, 1049, 0.1, false, 10));
   EXPECT_TRUE(job.TypeRowAmount(top_row, "600", true, false));
 
   // An append job's correction step edits the ADDITION view; ACTUAL follows.

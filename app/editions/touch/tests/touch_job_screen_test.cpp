@@ -54,6 +54,7 @@
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/user_input.h"
 
 namespace app::touch {
 namespace {
@@ -2337,6 +2338,51 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
     EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
     page.OnTimer(17);  // beyond the rows: nothing
     EXPECT_NEAR(page.State().rows().rows()[0].actual, now - 0.2, 1e-9);
+  });
+}
+
+// A held arrow end and a dragged thumb show the colour of every new amount on every panel at
+// once: the finger may leave the cell before it lets go, and nothing else brings them up to date.
+TEST_F(TouchJobEngineTest, AHeldOrDraggedRowShowsTheColourOfEachNewAmount) {
+  Work().CoatType = 4;
+  SetWorkScreenCandidate();
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    core::CurrentOutput = 2;
+    page.OnReset();
+    if (page.State().form_edit()) page.ToggleFormEdit();
+    d.Paint();
+    const gui::ClickRect cell = page.Tables().row_cells[0];
+    ASSERT_GT(page.State().rows().rows()[0].actual, 0);
+    core::AngleSpectra shown = *page.PanelData().sample;
+    page.OnLButtonDown(0, {cell.left, cell.top + 5});
+    page.OnTimer(1);
+    EXPECT_NE(*page.PanelData().sample, shown) << "a held arrow end is predicted at each tick";
+
+    // The colour-difference charts as the page shows them.
+    const auto charts = [&] {
+      d.Paint();
+      platform::ui::Point origin;
+      const platform::gfx::Image* shown_page = platform::ui::input::BackingImage(page, &origin);
+      std::vector<platform::gfx::Color> pixels;
+      for (int y = 350; shown_page && y < 500; y += 2)
+        for (int x = 340; x < 780; x += 2) pixels.push_back(shown_page->GetPixel(origin.x + x, origin.y + y));
+      return pixels;
+    };
+    const engine::JobLayout& l = *page.Tables().layout;
+    int x = 0;
+    for (int px = l.row_cell_left; px <= l.row_cell_right && page.DragTarget() < 0; ++px) {
+      page.OnLButtonDown(0, {px, cell.top + 5});
+      x = px;
+    }
+    ASSERT_EQ(page.DragTarget(), 0);
+    const std::vector<platform::gfx::Color> before = charts();
+    ASSERT_FALSE(before.empty());
+    shown = *page.PanelData().sample;
+    page.OnMouseMove(0, {x + 30, cell.top + 5});
+    ASSERT_NE(*page.PanelData().sample, shown);
+    EXPECT_NE(charts(), before) << "the charts follow the drag";
+    page.OnLButtonUp(0, {x + 30, cell.top + 5});
   });
 }
 
