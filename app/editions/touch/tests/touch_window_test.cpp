@@ -859,7 +859,11 @@ TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
       core::WorkRecord& w = core::WorkTable[kJob];
       w.CoatType = c.coat;
       w.TextureValues[core::kTextureSg15] = c.texture;
-      ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+      {
+        // Stored as the touch screens store a target: its texture lives in the first picture record.
+        const core::ScopedMeasureType first_image(1);
+        ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+      }
       core::TextureKind = -5;
       window.LoadCurrentWork();
       EXPECT_EQ(core::TextureKind, c.kind) << c.coat << "/" << c.texture;
@@ -1505,6 +1509,28 @@ TEST_F(TouchWindowTest, DataClearStartsTheWorkFromTheDefaultRecord) {
   });
   core::PaintDataSetStatus = status;
   core::MeasureConditions.MeasureType = type;
+}
+
+// The touch screens read the current work's target at its first image angle, as they store it:
+// a picture record of another angle that the type names is not read (here it is missing).
+TEST_F(TouchWindowTest, TheCurrentWorksTargetIsReadAtItsFirstImageAngle) {
+  const int status = core::PaintDataSetStatus, type = core::MeasureConditions.MeasureType;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintDataSetStatus = 0;
+    ZeroTargetFiles(core::kWorkCount);
+    core::WorkTable[core::CurrentWork].TargetSpectra[0][0] = 0.5;
+    ASSERT_EQ(core::AccessTargetData(core::CurrentWork, core::kTargetWrite), 0);
+    core::WorkTable[core::CurrentWork].TargetSpectra[0][0] = 0.0;
+    std::filesystem::remove(platform::fs::HostPath(core::DataPathTable.TDdataImage2Path));
+    core::MeasureConditions.MeasureType = 3;  // pictures at two image angles
+    window.LoadCurrentWork();
+    EXPECT_EQ(core::WorkTable[core::CurrentWork].TargetSpectra[0][0], 0.5);
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+    window.EndDialog(0);
+  });
+  core::MeasureConditions.MeasureType = type;
+  core::PaintDataSetStatus = status;
 }
 
 // A tri-effect card shows, under each tile's flakes, the centre of the target's first and third
