@@ -187,31 +187,19 @@ void HRWDialog02::OnPaint() {
   dc->TextOut(35, 162, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
   dc->TextOut(35, 189, Text3{"Unique Code", "vor番号", "Vor"}.Current());
   dc->TextOut(35, 216, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
-  {
-    // TARGET READING in yellow once the work has a measured target.
-    const gui::ClickRect r = kHits[0].rect;
-    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 60, 60));
-    dc->SelectFont(CaptionFont());
-    dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-    dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
-                Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
-    dc->SelectFont(LabelFont());
-  }
-  // SEARCH and CCM in yellow once the search or a calculation has left a result, else white.
+  // The captions stand on the screen picture's own button faces.
   dc->SelectFont(CaptionFont());
+  dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
+  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
+              Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
+  // SEARCH, and CCM beside it for a solid work, in yellow once result 0 holds a formula.
   dc->SetTextColor(SearchCaptionLit(core::OutputTable[0]) ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-  for (int b = 0; b < 2; ++b) {
-    const gui::ClickRect r = kHits[static_cast<std::size_t>(b) + 1].rect;
-    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->FillSolidRect(box, gfx::RGB(60, 60, 60));
-    // The CCM caption only for a solid work, which is the only one it calculates.
-    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current()
-                                     : core_.Calc().Active() ? std::string_view("STOP")
-                                     : core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)
-                                         ? std::string_view("CCM")
-                                         : std::string_view();
-    dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  }
+  const int language = TouchLanguage(core::CurrentLanguage);
+  dc->TextOut(language == core::kLanguageJapanese     ? 50
+              : language == core::kLanguageVietnamese ? 60
+                                                      : 70,
+              562, Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current());
+  dc->TextOut(178, 562, core::IsSolid(core::WorkTable[core::CurrentWork].CoatType) ? "   CCM   " : "         ");
   PaintWorkHeader();
   DrawResults();
   // The worker's panel stands over the list while it runs.

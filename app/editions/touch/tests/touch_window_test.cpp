@@ -1349,6 +1349,40 @@ TEST_F(TouchWindowTest, ScreenTwoLabelsTheTargetPicturesAndBacksTheStatusCharts)
   core::MeasureConditions.MeasureType = 0;
 }
 
+// TARGET READING, SEARCH and CCM are captions on the screen picture's own buttons: an installed
+// picture shows through around them, and the drawn one has the button faces.
+TEST_F(TouchWindowTest, ScreenTwoCaptionsStandOnTheScreenPicturesButtons) {
+  const platform::gfx::Color back = platform::gfx::RGB(10, 120, 30);
+  platform::gfx::Image picture = platform::gfx::Image::Create(1280, 768);
+  platform::gfx::Canvas(picture).FillSolidRect(platform::gfx::Rect{0, 0, 1280, 768}, back);
+  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath("HRW_SEARCH.bmp")),
+                                          platform::fs::HostPath(TouchPicturePath("HRW2_SEARCH.bmp"))};
+  core::WorkTable[core::CurrentWork].CoatType = 3;
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "installed picture" : "drawn picture");
+    for (const std::filesystem::path& file : files) {
+      std::filesystem::create_directories(file.parent_path());
+      if (installed) {
+        ASSERT_TRUE(picture.Save(file));
+      } else {
+        std::filesystem::remove(file);
+      }
+    }
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      window.ShowScreen(2, 0);
+      d.Paint();
+      platform::testkit::Driver screen(window.Screen2());
+      const platform::gfx::Color face = installed ? back : platform::gfx::RGB(120, 118, 122);
+      // The buttons' corners, clear of their captions.
+      for (const platform::ui::Point p : {platform::ui::Point{36, 241}, {36, 556}, {167, 556}, {288, 586}})
+        EXPECT_EQ(screen.Pixel(p.x, p.y), face) << p.x << "," << p.y;
+      window.EndDialog(0);
+    });
+  }
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+}
+
 TEST_F(TouchWindowTest, CcmWithNoCoatTypeChosenAsksForTheSolidType) {
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
