@@ -60,6 +60,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -1347,6 +1348,45 @@ TEST_F(TouchWindowTest, ScreenTwoLabelsTheTargetPicturesAndBacksTheStatusCharts)
   });
   core::CurrentInstrumentModel = model;
   core::MeasureConditions.MeasureType = 0;
+}
+
+// The fields of screens one and two stand where their templates put them in dialog units of
+// the page's font; screen two's three read-only notes exist but stay hidden.
+TEST_F(TouchWindowTest, ScreenFieldsStandAtTheirTemplatesDialogUnits) {
+  struct Field {
+    int screen, id;
+    platform::ui::Rect units;  // left, top, right, bottom
+    bool shown;
+  };
+  const Field fields[] = {
+      {1, 1600, {70, 211, 146, 272}, true},   {2, 1600, {59, 41, 146, 217}, true},
+      {2, 1000, {60, 53, 146, 62}, true},     {2, 1601, {59, 63, 146, 157}, true},
+      {2, 1002, {60, 75, 146, 84}, true},     {2, 1004, {60, 85, 146, 94}, true},
+      {2, 2661, {171, 223, 313, 256}, false}, {2, 2659, {322, 223, 464, 256}, false},
+      {2, 2660, {473, 223, 615, 256}, false},
+  };
+  const platform::ui::BaseUnits base = platform::ui::DialogBaseUnits("メイリオ", 10);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    for (const Field& f : fields) {
+      const platform::ui::Dialog& page =
+          f.screen == 1 ? static_cast<const platform::ui::Dialog&>(window.Screen1()) : window.Screen2();
+      const auto control = page.GetDlgItem<platform::ui::Window>(f.id);
+      ASSERT_TRUE(control) << f.screen << "/" << f.id;
+      platform::ui::Rect r = control.GetWindowRect();
+      page.ScreenToClient(&r);
+      const platform::ui::Rect want = platform::ui::MapDialogRect(f.units, base);
+      EXPECT_EQ(r.left, want.left) << f.screen << "/" << f.id;
+      EXPECT_EQ(r.top, want.top) << f.screen << "/" << f.id;
+      EXPECT_EQ(r.right, want.right) << f.screen << "/" << f.id;
+      // Screen one is hidden while screen two shows.
+      if (f.screen == 2) {
+        EXPECT_EQ(control.IsWindowVisible(), f.shown) << f.id;
+      }
+    }
+    window.EndDialog(0);
+  });
 }
 
 // TARGET READING, SEARCH and CCM are captions on the screen picture's own buttons: an installed
