@@ -39,7 +39,12 @@ void ResetWorkTablesForStart() {
 
 int WorkContext::Load(int work) {
   if (work < 0 || work >= core::kWorkCount) return -1;
-  bool ok = !policy_.reads_target || core::AccessTargetData(work, core::kTargetRead) == 0;
+  bool ok = true;
+  if (policy_.reads_target) {
+    const core::ScopedMeasureType image_variation(
+        policy_.target_first_image_only ? 1 : core::MeasureConditions.MeasureType);
+    ok = core::AccessTargetData(work, core::kTargetRead) == 0;
+  }
   {
     const core::ScopedMeasureType image_variation(
         policy_.outputs_first_image_only ? 1 : core::MeasureConditions.MeasureType);

@@ -29,6 +29,8 @@ struct WorkPolicy {
   // the target as it makes it, and sets some (the coat type of a search's first hit) just before
   // it loads, keeps the target it has.
   bool reads_target = true;
+  // The target is read at the first image angle only, as the window stores it.
+  bool target_first_image_only = false;
 };
 
 // The candidate a history step was made from, -1 none (the step mark of the history record).

@@ -43,7 +43,8 @@ constexpr int kCardFaceWidth = 164, kCardFaceHeight = 541;
 
 const std::array<ui::ControlTemplate, 2> kControls = {{
     CanvasControl(),
-    {kPersonListId, ui::ControlKind::kComboBox, "", 140, 520, 190, 300,
+    // The template's 70, 211 / 76 x 61 dialog units at the dialog font's 8 x 20 base units.
+    {kPersonListId, ui::ControlKind::kComboBox, "", 140, 528, 152, 152,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
 }};
 const ui::DialogTemplate kTemplate{

@@ -67,22 +67,27 @@ constexpr std::array<gui::ClickRect, 4> kAppearancePanels = {
     {{34, 281, 288, 545}, {346, 105, 625, 262}, {644, 105, 925, 262}, {944, 105, 1225, 262}}};
 constexpr gfx::Rect kTargetPanel{35, 280, 290, 545};
 
-// The fields beside their labels (car maker, colour code, coat type, unique code, person in
-// charge, 27 pixels apart), clear of TARGET READING below them.
-const std::array<ui::ControlTemplate, 7> kControls = {{
+// The rectangles of the screen's template in pixels, at the dialog font's 8 x 20 base units.
+// The three read-only multi-line edits are hidden and hold nothing.
+constexpr std::uint32_t kHiddenNote =
+    ui::WS_VSCROLL | ui::ES_MULTILINE | ui::ES_UPPERCASE | ui::ES_AUTOVSCROLL | ui::ES_READONLY;
+const std::array<ui::ControlTemplate, 10> kControls = {{
     CanvasControl(),
-    {screen2::kColorCode, ui::ControlKind::kEdit, "", 150, 132, 140, 24,
-     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kCoatType, ui::ControlKind::kComboBox, "", 150, 159, 140, 200,
+    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 118, 103, 174, 440,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
-    {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 150, 213, 140, 24,
+    {screen2::kColorCode, ui::ControlKind::kEdit, "", 120, 133, 172, 22,
      ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 150, 186, 140, 24,
-     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
-    {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 150, 105, 140, 260,
+    {screen2::kCoatType, ui::ControlKind::kComboBox, "", 118, 158, 174, 235,
      ui::WS_VISIBLE | ui::CBS_DROPDOWNLIST | ui::WS_VSCROLL | ui::WS_TABSTOP},
+    {2661, ui::ControlKind::kEdit, "", 342, 558, 284, 82, kHiddenNote, 0, ui::kHidden},
+    {screen2::kUniqueCode, ui::ControlKind::kEdit, "", 120, 188, 172, 22,
+     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {2659, ui::ControlKind::kEdit, "", 644, 558, 284, 82, kHiddenNote, 0, ui::kHidden},
+    {2660, ui::ControlKind::kEdit, "", 946, 558, 284, 82, kHiddenNote, 0, ui::kHidden},
     // Beside the result toolbar's "JOB ID", shown only where the work's name is its job id.
-    {screen2::kJobId, ui::ControlKind::kEdit, "", 650, 8, 170, 24, ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kJobId, ui::ControlKind::kEdit, "", 646, 8, 198, 22, ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
+    {screen2::kPersonInCharge, ui::ControlKind::kEdit, "", 120, 213, 172, 22,
+     ui::WS_VISIBLE | ui::WS_BORDER | ui::WS_TABSTOP | ui::ES_AUTOHSCROLL},
 }};
 const ui::DialogTemplate kTemplate{
     kScreen2DialogId, "",  kScreenWidth, kScreenHeight - kPageTop, "メイリオ", 10, ui::WS_CHILD | ui::DS_CONTROL,
@@ -187,31 +192,19 @@ void HRWDialog02::OnPaint() {
   dc->TextOut(35, 162, Text3{"COATING TYPE", "コートタイプ", "LOAI SON"}.Current());
   dc->TextOut(35, 189, Text3{"Unique Code", "vor番号", "Vor"}.Current());
   dc->TextOut(35, 216, Text3{"Person in Charge", "担当者", "CONG NHAN"}.Current());
-  {
-    // TARGET READING in yellow once the work has a measured target.
-    const gui::ClickRect r = kHits[0].rect;
-    dc->FillSolidRect(gfx::Rect{r.left, r.top, r.right + 1, r.bottom + 1}, gfx::RGB(60, 60, 60));
-    dc->SelectFont(CaptionFont());
-    dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-    dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
-                Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
-    dc->SelectFont(LabelFont());
-  }
-  // SEARCH and CCM in yellow once the search or a calculation has left a result, else white.
+  // The captions stand on the screen picture's own button faces.
   dc->SelectFont(CaptionFont());
+  dc->SetTextColor(HasTarget() ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
+  dc->TextOut(core::CurrentLanguage == core::kLanguageJapanese ? 80 : 95, 245,
+              Text3{"TARGET READING", "目標色読み込み", "DOC MUC TIEU"}.Current());
+  // SEARCH, and CCM beside it for a solid work, in yellow once result 0 holds a formula.
   dc->SetTextColor(SearchCaptionLit(core::OutputTable[0]) ? gfx::RGB(255, 255, 0) : gfx::RGB(250, 250, 250));
-  for (int b = 0; b < 2; ++b) {
-    const gui::ClickRect r = kHits[static_cast<std::size_t>(b) + 1].rect;
-    gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
-    dc->FillSolidRect(box, gfx::RGB(60, 60, 60));
-    // The CCM caption only for a solid work, which is the only one it calculates.
-    const std::string_view caption = b == 1                  ? Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current()
-                                     : core_.Calc().Active() ? std::string_view("STOP")
-                                     : core::IsSolid(core::WorkTable[core::CurrentWork].CoatType)
-                                         ? std::string_view("CCM")
-                                         : std::string_view();
-    dc->DrawText(caption, box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  }
+  const int language = TouchLanguage(core::CurrentLanguage);
+  dc->TextOut(language == core::kLanguageJapanese     ? 50
+              : language == core::kLanguageVietnamese ? 60
+                                                      : 70,
+              562, Text3{"SEARCH", "配合検索", "TIM KIEM"}.Current());
+  dc->TextOut(178, 562, core::IsSolid(core::WorkTable[core::CurrentWork].CoatType) ? "   CCM   " : "         ");
   PaintWorkHeader();
   DrawResults();
   // The worker's panel stands over the list while it runs.

@@ -65,9 +65,10 @@ gfx::Image MenuPicture(int screen, int generation) {
       dc.FillSolidRect(gfx::Rect{16, top + 70, 330, top + 620}, kPanel);
       Track(dc, top + 52);
       break;
-    case 2:  // input fields left, the result list right
+    case 2:  // input fields, TARGET READING, SEARCH and CCM left, the result list right
       dc.FillSolidRect(gfx::Rect{16, top + 70, 330, top + 620}, kPanel);
       dc.FillSolidRect(gfx::Rect{346, top + 70, 1264, top + 620}, gfx::RGB(40, 38, 38));
+      Buttons(dc, top, {{35, 240, 290, 270}, {35, 555, 159, 587}, {166, 555, 289, 587}});
       break;
     case 0:
       dc.FillSolidRect(gfx::Rect{80, top + 460, 1200, top + 540}, gfx::RGB(30, 30, 30));

@@ -21,6 +21,8 @@ MainWindowSetup TouchSetup() {
   setup.periods.formulation_ms = 1000;
   setup.periods.correction_ms = 200;
   setup.periods.weight_correction_ms = 200;
+  // The touch screens store a work's target at its first image angle only.
+  setup.policy.target_first_image_only = true;
   return setup;
 }
 

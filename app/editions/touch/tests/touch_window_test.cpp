@@ -60,6 +60,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/dialog_template.h"
 #include "platform/ui/user_input.h"
 
 namespace app::touch {
@@ -859,7 +860,11 @@ TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
       core::WorkRecord& w = core::WorkTable[kJob];
       w.CoatType = c.coat;
       w.TextureValues[core::kTextureSg15] = c.texture;
-      ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+      {
+        // Stored as the touch screens store a target: its texture lives in the first picture record.
+        const core::ScopedMeasureType first_image(1);
+        ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+      }
       core::TextureKind = -5;
       window.LoadCurrentWork();
       EXPECT_EQ(core::TextureKind, c.kind) << c.coat << "/" << c.texture;
@@ -1345,6 +1350,79 @@ TEST_F(TouchWindowTest, ScreenTwoLabelsTheTargetPicturesAndBacksTheStatusCharts)
   core::MeasureConditions.MeasureType = 0;
 }
 
+// The fields of screens one and two stand where their templates put them in dialog units of
+// the page's font; screen two's three read-only notes exist but stay hidden.
+TEST_F(TouchWindowTest, ScreenFieldsStandAtTheirTemplatesDialogUnits) {
+  struct Field {
+    int screen, id;
+    platform::ui::Rect units;  // left, top, right, bottom
+    bool shown;
+  };
+  const Field fields[] = {
+      {1, 1600, {70, 211, 146, 272}, true},   {2, 1600, {59, 41, 146, 217}, true},
+      {2, 1000, {60, 53, 146, 62}, true},     {2, 1601, {59, 63, 146, 157}, true},
+      {2, 1002, {60, 75, 146, 84}, true},     {2, 1004, {60, 85, 146, 94}, true},
+      {2, 2661, {171, 223, 313, 256}, false}, {2, 2659, {322, 223, 464, 256}, false},
+      {2, 2660, {473, 223, 615, 256}, false},
+  };
+  const platform::ui::BaseUnits base = platform::ui::DialogBaseUnits("メイリオ", 10);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    for (const Field& f : fields) {
+      const platform::ui::Dialog& page =
+          f.screen == 1 ? static_cast<const platform::ui::Dialog&>(window.Screen1()) : window.Screen2();
+      const auto control = page.GetDlgItem<platform::ui::Window>(f.id);
+      ASSERT_TRUE(control) << f.screen << "/" << f.id;
+      platform::ui::Rect r = control.GetWindowRect();
+      page.ScreenToClient(&r);
+      const platform::ui::Rect want = platform::ui::MapDialogRect(f.units, base);
+      EXPECT_EQ(r.left, want.left) << f.screen << "/" << f.id;
+      EXPECT_EQ(r.top, want.top) << f.screen << "/" << f.id;
+      EXPECT_EQ(r.right, want.right) << f.screen << "/" << f.id;
+      // Screen one is hidden while screen two shows.
+      if (f.screen == 2) {
+        EXPECT_EQ(control.IsWindowVisible(), f.shown) << f.id;
+      }
+    }
+    window.EndDialog(0);
+  });
+}
+
+// TARGET READING, SEARCH and CCM are captions on the screen picture's own buttons: an installed
+// picture shows through around them, and the drawn one has the button faces.
+TEST_F(TouchWindowTest, ScreenTwoCaptionsStandOnTheScreenPicturesButtons) {
+  const platform::gfx::Color back = platform::gfx::RGB(10, 120, 30);
+  platform::gfx::Image picture = platform::gfx::Image::Create(1280, 768);
+  platform::gfx::Canvas(picture).FillSolidRect(platform::gfx::Rect{0, 0, 1280, 768}, back);
+  const std::filesystem::path files[2] = {platform::fs::HostPath(TouchPicturePath("HRW_SEARCH.bmp")),
+                                          platform::fs::HostPath(TouchPicturePath("HRW2_SEARCH.bmp"))};
+  core::WorkTable[core::CurrentWork].CoatType = 3;
+  for (const bool installed : {true, false}) {
+    SCOPED_TRACE(installed ? "installed picture" : "drawn picture");
+    for (const std::filesystem::path& file : files) {
+      std::filesystem::create_directories(file.parent_path());
+      if (installed) {
+        ASSERT_TRUE(picture.Save(file));
+      } else {
+        std::filesystem::remove(file);
+      }
+    }
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      window.ShowScreen(2, 0);
+      d.Paint();
+      platform::testkit::Driver screen(window.Screen2());
+      const platform::gfx::Color face = installed ? back : platform::gfx::RGB(120, 118, 122);
+      // The buttons' corners, clear of their captions.
+      for (const platform::ui::Point p : {platform::ui::Point{36, 241}, {36, 556}, {167, 556}, {288, 586}})
+        EXPECT_EQ(screen.Pixel(p.x, p.y), face) << p.x << "," << p.y;
+      window.EndDialog(0);
+    });
+  }
+  for (const std::filesystem::path& file : files) std::filesystem::remove(file);
+}
+
 TEST_F(TouchWindowTest, CcmWithNoCoatTypeChosenAsksForTheSolidType) {
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
@@ -1505,6 +1583,28 @@ TEST_F(TouchWindowTest, DataClearStartsTheWorkFromTheDefaultRecord) {
   });
   core::PaintDataSetStatus = status;
   core::MeasureConditions.MeasureType = type;
+}
+
+// The touch screens read the current work's target at its first image angle, as they store it:
+// a picture record of another angle that the type names is not read (here it is missing).
+TEST_F(TouchWindowTest, TheCurrentWorksTargetIsReadAtItsFirstImageAngle) {
+  const int status = core::PaintDataSetStatus, type = core::MeasureConditions.MeasureType;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintDataSetStatus = 0;
+    ZeroTargetFiles(core::kWorkCount);
+    core::WorkTable[core::CurrentWork].TargetSpectra[0][0] = 0.5;
+    ASSERT_EQ(core::AccessTargetData(core::CurrentWork, core::kTargetWrite), 0);
+    core::WorkTable[core::CurrentWork].TargetSpectra[0][0] = 0.0;
+    std::filesystem::remove(platform::fs::HostPath(core::DataPathTable.TDdataImage2Path));
+    core::MeasureConditions.MeasureType = 3;  // pictures at two image angles
+    window.LoadCurrentWork();
+    EXPECT_EQ(core::WorkTable[core::CurrentWork].TargetSpectra[0][0], 0.5);
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 3);
+    window.EndDialog(0);
+  });
+  core::MeasureConditions.MeasureType = type;
+  core::PaintDataSetStatus = status;
 }
 
 // A tri-effect card shows, under each tile's flakes, the centre of the target's first and third
