@@ -36,8 +36,13 @@ core::ColourTriple CameraXYZ(int r, int g, int b) {
 }
 
 inline int Channel(std::int16_t v) { return std::clamp<int>(v, 0, 255); }
-// A pure primary's chromaticity is 1, index 100: it belongs in the last cell.
+// A pure primary's chromaticity is 1, index 100: in the last cell, or not counted.
 inline int Cell99(int v) { return std::clamp(v, 0, 99); }
+void CountChromaticity(double r, double g, double total, PrimaryChromaticity primaries) {
+  const int cr = static_cast<int>(100 * r / total), cg = static_cast<int>(100 * g / total);
+  if (primaries == PrimaryChromaticity::kLeftOut && (cr > 99 || cg > 99)) return;
+  ++engine::CapturedImageTables.Chromaticity[Cell99(cr)][Cell99(cg)];
+}
 
 void ClearSharedTables() {
   auto& t = engine::CapturedImageTables;
@@ -61,7 +66,7 @@ struct Sums {
   double origin = 0, a = 0, b = 0, d = 0, dd = 0, db = 0;
 };
 
-void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
+void CountOptics(const PixelMap& optics, int w, int h, Sums& sums, PrimaryChromaticity primaries) {
   auto& t = engine::CapturedImageTables;
   core::ColourTriple column[H];
   for (int x = 0; x < w; ++x) {
@@ -82,8 +87,7 @@ void CountOptics(const PixelMap& optics, int w, int h, Sums& sums) {
       ++t.Histograms[5][ib];
       ++t.Histograms[6][static_cast<int>(99 * (r + g + b) / 3)];
       const double total = r + g + b;
-      if (total != 0)
-        ++t.Chromaticity[Cell99(static_cast<int>(100 * r / total))][Cell99(static_cast<int>(100 * g / total))];
+      if (total != 0) CountChromaticity(r, g, total, primaries);
       column[y] = CameraXYZ(R, G, B);
     }
     core::XYZToLabBatch(column, h, column, core::kIlluminantCurrent, core::kObserverCurrent);
@@ -168,6 +172,7 @@ void Occupancy() {
   s.ChromaticityCellCount = 0;
   for (const auto& row : t.Chromaticity)
     for (std::int32_t c : row) s.ChromaticityCellCount += c != 0;
+  // Without optics pixels the ratio is 0 rather than the NaN of dividing by no cells.
   s.ChromaticityRatio =
       s.RgbCellCount != 0 ? static_cast<float>(s.ChromaticityCellCount) / static_cast<float>(s.RgbCellCount) : 0.0f;
 }
@@ -215,13 +220,13 @@ void AnalyseConfocalProfiles() {
   }
 }
 
-void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m, int w, int h) {
+void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& m, int w, int h, PrimaryChromaticity primaries) {
   w = std::clamp(w, 0, W);
   h = std::clamp(h, 0, H);
   ClearSharedTables();
   Sums sums;
   if (optics_loaded && w > 0 && h > 0) {
-    CountOptics(m.optics, w, h, sums);
+    CountOptics(m.optics, w, h, sums, primaries);
     const double N = double{1.0 * w} * h;
     const double denominator = N * sums.dd - sums.d * sums.d;
     // One a* everywhere leaves the line undefined: the previous one stays, as it does for a

@@ -18,10 +18,15 @@ void ConfocalPixelLab(int r, int g, int b, float lab[3]);
 // leaves the results of both as they were.
 void AnalyseConfocalProfiles();
 
+// Where a pure primary's chromaticity of 1 (index 100, one past the table) goes: the folder
+// viewer counts it in the last cell, the topography viewer leaves it out.
+enum class PrimaryChromaticity { kLastCell, kLeftOut };
+
 // Runs after AnalyseConfocalHeights on the same maps and the same top-left `width` x `height`
 // pixels. Without the optics image the tables and occupancy counts are zero, and the chroma
 // and gradient images come from core::ConfocalLabMap as it stands.
 void AnalyseConfocalColours(bool optics_loaded, ConfocalMaps& maps, int width = core::kConfocalWidth,
-                            int height = core::kConfocalHeight);
+                            int height = core::kConfocalHeight,
+                            PrimaryChromaticity primaries = PrimaryChromaticity::kLastCell);
 
 }  // namespace gui::images::microscope

@@ -228,7 +228,7 @@ void CZQImage3::AnalyseConfocalImages() {
   if (colour_loaded) microscope::CopyPixelMap(colour, maps.optics);
   if (height_loaded) microscope::CopyPixelMap(slot_images_[3], maps.height_colour);
   microscope::AnalyseConfocalHeights(height_loaded, maps, w, h);
-  microscope::AnalyseConfocalColours(colour_loaded, maps, w, h);
+  microscope::AnalyseConfocalColours(colour_loaded, maps, w, h, microscope::PrimaryChromaticity::kLeftOut);
 }
 
 void CZQImage3::SelectImage3Mode(int mode) {

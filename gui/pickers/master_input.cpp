@@ -63,6 +63,20 @@ void PutMeasurement(int category, int n) {
 
 }  // namespace
 
+core::AngleSpectra MasterInputPanelSpectra(int category) {
+  category = std::clamp(category, 0, 3);
+  core::AngleSpectra shown{};
+  core::ReadPrimaryRowSpectra(category, kShownBlock[category].level + 1, kShownBlock[category].black, shown);
+  // Displays draw every measured geometry, never fewer than the matching ones.
+  const core::MeasureConditionsRecord& mc = core::MeasureConditions;
+  const int geometries = std::clamp(std::max(mc.MeasuredGeometryCount, mc.GeometryCount), 0, 10);
+  const int bands = std::clamp(mc.BandCount, 0, 31);
+  core::AngleSpectra spectra{};
+  for (int g = 0; g < geometries; ++g)
+    std::copy_n(shown[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+  return spectra;
+}
+
 CZQMasterInput::CZQMasterInput(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 void CZQMasterInput::DoDataExchange(ui::DataExchange& dx) {
@@ -116,13 +130,7 @@ void CZQMasterInput::PaintPanel() {
     dc.FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
   }
   if (!read_ok_) return;
-  core::AngleSpectra shown{};
-  core::ReadPrimaryRowSpectra(category_, kShownBlock[category_].level + 1, kShownBlock[category_].black, shown);
-  core::AngleSpectra spectra{};
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  for (int g = 0; g < geometries; ++g)
-    std::copy_n(shown[static_cast<std::size_t>(g)].begin(), bands, spectra[static_cast<std::size_t>(g)].begin());
+  const core::AngleSpectra spectra = MasterInputPanelSpectra(category_);
   graphs::FlakeImageLayout layout;
   layout.target = panel.GetClientRect();
   layout.logical_width = 1000;

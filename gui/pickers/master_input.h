@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "core/data/spectra.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::pickers {
@@ -13,6 +14,10 @@ namespace gui::pickers {
 inline constexpr int kMasterInputDialogId = 381;
 inline constexpr int kMasterInputTitleId = 2677, kMasterInputNameId = 1000, kMasterInputMeasureId = 1007;
 inline constexpr int kMasterInputPanelId = 2678;
+
+// The spectra the panel shows of a colorant of `category` (0..3), taken from the record
+// buffers: its displayed block over the geometries displays draw and the matching bands.
+core::AngleSpectra MasterInputPanelSpectra(int category);
 
 class CZQMasterInput : public platform::ui::Dialog {
  public:

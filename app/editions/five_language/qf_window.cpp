@@ -234,6 +234,8 @@ bool COrbanthDlgQF::OnInitDialog() {
 void COrbanthDlgQF::RunStartup() {
   if (hooks_.startup) hooks_.startup();
   FillIdentificationLists(0);
+  // The buttons follow the step the loader settles on (at most the third correction), not the
+  // last stored one, so that they never stand for a step that is not shown.
   LoadWorkResults();
   UpdateNavigationButtons();
   solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
@@ -301,6 +303,8 @@ bool COrbanthDlgQF::PreTranslateMessage(ui::Msg& msg) {
 
 // --- painting
 
+// The controls' texts are not read back at a paint: a typed value would then pass for the
+// stored one and its kill-focus handler would store nothing.
 void COrbanthDlgQF::OnPaint() {
   ui::PaintDC paint(*this);
   SetWindowText(Format("Dunmark 2 Ver.2.2.2.3 DB:%s", db_update_text_.c_str()));
@@ -377,8 +381,14 @@ void COrbanthDlgQF::LoadWorkResults() {
 
 void COrbanthDlgQF::ReloadCurrentWork() {
   LoadWorkResults();
-  solid_work_flag_ = core::IsSolid(CurrentJobRecord().CoatType) ? 1 : 0;
+  UpdateSolidWorkFlag();
   UpdateNavigationButtons();
+}
+
+// A coat type outside the grouped ones keeps the flag it found.
+void COrbanthDlgQF::UpdateSolidWorkFlag() {
+  const int coat = CurrentJobRecord().CoatType;
+  if (core::IsGroupedCoatType(coat)) solid_work_flag_ = core::IsSolid(coat) ? 1 : 0;
 }
 
 void COrbanthDlgQF::WorkChanged() {
@@ -386,8 +396,7 @@ void COrbanthDlgQF::WorkChanged() {
   GetDlgItem<ui::ComboBox>(id::kIdList1).SetCurSel(0);
   FillIdentificationLists(1);
   LoadWorkResults();
-  const int coat = CurrentJobRecord().CoatType;
-  if (core::IsGroupedCoatType(coat)) solid_work_flag_ = core::IsSolid(coat) ? 1 : 0;
+  UpdateSolidWorkFlag();
   RedrawAll();
 }
 
@@ -783,7 +792,8 @@ void COrbanthDlgQF::OnOption() {
 }
 
 void COrbanthDlgQF::OnDatabase() {
-  gui::db::RunDatabaseControl();
+  // An entry taken from the database comes in as step 0, which the trial "<" leaves again.
+  if (gui::db::RunDatabaseControl() == ui::IDOK && StepShown()) GetDlgItem(id::kPreviousTrial).EnableWindow(true);
   ReadDatabaseUpdateText();
   RedrawAll();
   Invalidate();

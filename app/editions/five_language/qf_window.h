@@ -284,6 +284,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   void RunDatabaseSearch(bool correct);
   void LoadWorkResults();
   void WorkChanged();
+  void UpdateSolidWorkFlag();
   void UpdateNavigationButtons();
   void LoadPictures();
   void LoadFace();  // the picture of the language, or the drawn buttons without it

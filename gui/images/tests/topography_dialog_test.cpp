@@ -191,6 +191,33 @@ TEST_F(TopographyViewerTest, ColourAnalysisOfTheFirstSlotCoversTheAnalysisWindow
   core::SettingsBlock = core::SettingsRecord{};
 }
 
+// A pure red pixel's chromaticity lies one past the table and is not counted, so it adds an
+// RGB cell but no chromaticity cell.
+TEST_F(TopographyViewerTest, PurePrimariesHaveNoChromaticityCell) {
+  struct Case {
+    gfx::Color left;
+    int rgb_cells, chromaticity_cells;
+    float ratio;
+  };
+  const gfx::Color grey = gfx::RGB(128, 128, 128);
+  gui::images::testing::UseDaylightSettings();
+  for (const Case c : {Case{grey, 1, 1, 1.0f}, Case{gfx::RGB(255, 0, 0), 2, 1, 0.5f}}) {
+    gfx::Image image = gfx::Image::Create(512, 384);
+    for (int y = 0; y < 384; ++y)
+      for (int x = 0; x < 512; ++x) image.SetPixel(x, y, x < 256 ? c.left : grey);
+    ASSERT_TRUE(image.Save(dir_ / "S1.BMP"));
+    CZQImage3 viewer;
+    testkit::RunModal(viewer, [&](testkit::Driver& d) {
+      const auto& s = engine::CapturedImageStats;
+      EXPECT_EQ(s.RgbCellCount, c.rgb_cells);
+      EXPECT_EQ(s.ChromaticityCellCount, c.chromaticity_cells);
+      EXPECT_FLOAT_EQ(s.ChromaticityRatio, c.ratio);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::SettingsBlock = core::SettingsRecord{};
+}
+
 // The controls stand at their places in dialog units of the viewer's font.
 TEST_F(TopographyViewerTest, ControlsStandAtTheirPlacesInTheViewersFont) {
   CZQImage3 viewer;

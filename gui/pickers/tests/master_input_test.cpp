@@ -159,6 +159,19 @@ TEST_F(MasterInput, ImageStatisticsAndEffectValuesTravelWithTheMeasurement) {
   }
 }
 
+// The panel shows every measured geometry, also one the matching leaves out, and never fewer
+// than the matching ones.
+TEST_F(MasterInput, PanelShowsTheMeasuredGeometries) {
+  ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadBuffers + core::kAbsorption, 0), 0);
+  core::MeasureConditions.GeometryCount = 5;
+  for (const auto& [measured, shown] : {std::pair{6, 6}, std::pair{0, 5}}) {
+    core::MeasureConditions.MeasuredGeometryCount = measured;
+    const core::AngleSpectra s = MasterInputPanelSpectra(core::kAbsorption);
+    EXPECT_EQ(s[static_cast<std::size_t>(shown - 1)][10], 0.5) << measured;
+    EXPECT_EQ(s[static_cast<std::size_t>(shown)][10], 0.0) << measured;
+  }
+}
+
 // The read refuses a colorant outside the tables as it refuses a file it cannot read.
 TEST_F(MasterInput, AFailedReadOffersNeitherMeasureNorOk) {
   core::MasterPickerArgs.PickedNumber = 100;

@@ -36,6 +36,7 @@
 #include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/conditions/option_dialog.h"
+#include "gui/database/database_control_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
 #include "platform/ui/print_dialog.h"
@@ -407,6 +408,44 @@ TEST_F(QfWindowTest, CalculationRunsFromItsHotSpotOnlyAndHoldsTheWorkUntilCollec
     EXPECT_EQ(core::CurrentWork, 1);
   });
   core::CurrentWork = 0;
+}
+
+// A finished run recomputes the solid flag from a grouped coat type only; any other keeps it.
+TEST_F(QfWindowTest, FinishedRunKeepsTheSolidFlagOfAnUngroupedCoatType) {
+  MeasuredFirstBatch(1000.0);
+  core::WorkTable[0].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(dlg.solid_work_flag(), 1);
+    d.LeftClickAt(kCalculationSpot);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    core::WorkTable[0].CoatType = 200;  // a slot coat type, outside the grouped ones
+    Release();
+    ASSERT_TRUE(d.FireTimer(kQfTimer));
+    ASSERT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(dlg.solid_work_flag(), 1);
+  });
+}
+
+// Taking an entry from the database shows its step 0, which the trial "<" can leave; a
+// cancelled database window leaves the button as it was.
+TEST_F(QfWindowTest, DatabaseEntryTakenEnablesThePreviousTrial) {
+  for (const int answer : {ui::IDCANCEL, ui::IDOK}) {
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::db::kDatabaseControlDialogId, [answer] {
+      if (answer == ui::IDOK) core::CurrentHistoryStep = 0;
+      return answer;
+    });
+    Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      ASSERT_FALSE(d.Enabled(id::kPreviousTrial));
+      testing::SendCommand(dlg, id::kDatabase);
+      EXPECT_EQ(d.Enabled(id::kPreviousTrial), answer == ui::IDOK);
+    });
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::db::kDatabaseControlDialogId}));
+    core::CurrentHistoryStep = -1;
+  }
 }
 
 TEST_F(QfWindowTest, SecondPressOnTheSpotStopsTheRun) {
