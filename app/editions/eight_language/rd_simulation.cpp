@@ -69,6 +69,9 @@ void StoreRdSimulation(int work, RdSimulation which) {
   core::ReferenceCorrectionSwitch.store(0);
 }
 
+// No state word of the window is set around the dialog: the simulation dialogs take the shown
+// work, step and candidate from the current indexes and the texture kind and evaluation flag
+// set here, and ask nothing of the window that opened them.
 int RunRdSimulation(int work, RdSimulation which, const std::function<int()>& run) {
   if (work < 0 || work >= core::kWorkCount) return platform::ui::IDCANCEL;
   const core::WorkRecord& w = core::WorkTable[work];

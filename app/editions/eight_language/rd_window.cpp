@@ -408,6 +408,8 @@ bool COrbanthDlgRD::OnInitDialog() {
   maker_table_ = hooks_.maker_pairs ? hooks_.maker_pairs() : std::vector<MakerKeyPair>{};
   FillCarMakerCombos(0);
   ReloadCurrentWork();
+  // After the load: the buttons follow the step it settles on, which is capped at the last
+  // step the window pages to, not the last step the work holds.
   UpdateTrialButtons();
   return true;
 }
