@@ -848,7 +848,6 @@ void CZQImage3::PaintImage3LevelSlice() {
   graphs::PaintOffScreen(GetDlgItem(kGraphArea), [&](gfx::Canvas& dc, const gfx::Rect& r) {
     dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
     dc.SelectFont(GothicFont(14));
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
     for (int k = 0; k < kLabImages; ++k) {
       const float fx = static_cast<float>((1300.0 * k + 700) / 4000);
       const ViewPlot upper{r, 4000, 2700, fx, 0.26f, false};
@@ -895,6 +894,9 @@ void CZQImage3::PaintImage3LevelSlice() {
       lower.Line(dc, 0, 0, 0, 900);
       lower.Line(dc, -600, 0, 600, 0);
 
+      // The maps' fills leave their colour as the text background.
+      dc.SetBkMode(gfx::OPAQUE);
+      dc.SetBkColor(gfx::RGB(0, 0, 0));
       const auto text = [&](int x, int y, const std::string& s_text) {
         gfx::Point at;
         if (lower.Map(x, y, 0, at)) dc.TextOut(at.x, at.y, s_text);

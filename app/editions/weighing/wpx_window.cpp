@@ -63,6 +63,7 @@
 #include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
+#include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -679,12 +680,11 @@ bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
   // A form the window does not correct goes to the by-weight worker.
   if (!WpxCorrectsInWindow(core::WorkTable[job].CoatType)) return false;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+  // The initial-charge warning is dialog 160, which shows the level the run left in FinalDeLevel.
   const bool corrected = RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
-                                                [this](double level) {
-                                                  MessageBox(std::string(kWpxCorrectionPolicy.warning_heading) + "\n" +
-                                                                 std::string(kWpxCorrectionPolicy.warning_text) + "\n" +
-                                                                 engine::FinalDeLevelText(level),
-                                                             kWpxCorrectionPolicy.warning_title);
+                                                [](double) {
+                                                  gui::CMessage warning;
+                                                  warning.DoModal();
                                                 },
                                                 {}});
   if (corrected && core::CurrentCorrectionMix == 1) {

@@ -338,6 +338,37 @@ TEST_F(TopographyViewerTest, LevelMeansStandOnTheBoxAxesOfTheirColour) {
   });
 }
 
+// The slice statistics stand on black under every panel, whatever colour the maps above
+// them were filled with last.
+TEST_F(TopographyViewerTest, LevelSliceStatisticsStandOnBlack) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Click(kPageButton0 + 6);
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 149);  // away from a last position another test left
+    d.Scroll(kLevelBar, ui::SB_THUMBPOSITION, 150);  // the slice at L* 50, inside both images
+    d.Paint();
+    const ui::Rect area = d.Control(kGraphArea).GetClientRect();
+    const gfx::Rect picture{0, 0, area.Width(), area.Height()};
+    for (int k = 0; k < 2; ++k) {
+      const gui::images::ViewPlot lower{picture, 4000, 2700, (1300.0f * k + 700) / 4000, 0.85f, false};
+      gfx::Point at;
+      ASSERT_TRUE(lower.Map(-600, -80, 0, at));  // "Color CT:" and its count
+      int text = 0, other = 0;
+      for (int y = at.y; y < at.y + 12; ++y)
+        for (int x = at.x; x < at.x + 60; ++x) {
+          const gfx::Color c = d.Pixel(kGraphArea, x, y);
+          if (c == gfx::RGB(220, 220, 0))
+            ++text;
+          else if (c != gfx::RGB(0, 0, 0))
+            ++other;
+        }
+      EXPECT_GT(text, 0) << "panel " << k;
+      EXPECT_EQ(other, 0) << "panel " << k;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(TopographyViewerTest, MouseActsOnlyOnTheThreeDimensionalPages) {
   CZQImage3 viewer;
   testkit::RunModal(viewer, [&](testkit::Driver& d) {

@@ -46,6 +46,7 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
@@ -430,6 +431,43 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
   }
   core::SettingsBlock.DefaultQuantity = saved_default;
+}
+
+// After an append with a limit the warning about the initial charge is dialog 160, which shows
+// the level; without the work's warning flag nothing is shown.
+TEST_F(WpxWindowTest, TheInitialChargeWarningIsItsOwnDialog) {
+  const int geometries = core::MeasureConditions.GeometryCount;
+  for (const int flag : {1, 0}) {
+    SCOPED_TRACE(flag);
+    MeasuredFirstBatch(1);
+    // Three geometries of a light target, which the fixture's colorants predict nowhere near.
+    core::MeasureConditions.GeometryCount = 3;
+    core::WorkRecord& w = core::WorkTable[0];
+    for (int g = 0; g < 3; ++g) std::fill(w.TargetSpectra[g].begin(), w.TargetSpectra[g].end(), 0.8);
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    WpxWeighState(core::HistoryTable[0], 0) = 2;  // the remaining paint weighed
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::FinalDeLevel = 0.0;
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::kMessageDialogId, [] { return platform::ui::IDOK; });
+    std::size_t shown = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      shown = prompts_.Count();           // after the start-up's own reports
+      core::CurrentCorrectionMix = 1;     // APPEND
+      core::WorkTable[0].AppendMode = 2;  // Up to Limit
+      core::WorkTable[0].WarningMessage = static_cast<std::int16_t>(flag);
+      core::WorkTable[0].CorrectionAutoMode = 0;
+      d.LeftClickAt(kNextStep);
+      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      d.LeftClickAt(kCorrect);
+    });
+    EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
+    EXPECT_EQ(answers.Answered(), flag == 1 ? std::vector<int>{gui::kMessageDialogId} : std::vector<int>{});
+    if (flag == 1) {
+      EXPECT_GT(core::FinalDeLevel, 1.5) << "the fixture's trial is far from its target";
+    }
+  }
+  core::MeasureConditions.GeometryCount = geometries;
 }
 
 // A search in texture mode leaves priority 1 at 100; the correction after it loads the work's
