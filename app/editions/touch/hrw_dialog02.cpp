@@ -36,6 +36,7 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
+using platform::text::CopyToField;
 using platform::text::Format;
 
 namespace {
@@ -106,11 +107,6 @@ std::string FieldText(const char* field, std::size_t width) { return std::string
 
 bool HasTarget() { return core::WorkTable[core::CurrentWork].TargetSpectra[0][0] != 0.0; }
 
-void SetField(char* field, std::size_t width, std::string_view text) {
-  std::memset(field, 0, width);
-  std::memcpy(field, text.data(), std::min(text.size(), width - 1));
-}
-
 }  // namespace
 
 HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWorkAccess& access, ui::Window parent)
@@ -159,8 +155,10 @@ void HRWDialog02::ExchangeToControls() {
 void HRWDialog02::OnShowWindow(bool show, unsigned) {
   const bool was_active = screen_active_;
   screen_active_ = false;
+  press_ = {};
   if (!show) {
-    // Leaving the screen stores what its fields show.
+    // Leaving the screen stores what its fields show. A page hidden before it was ever shown
+    // holds empty fields, which would clear the work's texts.
     if (was_active) SaveSearchFields();
     return;
   }
@@ -173,7 +171,6 @@ void HRWDialog02::OnShowWindow(bool show, unsigned) {
   line_scroll_.fill(0);
   layer_view_ = show_comment_ = 0;
   target_panel_mode_ = result_panel_mode_ = 0;
-  press_ = {};
   if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) LoadTargetPictures();
   ExchangeToControls();
   screen_active_ = true;
@@ -413,6 +410,7 @@ void HRWDialog02::PaintStatusPanel(int mode) {
 
 void HRWDialog02::OnKillFocusColorCode() {
   if (!screen_active_) return;
+  ReadUniqueCode();
   const std::string text = GetDlgItemText(screen2::kColorCode);
   if (engine::IsSingleByteText(text.c_str()) == 0) {
     TouchMessage(Format(std::string(Text3{"Input include NONE ASCII character:\n%s",
@@ -436,30 +434,31 @@ void HRWDialog02::OnKillFocusColorCode() {
     SetDlgItemText(screen2::kColorCode, "");
     return;
   }
-  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(JobColorCode(work), sizeof JobColorCode(work), text);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  CopyToField(text, JobColorCode(core::WorkTable[core::CurrentWork]));
+  StoreWork();
 }
 
 void HRWDialog02::OnKillFocusPersonInCharge() {
   if (!screen_active_) return;
+  ReadUniqueCode();
   const std::string text = GetDlgItemText(screen2::kPersonInCharge);
-  char* stored = core::WorkPersonText(core::CurrentWork, 0);
+  const std::span<char> stored(core::WorkPersonText(core::CurrentWork, 0), 32);
   // A text the field cannot hold whole is refused, not cut.
   if (text.size() > 31) {
-    SetDlgItemText(screen2::kPersonInCharge, FieldText(stored, 32));
-    TouchMessage(kPersonLengthMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    SetDlgItemText(screen2::kPersonInCharge, platform::text::FromField(stored));
+    TellPersonTooLong();
     return;
   }
   const PersonParts parts = CheckPersonInChargeFormat(text, true);
   if (parts.shape == -1) {
-    if (parts.broken)
-      TouchMessage(kPersonFormatMessage.Current(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
-    SetDlgItemText(screen2::kPersonInCharge, FieldText(stored, 32));
+    // The format message exists in the screen's three languages only.
+    if (const std::string_view message = kPersonFormatMessage.Spoken(); parts.broken && !message.empty())
+      TouchMessage(message, platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    SetDlgItemText(screen2::kPersonInCharge, platform::text::FromField(stored));
     return;
   }
-  SetField(stored, 32, text);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  CopyToField(text, stored);
+  StoreWork();
 }
 
 void HRWDialog02::OnSelChangeCoatType() {
@@ -471,7 +470,7 @@ void HRWDialog02::OnSelChangeCoatType() {
   work.CoatType = choice.coat_type;
   if (choice.solid_kind >= 0) work.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = selection > 0 ? 1 : 0;
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  StoreWork();
   Invalidate(false);
 }
 
@@ -487,6 +486,7 @@ void HRWDialog02::OnKillFocusUniqueCode() {
                         text.c_str()),
                  platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     SetDlgItemText(screen2::kUniqueCode, "");
+    unique_code_.clear();
     return;
   }
   if (engine::IsCodeText(text.c_str()) == 0) {
@@ -501,21 +501,19 @@ void HRWDialog02::OnKillFocusUniqueCode() {
     SetDlgItemText(screen2::kUniqueCode, unique_code_);
     return;
   }
-  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText2, sizeof work.HeaderText2, text);
+  CopyToField(text, JobUniqueCode(core::WorkTable[core::CurrentWork]));
   unique_code_ = text;
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  StoreWork();
 }
 
 void HRWDialog02::OnKillFocusJobId() {
   if (!screen_active_ || core::WorkNameInTitle == 0) return;
+  ReadUniqueCode();
   const std::string text = GetDlgItemText(screen2::kJobId);
   if (text.empty()) return;
-  core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.Name, sizeof work.Name, text);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  // The menu window's band shows the work's name.
-  if (ui::Window parent = GetParent()) parent.Invalidate(true);
+  CopyToField(text, core::WorkTable[core::CurrentWork].Name);
+  StoreWork();
+  access_.WorkChanged();
 }
 
 void HRWDialog02::OnSelChangeCarMaker() {
@@ -523,9 +521,9 @@ void HRWDialog02::OnSelChangeCarMaker() {
   auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker);
   const int item = maker ? maker.GetCurSel() : 0;
   core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  SetField(work.HeaderText5, sizeof work.HeaderText5, CarMakerCodeOfItem(item));
+  CopyToField(CarMakerCodeOfItem(item), JobCarMakerCode(work));
   JobCarMakerNo(work) = static_cast<std::int16_t>(item - 1);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  StoreWork();
   Invalidate(false);
 }
 

@@ -153,6 +153,10 @@ class HRWDialog02 : public TouchPage {
   void ExchangeToControls();
   void SaveSearchFields();  // the edits and the car maker into the work, stored
   void StoreWork();
+  // The unique-code edit's text as the handlers that read the fields see it: what a refused
+  // unique code falls back to.
+  void ReadUniqueCode() { unique_code_ = GetDlgItemText(screen2::kUniqueCode); }
+  void TellPersonTooLong();
   MainWindowCore& core_;
   TouchEditionHooks& hooks_;
   TouchWorkAccess& access_;

@@ -32,6 +32,7 @@ void Tell(const Text3& text, unsigned icon) {
 
 void HRWDialog02::SaveSearchFields() {
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  ReadUniqueCode();
   // The unique code, the colour code, the fourth text and the car maker are taken from the
   // screen afresh; the colour name, which the screen does not show, stays.
   std::memset(w.HeaderText2, 0, sizeof w.HeaderText2);
@@ -53,7 +54,7 @@ void HRWDialog02::SaveSearchFields() {
   const std::span<char> stored(core::WorkPersonText(core::CurrentWork, 0), 32);
   if (person.size() > 31) {
     SetDlgItemText(screen2::kPersonInCharge, FromField(stored));
-    Tell(kPersonLengthMessage, platform::prompt::MB_ICONERROR);
+    TellPersonTooLong();
   } else {
     CopyToField(person, stored);
   }
@@ -62,6 +63,11 @@ void HRWDialog02::SaveSearchFields() {
 }
 
 void HRWDialog02::StoreWork() { StoreScreenTwoWork(core::CurrentWork); }
+
+// Under a language the screen does not speak the refusal still comes, with an empty text.
+void HRWDialog02::TellPersonTooLong() {
+  TouchMessage(kPersonLengthMessage.Spoken(), platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+}
 
 void HRWDialog02::OnSearch() {
   const int work = core::CurrentWork;

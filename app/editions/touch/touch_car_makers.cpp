@@ -28,6 +28,8 @@ void FillCarMakerList(platform::ui::ComboBox combo) {
                                                                                            : core::RegionNamesOther)
           : (language == core::kLanguageJapanese ? core::CarMakerNamesJapanese : core::CarMakerNamesOther);
   const core::StringList& codes = Codes();
+  // A maker the list gives no name in this language shows its code: a blank entry would look
+  // like the empty first one and could not be told apart or chosen.
   for (std::size_t i = 0; i < codes.size(); ++i)
     combo.InsertString(-1, i < names.size() && !names[i].empty() ? names[i] : codes[i]);
 }

@@ -1840,5 +1840,140 @@ TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
   core::CarMakerNamesOther = names;
 }
 
+// Every field handler stores the work at its first image angle only: the pictures of the other
+// angles stay as they are on file.
+TEST_F(TouchWindowTest, ScreenTwoFieldsStoreOnlyTheFirstImageFile) {
+  const int type = core::MeasureConditions.MeasureType;
+  const core::StringList codes = core::CarMakerCodes;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CarMakerRegion = -1;
+    core::CarMakerCodes = {"T01"};
+    core::WorkNameInTitle = 1;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    ZeroTargetFiles(core::kWorkCount);
+    const std::vector<std::uint8_t> second = Bytes(core::DataPathTable.TDdataImage2Path);
+    core::MeasureConditions.MeasureType = 3;  // pictures at two image angles
+    core::WorkTable[core::CurrentWork].ImageStats.Rows[1][0][0] = 0.7f;
+    const auto edit = [&](int id, const char* text, void (HRWDialog02::*handler)()) {
+      return [&page, id, text, handler] {
+        page.SetDlgItemText(id, text);
+        (page.*handler)();
+      };
+    };
+    const auto choose = [&](int id, void (HRWDialog02::*handler)()) {
+      return [&page, id, handler] {
+        page.GetDlgItem<platform::ui::ComboBox>(id).SetCurSel(1);
+        (page.*handler)();
+      };
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> handlers = {
+        {"colour code", edit(screen2::kColorCode, "NH-1", &HRWDialog02::OnKillFocusColorCode)},
+        {"unique code", edit(screen2::kUniqueCode, "U-1", &HRWDialog02::OnKillFocusUniqueCode)},
+        {"person", edit(screen2::kPersonInCharge, "SATO", &HRWDialog02::OnKillFocusPersonInCharge)},
+        {"job id", edit(screen2::kJobId, "JOB-1", &HRWDialog02::OnKillFocusJobId)},
+        {"coat type", choose(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType)},
+        {"car maker", choose(screen2::kCarMaker, &HRWDialog02::OnSelChangeCarMaker)},
+    };
+    for (const auto& [name, run] : handlers) {
+      run();
+      EXPECT_TRUE(Bytes(core::DataPathTable.TDdataImage2Path) == second) << name;
+      EXPECT_EQ(core::MeasureConditions.MeasureType, 3) << name;
+    }
+    EXPECT_STREQ(JobColorCode(core::WorkTable[core::CurrentWork]), "NH-1");
+    core::MeasureConditions.MeasureType = type;
+    core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+  core::MeasureConditions.MeasureType = type;
+  core::CarMakerCodes = codes;
+}
+
+// A refused unique code gives the edit what it held at the last reading of the fields: after a
+// double-byte code was emptied, that is the empty text, not the code stored before it.
+TEST_F(TouchWindowTest, ARefusedUniqueCodeFallsBackToTheEditsLastText) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    page.SetDlgItemText(screen2::kUniqueCode, "AB-12");
+    page.OnKillFocusUniqueCode();
+    page.SetDlgItemText(screen2::kUniqueCode, "ＡＢ");
+    page.OnKillFocusUniqueCode();
+    EXPECT_EQ(page.GetDlgItemText(screen2::kUniqueCode), "");
+    page.SetDlgItemText(screen2::kUniqueCode, "ab");
+    page.OnKillFocusUniqueCode();
+    EXPECT_EQ(page.GetDlgItemText(screen2::kUniqueCode), "");
+    EXPECT_STREQ(core::WorkTable[core::CurrentWork].HeaderText2, "AB-12") << "the work keeps its stored code";
+    window.EndDialog(0);
+  });
+}
+
+// The person's refusals in a language the screen does not speak: the length refusals come with an
+// empty text, the format message not at all.
+TEST_F(TouchWindowTest, PersonRefusalsOutsideTheScreensLanguages) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    struct Case {
+      int language;
+      std::string text;
+      std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {1, std::string(32, 'A'), {""}},
+        {1, "SATO[ITO", {}},
+        {0, "SATO[ITO", {"It is not follow the Person in charge input format."}},
+        {12, std::string(32, 'A'), {"Da vuot qua gioi han ky tu."}},
+    };
+    for (const Case& c : cases) {
+      core::CurrentLanguage = c.language;
+      const std::size_t before = Shown().size();
+      page.SetDlgItemText(screen2::kPersonInCharge, c.text);
+      page.OnKillFocusPersonInCharge();
+      const std::vector<std::string> all = Shown();
+      EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.shown)
+          << c.language << " " << c.text;
+    }
+    // Leaving the screen with a long person refuses it the same way.
+    core::CurrentLanguage = 1;
+    page.SetDlgItemText(screen2::kPersonInCharge, std::string(40, 'B'));
+    const std::size_t before = Shown().size();
+    page.OnShowWindow(false, 0);
+    ASSERT_EQ(Shown().size(), before + 1);
+    EXPECT_EQ(Shown().back(), "");
+    core::CurrentLanguage = 0;
+    window.EndDialog(0);
+  });
+}
+
+// A job id is the work's name, cut on a character boundary, and the menu window's band shows it
+// at once, before the window is next idle.
+TEST_F(TouchWindowTest, AJobIdIsCutWholeAndShownAtOnce) {
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    core::WorkNameInTitle = 1;
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    d.Paint();
+    const auto band = [&] {
+      std::vector<platform::gfx::Color> pixels;
+      auto dc = window.GetDC();
+      for (int y = 5; y < 24; ++y)
+        for (int x = 300; x < 977; ++x) pixels.push_back(dc->GetPixel(x, y));
+      return pixels;
+    };
+    const std::vector<platform::gfx::Color> before = band();
+    page.SetDlgItemText(screen2::kJobId, std::string(62, 'J') + "あ");
+    page.OnKillFocusJobId();
+    EXPECT_STREQ(core::WorkTable[core::CurrentWork].Name, std::string(62, 'J').c_str());
+    EXPECT_TRUE(band() != before) << "the band is repainted with the new name";
+    core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+}
+
 }  // namespace
 }  // namespace app::touch
