@@ -31,6 +31,7 @@ int AddOnly(const WeightCorrectionInput& in, double start, WeightCorrection& out
   for (int i = 0; i < kGroupedSlots; ++i)
     if (in.ids[i] == -1 || out.additions[i] < 0.0) out.additions[i] = 0.0;
   out.batch_total = total;
+  // Base can only be added to the can, never weighed out of it.
   out.dump_weight = std::max(0.0, base_addition);
   out.start_weight = start;
   return 0;
@@ -165,6 +166,8 @@ WeightCorrection CorrectionByWeight(const CorrectionPolicy& policy, const Weight
         out.additions[i] = std::max(0.0, x);
         sigma += in.new_percent[i];
       }
+      // A formula above 100 % (both coats of a layered type) would ask for base to be taken
+      // out; nothing can be weighed out of the can, so no base is added.
       out.dump_weight = std::max(0.0, (1.0 - sigma / 100.0) * (l - a));
       out.batch_total = l;
       break;

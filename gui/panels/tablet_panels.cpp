@@ -396,7 +396,7 @@ bool PaintTabletFormulaPanel(gfx::Canvas& dc, const gfx::Rect& client, const Tab
   }
   for (const Drawn& d : swatches) Swatch(dc, d.line.category, d.line.id, d.row, l, core::IsSolid(v.coat_type));
 
-  if (v.shown_step < 0) {
+  if (v.shown_step < 0 && v.candidate >= 0) {
     dc.SetBkMode(gfx::TRANSPARENT);
     if (v.has_reflectance) {
       dc.SetTextColor(gfx::RGB(200, 230, 200));

@@ -44,7 +44,7 @@ std::string TabletFormulaLine(int number, std::string_view name, double grams, i
 struct TabletFormulaView {
   int coat_type = 0;    // 0..3 one coat, 4/5 three-coat, 6/7 candy, 108/109 multi-layer
   int shown_step = -1;  // -1 a candidate, 0 the first batch, 1..9 a correction
-  int candidate = 0;
+  int candidate = 0;    // -1: no candidate chosen (no database block)
   int decimal_mode = 0;
   int language = 0;
   double batch = 0.0;  // grams: the work's batch for a candidate, the step's total for a step

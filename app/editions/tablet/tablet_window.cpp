@@ -374,12 +374,15 @@ gui::panels::TabletFormulaView COrbanthDlgKVRS::FormulaListView() {
   core::WorkRecord& w = core::WorkTable[work];
   gui::panels::TabletFormulaView v;
   v.shown_step = core::CurrentHistoryStep;
-  v.candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  // No candidate chosen (-1) is shown as such: another candidate's formula or database texts
+  // would pass for the chosen one.
+  const bool chosen = core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount;
+  v.candidate = chosen ? core::CurrentOutput : -1;
   v.decimal_mode = core::CurrentWeightDecimals;
   v.language = core::CurrentLanguage;
-  core::OutputRecord& out = core::OutputTable[v.candidate];
   // A work without a coat type shows its candidate's panel (the painter takes a negative one as two-coat).
-  v.coat_type = core::IsCoatFree(w.CoatType) ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
+  v.coat_type =
+      core::IsCoatFree(w.CoatType) && chosen ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
   if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[v.shown_step];
     v.formula = h.Formula;
@@ -387,7 +390,13 @@ gui::panels::TabletFormulaView COrbanthDlgKVRS::FormulaListView() {
     std::copy_n(h.ExtraIds, 10, v.additive_ids.begin());
     std::copy_n(h.ExtraAmounts, 10, v.additive_amounts.begin());
     v.batch = engine::FinalWeight(h);
+  } else if (!chosen) {
+    v.shown_step = -1;
+    std::fill(std::begin(v.formula.Ids), std::end(v.formula.Ids), -1);
+    std::fill(std::begin(v.slots.Ids), std::end(v.slots.Ids), -1);
+    v.batch = engine::BatchSize(w);
   } else {
+    core::OutputRecord& out = core::OutputTable[v.candidate];
     v.shown_step = -1;
     v.formula = out.Formula;
     v.slots = out.Slots;

@@ -104,6 +104,29 @@ TEST(TabletPanels, FormulaPanelsByCoatType) {
   EXPECT_EQ(image.GetPixel(5, 5), gfx::RGB(1, 2, 3));  // the previous picture stays
 }
 
+// The database block (y 550 to 638 from x 80) belongs to a chosen candidate only: neither a
+// history step nor a candidate view without a chosen candidate shows it.
+TEST(TabletPanels, TheDatabaseBlockIsDrawnOnlyForAChosenCandidate) {
+  struct Case {
+    int shown_step, candidate;
+    bool block;
+  } const cases[] = {{-1, 0, true}, {-1, -1, false}, {2, 0, false}};
+  for (const Case& c : cases) {
+    gfx::Image image = gfx::Image::Create(340, 660);
+    gfx::Canvas dc(image);
+    TabletFormulaView view;
+    for (auto& id : view.formula.Ids) id = -1;
+    view.shown_step = c.shown_step;
+    view.candidate = c.candidate;
+    view.batch = 300.0;
+    ASSERT_TRUE(PaintTabletFormulaPanel(dc, {0, 0, 340, 660}, view));
+    int lit = 0;
+    for (int y = 550; y < 640; ++y)
+      for (int x = 80; x < 340; ++x) lit += image.GetPixel(x, y) != gfx::RGB(0, 0, 0);
+    EXPECT_EQ(lit > 0, c.block) << c.shown_step << " " << c.candidate;
+  }
+}
+
 // The second coat's title and lines, drawn after the first coat's grey box, stand on black and
 // not on the box's last grey.
 TEST(TabletPanels, TheSecondCoatIsWrittenOnBlackAfterTheFirstBox) {

@@ -528,6 +528,27 @@ TEST_F(TabletWindowTest, TheShownCandidatesCommentIsLeftCleanPastItsEnd) {
   });
 }
 
+// With no candidate chosen the list shows none: not candidate 0's formula under its number.
+TEST_F(TabletWindowTest, WithoutAChosenCandidateTheFormulaListShowsNoOther) {
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::OutputTable[0].Formula.Ids[0] = 4;
+    core::OutputTable[0].Formula.Amounts[0] = 30.0;
+    for (int candidate : {-1, core::kOutputCount}) {
+      core::CurrentOutput = candidate;
+      const gui::panels::TabletFormulaView v = dlg.FormulaListView();
+      EXPECT_EQ(v.shown_step, -1) << candidate;
+      EXPECT_EQ(v.candidate, -1) << candidate;
+      EXPECT_TRUE(std::all_of(std::begin(v.formula.Ids), std::end(v.formula.Ids), [](int id) { return id == -1; }))
+          << candidate;
+      EXPECT_TRUE(std::all_of(std::begin(v.slots.Ids), std::end(v.slots.Ids), [](int id) { return id == -1; }))
+          << candidate;
+    }
+    core::CurrentOutput = 0;
+    EXPECT_EQ(dlg.FormulaListView().formula.Ids[0], 4);
+  });
+}
+
 // The candidate's database texts stand under the same captions on the formula list as on the
 // print: the third header text (the code a search found) is the first term.
 TEST_F(TabletWindowTest, TheFormulaListShowsTheCandidatesTermsInThePrintsOrder) {
