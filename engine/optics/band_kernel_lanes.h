@@ -448,6 +448,7 @@ struct PreparedRows {
   const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
   const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
   const double *top_s, *top_k, *top_ok, *top_r, *top_kf, *top_ln_s;
+  double lr_a_bound, lr_01_bound, lr_12_bound;
   unsigned top_same_r0, top_same_r2;
   int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
@@ -462,6 +463,7 @@ struct PreparedRows {
     top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o, top_r = set.top_r + o;
     top_kf = set.top_kf + o, top_ln_s = set.top_ln_s + o;
     top_same_r0 = set.top_same_r0 >> first, top_same_r2 = set.top_same_r2 >> first;
+    lr_a_bound = set.lr_a_bound, lr_01_bound = set.lr_01_bound, lr_12_bound = set.lr_12_bound;
     side_01 = set.side_01, side_12 = set.side_12;
   }
 };
@@ -508,9 +510,18 @@ ORBANTH_INLINE void PreparedRInfinityN(const LevelSet& s, int selector, double c
 }
 
 // PowerLawN with each lane's exp in registers; where a lane's argument is one the lanes
-// leave to the C library, the staged form computes the block.
+// leave to the C library, the staged form computes the block. `bound` is at least every
+// |log_ratio|: where it keeps every argument within the lanes' exp, no lane is tested.
 ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __restrict log_ratio, double k,
-                                  double* __restrict out, int count) {
+                                  double* __restrict out, int count,
+                                  double bound = std::numeric_limits<double>::infinity()) {
+  if (bound * std::fabs(k) <= 708.0) {
+    for (int i = 0; i < count; ++i) {
+      const double e = ExpLane(log_ratio[i] * k);
+      out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e;
+    }
+    return;
+  }
   std::int64_t outside = 0;
   for (int i = 0; i < count; ++i) {
     const double arg = log_ratio[i] * k;
@@ -536,7 +547,7 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
     case 2: {
       alignas(64) double proportional[kSetLanes];
       for (int i = 0; i < count; ++i) proportional[i] = p.slope[i] * c;
-      PowerLawFused(p.a, p.lr_a, at.k01, pw, count);
+      PowerLawFused(p.a, p.lr_a, at.k01, pw, count, p.lr_a_bound);
       for (int i = 0; i < count; ++i) {
         const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
         out[i] = p.b[i] > 0.0 ? v : proportional[i];
@@ -552,9 +563,9 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
       double* const lines = side == -1 ? out : line;
       if (side != -1) {
         if (low) {
-          PowerLawFused(p.d0, p.lr_01, at.k01, power, count);
+          PowerLawFused(p.d0, p.lr_01, at.k01, power, count, p.lr_01_bound);
         } else {
-          PowerLawFused(p.d1, p.lr_12, at.k12, power, count);
+          PowerLawFused(p.d1, p.lr_12, at.k12, power, count, p.lr_12_bound);
         }
       }
       if (side != 1) {
@@ -904,15 +915,39 @@ inline PreparedParts PartsAt(const LevelSet& s, double c) {
   return parts;
 }
 
+// The largest |v| of the lanes, infinity where one is no number: eight lanes' largest side by
+// side (one vector, no chain through one value), then the largest of those.
+ORBANTH_INLINE double MagnitudeBound(const double* __restrict v, int count) {
+  constexpr int kSide = 8;
+  alignas(64) double largest[kSide] = {}, other[kSide] = {};
+  int i = 0;
+  for (; i + kSide <= count; i += kSide) {
+    for (int j = 0; j < kSide; ++j) {
+      const double a = std::fabs(v[i + j]);
+      largest[j] = a > largest[j] ? a : largest[j];
+      other[j] += a == a ? 0.0 : 1.0;
+    }
+  }
+  for (; i < count; ++i) {
+    const double a = std::fabs(v[i]);
+    largest[0] = a > largest[0] ? a : largest[0];
+    other[0] += a == a ? 0.0 : 1.0;
+  }
+  double bound = 0.0, others = 0.0;
+  for (int j = 0; j < kSide; ++j) bound = largest[j] > bound ? largest[j] : bound, others += other[j];
+  return others == 0.0 ? bound : std::numeric_limits<double>::infinity();
+}
+
 // The three-level density's segment from level a to level b, as DensityN forms it: the
-// logarithm of the levels' ratio, the power law's exponent (of which only the sign is used)
-// and the line's slope.
+// logarithm of the levels' ratio with its bound, the power law's exponent (of which only the
+// sign is used) and the line's slope.
 ORBANTH_INLINE void PrepareDensitySegment(const double* __restrict da, const double* __restrict db, double log_levels,
-                                          double la, double lb, double* __restrict lr, double* __restrict exponent,
-                                          double* __restrict line, int* side, int count) {
+                                          double la, double lb, double* __restrict lr, double* lr_bound,
+                                          double* __restrict exponent, double* __restrict line, int* side, int count) {
   alignas(64) double ratio[kSetLanes];
   for (int i = 0; i < count; ++i) ratio[i] = db[i] / da[i];
   LogN(ratio, lr, count);
+  *lr_bound = MagnitudeBound(lr, count);
   const double inv_log = 1.0 / log_levels;
   for (int i = 0; i < count; ++i) exponent[i] = lr[i] * inv_log;
   const double inv = 1.0 / (lb - la);
@@ -971,15 +1006,16 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
         ratio[i] = p.b[i] / p.a[i];
       }
       LogN(ratio, p.lr_a, count);
+      p.lr_a_bound = MagnitudeBound(p.lr_a, count);
       break;
     }
     case 3: {
       if (parts.low)
-        PrepareDensitySegment(p.d0, p.d1, levels.log_l1_l0, levels.L0, levels.L1, p.lr_01, p.p_01, p.line_01,
-                              &p.side_01, count);
+        PrepareDensitySegment(p.d0, p.d1, levels.log_l1_l0, levels.L0, levels.L1, p.lr_01, &p.lr_01_bound, p.p_01,
+                              p.line_01, &p.side_01, count);
       if (parts.high)
-        PrepareDensitySegment(p.d1, p.d2, levels.log_l2_l1, levels.L1, levels.L2, p.lr_12, p.p_12, p.line_12,
-                              &p.side_12, count);
+        PrepareDensitySegment(p.d1, p.d2, levels.log_l2_l1, levels.L1, levels.L2, p.lr_12, &p.lr_12_bound, p.p_12,
+                              p.line_12, &p.side_12, count);
       break;
     }
     default:
