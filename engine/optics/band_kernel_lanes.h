@@ -345,20 +345,26 @@ ORBANTH_INLINE std::uint64_t KubelkaOutside(double y, double inv, double y_gw, d
 // passes, each lane's values in registers within a pass, so that the passes stay within the
 // vector registers. False where some lane's arguments are ones the lanes leave to the C
 // library (KubelkaOutside tells which). With kFormTerms, the readings' pass forms y's terms
-// in registers and writes only the factors that the last pass reads.
+// in registers and writes only the factors that the last pass reads. Densities known to lie in
+// [kDensityLow, 15] (`densities_in_range`) keep their exps within the lanes' without a test.
 template <bool kFormTerms>
 ORBANTH_INLINE bool KubelkaPasses(const double* __restrict y, const double* __restrict inv,
                                   const double* __restrict y_gw, const double* __restrict inv_gw,
                                   std::conditional_t<kFormTerms, double*, const double*> __restrict span_inv,
                                   std::conditional_t<kFormTerms, double*, const double*> __restrict k_factor,
                                   const double* __restrict d, const double* __restrict gw, double* __restrict sx,
-                                  double* __restrict kx, double* __restrict ok, int count) {
+                                  double* __restrict kx, double* __restrict ok, int count,
+                                  bool densities_in_range = false) {
   alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
   std::uint64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const double arg = d[i] * kLogTenth;
-    t[i] = ExpLane(arg);
-    outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
+  if (densities_in_range) {
+    for (int i = 0; i < count; ++i) t[i] = ExpLane(d[i] * kLogTenth);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const double arg = d[i] * kLogTenth;
+      t[i] = ExpLane(arg);
+      outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
+    }
   }
   alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) {
@@ -405,9 +411,11 @@ inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, doub
 // The lanes' Kubelka step from R-infinity r and density d, its terms formed lane by lane.
 ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                             double* __restrict ok, int count) {
+                                             double* __restrict ok, int count, bool densities_in_range = false) {
   alignas(64) double span_inv[kSetLanes], k_factor[kSetLanes];
-  if (KubelkaPasses<true>(r, nullptr, nullptr, nullptr, span_inv, k_factor, d, gw, sx, kx, ok, count)) return;
+  if (KubelkaPasses<true>(r, nullptr, nullptr, nullptr, span_inv, k_factor, d, gw, sx, kx, ok, count,
+                          densities_in_range))
+    return;
   for (int i = 0; i < count; ++i) {
     double inv, y_gw, inv_gw, span, factor;
     KubelkaTerms(r[i], gw[i], &inv, &y_gw, &inv_gw, &span, &factor);
@@ -421,8 +429,10 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
                                          const double* __restrict y_gw, const double* __restrict y_inv_gw,
                                          const double* __restrict y_span_inv, const double* __restrict y_k,
                                          const double* __restrict d, const double* __restrict gw, double* __restrict sx,
-                                         double* __restrict kx, double* __restrict ok, int count) {
-  if (KubelkaPasses<false>(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count)) return;
+                                         double* __restrict kx, double* __restrict ok, int count,
+                                         bool densities_in_range = false) {
+  if (KubelkaPasses<false>(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count, densities_in_range))
+    return;
   for (int i = 0; i < count; ++i)
     if (KubelkaOutside(y[i], y_inv[i], y_gw[i], y_inv_gw[i], d[i], gw[i]) != 0)
       KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
@@ -534,9 +544,13 @@ ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __r
   if (outside != 0) PowerLawN(ya, log_ratio, k, out, count);
 }
 
+// The least density whose Kubelka exp, 10^-d, stays within the lanes' exp (as do all up to 15).
+constexpr double kDensityLow = -300.0;
+
 // DensityN from the amount-free lanes that PrepareKubelkaLaneSet formed: the same operations
-// on the same values, without the logarithms of the level ratios.
-ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
+// on the same values, without the logarithms of the level ratios. True where every density
+// lies in [kDensityLow, 15].
+ORBANTH_INLINE bool PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
                                      double* __restrict out, int count) {
   const double c = at.c;
   alignas(64) double pw[kSetLanes];
@@ -593,7 +607,12 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
       break;
     }
   }
-  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+  std::uint64_t low = 0;  // a density below kDensityLow, or no number
+  for (int i = 0; i < count; ++i) {
+    out[i] = out[i] > 15.0 ? 15.0 : out[i];
+    low |= out[i] >= kDensityLow ? 0 : 1;
+  }
+  return low == 0;
 }
 
 // One lane's value v above the top level by the C library's ln and exp: top (v / top)^0.4, 0
@@ -1041,13 +1060,14 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
   const bool above = at.c > top.c;
   double* const step_s = above ? s_step : sx;
   double* const step_k = above ? k_step : kx;
-  PreparedDensityN(levels, at, p, d, count);
+  const bool in_range = PreparedDensityN(levels, at, p, d, count);
   const double* y = ConstantRInfinityRow(levels, at.c, p);
   if (y != nullptr) {
-    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, step_s, step_k, ok, count);
+    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, step_s, step_k, ok, count,
+                         in_range);
   } else {
     PreparedRInfinityN(levels, selector, at.c, p, r, count);
-    KubelkaFromConstantsFast(r, d, p.gw, step_s, step_k, ok, count);
+    KubelkaFromConstantsFast(r, d, p.gw, step_s, step_k, ok, count, in_range);
   }
   if (above) {
     const unsigned shared = y == p.r0   ? p.top_same_r0
