@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -232,8 +233,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     double* dsum = Flat(w.density_sum[group_index]);
     double* tsum = Flat(w.transmission_sum[group_index]);
     if (ge.sum == 0.0) {
-      // Read only where the other group has amount: its density and transmission are 0.
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] = tsum[j] = 0.0; });
+      // Its density and transmission are 0, which the effect pass below takes without reading them.
       group_powers[group_index] = Flat(Ones());
       continue;
     }
@@ -326,14 +326,35 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     };
     if (e_sum != 0.0) {
       const double* ep = effect_powers;
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-        // The effect powers may be a group's, which common() turns into its hiding.
-        hiding[j] = 1.0 - ep[j];
-        common(j);
-        const double t = tp[j] * wp + tm[j] * wm;
-        transmission[j] = t;
-        one_minus[j] = 1.0 - t;
-      });
+      // A group without amount has the powers 1 (its hiding 0) and density and transmission 0,
+      // whose products add 0: the pass of one group leaves them out, with the same bits.
+      auto effect_pass = [&](auto metallic_group, auto pearl_group) ORBANTH_INLINE_LAMBDA {
+        constexpr bool metallic = decltype(metallic_group)::value, pearl = decltype(pearl_group)::value;
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          if constexpr (metallic && pearl) {
+            // The effect powers are the mixed density's.
+            hiding[j] = 1.0 - ep[j];
+            common(j);
+          } else {
+            // The effect powers are the one group's, whose hiding they are.
+            const double h = 1.0 - (metallic ? pm[j] : pp[j]);
+            hiding[j] = h;
+            hm[j] = metallic ? h : 0.0;
+            hp[j] = pearl ? h : 0.0;
+            st[j] = 0.85 * s2[j] + 0.15 * s3[j];
+            kt[j] = 0.85 * k2[j] + 0.15 * k3[j];
+          }
+          const double t = (pearl ? tp[j] * wp : 0.0) + (metallic ? tm[j] * wm : 0.0);
+          transmission[j] = t;
+          one_minus[j] = 1.0 - t;
+        });
+      };
+      if (m_sum != 0.0 && p_sum != 0.0)
+        effect_pass(std::true_type{}, std::true_type{});
+      else if (m_sum != 0.0)
+        effect_pass(std::true_type{}, std::false_type{});
+      else
+        effect_pass(std::false_type{}, std::true_type{});
     } else {
       EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
         common(j);
@@ -406,14 +427,25 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       group_layer(kMet, 1.0, x_m);
     else
       CopyRegion(w.ru, x_m, geometries, bands);
+    // A group without amount hides nothing: its hiding is 0 in every band, as are its mean and
+    // the values drawn toward it, which are not formed again.
+    const bool metallic = m_sum != 0.0, pearl = p_sum != 0.0;
     for (int g = 0; g < geometries; ++g) {
       double mm = 0.0, mp = 0.0;
-      for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
+      if (metallic && pearl) {
+        for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
+      } else if (metallic) {
+        for (int b = 0; b < bands; ++b) mm += rec_hm[g][b];
+      } else {
+        for (int b = 0; b < bands; ++b) mp += rec_hp[g][b];
+      }
       mm /= bands;
       mp /= bands;
-      for (int b = 0; b < bands; ++b) {
-        rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
-        rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
+      if (metallic) {
+        for (int b = 0; b < bands; ++b) rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
+      }
+      if (pearl) {
+        for (int b = 0; b < bands; ++b) rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
       }
       // Layers that hide nothing leave the underlayer in view.
       if ((mp + mm) != 0.0) {
