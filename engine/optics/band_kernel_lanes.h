@@ -345,20 +345,26 @@ ORBANTH_INLINE std::uint64_t KubelkaOutside(double y, double inv, double y_gw, d
 // passes, each lane's values in registers within a pass, so that the passes stay within the
 // vector registers. False where some lane's arguments are ones the lanes leave to the C
 // library (KubelkaOutside tells which). With kFormTerms, the readings' pass forms y's terms
-// in registers and writes only the factors that the last pass reads.
+// in registers and writes only the factors that the last pass reads. Densities known to lie in
+// [kDensityLow, 15] (`densities_in_range`) keep their exps within the lanes' without a test.
 template <bool kFormTerms>
 ORBANTH_INLINE bool KubelkaPasses(const double* __restrict y, const double* __restrict inv,
                                   const double* __restrict y_gw, const double* __restrict inv_gw,
                                   std::conditional_t<kFormTerms, double*, const double*> __restrict span_inv,
                                   std::conditional_t<kFormTerms, double*, const double*> __restrict k_factor,
                                   const double* __restrict d, const double* __restrict gw, double* __restrict sx,
-                                  double* __restrict kx, double* __restrict ok, int count) {
+                                  double* __restrict kx, double* __restrict ok, int count,
+                                  bool densities_in_range = false) {
   alignas(64) double t[kSetLanes], n[kSetLanes], m[kSetLanes], lk[kSetLanes];
   std::uint64_t outside = 0;
-  for (int i = 0; i < count; ++i) {
-    const double arg = d[i] * kLogTenth;
-    t[i] = ExpLane(arg);
-    outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
+  if (densities_in_range) {
+    for (int i = 0; i < count; ++i) t[i] = ExpLane(d[i] * kLogTenth);
+  } else {
+    for (int i = 0; i < count; ++i) {
+      const double arg = d[i] * kLogTenth;
+      t[i] = ExpLane(arg);
+      outside |= ExpOutsideLane(arg) != 0.0 ? 1 : 0;
+    }
   }
   alignas(64) double dk[kSetLanes];
   for (int i = 0; i < count; ++i) {
@@ -405,9 +411,11 @@ inline void KubelkaLaneByLibrary(double r, double d, double gw, double* sx, doub
 // The lanes' Kubelka step from R-infinity r and density d, its terms formed lane by lane.
 ORBANTH_INLINE void KubelkaFromConstantsFast(const double* __restrict r, const double* __restrict d,
                                              const double* __restrict gw, double* __restrict sx, double* __restrict kx,
-                                             double* __restrict ok, int count) {
+                                             double* __restrict ok, int count, bool densities_in_range = false) {
   alignas(64) double span_inv[kSetLanes], k_factor[kSetLanes];
-  if (KubelkaPasses<true>(r, nullptr, nullptr, nullptr, span_inv, k_factor, d, gw, sx, kx, ok, count)) return;
+  if (KubelkaPasses<true>(r, nullptr, nullptr, nullptr, span_inv, k_factor, d, gw, sx, kx, ok, count,
+                          densities_in_range))
+    return;
   for (int i = 0; i < count; ++i) {
     double inv, y_gw, inv_gw, span, factor;
     KubelkaTerms(r[i], gw[i], &inv, &y_gw, &inv_gw, &span, &factor);
@@ -421,8 +429,10 @@ ORBANTH_INLINE void KubelkaFromTermsFast(const double* __restrict y, const doubl
                                          const double* __restrict y_gw, const double* __restrict y_inv_gw,
                                          const double* __restrict y_span_inv, const double* __restrict y_k,
                                          const double* __restrict d, const double* __restrict gw, double* __restrict sx,
-                                         double* __restrict kx, double* __restrict ok, int count) {
-  if (KubelkaPasses<false>(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count)) return;
+                                         double* __restrict kx, double* __restrict ok, int count,
+                                         bool densities_in_range = false) {
+  if (KubelkaPasses<false>(y, y_inv, y_gw, y_inv_gw, y_span_inv, y_k, d, gw, sx, kx, ok, count, densities_in_range))
+    return;
   for (int i = 0; i < count; ++i)
     if (KubelkaOutside(y[i], y_inv[i], y_gw[i], y_inv_gw[i], d[i], gw[i]) != 0)
       KubelkaLaneByLibrary(y[i], d[i], gw[i], &sx[i], &kx[i], &ok[i]);
@@ -448,6 +458,7 @@ struct PreparedRows {
   const double *slope, *a, *b, *lr_a, *lr_01, *p_01, *lr_12, *p_12, *line_01, *line_12;
   const double *y_inv, *y_gw, *y_inv_gw, *y_span_inv, *y_k;
   const double *top_s, *top_k, *top_ok, *top_r, *top_kf, *top_ln_s;
+  double lr_a_bound, lr_01_bound, lr_12_bound;
   unsigned top_same_r0, top_same_r2;
   int side_01, side_12;
   PreparedRows(const KubelkaLaneSet& set, int first) {
@@ -462,6 +473,7 @@ struct PreparedRows {
     top_s = set.top_s + o, top_k = set.top_k + o, top_ok = set.top_ok + o, top_r = set.top_r + o;
     top_kf = set.top_kf + o, top_ln_s = set.top_ln_s + o;
     top_same_r0 = set.top_same_r0 >> first, top_same_r2 = set.top_same_r2 >> first;
+    lr_a_bound = set.lr_a_bound, lr_01_bound = set.lr_01_bound, lr_12_bound = set.lr_12_bound;
     side_01 = set.side_01, side_12 = set.side_12;
   }
 };
@@ -508,9 +520,18 @@ ORBANTH_INLINE void PreparedRInfinityN(const LevelSet& s, int selector, double c
 }
 
 // PowerLawN with each lane's exp in registers; where a lane's argument is one the lanes
-// leave to the C library, the staged form computes the block.
+// leave to the C library, the staged form computes the block. `bound` is at least every
+// |log_ratio|: where it keeps every argument within the lanes' exp, no lane is tested.
 ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __restrict log_ratio, double k,
-                                  double* __restrict out, int count) {
+                                  double* __restrict out, int count,
+                                  double bound = std::numeric_limits<double>::infinity()) {
+  if (bound * std::fabs(k) <= 708.0) {
+    for (int i = 0; i < count; ++i) {
+      const double e = ExpLane(log_ratio[i] * k);
+      out[i] = log_ratio[i] == 0.0 ? ya[i] : ya[i] * e;
+    }
+    return;
+  }
   std::int64_t outside = 0;
   for (int i = 0; i < count; ++i) {
     const double arg = log_ratio[i] * k;
@@ -523,9 +544,13 @@ ORBANTH_INLINE void PowerLawFused(const double* __restrict ya, const double* __r
   if (outside != 0) PowerLawN(ya, log_ratio, k, out, count);
 }
 
+// The least density whose Kubelka exp, 10^-d, stays within the lanes' exp (as do all up to 15).
+constexpr double kDensityLow = -300.0;
+
 // DensityN from the amount-free lanes that PrepareKubelkaLaneSet formed: the same operations
-// on the same values, without the logarithms of the level ratios.
-ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
+// on the same values, without the logarithms of the level ratios. True where every density
+// lies in [kDensityLow, 15].
+ORBANTH_INLINE bool PreparedDensityN(const LevelSet& s, const LogPosition& at, const PreparedRows& p,
                                      double* __restrict out, int count) {
   const double c = at.c;
   alignas(64) double pw[kSetLanes];
@@ -536,7 +561,7 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
     case 2: {
       alignas(64) double proportional[kSetLanes];
       for (int i = 0; i < count; ++i) proportional[i] = p.slope[i] * c;
-      PowerLawFused(p.a, p.lr_a, at.k01, pw, count);
+      PowerLawFused(p.a, p.lr_a, at.k01, pw, count, p.lr_a_bound);
       for (int i = 0; i < count; ++i) {
         const double v = p.a[i] > 0.0 ? pw[i] : proportional[i];
         out[i] = p.b[i] > 0.0 ? v : proportional[i];
@@ -552,9 +577,9 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
       double* const lines = side == -1 ? out : line;
       if (side != -1) {
         if (low) {
-          PowerLawFused(p.d0, p.lr_01, at.k01, power, count);
+          PowerLawFused(p.d0, p.lr_01, at.k01, power, count, p.lr_01_bound);
         } else {
-          PowerLawFused(p.d1, p.lr_12, at.k12, power, count);
+          PowerLawFused(p.d1, p.lr_12, at.k12, power, count, p.lr_12_bound);
         }
       }
       if (side != 1) {
@@ -582,7 +607,12 @@ ORBANTH_INLINE void PreparedDensityN(const LevelSet& s, const LogPosition& at, c
       break;
     }
   }
-  for (int i = 0; i < count; ++i) out[i] = out[i] > 15.0 ? 15.0 : out[i];
+  std::uint64_t low = 0;  // a density below kDensityLow, or no number
+  for (int i = 0; i < count; ++i) {
+    out[i] = out[i] > 15.0 ? 15.0 : out[i];
+    low |= out[i] >= kDensityLow ? 0 : 1;
+  }
+  return low == 0;
 }
 
 // One lane's value v above the top level by the C library's ln and exp: top (v / top)^0.4, 0
@@ -904,15 +934,39 @@ inline PreparedParts PartsAt(const LevelSet& s, double c) {
   return parts;
 }
 
+// The largest |v| of the lanes, infinity where one is no number: eight lanes' largest side by
+// side (one vector, no chain through one value), then the largest of those.
+ORBANTH_INLINE double MagnitudeBound(const double* __restrict v, int count) {
+  constexpr int kSide = 8;
+  alignas(64) double largest[kSide] = {}, other[kSide] = {};
+  int i = 0;
+  for (; i + kSide <= count; i += kSide) {
+    for (int j = 0; j < kSide; ++j) {
+      const double a = std::fabs(v[i + j]);
+      largest[j] = a > largest[j] ? a : largest[j];
+      other[j] += a == a ? 0.0 : 1.0;
+    }
+  }
+  for (; i < count; ++i) {
+    const double a = std::fabs(v[i]);
+    largest[0] = a > largest[0] ? a : largest[0];
+    other[0] += a == a ? 0.0 : 1.0;
+  }
+  double bound = 0.0, others = 0.0;
+  for (int j = 0; j < kSide; ++j) bound = largest[j] > bound ? largest[j] : bound, others += other[j];
+  return others == 0.0 ? bound : std::numeric_limits<double>::infinity();
+}
+
 // The three-level density's segment from level a to level b, as DensityN forms it: the
-// logarithm of the levels' ratio, the power law's exponent (of which only the sign is used)
-// and the line's slope.
+// logarithm of the levels' ratio with its bound, the power law's exponent (of which only the
+// sign is used) and the line's slope.
 ORBANTH_INLINE void PrepareDensitySegment(const double* __restrict da, const double* __restrict db, double log_levels,
-                                          double la, double lb, double* __restrict lr, double* __restrict exponent,
-                                          double* __restrict line, int* side, int count) {
+                                          double la, double lb, double* __restrict lr, double* lr_bound,
+                                          double* __restrict exponent, double* __restrict line, int* side, int count) {
   alignas(64) double ratio[kSetLanes];
   for (int i = 0; i < count; ++i) ratio[i] = db[i] / da[i];
   LogN(ratio, lr, count);
+  *lr_bound = MagnitudeBound(lr, count);
   const double inv_log = 1.0 / log_levels;
   for (int i = 0; i < count; ++i) exponent[i] = lr[i] * inv_log;
   const double inv = 1.0 / (lb - la);
@@ -971,15 +1025,16 @@ ORBANTH_INLINE void PrepareLevelRows(const LevelSet& levels, int selector, Kubel
         ratio[i] = p.b[i] / p.a[i];
       }
       LogN(ratio, p.lr_a, count);
+      p.lr_a_bound = MagnitudeBound(p.lr_a, count);
       break;
     }
     case 3: {
       if (parts.low)
-        PrepareDensitySegment(p.d0, p.d1, levels.log_l1_l0, levels.L0, levels.L1, p.lr_01, p.p_01, p.line_01,
-                              &p.side_01, count);
+        PrepareDensitySegment(p.d0, p.d1, levels.log_l1_l0, levels.L0, levels.L1, p.lr_01, &p.lr_01_bound, p.p_01,
+                              p.line_01, &p.side_01, count);
       if (parts.high)
-        PrepareDensitySegment(p.d1, p.d2, levels.log_l2_l1, levels.L1, levels.L2, p.lr_12, p.p_12, p.line_12,
-                              &p.side_12, count);
+        PrepareDensitySegment(p.d1, p.d2, levels.log_l2_l1, levels.L1, levels.L2, p.lr_12, &p.lr_12_bound, p.p_12,
+                              p.line_12, &p.side_12, count);
       break;
     }
     default:
@@ -1005,13 +1060,14 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
   const bool above = at.c > top.c;
   double* const step_s = above ? s_step : sx;
   double* const step_k = above ? k_step : kx;
-  PreparedDensityN(levels, at, p, d, count);
+  const bool in_range = PreparedDensityN(levels, at, p, d, count);
   const double* y = ConstantRInfinityRow(levels, at.c, p);
   if (y != nullptr) {
-    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, step_s, step_k, ok, count);
+    KubelkaFromTermsFast(y, p.y_inv, p.y_gw, p.y_inv_gw, p.y_span_inv, p.y_k, d, p.gw, step_s, step_k, ok, count,
+                         in_range);
   } else {
     PreparedRInfinityN(levels, selector, at.c, p, r, count);
-    KubelkaFromConstantsFast(r, d, p.gw, step_s, step_k, ok, count);
+    KubelkaFromConstantsFast(r, d, p.gw, step_s, step_k, ok, count, in_range);
   }
   if (above) {
     const unsigned shared = y == p.r0   ? p.top_same_r0

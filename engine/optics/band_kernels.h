@@ -7,6 +7,8 @@
 // where the algebra allows), on one processor the same bits at every lane width and whether
 // a colorant's lanes were prepared or not.
 
+#include <limits>
+
 #include "engine/optics/level_schemes.h"
 
 namespace engine::detail {
@@ -39,6 +41,7 @@ void KubelkaCurveLanes(const LevelSet& levels, int selector, const LogPosition& 
 // ratios, which side of each density segment every lane takes, the Kubelka terms of the top
 // level's R-infinity and the step at the top level (filled by PrepareKubelkaLaneSet).
 struct KubelkaLaneSet {
+  static constexpr double kNoBound = std::numeric_limits<double>::infinity();
   alignas(64) double r0[kSetLanes], r1[kSetLanes], r2[kSetLanes], d0[kSetLanes], d1[kSetLanes], d2[kSetLanes];
   alignas(64) double gw[kSetLanes];
   // R-infinity: three levels, the parabolas' factors below and above L1 and the lower one's
@@ -48,6 +51,10 @@ struct KubelkaLaneSet {
   alignas(64) double slope[kSetLanes], a[kSetLanes], b[kSetLanes], lr_a[kSetLanes];         // two density levels
   alignas(64) double lr_01[kSetLanes], p_01[kSetLanes], lr_12[kSetLanes], p_12[kSetLanes];  // three density levels
   alignas(64) double line_01[kSetLanes], line_12[kSetLanes];                                // the density lines' slopes
+  // The largest magnitude of lr_a, lr_01 and lr_12 as prepared (infinity where one is no
+  // number): a concentration whose power laws stay within the lanes' exp by them takes no test
+  // lane by lane.
+  double lr_a_bound = kNoBound, lr_01_bound = kNoBound, lr_12_bound = kNoBound;
   // The Kubelka terms of the R-infinity that does not depend on the concentration (r0 of one
   // level, r2 of three levels above L2), y: 1/y, y - gw, 1/y - gw, 1/y - y, 1 - y and 2y.
   alignas(64) double y_inv[kSetLanes], y_gw[kSetLanes], y_inv_gw[kSetLanes], y_span[kSetLanes], y_one[kSetLanes],

@@ -189,9 +189,14 @@ void FinishCurves(const detail::ColorantCurvePlan& plan, double* __restrict sx, 
       }
       s[0] = s0, s[1] = s1, k[0] = k0, k[1] = k1;
     }
-    if (plan.quarter) {
-      for (int b = 0; b < bands; ++b) s[b] *= 0.25, k[b] *= 0.25;
-    }
+  }
+  if (!plan.quarter) return;
+  // With every band the geometries' curves lie end to end: one run of lanes.
+  const int runs = bands == kMaxBands ? 1 : geometries, run = bands == kMaxBands ? geometries * kMaxBands : bands;
+  for (int g = 0; g < runs; ++g) {
+    double* __restrict s = sx + g * kMaxBands;
+    double* __restrict k = kx + g * kMaxBands;
+    for (int b = 0; b < run; ++b) s[b] *= 0.25, k[b] *= 0.25;
   }
 }
 

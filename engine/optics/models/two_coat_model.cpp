@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/data/state/calculation_state.h"
 #include "core/data/tables/colorant_tables.h"
@@ -124,6 +125,65 @@ double TopCoatOffset(int sf, int g, int b, double r) {
   return 0.0;
 }
 
+namespace {
+
+// One entry's curves in the absorption and flop-control sums: at its own amount and at its
+// group's total, with its share of the total.
+struct EntryCurves {
+  const double *own_s, *own_k, *total_s, *total_k;
+  double share;
+  int key;  // the selector and colorant whose kept entries hold the curves
+};
+
+// The sums of the underlayer (s1, k1) and the top film (s2, k2) over n entries (1 to 4) in one
+// pass: each band takes the entries in their order, from 0 where `first`, as one pass an
+// entry would.
+template <int n>
+ORBANTH_INLINE_LAMBDA inline void SumEntryCurves(const EntryCurves* entries, bool first, int geometries, int bands,
+                                                 double* __restrict s1, double* __restrict k1, double* __restrict s2,
+                                                 double* __restrict k2) {
+  static_assert(n >= 1 && n <= 4);
+  auto entry = [&](int e) { return entries[e < n ? e : 0]; };
+  const EntryCurves e0 = entry(0), e1 = entry(1), e2 = entry(2), e3 = entry(3);
+  const double* __restrict os0 = e0.own_s;
+  const double* __restrict ok0 = e0.own_k;
+  const double* __restrict ts0 = e0.total_s;
+  const double* __restrict tk0 = e0.total_k;
+  const double* __restrict os1 = e1.own_s;
+  const double* __restrict ok1 = e1.own_k;
+  const double* __restrict ts1 = e1.total_s;
+  const double* __restrict tk1 = e1.total_k;
+  const double* __restrict os2 = e2.own_s;
+  const double* __restrict ok2 = e2.own_k;
+  const double* __restrict ts2 = e2.total_s;
+  const double* __restrict tk2 = e2.total_k;
+  const double* __restrict os3 = e3.own_s;
+  const double* __restrict ok3 = e3.own_k;
+  const double* __restrict ts3 = e3.total_s;
+  const double* __restrict tk3 = e3.total_k;
+  const double h0 = e0.share, h1 = e1.share, h2 = e2.share, h3 = e3.share;
+  auto rest = [&](int j, double& a, double& b, double& c, double& d) ORBANTH_INLINE_LAMBDA {
+    if constexpr (n > 1) a += os1[j], b += ok1[j], c += ts1[j] * h1, d += tk1[j] * h1;
+    if constexpr (n > 2) a += os2[j], b += ok2[j], c += ts2[j] * h2, d += tk2[j] * h2;
+    if constexpr (n > 3) a += os3[j], b += ok3[j], c += ts3[j] * h3, d += tk3[j] * h3;
+  };
+  if (first) {
+    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+      double a = 0.0 + os0[j], b = 0.0 + ok0[j], c = 0.0 + ts0[j] * h0, d = 0.0 + tk0[j] * h0;
+      rest(j, a, b, c, d);
+      s1[j] = a, k1[j] = b, s2[j] = c, k2[j] = d;
+    });
+    return;
+  }
+  EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+    double a = s1[j] + os0[j], b = k1[j] + ok0[j], c = s2[j] + ts0[j] * h0, d = k2[j] + tk0[j] * h0;
+    rest(j, a, b, c, d);
+    s1[j] = a, k1[j] = b, s2[j] = c, k2[j] = d;
+  });
+}
+
+}  // namespace
+
 // Built for AVX-512, AVX2 and the baseline processor, chosen once at load time, so that its
 // band loops run in the widest lanes; the lanes compute the same values at every width. The
 // lambdas are inlined into each build. Sums start from 0 as the first term is added (0 + x,
@@ -171,9 +231,47 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     *k_curves = &k_out;
   };
   bool first_constants = true;
+  // The entries' curves are summed in one pass over the bands for up to kBatch entries at a
+  // time, each band's sums taking the entries in their order (the bits of one pass an entry).
+  // Within a reuse scope the curves stay where the scope keeps them until the pass: the
+  // colorant's kept entries keep the pair asked for last, so a colorant takes part in a pass
+  // once. Outside a scope (the thread's loose curves serve every colorant in turn) each
+  // entry's pass runs at once.
+  constexpr int kBatch = 4;
+  EntryCurves batch[kBatch];
+  int batched = 0;
+  const bool defer = PredictionReuseStamp() != 0;
+  auto sum_pass = [&](auto entries) ORBANTH_INLINE_LAMBDA {
+    SumEntryCurves<decltype(entries)::value>(batch, first_constants, geometries, bands, Flat(w.s1), Flat(w.k1),
+                                             Flat(w.s2), Flat(w.k2));
+    first_constants = false;
+  };
+  auto flush = [&]() ORBANTH_INLINE_LAMBDA {
+    switch (batched) {
+      case 1:
+        sum_pass(std::integral_constant<int, 1>{});
+        break;
+      case 2:
+        sum_pass(std::integral_constant<int, 2>{});
+        break;
+      case 3:
+        sum_pass(std::integral_constant<int, 3>{});
+        break;
+      case 4:
+        sum_pass(std::integral_constant<int, 4>{});
+        break;
+      default:
+        break;
+    }
+    batched = 0;
+  };
   auto add_constants = [&](const EffectiveGroup& group, int i, double total, int selector) ORBANTH_INLINE_LAMBDA {
     const double a = group.amount[i];
     const double share = a / total;
+    const int key = selector * core::kColorantSlots + group.id[i];
+    bool seen = false;
+    for (int e = 0; e < batched; ++e) seen = seen || batch[e].key == key;
+    if (seen) flush();
     const core::AngleSpectra *so, *ko, *st, *kt;
     // Both amounts at once where they differ, which forms what does not depend on the amount once.
     const bool paired =
@@ -185,24 +283,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       st = so, kt = ko;
       if (a != total) curves_at(group.id[i], total, selector, w.s_total, w.k_total, &st, &kt);
     }
-    const double *own_s = Flat(*so), *own_k = Flat(*ko), *total_s = Flat(*st), *total_k = Flat(*kt);
-    double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
-    if (first_constants) {
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-        s1[j] = 0.0 + own_s[j];
-        k1[j] = 0.0 + own_k[j];
-        s2[j] = 0.0 + total_s[j] * share;
-        k2[j] = 0.0 + total_k[j] * share;
-      });
-      first_constants = false;
-      return;
-    }
-    EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-      s1[j] += own_s[j];
-      k1[j] += own_k[j];
-      s2[j] += total_s[j] * share;
-      k2[j] += total_k[j] * share;
-    });
+    batch[batched++] = {Flat(*so), Flat(*ko), Flat(*st), Flat(*kt), share, key};
+    // Curves formed here, in buffers the next entry reuses, go into the sums at once.
+    const bool own_buffers = so == &w.s_own || st == &w.s_total;
+    if (!defer || own_buffers || batched == kBatch) flush();
   };
   if (a_sum != 0.0) {
     for (int i = 0; i < ga.count; ++i) {
@@ -214,6 +298,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       if (gf.present[i] && gf.id[i] != sf) add_constants(gf, i, fl_sum, 1);
     }
   }
+  flush();
   if (first_constants) {
     double *s1 = Flat(w.s1), *k1 = Flat(w.k1), *s2 = Flat(w.s2), *k2 = Flat(w.k2);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { s1[j] = k1[j] = s2[j] = k2[j] = 0.0; });
@@ -232,8 +317,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     double* dsum = Flat(w.density_sum[group_index]);
     double* tsum = Flat(w.transmission_sum[group_index]);
     if (ge.sum == 0.0) {
-      // Read only where the other group has amount: its density and transmission are 0.
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { dsum[j] = tsum[j] = 0.0; });
+      // Its density and transmission are 0, which the effect pass below takes without reading them.
       group_powers[group_index] = Flat(Ones());
       continue;
     }
@@ -326,14 +410,35 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     };
     if (e_sum != 0.0) {
       const double* ep = effect_powers;
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
-        // The effect powers may be a group's, which common() turns into its hiding.
-        hiding[j] = 1.0 - ep[j];
-        common(j);
-        const double t = tp[j] * wp + tm[j] * wm;
-        transmission[j] = t;
-        one_minus[j] = 1.0 - t;
-      });
+      // A group without amount has the powers 1 (its hiding 0) and density and transmission 0,
+      // whose products add 0: the pass of one group leaves them out, with the same bits.
+      auto effect_pass = [&](auto metallic_group, auto pearl_group) ORBANTH_INLINE_LAMBDA {
+        constexpr bool metallic = decltype(metallic_group)::value, pearl = decltype(pearl_group)::value;
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
+          if constexpr (metallic && pearl) {
+            // The effect powers are the mixed density's.
+            hiding[j] = 1.0 - ep[j];
+            common(j);
+          } else {
+            // The effect powers are the one group's, whose hiding they are.
+            const double h = 1.0 - (metallic ? pm[j] : pp[j]);
+            hiding[j] = h;
+            hm[j] = metallic ? h : 0.0;
+            hp[j] = pearl ? h : 0.0;
+            st[j] = 0.85 * s2[j] + 0.15 * s3[j];
+            kt[j] = 0.85 * k2[j] + 0.15 * k3[j];
+          }
+          const double t = (pearl ? tp[j] * wp : 0.0) + (metallic ? tm[j] * wm : 0.0);
+          transmission[j] = t;
+          one_minus[j] = 1.0 - t;
+        });
+      };
+      if (m_sum != 0.0 && p_sum != 0.0)
+        effect_pass(std::true_type{}, std::true_type{});
+      else if (m_sum != 0.0)
+        effect_pass(std::true_type{}, std::false_type{});
+      else
+        effect_pass(std::false_type{}, std::true_type{});
     } else {
       EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
         common(j);
@@ -406,14 +511,25 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
       group_layer(kMet, 1.0, x_m);
     else
       CopyRegion(w.ru, x_m, geometries, bands);
+    // A group without amount hides nothing: its hiding is 0 in every band, as are its mean and
+    // the values drawn toward it, which are not formed again.
+    const bool metallic = m_sum != 0.0, pearl = p_sum != 0.0;
     for (int g = 0; g < geometries; ++g) {
       double mm = 0.0, mp = 0.0;
-      for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
+      if (metallic && pearl) {
+        for (int b = 0; b < bands; ++b) mm += rec_hm[g][b], mp += rec_hp[g][b];
+      } else if (metallic) {
+        for (int b = 0; b < bands; ++b) mm += rec_hm[g][b];
+      } else {
+        for (int b = 0; b < bands; ++b) mp += rec_hp[g][b];
+      }
       mm /= bands;
       mp /= bands;
-      for (int b = 0; b < bands; ++b) {
-        rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
-        rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
+      if (metallic) {
+        for (int b = 0; b < bands; ++b) rec_hm[g][b] = 0.5 * (rec_hm[g][b] - mm) + mm;
+      }
+      if (pearl) {
+        for (int b = 0; b < bands; ++b) rec_hp[g][b] = 0.5 * (rec_hp[g][b] - mp) + mp;
       }
       // Layers that hide nothing leave the underlayer in view.
       if ((mp + mm) != 0.0) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
 
 #include "engine/optics/km_primitives.h"
 #include "engine/optics/tests/level_patterns.h"
@@ -279,6 +280,50 @@ TEST(BandKernelsTest, PreparedKubelkaLanesGiveTheUnpreparedBits) {
                                                       << " slope " << slope << " c " << c << " " << i;
               ASSERT_EQ(bits(kx[lane]), bits(ekx[i])) << l.l0 << " " << l.l1 << " " << l.l2 << " selector " << selector
                                                       << " slope " << slope << " c " << c << " " << i;
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
+// A density whose level ratio is extreme in a single lane (the last of the pass, or the first),
+// or no number there, puts the power law's exponents of some concentrations beyond the lanes'
+// exp while the other lanes stay ordinary, and a density far below 0 there puts 10^-d beyond
+// it: the prepared lanes still give KubelkaCurveLanes' bits at every concentration, the block
+// with that lane and the blocks without it alike.
+TEST(BandKernelsTest, PreparedKubelkaLanesKeepTheBitsWhereOneLaneLeavesTheLanesExp) {
+  using testing::Levels;
+  const double concentrations[] = {0.0, 0.5, 3.0, 9.0, 14.0, 24.0, 30.0, 49.0, 100.0};
+  constexpr int kBlocks = 2, kCount = kBlocks * kLanes;
+  auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
+  for (const Levels& l : {Levels{10, 25, 50}, Levels{10, 25, 0}}) {
+    const LevelSet levels = MakeLevelSet(l.l0, l.l1, l.l2);
+    const LogPosition top = testing::TopOf(levels, l);
+    for (int odd : {kCount - 1, 0}) {
+      for (const auto& [start, ratio] : {std::pair{0.0, 1e300}, {0.0, 1e-300}, {0.0, std::nan("")}, {-400.0, 1.5}}) {
+        KubelkaLaneSet set;
+        for (int i = 0; i < kCount; ++i) {
+          set.r0[i] = 0.3 + 0.001 * i, set.r1[i] = 0.25 + 0.001 * i, set.r2[i] = 0.2 + 0.001 * i;
+          set.d0[i] = 0.2 + 0.002 * i, set.d1[i] = 1.5 * set.d0[i], set.d2[i] = 1.5 * set.d1[i];
+          set.gw[i] = 0.85;
+        }
+        if (start != 0.0) set.d0[odd] = start;
+        set.d1[odd] = set.d0[odd] * ratio, set.d2[odd] = set.d1[odd] * ratio;
+        PrepareKubelkaLaneSet(levels, 0, top, set, kBlocks);
+        for (double c : concentrations) {
+          const LogPosition at = MakeLogPosition(levels, c);
+          alignas(64) double sx[kSetLanes], kx[kSetLanes];
+          KubelkaCurvePreparedLaneSet(levels, 0, at, top, set, 0, kBlocks, sx, kx);
+          for (int block = 0; block < kBlocks; ++block) {
+            const int o = block * kLanes;
+            alignas(64) double esx[kLanes], ekx[kLanes];
+            KubelkaCurveLanes(levels, 0, at, top, set.r0 + o, set.r1 + o, set.r2 + o, set.d0 + o, set.d1 + o,
+                              set.d2 + o, set.gw + o, esx, ekx);
+            for (int i = 0; i < kLanes; ++i) {
+              ASSERT_EQ(bits(sx[o + i]), bits(esx[i])) << l.l2 << " ratio " << ratio << " c " << c << " " << o + i;
+              ASSERT_EQ(bits(kx[o + i]), bits(ekx[i])) << l.l2 << " ratio " << ratio << " c " << c << " " << o + i;
             }
           }
         }
