@@ -167,6 +167,12 @@ CalcPreparations RdPreparations(StageShow show, std::function<void()> computed, 
     if (SolidColorantTotalDefault(job) && total_set) total_set();
     return mode == kCalcModeOneCombination ? manual(job) : standard_solid(mode, job);
   };
+  // The correction through the formula matches colour alone, whatever texture kind weighted the
+  // job; a formulation and the correction by added weight keep the kind the press chose.
+  p.correction = [standard_correction = p.correction](int job) {
+    if (standard_correction) standard_correction(job);
+    core::TextureKind = 0;
+  };
   return p;
 }
 

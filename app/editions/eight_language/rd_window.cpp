@@ -803,10 +803,7 @@ void COrbanthDlgRD::DrawBusyIndicator() {
 
 // --- EditionHooks
 
-bool COrbanthDlgRD::ConfirmCalculation() {
-  core::TextureKind = 0;
-  return true;
-}
+bool COrbanthDlgRD::ConfirmCalculation() { return true; }
 
 void COrbanthDlgRD::StartPollTimer(int period_ms) {
   busy_angle_ = 0;

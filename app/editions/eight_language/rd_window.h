@@ -31,6 +31,7 @@
 #include "gui/weighing/open.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
+#include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
@@ -88,6 +89,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
     std::function<int()> measure_full;
     // The car makers (text 4) and their colour codes (text 2) of the general set.
     std::function<std::vector<MakerKeyPair>()> maker_pairs;
+    // The second a stopped run's text stays on show before the window is repainted.
+    std::function<void(int ms)> pause = [](int ms) { platform::thread::SleepMs(static_cast<std::uint32_t>(ms)); };
   };
 
   static Hooks DefaultHooks();
@@ -208,9 +211,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
 
  private:
   // EditionHooks
-  // No confirmation before a worker starts. The formulation and the correction through the
-  // formula run on colour alone whatever texture kind set the job's weights; the correction by
-  // added weight keeps it.
+  // No confirmation before a worker starts.
   bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
   void StopPollTimer() override;
@@ -219,6 +220,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   void RedrawResultPanels() override { RedrawAllPanels(); }
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }
+  void PauseAfterStop() override {
+    if (hooks_.pause) hooks_.pause(1000);
+  }
   // A work in manual mode is made of the colorants of candidate 0, all of them must-use.
   int ChooseFormulationMode(int job) override;
   int ManualFormulationMode(int job);

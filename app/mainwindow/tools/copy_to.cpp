@@ -44,6 +44,8 @@ struct RecordCopy {
 
 // One record from position `from` to position `to` of the same file. A source that ends inside
 // the record or before it fails as a read: its zeros would overwrite the destination's record.
+// The record passes through a buffer of its own, not the shared record buffers: every reader
+// of those fills them before it uses them, so what they held last tells nobody anything.
 bool CopyRecord(const RecordCopy& r, std::uint64_t from, std::uint64_t to, CopyToResult& result) {
   const auto fail = [&](Failure f) {
     result.message = kMessages[r.group][f];

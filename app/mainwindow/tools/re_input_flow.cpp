@@ -222,6 +222,10 @@ bool PlaceRows(int coat, const core::ReinputSlotExchangeRecord& s, int place[cor
   return true;
 }
 
+// Each grouped place keeps its own row, gaps included: packed rows would come back through
+// PlaceRows into the first free places of their class, moving an entry after a gap (with its
+// addition, limits and mark) to another place of the formula. The marks are the grouped ones, as
+// only the grouped formula is written back.
 void GroupedToSlots(int coat, const core::ReinputExchangeRecord& x, core::ReinputSlotExchangeRecord& s) {
   core::ClearReinputSlotExchange();
   s = core::ReinputSlotExchange;

@@ -142,6 +142,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   for (int s = 0; s < core::kSlotCount && slots; ++s)
     slot_two_coats = slot_two_coats || (h.Slots.Ids[s] != -1 && h.Slots.Layers[s] == 1);
   auto totals_of = [&](core::HistoryRecord& step) {
+    if (policy.totals_by_weighed_coat && !prepare)
+      return (core::LayeredCoat(coat) || slots) && layer == 0 ? step.SideDoubles : step.StepDoubles;
     if (slots && policy.slot_coat_totals && (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType))
       return slot_two_coats && layer == 0 ? step.SideDoubles : step.StepDoubles;
     if (!prepare || sizing.totals == WeighingBatch::Totals::kByCoatType)
@@ -197,6 +199,8 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   // Lists one coat's lines: its colorants, its additives and the clear line that makes the coat
   // up to 100 %.
   const auto list_coat = [&](int coat_layer) {
+    // A layered formula's lines carry the coat they belong to, grouped ones too: the dialog
+    // weighs a second coat's additives among that coat's colorants, not before the first coat's.
     list.layer = core::LayeredCoat(coat) || slots ? coat_layer : 0;
     list.percent_sum = 0.0;
     const int listed_before = list.count;

@@ -82,6 +82,11 @@ struct WeighingPolicy {
   // A completed weighing stores the work's target record with the step, whether or not the
   // work took a candidate's coat type; otherwise only when it did.
   bool weighed_stores_target = false;
+  // The totals follow the coat the button weighed: the first coat of a layered or multi-layer
+  // formula keeps them in the side doubles, a one-coat formula (by either button) and a second
+  // coat in the step doubles, where the formula panel reads the batch. Otherwise by the coat
+  // type's layers, which give a one-coat formula's second button the side doubles.
+  bool totals_by_weighed_coat = false;
 };
 
 // The standard window's and the tablet's values.
@@ -95,7 +100,8 @@ inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batc
                                                 .slot_write_back_first_layer_only = true,
                                                 .free_coat_type_from_candidate = true,
                                                 .no_scale_message_japanese = "天秤設定が必要です。",
-                                                .slot_lines_at_any_share = true};
+                                                .slot_lines_at_any_share = true,
+                                                .totals_by_weighed_coat = true};
 inline constexpr int kNoScaleModel = 199;
 
 struct WeighingWindow {

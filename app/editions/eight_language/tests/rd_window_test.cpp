@@ -410,6 +410,7 @@ class RdWindowTest : public window_testing::MainWindowTest {
     h.maker_pairs = [this] { return makers_; };
     h.engine = worker_.Engine();
     h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
+    h.pause = [this](int ms) { pauses_.push_back(ms); };
     return h;
   }
   void Release() { worker_.Release(); }
@@ -448,6 +449,7 @@ class RdWindowTest : public window_testing::MainWindowTest {
 
   testing::ScriptedWorker worker_;
   std::function<int()> weigh_;
+  std::vector<int> pauses_;  // the window's pauses, in milliseconds
   int startups_ = 0;
   std::vector<MakerKeyPair> makers_;
 };
@@ -562,8 +564,8 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   });
 }
 
-// The progress panel names who stopped a run: the calculation press "Terminate!!", the solid
-// press "Terminate Calculation!!".
+// The progress panel names who stopped a run, for a second before the window is repainted: the
+// calculation press "Terminate!!", the solid press "Terminate Calculation!!".
 TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
   const struct {
     platform::ui::Point stop;
@@ -575,9 +577,11 @@ TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       d.LeftClickAt({400, 680});  // region 13 starts the correction
       ASSERT_TRUE(dlg.Core().Calc().Active());
+      pauses_.clear();
       d.LeftClickAt(c.stop);
       EXPECT_FALSE(dlg.Core().Calc().Active());
       EXPECT_EQ(dlg.LastProgressTitle(), c.title);
+      EXPECT_EQ(pauses_, std::vector<int>{1000}) << c.title;
     });
     EXPECT_EQ(worker_.started.size(), 1u) << c.title;
   }
@@ -1894,6 +1898,40 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
     EXPECT_EQ(std::vector<int>(w.TextureWeights, w.TextureWeights + 10), c.sparkle) << c.model;
     EXPECT_EQ(w.PriorityOn, 1);
   }
+}
+
+// A new formulation searched on the worker matches the texture kind the press chose: the sparkle
+// values of a BYK Micro Tri Effect target with them, colour only otherwise.
+TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
+  core::ColorantCount[core::kAbsorption] = 10;
+  double* const data[2] = {&core::ClLevelSpectraW[2][0][0][0], &core::ClLevelSpectraW[4][0][0][0]};
+  const double kept[2] = {*data[0], *data[1]};
+  *data[0] = *data[1] = 0.4;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  w.CoatType = 1;
+  w.CalculationMode = 0;
+  w.TextureValues[core::kTextureSg15] = 4.0f;
+  for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+  std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+  w.SelectionStates[core::kAbsorption][2] = w.SelectionStates[core::kAbsorption][4] = 1;
+  w.ColorantCounts[core::kAbsorption] = 1;  // one of the two a formula: a search
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  for (const auto& [model, kind] : {std::pair{41, 3}, std::pair{0, 0}}) {
+    core::CurrentInstrumentModel = model;
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      d.LeftClickAt({400, 680});  // region 13
+      ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << model;
+      EXPECT_EQ(worker_.started, (std::vector<std::string>{"FormulateTwoCoatThread"}));
+      EXPECT_EQ(core::TextureKind, kind) << "model " << model;
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+  }
+  for (int k = 0; k < 2; ++k) *data[k] = kept[k];
+  core::CurrentInstrumentModel = 0;
 }
 
 // The plant's calculation press appends and opens the classes a correction may change by the

@@ -64,6 +64,16 @@ class TabletWeighingTest : public testing::WorkDataTest {
     for (const auto& [slot, percent] : slots) h.Formula.Ids[slot] = 10 + k++, h.Formula.Amounts[slot] = percent;
   }
 
+  // Step 1 of a work of `coat`, after a measured step, holding the trial `slots`.
+  static core::HistoryRecord& StepOne(int coat, std::initializer_list<std::pair<int, double>> slots) {
+    core::WorkTable[kWork].CoatType = coat;
+    core::CurrentHistoryStep = 1;
+    core::HistoryRecord& h = core::HistoryTable[1];
+    h.TrialKind = 2;
+    Trial(h, slots);
+    return h;
+  }
+
   int opened_ = 0;
   core::WeighingJobRecord seen_{};
   std::vector<std::string> messages_;
@@ -91,11 +101,7 @@ TEST_F(TabletWeighingTest, TheClearLineFillsTheCountedPigmentUpTo100) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    core::WorkTable[kWork].CoatType = c.coat;
-    core::CurrentHistoryStep = 1;
-    core::HistoryRecord& h = core::HistoryTable[1];
-    h.TrialKind = 2;
-    Trial(h, c.slots);
+    StepOne(c.coat, c.slots);
     EXPECT_FALSE(Weigh(c.layer));  // cancelled
     const auto lines = Lines();
     ASSERT_EQ(lines.size(), c.lines.size());
@@ -149,7 +155,7 @@ TEST_F(TabletWeighingTest, WithoutAClearMaterialTheRestKeepsItsShare) {
 
 // A multi-layer formula weighed coat by coat in the standard window keeps each coat's totals
 // where its formula panel and Re-Input read them: the first of two coats in the side doubles, the
-// second and a single coat in the step doubles. The tablet keeps its one total in the step doubles.
+// second and a single coat in the step doubles. The tablet keeps a first coat's totals aside too.
 TEST_F(TabletWeighingTest, AMultiLayerFormulasCoatKeepsItsTotalsWhereTheyAreRead) {
   struct Case {
     const char* name;
@@ -160,7 +166,7 @@ TEST_F(TabletWeighingTest, AMultiLayerFormulasCoatKeepsItsTotalsWhereTheyAreRead
   const Case cases[] = {{"second of two coats", false, true, 1, false},
                         {"first of two coats", false, true, 0, true},
                         {"a single coat", false, false, 0, false},
-                        {"the tablet, first of two coats", true, true, 0, false}};
+                        {"the tablet, first of two coats", true, true, 0, true}};
   core::WorkTable[kWork].CoatType = 109;
   core::CurrentHistoryStep = 1;
   core::HistoryRecord& h = core::HistoryTable[1];
@@ -185,6 +191,43 @@ TEST_F(TabletWeighingTest, AMultiLayerFormulasCoatKeepsItsTotalsWhereTheyAreRead
     const double* other = c.side ? h.StepDoubles : h.SideDoubles;
     EXPECT_NEAR(weighed[2], 200.0 + listed, 1e-9);  // the coat made up to its 200 g
     EXPECT_EQ(other[2], -7.0);
+  }
+}
+
+// The tablet stores what was weighed by the coat its button weighed: the first coat of a layered
+// formula in the first coat's totals, a one-coat formula (by either button) and a second coat in
+// the step's own, with the next step starting from it.
+TEST_F(TabletWeighingTest, TheTabletsTotalsFollowTheCoatWeighed) {
+  struct Case {
+    const char* name;
+    int coat, layer, slot;  // the one colorant, at 50 %
+    bool side;
+  };
+  const Case cases[] = {{"one coat by Weighing (F)", 0, 0, 0, false},
+                        {"one coat by Weighing (S)", 0, 1, 0, false},
+                        {"solid by Weighing (S)", 3, 1, 0, false},
+                        {"three-coat first coat", 4, 0, 0, true},
+                        {"three-coat second coat", 4, 1, core::kMetallicSlot0, false},
+                        {"candy first coat", 6, 0, 0, true}};
+  answers_.Answer(gui::weighing::kWeighingDialogId, [] {
+    for (auto& c : core::WeighingJob.components)
+      if (c.colorant != -1) c.weighed = c.target_weight + 1.0;
+    return platform::ui::IDOK;
+  });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    core::HistoryRecord& h = StepOne(c.coat, {{c.slot, 50.0}});
+    for (core::HistoryRecord* step : {&h, &core::HistoryTable[2]})
+      for (int k = 0; k < 3; ++k) step->SideDoubles[k] = step->StepDoubles[k] = -7.0;
+    ASSERT_TRUE(Weigh(c.layer));
+    const double* weighed = c.side ? h.SideDoubles : h.StepDoubles;
+    const double* other = c.side ? h.StepDoubles : h.SideDoubles;
+    EXPECT_NEAR(weighed[2], 202.0, 1e-9);  // 100 g of colorant and 100 g of clear, a gram over each
+    EXPECT_NEAR(weighed[1], 101.0, 1e-9);  // of which the clear
+    EXPECT_EQ(other[2], -7.0);
+    const core::HistoryRecord& next = core::HistoryTable[2];
+    EXPECT_NEAR((c.side ? next.SideDoubles : next.StepDoubles)[0], 202.0, 1e-9);
+    EXPECT_EQ((c.side ? next.StepDoubles : next.SideDoubles)[0], -7.0);
   }
 }
 
