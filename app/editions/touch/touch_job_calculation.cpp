@@ -494,6 +494,33 @@ CalculationStart PrepareStepCalculation(const StepCalculation& c) {
   return CalculationStart::kReady;
 }
 
+engine::AddOnRequest AddOnRequestOf(const core::WorkRecord& w, engine::JobScreen screen,
+                                    const engine::StepFormula& loaded, const engine::StepFormula& working,
+                                    const engine::StepVolumes& volumes, int step) {
+  engine::AddOnRequest addon;
+  addon.coat_type = w.CoatType;
+  addon.screen = screen;
+  addon.base = step >= 1 ? loaded : working;
+  addon.volumes = volumes;
+  const engine::LayerPlan plan(w.CoatType);
+  for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, screen)) {
+    // A group's members are those of the formula the tries start from: the default flop
+    // colorant the correction held in an empty place is no member of the step before.
+    std::vector<int> members;
+    plan.ForEachColorantEntry(addon.base, g.layer, [&](int entry, int category) {
+      if (category == g.category)
+        members.push_back(plan.slots() ? addon.base.slots.Ids[entry] : addon.base.grouped.Ids[entry]);
+    });
+    const bool paired = engine::AddOnPairingApplies(screen, w.CoatType, g.category);
+    // The top layer's groups take the first set's lists too: the toner preset offers its
+    // colorants in that set only, and a new formulation clears the second, so with the second
+    // set the top layer would never be tried.
+    addon.candidates.push_back(engine::AddOnCandidates(
+        w.SelectionStates[g.category], members, paired ? core::LowAmountSubstitute[g.category].data() : nullptr));
+  }
+  return addon;
+}
+
 namespace {
 
 // The toner add-on's tries from the previous step's amounts (the first step's own, corrected);
@@ -506,23 +533,9 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
                              engine::StepFormula& working, engine::StepAdditions& additions,
                              engine::StepVolumes& volumes, int step, engine::StepFormula& base) {
   const core::WorkRecord& w = core::WorkTable[c.job];
-  engine::AddOnRequest addon;
-  addon.coat_type = w.CoatType;
-  addon.screen = c.screen;
-  addon.base = base = step >= 1 ? loaded : working;
-  addon.volumes = volumes;
   PresetTonerColorants(core::WorkTable[c.job]);
-  for (const engine::AddOnGroup& g : engine::AddOnGroups(w.CoatType, c.screen)) {
-    std::vector<int> members;
-    const engine::LayerPlan plan(w.CoatType);
-    plan.ForEachColorantEntry(working, g.layer, [&](int entry, int category) {
-      if (category == g.category)
-        members.push_back(plan.slots() ? working.slots.Ids[entry] : working.grouped.Ids[entry]);
-    });
-    const bool paired = engine::AddOnPairingApplies(c.screen, w.CoatType, g.category);
-    addon.candidates.push_back(engine::AddOnCandidates(
-        w.SelectionStates[g.category], members, paired ? core::LowAmountSubstitute[g.category].data() : nullptr));
-  }
+  const engine::AddOnRequest addon = AddOnRequestOf(w, c.screen, loaded, working, volumes, step);
+  base = addon.base;
   // The tablet window's poll says a calculation runs while the tries do, and the detail stage
   // from the fine phase on; done whichever way the run ends.
   core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
@@ -724,6 +737,9 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   if (engine::JobRatioPercent(w) == 0)
     engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);
   const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
+  // The mean is taken from the step before, so a geometry the step itself lacks is not filled
+  // in from there first: nothing reads the step's own colour before the correction predicts
+  // every geometry of it anew.
   const core::AngleSpectra& reference =
       step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
   const double before = MeanDifference(w.TargetSpectra, reference);

@@ -50,6 +50,13 @@ void SelectCalculationColorants(core::WorkRecord& work);
 // selection set; the line's pairs go into the substitute table, whose other entries stay.
 void PresetTonerColorants(core::WorkRecord& work);
 
+// The toner add-on's request for a step: the formula the tries start from (the step's own
+// paints with the step before's amounts, or at the first step the corrected formula) and,
+// per group, the offered colorants that are not in that formula's group already.
+engine::AddOnRequest AddOnRequestOf(const core::WorkRecord& work, engine::JobScreen screen,
+                                    const engine::StepFormula& loaded, const engine::StepFormula& working,
+                                    const engine::StepVolumes& volumes, int step);
+
 // A CALCULATION of the current work's shown step (or, without one, of the chosen candidate).
 struct StepCalculation {
   int job = 0;

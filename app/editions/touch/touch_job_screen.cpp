@@ -1665,6 +1665,10 @@ void TouchJobScreen::OnCalculationButton() {
     return;
   }
   LoadStepIntoScreen();
+  // The panel shows the appearance of the corrected formula on the table: the step keeps its
+  // texture values only where the texture kind asked for them, and would otherwise show those
+  // of the formula before.
+  PredictDisplayedFormulation(PredictionPart::kTexture, PredictionMode::kInEitherMode);
   state_.SetFormEdit(true);
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);

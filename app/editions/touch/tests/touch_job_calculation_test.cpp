@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -207,6 +208,35 @@ TEST(TouchAddOnAdditives, EachLayerIsRefittedToWhatItsColorantsLeave) {
   }
   core::FfLayerRole[40] = roles[0];
   core::FfLayerRole[41] = roles[1];
+}
+
+// The add-on's lists leave out what the formula its tries start from holds: at a later step of
+// a three-coat job the default flop colorant that the correction held in the empty base flop
+// place is no member of the step before, so it is still offered there; at the first step the
+// tries start from the corrected formula, which holds it.
+TEST(TouchAddOnRequest, ListsLeaveOutOnlyTheMembersOfTheFormulaTheTriesStartFrom) {
+  auto w = std::make_unique<core::WorkRecord>();
+  w->CoatType = 4;
+  constexpr int kDefaultFlop = 2;
+  w->SelectionStates[core::kFlopControl][kDefaultFlop] = 1;
+  engine::StepFormula loaded;
+  loaded.grouped.Ids[0] = 3, loaded.grouped.Amounts[0] = 20;
+  engine::StepFormula working = loaded;
+  engine::PlaceDefaultFlopColorant(engine::JobScreen::kWorkScreen, 4, kDefaultFlop, core::FfLayerRole, working);
+  ASSERT_EQ(working.grouped.Ids[core::kFlopSlot0], kDefaultFlop);
+  const std::vector<engine::AddOnGroup> groups = engine::AddOnGroups(4, engine::JobScreen::kWorkScreen);
+  std::size_t base_flop = 0;
+  while (base_flop < groups.size() &&
+         !(groups[base_flop].layer == 0 && groups[base_flop].category == core::kFlopControl))
+    ++base_flop;
+  ASSERT_LT(base_flop, groups.size());
+  for (const int step : {1, 0}) {
+    SCOPED_TRACE(step);
+    const engine::AddOnRequest r = AddOnRequestOf(*w, engine::JobScreen::kWorkScreen, loaded, working, {}, step);
+    ASSERT_EQ(r.candidates.size(), groups.size());
+    EXPECT_EQ(r.base.grouped.Ids[core::kFlopSlot0], step >= 1 ? -1 : kDefaultFlop);
+    EXPECT_EQ(r.candidates[base_flop], step >= 1 ? std::vector<int>{kDefaultFlop} : std::vector<int>{});
+  }
 }
 
 // A three-coat step of the work screen holds the page's quantity in each can and takes its

@@ -2211,6 +2211,28 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
   });
 }
 
+// A calculated step shows the appearance of its corrected formula at once, as the history
+// shows it on return, also where the texture kind leaves the step's stored values alone.
+TEST_F(TouchJobEngineTest, ACalculatedStepShowsTheAppearanceOfItsCorrectedFormula) {
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    core::CurrentOutput = 2;
+    page.OnReset();
+    core::CurrentOutput = 2;
+    core::HistoryRecord& h0 = core::HistoryTable[0];
+    std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);  // from before
+    page.OnLButtonUp(0, {35, 465});                                              // CALCULATION
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(h0.TextureValues[core::kTextureSg15], 99.0f) << "this instrument's step stores no texture";
+    const float shown = page.PanelData().sample_texture[core::kTextureSg15];
+    EXPECT_NE(shown, 99.0f);
+    platform::testkit::ModalAnswers answers;
+    answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {100, 300});  // HISTORY, back to the same step
+    ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
+    EXPECT_EQ(page.PanelData().sample_texture[core::kTextureSg15], shown);
+  });
+}
+
 TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent) {
   // Step 0 weighed and read, step 1 made: the band asks for the next weighing.
   core::HistoryRecord& h0 = WeighedFirstStep();
