@@ -222,8 +222,8 @@ void FillGroup(core::WorkRecord& w, int formula, int kind, int from) {
 
 }  // namespace
 
-void FixSelectedColorants(core::WorkRecord& w) {
-  const int coat = w.CoatType;
+void FixSelectedColorants(core::WorkRecord& w, int coat_type) {
+  const int coat = coat_type == kCoatTypeOfJob ? w.CoatType : coat_type;
   if (!core::HoldsGroupedFormula(coat)) {
     core::SlotFormula& f = w.TargetSlotFormula;
     for (int s = 0; s < core::kSlotCount; ++s) f.Ids[s] = -1, f.Layers[s] = 0, f.Classes[s] = 0, f.Amounts[s] = 0.0;
@@ -247,11 +247,11 @@ void FixSelectedColorants(core::WorkRecord& w) {
     FillGroup(w, blocks.block[b].layer, blocks.block[b].category, blocks.block[b].slots.from);
 }
 
-int StandardFormulationMode(int job, int flop_geometry) {
+int StandardFormulationMode(int job, int flop_geometry, int coat_type) {
   if (!ValidJob(job)) return -1;
   flop_geometry = std::clamp(flop_geometry, 0, 9);
   core::WorkRecord& w = core::WorkTable[job];
-  const int coat = w.CoatType;
+  const int coat = coat_type == kCoatTypeOfJob ? w.CoatType : coat_type;
   CountSolidFlopControl(job);
   bool mismatch = false;
   for (int formula = 0; formula < 2; ++formula) {
@@ -272,7 +272,7 @@ int StandardFormulationMode(int job, int flop_geometry) {
     core::BaseDataReady.store(1);
   }
   if (mismatch) return kCalcModeCombinationSearch;
-  FixSelectedColorants(w);
+  FixSelectedColorants(w, coat);
   return kCalcModeOneCombination;
 }
 

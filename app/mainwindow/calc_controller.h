@@ -144,12 +144,14 @@ int AppearanceDataMode(int job, int trial);
 // offers another number of colorants than the job asks for; otherwise the selected colorants
 // are fixed in the job's formula in id order and the answer is kCalcModeOneCombination.
 // A colorant is present when the first value of its first set is not 0; a flop-control
-// agent's value is read at geometry `flop_geometry` of that set.
-int StandardFormulationMode(int job, int flop_geometry = 0);
+// agent's value is read at geometry `flop_geometry` of that set. The sets are those of the
+// structure `coat_type`, the job's own coat type when it is kCoatTypeOfJob.
+inline constexpr int kCoatTypeOfJob = -2;
+int StandardFormulationMode(int job, int flop_geometry = 0, int coat_type = kCoatTypeOfJob);
 
 // The selected (may or must use) colorants of `w` fixed in its formula in id order, in the
-// grouped groups or the slots its coat type holds.
-void FixSelectedColorants(core::WorkRecord& w);
+// grouped groups or the slots that `coat_type` (else its own coat type) holds.
+void FixSelectedColorants(core::WorkRecord& w, int coat_type = kCoatTypeOfJob);
 
 // Each angle's missing sparkle grade of the job's target from the sparkle intensity and area
 // of the same angle (both non-zero), in memory only; before every calculation and search.

@@ -556,6 +556,7 @@ bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
   return true;
 }
 
+// While a worker runs the button says that a press stops it, as in the other windows.
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 // A run that failed or was stopped from elsewhere says so in a box, as in the other windows:
 // its text on the progress panel would be painted over at once by the reloaded work.
@@ -661,9 +662,11 @@ bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
   if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
   if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
   if (core::CurrentHistoryStep != t) return true;
-  MessageBox(core::CurrentLanguage == core::kLanguageJapanese
-                 ? "指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."
-                 : "Your histry position already measured. Please move to right history position.");
+  // The refusal speaks this window's two languages and no other.
+  if (core::CurrentLanguage == core::kLanguageJapanese)
+    MessageBox("指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい.");
+  else if (core::CurrentLanguage == core::kLanguageEnglish)
+    MessageBox("Your histry position already measured. Please move to right history position.");
   return false;
 }
 
@@ -998,7 +1001,11 @@ void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
   // The dialog leaves a candidate's new batch in the work: it is stored with the candidate, so
   // that the grams typed are still the grams shown when the work is opened again.
   if (answer == ui::IDOK && candidate) core::AccessTargetData(CurrentWorkIndex(), core::kTargetWrite);
-  if (first) ShowWork();
+  if (first) {
+    // The amount after these dialogs has one decimal, whatever the amount format.
+    batch_amount_ = platform::text::Format("%6.1f", engine::BatchSize(engine::CurrentJob()));
+    UpdateData(false);
+  }
   DrawBusyText(0);
   DrawFormulaList();
 }
@@ -1155,6 +1162,16 @@ int TabletTextureKind(int job, int candidate) {
   const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
   return image ? (texture ? 2 : 1) : (texture ? 3 : 0);
 }
+
+int TabletFormulationMode(int job, int candidate) {
+  if (job < 0 || job >= core::kWorkCount) return -1;
+  if (!core::IsCoatFree(core::WorkTable[job].CoatType)) return StandardFormulationMode(job);
+  const int shown = database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)]);
+  return StandardFormulationMode(
+      job, 0, core::GroupedCoatTypeOf(core::IsSolid(shown) ? core::CoatFamily::kSolid : core::CoatFamily::kTwoCoat));
+}
+
+int COrbanthDlgKVRS::ChooseFormulationMode(int job) { return TabletFormulationMode(job, core::CurrentOutput); }
 
 // This window matches what the target carries, whatever the trial before it carries.
 int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }

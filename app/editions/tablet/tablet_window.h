@@ -305,7 +305,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void PauseAfterStop() override {
     if (hooks_.pause) hooks_.pause(1000);
   }
-  int ChooseFormulationMode(int job) override { return StandardFormulationMode(job); }
+  int ChooseFormulationMode(int job) override;
   int TextureKindOf(int job, int trial) override;
 
   void PollStartup();
@@ -359,6 +359,11 @@ void ApplyTabletDefaults(const std::string& data_folder);
 // a solid (the work's coat type, or the candidate's for a work without one) whatever the target,
 // -1 without a target, else 1 image bands, 2 bands and texture, 3 texture only, 0 neither.
 int TabletTextureKind(int job, int candidate);
+
+// The formulation mode of a press of "Calculation" for `job` with `candidate` shown: the
+// standard check, a work of no coat type counted as the two-coat work its worker runs, with
+// the solid data where the candidate is a solid.
+int TabletFormulationMode(int job, int candidate);
 
 // Runs the tablet main window modally, without a parent.
 int RunTabletMainWindow();

@@ -67,6 +67,7 @@ constexpr std::array<gui::ClickArea, 3> kBodyHits = {{
 constexpr std::array<gui::ClickRect, 4> kAppearancePanels = {
     {{34, 281, 288, 545}, {346, 105, 625, 262}, {644, 105, 925, 262}, {944, 105, 1225, 262}}};
 constexpr gfx::Rect kTargetPanel{35, 280, 290, 545};
+constexpr gfx::Color kPageBackground = gfx::RGB(35, 35, 35);
 
 // The rectangles of the screen's template in pixels, at the dialog font's 8 x 20 base units.
 // The three read-only multi-line edits are hidden and hold nothing.
@@ -123,8 +124,19 @@ bool HRWDialog02::OnInitDialog() {
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
   calc_sim_ = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
+  dialog_brush_ = gfx::Brush::Solid(kPageBackground);
+  static_brush_ = gfx::Brush::Solid(kPageBackground);
   selected_ = core::CurrentOutput;
   return true;
+}
+
+gfx::Brush HRWDialog02::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
+  const gfx::Brush brush = Dialog::OnCtlColor(dc, wnd, ctl_color);
+  if (ctl_color == ui::CTLCOLOR_DLG) return dialog_brush_;
+  if (ctl_color != ui::CTLCOLOR_STATIC) return brush;
+  dc.SetBkColor(gfx::RGB(55, 52, 52));
+  dc.SetTextColor(gfx::RGB(220, 200, 220));
+  return static_brush_;
 }
 
 void HRWDialog02::ExchangeToControls() {
@@ -136,6 +148,8 @@ void HRWDialog02::ExchangeToControls() {
     combo.ResetContent();
     const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
     for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
+    // A coat type the list has no entry for shows the empty entry, not the entry of a coat
+    // type the work no longer has.
     combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
                         ? CoatItemOfWork(core::PaintType, work.CoatType, work.SolidCoatKind)
                         : 0);
@@ -148,6 +162,7 @@ void HRWDialog02::ExchangeToControls() {
   }
   if (auto job_id = GetDlgItem<ui::Window>(screen2::kJobId)) {
     job_id.ShowWindow(core::WorkNameInTitle != 0 ? ui::SW_SHOW : ui::SW_HIDE);
+    job_id.EnableWindow(core::WorkNameInTitle != 0);
     SetDlgItemText(screen2::kJobId, core::WorkNameInTitle != 0 ? FieldText(work.Name, sizeof work.Name) : "");
   }
 }
@@ -618,6 +633,7 @@ const ui::MessageMap* HRWDialog02::GetMessageMap() const {
           M::ClickedRange(screen2::kHeader0, screen2::kHeader0 + 2, &HRWDialog02::OnHeader),
           M::ClickedRange(screen2::kResultBody0, screen2::kResultBody0 + 2, &HRWDialog02::OnResultBody),
           M::Timer(&HRWDialog02::OnTimer),
+          M::CtlColor(&HRWDialog02::OnCtlColor),
           M::Gated(M::KillFocus(screen2::kColorCode, &HRWDialog02::OnKillFocusColorCode)),
           M::Gated(M::KillFocus(screen2::kPersonInCharge, &HRWDialog02::OnKillFocusPersonInCharge)),
           M::Gated(M::SelChange(screen2::kCoatType, &HRWDialog02::OnSelChangeCoatType)),

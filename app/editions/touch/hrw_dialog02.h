@@ -17,6 +17,7 @@
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/touch_sample_pictures.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
 namespace app::touch {
@@ -140,6 +141,8 @@ class HRWDialog02 : public TouchPage {
   // started, and without a target, a colour code and a unique code).
   void OnSearch();
   void ToggleCommentView();
+  // The page's dark background and its statics' colours.
+  platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
 
   int FirstColumn() const { return first_column_; }
   using TouchPage::Hits;
@@ -164,7 +167,8 @@ class HRWDialog02 : public TouchPage {
   std::string progress_;
   platform::gfx::Image scroll_h_, scroll_v_;
   platform::gfx::Image calc_sim_;  // the screen-three picture, whose charts back the status panel
-  std::string unique_code_;        // the edit's text at the last exchange
+  platform::gfx::Brush dialog_brush_ = platform::gfx::Brush::Null(), static_brush_ = platform::gfx::Brush::Null();
+  std::string unique_code_;  // the edit's text at the last exchange
   int first_column_ = 0, selected_ = 0, layer_view_ = 0, show_comment_ = 0;
   int target_panel_mode_ = 0, result_panel_mode_ = 0;  // 1 the measured pictures
   double lab_scale_ = 10.0;

@@ -458,6 +458,7 @@ void HRWDialog02::SelectResultColumn(int column) {
     return refuse({"Already Weighted.", "既に計量されています。", "Da co trong luong."}, true);
   const core::OutputRecord& o = core::OutputTable[r];
   if (!HasFormula(o)) return refuse({"No formulation.", "配合がありません", "Khong co cong thuc."}, false);
+  // While a calculation writes the results none is taken: the one read could be half written.
   if (core_.Gate().Busy()) return;
   selected_ = r;
   core::CurrentOutput = r;

@@ -308,8 +308,13 @@ TEST_F(TabletButtonsTest, SimulationOnAMeasuredStepMakesItAFormulaAndTakesItsAmo
     d.Click(id::kSimulation);
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1) << "the measurement no longer belongs to the formula";
     EXPECT_EQ(d.Text(id::kBatchAmount), " 640.0");
+    // After the dialog the amount has one decimal whatever the amount format.
+    const int decimals = core::CurrentWeightDecimals;
+    core::CurrentWeightDecimals = 1;
     d.Click(id::kFormulaEdit);
+    core::CurrentWeightDecimals = decimals;
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+    EXPECT_EQ(d.Text(id::kBatchAmount), " 640.0");
     // Simulation 2 keeps whichever mode the dialog was left in.
     core::SimulationEditMode = 1;
     dlg.OnSimulation2();

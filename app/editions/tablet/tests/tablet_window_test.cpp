@@ -19,6 +19,7 @@
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/reference_formula_set.h"
+#include "core/data/tables/coat_layout.h"
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -205,6 +206,19 @@ TEST_F(TabletWindowTest, CalculationRefusesAMeasuredStepWithoutAFreeStepAfterIt)
           std::vector<std::string>{"Your histry position already measured. Please move to right history position."})
           << shown;
     }
+    // The same refusal in Japanese, and without a word in any other language.
+    for (const auto& [language, texts] :
+         {std::pair{5,
+                    std::vector<std::string>{"指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい."}},
+          std::pair{1, std::vector<std::string>{}}}) {
+      core::CurrentLanguage = language;
+      prompts_.Clear();
+      d.Click(id::kCalculation);
+      core::CurrentLanguage = 0;
+      EXPECT_EQ(prompts_.Texts(), texts) << language;
+      EXPECT_TRUE(worker_.started.empty()) << language;
+      EXPECT_EQ(core::CurrentHistoryStep, 2) << language;
+    }
   });
 }
 
@@ -293,6 +307,52 @@ TEST_F(TabletWindowTest, ASolidWorkWithoutATargetIsCalculated) {
         core::CurrentLanguage = 0;
       }
       Release();
+    });
+  }
+}
+
+// A new work of no coat type is calculated as a two-coat one: its selection is pruned and
+// counted like any other, so that one colorant too many searches on the worker and the exact
+// count fixes the formula in the window.
+TEST_F(TabletWindowTest, ANewWorkOfNoCoatTypeCountsItsSelectionAsATwoCoatOne) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  struct Case {
+    int asked;  // absorption colorants per formula
+    std::vector<std::string> workers;
+  };
+  for (const Case& k : {Case{1, {"FormulateTwoCoatThread"}}, Case{2, {}}}) {
+    SCOPED_TRACE(k.asked);
+    worker_.started.clear();
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      // Absorption colorants 1 and 3 have primary data, 2 has none.
+      const int count = core::ColorantCount[core::kAbsorption];
+      const double kept[3] = {core::ClLevelSpectraW[1][0][0][0], core::ClLevelSpectraW[2][0][0][0],
+                              core::ClLevelSpectraW[3][0][0][0]};
+      core::ColorantCount[core::kAbsorption] = std::max(count, 4);
+      for (int id : {1, 2, 3}) core::ClLevelSpectraW[id][0][0][0] = id == 2 ? 0.0 : 0.4;
+      w.CoatType = core::kCoatFree;
+      for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+      std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+      for (int id : {1, 2, 3}) w.SelectionStates[core::kAbsorption][id] = 1;
+      w.ColorantCounts[core::kAbsorption] = k.asked;
+      prompts_.Clear();
+      d.Click(id::kCalculation);
+      EXPECT_EQ(worker_.started, k.workers);
+      EXPECT_EQ(w.SelectionStates[core::kAbsorption][2], 0) << "no primary data";
+      if (k.workers.empty()) {
+        EXPECT_EQ(w.TargetFormula.Ids[0], 1);
+        EXPECT_EQ(w.TargetFormula.Ids[1], 3);
+        EXPECT_EQ(w.TargetFormula.Ids[2], -1);
+        const std::vector<std::string> texts = prompts_.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "There is no colorant in the formula."), 0);
+      }
+      Release();
+      d.FireTimer(kTabletPollTimer);
+      core::ColorantCount[core::kAbsorption] = count;
+      for (int id : {1, 2, 3}) core::ClLevelSpectraW[id][0][0][0] = kept[id - 1];
     });
   }
 }

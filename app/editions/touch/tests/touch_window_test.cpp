@@ -1808,6 +1808,7 @@ TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
     HRWDialog02& page = window.Screen2();
     core::WorkRecord& w = core::WorkTable[core::CurrentWork];
     EXPECT_FALSE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    EXPECT_FALSE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowEnabled());
     auto maker = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCarMaker);
     ASSERT_EQ(maker.GetCount(), 3);
     maker.SetCurSel(2);
@@ -1827,6 +1828,7 @@ TEST_F(TouchWindowTest, ScreenTwoKeepsTheUniqueCodeCarMakerAndJobIdOfTheWork) {
     core::WorkNameInTitle = 1;
     page.OnShowWindow(true, 0);
     EXPECT_TRUE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowVisible());
+    EXPECT_TRUE(page.GetDlgItem<platform::ui::Window>(screen2::kJobId).IsWindowEnabled());
     page.SetDlgItemText(screen2::kJobId, "JOB-7");
     page.OnKillFocusJobId();
     EXPECT_STREQ(w.Name, "JOB-7");
@@ -1971,6 +1973,25 @@ TEST_F(TouchWindowTest, AJobIdIsCutWholeAndShownAtOnce) {
     EXPECT_STREQ(core::WorkTable[core::CurrentWork].Name, std::string(62, 'J').c_str());
     EXPECT_TRUE(band() != before) << "the band is repainted with the new name";
     core::WorkNameInTitle = 0;
+    window.EndDialog(0);
+  });
+}
+
+// Screen two is dark behind its picture, and its statics are drawn light on dark.
+TEST_F(TouchWindowTest, ScreenTwoColoursItsBackgroundAndStatics) {
+  namespace gfx = platform::gfx;
+  namespace ui = platform::ui;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    window.ShowScreen(2, 0);
+    HRWDialog02& page = window.Screen2();
+    gfx::Image image = gfx::Image::Create(4, 4);
+    gfx::Canvas dc(image);
+    EXPECT_EQ(page.OnCtlColor(dc, page, ui::CTLCOLOR_DLG), gfx::Brush::Solid(gfx::RGB(35, 35, 35)));
+    EXPECT_EQ(page.OnCtlColor(dc, page.GetDlgItem(kCanvasId), ui::CTLCOLOR_STATIC),
+              gfx::Brush::Solid(gfx::RGB(35, 35, 35)));
+    EXPECT_EQ(dc.GetBkColor(), gfx::RGB(55, 52, 52));
+    EXPECT_EQ(dc.GetTextColor(), gfx::RGB(220, 200, 220));
     window.EndDialog(0);
   });
 }
