@@ -70,6 +70,19 @@ void ExchangeSortByAmount(std::vector<PrintLine>& lines) {
       if (lines[j].amount > lines[i].amount) std::swap(lines[i], lines[j]);
 }
 
+// The lines printed on paper: every line with an amount, in list order, the rows closing up
+// over the zero ones, until the grid's rows are filled. The whole list is walked: a line with
+// an amount left off while rows are free would be a formula weighed short. The grid's end
+// ends the list, so that no line prints over the comment or the footer below it.
+std::vector<const PrintLine*> LinesOnPaper(std::span<const PrintLine> lines, std::size_t rows) {
+  std::vector<const PrintLine*> shown;
+  for (const PrintLine& line : lines) {
+    if (shown.size() == rows) break;
+    if (line.amount != 0) shown.push_back(&line);
+  }
+  return shown;
+}
+
 std::string Format(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
@@ -284,14 +297,11 @@ void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts
   Text(dc, f4, page.prefix + texts.colour_name, 2 * M + p, l.y1, M + l.c(35) - p, l.y1 - l.RH, kLeft);
   Text(dc, f4, texts.paint_line, M + l.c(30) + p, l.y1, 38 * M - p, l.y1 - l.RH, kRight);
   int row = 1;
-  const std::size_t shown = std::min<std::size_t>(page.lines.lines.size(), 15);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const PrintLine& line = page.lines.lines[i];
-    if (line.amount == 0) continue;
+  for (const PrintLine* line : LinesOnPaper(page.lines.lines, 15)) {
     const int top = l.y1 - row * l.RH, bottom = top - l.RH;
-    Text(dc, f4, line.code, M + p, top, l.c(10) - p, bottom, kRight);
-    Text(dc, f4, line.name, 2 * M + l.c(10) + p, top, M + l.c(38) - p, bottom, kLeft);
-    Text(dc, f4, Format("%7.1f", line.amount), M + l.c(38) + p, top, 38 * M - p, bottom, kRight);
+    Text(dc, f4, line->code, M + p, top, l.c(10) - p, bottom, kRight);
+    Text(dc, f4, line->name, 2 * M + l.c(10) + p, top, M + l.c(38) - p, bottom, kLeft);
+    Text(dc, f4, Format("%7.1f", line->amount), M + l.c(38) + p, top, 38 * M - p, bottom, kRight);
     ++row;
   }
   Text(dc, f4, page.comment, M + p, l.yE - p, 39 * M - p, l.B, gfx::DT_LEFT | gfx::DT_TOP | gfx::DT_WORDBREAK);
@@ -556,17 +566,12 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   caption_row(9, s.xa + PW, s.xb - PW, 17, text);
   caption_row(10, s.xb + PW, s.xr - PW, 17, text);
 
-  // Every line with an amount takes the next row, the rows closing up; the grid's 15 rows end
-  // the list, so that no line prints over the footer. The list is walked past its 15th entry:
-  // a line with an amount left off while rows are free would be a formula weighed short.
   int row = 18;
-  for (const PrintLine& line : page.page.lines.lines) {
-    if (line.amount == 0) continue;
-    if (row > 32) break;
+  for (const PrintLine* line : LinesOnPaper(page.page.lines.lines, 15)) {
     const int top = s.RowTop(row), bottom = s.RowTop(row + 1);
-    Text(dc, text, line.code, s.BX, top, s.xa - U3, bottom, kRight);
-    Text(dc, text, line.name, s.xa + U3, top, s.xb, bottom, kLeft);
-    Text(dc, text, Format("%7.1f", line.amount), s.xb, top, s.xr - U3, bottom, kRight);
+    Text(dc, text, line->code, s.BX, top, s.xa - U3, bottom, kRight);
+    Text(dc, text, line->name, s.xa + U3, top, s.xb, bottom, kLeft);
+    Text(dc, text, Format("%7.1f", line->amount), s.xb, top, s.xr - U3, bottom, kRight);
     ++row;
   }
   dc.SetBkMode(old_mode);

@@ -233,24 +233,32 @@ TEST_F(LabelFixture, MissingBitmapsAreNotDrawn) {
   EXPECT_TRUE(Has(dc->Calls(), "Rectangle(15,-15,585,-912)"));
 }
 
-// A zero amount among the first fifteen lines leaves its row to a later line; lines past the
-// grid's fifteen rows are not printed.
-TEST_F(LabelFixture, SheetLinesPastAZeroAmountFillTheGrid) {
+// A zero amount among the first fifteen lines leaves its row to a later line, on the label and
+// the sheet alike; lines past the grid's fifteen rows are not printed.
+TEST_F(LabelFixture, LinesPastAZeroAmountFillTheGridOfBothPapers) {
   const SheetLayout s = *SheetLayoutFor(2100, 2970, 0, 0);
+  const LabelLayout l = *LabelLayoutFor(620, 998);
   SheetTexts sheet{texts, "MODEL X", "2 Coat", false};
   for (const int count : {16, 17}) {
     std::vector<PrintLine> lines;
     for (int i = 0; i < count; ++i)
       lines.push_back({"K" + std::to_string(100 + i), " NAME", "N", i == 2 && count == 16 ? 0.0f : 20.0f - i});
     page.lines.lines = lines;
-    auto dc = gfx::Canvas::Recording();
-    dc->SetMapMode(gfx::MM_LOMETRIC);
-    DrawFormulationSheetPage(*dc, s, sheet, SheetPage{page, 1000}, &qr, {}, {0, 600});
-    const auto calls = dc->Calls();
+    auto sheet_dc = gfx::Canvas::Recording();
+    sheet_dc->SetMapMode(gfx::MM_LOMETRIC);
+    DrawFormulationSheetPage(*sheet_dc, s, sheet, SheetPage{page, 1000}, &qr, {}, {0, 600});
+    auto label_dc = gfx::Canvas::Recording();
+    label_dc->SetMapMode(gfx::MM_LOMETRIC);
+    DrawJobLabelPage(*label_dc, l, texts, page, &qr, {}, {0, 600});
     SCOPED_TRACE(count);
     const std::string last = count == 16 ? "K115" : "K114";
-    EXPECT_TRUE(Has(calls, "DrawText(\"" + last + "\",361," + std::to_string(s.RowTop(32)) + ","));
-    EXPECT_FALSE(Has(calls, "DrawText(\"K116\""));
+    const auto on_sheet = sheet_dc->Calls();
+    EXPECT_TRUE(Has(on_sheet, "DrawText(\"" + last + "\",361," + std::to_string(s.RowTop(32)) + ","));
+    EXPECT_FALSE(Has(on_sheet, "DrawText(\"K116\""));
+    const auto on_label = label_dc->Calls();
+    EXPECT_TRUE(Has(on_label, "DrawText(\"" + last + "\",17," + std::to_string(l.y1 - 15 * l.RH) + ","));
+    EXPECT_EQ(Has(on_label, "DrawText(\"K115\""), count == 16);
+    EXPECT_FALSE(Has(on_label, "DrawText(\"K116\""));
   }
 }
 
