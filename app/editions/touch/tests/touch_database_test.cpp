@@ -139,6 +139,61 @@ TEST_F(TouchDatabaseTest, ThePageCornerShowsThePicture) {
   });
 }
 
+// The result list's scroll bar is the installed face's own, under the thumb.
+TEST_F(TouchDatabaseTest, TheResultListsScrollBarComesFromTheInstalledFace) {
+  const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath(ScreenBitmapName("DBINPUT")));
+  std::filesystem::create_directories(file.parent_path());
+  platform::gfx::Image face = platform::gfx::Image::Create(kScreenWidth, kScreenHeight);
+  {
+    platform::gfx::Canvas dc(face);
+    dc.FillSolidRect(platform::gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, platform::gfx::RGB(10, 120, 200));
+  }
+  ASSERT_TRUE(face.Save(file));
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    d.Paint();
+    platform::testkit::Driver shown(page);
+    EXPECT_EQ(shown.Pixel(1208, 560), platform::gfx::RGB(10, 120, 200));  // below the thumb at the top
+    window.EndDialog(0);
+  });
+  std::filesystem::remove(file);
+}
+
+// The paint line's name is the same product name in English and Vietnamese (both draw it in
+// the same caption font), and another in Japanese.
+TEST_F(TouchDatabaseTest, ThePaintLineReadsTheSameInEnglishAndVietnamese) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  core::PaintType = 0;
+  const auto name_pixels = [&](int language) {
+    core::CurrentLanguage = language;
+    std::vector<platform::gfx::Color> pixels;
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      d.Paint();
+      const std::filesystem::path shot = Host(core::DataFolder + "\\paint_line.png");
+      ASSERT_TRUE(platform::testkit::Driver(page).Screenshot(shot));
+      platform::gfx::Image image;
+      ASSERT_TRUE(image.Load(shot));
+      for (int y = 110; y < 134; ++y)
+        for (int x = 120; x < 330; ++x) pixels.push_back(image.GetPixel(x, y));
+      window.EndDialog(0);
+    });
+    return pixels;
+  };
+  const std::vector<platform::gfx::Color> english = name_pixels(core::kLanguageEnglish);
+  ASSERT_FALSE(english.empty());
+  EXPECT_NE(std::count(english.begin(), english.end(), english.front()), static_cast<long>(english.size()))
+      << "a name is drawn";
+  EXPECT_EQ(name_pixels(core::kLanguageVietnamese), english);
+  EXPECT_NE(name_pixels(core::kLanguageJapanese), english);
+  core::CurrentLanguage = core::kLanguageEnglish;
+}
+
 TEST_F(TouchDatabaseTest, TheOpenModeMenuIsWholeOverTheEntryFields) {
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
