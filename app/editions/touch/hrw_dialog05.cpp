@@ -623,9 +623,9 @@ void HRWDialog05::LoadSampleImages(int kind) {
     gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   else if (step >= 0)
     gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type);
-  else
+  else  // without a chosen candidate no file answers, and the record's slots are left empty
     gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork,
-                                    std::max(core::CurrentOutput, 0), type);
+                                    core::CurrentOutput, type);
 }
 
 void HRWDialog05::RemeasureRecord() {

@@ -320,8 +320,10 @@ void HRWDialog05::SearchRecords() {
 }
 
 void HRWDialog05::DisplayRecords() {
-  if (hit_count_ <= 0) SearchRecords();
-  if (hit_count_ <= 0) return;
+  // The list shows the hit table, so the table decides whether a search must fill it first,
+  // whatever the rows of the page show.
+  if (database::DBHitTable.count <= 0) SearchRecords();
+  if (database::DBHitTable.count <= 0) return;
   gui::db::RunResultListLite();
 }
 

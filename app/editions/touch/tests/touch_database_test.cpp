@@ -69,6 +69,13 @@ class TouchDatabaseTest : public app::testing::CalcFolderTest {
     JobOpenMode(kJob) = 1;
     JobTargetSource(Work()) = 1;
   }
+  // A database job whose three candidates the page shows while the hit table is empty.
+  void RecordsShownWithoutHits() {
+    JobOpenMode(kJob) = 2;
+    JobTargetSource(Work()) = 2;
+    for (int k = 0; k < 3; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
+    database::ClearHitTable();
+  }
   // The database screen of the running window, on the job's work.
   static HRWDialog05& ShowDatabaseScreen(COrbanthDlgZQ& window) {
     core::PaintDataSetStatus = 0;
@@ -1329,10 +1336,7 @@ TEST_F(TouchDatabaseTest, ShowingWithoutAPersonChoosesNoItem) {
 // The rows of a work taken from a search answer also when a search since (screen 2's, for
 // another work) emptied the hit table; a row past the list stays dead.
 TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
-  JobOpenMode(kJob) = 2;
-  JobTargetSource(Work()) = 2;
-  for (int k = 0; k < 3; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
-  database::ClearHitTable();
+  RecordsShownWithoutHits();
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
     HRWDialog05& page = ShowDatabaseScreen(window);
@@ -1345,6 +1349,88 @@ TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
     EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
     window.EndDialog(0);
   });
+}
+
+// The record's pictures are the current step's, else the chosen candidate's; with neither the
+// record shows none, not the first candidate's.
+TEST_F(TouchDatabaseTest, TheRecordsPicturesFollowTheStepThenTheChosenCandidate) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  const auto put = [](int source, int index, int width) {
+    const std::filesystem::path file =
+        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, source, kJob, index, 0, 0));
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(width, 3).Save(file));
+  };
+  put(1, 0, 4);  // candidate 0
+  put(2, 2, 6);  // trial step 2
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    core::CurrentInstrumentModel = 12;
+    const core::ScopedMeasureType plain(1);  // the plain picture only
+    struct Case {
+      int step, candidate, loaded, width;
+    } cases[] = {{2, 0, 1, 6}, {-1, 0, 1, 4}, {-1, -1, 0, 0}};
+    for (const Case& c : cases) {
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = c.candidate;
+      page.LoadSampleImages(1);
+      EXPECT_EQ(page.Pictures(1).loaded[0], c.loaded) << c.step << "," << c.candidate;
+      EXPECT_EQ(page.Pictures(1).images[0].IsNull() ? 0 : page.Pictures(1).images[0].Width(), c.width)
+          << c.step << "," << c.candidate;
+    }
+    core::CurrentInstrumentModel = 0;
+    window.EndDialog(0);
+  });
+}
+
+// DISPLAY lists the hit table: an empty one is searched first even while rows are shown, and a
+// filled one opens at once, leaving the work's candidates as they are.
+TEST_F(TouchDatabaseTest, DisplayListsTheHitTableAndSearchesOnlyWhenItIsEmpty) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Index();
+  {
+    RecordsShownWithoutHits();
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      ASSERT_EQ(page.HitCount(), 3);
+      page.SetDlgItemText(screen5::kUniqueCode, "ZZ-9");  // no entry has it
+      page.OnLButtonUp(0, {250, 520});                    // DISPLAY; an unscripted list would fail
+      EXPECT_EQ(Shown().back(), "No Data.");
+      window.EndDialog(0);
+    });
+  }
+  {
+    // A colour-matching job without rows, while the hit table holds a hit.
+    JobOpenMode(kJob) = 1;
+    JobTargetSource(Work()) = 1;
+    database::ClearHitTable();
+    database::DBHitTable.entry[0] = 0;
+    database::DBHitTable.step[0] = 0;
+    database::DBHitTable.set_code[0] = database::kPrivateSet;
+    database::DBHitTable.count = 1;
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.7;
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      ASSERT_EQ(page.HitCount(), 0);
+      page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
+      const std::size_t shown = Shown().size();
+      bool listed = false;
+      platform::testkit::OnNextModal([&](platform::testkit::Driver& list) {
+        listed = true;
+        list.dialog().EndDialog(platform::ui::IDCANCEL);
+      });
+      page.OnLButtonUp(0, {250, 520});
+      EXPECT_TRUE(listed);
+      EXPECT_EQ(Shown().size(), shown);
+      EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.7) << "no search replaced the candidates";
+      EXPECT_EQ(database::DBHitTable.count, 1);
+      window.EndDialog(0);
+    });
+  }
 }
 
 // The page as it is made, before its first showing: a comment that wraps and grows downwards,
