@@ -88,6 +88,8 @@ PersonSearchPlan PlanPersonSearch(bool person_set, std::string_view person_text)
   plan.form = p.form;
   if (p.form == -1) return plan;
   if (p.form == 1) p.bracket = p.first;
+  // A part of blanks names nobody: like the other entries it counts as trimmed, and "*  *"
+  // would only find names that happen to hold two blanks.
   const auto named = [](const std::string& part) {
     return std::any_of(part.begin(), part.end(), [](char c) { return c != ' '; });
   };

@@ -37,6 +37,9 @@ inline constexpr PictureViewTable kColourManagementPictureViews = {{{-1, -1, -1,
 // Picture sources of a work.
 enum class PictureSource { kTarget = 0, kCandidate = 1, kStep = 2 };
 
+// Each screen keeps the loaded flags with its own pictures rather than in one table the touch
+// screens share: every screen loads its pictures itself before drawing them, so a shared flag
+// would describe another screen's slot.
 struct SamplePictures {
   std::array<platform::gfx::Image, 4> images;
   std::array<int, 4> loaded{};  // 1 when the slot holds a picture of the last load

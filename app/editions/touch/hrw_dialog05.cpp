@@ -623,9 +623,9 @@ void HRWDialog05::LoadSampleImages(int kind) {
     gui::panels::LoadSamplePictures(pictures_[0], gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
   else if (step >= 0)
     gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kStep, core::CurrentWork, step, type);
-  else
+  else  // without a chosen candidate no file answers, and the record's slots are left empty
     gui::panels::LoadSamplePictures(pictures_[1], gui::panels::PictureSource::kCandidate, core::CurrentWork,
-                                    std::max(core::CurrentOutput, 0), type);
+                                    core::CurrentOutput, type);
 }
 
 void HRWDialog05::RemeasureRecord() {
@@ -786,8 +786,12 @@ void HRWDialog05::PaintScreen() {
     dc->TextOut(30, 80, Format(std::string(work_line.For(language)).c_str(), work + 1, person.c_str()));
     dc->TextOut(30, 110, Text3{"PAINT LINE", "塗料タイプ", "LOAI SON"}.For(language));
   }
+  // The face names the paint line in Japanese or, for every other language, in English: the
+  // product names are the same in the Vietnamese installation.
   if (core::PaintType >= 0 && core::PaintType <= 8)
-    dc->TextOut(120, 110, PaintLineDisplayName(core::PaintType, core::PaintTypeVariant));
+    dc->TextOut(120, 110,
+                PaintLineDisplayName(core::PaintType, core::PaintTypeVariant,
+                                     japanese ? core::kLanguageJapanese : core::kLanguageEnglish));
   if (known) {
     // The captions stand beside their entry fields.
     static constexpr Text3 kLabels[8] = {{"CAR MAKER", "カーメーカー", "HANG XE HOI"},
@@ -957,11 +961,14 @@ std::string ResultPersonText(const std::string& matching, const std::string& ori
 
 void HRWDialog05::PaintResultRows() {
   auto dc = Canvas();
-  // The strip beside the images comes back from the background.
-  if (!ScreenImage().IsNull())
+  // The strip beside the images comes back from the background, the scroll bar's track with it;
+  // only a page without its face draws them here.
+  if (!ScreenImage().IsNull()) {
     ScreenImage().Draw(*dc, gfx::Rect{876, 77, 1226, 584}, gfx::Rect{876, 77 + kPageTop, 1226, 584 + kPageTop});
-  else
+  } else {
     dc->FillSolidRect(gfx::Rect{876, 77, 1226, 584}, gfx::RGB(40, 38, 38));
+    dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));
+  }
   const int language = core::CurrentLanguage;
   const bool japanese = language == core::kLanguageJapanese;
   const gfx::Font small = TouchFont("MS Gothic", 14, 6, japanese ? 400 : 700);
@@ -1040,8 +1047,6 @@ void HRWDialog05::PaintResultRows() {
                       "Ket qua tim kiem vuot qua 100 ban ghi."}
                     .For(language));
   }
-  // The scroll bar: track and thumb.
-  dc->FillSolidRect(gfx::Rect{1200, 77, 1217, 585}, gfx::RGB(90, 90, 95));
   if (!thumb_.IsNull() && track_.thumb_height > 0) {
     const int t = track_.ThumbTop(list_top_);
     thumb_.Draw(*dc, gfx::Rect{1201, t, 1217, t + track_.thumb_height});

@@ -211,6 +211,8 @@ int LoadDatabaseScreenHits(int work, int kind) {
     // the work's files keep the same candidates.
     if (code_read == -2) break;
     core::OutputRecord& out = core::OutputTable[loaded];
+    // A step stored under another coat code has no coat type here; its formula stays as the
+    // shared hit load reads such a step (the slots), as nothing tells which block it filled.
     database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code_read, -1));
     database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
     CopyToField(FromField(items.item16[2]), PersonField(out, 0));
@@ -320,8 +322,10 @@ void HRWDialog05::SearchRecords() {
 }
 
 void HRWDialog05::DisplayRecords() {
-  if (hit_count_ <= 0) SearchRecords();
-  if (hit_count_ <= 0) return;
+  // The list shows the hit table, so the table decides whether a search must fill it first,
+  // whatever the rows of the page show.
+  if (database::DBHitTable.count <= 0) SearchRecords();
+  if (database::DBHitTable.count <= 0) return;
   gui::db::RunResultListLite();
 }
 

@@ -119,9 +119,11 @@ std::string PriceText(float price) { return Format(Japanese() ? "%6.0f" : "%6.1f
 
 std::string_view PaintLineBareName(int p) { return p >= 0 && p < core::kPaintLines ? kPaintLines[p].bare : ""; }
 
-std::string PaintLineDisplayName(int p, int variant) {
+std::string PaintLineDisplayName(int p, int variant) { return PaintLineDisplayName(p, variant, core::CurrentLanguage); }
+
+std::string PaintLineDisplayName(int p, int variant, int language) {
   if (p < 0 || p >= core::kPaintLines) return {};
-  return std::string(p == 3 && variant == 1 ? kWaterVariant.Current() : kPaintLines[p].name.Current());
+  return std::string(p == 3 && variant == 1 ? kWaterVariant.For(language) : kPaintLines[p].name.For(language));
 }
 
 int PaintTypeToRow(int area, int p, int variant) {

@@ -26,6 +26,8 @@ inline constexpr int kMaxWorks = 2624, kAutoAddOn = 2625, kAddress = 2815, kIndi
 // name a list shows (paint line 3 names its variant).
 std::string_view PaintLineBareName(int paint_type);
 std::string PaintLineDisplayName(int paint_type, int variant);
+// The name in the texts of `language`.
+std::string PaintLineDisplayName(int paint_type, int variant, int language);
 
 // The PAINT TYPE list of an area: the row of a paint type (-1 none) and back; the variant
 // flag tells paint type 3's two rows of the Japan area apart.

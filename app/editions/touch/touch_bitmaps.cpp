@@ -92,6 +92,7 @@ gfx::Image MenuPicture(int screen, int generation) {
       break;
     case 5:  // the entry fields and the buttons on a light panel, the record and the list dark
       dc.FillSolidRect(gfx::Rect{16, top + 4, 362, top + 620}, kPanel);
+      dc.FillSolidRect(gfx::Rect{1200, top + 77, 1217, top + 585}, kTrack);  // the result list's scroll bar
       Buttons(
           dc, top,
           {{36, 502, 117, 552}, {122, 502, 203, 552}, {209, 502, 290, 552}, {36, 563, 163, 614}, {168, 563, 290, 614}});

@@ -69,6 +69,13 @@ class TouchDatabaseTest : public app::testing::CalcFolderTest {
     JobOpenMode(kJob) = 1;
     JobTargetSource(Work()) = 1;
   }
+  // A database job whose three candidates the page shows while the hit table is empty.
+  void RecordsShownWithoutHits() {
+    JobOpenMode(kJob) = 2;
+    JobTargetSource(Work()) = 2;
+    for (int k = 0; k < 3; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
+    database::ClearHitTable();
+  }
   // The database screen of the running window, on the job's work.
   static HRWDialog05& ShowDatabaseScreen(COrbanthDlgZQ& window) {
     core::PaintDataSetStatus = 0;
@@ -137,6 +144,61 @@ TEST_F(TouchDatabaseTest, ThePageCornerShowsThePicture) {
       EXPECT_EQ(face.Pixel(p.x, p.y), art.GetPixel(p.x, p.y + 120)) << p.x << "," << p.y;
     window.EndDialog(0);
   });
+}
+
+// The result list's scroll bar is the installed face's own, under the thumb.
+TEST_F(TouchDatabaseTest, TheResultListsScrollBarComesFromTheInstalledFace) {
+  const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath(ScreenBitmapName("DBINPUT")));
+  std::filesystem::create_directories(file.parent_path());
+  platform::gfx::Image face = platform::gfx::Image::Create(kScreenWidth, kScreenHeight);
+  {
+    platform::gfx::Canvas dc(face);
+    dc.FillSolidRect(platform::gfx::Rect{0, 0, kScreenWidth, kScreenHeight}, platform::gfx::RGB(10, 120, 200));
+  }
+  ASSERT_TRUE(face.Save(file));
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    d.Paint();
+    platform::testkit::Driver shown(page);
+    EXPECT_EQ(shown.Pixel(1208, 560), platform::gfx::RGB(10, 120, 200));  // below the thumb at the top
+    window.EndDialog(0);
+  });
+  std::filesystem::remove(file);
+}
+
+// The paint line's name is the same product name in English and Vietnamese (both draw it in
+// the same caption font), and another in Japanese.
+TEST_F(TouchDatabaseTest, ThePaintLineReadsTheSameInEnglishAndVietnamese) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  core::PaintType = 0;
+  const auto name_pixels = [&](int language) {
+    core::CurrentLanguage = language;
+    std::vector<platform::gfx::Color> pixels;
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      d.Paint();
+      const std::filesystem::path shot = Host(core::DataFolder + "\\paint_line.png");
+      ASSERT_TRUE(platform::testkit::Driver(page).Screenshot(shot));
+      platform::gfx::Image image;
+      ASSERT_TRUE(image.Load(shot));
+      for (int y = 110; y < 134; ++y)
+        for (int x = 120; x < 330; ++x) pixels.push_back(image.GetPixel(x, y));
+      window.EndDialog(0);
+    });
+    return pixels;
+  };
+  const std::vector<platform::gfx::Color> english = name_pixels(core::kLanguageEnglish);
+  ASSERT_FALSE(english.empty());
+  EXPECT_NE(std::count(english.begin(), english.end(), english.front()), static_cast<long>(english.size()))
+      << "a name is drawn";
+  EXPECT_EQ(name_pixels(core::kLanguageVietnamese), english);
+  EXPECT_NE(name_pixels(core::kLanguageJapanese), english);
+  core::CurrentLanguage = core::kLanguageEnglish;
 }
 
 TEST_F(TouchDatabaseTest, TheOpenModeMenuIsWholeOverTheEntryFields) {
@@ -1274,10 +1336,7 @@ TEST_F(TouchDatabaseTest, ShowingWithoutAPersonChoosesNoItem) {
 // The rows of a work taken from a search answer also when a search since (screen 2's, for
 // another work) emptied the hit table; a row past the list stays dead.
 TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
-  JobOpenMode(kJob) = 2;
-  JobTargetSource(Work()) = 2;
-  for (int k = 0; k < 3; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
-  database::ClearHitTable();
+  RecordsShownWithoutHits();
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
     HRWDialog05& page = ShowDatabaseScreen(window);
@@ -1290,6 +1349,88 @@ TEST_F(TouchDatabaseTest, TheShownRowsAnswerWhateverTheHitTableHolds) {
     EXPECT_EQ(core::HistoryTable[0].StepValue, 1);
     window.EndDialog(0);
   });
+}
+
+// The record's pictures are the current step's, else the chosen candidate's; with neither the
+// record shows none, not the first candidate's.
+TEST_F(TouchDatabaseTest, TheRecordsPicturesFollowTheStepThenTheChosenCandidate) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  const auto put = [](int source, int index, int width) {
+    const std::filesystem::path file =
+        platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, source, kJob, index, 0, 0));
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(width, 3).Save(file));
+  };
+  put(1, 0, 4);  // candidate 0
+  put(2, 2, 6);  // trial step 2
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    core::CurrentInstrumentModel = 12;
+    const core::ScopedMeasureType plain(1);  // the plain picture only
+    struct Case {
+      int step, candidate, loaded, width;
+    } cases[] = {{2, 0, 1, 6}, {-1, 0, 1, 4}, {-1, -1, 0, 0}};
+    for (const Case& c : cases) {
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = c.candidate;
+      page.LoadSampleImages(1);
+      EXPECT_EQ(page.Pictures(1).loaded[0], c.loaded) << c.step << "," << c.candidate;
+      EXPECT_EQ(page.Pictures(1).images[0].IsNull() ? 0 : page.Pictures(1).images[0].Width(), c.width)
+          << c.step << "," << c.candidate;
+    }
+    core::CurrentInstrumentModel = 0;
+    window.EndDialog(0);
+  });
+}
+
+// DISPLAY lists the hit table: an empty one is searched first even while rows are shown, and a
+// filled one opens at once, leaving the work's candidates as they are.
+TEST_F(TouchDatabaseTest, DisplayListsTheHitTableAndSearchesOnlyWhenItIsEmpty) {
+  Entry(0, "RED", "AB-1", 0.30);
+  Index();
+  {
+    RecordsShownWithoutHits();
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      ASSERT_EQ(page.HitCount(), 3);
+      page.SetDlgItemText(screen5::kUniqueCode, "ZZ-9");  // no entry has it
+      page.OnLButtonUp(0, {250, 520});                    // DISPLAY; an unscripted list would fail
+      EXPECT_EQ(Shown().back(), "No Data.");
+      window.EndDialog(0);
+    });
+  }
+  {
+    // A colour-matching job without rows, while the hit table holds a hit.
+    JobOpenMode(kJob) = 1;
+    JobTargetSource(Work()) = 1;
+    database::ClearHitTable();
+    database::DBHitTable.entry[0] = 0;
+    database::DBHitTable.step[0] = 0;
+    database::DBHitTable.set_code[0] = database::kPrivateSet;
+    database::DBHitTable.count = 1;
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.7;
+    COrbanthDlgZQ window;
+    platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+      HRWDialog05& page = ShowDatabaseScreen(window);
+      ASSERT_EQ(page.HitCount(), 0);
+      page.SetDlgItemText(screen5::kUniqueCode, "AB-1");
+      const std::size_t shown = Shown().size();
+      bool listed = false;
+      platform::testkit::OnNextModal([&](platform::testkit::Driver& list) {
+        listed = true;
+        list.dialog().EndDialog(platform::ui::IDCANCEL);
+      });
+      page.OnLButtonUp(0, {250, 520});
+      EXPECT_TRUE(listed);
+      EXPECT_EQ(Shown().size(), shown);
+      EXPECT_EQ(core::OutputTable[0].PredictedSpectra[0][0], 0.7) << "no search replaced the candidates";
+      EXPECT_EQ(database::DBHitTable.count, 1);
+      window.EndDialog(0);
+    });
+  }
 }
 
 // The page as it is made, before its first showing: a comment that wraps and grows downwards,
