@@ -79,9 +79,13 @@ TEST(ColourSheet, APrinterThatCannotPrintIsSaidSoBeforeAnyPage) {
   choice.printer_name = "no printer of this name";
   prompts.AnswerPrinter(choice);
   EXPECT_FALSE(PrintColourSheet(ColourSheetInput{}));
-  ASSERT_EQ(prompts.Count(), 1u);
-  EXPECT_EQ(prompts.Texts()[0].rfind("Cannot print due to a problem with the current printer setup.\n", 0), 0u);
-  EXPECT_EQ(prompts.Captions()[0], "Tavrin");
+  // A PDF file that cannot be written is the same failure.
+  EXPECT_FALSE(PrintColourSheetToPdf("/nonexistent-folder/sheet.pdf", ColourSheetInput{}));
+  ASSERT_EQ(prompts.Count(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(prompts.Texts()[i].rfind("Cannot print due to a problem with the current printer setup.\n", 0), 0u) << i;
+    EXPECT_EQ(prompts.Captions()[i], "Tavrin");
+  }
 }
 
 TEST(ColourSheet, PrintsAnA4Pdf) {
