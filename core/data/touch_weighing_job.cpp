@@ -102,10 +102,11 @@ GaugeRange AutomaticGaugeRange(double weight) {
 }
 
 GaugeRange TargetGaugeRange(double target) {
-  // Single precision, as the gauge has always scaled itself.
+  // The range is single precision, as the gauge has always scaled itself, and its ticks count
+  // tenths in double: 0.7f / 0.1 falls just short of 7.
   if (target < 1.0) {
     const float range = static_cast<float>(target + 0.1);
-    return {range, static_cast<int>(range / 0.1f)};
+    return {range, static_cast<int>(range / 0.1)};
   }
   return {static_cast<float>(target * 1.1), 11};
 }

@@ -210,43 +210,60 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
   dc.SelectPen(old_pen);
 }
 
-bool PrintColourSheet(const ColourSheetInput& in) {
+namespace {
+
+// The sheet on A4 unless the print dialog chose other paper.
+platform::print::PageSetup SheetPaper() {
   platform::print::PageSetup setup;
   setup.paper = "A4";
-  return RunTouchPrint(setup, 1, [&](gfx::Canvas& dc, std::size_t, const platform::print::PageSetup&) -> const char* {
-    const int width = dc.GetDeviceCaps(gfx::HORZSIZE) * 10, length = dc.GetDeviceCaps(gfx::VERTSIZE) * 10;
-    ColourSheetLayout layout;
-    if (!ColourSheetLayoutFor(width, length, layout)) return "Wrong Paper size";
-    PaintColourSheet(dc, layout, in, dc.GetDeviceCaps(gfx::LOGPIXELSY));
-    return nullptr;
-  });
+  setup.width_mm = 210.0;
+  setup.height_mm = 297.0;
+  return setup;
+}
+
+}  // namespace
+
+const char* DrawColourSheetPage(gfx::Canvas& dc, const platform::print::PageSetup& paper, const ColourSheetInput& in) {
+  // The paper itself, not the part of it the printer reaches: a printer's margins would
+  // otherwise make every A4 sheet too narrow.
+  const int width = static_cast<int>(std::lround(paper.width_mm * 10)),
+            length = static_cast<int>(std::lround(paper.height_mm * 10));
+  ColourSheetLayout layout;
+  if (!ColourSheetLayoutFor(width, length, layout)) return "Wrong Paper size";
+  PaintColourSheet(dc, layout, in, dc.GetDeviceCaps(gfx::LOGPIXELSY));
+  return nullptr;
+}
+
+bool PrintColourSheet(const ColourSheetInput& in) {
+  return RunTouchPrint(SheetPaper(), 1,
+                       [&](gfx::Canvas& dc, std::size_t, const platform::print::PageSetup& paper) -> const char* {
+                         return DrawColourSheetPage(dc, paper, in);
+                       });
 }
 
 bool PrintColourSheetToPdf(const std::filesystem::path& pdf, const ColourSheetInput& in) {
-  platform::print::PageSetup setup;
-  setup.paper = "A4";
+  const platform::print::PageSetup setup = SheetPaper();
   auto fail = [](const char* text) {
     platform::prompt::MessageBox(text, "Tavrin", platform::prompt::MB_ICONERROR);
     return false;
   };
+  constexpr const char* kPrinterSetup =
+      "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
+      "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall "
+      "the printer driver.\n";
   auto job = platform::print::PrintJob::ToPdf(pdf, setup, "Customer Server Configuration Information");
-  if (!job)
-    return fail(
-        "Cannot print due to a problem with the current printer setup.\nTry one or more of the following:\n* Check the "
-        "printer by printing a test page from Windows.\n* Make sure the printer is turned on and online.\n* Reinstall "
-        "the printer driver.\n");
+  if (!job) return fail(kPrinterSetup);
+  // The file is opened with the first page: a page that cannot start is a file that cannot
+  // be written.
   gfx::Canvas* dc = job->StartPage();
   if (!dc) {
     job->Abort();
-    return fail("Could not start page");
+    return fail(kPrinterSetup);
   }
-  const int width = dc->GetDeviceCaps(gfx::HORZSIZE) * 10, length = dc->GetDeviceCaps(gfx::VERTSIZE) * 10;
-  ColourSheetLayout layout;
-  if (!ColourSheetLayoutFor(width, length, layout)) {
+  if (const char* failure = DrawColourSheetPage(*dc, setup, in)) {
     job->Abort();
-    return fail("Wrong Paper size");
+    return fail(failure);
   }
-  PaintColourSheet(*dc, layout, in, dc->GetDeviceCaps(gfx::LOGPIXELSY));
   if (!job->EndPage()) fail("Error EndPage");
   if (!job->EndDoc()) return fail("Error EndDoc");
   return true;

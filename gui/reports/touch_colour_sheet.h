@@ -10,6 +10,7 @@
 
 #include "core/colour/colour_types.h"
 #include "platform/gfx/canvas.h"
+#include "platform/print/print_job.h"
 
 namespace gui::reports {
 
@@ -38,6 +39,10 @@ double ColourSheetScale(double largest);
 // Draws the page; the canvas is set to 0.1 mm with y up. `dpi` is the page's vertical
 // resolution, for the font heights.
 void PaintColourSheet(platform::gfx::Canvas& dc, const ColourSheetLayout& layout, const ColourSheetInput& in, int dpi);
+
+// Lays the sheet out on `paper` and draws it; the failure message (paper too small), or nullptr.
+const char* DrawColourSheetPage(platform::gfx::Canvas& dc, const platform::print::PageSetup& paper,
+                                const ColourSheetInput& in);
 
 // Prints the sheet on A4 through the print dialog; false when nothing reached the printer.
 bool PrintColourSheet(const ColourSheetInput& in);

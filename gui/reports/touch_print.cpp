@@ -359,7 +359,9 @@ bool RunTouchPrint(
   for (std::size_t i = 0; i < pages; ++i) {
     gfx::Canvas* dc = job->StartPage();
     if (!dc) {
-      prompt::MessageBox("Could not start page", kTitle, error);
+      // The job opens the printer and its document with the first page: a first page that
+      // cannot start is a printer that cannot print.
+      prompt::MessageBox(i == 0 ? kPrinterSetup : "Could not start page", kTitle, error);
       job->Abort();
       return false;
     }

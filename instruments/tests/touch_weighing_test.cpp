@@ -122,6 +122,8 @@ TEST(WeighingGauge, RangesBandsAndLowerLimit) {
   EXPECT_EQ(core::TargetGaugeRange(0).ticks, 1);
   EXPECT_NEAR(core::TargetGaugeRange(0.5).range, 0.6, 1e-6);
   EXPECT_EQ(core::TargetGaugeRange(0.5).ticks, 6);
+  EXPECT_EQ(core::TargetGaugeRange(0.6).ticks, 6);  // 0.7f / 0.1 is just below 7
+  EXPECT_EQ(core::TargetGaugeRange(0.8).ticks, 8);
   EXPECT_NEAR(core::TargetGaugeRange(100).range, 110, 1e-4);
   EXPECT_EQ(core::TargetGaugeRange(100).ticks, 11);
 

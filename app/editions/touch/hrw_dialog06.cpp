@@ -159,6 +159,8 @@ void HRWDialog06::OnKillFocusUserCode() {
 
 void HRWDialog06::OnKillFocusPassword() {
   const std::string text = GetDlgItemText(screen6::kPassword);
+  // The file already holds an unchanged password: sealing it again would only renew its side
+  // file, and a password that cannot be sealed leaves the stored one in place.
   if (text == core::UploadPasswordText().value_or(std::string())) return;
   if (!core::SetUploadPassword(text)) return;
   core::AccessSettingsFile(core::kSettingsWriteData);

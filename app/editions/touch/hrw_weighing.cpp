@@ -36,7 +36,8 @@ namespace {
 
 constexpr std::uintptr_t kWeighingTimer = 1;
 // Once a weighing has started, every later weighing screen of the run paints its gauge over
-// the background's: the word is never cleared.
+// the background's: the word is never cleared. It is set where a started function is drawn,
+// so a start that the scale check takes back at once (no scale) leaves the picture's gauge.
 bool gauge_used = false;
 constexpr int kMaxPredicted = 15;
 constexpr int kTableRows = 20;

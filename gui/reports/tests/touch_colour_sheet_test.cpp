@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "platform/gfx/image.h"
+#include "platform/print/print_job.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/print_dialog.h"
 
 namespace gui::reports {
 namespace {
@@ -49,6 +51,41 @@ TEST(ColourSheet, DotsSitOnTheMiddleLineWithoutDifferences) {
   EXPECT_TRUE(has("Ellipse(" + std::to_string(lx - 10) + ",-1210," + std::to_string(lx + 10) + ",-1230)"));
   EXPECT_TRUE(has("Ellipse(" + std::to_string(cx - 10) + ",-1210," + std::to_string(cx + 10) + ",-1230)"));
   EXPECT_TRUE(has("SetMapMode(2)"));
+}
+
+// A printer reaches only part of the paper; the sheet is laid out on the paper itself, so an
+// A4 page inside a printer's margins still prints, and only narrower paper is refused.
+TEST(ColourSheet, LaidOutOnThePaperInsideAPrintersMargins) {
+  ColourSheetInput in;
+  in.pictureFolder = "C:\\nowhere";
+  auto dc = gfx::Canvas::Recording({760, 1090});  // about 201 x 288 mm within the margins
+  dc->SetMapMode(gfx::MM_LOMETRIC);
+  platform::print::PageSetup a4;
+  a4.width_mm = 210.0;
+  a4.height_mm = 297.0;
+  EXPECT_EQ(DrawColourSheetPage(*dc, a4, in), nullptr);
+  const auto calls = dc->Calls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "Rectangle(345,-820,1045,-1620)"), calls.end());  // box A
+
+  platform::print::PageSetup narrow = a4;
+  narrow.width_mm = 209.9;
+  ASSERT_NE(DrawColourSheetPage(*dc, narrow, in), nullptr);
+  EXPECT_STREQ(DrawColourSheetPage(*dc, narrow, in), "Wrong Paper size");
+}
+
+TEST(ColourSheet, APrinterThatCannotPrintIsSaidSoBeforeAnyPage) {
+  platform::testkit::Prompts prompts;
+  platform::ui::PrintChoice choice;
+  choice.printer_name = "no printer of this name";
+  prompts.AnswerPrinter(choice);
+  EXPECT_FALSE(PrintColourSheet(ColourSheetInput{}));
+  // A PDF file that cannot be written is the same failure.
+  EXPECT_FALSE(PrintColourSheetToPdf("/nonexistent-folder/sheet.pdf", ColourSheetInput{}));
+  ASSERT_EQ(prompts.Count(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(prompts.Texts()[i].rfind("Cannot print due to a problem with the current printer setup.\n", 0), 0u) << i;
+    EXPECT_EQ(prompts.Captions()[i], "Tavrin");
+  }
 }
 
 TEST(ColourSheet, PrintsAnA4Pdf) {
