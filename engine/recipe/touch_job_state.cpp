@@ -45,7 +45,7 @@ bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_w
   const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
   const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
   const double v = SliderValueAt(track, old, f, x, step, drag);
-  if (v == old) return false;
+  if (std::abs(v - old) <= layout_->slider_unchanged_within) return false;
   if (view_ == AmountView::kAddition) {
     r.addition = v;
     r.actual = v + r.remain;

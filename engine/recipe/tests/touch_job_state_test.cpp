@@ -60,6 +60,29 @@ TEST_F(WorkScreenJob, ViewsEditingAndSliders) {
   EXPECT_FALSE(job.SlideRow(0, 1139, 0.1, false, 10));
 }
 
+// Screen three takes a slider change only above 0.06 g; the work screen takes any change.
+TEST(TouchJobSliders, ScreenThreeTakesASliderChangeOnlyAboveSixHundredthsOfAGram) {
+  // A multi-layer job, which both screens show: one base-layer slot.
+  StepFormula f;
+  f.slots.Ids[0] = 4, f.slots.Layers[0] = 0, f.slots.Classes[0] = 0, f.slots.Amounts[0] = 90;
+  for (const JobLayout* layout : {&kScreenThreeLayout, &kWorkScreenLayout}) {
+    const bool three = layout == &kScreenThreeLayout;
+    SCOPED_TRACE(three ? "screen three" : "work screen");
+    TouchJobState job(*layout);
+    job.SetJob(108, false, 1000, 1000);
+    RowSource source;
+    source.formula = &f;
+    job.ShowStep(-1, source);
+    // 0.05 g under the can's full scale: the right arrow's 0.1 g is held at the full scale.
+    ASSERT_TRUE(job.TypeRowAmount(0, "999.95", true, false));
+    EXPECT_EQ(job.SlideRow(0, 1139, 0.1, false, 10), !three);
+    EXPECT_DOUBLE_EQ(job.rows().rows()[0].actual, three ? 999.95 : 1000.0);
+    ASSERT_TRUE(job.TypeRowAmount(0, "999.8", true, false));
+    EXPECT_TRUE(job.SlideRow(0, 1139, 0.1, false, 10));
+    EXPECT_NEAR(job.rows().rows()[0].actual, 999.9, 1e-9);
+  }
+}
+
 TEST(TouchJobSliders, ACellPastTheLastRowChangesNothing) {
   StepFormula f;
   f.grouped.Ids[0] = 4, f.grouped.Amounts[0] = 90;
