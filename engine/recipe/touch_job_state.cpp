@@ -13,15 +13,19 @@ void TouchJobState::SetJob(int coat_type, bool append_mode, double base_target, 
   append_ = append_mode;
   target_[0] = base_target;
   target_[1] = top_target;
-  if (!append_) view_ = AmountView::kActual;
+  // A remake job has no ADDITION and no REMAIN view; the views it has stay as chosen.
+  if (!append_ && (view_ == AmountView::kAddition || view_ == AmountView::kRemain)) view_ = AmountView::kActual;
 }
 
 void TouchJobState::ShowStep(int step, const RowSource& source) {
   step_ = step;
   furthest_ = std::max(furthest_, step);
   rows_.Load(coat_type_, source);
+}
+
+void TouchJobState::ResetView() {
   // Corrections of an append job are edited as additions, everything else as what is in the can.
-  view_ = append_ && step >= 1 ? AmountView::kAddition : AmountView::kActual;
+  view_ = append_ && step_ >= 1 ? AmountView::kAddition : AmountView::kActual;
 }
 
 bool TouchJobState::SetView(AmountView view) {

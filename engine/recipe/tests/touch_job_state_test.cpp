@@ -26,6 +26,7 @@ struct WorkScreenJob : ::testing::Test {
     source.quantity_before[0] = 400;
     source.quantity_before[1] = 200;
     job.ShowStep(step, source);
+    job.ResetView();
   }
 };
 
@@ -159,6 +160,7 @@ TEST_F(WorkScreenJob, TheTotalSliderMovesOnlyTheRemainOfAnOpenAppendStep) {
   source.quantity[0] = 450;
   source.quantity_before[0] = 400;
   job.ShowStep(2, source);
+  job.ResetView();
   EXPECT_FALSE(job.SlideCanTotal(0, 1040, 0.1, false, 10, true)) << "the ADDITION view";
   ASSERT_TRUE(job.SetView(AmountView::kRemain));
   const double remain = job.CanTotal(0);
@@ -211,6 +213,7 @@ TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
     source.step = c.step;
     source.quantity[0] = source.quantity[1] = 1000;
     job.ShowStep(c.step, source);
+    job.ResetView();  // as the page is shown
     EXPECT_EQ(job.CheckRowDeletion(c.row), c.expected) << c.coat << " row " << c.row;
   }
   // A deleted row keeps its ADDITION and REMAIN, and leaves the can's ACTUAL total.
