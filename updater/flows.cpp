@@ -245,13 +245,35 @@ int ReportStopFailure(const Context& c, const StopOutcome& stop) {
   return 0;
 }
 
-// Restarts the main program; a failed start is shown and logged.
-bool Restart(const Context& c, MainProgramControl& control, const std::optional<RunningProgram>& previous) {
-  std::string error;
-  if (control.Start(previous, error)) return true;
-  Fail(c, "[UPDATE] the main program " + c.main_program.executable.string() + " could not be started: " + error);
-  return false;
-}
+// The main program while a flow has it stopped. It comes back once, also when the flow is
+// abandoned after the stop: an update that ended anyhow must not leave the colourist without
+// the program.
+class StoppedProgram {
+ public:
+  explicit StoppedProgram(const Context& c) : c_(c) {}
+  StopOutcome Stop() {
+    control_.emplace(c_.main_program, SleepOf(c_), AskForce);
+    StopOutcome stop = control_->Stop();
+    stopped_ = stop.ok;
+    previous_ = stop.stopped;
+    return stop;
+  }
+  // Starts the program again after a stop; a failed start is shown and logged.
+  bool Restart() {
+    if (!stopped_) return false;
+    stopped_ = false;
+    std::string error;
+    if (control_->Start(previous_, error)) return true;
+    Fail(c_, "[UPDATE] the main program " + c_.main_program.executable.string() + " could not be started: " + error);
+    return false;
+  }
+
+ private:
+  const Context& c_;
+  std::optional<MainProgramControl> control_;
+  std::optional<RunningProgram> previous_;
+  bool stopped_ = false;
+};
 
 // Top-level names a cabinet may not bring into the data folder: the updater's own files
 // and the backups.
@@ -262,9 +284,23 @@ bool ReservedTopLevel(const std::string& name) {
          (lower.size() > 5 && lower.compare(lower.size() - 5, 5, "_last") == 0) || lower.rfind(".kvrupdate-", 0) == 0;
 }
 
-// A file that exists but cannot be read or written ends the flow.
-int FileFailure(const Context& c, const FileError& e) {
-  return Fail(c, Format(LoadMessageString(29).c_str(), e.error()) + " (" + e.what() + ")");
+// Whatever a flow raised ends it with string 29 (a file that exists but cannot be read or
+// written, or anything nobody foresaw), shown and logged; a stopped program comes back.
+int AbandonFlow(const Context& c, StoppedProgram& program, const std::exception_ptr& raised) {
+  const int last_error = errno;
+  std::string text;
+  try {
+    std::rethrow_exception(raised);
+  } catch (const FileError& e) {
+    text = Format(LoadMessageString(29).c_str(), e.error()) + " (" + e.what() + ")";
+  } catch (const std::exception& e) {
+    text = Format(LoadMessageString(29).c_str(), last_error) + " (" + e.what() + ")";
+  } catch (...) {
+    text = Format(LoadMessageString(29).c_str(), last_error);
+  }
+  Fail(c, text);
+  program.Restart();
+  return 0;
 }
 
 // Paint types and server folders go into URLs and local file names: a plain name only.
@@ -281,6 +317,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
   // The version file and the installed version stay with this flow: nothing else in the run
   // reads them, and the FTP flow keeps its own.
   const stdfs::path version_file = c.target / (std::string(kAppName) + ".txt");
+  StoppedProgram program(c);
   try {
     const std::string current = ReadVersionLine(version_file);
     if (!IsVersion(current)) {
@@ -383,8 +420,7 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       window.Set("Finished", 100);
     }
 
-    MainProgramControl control(c.main_program, SleepOf(c), AskForce);
-    const StopOutcome stop = control.Stop();
+    const StopOutcome stop = program.Stop();
     if (!stop.ok) return ReportStopFailure(c, stop);
 
     bool installed = false;
@@ -464,12 +500,12 @@ int UpdateFromHttpServer(Context& c, bool offline, const std::string& paint_type
       }
     }
     if (installed) MessageBox(LoadMessageString(30), kAppName, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
-    const bool restarted = Restart(c, control, stop.stopped);
+    const bool restarted = program.Restart();
     if (!installed) return 0;
     c.Log(Format("[UPDATE] succeeded Version From:%s To:%s", current.c_str(), new_version.c_str()));
     return restarted ? 1 : 0;
-  } catch (const FileError& e) {
-    return FileFailure(c, e);
+  } catch (...) {
+    return AbandonFlow(c, program, std::current_exception());
   }
 }
 
@@ -548,6 +584,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
   const std::string data_url = WithSlash(WithSlash(c.endpoint.url) + data_server_folder);
   const stdfs::path program_version_file = maker_folder / (std::string(kAppName) + ".txt");
   const stdfs::path data_version_file = c.target / (std::string(kAppName) + ".txt");
+  StoppedProgram program(c);
   try {
     Part parts[3] = {MakePart(program_url + edition_name + ".cab", edition_name + ".cab", edition_folder),
                      MakePart(data_url + "PrimaryData.cab", "PrimaryData.cab", c.target / "PrimaryData"),
@@ -623,8 +660,7 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       stagings.push_back(std::move(staging));
     }
 
-    MainProgramControl control(c.main_program, SleepOf(c), AskForce);
-    const StopOutcome stop = control.Stop();
+    const StopOutcome stop = program.Stop();
     if (!stop.ok) return ReportStopFailure(c, stop);
 
     bool installed = false;
@@ -663,13 +699,13 @@ int UpdateFromFtpServer(Context& c, const std::string& mode_token, const std::st
       swappers.clear();  // before the staging folders go
     }
     if (installed) MessageBox(LoadMessageString(30), kAppName, MB_OK | MB_ICONINFORMATION | MB_TOPMOST);
-    const bool restarted = Restart(c, control, stop.stopped);
+    const bool restarted = program.Restart();
     if (!installed) return 0;
     c.Log(Format("[UPDATE] succeeded. %s%s%s Updated", parts[0].update ? "Program" : "",
                  parts[1].update ? " PrimaryData" : "", parts[2].update ? " DataBase" : ""));
     return restarted ? 1 : 0;
-  } catch (const FileError& e) {
-    return FileFailure(c, e);
+  } catch (...) {
+    return AbandonFlow(c, program, std::current_exception());
   }
 }
 

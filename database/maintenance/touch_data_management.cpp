@@ -319,15 +319,12 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
 UpdaterEdition TouchUpdaterEdition(bool wqb_server) { return {wqb_server ? "WQB" : "FQN", "TL_HRW", kTitle}; }
 
 bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_type) {
-  const core::SettingsRecord& b = core::SettingsBlock;
-  // The field holds only a reference to the sealed password; the updater needs the text.
-  const UpdaterCredentials credentials{platform::text::FromField(b.UploadCustomerId),
-                                       core::UploadPasswordText().value_or(std::string())};
-  return StartUpdater(local ? 'L' : 'R', credentials, TouchUpdaterEdition(wqb_server), paint_type);
+  return StartUpdaterOwnLogin(local ? 'L' : 'R', TouchUpdaterEdition(wqb_server), paint_type);
 }
 
 bool StartTouchUserDataUpload(bool wqb_server, const std::string& paint_type) {
   const core::SettingsRecord& b = core::SettingsBlock;
+  // The field holds only a reference to the sealed password; the updater needs the text.
   const UpdaterCredentials credentials{platform::text::FromField(b.UploadCustomerId),
                                        core::UploadPasswordText().value_or(std::string())};
   return StartUpdater('U', credentials, TouchUpdaterEdition(wqb_server), paint_type);

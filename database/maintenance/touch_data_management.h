@@ -78,12 +78,13 @@ int InitializeUserData();
 // The touch edition's updater: server "FQN" (or "WQB" for the paint lines served there),
 // the edition folder TL_HRW, error boxes titled "Tavrin".
 UpdaterEdition TouchUpdaterEdition(bool wqb_server);
-// ONLINE UPDATE ('R') or, with `local`, OFFLINE UPDATE ('L'), with the stored log-in (the
-// upload password recovered from its protected form) for the paint line's code `paint_type`.
-// False after an error box.
+// ONLINE UPDATE ('R') or, with `local`, OFFLINE UPDATE ('L') for the paint line's code
+// `paint_type`. The updater logs in to its server with its own settings: the page's upload
+// log-in is not the server's and is never handed over here. False after an error box.
 bool StartTouchDataUpdate(bool local, bool wqb_server, const std::string& paint_type = {});
-// USER DATA UPLOAD: the updater started with mode 'U' and the same log-in, for the paint
-// line's code. False after an error box.
+// USER DATA UPLOAD: the updater started with mode 'U' and the page's upload log-in (the
+// password recovered from its protected form), for the paint line's code. False after an
+// error box.
 bool StartTouchUserDataUpload(bool wqb_server, const std::string& paint_type);
 
 }  // namespace database

@@ -79,8 +79,10 @@ std::optional<std::string> FindInstalledUpdater(const UpdaterEdition& edition) {
   return std::nullopt;
 }
 
-std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
-                                            const UpdaterEdition& edition, const std::string& paint_type_given) {
+namespace {
+
+std::optional<UpdaterLaunch> Prepare(char mode, const UpdaterCredentials* credentials, const UpdaterEdition& edition,
+                                     const std::string& paint_type_given) {
   const std::string paint_type = paint_type_given.empty() ? PaintTypeOfDataFolder() : paint_type_given;
   if (paint_type.empty()) {
     Fail(platform::text::Format("Update failed. PaintType %s is not supported", core::DataFolder.c_str()),
@@ -96,18 +98,18 @@ std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials&
   }
   UpdaterLaunch launch;
   launch.program = *program;
-  launch.credential_arguments = {"--store-credentials", edition.server_code};
-  launch.credential_input = credentials.customer_id + "\n" + credentials.password + "\n";
+  if (credentials) {
+    launch.credential_arguments = {"--store-credentials", edition.server_code};
+    launch.credential_input = credentials->customer_id + "\n" + credentials->password + "\n";
+  }
   launch.arguments = {edition.server_code, std::string(1, mode), paint_type, core::DataFolder};
   return launch;
 }
 
-bool StartUpdater(char mode, const UpdaterCredentials& credentials, const UpdaterEdition& edition,
-                  const std::string& paint_type) {
-  auto launch = PrepareUpdater(mode, credentials, edition, paint_type);
+bool Start(std::optional<UpdaterLaunch> launch, const UpdaterEdition& edition) {
   if (!launch) return false;
   std::string error;
-  {
+  if (!launch->credential_arguments.empty()) {
     platform::process::StartOptions store;
     store.stdin_text = launch->credential_input;
     const auto status = platform::process::Run(launch->program, launch->credential_arguments, 30000, store, &error);
@@ -129,6 +131,27 @@ bool StartUpdater(char mode, const UpdaterCredentials& credentials, const Update
   }
   // The updater outlives this dialog; nothing watches it.
   return true;
+}
+
+}  // namespace
+
+std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials& credentials,
+                                            const UpdaterEdition& edition, const std::string& paint_type) {
+  return Prepare(mode, &credentials, edition, paint_type);
+}
+
+bool StartUpdater(char mode, const UpdaterCredentials& credentials, const UpdaterEdition& edition,
+                  const std::string& paint_type) {
+  return Start(Prepare(mode, &credentials, edition, paint_type), edition);
+}
+
+std::optional<UpdaterLaunch> PrepareUpdaterOwnLogin(char mode, const UpdaterEdition& edition,
+                                                    const std::string& paint_type) {
+  return Prepare(mode, nullptr, edition, paint_type);
+}
+
+bool StartUpdaterOwnLogin(char mode, const UpdaterEdition& edition, const std::string& paint_type) {
+  return Start(Prepare(mode, nullptr, edition, paint_type), edition);
 }
 
 bool StampPrivateSetForUpload() {

@@ -1,10 +1,10 @@
 #pragma once
 // The upload of the private database set and the start of the updater for the weighing
 // edition's network dialog. The updater is run from where it is installed with argument
-// vectors only: first "--store-credentials <server code>" with the customer id and the
-// password on its standard input (one a line; it keeps them sealed), then the update itself
-// with its four arguments (server code, mode, paint type, data folder). No secret is ever
-// on a command line.
+// vectors only: a start that hands over a log-in first runs "--store-credentials <server
+// code>" with the customer id and the password on its standard input (one a line; it keeps
+// them sealed), then the update itself with its four arguments (server code, mode, paint
+// type, data folder). No secret is ever on a command line.
 
 #include <optional>
 #include <string>
@@ -63,6 +63,11 @@ std::optional<UpdaterLaunch> PrepareUpdater(char mode, const UpdaterCredentials&
 // temporary folder without waiting for it. False after an error box.
 bool StartUpdater(char mode, const UpdaterCredentials& credentials,
                   const UpdaterEdition& edition = WeighingUpdaterEdition(), const std::string& paint_type = {});
+// The same for an update that logs in with what the updater keeps for the server: no
+// credential run, so the updater's own log-in is never replaced.
+std::optional<UpdaterLaunch> PrepareUpdaterOwnLogin(char mode, const UpdaterEdition& edition,
+                                                    const std::string& paint_type = {});
+bool StartUpdaterOwnLogin(char mode, const UpdaterEdition& edition, const std::string& paint_type = {});
 
 // Upload step before the start: stamps the stored customer name into every entry of the
 // private set. False, after its message, when the stored customer id or password is empty

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "core/data/program_exit.h"
 #include "core/data/records/file_utilities.h"
@@ -165,6 +168,42 @@ TEST_F(TouchDataManagementTest, UpdaterOfTheTouchEdition) {
   EXPECT_FALSE(StartTouchDataUpdate(false, false));
   EXPECT_EQ(prompter_->Captions().back(), "Tavrin");
   EXPECT_EQ(prompter_->Texts().back(), "Update failed. PaintType C:\\Corvane\\RiVodi is not supported");
+}
+
+// The updater logs in to its server with its own settings: an update starts it without a
+// credential run, and only the upload hands it the page's log-in first.
+TEST_F(TouchDataManagementTest, OnlyTheUploadHandsTheUpdaterALogIn) {
+  const std::filesystem::path folder = Host(core::DataFolder + "\\TL_HRW");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path stub = folder / "kvrupdate";
+  // A credential run appends its arguments to stored.txt; an update run writes its arguments
+  // into a file named after its mode, complete once it appears.
+  std::ofstream(stub) << "#!/bin/sh\n"
+                      << "d=$(dirname \"$0\")\n"
+                      << "if [ \"$1\" = --store-credentials ]; then\n"
+                      << "  printf '%s\\n' \"$*\" >> \"$d/stored.txt\"; cat > /dev/null; exit 0\n"
+                      << "fi\n"
+                      << "printf '%s\\n' \"$*\" > \"$d/$2.tmp\"; mv \"$d/$2.tmp\" \"$d/$2.txt\"\n";
+  std::filesystem::permissions(stub, std::filesystem::perms::owner_all);
+  const auto await_run = [&](const char* mode) {
+    const std::filesystem::path file = folder / (std::string(mode) + ".txt");
+    for (int i = 0; i < 1000 && !std::filesystem::exists(file); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string folder_item = core::DataFolder + "\n";
+
+  ASSERT_TRUE(StartTouchDataUpdate(false, false, "KST"));
+  EXPECT_EQ(await_run("R"), "FQN R KST " + folder_item);
+  ASSERT_TRUE(StartTouchDataUpdate(true, true, "PLV"));
+  EXPECT_EQ(await_run("L"), "WQB L PLV " + folder_item);
+  EXPECT_FALSE(std::filesystem::exists(folder / "stored.txt"));
+
+  ASSERT_TRUE(StartTouchUserDataUpload(false, "KST"));
+  EXPECT_EQ(await_run("U"), "FQN U KST " + folder_item);
+  std::ifstream stored(folder / "stored.txt");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(stored), {}), "--store-credentials FQN\n");
 }
 
 }  // namespace

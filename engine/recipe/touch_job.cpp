@@ -39,8 +39,8 @@ double TypedValue(std::string_view text) { return platform::text::ParseNumber(te
 }  // namespace
 
 // Screen three's formula has fifteen rows: the slider row under them carries the can's total.
-const JobLayout kScreenThreeLayout{1,  15,    0,   kOneLayerRemake, kOneLayerAppend, 6, 4, 1048, 1140, 504, 597,
-                                   10, false, true};
+const JobLayout kScreenThreeLayout{1,     15,   0,   kOneLayerRemake, kOneLayerAppend, 6, 4, 1048, 1140, 504, 597, 10,
+                                   false, true, 0.06};
 const JobLayout kWorkScreenLayout{2,  14,   1,   kTwoLayerRemake, kTwoLayerAppend, 8, 8, 1048, 1140, 504, 597,
                                   10, true, true};
 

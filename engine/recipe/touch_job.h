@@ -45,6 +45,9 @@ struct JobLayout {
   // in the can.
   bool deletion_refuses_slot_coats = false;
   bool deletion_existing_on_corrections_only = false;
+  // A row slider's new amount this close to the old one is no change: screen three takes only
+  // a change above 0.06 g, as its typed amounts; the work screen any change at all.
+  double slider_unchanged_within = 0;
 };
 extern const JobLayout kScreenThreeLayout;
 extern const JobLayout kWorkScreenLayout;

@@ -13,15 +13,19 @@ void TouchJobState::SetJob(int coat_type, bool append_mode, double base_target, 
   append_ = append_mode;
   target_[0] = base_target;
   target_[1] = top_target;
-  if (!append_) view_ = AmountView::kActual;
+  // A remake job has no ADDITION and no REMAIN view; the views it has stay as chosen.
+  if (!append_ && (view_ == AmountView::kAddition || view_ == AmountView::kRemain)) view_ = AmountView::kActual;
 }
 
 void TouchJobState::ShowStep(int step, const RowSource& source) {
   step_ = step;
   furthest_ = std::max(furthest_, step);
   rows_.Load(coat_type_, source);
+}
+
+void TouchJobState::ResetView() {
   // Corrections of an append job are edited as additions, everything else as what is in the can.
-  view_ = append_ && step >= 1 ? AmountView::kAddition : AmountView::kActual;
+  view_ = append_ && step_ >= 1 ? AmountView::kAddition : AmountView::kActual;
 }
 
 bool TouchJobState::SetView(AmountView view) {
@@ -45,7 +49,7 @@ bool TouchJobState::SlideRow(int row, int x, double step, bool drag, int thumb_w
   const SliderTrack track = SliderTrack::ForCell(layout_->row_cell_left, layout_->row_cell_right, thumb_width);
   const double old = view_ == AmountView::kAddition ? r.addition : r.actual;
   const double v = SliderValueAt(track, old, f, x, step, drag);
-  if (v == old) return false;
+  if (std::abs(v - old) <= layout_->slider_unchanged_within) return false;
   if (view_ == AmountView::kAddition) {
     r.addition = v;
     r.actual = v + r.remain;

@@ -18,7 +18,11 @@ class TouchJobState {
 
   // The job and the displayed step.
   void SetJob(int coat_type, bool append_mode, double base_target, double top_target);
-  void ShowStep(int step, const RowSource& source);  // loads the rows; raises the furthest step
+  // Loads the rows and raises the furthest step; the amount view stays as it is (a reload
+  // of the same step, the discarding of edits, a new target).
+  void ShowStep(int step, const RowSource& source);
+  // The view a show of the page or a move to another step starts in.
+  void ResetView();
   int step() const { return step_; }
   int furthest_step() const { return furthest_; }
   bool append_mode() const { return append_; }

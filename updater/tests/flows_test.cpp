@@ -780,6 +780,48 @@ TEST_F(FlowTest, AnUnforeseenFailureInADownloadEndsTheUpdateWithItsText) {
   ExpectStubUndisturbed();
 }
 
+// A failure nobody foresaw once the main program is stopped (here the backup's progress
+// window): each flow ends with string 29, shown and logged, leaves the data as it was and
+// starts the program again.
+TEST_F(FlowTest, AnUnforeseenFailureAfterTheStopEndsTheFlowAndRestartsTheProgram) {
+  struct BackupWindowFails final : core::ProgressWindowFactory {
+    std::unique_ptr<core::ProgressWindow> Open(std::string_view caption) override {
+      if (caption.find("Backup") != std::string_view::npos) throw std::runtime_error("no backup window");
+      return nullptr;
+    }
+  };
+  core::ProgressWindows().Install(std::make_shared<BackupWindowFails>());
+  StartStub();
+  const auto before = State(data_);
+  ServeHttp(MakeCabinet(std::string("P") + kNew + ".cab", NewContent(), "FQN", kNew));
+  prompter_->QueueAnswer(IDYES);
+  EXPECT_EQ(Run({"FQN", "R", "P", data_.string()}), kNotUpdated);
+  EXPECT_EQ(State(data_), before);
+
+  const auto db = MakeCabinet("DataBase.cab", {{"db.dat", "new database"}}, "RDM", "202502010830");
+  ftp_.Put("P/TL_RDM.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/PrimaryData.cab", "unused", LocalSeconds(2025, 1, 1, 12, 0));
+  ftp_.Put("P/DataBase.cab", ReadAll(db), LocalSeconds(2025, 2, 1, 8, 30));
+  ftp_.Put("P/DataBase.cab.sig", ReadAll(db.string() + ".sig"), LocalSeconds(2025, 2, 1, 8, 30));
+  WriteAll(root_.path() / "Corvane" / "KVRUpdate.txt", "209901011200");
+  WriteAll(data_ / "KVRUpdate.txt", "209901011200\r\n202501011200\r\n");
+  const auto before_ftp = State(data_);
+  EXPECT_EQ(Run({"RDM", "N", "P", data_.string()}), kNotUpdated);
+  core::ProgressWindows().Reset();
+  EXPECT_EQ(State(data_), before_ftp);
+
+  std::vector<std::string> unforeseen;
+  for (const std::string& text : prompter_->Texts())
+    if (text.rfind("Unknown Error in Update LastError=", 0) == 0) unforeseen.push_back(text);
+  ASSERT_EQ(unforeseen.size(), 2u);
+  for (const std::string& text : unforeseen) {
+    EXPECT_THAT(text, HasSubstr("(no backup window)"));
+    EXPECT_THAT(Log(), HasSubstr("] " + text));
+  }
+  // Stopped and started again by each run.
+  EXPECT_TRUE(WaitFor([&] { return StartedPids(stub_->Log()).size() == 3; }));
+}
+
 // A cabinet that checks out but cannot be unpacked: a file and a folder of one name.
 TEST_F(FlowTest, AFailedExtractionIsLoggedByTheFlowAndChangesNothing) {
   StartStub();

@@ -484,6 +484,8 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   state_.SetFormEdit(form_edit);
   if ((core::SettingsBlock.WorkScreenBytes[0] != 0) == state_.automatic_add_on()) state_.ToggleTonerSwitch();
   LoadStepIntoScreen();
+  state_.ResetView();
+  RefreshAmountTexts();
   core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[0] == 0 ? 0 : 3;
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
@@ -601,7 +603,8 @@ void TouchJobScreen::RefreshAmountTexts() {
   const bool editable = state_.Editable();
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const int id = tables_.first_row_edit + static_cast<int>(r);
-    // Only rows with a colorant take amounts.
+    // Only rows with a colorant take amounts: an amount typed into an empty row would only be
+    // put back to 0.0, so its edit is not offered at all.
     if (auto edit = GetDlgItem<ui::Window>(id)) {
       edit.ShowWindow(rows[r].colorant == -1 ? ui::SW_HIDE : ui::SW_SHOW);
       edit.EnableWindow(editable);
@@ -884,6 +887,8 @@ gui::panels::FormulaTableState TouchJobScreen::TableState() const {
     t.colorant = row.colorant;
     t.category = row.category;
     if (row.colorant != -1) {
+      // The name line is the colorant's code and name, no text of a language: it shows under
+      // every language code, also those the edition has no words for.
       t.name = ColorantText(row.category, row.colorant);
       if (row.category >= 0 && row.category < core::kColorantCategories)
         t.swatch = gui::SwatchColours(row.category, row.colorant, 0)[1];
@@ -1281,8 +1286,9 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     RefreshAmountTexts();
     return;
   }
-  // A typed amount is held to the can's maximum only once the first step came from a candidate.
-  const bool from_candidate = core::CurrentHistoryStep >= 0 && core::HistoryTable[0].StepValue != -1;
+  // A typed amount is held to the can's maximum only once the first step came from a candidate,
+  // also while the candidate is shown again.
+  const bool from_candidate = core::HistoryTable[0].StepValue != -1;
   if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), from_candidate)) {
     PredictDisplayedFormulation();
     SendGuidanceStep(GuidanceStep());
@@ -1392,8 +1398,13 @@ void TouchJobScreen::KillFocusTotal(int can) {
     RefreshAmountTexts();
     return;
   }
-  if (state_.TypeCanTotal(can, typed, !StepOpen())) AfterEdit();
-  // A locked step's or a refused total returns to the kept one.
+  // A locked step's total returns to the kept one; a total that changes nothing (within
+  // 0.06 g, per 1000, or a can of nothing) stays as typed.
+  if (state_.TypeCanTotal(can, typed, !StepOpen())) {
+    AfterEdit();
+  } else if (StepOpen()) {
+    return;
+  }
   RefreshAmountTexts();
 }
 
@@ -1565,6 +1576,8 @@ void TouchJobScreen::StepTrial(int x) {
   core::CurrentHistoryStep = to.step;
   first_visible_ = to.first_visible;
   LoadStepIntoScreen();
+  state_.ResetView();
+  RefreshAmountTexts();
   // The step shows the texture predicted for its formula, whatever the edit mode. A move
   // evaluates nothing: the next paint would write a fresh prediction over the colour the step
   // stored when it was calculated or weighed.
@@ -2245,6 +2258,7 @@ void TouchJobScreen::ChangeBasePaint(int y) {
         false);
     return;
   }
+  // The picker is not told the row: it lists every base paint, and the row is this page's.
   core::MasterPickerArgs.Kind = 5;
   HRW_Master picker;
   if (picker.DoModal() != ui::IDOK) return;

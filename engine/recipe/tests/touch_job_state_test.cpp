@@ -26,6 +26,7 @@ struct WorkScreenJob : ::testing::Test {
     source.quantity_before[0] = 400;
     source.quantity_before[1] = 200;
     job.ShowStep(step, source);
+    job.ResetView();
   }
 };
 
@@ -58,6 +59,29 @@ TEST_F(WorkScreenJob, ViewsEditingAndSliders) {
   Show(1, true);
   EXPECT_FALSE(job.Editable());
   EXPECT_FALSE(job.SlideRow(0, 1139, 0.1, false, 10));
+}
+
+// Screen three takes a slider change only above 0.06 g; the work screen takes any change.
+TEST(TouchJobSliders, ScreenThreeTakesASliderChangeOnlyAboveSixHundredthsOfAGram) {
+  // A multi-layer job, which both screens show: one base-layer slot.
+  StepFormula f;
+  f.slots.Ids[0] = 4, f.slots.Layers[0] = 0, f.slots.Classes[0] = 0, f.slots.Amounts[0] = 90;
+  for (const JobLayout* layout : {&kScreenThreeLayout, &kWorkScreenLayout}) {
+    const bool three = layout == &kScreenThreeLayout;
+    SCOPED_TRACE(three ? "screen three" : "work screen");
+    TouchJobState job(*layout);
+    job.SetJob(108, false, 1000, 1000);
+    RowSource source;
+    source.formula = &f;
+    job.ShowStep(-1, source);
+    // 0.05 g under the can's full scale: the right arrow's 0.1 g is held at the full scale.
+    ASSERT_TRUE(job.TypeRowAmount(0, "999.95", true, false));
+    EXPECT_EQ(job.SlideRow(0, 1139, 0.1, false, 10), !three);
+    EXPECT_DOUBLE_EQ(job.rows().rows()[0].actual, three ? 999.95 : 1000.0);
+    ASSERT_TRUE(job.TypeRowAmount(0, "999.8", true, false));
+    EXPECT_TRUE(job.SlideRow(0, 1139, 0.1, false, 10));
+    EXPECT_NEAR(job.rows().rows()[0].actual, 999.9, 1e-9);
+  }
 }
 
 TEST(TouchJobSliders, ACellPastTheLastRowChangesNothing) {
@@ -136,6 +160,7 @@ TEST_F(WorkScreenJob, TheTotalSliderMovesOnlyTheRemainOfAnOpenAppendStep) {
   source.quantity[0] = 450;
   source.quantity_before[0] = 400;
   job.ShowStep(2, source);
+  job.ResetView();
   EXPECT_FALSE(job.SlideCanTotal(0, 1040, 0.1, false, 10, true)) << "the ADDITION view";
   ASSERT_TRUE(job.SetView(AmountView::kRemain));
   const double remain = job.CanTotal(0);
@@ -188,6 +213,7 @@ TEST(TouchRowDeletion, EachScreenRefusesWhatItsCansMustKeep) {
     source.step = c.step;
     source.quantity[0] = source.quantity[1] = 1000;
     job.ShowStep(c.step, source);
+    job.ResetView();  // as the page is shown
     EXPECT_EQ(job.CheckRowDeletion(c.row), c.expected) << c.coat << " row " << c.row;
   }
   // A deleted row keeps its ADDITION and REMAIN, and leaves the can's ACTUAL total.

@@ -489,6 +489,14 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
     EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 2000.0);
     EXPECT_EQ(page.GetDlgItemText(target_edit), "2000.0");
     EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "a refused target";
+
+    // The candidate shown again at a new target keeps the amount view chosen.
+    page.StepAmountView(true);
+    ASSERT_EQ(page.State().view(), engine::AmountView::kPerMille);
+    page.SetDlgItemText(target_edit, "2500");
+    page.OnKillFocusTarget();
+    EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 2500.0);
+    EXPECT_EQ(page.State().view(), engine::AmountView::kPerMille);
   });
 }
 
@@ -613,6 +621,10 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
     page.OnKillFocusBaseTotal();
     EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
     EXPECT_EQ(page.GetDlgItemText(total), "600.0");
+    page.SetDlgItemText(total, "600.05");
+    page.OnKillFocusBaseTotal();
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 600.0, 1e-9);
+    EXPECT_EQ(page.GetDlgItemText(total), "600.05") << "no change: left as typed";
     // A read step's total cannot change: its text returns.
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0].TrialKind = 2;
@@ -1579,6 +1591,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
       {"a candidate shown, no step yet", -1, -1, false},
       {"the first step taken from candidate 0", 0, 0, true},
       {"a first step of no candidate", 0, -1, false},
+      {"the candidate shown again after the first step was taken from it", -1, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1586,7 +1599,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountIsHeldToTheCanOnlyOnceTheFirstStepCameFro
     SetCandidateFormula(0, 2, 60.0, 3, 40.0);
     core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
     core::ClearHistoryData(0);
-    if (c.step == 0) {
+    if (c.step == 0 || c.source != -1) {
       core::HistoryRecord& h = core::HistoryTable[0];
       h.Formula = core::OutputTable[0].Formula;
       h.TrialKind = 1;
