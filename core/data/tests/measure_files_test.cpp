@@ -185,6 +185,15 @@ TEST_F(MeasureFilesTest, VexaRecordsLieByColorantAndSide) {
   f.ReadAt(86718480, byte);
   EXPECT_EQ(byte[0], 0x5A);
   EXPECT_TRUE(Shown().empty());
+
+  // A record past the end reads as empty, not as the record the buffer held before.
+  EXPECT_EQ(ReadVexaPrimaryRecord(1, 8, "EB1", 0), 0);
+  EXPECT_EQ(VexaPrimaryRecord[0], 0);
+  EXPECT_TRUE(Shown().empty());
+  // The reader's messages name the absorption data for every category; the writer's its own.
+  EXPECT_EQ(ReadVexaPrimaryRecord(1, -1, "EB1", 0), -1);
+  EXPECT_EQ(WriteVexaPrimaryRecord(1, -1, "EB1", 0), -1);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Illigal Absorption Primary Data.", "Illigal mrtvxa Primary Data."}));
 }
 
 TEST_F(MeasureFilesTest, MteColoursOfTheScales) {

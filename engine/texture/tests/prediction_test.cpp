@@ -184,6 +184,9 @@ TEST_F(PredictionTest, LayeredGroupedModels) {
   // Flop control 3 is also the top coat, here at 1 %.
   const float top = static_cast<float>(1.0 - std::pow(0.01, 0.12));
   EXPECT_NEAR(flops[0][2], top * static_cast<float>(plain[0][2] * g * 2.0), 1e-5);
+  // With slot 1 empty the factor's loop ends there: slot 2 is only top coat.
+  const ImageBandValues gap = Bands(Grouped(metal).Flop(0, kFlopId, 1).Flop(2, kFlopId, 1));
+  EXPECT_NEAR(gap[0][2], top * static_cast<float>(plain[0][2] * g), 1e-5);
 }
 
 TEST_F(PredictionTest, SlotFormulaImageBands) {
