@@ -96,6 +96,8 @@ double TouchJobState::CanTotal(int can) const {
   return 0;
 }
 
+// The totals are the sums of the rows: an empty can scales to nothing and keeps its total of 0.
+// Neither the total slider nor the total edit asks an empty can for a new total.
 void TouchJobState::SetCanTotal(int can, double total) {
   if (view_ == AmountView::kPerMille) return;
   std::vector<double> values;

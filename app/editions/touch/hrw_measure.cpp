@@ -84,15 +84,16 @@ const std::array<ui::ControlTemplate, 2> kControls = {{
     CanvasControl(),
     {kPictureBox, ui::ControlKind::kFrame, "", 850, 168, 372, 327, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
 }};
-const ui::DialogTemplate kTemplate{kMeasureDialogId,
-                                   "",
-                                   kScreenWidth,
-                                   kScreenHeight,
-                                   "メイリオ",
-                                   10,
-                                   ui::WS_POPUP | ui::WS_VISIBLE | ui::DS_MODALFRAME,
-                                   kControls,
-                                   true};
+const ui::DialogTemplate kTemplate{
+    kMeasureDialogId,
+    "",
+    kScreenWidth,
+    kScreenHeight,
+    "メイリオ",
+    10,
+    ui::WS_POPUP | ui::WS_VISIBLE | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME | ui::DS_SETFOREGROUND,
+    kControls,
+    true};
 
 bool TouchCode() {
   return core::CurrentLanguage == core::kLanguageEnglish || core::CurrentLanguage == core::kLanguageJapanese ||

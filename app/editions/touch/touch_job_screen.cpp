@@ -1278,18 +1278,21 @@ void TouchJobScreen::OnKillFocusRow(int id) {
     const core::HistoryRecord& h = core::HistoryTable[step];
     open = h.TrialKind != 2 && WeighState(h, 0) == 0 && WeighState(h, 1) == 0;
   }
-  // A text that is no number is refused; the row shows its amount again.
+  // A text that is no number is refused; the row shows its amount again. An emptied edit is
+  // not refused: it is the amount cleared, 0 as typed.
   const engine::TouchRow& r = state_.rows().rows()[static_cast<std::size_t>(row)];
   const bool served = state_.view() == engine::AmountView::kActual || state_.view() == engine::AmountView::kAddition;
   const bool takes = r.colorant != -1 && open && state_.Editable() && served;
-  if (takes && !TypedNumberTaken(GetDlgItemText(id), Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
+  const std::string typed = GetDlgItemText(id);
+  if (takes && !core::TrimText(typed).empty() &&
+      !TypedNumberTaken(typed, Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
     RefreshAmountTexts();
     return;
   }
   // A typed amount is held to the can's maximum only once the first step came from a candidate,
   // also while the candidate is shown again.
   const bool from_candidate = core::HistoryTable[0].StepValue != -1;
-  if (state_.TypeRowAmount(row, GetDlgItemText(id), open && state_.Editable(), from_candidate)) {
+  if (state_.TypeRowAmount(row, typed, open && state_.Editable(), from_candidate)) {
     PredictDisplayedFormulation();
     SendGuidanceStep(GuidanceStep());
     Invalidate(false);

@@ -328,6 +328,8 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
     for (const int y : {167, 495}) EXPECT_EQ(d.Pixel(860, y), background.GetPixel(860, y)) << y;
     for (const int y : {168, 494}) EXPECT_NE(d.Pixel(860, y), background.GetPixel(860, y)) << y;
     d.Screenshot("touch_measure.png");
+    // A framed window with a title bar and close box, not a bare pop-up over the screen.
+    EXPECT_EQ(screen.GetStyle() & (ui::WS_CAPTION | ui::WS_SYSMENU), ui::WS_CAPTION | ui::WS_SYSMENU);
     gui::testing::ExpectNoRowGated(screen, screen.Hits());
     d.LeftClickAt({50, 560});  // one back from LATEST stays at LATEST
     EXPECT_EQ(screen.SelectedReading(), 0);

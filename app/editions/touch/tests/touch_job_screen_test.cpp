@@ -530,7 +530,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
 
 // The amount, target and total fields follow the rule of typed numbers: a decimal comma reads
 // as a point; a text that is no number is refused with the message, the field showing its value
-// again and the value kept.
+// again and the value kept. An emptied row amount is no such text but the amount cleared.
 TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 1000;
@@ -556,8 +556,8 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
     const Case cases[] = {
         {row, "700,5", "700.5", amount, 700.5},
         {row, "abc", nullptr, amount, 700.5},
-        {row, "", nullptr, amount, 700.5},
         {row, "700.55", "700.55", amount, 700.5},  // within 0.06 g of the amount: left as typed
+        {row, "", "0.0", amount, 0.0},             // an emptied amount is 0
         {target, "1500,0", "1500.0", batch, 1500.0},
         {target, "1.5 kg", nullptr, batch, 1500.0},
         {total, "x", nullptr, can, 0.0},
