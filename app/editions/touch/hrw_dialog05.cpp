@@ -815,6 +815,39 @@ void HRWDialog05::PaintScreen() {
                     : Text3{"   DB Edit Mode    ", "   DB編集モード    ", "Che do chinh sua co so du"}.For(language));
 }
 
+QuadrantLabelStyle RecordDetailLabelStyle(int language) {
+  return {.mode = gfx::OPAQUE,
+          .text = gfx::RGB(220, 220, 220),
+          .font_width = language == core::kLanguageJapanese ? 7 : 0,
+          .font_weight = 500};
+}
+
+double RecordCost(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                  const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10]) {
+  // Only the layouts the panel lists are in grams per 1,000 g; any other type's amounts stay
+  // as stored.
+  const double grams = core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type) ? 10.0 : 1.0;
+  double cost = 0.0;
+  // Unit prices per kilogram; the additives are priced as flop-control materials.
+  if (!core::IsSlotCoatType(coat_type)) {
+    for (int s = 0; s < core::kGroupedSlots; ++s) {
+      const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
+      const int id = grouped.Ids[s];
+      if (id >= 0 && id < core::kColorantSlots) cost += core::ColorantCost[category][id] * grouped.Amounts[s] * grams;
+    }
+  } else {
+    for (int s = 0; s < core::kSlotCount; ++s) {
+      const int id = slots.Ids[s];
+      if (id >= 0 && id < core::kColorantSlots && slots.Classes[s] < 4)
+        cost += core::ColorantCost[slots.Classes[s]][id] * slots.Amounts[s] * grams;
+    }
+  }
+  for (int i = 0; i < core::kExtraMaterials; ++i)
+    if (extra_ids[i] >= 0 && extra_ids[i] < core::kColorantSlots)
+      cost += core::ColorantCost[3][extra_ids[i]] * extra_amounts[i] * grams;
+  return cost / 1000.0;
+}
+
 void HRWDialog05::PaintRecordDetail() {
   auto dc = Canvas();
   if (!ScreenImage().IsNull())
@@ -850,7 +883,7 @@ void HRWDialog05::PaintRecordDetail() {
     const std::int32_t kept = core::ReferenceCorrectionSwitch.exchange(0);
     double reference[31];
     std::fill(std::begin(reference), std::end(reference), 1.0);
-    if (!core::IsWorkSlotCoatType(w.CoatType))
+    if (!core::IsSlotCoatType(w.CoatType))
       engine::PredictTexture(engine::GroupsOf(grouped), predicted, reference);
     else
       engine::PredictTextureSlots(slots.Ids, slots.Amounts, slots.Layers, slots.Classes, predicted, reference);
@@ -868,7 +901,7 @@ void HRWDialog05::PaintRecordDetail() {
       if (pictures_[0].loaded[2 * k]) q.target[k] = &pictures_[0].images[2 * k];
       if (pictures_[1].loaded[2 * k]) q.trial[k] = &pictures_[1].images[2 * k];
     }
-    PaintPictureQuadrants(*dc, QuadrantFrame{373, 72, 262, 160}, q);
+    PaintPictureQuadrants(*dc, QuadrantFrame{373, 72, 262, 160}, q, RecordDetailLabelStyle(language));
   } else if (detail_mode_ == 0) {
     const int horizontal[2] = {373, 635}, vertical[2] = {72, 232};
     const core::AngleSpectra pair[2] = {w.TargetSpectra, spectra};
@@ -903,27 +936,9 @@ void HRWDialog05::PaintRecordDetail() {
                 Format(std::string(Text3{"SPRC:%6.1f", "ｽﾊﾟｰｸﾙ:%6.1f", "SPRC:%6.1f"}.For(language)).c_str(), sparkle));
   }
   if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
-    // Unit prices per kilogram; the additives are priced as flop-control materials.
-    double cost = 0.0;
-    if (!core::IsWorkSlotCoatType(w.CoatType)) {
-      for (int s = 0; s < core::kGroupedSlots; ++s) {
-        const int category = s < core::kMetallicSlot0 ? 0 : s < core::kPearlSlot0 ? 1 : s < core::kFlopSlot0 ? 2 : 3;
-        const int id = grouped.Ids[s];
-        if (id >= 0 && id < core::kColorantSlots) cost += core::ColorantCost[category][id] * grouped.Amounts[s] * 10.0;
-      }
-    } else {
-      for (int s = 0; s < core::kSlotCount; ++s) {
-        const int id = slots.Ids[s];
-        if (id >= 0 && id < core::kColorantSlots && slots.Classes[s] < 4)
-          cost += core::ColorantCost[slots.Classes[s]][id] * slots.Amounts[s] * 10.0;
-      }
-    }
-    for (int i = 0; i < core::kExtraMaterials; ++i)
-      if (extra_ids[i] >= 0 && extra_ids[i] < core::kColorantSlots)
-        cost += core::ColorantCost[3][extra_ids[i]] * extra_amounts[i] * 10.0;
-    dc->TextOut(
-        641, 152,
-        Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.For(language)).c_str(), cost / 1000.0));
+    const double cost = RecordCost(w.CoatType, grouped, slots, extra_ids, extra_amounts);
+    dc->TextOut(641, 152,
+                Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.For(language)).c_str(), cost));
   }
   // The formulation lines.
   lines_ = BuildRecordLines(w.CoatType, grouped, slots, extra_ids, extra_amounts, language);

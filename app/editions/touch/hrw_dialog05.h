@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/editions/touch/touch_page.h"
+#include "app/editions/touch/touch_result_panels.h"
 #include "app/editions/touch/touch_work_access.h"
 #include "app/mainwindow/main_window_core.h"
 #include "core/data/touch_state.h"
@@ -103,6 +104,11 @@ struct RecordLines {
 };
 RecordLines BuildRecordLines(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
                              const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10], int language);
+// The measured pictures' labels in the detail panel: its value font and colours.
+QuadrantLabelStyle RecordDetailLabelStyle(int language);
+// The record's cost: the priced entries' grams (percent x 10 of the coat) x price per kg / 1000.
+double RecordCost(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
+                  const std::int16_t (&extra_ids)[10], const float (&extra_amounts)[10]);
 
 // The scroll bar of the result list.
 struct ResultTrack {

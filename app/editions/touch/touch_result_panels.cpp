@@ -157,14 +157,14 @@ void PaintSampleQuadrants(gfx::Canvas& dc, const QuadrantPictures& pictures, con
       680, 220,
       Format("  (%5.2f)", double{d.sample_texture[core::kTextureSg45]} - d.standard_texture[core::kTextureSg45]));
   // The labels keep the panel's opaque black text background.
-  PaintPictureQuadrants(dc, QuadrantFrame{}, pictures, gfx::OPAQUE);
+  PaintPictureQuadrants(dc, QuadrantFrame{}, pictures, {.mode = gfx::OPAQUE});
 }
 
 void PaintPictureQuadrants(gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures,
-                           int label_mode) {
-  dc.SelectFont(TouchFont("MS Gothic", 14, 0, 400));
-  dc.SetTextColor(gfx::RGB(240, 240, 240));
-  dc.SetBkMode(label_mode);
+                           const QuadrantLabelStyle& labels) {
+  dc.SelectFont(TouchFont("MS Gothic", 14, labels.font_width, labels.font_weight));
+  dc.SetTextColor(labels.text);
+  dc.SetBkMode(labels.mode);
   dc.SetBkColor(kBlack);
   const int w = frame.width / 2 + 1, h = frame.height / 2 + 1;
   const struct {

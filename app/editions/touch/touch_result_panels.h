@@ -48,9 +48,14 @@ void PaintSampleQuadrants(platform::gfx::Canvas& dc, const QuadrantPictures& pic
 struct QuadrantFrame {
   int left = 338, top = 76, width = 291, height = 263;
 };
-// The labels stand over the pictures in `label_mode` (TRANSPARENT or OPAQUE on black).
+// The labels: "MS Gothic" 14 in `mode` (TRANSPARENT or OPAQUE on black).
+struct QuadrantLabelStyle {
+  int mode = platform::gfx::TRANSPARENT;
+  platform::gfx::Color text = platform::gfx::RGB(240, 240, 240);
+  int font_width = 0, font_weight = 400;
+};
 void PaintPictureQuadrants(platform::gfx::Canvas& dc, const QuadrantFrame& frame, const QuadrantPictures& pictures,
-                           int label_mode = platform::gfx::TRANSPARENT);
+                           const QuadrantLabelStyle& labels = {});
 // One picture's centre in a box, its label at the corner (5, 5); a null or empty picture
 // leaves the box black without a label.
 void PaintCentredPicture(platform::gfx::Canvas& dc, const platform::gfx::Image* image, platform::gfx::Rect box,

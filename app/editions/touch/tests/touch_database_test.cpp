@@ -1653,6 +1653,66 @@ TEST_F(TouchDatabaseTest, RecordLinesFollowTheCoatLayout) {
   });
 }
 
+// Cost in grams per 1,000 g for the listed layouts (the slot form from 100 on), at the stored
+// amounts for any other type; slot class 4 is unpriced, the additives take flop prices.
+TEST(RecordCost, PricesByTheCoatsFormAndConvertsOnlyTheListedLayouts) {
+  float kept[std::size(core::ColorantCost)][std::size(core::ColorantCost[0])];
+  std::memcpy(kept, core::ColorantCost, sizeof kept);
+  std::memset(core::ColorantCost, 0, sizeof core::ColorantCost);
+  core::ColorantCost[0][1] = 2.0f, core::ColorantCost[1][2] = 3.0f, core::ColorantCost[2][1] = 7.0f;
+  core::ColorantCost[3][2] = 5.0f;
+  core::GroupedFormula g;
+  std::fill(std::begin(g.Ids), std::end(g.Ids), -1);
+  g.Ids[0] = 1, g.Amounts[0] = 5.0;                                        // 5 x 2
+  g.Ids[core::kMetallicSlot0] = 2, g.Amounts[core::kMetallicSlot0] = 2.0;  // 2 x 3
+  core::SlotFormula slots;
+  std::fill(std::begin(slots.Ids), std::end(slots.Ids), static_cast<std::int16_t>(-1));
+  slots.Ids[0] = 1, slots.Classes[0] = 0, slots.Amounts[0] = 5.0;  // 5 x 2
+  slots.Ids[1] = 1, slots.Classes[1] = 2, slots.Amounts[1] = 2.0;  // 2 x 7
+  slots.Ids[2] = 1, slots.Classes[2] = 4, slots.Amounts[2] = 9.0;  // not priced
+  std::int16_t extra_ids[10];
+  std::fill(std::begin(extra_ids), std::end(extra_ids), static_cast<std::int16_t>(-1));
+  float extra_amounts[10] = {};
+  extra_ids[3] = 2, extra_amounts[3] = 1.0f;  // 1 x 5
+  const struct {
+    int coat_type;
+    double cost;
+  } cases[] = {{0, 0.21}, {6, 0.21}, {108, 0.29}, {109, 0.29}, {200, 0.029}, {-1, 0.021}};
+  for (const auto& c : cases)
+    EXPECT_NEAR(RecordCost(c.coat_type, g, slots, extra_ids, extra_amounts), c.cost, 1e-9) << c.coat_type;
+  std::memcpy(core::ColorantCost, kept, sizeof kept);
+}
+
+// The detail panel's picture labels: its value font, light grey, opaque on black.
+TEST(RecordDetailLabels, StandOnBlackInTheValueColumnsGrey) {
+  platform::gfx::Image page = platform::gfx::Image::Create(1280, 648);
+  platform::gfx::Image red = platform::gfx::Image::Create(300, 300);
+  {
+    platform::gfx::Canvas p(red);
+    p.FillSolidRect(platform::gfx::Rect{0, 0, 300, 300}, platform::gfx::RGB(255, 0, 0));
+  }
+  QuadrantPictures q;
+  q.target[0] = q.target[1] = &red;
+  {
+    platform::gfx::Canvas dc(page);
+    PaintPictureQuadrants(dc, QuadrantFrame{373, 72, 262, 160}, q, RecordDetailLabelStyle(0));
+  }
+  // "15 deg." at (378, 77) and "45 deg." at (378, 158).
+  for (const int top : {77, 158}) {
+    int red_pixels = 0, grey = 0, brighter = 0;
+    for (int y = top; y < top + 12; ++y)
+      for (int x = 378; x < 418; ++x) {
+        const platform::gfx::Color c = page.GetPixel(x, y);
+        red_pixels += c == platform::gfx::RGB(255, 0, 0) ? 1 : 0;
+        grey += c == platform::gfx::RGB(220, 220, 220) ? 1 : 0;
+        brighter += platform::gfx::GetGValue(c) > 220 ? 1 : 0;
+      }
+    EXPECT_EQ(red_pixels, 0) << top;
+    EXPECT_GT(grey, 0) << top;
+    EXPECT_EQ(brighter, 0) << top;
+  }
+}
+
 // The chosen candidate 0 cleared, and its label made from the lines its panel shows.
 class TouchRecordLabelTest : public TouchDatabaseTest {
  protected:
