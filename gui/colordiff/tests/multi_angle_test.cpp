@@ -315,6 +315,34 @@ TEST_F(MultiAngleViewsTest, ModeBDrawsNoBodiesForTheCiede2000AndDinLimits) {
   EXPECT_EQ(with_others, cmc_only);  // the verdicts' extra limits leave the picture as it was
 }
 
+// A standard on the a* or the b* axis has no hue plane; its tolerance bodies are drawn all the same.
+TEST_F(MultiAngleViewsTest, ModeBHuePlaneOnlyOffTheAxes) {
+  Put(0, "Alpha", 0.3, 0);
+  int toggles[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+  core::ToleranceRecord none{}, cmc{};
+  for (int g = 0; g < 5; ++g) cmc.DeltaECmc[g] = 1.0f;
+  const std::string plane_pen = "SelectPen(PS_SOLID,1,RGB(30,80,30))", cmc_pen = "SelectPen(PS_SOLID,1,RGB(255,255,0))";
+  auto paint = [&](const core::ToleranceRecord& t) {
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleDifference(*dc, {0, 0, 600, 600}, 1, {&set_, 0, toggles, nullptr, &t, 0}, 1.0);
+    return dc->Calls();
+  };
+  const struct {
+    float a, b;
+    bool plane;
+  } cases[] = {{10, 20, true}, {0, 20, false}, {10, 0, false}, {-5, -0.1f, true}};
+  for (const auto& c : cases) {
+    for (int g = 0; g < 10; ++g) {
+      set_.StdLabTable[0][g][1] = set_.SmpLabTable[0][g][1] = c.a;
+      set_.StdLabTable[0][g][2] = set_.SmpLabTable[0][g][2] = c.b;
+    }
+    const auto with_body = paint(cmc), without = paint(none);
+    EXPECT_EQ(Count(with_body, plane_pen), c.plane ? 5 : 0) << c.a << " " << c.b;  // one per angle's graph
+    EXPECT_EQ(Count(with_body, cmc_pen), Count(without, cmc_pen) + 5) << c.a << " " << c.b;
+  }
+}
+
 TEST_F(MultiAngleViewsTest, LabGraphDrawsOnlySwitchedSlotsBelowTheCount) {
   Put(0, "Alpha", 1, 0);
   set_.GeometryCount = 10;
