@@ -440,10 +440,15 @@ TEST_F(WpxWindowTest, TheInitialChargeWarningIsItsOwnDialog) {
   for (const int flag : {1, 0}) {
     SCOPED_TRACE(flag);
     MeasuredFirstBatch(1);
-    // Three geometries of a light target, which the fixture's colorants predict nowhere near.
+    // Three geometries of a target brighter than white, which no colorant set the tests before
+    // left in memory can come near.
     core::MeasureConditions.GeometryCount = 3;
     core::WorkRecord& w = core::WorkTable[0];
-    for (int g = 0; g < 3; ++g) std::fill(w.TargetSpectra[g].begin(), w.TargetSpectra[g].end(), 0.8);
+    for (int g = 0; g < 3; ++g) std::fill(w.TargetSpectra[g].begin(), w.TargetSpectra[g].end(), 3.0);
+    // The level is the plain spectral objective over the three geometries alike, whatever
+    // priorities and angle weights the work kept from before.
+    w.PriorityOn = 0;
+    std::fill(std::begin(w.AngleWeights), std::end(w.AngleWeights), 0);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     WpxWeighState(core::HistoryTable[0], 0) = 2;  // the remaining paint weighed
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
