@@ -301,7 +301,9 @@ void PaintCheckOpticalConstants(gfx::Canvas& dc, gfx::Size client, CheckConstant
         0, 430,
         Format("SCALE:%4.1f %3.0f deg.", top, g >= 0 && g < 10 ? core::MeasureConditions.AspecularAngles[g] : 0.0f));
   };
-  const int drawn = std::max(std::min(key.bands, 31) - 1, 0);
+  // Thirty curves whatever the measuring conditions' band count: the 700 nm band only sets the
+  // scale, and under a shorter range the bands past it lie zero on the floor.
+  const int drawn = 30;
   const double k = 400 / top;
   const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g) {
     for (int i = 0; i < drawn; ++i)

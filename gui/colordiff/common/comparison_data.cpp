@@ -52,6 +52,8 @@ int Bin(double v, double lo, double hi, int bins) {
   return std::clamp(static_cast<int>(f), 0, bins - 1);
 }
 
+// The planes and every pixel read are 512 x 384: an image of another size would be read past
+// its pixels (or only in part), so it counts as missing and the image modes say so.
 bool IsComparisonImage(const platform::gfx::Image* image) {
   return image && !image->IsNull() && image->Width() == core::kDiffImageWidth &&
          image->Height() == core::kDiffImageHeight;

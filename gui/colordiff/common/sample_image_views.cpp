@@ -23,6 +23,9 @@ bool ImagesComplete(const core::ColorDiffDataRecord& d) {
 void PaintColourImage(gfx::Canvas& dc, const gfx::Rect& client, const core::ColorDiffDataRecord& d,
                       int geometry_count) {
   const DeviceFrame frame(dc);
+  // Filled on every paint, not only on a full repaint: the picture is composed in a fresh
+  // bitmap each time, and drawing over the mode shown before would leave its remains around
+  // the panels.
   dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
   if (!d.Compared) return;
   const int w = client.right - client.left, h = client.bottom - client.top;

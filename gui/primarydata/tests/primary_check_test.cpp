@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
@@ -369,6 +370,28 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
 
   core::CheckScaleStep = 0;
   EXPECT_DOUBLE_EQ(CheckFullScale(kCheckFullScaleSteps, 27, 0.05), 1000);
+}
+
+TEST_F(PrimaryCheckTest, OpticalConstantCurvesKeepThirtyBandsUnderAShorterRange) {
+  // Segments of one paint: 2 rows x 5 panels x (grey and yellow) x 30 bands x 59 levels, and the
+  // grid, marks and frames, which do not depend on the band count.
+  const auto segments = [](int bands) {
+    core::MeasureConditions.BandCount = bands;
+    CheckConstantCache cache;
+    auto dc = platform::gfx::Canvas::Recording({1680, 960});
+    dc->SetRecording(true);
+    PaintCheckOpticalConstants(*dc, {1680, 960}, cache);
+    const std::vector<std::string> calls = dc->Calls();
+    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("LineTo(", 0) == 0; });
+  };
+  const int saved = core::MeasureConditions.BandCount;
+  for (int graph : {4, 5}) {
+    core::CheckGraphNumber = graph;
+    const auto full = segments(31);
+    EXPECT_GE(full, 10 * 2 * 30 * 59) << graph;
+    EXPECT_EQ(segments(16), full) << graph;  // the 16th band, computed, keeps its curve
+  }
+  core::MeasureConditions.BandCount = saved;
 }
 
 TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
