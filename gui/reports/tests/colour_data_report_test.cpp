@@ -845,6 +845,30 @@ TEST_F(ColourDataReportTest, TrendGraphPagesPlaceTheItemsAndMarkTheirVerdicts) {
   EXPECT_EQ(Count(Screen(20), "SelectPen(PS_SOLID,1,RGB(200,220,220))"), 4 * 3);
 }
 
+TEST_F(ColourDataReportTest, TrendGraphPagesPrintTheViewOnScreenWhateverDispAllSays) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  colordiff::CompareTrend();
+  t.AxisMode = 0;  // geometries 2 to 4 on a view of three
+  t.PageSize = 3;
+  t.PageStart = 2;
+  t.CurrentGeometry = 2;
+  t.ShowAll = 1;  // "Disp. All" of the 3D graphs
+  std::fill(std::begin(core::ColorDiffToggles), std::end(core::ColorDiffToggles), 0);
+  core::ColorDiffToggles[core::kToggleDot] = 1;
+  const int w = ui::Window(*view_).GetClientRect().Width();
+  const float x0 = static_cast<float>(w * 0.08) + 1200;
+  for (const int type : {17, 18, 19, 20}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"3\")"), 1) << type;  // the view's first and last item numbers
+    EXPECT_EQ(Count(calls, "\"5\")"), 1) << type;
+    EXPECT_EQ(Count(calls, "\"1\")"), 0) << type;
+  }
+  // The selected geometry is the view's first item: its wide dot sits on the first position.
+  const std::string wide = "Ellipse(" + std::to_string(static_cast<int>(333 * 4.5 - 50 + x0)) + ",";
+  EXPECT_EQ(Count(Screen(17), wide), 5);
+}
+
 TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWholeHundreds) {
   LoadLots(3, 4);  // angle mode: four geometries on a view of ten
   core::TrendDataSetRecord& t = core::TrendDataSet();
