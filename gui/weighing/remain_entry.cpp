@@ -50,7 +50,8 @@ const ui::DialogTemplate& Template() {
   return t;
 }
 
-// Where the picture is not installed: the two commands and what the four edits hold.
+// Where the picture is not installed: the two commands and what the four edits hold, since
+// the hidden buttons leave an empty face with no way to OK or Return by mouse.
 gfx::Image DrawnRemainFace(int width, int height) {
   const DrawnButton buttons[2] = {{kRemainClicks[0].rect, "OK", gfx::RGB(60, 140, 80)},
                                   {kRemainClicks[1].rect, "Return", gfx::RGB(150, 80, 70)}};
@@ -146,6 +147,8 @@ void RemainWpx::PushTexts() {
 }
 
 void RemainWpx::OnPaint() {
+  // Drawn on every paint, not the first only: a face once covered by another window or the
+  // refusal message would otherwise come back blank.
   ui::PaintDC dc(*this);
   picture_.Draw(dc);
 }

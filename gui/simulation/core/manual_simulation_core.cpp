@@ -1404,7 +1404,8 @@ unsigned ManualSimulationCore::ToggleAddOnly() {
 }
 
 // After the mode or Add Only changed: every slot, class, CMA and Other again, predicting
-// once at the end.
+// once at the end: each step's prediction would be overwritten by the next, and the last one
+// sees the same amounts.
 unsigned ManualSimulationCore::ReapplyAll() {
   ++held_;
   if (core::IsGroupedCoatType(coat_type())) {
