@@ -387,14 +387,20 @@ void CZQCandidate2::OnSelect(int id) {
   DrawSelectionMarks();
 }
 
-void CZQCandidate2::OnLButtonUp(unsigned, ui::Point pt) {
+void CZQCandidate2::OnLButtonUp(unsigned flags, ui::Point pt) {
   for (const HitArea& a : kHitAreas) {
     if (!InArea(a.r, pt)) continue;
-    if (a.command == ui::IDOK) return OnOK();
-    if (a.command == ui::IDCANCEL) return OnCancel();
-    if (a.command >= kPageBack5 && a.command <= kPageForward5) return OnPage(a.command);
-    return OnSelect(a.command);
+    if (a.command == ui::IDOK)
+      OnOK();
+    else if (a.command == ui::IDCANCEL)
+      OnCancel();
+    else if (a.command >= kPageBack5 && a.command <= kPageForward5)
+      OnPage(a.command);
+    else
+      OnSelect(a.command);
+    break;
   }
+  Dialog::OnLButtonUp(flags, pt);
 }
 
 gfx::Brush CZQCandidate2::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
