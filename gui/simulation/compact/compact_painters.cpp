@@ -788,7 +788,9 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
     if ((s.row == 33 || s.row == 35) && in.trial != -1) continue;
     if (s.row == 38 && !three && !candy && !slots) continue;
     const int y = 15 * s.row;
-    std::string label = s.label[slots ? 0 : language];
+    // The slot layouts name their search stages in English only; the closing stages keep the
+    // user's language there too.
+    std::string label = s.label[slots && s.row < 39 ? 0 : language];
     if (slots && s.row == 32)
       label = core::IsMultiLayer(in.coat_type)         ? "Absorption-B"
               : core::IsThreeCoatVariant(in.coat_type) ? "Solid       "

@@ -486,6 +486,32 @@ TEST_F(CompactSimulationTest, ScalesOfTheDifferenceGraphs) {
   EXPECT_EQ(ProgressBarEnd(26, 13), 380);  // beyond the frame when done exceeds the total
 }
 
+// The progress panel's stage labels: the slot layouts keep their English stage names but
+// show the closing stages in the user's language, as the grouped layouts do.
+TEST_F(CompactSimulationTest, ProgressLabelsByLayoutAndLanguage) {
+  auto label_at = [](int coat_type, int language, int row) {
+    auto dc = platform::gfx::Canvas::Recording({420, 660});
+    ProgressPanelInput in;
+    in.coat_type = coat_type;
+    in.language = language;
+    PaintCorrectionProgress(*dc, {420, 660}, in);
+    const std::string prefix = "TextOut(20," + std::to_string(15 * row) + ",\"";
+    std::string found = "(none)";
+    for (const std::string& c : dc->Calls())
+      if (c.rfind(prefix, 0) == 0) found = c.substr(prefix.size(), c.size() - prefix.size() - 2);
+    return found;
+  };
+  struct Case {
+    int coat_type, language, row;
+    const char* label;
+  };
+  for (const Case& c : {Case{108, 5, 32, "Absorption-B"}, Case{108, 5, 33, "Metallic Pre."},
+                        Case{109, 9, 38, "Absorption-T"}, Case{108, 5, 39, "最終"}, Case{108, 5, 41, "全体の計算"},
+                        Case{200, 9, 39, "最后"}, Case{200, 9, 41, "全体計算"}, Case{200, 0, 41, "TOTAL PROC."},
+                        Case{4, 5, 39, "最終"}, Case{6, 5, 38, "ｶﾗｰｸﾘｱ"}, Case{0, 0, 39, "Final"}})
+    EXPECT_EQ(label_at(c.coat_type, c.language, c.row), c.label) << c.coat_type << " " << c.language << " " << c.row;
+}
+
 TEST_F(CompactSimulationTest, WhatEachEditionShowsInTheCompactDialogs) {
   struct Case {
     int edition;
