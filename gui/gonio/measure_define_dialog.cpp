@@ -563,6 +563,8 @@ void CZQMesdef::OnRButtonUp(unsigned, ui::Point) {
 }
 
 bool CZQMesdef::OnMouseWheel(unsigned, short delta, ui::Point pt) {
+  // Client coordinates, as for the clicks: measured from the window rectangle the caption and
+  // frame would shift the wheel's hot area off the plot by their height.
   ui::Point client = pt;
   ScreenToClient(&client);
   if (!mouse_ || !InPlot(client)) return false;
@@ -575,7 +577,7 @@ void CZQMesdef::OnLButtonDblClk(unsigned, ui::Point pt) {
   if (!popup_ || !InPlot(pt)) return;
   const ui::Rect plot = GetDlgItem(md::kPlot).GetWindowRect();
   const ui::Rect pop = popup_->GetWindowRect();
-  popup_->SetWindowPos(ui::ZOrder::kTop, plot.right, plot.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
+  popup_->SetWindowPos(ui::ZOrder::kTopMost, plot.right, plot.top, pop.Width(), pop.Height(), ui::SWP_SHOWWINDOW);
   popup_->ShowWindow(ui::SW_SHOW);
 }
 
