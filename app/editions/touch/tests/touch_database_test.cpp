@@ -148,6 +148,7 @@ TEST_F(TouchDatabaseTest, ThePageCornerShowsThePicture) {
 
 // The result list's scroll bar is the installed face's own, under the thumb.
 TEST_F(TouchDatabaseTest, TheResultListsScrollBarComesFromTheInstalledFace) {
+  core::TouchGeneration = 1;  // the picture set the menu window starts with, whose face is installed here
   const std::filesystem::path file = platform::fs::HostPath(TouchPicturePath(ScreenBitmapName("DBINPUT")));
   std::filesystem::create_directories(file.parent_path());
   platform::gfx::Image face = platform::gfx::Image::Create(kScreenWidth, kScreenHeight);
