@@ -1917,7 +1917,8 @@ TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
   w.SelectionStates[core::kAbsorption][2] = w.SelectionStates[core::kAbsorption][4] = 1;
   w.ColorantCounts[core::kAbsorption] = 1;  // one of the two a formula: a search
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  for (const auto& [model, kind] : {std::pair{41, 3}, std::pair{0, 0}}) {
+  for (const std::pair<int, int>& c : {std::pair{41, 3}, std::pair{0, 0}}) {
+    const int model = c.first, kind = c.second;
     core::CurrentInstrumentModel = model;
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {

@@ -577,7 +577,9 @@ TEST_F(WpxWindowTest, ARunThatStopsByItselfSaysSoOnItsPanelInTheLanguage) {
   end_status_ = core::kCalcStopped;
   const std::pair<int, std::string_view> cases[] = {{core::kLanguageEnglish, "Terminate Calculation!!"},
                                                     {core::kLanguageJapanese, "計算中断!!"}};
-  for (const auto& [language, text] : cases) {
+  for (const auto& c : cases) {
+    const int language = c.first;
+    const std::string_view text = c.second;
     SCOPED_TRACE(language);
     MeasuredFirstBatch(1);
     core::WorkTable[0].CorrectionAutoMode = 1;
