@@ -55,6 +55,7 @@
 #include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
@@ -1909,7 +1910,7 @@ TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
   *data[0] = *data[1] = 0.4;
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra[0][0] = 0.5;
-  w.CoatType = 1;
+  w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
   w.CalculationMode = 0;
   w.TextureValues[core::kTextureSg15] = 4.0f;
   for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
@@ -1931,8 +1932,8 @@ TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
       d.FireTimer(kRdPollTimer);
     });
   }
-  for (int k = 0; k < 2; ++k) *data[k] = kept[k];
-  core::CurrentInstrumentModel = 0;
+  for (int k = instruments::kUnrecordedModel; k < 2; ++k) *data[k] = kept[k];
+  core::CurrentInstrumentModel = instruments::kUnrecordedModel;
 }
 
 // The plant's calculation press appends and opens the classes a correction may change by the
