@@ -28,6 +28,8 @@ inline constexpr int kColorCode = 1000;
 inline constexpr int kPersonInCharge = 1004;
 inline constexpr int kCoatType = 1601;
 inline constexpr int kCarMaker = 1600, kUniqueCode = 1002, kJobId = 1003;
+// The three hidden read-only notes below the result columns.
+inline constexpr int kResultNote0 = 2661, kResultNote1 = 2659, kResultNote2 = 2660;
 // The commands the page's areas press.
 inline constexpr int kCcmArea = 3701, kSearchArea = 3702, kTargetReadingArea = 3703;
 // The bodies of the three result columns: the picture views of the tri-effect instruments.
