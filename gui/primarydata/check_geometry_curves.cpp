@@ -105,6 +105,9 @@ void PaintCheckCurvesByGeometry(gfx::Canvas& target, gfx::Size client, CheckCurv
   dc.TextOut(700, 10, Format("NO:%03d  %.63s", key.number + 1, named ? core::ColorantName[key.kind][key.number] : ""));
 
   const gfx::Rect rect{0, 0, client.cx, client.cy};
+  // The index and the data maximum run over the computed bands, not the measuring range's:
+  // the engine fills only the computed ones, so a longer measuring range would put its
+  // never-computed zeros into the mesh and drop its first bands.
   const int N = key.bands, B = key.bands;
   const double span = grid.concentration * grid.factor;
   const auto& wg = core::SettingsBlock.WorkingGeometry;
