@@ -188,8 +188,9 @@ namespace {
 constexpr int kCategoryOfSlot[core::kGroupedSlots] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
 
 // The lowest of 100 and `factor` x the third variant level of each colorant of the group
-// (from its first entry up to the first empty one); a colorant without that level sets no
-// cap.
+// (from its first entry up to the first empty one). A colorant without that level sets no
+// cap: read as 0 it would hold the whole group at 0 in every trial, so an effect colorant
+// whose variant panel was never measured could not enter the formula at all.
 double EffectCap(int category, const std::int32_t* ids, int count, double factor) {
   double cap = 100;
   for (int i = 0; i < count; ++i) {
