@@ -272,6 +272,9 @@ void PaintCharacteristicChart(ui::Window chart) {
 
 CharactorMrt::CharactorMrt(ui::Window parent) : Dialog(Template(), parent), open_detail_(OpenCharacteristicDetail) {}
 
+// The open detail pop-ups close with the chart (their list is the dialog's): the next opening
+// empties the pop-up slots and hands them to other colours, so one left open would pick or
+// select a colour it does not show.
 CharactorMrt::~CharactorMrt() { core::CharacteristicTable.Free(); }
 
 bool CharactorMrt::OnInitDialog() {
@@ -288,10 +291,10 @@ bool CharactorMrt::OnInitDialog() {
   core::CharacteristicTable.Create(kCharacteristicPrimaryTable);
   st.range_x = 3600;
   st.range_y = 1500;
-  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kXBar), 3599, 5, 0);
-  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), 1499, 5, 0);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kXBar), 3599, 5, 0, true);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), 1499, 5, 0, true);
   UpdateScrollBars();
-  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, 0);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, 0, true);
   UpdateScrollBars();
   auto types = GetDlgItem<ui::ComboBox>(kGraphType);
   for (const char* s : {"Brightness-Hue", "IV-SV", "FF-SV", "Sg-SV", "G -SV", "IV-FF"}) types.AddString(s);
@@ -375,19 +378,19 @@ void CharactorMrt::UpdateScrollBars() {
   if (st.view_mode == 0) {
     const int page = static_cast<int>(RX / m) + 1;
     const int position = static_cast<int>(RX / 2.0 - page / 2.0);
-    SetToolScrollBar(x_bar, RX - 1, page, position);
+    SetToolScrollBar(x_bar, RX - 1, page, position, true);
     st.scroll_x_max = RX - page;
     st.scroll_x = position;
   } else if (st.view_mode == 1) {
-    SetToolScrollBar(x_bar, RX - 1, RX, 0);
+    SetToolScrollBar(x_bar, RX - 1, RX, 0, true);
     st.scroll_x_max = 0;
   }
   const int page = static_cast<int>(RY / m + 1);
   const int position = RY / 2 - page / 2;
-  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), RY - 1, page, position);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kYBar), RY - 1, page, position, true);
   st.scroll_y_max = RY - page;
   st.scroll_y = position;
-  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, static_cast<int>(m * 10) - 10);
+  SetToolScrollBar(GetDlgItem<ui::ScrollBar>(kZoomBar), 99, 1, static_cast<int>(m * 10) - 10, true);
   PaintView();
 }
 
@@ -585,7 +588,9 @@ void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   if (code == ui::SB_ENDSCROLL) return;
   const int id = bar.GetDlgCtrlID();
   if (id == kXBar) {
-    st.scroll_x = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, st.scroll_x_max), 0, st.scroll_x_max);
+    // At magnification 1 the page is one past the range, so the largest position is below 0.
+    const int last = std::max(0, st.scroll_x_max);
+    st.scroll_x = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, last), 0, last);
     bar.SetScrollPos(st.scroll_x, true);
     PaintView();
   } else if (id == kZoomBar) {
@@ -599,7 +604,8 @@ void CharactorMrt::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 void CharactorMrt::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   core::CharactorModuleState& st = core::CharactorState;
   if (code == ui::SB_ENDSCROLL || bar.GetDlgCtrlID() != kYBar) return;
-  st.scroll_y = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, st.scroll_y_max), 0, st.scroll_y_max);
+  const int last = std::max(0, st.scroll_y_max);
+  st.scroll_y = std::clamp(StepToolScroll(bar.GetScrollPos(), code, pos, 5, last), 0, last);
   bar.SetScrollPos(st.scroll_y, true);
   PaintView();
 }

@@ -6,9 +6,9 @@ namespace gui::colourtools {
 
 namespace ui = platform::ui;
 
-void SetToolScrollBar(ui::ScrollBar bar, int max, int page, int position) {
+void SetToolScrollBar(ui::ScrollBar bar, int max, int page, int position, bool disable_when_full) {
   ui::ScrollInfo info;
-  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS;
+  info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | (disable_when_full ? ui::SIF_DISABLENOSCROLL : 0u);
   info.nMin = 0;
   info.nMax = max;
   info.nPage = static_cast<unsigned>(page);

@@ -9,8 +9,9 @@
 
 namespace gui::colourtools {
 
-// Range 0..max, page and position in one call.
-void SetToolScrollBar(platform::ui::ScrollBar bar, int max, int page, int position);
+// Range 0..max, page and position in one call; `disable_when_full` greys a bar whose page
+// covers its range instead of leaving it live with nothing to scroll.
+void SetToolScrollBar(platform::ui::ScrollBar bar, int max, int page, int position, bool disable_when_full = false);
 
 // One scroll code applied to a position: lines 1, pages `page`, the thumb, the ends (0 and
 // `right_end`); the caller clamps.

@@ -504,6 +504,8 @@ bool CZQMeasureDlg::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
   return Dialog::OnMouseWheel(flags, delta, pt);
 }
 
+// The pop-up answers a double-click on the graph pane where this window's own layout puts the
+// pane, not at the pane's place in another layout.
 void CZQMeasureDlg::ShowViewSettingsPopup(ui::Point pt) {
   if (Inside(ControlRect(kMeasureGraphPane), pt) && (core::MeasureGraphMode == 0 || core::MeasureGraphMode == 1) &&
       view_settings_ && *view_settings_) {

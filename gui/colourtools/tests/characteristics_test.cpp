@@ -182,6 +182,10 @@ TEST_F(CharacteristicsTest, TheMagnificationBarRunsFromOneToElevenAndSetsThePage
     EXPECT_EQ((std::vector<int>{st.category_on[0], st.category_on[3], st.variant_on[0], st.variant_on[1]}),
               (std::vector<int>{1, 1, 1, 1}));
     EXPECT_EQ((std::vector<int>{st.scroll_x, st.scroll_y}), (std::vector<int>{0, 0}));
+    // At magnification 1 each page covers its range: the bars are there but greyed.
+    EXPECT_TRUE(d.Visible(kXBar));
+    EXPECT_FALSE(d.Scroll(kXBar, ui::SB_LINERIGHT));
+    EXPECT_FALSE(d.Scroll(kYBar, ui::SB_LINEDOWN));
     d.Scroll(kZoomBar, ui::SB_THUMBPOSITION, 30);
     EXPECT_EQ(st.magnification, 4.0);
     ui::ScrollInfo x, y;
@@ -190,7 +194,7 @@ TEST_F(CharacteristicsTest, TheMagnificationBarRunsFromOneToElevenAndSetsThePage
     EXPECT_EQ((std::vector<int>{static_cast<int>(x.nPage), x.nPos, static_cast<int>(y.nPage), y.nPos}),
               (std::vector<int>{901, 1349, 376, 562}));
     EXPECT_EQ(st.scroll_x_max, 3600 - 901);
-    d.Scroll(kXBar, ui::SB_RIGHT);
+    EXPECT_TRUE(d.Scroll(kXBar, ui::SB_RIGHT));
     EXPECT_EQ(st.scroll_x, 3600 - 901);
     d.Scroll(kZoomBar, ui::SB_RIGHT);
     EXPECT_DOUBLE_EQ(st.magnification, 11.0);

@@ -7,6 +7,7 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
@@ -202,6 +203,12 @@ int EditOf(int index) {
 }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
+
+// The pick the characteristics chart centres on: a colorant of one class.
+void MarkPick(int cls, int number) {
+  core::CharactorState.pick[0] = cls;
+  core::MarkedColorant = number;
+}
 
 }  // namespace
 
@@ -511,15 +518,16 @@ void CZQSimulate2::OnPick(int id) {
     const int cls = AskColorantClass();
     if (cls < 0) return;
     s.SimSlots.Classes[slot] = static_cast<std::uint8_t>(cls);
-    // The picker opens at, and marks, the colorant the button stands for.
-    core::MarkedColorant = s.SimSlots.Ids[slot];
+    // The picker opens at, and marks, the colorant the button stands for; the chart its
+    // Option opens centres on it, so it needs the class as well as the number.
+    MarkPick(cls, s.SimSlots.Ids[slot]);
     const auto picked = PickColorantOfClass(cls, std::nullopt);
     if (!picked) return;
     model_.PickColorant(slot, *picked, cls);
   } else {
     const int entry = model_.EntryOfSlot(slot);
     if (entry < 0) return;
-    core::MarkedColorant = s.SimFormula.Ids[entry];
+    MarkPick(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     if (!picked) return;
     model_.PickColorant(slot, *picked);

@@ -9,10 +9,12 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/characteristic_state.h"
 #include "core/data/state/graph_simulation_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
@@ -225,23 +227,30 @@ TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
 }
 
 // A colorant button opens the picker marking the colorant it stands for (none for an empty
-// entry), never one another window left marked.
+// entry), never one another window left marked; the characteristics chart the picker's Option
+// opens centres on that colorant of that class.
 TEST_F(GraphDialogTest, AColorantButtonMarksItsOwnColorantInThePicker) {
   testkit::ModalAnswers pickers;
-  std::vector<int> marked;
+  std::vector<std::vector<int>> marked;  // class, number
   pickers.Answer(pickers::kMasterDialogId, [&] {
-    marked.push_back(core::MarkedColorant);
+    marked.push_back({core::CharactorState.pick[0], core::MarkedColorant});
     return static_cast<int>(ui::IDCANCEL);
   });
-  core::MarkedColorant = 4;  // left by another window
+  core::MarkedColorant = 4;          // left by another window
+  core::CharactorState.pick[0] = 2;  // a pearl picked in the chart before
+  int metallic_row = -1;
+  for (int row = 0; row < 15 && metallic_row < 0; ++row)
+    if (core::AmountRowSlot(0, row) == core::kMetallicSlot0) metallic_row = row;
+  ASSERT_GE(metallic_row, 0);
   CZQSimulate2 dlg(0);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::MarkedColorant, -1);
-    d.Click(graph::kFirstPick + 1);  // absorption 1 holds colorant 1
-    d.Click(graph::kFirstPick + 2);  // absorption 2 is empty
+    d.Click(graph::kFirstPick + 1);             // absorption 1 holds colorant 1
+    d.Click(graph::kFirstPick + 2);             // absorption 2 is empty
+    d.Click(graph::kFirstPick + metallic_row);  // the metallic holds colorant 0
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(marked, (std::vector<int>{1, -1}));
+  EXPECT_EQ(marked, (std::vector<std::vector<int>>{{0, 1}, {0, -1}, {1, 0}}));
 }
 
 // The image-band chart compares the target with the film over the measured substrate, on
