@@ -578,7 +578,8 @@ void CharactorMrt::OnDeselect() {
   std::fill(std::begin(st.compare_number), std::end(st.compare_number), -1);
   std::fill(std::begin(st.compare_slot), std::end(st.compare_slot), -1);
   st.pick[0] = st.pick[1] = -1;
-  // The list is forgotten; the pop-up windows stay open on their own.
+  // The pop-ups close with the list: the next ones reuse the shared slots they draw from, so
+  // one left open would pick or select a colour it no longer shows.
   popups_.Clear();
   Repaint();
 }
