@@ -52,7 +52,9 @@ namespace {
 constexpr int kGroupFirst[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
 constexpr int kGroupRows[4] = {6, 3, 3, 3};
 constexpr int kPitch = 13;
-constexpr int kGroupTop[4] = {24, 119, 164, 209};
+// Each group's panel has its caption on the line above it.
+constexpr int kGroupTop[4] = {35, 138, 194, 250};
+constexpr int kCaptionHeight = 9;
 constexpr const char* kDigits[6] = {"1", "2", "3", "4", "5", "6"};
 constexpr const char* kClassNames[5] = {"Absorption", "Metallic", "Pearl", "Flop Control", "Effect"};
 constexpr const char* kChoices[3] = {"Ratio", "Volume", "Value"};
@@ -91,9 +93,11 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
          12, 420, 10});
   for (int g = 0; g < 4; ++g) {
     const int height = g == 0 ? 7 * kPitch : 44;
+    c.push_back({-1, ControlKind::kStatic, kClassNames[g], 28, kGroupTop[g] - 3 - kCaptionHeight, 120, kCaptionHeight});
     c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
   }
-  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, 252, 340, 14});
+  const int total_top = kGroupTop[3] - 2 + 44 + 2;
+  c.push_back({ids::kTotalLine, ControlKind::kFrame, "", 28, total_top, 340, 14});
   for (int r = 0; r < kRows; ++r) {
     const int y = RowTop(r);
     const int g = GroupOf(r);
@@ -112,7 +116,7 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
     c.push_back({-1, ControlKind::kStatic, "Min.", 407, 12, 30, 10});
     c.push_back({-1, ControlKind::kStatic, "Max.", 447, 12, 30, 10});
   }
-  const int weight_top = 279;
+  const int weight_top = total_top + 26;
   for (int f = 0; f < 3; ++f) {
     if (convert && f == kBeforeAdding) continue;
     c.push_back({-1, ControlKind::kStatic, kWeightLabels[f], 28, weight_top + 15 * f + 2, 150, 10});
@@ -359,11 +363,11 @@ const ui::DialogTemplate& TemplateOf(int dialog_id) {
   static const std::vector<ui::ControlTemplate> slots = BuildSlotControls();
   static const std::vector<ui::ControlTemplate> convert = BuildControls(ReinputForm::kConvert);
   const std::uint32_t style = ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME;
-  static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, single};
+  static const ui::DialogTemplate t138{kReinputDialogId, "REINPUT", 715, 390, "MS Shell Dlg", 8, style, single};
   static const ui::DialogTemplate t287{kReinputThreeDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, three};
   static const ui::DialogTemplate t323{kReinputCandyDialogId, "REINPUT", 619, 489, "MS UI Gothic", 9, style, candy};
   static const ui::DialogTemplate t350{kReinputSlotsDialogId, "REINPUT", 679, 449, "MS Shell Dlg", 8, style, slots};
-  static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 345, "MS Shell Dlg", 8, style, convert};
+  static const ui::DialogTemplate t175{kReinputConvertDialogId, "REINPUT", 715, 390, "MS Shell Dlg", 8, style, convert};
   switch (dialog_id) {
     case kReinputThreeDialogId:
       return t287;
@@ -1126,6 +1130,9 @@ void ReinputDialog::OnKillFocusRow(int id) {
   DrawSheet();
 }
 
+// Amounts, limits and weights are refused below 0 (and percents above 100) rather than kept:
+// a negative amount would go into the stored trial and the next correction as a quantity no
+// batch can be weighed to.
 std::optional<double> ReinputDialog::Typed(int id, const std::string& shown, double limit) {
   return ui::TakeTypedNumber(GetDlgItem(id), shown, {0.0, limit});
 }

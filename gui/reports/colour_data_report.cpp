@@ -235,7 +235,7 @@ int ColourDataPageCount(int type) {
   if (type < 1 || type > 20) return 0;
   if (!IsPagedReport(type)) return 1;
   const int items = TrendItemCount(core::TrendDataSet());
-  return std::max(1, (items + kItemsPerPage - 1) / kItemsPerPage);
+  return (items + kItemsPerPage - 1) / kItemsPerPage;
 }
 
 void DrawColourDataReport(gfx::Canvas& dc, int type, const ReportPage& page, gfx::Size client, std::time_t now) {

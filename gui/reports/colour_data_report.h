@@ -39,8 +39,8 @@ void DrawReportHeader(platform::gfx::Canvas& dc, std::time_t now);
 // The report types that list every item five to a page.
 bool IsPagedReport(int type);
 inline constexpr int kItemsPerPage = 5;
-// The pages `type` needs: for the paged types one per five items of the trend set (at least
-// one), else 1; 0 outside 1 .. 20.
+// The pages `type` needs: for the paged types one per five items of the trend set (none
+// without items), else 1; 0 outside 1 .. 20.
 int ColourDataPageCount(int type);
 
 struct ReportPage {

@@ -81,6 +81,8 @@ void DrawMetamerismReport(gfx::Canvas& dc, int type, int first, gfx::Size rc, st
   // outside every page, and on the screen it would lie exactly over this one.
   DrawReportHeader(dc, now);
   dc.SelectFont(font);
+  // Five items a page. The viewer counts the items that fit its own window whenever it draws,
+  // and no window reads a count that a printout left, so the layouts store none for it.
   const int count = t.SetCount <= 0 ? 0 : t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
   const int geometry_slots = static_cast<int>(std::size(core::SettingsBlock.WorkingGeometry.IncidenceTheta));
   int items = 0;

@@ -50,8 +50,11 @@ bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
   info.setup.margin_left_mm = info.setup.margin_top_mm = kPrintableAreaOffsetMm;
   // A report printed to a file goes beside the data it was printed from.
   if (!core::DataFolder.empty()) info.default_folder = platform::fs::HostPath(core::DataFolder);
-  info.SetMaxPage(type == core::kFormulaReport ? 1u : static_cast<unsigned>(std::max(1, ColourDataPageCount(type))));
-  return DoPreparePrinting(info);
+  const int pages = type == core::kFormulaReport ? 1 : ColourDataPageCount(type);
+  info.SetMaxPage(static_cast<unsigned>(std::max(1, pages)));
+  // A paged report over no items begins no page: the printer is chosen, and no empty sheet
+  // comes out of it.
+  return DoPreparePrinting(info) && !(IsPagedReport(type) && pages == 0);
 }
 
 void COrbanthView::OnPrint(gfx::Canvas& dc, ui::PrintInfo& info) {

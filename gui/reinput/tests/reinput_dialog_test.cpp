@@ -817,5 +817,46 @@ TEST_F(ReinputDialogTest, SlotFormPicksByClassAndSorts) {
   EXPECT_NEAR(x.amounts[8], 100.0, 1e-9);
 }
 
+// The standard sheet and the convert form name their four group panels: each caption stands
+// above its panel, below the panel before it, and covers no other control; the weights below
+// the sheet still fit the dialog.
+TEST(ReinputTemplate, EachGroupPanelIsCaptionedAboveIt) {
+  const char* const names[4] = {"Absorption", "Metallic", "Pearl", "Flop Control"};
+  CReinput standard;
+  Reinput2 convert;
+  for (const ui::Dialog* d : {static_cast<const ui::Dialog*>(&standard), static_cast<const ui::Dialog*>(&convert)}) {
+    const ui::DialogTemplate* t = d->GetTemplate();
+    ASSERT_NE(t, nullptr);
+    const auto overlap = [](const ui::ControlTemplate& a, const ui::ControlTemplate& b) {
+      return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+    };
+    const auto control = [&](int id) -> const ui::ControlTemplate* {
+      for (const ui::ControlTemplate& c : t->controls)
+        if (c.id == id) return &c;
+      return nullptr;
+    };
+    int above = 0;  // the bottom of the panel before
+    for (int g = 0; g < 4; ++g) {
+      const ui::ControlTemplate* panel = control(ids::kPanels[g]);
+      ASSERT_NE(panel, nullptr) << t->id << " " << g;
+      int captions = 0;
+      for (const ui::ControlTemplate& c : t->controls) {
+        if (c.kind != ui::ControlKind::kStatic || c.text != names[g]) continue;
+        if (c.x + c.cx <= panel->x || c.x >= panel->x + panel->cx) continue;  // another column's
+        ++captions;
+        EXPECT_GE(c.y, above) << t->id << " " << names[g];
+        EXPECT_LE(c.y + c.cy, panel->y) << t->id << " " << names[g];
+        for (const ui::ControlTemplate& other : t->controls) {
+          if (&other == &c) continue;
+          EXPECT_FALSE(overlap(c, other)) << t->id << " " << names[g] << " covers " << other.id;
+        }
+      }
+      EXPECT_EQ(captions, 1) << t->id << " " << names[g];
+      above = panel->y + panel->cy;
+    }
+    for (const ui::ControlTemplate& c : t->controls) EXPECT_LE(c.y + c.cy, t->cy) << t->id << " " << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace gui::reinput

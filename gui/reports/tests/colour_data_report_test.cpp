@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -329,6 +330,12 @@ TEST_F(ColourDataReportTest, PagedJobsOverNoItemsPrintNothing) {
   for (int type : {9, 10, 11, 12, 16}) {
     EXPECT_TRUE(Paper(type, 1).empty()) << type;
     EXPECT_EQ(Count(Screen(type), "\"Target Name     :"), 1) << type;
+  }
+  // Nor does the printer get an empty sheet: the job begins no page and writes no file.
+  for (int type : {9, 12, 16}) {
+    const std::string name = "no_items_" + std::to_string(type) + ".pdf";
+    std::filesystem::remove(testkit::ScreenshotDir() / name);
+    EXPECT_EQ(PrintToPdf(type, name), -1) << type;
   }
 }
 
