@@ -983,6 +983,7 @@ void CZQSimulate3::OnDatabaseReading() {
   std::copy(effects.begin(), effects.end(), snapshot.texture);
   std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
   database::DBSearchCriteria.DBControlSource = 2;
+  database::DBSearchCriteria.DBControlSlot = 0;
   if (db::RunDatabaseControl() != ui::IDOK) return;
   s.SimDbPointCount = 0;
   // Each hit is read from its own set, reading folders by their own code; the selector the

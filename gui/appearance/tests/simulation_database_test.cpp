@@ -70,6 +70,7 @@ TEST_F(SimulationDatabaseTest, ReadsEachHitFromItsOwnSetAndKeepsTheSelector) {
   testkit::ModalAnswers answers;
   Hits(answers, 3, 0, 11);
   const std::string private_header = core::DataPathTable.DBHPathP;
+  database::DBSearchCriteria.DBControlSlot = 1;  // a measurement slot an earlier opener left
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Click(sim::kDatabaseReading);
@@ -83,6 +84,7 @@ TEST_F(SimulationDatabaseTest, ReadsEachHitFromItsOwnSetAndKeepsTheSelector) {
     EXPECT_EQ(core::DataPathTable.DBHPathP, private_header);
     // The snapshot the control dialog searched with is the simulated colour.
     EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 2);
+    EXPECT_EQ(database::DBSearchCriteria.DBControlSlot, 0);
     EXPECT_NE(database::SampleSnapshot.firstSpectra[0][0], 0.0);
     d.Click(ui::IDCANCEL);
   });

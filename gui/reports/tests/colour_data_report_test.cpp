@@ -896,6 +896,21 @@ TEST_F(ColourDataReportTest, ReflectanceCellsOnlyForItemsThatExistLabelledAtWhol
   EXPECT_EQ(core::ColorDiffScaleIndex, 27);
 }
 
+TEST_F(ColourDataReportTest, ReflectanceCellsPrintTheViewOnScreenWhateverDispAllSays) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.AxisMode = 0;  // geometries 3 to 5 on a view of three
+  t.PageSize = 3;
+  t.PageStart = 2;
+  t.ShowAll = 1;  // "Disp. All" of the 3D graphs
+  for (int type : {13, 14}) {
+    const auto calls = Screen(type);
+    EXPECT_EQ(Count(calls, "\"No.3\""), 1) << type;
+    EXPECT_EQ(Count(calls, "\"No.5\""), 1) << type;
+    EXPECT_EQ(Count(calls, "\"No.1\""), 0) << type;
+  }
+}
+
 TEST_F(ColourDataReportTest, ColourImageCellsByTheViewsSize) {
   LoadLots(3, 4);  // angle mode: four geometries on a view of ten
   core::TrendDataSetRecord& t = core::TrendDataSet();
