@@ -47,7 +47,8 @@ void DrawColorImageReport(gfx::Canvas& dc, gfx::Size rc, std::time_t now) {
   dc.FillSolidRect(gfx::Rect{0, 0, rc.cx, rc.cy}, gfx::RGB(255, 255, 255));
   DrawReportHeader(dc, now);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  const int first = t.ShowAll != 0 ? 0 : std::max(0, static_cast<int>(t.PageStart));
+  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
+  const int first = std::max(0, static_cast<int>(t.PageStart));
   const ImageCells& cells = CellsFor(size);
   dc.SelectFont(
       gfx::Font::Create(cells.font, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));

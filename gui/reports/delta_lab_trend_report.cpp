@@ -79,7 +79,8 @@ void DrawDeltaLab3DReport(gfx::Canvas& dc, gfx::Size client, std::time_t now) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   const bool shared = core::ColourDiffDisplayMode != 1;
   const int view_size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  const int first = t.ShowAll != 0 ? 0 : std::max(0, static_cast<int>(t.PageStart));
+  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
+  const int first = std::max(0, static_cast<int>(t.PageStart));
   const CellTable& cells = CellsFor(view_size);
   const int large = shared ? 200 : cells.large_font, small = shared ? 150 : cells.small_font;
   const int w = std::max(1, client.cx), h = std::max(1, client.cy);

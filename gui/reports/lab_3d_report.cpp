@@ -69,7 +69,8 @@ void DrawLab3DGraphReport(gfx::Canvas& dc, std::time_t now) {
   cd::DrawArrows(pen, arrows);
 
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  const int first = t.ShowAll != 0 ? 0 : std::max(0, static_cast<int>(t.PageStart));
+  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
+  const int first = std::max(0, static_cast<int>(t.PageStart));
   const double unit = scale > 0 ? 1000.0 / scale : 0.0;
   auto point = [&](int row, double(&p)[3]) {
     p[0] = t.LabTable[row][2] * unit, p[1] = t.LabTable[row][1] * unit, p[2] = t.LabTable[row][0] * 2 * unit;

@@ -911,6 +911,24 @@ TEST_F(ColourDataReportTest, ReflectanceCellsPrintTheViewOnScreenWhateverDispAll
   }
 }
 
+// The viewer's "Disp. All" switch widens its own 3D graphs only: every report page prints the
+// items of the view on screen, whatever the switch says.
+TEST_F(ColourDataReportTest, EveryViewPagePrintsTheViewOnScreenWhateverDispAllSays) {
+  LoadLots(3, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 3;
+  t.PageStart = 2;
+  for (int type : {2, 4, 5, 7, 8, 15}) {
+    t.ShowAll = 0;
+    const auto view = Screen(type);
+    t.ShowAll = 1;
+    EXPECT_EQ(Screen(type), view) << type;
+    t.PageStart = 0;
+    EXPECT_NE(Screen(type), view) << type;  // the page does follow the view
+    t.PageStart = 2;
+  }
+}
+
 TEST_F(ColourDataReportTest, ColourImageCellsByTheViewsSize) {
   LoadLots(3, 4);  // angle mode: four geometries on a view of ten
   core::TrendDataSetRecord& t = core::TrendDataSet();
