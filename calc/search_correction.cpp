@@ -448,7 +448,10 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
     }
     const double t1 = command_rules ? s1 : tcam ? automatic : s1;
     const double t2 = command_rules ? command_upper : tcam ? core::LayerRatio(work) : automatic;
-    ShowFormula(f);
+    // The main window's timer paints the hit being optimised as stored; the command-file
+    // window paints its progress panel only after the command, so it is left the hit as
+    // re-optimised (below).
+    if (!command_rules) ShowFormula(f);
 
     core::AngleSpectra predicted{};
     if (slotted) {
@@ -470,6 +473,7 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
     }
     // A stop inside the optimiser leaves amounts that no search finished.
     if (stop.stop_requested()) return stopped();
+    if (command_rules) ShowFormula(f);
     core::CountCalculation(core::DatabaseCheck);
 
     double de[10] = {};

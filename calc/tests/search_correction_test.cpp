@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <stop_token>
@@ -525,6 +526,27 @@ TEST_F(SearchAndCorrectTest, ACommandFileReevaluationKeepsItsOwnTotalFlopAndRefe
   core::EmEbConc[1][2] = saved_ratio[0], core::EmEbConc[1][3] = saved_ratio[1];
   core::StdTiO2Index = saved_flop;
   core::StdMetallicIndex = saved_effect;
+  core::ClearOutputData(0);
+}
+
+TEST_F(SearchAndCorrectTest, TheProgressShowsTheHitAsStoredOrForTheCommandFileAsReoptimised) {
+  Put(0, Step(0, {{0, 2, 2.7f}, {0, 4, 1.8f}, {1, 1, 9.0f}}, "close"));
+  ASSERT_EQ(database::ManageDatabaseEntry(4, 0, 0), 0);
+  struct Run {
+    HitRules rules;
+    bool optimised;
+  };
+  for (const Run& run : {Run{HitRules::kMainWindow, false}, Run{HitRules::kCommandFile, true}}) {
+    SCOPED_TRACE(run.optimised);
+    core::ClearOutputData(0);
+    core::OutputTable[0].PredictedSpectra = core::WorkTable[0].TargetSpectra;
+    Hits({0});
+    ASSERT_EQ(SearchAndCorrectThread(std::stop_token{}, 1, run.rules), 0);
+    const double shown = core::CalcProgressBlock.absorptionAmounts[0].load();
+    const double reoptimised = core::OutputTable[0].Formula.Amounts[0];
+    ASSERT_GT(std::fabs(reoptimised - 2.7), 0.05) << "the optimiser moved the amount";
+    EXPECT_NEAR(shown, run.optimised ? reoptimised : 2.7, 1e-6);
+  }
   core::ClearOutputData(0);
 }
 }  // namespace

@@ -124,7 +124,8 @@ MultiAngleGraphInput GraphInput() {
           core::ColorDiffToggles,
           core::ColorDiff2AngleSwitches,
           WorkTolerance(),
-          core::ColorDiff2LabLevel};
+          core::ColorDiff2LabLevel,
+          core::MeasureConditions.InstrumentBandCount};
 }
 
 }  // namespace

@@ -44,13 +44,15 @@ gfx::Color ToColour(const int rgb[3]) { return gfx::RGB(rgb[0] & 255, rgb[1] & 2
 constexpr int kStripSegments[6][2] = {{4, 3}, {3, 2}, {2, 1}, {1, 0}, {0, 1}, {1, 2}};
 
 // A strip of six blends of `rows` rows each from `base` upwards, its colours the display
-// colours of `spectra` at slots first .. first + 4 (the first 31 values of each).
-void BlendStrip(gfx::Canvas& dc, const float (*spectra)[31], int first, int x0, int x1, int base, int rows) {
+// colours of `spectra` at slots first .. first + 4, each from its first `bands` values (the
+// bands past the instrument's stay 0).
+void BlendStrip(gfx::Canvas& dc, const float (*spectra)[31], int first, int bands, int x0, int x1, int base, int rows) {
   int colours[5][3] = {};
+  const int taken = std::clamp(bands, 0, 31);
   for (int l = 0; l < 5; ++l) {
     double spectrum[31] = {};
     const float* row = spectra[std::clamp(first + l, 0, 9)];
-    std::copy(row, row + 31, spectrum);
+    std::copy(row, row + taken, spectrum);
     core::SpectrumToDisplayRGB(spectrum, colours[l]);
   }
   for (int sg = 0; sg < 6; ++sg)
@@ -512,7 +514,7 @@ void PaintMultiAngleTrend(gfx::Canvas& dc, const gfx::Rect& client, const MultiA
     const int r = record_of(k);
     if (r < 0) break;
     const int x0 = static_cast<int>(k * d), x1 = x0 + static_cast<int>(d) + 1;
-    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x1, 100, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, in.instrument_bands, x0, x1, 100, 80);
     if (k == 0) {
       TrendSegment(dc, tick, x0, 585, x0, 675);
       TrendSegment(dc, tick, x0, 45, x0, 95);
@@ -1089,9 +1091,9 @@ void PaintMultiAngleColourImage(gfx::Canvas& dc, const gfx::Rect& client, const 
     const int r = page.top + i;
     if (r < 0 || r >= set.RecordCount) break;
     const int x0 = 100 * i + 50;
-    BlendStrip(dc, set.StdSpectraTable[r], first_slot, x0, x0 + 50, 680, 80);
-    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0 + 50, x0 + 100, 680, 80);
-    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, x0, x0 + 100, 100, 80);
+    BlendStrip(dc, set.StdSpectraTable[r], first_slot, in.instrument_bands, x0, x0 + 50, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, in.instrument_bands, x0 + 50, x0 + 100, 680, 80);
+    BlendStrip(dc, set.SmpSpectraTable[r], first_slot, in.instrument_bands, x0, x0 + 100, 100, 80);
     std::vector<gfx::Point> ticks;
     for (int x : {x0, x0 + 100}) {
       if (x == x0 && i != 0) continue;

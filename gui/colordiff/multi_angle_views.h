@@ -32,6 +32,7 @@ struct MultiAngleGraphInput {
   const int* angle_switches = nullptr;               // ColorDiff2AngleSwitches (mode C)
   const core::ToleranceRecord* tolerance = nullptr;  // mode B: the verdicts and the bodies
   int lab_level = 0;                                 // mode C: ColorDiff2LabLevel
+  int instrument_bands = 31;                         // modes F and P: stored values a strip colour takes
 };
 
 // Modes A (0) and B (1) at full scale `scale`: every record's difference at the five

@@ -46,7 +46,9 @@ constexpr SparkleRow kSparkleRows[] = {
     {"R 430=", kTextureSa45}, {"R 440=", kTextureSa75}, {"R 450=", kTextureG},
 };
 
-// The text up to its line end, at most 127 characters.
+// The text up to its line end, at most 127 characters. A file written with bare line feeds
+// ends its lines there too, so that no control character stays in the name, date or
+// instrument text.
 void CopyText(std::string_view text, char (&field)[kAscTextSize]) {
   const std::size_t end = text.find_first_of("\r\n");
   if (end != std::string_view::npos) text = text.substr(0, end);

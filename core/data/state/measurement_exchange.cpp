@@ -21,6 +21,9 @@ int Bands() { return std::clamp(MeasureConditions.InstrumentBandCount, 0, 31); }
 
 void ClearMeasurementResult() {
   std::memset(&MeasurementResult, 0, sizeof MeasurementResult);
+  // The slots' effect values go with the slots they were read into: kept from the last
+  // sample, a slot measured again by an instrument without effect values, or an ASC file
+  // without its sparkle block, would average them into the new result and its spread.
   ClearMeasurementSlotValues();
   ClearMeasurementBuffer();
   // The gloss, surface and gonio areas belong to the sample: a record loaded from the

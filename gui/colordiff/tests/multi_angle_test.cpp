@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/colour_types.h"
 #include "core/colour/gamut_solids.h"
 #include "core/colour/screen_colours.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
@@ -701,6 +703,11 @@ TEST_F(MultiAngleViewsTest, MetamerismPanelsUnderEveryIlluminantAndObserver) {
 }
 
 TEST_F(MultiAngleViewsTest, ColourImageShowsEveryRecordOfThePageAndMarksTheCurrentOne) {
+  // D65 and the 10-degree observer, so that the strips have colours to compare.
+  const std::int32_t saved_illuminant = core::SettingsBlock.IlluminantIndexSetting;
+  const std::int32_t saved_observer = core::SettingsBlock.ObserverSetting;
+  core::SettingsBlock.IlluminantIndexSetting = -1;
+  core::SettingsBlock.ObserverSetting = core::kObserver10;
   for (int i = 0; i < 3; ++i) {
     Put(i, "Lot", 0, 0);
     for (int g = 0; g < 10; ++g)
@@ -710,18 +717,18 @@ TEST_F(MultiAngleViewsTest, ColourImageShowsEveryRecordOfThePageAndMarksTheCurre
       }
   }
   const int g0 = FifteenDegreeSlot();
-  auto colour = [&](const float(*spectra)[31], int l) {
-    double spectrum[31];
-    std::copy(spectra[g0 + l], spectra[g0 + l] + 31, spectrum);
+  auto colour = [&](const float(*spectra)[31], int l, int bands = 31) {
+    double spectrum[31] = {};
+    std::copy(spectra[g0 + l], spectra[g0 + l] + bands, spectrum);
     int rgb[3];
     core::SpectrumToDisplayRGB(spectrum, rgb);
     return gfx::RGB(rgb[0], rgb[1], rgb[2]);
   };
   // One design unit a pixel: design y runs up from the bottom row 1259.
-  auto paint = [&](int top, int current) {
+  auto paint = [&](int top, int current, int bands = 31) {
     gfx::Image picture = gfx::Image::Create(1100, 1260);
     gfx::Canvas dc(picture);
-    MultiAngleGraphInput in{&set_, current, nullptr, nullptr, nullptr, 0};
+    MultiAngleGraphInput in{&set_, current, nullptr, nullptr, nullptr, 0, bands};
     PaintMultiAngleColourImage(dc, {0, 0, 1100, 1260}, in, {top, 10}, true);
     dc.Flush();
     return picture;
@@ -743,6 +750,13 @@ TEST_F(MultiAngleViewsTest, ColourImageShowsEveryRecordOfThePageAndMarksTheCurre
   EXPECT_EQ(at(last, 75, 680), colour(set_.StdSpectraTable[2], 4));
   EXPECT_EQ(at(last, 100, 630), gfx::RGB(0, 0, 0));
   EXPECT_EQ(at(last, 175, 680), gfx::RGB(0, 0, 0));
+  // An instrument of 16 bands: the strips take its bands alone, whatever the record holds past them.
+  const gfx::Image short_range = paint(0, 0, 16);
+  EXPECT_NE(colour(set_.StdSpectraTable[0], 0, 16), colour(set_.StdSpectraTable[0], 0));
+  EXPECT_EQ(at(short_range, 75, 680 + 320), colour(set_.StdSpectraTable[0], 0, 16));
+  EXPECT_EQ(at(short_range, 100, 100 + 320), colour(set_.SmpSpectraTable[0], 0, 16));
+  core::SettingsBlock.IlluminantIndexSetting = saved_illuminant;
+  core::SettingsBlock.ObserverSetting = saved_observer;
 }
 
 TEST_F(MultiAngleViewsTest, TrendGraphStacksTheSwitchedGeometries) {
