@@ -25,6 +25,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
+#include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/trial_additions.h"
 #include "gui/panels/open.h"
 #include "platform/ui/dialog.h"
@@ -279,12 +280,7 @@ int StandardFormulationMode(int job, int flop_geometry, int coat_type) {
 bool CalcController::Busy() const { return active_ || engine_.running(); }
 
 void CompleteSparkleGrades(int job) {
-  if (!ValidJob(job)) return;
-  float* t = core::WorkTable[job].TextureValues;
-  for (int a : {core::kTextureSg15, core::kTextureSg45, core::kTextureSg75}) {
-    const float sg = t[a], si = t[a + 1], sa = t[a + 2];
-    if (si != 0.0f && sa != 0.0f && sg == 0.0f) t[a] = core::SparkleGradeFromSiSa(si, sa);
-  }
+  if (ValidJob(job)) engine::CompleteSparkleGrades(core::WorkTable[job].TextureValues);
 }
 
 void CalcController::OnCalculation(int job) {

@@ -142,15 +142,6 @@ double FirstCorrectionKeep(int coat_type, int position) {
 
 int GroupedLayer(int ct, int p) { return core::StructureSlotLayer(ct, p); }
 
-void CompleteSparkleGrades(float* texture) {
-  for (int group = 0; group < 3; ++group) {
-    float& sg = texture[3 * group + core::kTextureSg15];
-    const float si = texture[3 * group + core::kTextureSi15];
-    const float sa = texture[3 * group + core::kTextureSa15];
-    if (si != 0.0f && sa != 0.0f && sg == 0.0f) sg = core::SparkleGradeFromSiSa(si, sa);
-  }
-}
-
 void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, const core::SlotFormula& slots,
                           const core::WorkRecord& work, core::AngleSpectra& spectra, double (&colour)[10][4],
                           float* texture, bool candidate) {

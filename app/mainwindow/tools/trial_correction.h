@@ -9,6 +9,7 @@
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/touch_calculation.h"
 
 namespace app {
 
@@ -21,7 +22,7 @@ int GroupedLayer(int coat_type, int position);
 
 // The sparkle grades of a texture set completed from intensity and area where the grade is
 // 0 and both are not.
-void CompleteSparkleGrades(float* texture);
+using engine::CompleteSparkleGrades;
 
 // A stored formula of `coat_type` predicted over the work's substrate into `spectra`, its
 // colour block (dL*, da*, db* against the work's target, and dE*ab) per measuring geometry,
