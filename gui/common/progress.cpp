@@ -64,6 +64,8 @@ bool Progress::OnInitDialog() {
     // The finished writer left 1000 behind: the first tick must not read it as this one's end.
     core::ExportProgressPosition.store(0, std::memory_order_release);
     // The thread keeps its writers alive: "Cansel" may close the dialog long before the file is done.
+    // It runs at the default priority: an unprivileged process cannot raise a thread above it
+    // here, and the priority changes only how soon the file is done, never what it holds.
     WriterThread() = platform::thread::Worker([writers = writers_, entry](std::stop_token) { ((*writers).*entry)(); });
   }
   return true;

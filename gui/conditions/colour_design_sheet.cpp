@@ -381,7 +381,7 @@ void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSam
   }
 
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  const char* work_comment = core::WorkTable[work].LongText;
+  const std::string work_comment = platform::text::FromField(core::WorkTable[work].LongText);
   const char* const kThicknessHeading = "     分類         構成          膜厚                            備考";
   p.RuleIn(1000, row, 81);
   ++row;
@@ -398,7 +398,8 @@ void DrawColourDesignPage(gfx::Canvas& dc, const gfx::Font& font, const SheetSam
     p.RuleUnder(1000, row, 81);
     p.Text(1000, row++, Format("     BC2          1st           %4.1f", s.filmThickness[1]));
   }
-  p.Text(1000, row++, Format("     BC1                        %4.1f       %.64s", s.filmThickness[0], work_comment));
+  p.Text(1000, row++,
+         Format("     BC1                        %4.1f       %s", s.filmThickness[0], work_comment.c_str()));
 
   ++row;
   p.RuleIn(1000, row, 81);
@@ -484,6 +485,8 @@ bool PrintColourDesignSheet(ui::Window owner) {
     return false;
   }
   dc->SetMapMode(gfx::MM_TWIPS);
+  // No "Can not get current font" refusal: the page fonts are built from the default font with
+  // the sheet's own height, face and character set, not looked up, so there is no lookup to fail.
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -174,9 +174,15 @@ TEST_F(FormulaRecordTest, EachCoatTypeListsItsLayersColorants) {
 TEST_F(FormulaRecordTest, ThePageStartsWithItsTitleAndListsEachCoat) {
   BuildColourDesignSheet(CurrentSheetSample(), 4, 4);
   std::strcpy(core::ColourDesignSheet.colourCode, "M-501");
+  char(&long_text)[128] = core::WorkTable[2].LongText;
+  char kept[128];
+  std::memcpy(kept, long_text, sizeof kept);
+  std::memset(long_text, 'c', 100);
+  std::memset(long_text + 100, 'd', 28);
   auto dc = gfx::Canvas::Recording({1000, 1000});
   dc->SetMapMode(gfx::MM_TWIPS);
   DrawColourDesignPage(*dc, gfx::Font{}, CurrentSheetSample(), "2026年12月28日");
+  std::memcpy(long_text, kept, sizeof kept);
   const std::vector<std::string> texts = TextsOf(*dc);
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts[0], "TextOut(4400,-550,\"__________________\")");
@@ -197,6 +203,11 @@ TEST_F(FormulaRecordTest, ThePageStartsWithItsTitleAndListsEachCoat) {
   EXPECT_TRUE(Has(texts, "TextOut(2500,-5700,\"01 : Blue"));
   EXPECT_TRUE(Has(texts, "TextOut(2500,-6000,\"02 : Alu Fine"));
   EXPECT_TRUE(Has(texts, "TextOut(1000,-7800,\"     BC2          2ST           20.0\")"));
+  // The work's comment is printed whole: all 128 characters of its field, which then has no NUL.
+  const std::string comment = std::string(100, 'c') + std::string(28, 'd');
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) {
+    return t.find("BC1") != std::string::npos && t.ends_with("       " + comment + "\")");
+  }));
   EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
     return t.find("粒子情報") != std::string::npos;
   })) << "particle information only for instruments 12 and 13";
