@@ -141,8 +141,8 @@ void BuildFormula(const DetailItemData& d, TextBuilder& b) {
       sum += d.slot_amounts[s];
       b.Line(right ? 289 : 39, row, colour,
              Format("%02d %-26s %7.2f", ++number, name.c_str(), d.slot_amounts[s] * d.batch / 100));
-      if (category <= 3)
-        b.out.swatches.push_back({category, id, static_cast<double>(row), right ? 270 : 20, right ? 285 : 35});
+      // The swatch reads the colorant's spectra: an id or class no table holds has none.
+      if (known) b.out.swatches.push_back({category, id, static_cast<double>(row), right ? 270 : 20, right ? 285 : 35});
     }
     b.Total(right, row + 1, sum, 23);
   }
@@ -359,7 +359,8 @@ DetailRecordText BuildDetailRecordText(const DetailItemData& d) {
     constexpr int kOrder[5] = {2, 0, 1, 3, 4};
     for (int k = 0; k < 5; ++k) b.Line(20, 12 + k, kHeaderColour, ":" + d.headers[kOrder[k]]);
   }
-  if (d.source == kSourceDatabaseHits)
+  // A view's own target entry comes from the hit list's source but is no hit: it has no step.
+  if (d.source == kSourceDatabaseHits && d.history_step >= 0)
     b.Line(
         20, 17, RGB(180, 180, 180),
         d.history_step == 0 ? std::string("HISTORY :FIRST BATCH") : Format("HISTORY :CORRECTION %d", d.history_step));

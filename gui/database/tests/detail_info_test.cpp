@@ -12,6 +12,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/state/compact_simulation_tables.h"
+#include "core/data/state/scatter_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/database/detail_painters.h"
@@ -145,6 +146,28 @@ TEST_F(DetailRecordTextTest, AMeasuredRecordAndTheSlotLayout) {
       EXPECT_EQ(l.row, l.x == 39 ? 4.0 : 3.0) << l.x;
     }
   EXPECT_EQ(t.swatches.front().left, 20);
+
+  // An id no colorant table holds keeps its line and amount but draws no swatch.
+  s.slot_ids[0] = 150;
+  s.slot_ids[2] = -7;
+  t = BuildDetailRecordText(s);
+  EXPECT_EQ(TextsAt(t, 289).size(), 3u);
+  ASSERT_EQ(t.swatches.size(), 3u);
+  for (const DetailSwatch& w : t.swatches) EXPECT_EQ(w.id, 3);
+}
+
+// The pop-up of a database-hit view's own target shows the target, which is no hit: it has
+// no history line.
+TEST_F(DetailRecordTextTest, TheTargetOfAHitViewHasNoHistoryLine) {
+  const core::ScatterTargetRecord kept = core::ScatterTarget;
+  core::ScatterTarget.number = 1;
+  core::ScatterTarget.spectra[0][0][0] = 0.4;
+  DetailItemData d;
+  ASSERT_TRUE(ReadDetailItemData(DetailItem{kSourceDatabaseHits, 0, true}, d));
+  const DetailRecordText t = BuildDetailRecordText(d);
+  EXPECT_EQ(LineStarting(t, "HISTORY"), nullptr);
+  EXPECT_NE(LineStarting(t, "BATCH SIZE"), nullptr);
+  core::ScatterTarget = kept;
 }
 
 using DetailInfoTest = testing::StoredEntriesTest;

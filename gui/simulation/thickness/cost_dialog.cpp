@@ -401,6 +401,9 @@ void CZQSimulateRdm::OnReset() {
 void CZQSimulateRdm::OnPrevious() {
   const unsigned repaint = core_.Previous();
   if (repaint == 0) return;
+  // The reload put the shown rows and the bars' last positions back to 0; the bars follow,
+  // or the next step would start from where they stood before.
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   core_.state().FullRedrawFlag = 1;
   Refresh(repaint);
   core_.state().FullRedrawFlag = 0;

@@ -365,6 +365,32 @@ TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
   core::MeasureConditions.MeasureType = type;
 }
 
+// PREVIOUS reloads the formula with the first angle rows shown: the angle bar stands at 0
+// again, so its next step starts there.
+TEST_F(ForkDialogTest, CostPreviousPutsTheAngleBarBackWithItsRows) {
+  core::WorkTable[0].CoatType = 1;
+  core::MeasureConditions.GeometryCount = 10;
+  trial(0).Formula.Ids[0] = 0, trial(0).Formula.Amounts[0] = 20.0;
+  trial(1).Formula.Ids[0] = 0, trial(1).Formula.Amounts[0] = 25.0;
+  core::CurrentHistoryStep = 1;
+  CZQSimulateRdm dlg;
+  dlg.core().SetPredictor([](core::ManualSimulationState&, int) {});
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    // The bars are hidden: their messages reach the dialog without a hand on them.
+    ui::ScrollBar bar = d.Get<ui::ScrollBar>(rdm::kAngleBar);
+    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
+    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
+    EXPECT_EQ(s().FirstShownGeometry, 4);
+    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(rdm::kPrevious));
+    EXPECT_DOUBLE_EQ(s().SlotPercent[0], 20.0);
+    EXPECT_EQ(s().FirstShownGeometry, 0);
+    EXPECT_EQ(bar.GetScrollPos(), 0);
+    dlg.OnVScroll(ui::SB_LINEDOWN, 0, bar);
+    EXPECT_EQ(s().FirstShownGeometry, 1);
+    d.LeftClickAt({1170, 660});
+  });
+}
+
 // A correction opens in quantity mode, where the Other box still shows a percentage but takes
 // grams: passing through it without typing leaves the quantity alone, typing sets it.
 TEST_F(ForkDialogTest, ThicknessOtherBoxPassedThroughKeepsItsQuantity) {
