@@ -316,7 +316,8 @@ int DatabasePatternSearchThread(std::stop_token stop) {
   database::DBSearchCriteriaRecord& criteria = database::DBSearchCriteria;
   std::memset(&criteria, 0, sizeof criteria);
   core::ClearOutputData(0);
-  // A row that no formula completes is cleared again before the save.
+  // A row that no formula completes is cleared again before the save: with the QL colour
+  // and no formula it would be saved and offered as a candidate that cannot be mixed.
   auto cleared = std::make_unique<core::OutputRecord>(core::OutputTable[0]);
   database::MakeSearchIndexCurrent(database::kGeneralSet);
   platform::text::CopyToField("QL_*", criteria.header_pattern5);

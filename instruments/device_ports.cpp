@@ -112,11 +112,12 @@ bool ScaleLineSettings(int code, LineSettings& settings, Timeouts& timeouts) {
   struct Row {
     int baud, data_bits;
     Parity parity;
+    bool check_parity;
   };
   static constexpr Row kRows[] = {
-      {2400, 7, Parity::Even}, {9600, 7, Parity::Odd},  {4800, 7, Parity::Odd},
-      {9600, 8, Parity::Even}, {9600, 7, Parity::Odd},  {2400, 7, Parity::Odd},
-      {1200, 7, Parity::Even}, {9600, 8, Parity::None}, {9600, 8, Parity::None},
+      {2400, 7, Parity::Even, true},  {9600, 7, Parity::Odd, true},   {4800, 7, Parity::Odd, true},
+      {9600, 8, Parity::Even, true},  {9600, 7, Parity::Odd, true},   {2400, 7, Parity::Odd, true},
+      {1200, 7, Parity::Even, false}, {9600, 8, Parity::None, false}, {9600, 8, Parity::None, false},
   };
   if (code < 100 || code > 108) return false;
   const Row& row = kRows[code - 100];
@@ -124,7 +125,8 @@ bool ScaleLineSettings(int code, LineSettings& settings, Timeouts& timeouts) {
                           .data_bits = row.data_bits,
                           .parity = row.parity,
                           .stop_bits = StopBits::One,
-                          .flow = FlowControl::None};
+                          .flow = FlowControl::None,
+                          .check_parity = row.check_parity};
   timeouts = kScaleTimeouts;
   return true;
 }
@@ -164,7 +166,9 @@ int OpenSurfaceAnalyzerPort() {
   const int code = Live(core::CurrentSurfaceAnalyzer);
   if (code == 0 && !NamePort(core::SettingsBlock.SurfaceAnalyzerPortSetting)) return -1;
   if (!OpenNamedPort()) return -1;
-  // The RA-532H: 38,400 8N1 with CTS flow; its replies are bounded like a scale's.
+  // The RA-532H: 38,400 8N1 with CTS flow; its replies are bounded like a scale's. Its
+  // end-of-file character (0x03) is no part of the record: a serial line is always binary,
+  // and on a binary line that character ends nothing.
   const LineSettings settings{.baud = 38400,
                               .data_bits = 8,
                               .parity = Parity::None,

@@ -114,16 +114,19 @@ TEST_F(DevicePortTest, ScaleLineByCode) {
   struct Case {
     int code, baud, bits;
     Parity parity;
+    bool checked;  // a garbled reading is not taken for digits
   };
-  for (const Case c :
-       {Case{101, 9600, 7, Parity::Odd}, Case{102, 4800, 7, Parity::Odd}, Case{103, 9600, 8, Parity::Even},
-        Case{105, 2400, 7, Parity::Odd}, Case{106, 1200, 7, Parity::Even}, Case{108, 9600, 8, Parity::None}}) {
+  for (const Case c : {Case{100, 2400, 7, Parity::Even, true}, Case{101, 9600, 7, Parity::Odd, true},
+                       Case{102, 4800, 7, Parity::Odd, true}, Case{103, 9600, 8, Parity::Even, true},
+                       Case{105, 2400, 7, Parity::Odd, true}, Case{106, 1200, 7, Parity::Even, false},
+                       Case{108, 9600, 8, Parity::None, false}}) {
     platform::serial::LineSettings s;
     platform::serial::Timeouts t;
     ASSERT_TRUE(ScaleLineSettings(c.code, s, t)) << c.code;
     EXPECT_EQ(s.baud, c.baud) << c.code;
     EXPECT_EQ(s.data_bits, c.bits) << c.code;
     EXPECT_EQ(s.parity, c.parity) << c.code;
+    EXPECT_EQ(s.check_parity, c.checked) << c.code;
     EXPECT_EQ(s.flow, FlowControl::None);
   }
   core::CurrentScaleModel = 199;  // no scale: nothing is opened

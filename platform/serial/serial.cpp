@@ -275,7 +275,8 @@ bool Port::Configure(const LineSettings& s) {
       break;
   }
   if (s.stop_bits != StopBits::One) t.c_cflag |= CSTOPB;
-  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+  t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | INPCK | IGNPAR | PARMRK);
+  if (s.check_parity && s.parity != Parity::None) t.c_iflag |= INPCK;
   if (s.flow == FlowControl::RtsCts) t.c_cflag |= CRTSCTS;
   if (s.flow == FlowControl::XonXoff) {
     t.c_iflag |= IXON | IXOFF;
@@ -299,7 +300,7 @@ bool Port::Configure(const LineSettings& s) {
   if (::tcgetattr(fd, &now) != 0) return false;
   tcflag_t checked = CSTOPB | CRTSCTS;
   if (!impl_->pseudo_terminal) checked |= CSIZE | PARENB | PARODD | CMSPAR;
-  const tcflag_t iflags = IXON | IXOFF;
+  const tcflag_t iflags = IXON | IXOFF | INPCK;
   if (cfgetospeed(&now) != *speed || (now.c_cflag & checked) != (t.c_cflag & checked) ||
       (now.c_iflag & iflags) != (t.c_iflag & iflags)) {
     ::tcsetattr(fd, TCSANOW, &old);

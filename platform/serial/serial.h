@@ -21,6 +21,9 @@ struct LineSettings {
   Parity parity = Parity::None;
   StopBits stop_bits = StopBits::One;  // one and a half only with 5 data bits
   FlowControl flow = FlowControl::None;
+  // With a parity: a received byte whose parity is wrong reads as 0 rather than as the byte
+  // it was garbled into.
+  bool check_parity = false;
 };
 
 // The Windows time-out record, in milliseconds; 0 means "not used".

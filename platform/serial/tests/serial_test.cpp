@@ -66,6 +66,13 @@ class PtyPeer {
     return got;
   }
 
+  // The line settings the port left on the line (a master reads its slave's).
+  termios Line() const {
+    termios t{};
+    ::tcgetattr(master_, &t);
+    return t;
+  }
+
   void CloseMaster() {
     if (master_ >= 0) ::close(master_);
     master_ = -1;
@@ -291,6 +298,22 @@ TEST_F(SerialPort, ConfigureAcceptsWhatALineTakesAndRefusesTheRest) {
   ASSERT_TRUE(port.Configure({.flow = FlowControl::DtrDsr}));
   EXPECT_EQ(port.Write("ping", 4), 4);
   EXPECT_EQ(peer.Receive(4), "ping");
+}
+
+TEST_F(SerialPort, ParityIsCheckedOnlyWhereAskedAndALineHasOne) {
+  struct Case {
+    LineSettings settings;
+    bool checked;
+  } cases[] = {
+      {{.baud = 2400, .data_bits = 7, .parity = Parity::Even, .check_parity = true}, true},
+      {{.baud = 1200, .data_bits = 7, .parity = Parity::Even}, false},
+      {{.baud = 9600, .check_parity = true}, false},  // no parity bit to check
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(port.Configure(c.settings));
+    EXPECT_EQ((peer.Line().c_iflag & INPCK) != 0, c.checked) << c.settings.baud;
+    EXPECT_EQ(peer.Line().c_iflag & (IGNPAR | PARMRK), 0u) << c.settings.baud;
+  }
 }
 
 TEST_F(SerialPort, TimeoutsReadBack) {
