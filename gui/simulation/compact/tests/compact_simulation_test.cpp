@@ -15,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -819,6 +820,38 @@ TEST_F(CompactSimulationTest, FormulaListStripsOfAnEvenColourKeepThatColour) {
   const int last = static_cast<int>(kTabletFormulaList.pitch * 60 / 85.0);
   for (int y = 0; y < last; ++y)
     ASSERT_EQ(image.GetPixel(5, y + kTabletFormulaList.strip_top), platform::gfx::RGB(rgb[0], rgb[1], rgb[2])) << y;
+}
+
+// The weighing dialog warns of more than 20 % ordinary primaries on the angle graph only in
+// SIMULATION, for a mono-coat solid work.
+TEST_F(CompactSimulationTest, OverTwentyWarningOnlyForAMonoCoatSolidInSimulation) {
+  Trial(0, core::GroupedCoatTypeOf(core::CoatFamily::kSolid), {{0, 1, 40}, {1, 2, 60}}, 300);
+  core::WorkTable[0].SolidCoatKind = 1;
+  CZQSimulateWpx dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    auto warned = [&d, &dialog] {
+      dialog.Invalidate();
+      d.Paint();
+      const ui::Rect client = d.Control(compact::kGraphFrame).GetClientRect();
+      for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+          if (d.Pixel(compact::kGraphFrame, x, y) == platform::gfx::RGB(250, 50, 50)) return true;
+      return false;
+    };
+    struct Case {
+      int over_twenty, edit_mode, solid_kind;
+      bool warned;
+    };
+    for (const Case& c : {Case{1, 0, 1, true}, Case{0, 0, 1, false}, Case{1, 1, 1, false}, Case{1, 0, 0, false}}) {
+      t_.OverTwentyFlag = c.over_twenty;
+      core::SimulationEditMode = c.edit_mode;
+      core::WorkTable[0].SolidCoatKind = c.solid_kind;
+      EXPECT_EQ(warned(), c.warned) << c.over_twenty << c.edit_mode << c.solid_kind;
+    }
+    core::SimulationEditMode = 0;
+    d.Escape();
+  });
 }
 
 TEST_F(CompactSimulationTest, TheTabletLayoutDrawsItsLowerRowOnlyInTheFirstView) {
