@@ -569,7 +569,8 @@ constexpr LayerSheetStyle kFaceSheetStyle{4.5,
 constexpr LayerSheet kThreeCoatSheet{{kBaseLists, kTopLists}, {ids::kBaseTotalLine, ids::kTotalLine}, &kFaceSheetStyle};
 
 // ---- The slot face (dialog 401): one list, the amount edits beside it, the row buttons on
-// the picture.
+// the picture. It has no "sort" or "AUX." button: its click table offers neither, and a
+// hidden button that no area presses could never run.
 
 constexpr int kSlotRowPitch = 14;  // dialog units
 std::vector<ui::ControlTemplate> BuildSlotFaceControls() {
@@ -781,6 +782,8 @@ void ReinputDialog::PushTexts() {
   if (Convert()) SetDlgItemText(ids::kRuleName, rule_ >= 0 ? std::string(core::ConvertRuleNames[rule_], 0, 64) : "");
 }
 
+// The picture is drawn by every paint, not by the first alone: the platform repaints the whole
+// client area, so a picture drawn once would be gone after the next repaint.
 void ReinputDialog::OnPaint() {
   {
     ui::PaintDC dc(*this);
@@ -984,6 +987,8 @@ void ReinputDialog::DrawSlotList() {
       }
       const double basis =
           rules_.Job().append ? rules_.Weight(r.layer, kBeforeAdding) : rules_.Weight(r.layer, kFinalWeight);
+      // The percentages as OK will store them: every entry is committed to the rows as it is
+      // made, so the list shows the committed share rather than the number being typed.
       const double qt = r.percent * basis / 100.0;
       std::string line = ": ---------------------------    0.000%     0.000     0.000";
       if (r.id != -1) {

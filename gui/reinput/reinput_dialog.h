@@ -28,6 +28,9 @@ inline constexpr int kEditionReinputDialogId = 243;
 inline constexpr int kEditionThreeCoatDialogId = 331;
 inline constexpr int kEditionSlotDialogId = 401;
 
+// One numbering for every form of the family, the slot forms too (their Del buttons are
+// 1069-1083 as in the grouped forms, their layer buttons 2746-2760): nothing outside a dialog
+// addresses its buttons, and one numbering lets all forms share one message map.
 namespace ids {
 inline constexpr int kRowEdit[kRows] = {1163, 1164, 1165, 1166, 1167, 1168, 1171, 1172,
                                         1173, 1176, 1177, 1178, 1179, 1180, 1181};

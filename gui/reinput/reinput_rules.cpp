@@ -282,6 +282,9 @@ void ReinputRules::Commit() {
       for (int k = 0; k < kRows; ++k) {
         ReinputRow& r = rows_[k];
         if (r.layer != l) continue;
+        // The added quantity becomes the append as soon as it is entered (0 once the row is
+        // deleted): OK stores the entered quantity as the append in any case, and the list
+        // shows what OK will store.
         r.append = r.value;
         KeepLimits(r);
         if (r.id == -1) continue;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -486,6 +488,55 @@ TEST_F(CompactSimulationTest, ScalesOfTheDifferenceGraphs) {
   EXPECT_EQ(ProgressBarEnd(26, 13), 380);  // beyond the frame when done exceeds the total
 }
 
+// The three-panel graph on a 270 x 640 frame: the FLASH square spans x 13 to 127 and y 84 to
+// 198 with its centre at (70, 141), and the value column starts at x 195.
+TEST_F(CompactSimulationTest, AngleGraphLaysItsPanelsOutByGeometry) {
+  const core::AngleSpectra target = Curve(1.0), lighter = Curve(1.1);
+  auto paint = [&target](const core::AngleSpectra& trial, int geometries, const std::string& warning) {
+    auto dc = platform::gfx::Canvas::Recording({270, 640});
+    AngleGraphInput in;
+    in.target = &target;
+    in.trial = &trial;
+    in.geometries = geometries;
+    in.warning = warning;
+    PaintAngleDifferenceGraph(*dc, {270, 640}, in);
+    return dc->Calls();
+  };
+  auto count = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::count(calls.begin(), calls.end(), call);
+  };
+  auto any_prefix = [](const std::vector<std::string>& calls, const std::string& prefix) {
+    return std::any_of(calls.begin(), calls.end(), [&prefix](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+  };
+
+  // No difference: the marker at the centre, the scale at 200, a flat bar in the colour of a
+  // ΔL* <= 0, and the three names down the value column.
+  const std::vector<std::string> same = paint(target, 6, "");
+  EXPECT_EQ(count(same, "Ellipse(65,136,75,146)"), 1);
+  EXPECT_EQ(count(same, "TextOut(13,74,\"SCALE:200.0\")"), 1);
+  EXPECT_EQ(count(same, "TextOut(195,155,\"⊿E*=  0.00\")"), 1);
+  EXPECT_EQ(count(same, "FillSolidRect(141,141,149,141,RGB(50,150,130))"), 1);
+  for (const char* name : {"TextOut(195,98,\"FLASH\")", "TextOut(195,312,\"FACE \")", "TextOut(195,526,\"FLOP \")"})
+    EXPECT_EQ(count(same, name), 1) << name;
+  EXPECT_FALSE(any_prefix(same, "TextOut(184,73,")) << "no warning unless the dialog asks for it";
+
+  // Four geometries: FLASH and FACE only; the warning once, on the first panel.
+  const std::vector<std::string> four = paint(target, 4, "O.P. more than 20%");
+  EXPECT_EQ(count(four, "TextOut(195,312,\"FACE \")"), 1);
+  EXPECT_EQ(count(four, "TextOut(195,526,\"FLOP \")"), 0);
+  EXPECT_EQ(count(four, "TextOut(184,73,\"O.P. more than 20%\")"), 1);
+  EXPECT_EQ(std::count_if(four.begin(), four.end(),
+                          [](const std::string& c) { return c.find("O.P. more") != std::string::npos; }),
+            1);
+
+  // A lighter trial: the FLASH lightness bar rises from the zero line in the colour of a
+  // positive ΔL*.
+  const std::vector<std::string> up = paint(lighter, 6, "");
+  EXPECT_TRUE(std::any_of(up.begin(), up.end(), [](const std::string& c) {
+    return c.rfind("FillSolidRect(141,", 0) == 0 && c.find(",149,141,RGB(130,180,100))") != std::string::npos;
+  }));
+}
+
 // The progress panel's stage labels: the slot layouts keep their English stage names but
 // show the closing stages in the user's language, as the grouped layouts do.
 TEST_F(CompactSimulationTest, ProgressLabelsByLayoutAndLanguage) {
@@ -769,6 +820,38 @@ TEST_F(CompactSimulationTest, FormulaListStripsOfAnEvenColourKeepThatColour) {
   const int last = static_cast<int>(kTabletFormulaList.pitch * 60 / 85.0);
   for (int y = 0; y < last; ++y)
     ASSERT_EQ(image.GetPixel(5, y + kTabletFormulaList.strip_top), platform::gfx::RGB(rgb[0], rgb[1], rgb[2])) << y;
+}
+
+// The weighing dialog warns of more than 20 % ordinary primaries on the angle graph only in
+// SIMULATION, for a mono-coat solid work.
+TEST_F(CompactSimulationTest, OverTwentyWarningOnlyForAMonoCoatSolidInSimulation) {
+  Trial(0, core::GroupedCoatTypeOf(core::CoatFamily::kSolid), {{0, 1, 40}, {1, 2, 60}}, 300);
+  core::WorkTable[0].SolidCoatKind = 1;
+  CZQSimulateWpx dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    auto warned = [&d, &dialog] {
+      dialog.Invalidate();
+      d.Paint();
+      const ui::Rect client = d.Control(compact::kGraphFrame).GetClientRect();
+      for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+          if (d.Pixel(compact::kGraphFrame, x, y) == platform::gfx::RGB(250, 50, 50)) return true;
+      return false;
+    };
+    struct Case {
+      int over_twenty, edit_mode, solid_kind;
+      bool warned;
+    };
+    for (const Case& c : {Case{1, 0, 1, true}, Case{0, 0, 1, false}, Case{1, 1, 1, false}, Case{1, 0, 0, false}}) {
+      t_.OverTwentyFlag = c.over_twenty;
+      core::SimulationEditMode = c.edit_mode;
+      core::WorkTable[0].SolidCoatKind = c.solid_kind;
+      EXPECT_EQ(warned(), c.warned) << c.over_twenty << c.edit_mode << c.solid_kind;
+    }
+    core::SimulationEditMode = 0;
+    d.Escape();
+  });
 }
 
 TEST_F(CompactSimulationTest, TheTabletLayoutDrawsItsLowerRowOnlyInTheFirstView) {
