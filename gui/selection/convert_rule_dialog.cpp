@@ -68,6 +68,8 @@ constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0), kGrey = gfx::RGB(150, 150, 150)
                      kGreen = gfx::RGB(0, 255, 0), kYellow = gfx::RGB(255, 255, 0), kGridBlue = gfx::RGB(50, 50, 200),
                      kListGreen = gfx::RGB(50, 255, 50);
 
+// The buttons and edits of the original layout that have no action, and the statics bound to
+// strings that stay empty, are left out: they would only offer commands that do nothing.
 std::vector<ui::ControlTemplate> BuildControls() {
   std::vector<ui::ControlTemplate> c;
   const std::uint32_t tab = ui::WS_TABSTOP, edit = ui::ES_AUTOHSCROLL | ui::WS_TABSTOP | ui::WS_BORDER;
@@ -198,8 +200,13 @@ bool CZQSelectDlg3::LoadPaintSystem(int side) {
   const bool loaded = core::LoadAllPrimaryData() == 0;
   core::PrimaryDataFolder = kept;
   // A folder without readable data leaves this side as it was: the data in memory are another
-  // system's and would be shown under this name.
-  if (!loaded) return false;
+  // system's and would be shown under this name. The edit still shows the folder the rule now
+  // holds, which is what Save stores.
+  if (!loaded) {
+    folders_[side] = folder;
+    UpdateData(false);
+    return false;
+  }
   engine::CalculateBaseData();
   appearance::BuildColorantMixingLoci();
   core::PaintSystemCopyRecord& copy = core::ConvertPaintSystems[side];
@@ -366,8 +373,8 @@ void CZQSelectDlg3::OnFolderButton(int id) {
 void CZQSelectDlg3::OnFolderEdit(int id) {
   const int side = id == kSourceEdit ? 0 : 1;
   UpdateData(true);
-  // Typed text is taken as the folder itself.
-  if (folders_[side] == engine::RuleFolder(Rule(), side)) return;
+  // Typed text is taken as the folder itself. Leaving the edit loads its system even when the
+  // text is unchanged: that makes it the system in memory, and retries a folder that had no data.
   engine::SetRuleFolder(Rule(), side, folders_[side]);
   if (!folders_[side].empty() && LoadPaintSystem(side)) OnPaint();
 }

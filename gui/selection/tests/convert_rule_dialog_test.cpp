@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/data/capture_scores.h"
@@ -170,6 +171,27 @@ TEST_F(ConvertRuleDialogTest, FlopChartOnlyForEffectsOnItsScaleAndTargetRowsColo
     d.Click(Target(3));
     EXPECT_TRUE(row_has(3, grey));
     EXPECT_FALSE(row_has(3, green));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A chosen folder without primary data stays in the rule and in its edit, and leaving the edit
+// tries it again.
+TEST_F(ConvertRuleDialogTest, AFolderWithoutDataIsShownAndTriedAgainWhenItsEditIsLeft) {
+  auto refusals = [&] {
+    const std::vector<std::string> texts = prompts_.Texts();
+    return std::count(texts.begin(), texts.end(), std::string("Please Set Data file Path."));
+  };
+  prompts_.AnswerFile(std::string("C:\\Empty\\A.pit"));
+  Run([&](testkit::Driver& d) {
+    d.Click(1157);  // source "Ref."
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_EQ(engine::RuleFolder(engine::ConvertRule(core::ConvertRuleRecordBuffer), 0), "C:\\Empty");
+    EXPECT_EQ(d.Text(1771), "C:\\Empty");
+    EXPECT_STREQ(core::ConvertPaintSystems[0].name[0][3], "Solvent 3");  // the copy stays as it was
+    d.Focus(1771);
+    d.Leave(1771);
+    EXPECT_EQ(refusals(), 2);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -233,6 +233,14 @@ int NextEntry(const EntryList& list, const bool (&taken)[25], int colorant_class
   return -1;
 }
 
+// The engine's slot arguments emptied: the edition marks an empty entry with the no-class code,
+// as its own slot table does; the tablet dialog leaves class 0 there.
+void EmptySlotArguments(core::SlotFormula& s, const CompactPolicy& policy) {
+  s = core::SlotFormula{};
+  std::fill(std::begin(s.Ids), std::end(s.Ids), -1);
+  if (policy.weighing) std::fill(std::begin(s.Classes), std::end(s.Classes), core::kCompactNoClass);
+}
+
 // The slot's layer for the record mapping: a single-layer coat keeps everything in layer 0.
 int MappedLayer(int coat_type, int layer) { return core::CoatLayoutOf(coat_type).layers == 1 ? 0 : layer; }
 
@@ -493,7 +501,7 @@ CompactOpen CompactSimulationCore::Open() {
     std::fill(std::begin(t_.PrevClass), std::end(t_.PrevClass), core::kCompactNoClass);
   }
   std::fill(std::begin(t_.SimGrouped.Ids), std::end(t_.SimGrouped.Ids), -1);
-  std::fill(std::begin(t_.SimSlotFormula.Ids), std::end(t_.SimSlotFormula.Ids), -1);
+  EmptySlotArguments(t_.SimSlotFormula, policy_);
   t_.DiffGraphKind = 0;
   if (trial == nullptr && output == nullptr) return CompactOpen::kOpened;
 
@@ -691,8 +699,7 @@ void CompactSimulationCore::BuildEngineFormula() {
   }
   std::fill(std::begin(t_.SimGrouped.Ids), std::end(t_.SimGrouped.Ids), -1);
   std::fill(std::begin(t_.SimGrouped.Amounts), std::end(t_.SimGrouped.Amounts), 0.0);
-  t_.SimSlotFormula = core::SlotFormula{};
-  std::fill(std::begin(t_.SimSlotFormula.Ids), std::end(t_.SimSlotFormula.Ids), -1);
+  EmptySlotArguments(t_.SimSlotFormula, policy_);
   if (IsSlotForm(coat_type_, policy_)) {
     int n = 0;
     for (int i = 0; i < kSlots && n < core::kSlotCount; ++i) {

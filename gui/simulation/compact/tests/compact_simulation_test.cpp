@@ -320,6 +320,35 @@ TEST_F(CompactSimulationTest, EditionReplacementRules) {
                                       "Your selected number is not usable."}));
 }
 
+// The edition's engine arguments carry the no-class code in every unused entry, at opening
+// and after each rebuild; the tablet dialog's keep class 0 there.
+TEST_F(CompactSimulationTest, UnusedSlotArgumentsCarryTheNoClassCodeInTheEdition) {
+  const int multi_layer = 108;
+  for (const bool weighing : {true, false}) {
+    SCOPED_TRACE(weighing);
+    SetUp();
+    Trial(0, multi_layer, {}, 100, 100);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    h.Slots.Ids[0] = 2, h.Slots.Classes[0] = 1, h.Slots.Layers[0] = 0, h.Slots.Amounts[0] = 60;
+    h.Slots.Ids[1] = 3, h.Slots.Classes[1] = 0, h.Slots.Layers[1] = 1, h.Slots.Amounts[1] = 40;
+    CompactSimulationCore core = Core(weighing ? kWeighingCompact : kTabletCompact);
+    ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+    const int unused = weighing ? core::kCompactNoClass : 0;
+    for (int pass = 0; pass < 2; ++pass) {
+      const core::SlotFormula& s = t_.SimSlotFormula;
+      EXPECT_EQ(s.Ids[0], 2);
+      EXPECT_EQ(s.Classes[0], 1);
+      EXPECT_EQ(s.Ids[1], 3);
+      for (int i = 2; i < core::kSlotCount; ++i) {
+        EXPECT_EQ(s.Ids[i], -1) << "entry " << i;
+        EXPECT_EQ(s.Classes[i], unused) << "entry " << i;
+      }
+      t_.SimSlotFormula.Classes[5] = 3;  // a leftover that the rebuild must clear
+      core.BuildEngineFormula();
+    }
+  }
+}
+
 TEST_F(CompactSimulationTest, AddOnlyRefusesADroppedColorantBeforeWritingAnything) {
   core::CurrentCorrectionMix = 1;
   Trial(0, 0, {{0, 1, 50}, {1, 2, 50}}, 100);
