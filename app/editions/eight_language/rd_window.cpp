@@ -1067,6 +1067,8 @@ void COrbanthDlgRD::OnSearch() {
   LaunchSearch();
 }
 
+// A remake work takes the ordinary database search as well: this window's rules start that
+// worker for it, not the pattern search over the "QL_*" entries, whose refusals it shares.
 void COrbanthDlgRD::StartDatabaseSearch() {
   core::WorkRecord& w = core::WorkTable[Work()];
   if (w.TargetSpectra[0][0] == 0.0) {
