@@ -162,7 +162,7 @@ int GetRemoteFileTimeStamp(std::string_view url_view, std::string_view user, std
     case TransferError::ProxyLoginRefused:
     case TransferError::Protocol:
       // The server has no such file, or gives no time for it.
-      text = platform::text::Format("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=%ld", result.response_code);
+      text = platform::text::Format("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=%d", code);
       break;
     default:
       text = platform::text::Format("[GetRemoteFileTimeStamp] Unknown GetRemoteFileTimeStamp Error LastError=%d", code);
@@ -188,6 +188,8 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
   const std::string file_name = SplitFileName(name);
   std::unique_ptr<ProgressWindow> progress =
       OpenProgressWindow(platform::text::Format("Downloading...%s", file_name.c_str()));
+  // A local path longer than the 259 characters of the old fixed path buffers is taken whole:
+  // nothing here has a buffer to cut it to, and a cut path would name another file.
   const auto destination = platform::fs::HostPath(local_file);
 
   // FTP logs in with the credentials; HTTP sends them only when the server asks, and only
@@ -212,7 +214,8 @@ int Download(std::string_view url_view, std::string_view user, std::string_view 
       break;
     case TransferError::HttpStatus:
     case TransferError::ProxyLoginRefused:
-      text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%ld", result.response_code)
+      // Over HTTP the line names the status; every other line, FTP's too, the library's number.
+      text = ftp ? platform::text::Format("[Download] FtpOpenFile Error=%d", code)
                  : platform::text::Format("[Download] got unsucceeded HTTP ResponseCode:%ld", result.response_code);
       break;
     case TransferError::Connect:
@@ -253,27 +256,43 @@ int Upload(const std::vector<std::string>& files, std::string_view url_view, std
   }
   const std::string server = path_offset ? url.substr(0, path_offset) : url;
 
+  platform::net::TransferOptions options = Options(user, password, false, nullptr, agent);
+  if (!user.empty()) options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
+  // The start-up or connection failure of a transfer, as its line; empty for any other.
+  auto connection_failure = [](const platform::net::TransferResult& result) {
+    const int code = result.system_error;  // the library's or the system's number, not our index
+    if (result.error == platform::net::TransferError::LibraryStart)
+      return platform::text::Format("[Upload] InternetOpen failed Err=%d", code);
+    if (NoConnection(result.error)) return platform::text::Format("[Upload] InternetConnect failed Err=%d", code);
+    return std::string();
+  };
+
   std::unique_ptr<ProgressWindow> progress = OpenProgressWindow("Uploading...");
+  // Log in once before any file (a listing of the log-in folder), so that an unreachable server
+  // or a refused log-in fails the upload also when the list is empty. Only that is judged here:
+  // a listing the server refuses is left to the puts to report.
+  std::string listing;
+  const std::string failure =
+      connection_failure(platform::net::DownloadToString(server + "/", listing, options, std::size_t{64} << 10));
   int ok = 1;
-  for (std::size_t i = 0; i < files.size(); ++i) {
+  if (!failure.empty()) {
+    Fail(log_path, failure);
+    ok = 0;
+  }
+  for (std::size_t i = 0; ok && i < files.size(); ++i) {
     std::string local = files[i];
     const std::string name = SplitFileName(local);
     const std::string remote = folder + name;
     if (progress) progress->SetProgress(files[i], static_cast<int>(i * 100 / files.size()));
-    platform::net::TransferOptions options = Options(user, password, false, nullptr, agent);
-    if (!user.empty()) options.credentials = platform::net::Credentials{std::string(user), std::string(password)};
     const platform::net::TransferResult result =
         platform::net::Upload(platform::fs::HostPath(files[i]), server + "/" + remote, options);
     if (!result.ok()) {
-      const int code = result.system_error;  // the library's or the system's number, not our index
-      Fail(log_path, result.error == platform::net::TransferError::LibraryStart
-                         ? platform::text::Format("[Upload] InternetOpen failed Err=%d", code)
-                     : NoConnection(result.error)
-                         ? platform::text::Format("[Upload] InternetConnect failed Err=%d", code)
-                         : platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s", code,
-                                                  files[i].c_str(), remote.c_str()));
+      const std::string line = connection_failure(result);
+      Fail(log_path, !line.empty()
+                         ? line
+                         : platform::text::Format("[Upload] FTP upload Failed LastErr=%d, Local=%s, Remote=%s",
+                                                  result.system_error, files[i].c_str(), remote.c_str()));
       ok = 0;
-      break;
     }
   }
   if (progress) progress->Close();

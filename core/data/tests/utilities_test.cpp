@@ -403,7 +403,8 @@ TEST_F(TransferTest, TheRemoteTimeStampIsTheFtpFilesLastWriteTimeInLocalTime) {
 
   EXPECT_EQ(GetRemoteFileTimeStamp(server.Url("/in/gone.dat"), "", "", time, "agent", "C:\\dl\\log.txt"), 0);
   ASSERT_EQ(Shown().size(), 1u);
-  EXPECT_EQ(Shown()[0].rfind("[GetRemoteFileTimeStamp] FtpFindFirstFile Error=", 0), 0u) << Shown()[0];
+  // The library's number (78: no such remote file), as in every other line, not the reply 550.
+  EXPECT_EQ(Shown()[0], "[GetRemoteFileTimeStamp] FtpFindFirstFile Error=78") << Shown()[0];
 
   // Only FTP is supported: an HTTP URL is logged, not shown; an unknown scheme is shown.
   EXPECT_EQ(GetRemoteFileTimeStamp("http://127.0.0.1/x.dat", "", "", time, "agent", "C:\\dl\\log.txt"), 0);
@@ -413,6 +414,33 @@ TEST_F(TransferTest, TheRemoteTimeStampIsTheFtpFilesLastWriteTimeInLocalTime) {
             std::string::npos);
   EXPECT_EQ(GetRemoteFileTimeStamp("sftp://h/x.dat", "", "", time, "agent", ""), 0);
   EXPECT_EQ(Shown().back(), "[GetRemoteFileTimeStamp] ParseUrl failed sftp://h/x.dat ");
+}
+
+// The upload logs in before its first file, so an empty list fails on a server that cannot be
+// reached or refuses the log-in. A server that takes the log-in but no data connection fails
+// each put instead, which names the remote file the folder gives it.
+TEST_F(TransferTest, AnUploadLogsInFirstAndNamesTheRemoteFileByTheFolder) {
+  TimeStampFtpServer server("x.dat"), refusing("x.dat", true);
+  EXPECT_EQ(Upload({}, server.Url("/in/"), "", "", "agent", ""), 1);
+  EXPECT_TRUE(Shown().empty());
+  EXPECT_EQ(Upload({}, refusing.Url("/in/"), "", "", "agent", ""), 0);
+  EXPECT_EQ(Upload({}, "ftp://127.0.0.1:1/in/", "", "", "agent", ""), 0);
+  ASSERT_EQ(Shown().size(), 2u);
+  EXPECT_EQ(Shown()[0].rfind("[Upload] InternetConnect failed Err=", 0), 0u) << Shown()[0];
+  EXPECT_EQ(Shown()[1], "[Upload] InternetConnect failed Err=7");
+
+  Text("C:\\dl\\a.dat", "a");
+  Text("C:\\dl\\b.dat", "b");
+  struct Case {
+    std::string path, remote;
+  } cases[] = {{"/in/", "in/a.dat"}, {"/in", "in/a.dat"}, {"", "/a.dat"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(Upload({"C:\\dl\\a.dat", "C:\\dl\\b.dat"}, server.Url(c.path), "", "", "agent", ""), 0);
+    const std::string shown = Shown().back();
+    EXPECT_EQ(shown.rfind("[Upload] FTP upload Failed LastErr=", 0), 0u) << shown;
+    EXPECT_NE(shown.find(", Local=C:\\dl\\a.dat, Remote=" + c.remote), std::string::npos) << c.path << ": " << shown;
+  }
+  EXPECT_EQ(Shown().size(), 5u) << "the first failed put ends the upload";
 }
 
 // A refused FTP log-in is the connection's failure; an https download that the server sends
