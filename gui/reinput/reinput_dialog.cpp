@@ -196,6 +196,7 @@ struct LayeredLayout {
   int headers[2];                      // y of each layer's column heads
   int weights[2];                      // y of the first weight of each layer
   const LayerSheet* sheet;             // which rows each panel lists
+  int mode_box_width;                  // the "Input Mode" group box
 };
 
 // Three-coat: base absorption 1-4 and flop control 1 above, the other ten rows below.
@@ -207,7 +208,8 @@ constexpr LayeredLayout kThreeLayout{{18, 33, 48, 63, 200, 215, 236, 251, 266, 2
                                      kThreePlaces,
                                      {3, 186},
                                      {124, 402},
-                                     &kThreeLayerSheet};
+                                     &kThreeLayerSheet,
+                                     65};
 // Candy: the top layer holds only absorption 5-6 and flop control 3.
 constexpr PanelPlace kCandyPlaces[] = {{ids::kPanels[0], 13, 65},       {ids::kPanels[1], 79, 55},
                                        {ids::kPanels[2], 135, 55},      {ids::kPanels[3], 191, 36},
@@ -217,7 +219,8 @@ constexpr LayeredLayout kCandyLayout{{18, 33, 48, 63, 324, 339, 83, 97, 113, 140
                                      kCandyPlaces,
                                      {3, 310},
                                      {248, 399},
-                                     &kCandyLayerSheet};
+                                     &kCandyLayerSheet,
+                                     72};
 
 constexpr const char* kLayerHeads[2] = {
     "Base Coat                       Name                                %              Qt         Append Qt",
@@ -272,7 +275,9 @@ std::vector<ui::ControlTemplate> BuildLayeredControls(const LayeredLayout& layou
     for (int i = 0; i < n; ++i) add_row(rows[i]);
     add_weights(l);
   }
-  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 547, 8, 65, 55});
+  // The layered forms carry no labo batch size controls: they would do nothing here, and an
+  // inert edit invites an entry that is never stored.
+  c.push_back({-1, ControlKind::kGroupBox, "Input Mode", 547, 8, layout.mode_box_width, 55});
   c.push_back({ids::kPercentLamp, ControlKind::kFrame, "", 553, 23, 6, 14});
   c.push_back({ids::kPercent, ControlKind::kButton, "%", 562, 23, 44, 14, button});
   c.push_back({ids::kQuantityLamp, ControlKind::kFrame, "", 553, 43, 6, 14});

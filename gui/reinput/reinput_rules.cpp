@@ -232,7 +232,7 @@ void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
           if (r.layer == layer) r.value *= f / s;
         w[kOtherMaterials] *= f / s;
       }
-    } else if (FirstBatch() || policy_.convert) {
+    } else if ((FirstBatch() && job_.typed_weight_fills_first_batch) || policy_.convert) {
       // A first batch entered by its total weight: the rows become the formula's quantities
       // at that weight (the shares of what is typed, else the formula's percents), so rows
       // already typed keep their proportions rather than being overwritten.
@@ -502,7 +502,11 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   ReinputJob job;
   job.coat_type = work.CoatType;
   job.addition_work = work.CorrectionType == 1;
-  job.append = job.addition_work && !policy.convert && !policy.forces_remake;
+  // The standard opener fills the trial's additions for every type but REMAKE; an entry that
+  // follows it shows them.
+  const bool adds = policy.every_addition_type_appends ? work.CorrectionType != 0 : job.addition_work;
+  job.append = adds && !policy.convert && !policy.forces_remake;
+  job.typed_weight_fills_first_batch = job.addition_work;
   job.mode_locked = work.JobMode != 0;
   job.trial = policy.convert ? -1 : trial;
   // The edition forms add to the first batch while the work's addition reference (its

@@ -82,6 +82,8 @@ struct ReinputPolicy {
   // The REMAKE in percent stores the other materials as 0 but keeps them in the entry, where
   // the final weights still count them (the forms that commit only when they close).
   bool percent_clears_other_when_stored = false;
+  // Every correction type but REMAKE enters additions (else only APPEND, type 1).
+  bool every_addition_type_appends = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
@@ -104,7 +106,8 @@ inline constexpr ReinputPolicy kCandyPolicy{.value_format = "%7.2f",
                                             .quantity_recomputes_final = false,
                                             .remake_keeps_other = true,
                                             .convert = false,
-                                            .first_batch_rows = FirstBatchRows::kCandy};
+                                            .first_batch_rows = FirstBatchRows::kCandy,
+                                            .every_addition_type_appends = true};
 inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .shares = AppendShares::kLayerFinal,
                                            .reference_first_batch = false,
@@ -213,6 +216,9 @@ struct ReinputJob {
   // An addition that opens as the formula in quantities all the same (the second
   // eight-language edition's first batch).
   bool opens_as_formula = false;
+  // A final weight typed for the first batch fills the layer: an APPEND work proper (type 1);
+  // the other correction types that enter additions only keep the typed value.
+  bool typed_weight_fills_first_batch = true;
 };
 
 // The entry a dialog of `policy` makes of the work's current trial `trial`: APPEND by the

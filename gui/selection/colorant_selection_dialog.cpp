@@ -383,14 +383,15 @@ void CZQSelectDlg::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   }
 }
 
-void CZQSelectDlg::OnRButtonDblClk(unsigned, ui::Point pt) {
+void CZQSelectDlg::OnRButtonDblClk(unsigned flags, ui::Point pt) {
   for (const Area& a : kExplanationAreas)
     if (a.left <= pt.x && pt.x <= a.right && a.top <= pt.y && pt.y <= a.bottom) {
       std::snprintf(core::ExplanationFileName, sizeof core::ExplanationFileName, "%s", a.picture);
       Explanation dialog;
       dialog.DoModal();
-      return;
+      break;
     }
+  Dialog::OnRButtonDblClk(flags, pt);
 }
 
 void CZQSelectDlg::OnOK() {

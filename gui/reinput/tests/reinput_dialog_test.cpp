@@ -858,5 +858,27 @@ TEST(ReinputTemplate, EachGroupPanelIsCaptionedAboveIt) {
   }
 }
 
+// The candy form's "Input Mode" box spans the right column to the dialog's edge and holds
+// both unit buttons.
+TEST(ReinputTemplate, TheCandyInputModeBoxHoldsTheUnitButtons) {
+  CReinput5 candy;
+  const ui::DialogTemplate* t = candy.GetTemplate();
+  ASSERT_NE(t, nullptr);
+  const ui::ControlTemplate* box = nullptr;
+  for (const ui::ControlTemplate& c : t->controls)
+    if (c.kind == ui::ControlKind::kGroupBox && c.text == "Input Mode") box = &c;
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 547);
+  EXPECT_EQ(box->y, 8);
+  EXPECT_EQ(box->cx, 72);
+  EXPECT_EQ(box->cy, 55);
+  EXPECT_LE(box->x + box->cx, t->cx);
+  for (const ui::ControlTemplate& c : t->controls) {
+    if (c.id != ids::kPercent && c.id != ids::kQuantity) continue;
+    EXPECT_GE(c.x, box->x) << c.id;
+    EXPECT_LE(c.x + c.cx, box->x + box->cx) << c.id;
+  }
+}
+
 }  // namespace
 }  // namespace gui::reinput

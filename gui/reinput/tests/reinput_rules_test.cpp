@@ -666,6 +666,35 @@ TEST(ReinputRules, TheJobFollowsTheWorkAndThePolicy) {
   }
 }
 
+// The candy entry takes every correction type but REMAKE as an addition, as its opener fills
+// the additions; only APPEND proper fills a first batch from a typed final weight.
+TEST(ReinputRules, TheCandyEntryTakesEveryTypeButRemakeAsAnAddition) {
+  struct Case {
+    const ReinputPolicy* policy;
+    int type;
+    bool append;
+    double row0_after_typed_weight;
+  } const cases[] = {
+      {&kCandyPolicy, 0, false, 60.0}, {&kCandyPolicy, 1, true, 120.0},   {&kCandyPolicy, 2, true, 6.0},
+      {&kCandyPolicy, 3, true, 6.0},   {&kLayeredPolicy, 2, false, 60.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    core::WorkRecord w{};
+    w.CoatType = 6, w.CorrectionType = c.type;
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    b.grouped.additions[0] = 6.0;
+    ReinputRules rules(*c.policy);
+    rules.LoadGrouped(b.grouped, JobFor(*c.policy, w, 0), nullptr, nullptr);
+    EXPECT_EQ(rules.Job().append, c.append);
+    EXPECT_EQ(rules.EntryMode(), c.append ? 1 : 0);
+    EXPECT_DOUBLE_EQ(rules.Row(0).value, c.append ? 6.0 : 60.0);
+    rules.CommitWeight(0, kFinalWeight, 200.0);
+    EXPECT_NEAR(rules.Row(0).value, c.row0_after_typed_weight, 1e-9);
+  }
+}
+
 TEST(ReinputRules, ConvertKeepsTheCalculationModeUnlessARuleChanges) {
   struct Case {
     int opened, rule;

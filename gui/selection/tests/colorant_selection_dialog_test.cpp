@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "core/data/state/colorant_mixing_loci.h"
+#include "core/data/state/explanation_state.h"
+#include "gui/common/explanation.h"
 #include "gui/images/image_capture_dialog.h"
 #include "gui/selection/detail_selection_dialog.h"
 #include "gui/selection/tests/selection_fixture.h"
@@ -119,6 +123,24 @@ TEST_F(SelectDialogTest, AutoCaptureGoesOnOnlyAfterTheImageDialogAndDetailOpensI
   });
   EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::images::kImageCaptureDialogId, kDetailSelectDialogId}));
   EXPECT_TRUE(prompts_.Texts().empty());
+}
+
+// A right double-click opens the picture of the chart area under it, edges included; between
+// two areas nothing opens.
+TEST_F(SelectDialogTest, RightDoubleClickExplainsTheChartUnderThePointer) {
+  Store(0);
+  answers_.Answer(kExplanationDialogId, [] { return ui::IDOK; });
+  std::vector<std::string> pictures;
+  Run([&](testkit::Driver& d) {
+    for (const ui::Point pt : {ui::Point{260, 754}, ui::Point{263, 600}, ui::Point{911, 502}}) {
+      core::ExplanationFileName[0] = '\0';
+      d.RightDoubleClickAt(pt);
+      pictures.emplace_back(core::ExplanationFileName);
+    }
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(pictures, (std::vector<std::string>{"COMPO-CCM-1.bmp", "", "COMPO-CCM-5.bmp"}));
+  EXPECT_EQ(answers_.Answered(), (std::vector<int>{kExplanationDialogId, kExplanationDialogId}));
 }
 
 TEST_F(SelectDialogTest, Screenshot) {
