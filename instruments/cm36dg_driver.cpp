@@ -138,6 +138,7 @@ int AwaitMeasurement() {
       std::printf("Error:polling time out CMMISDK_PollingMeasurement\n");
       return 1;
     }
+    // A short pause between the polls keeps the bounded wait from holding a core at full load.
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }

@@ -847,6 +847,8 @@ void PaintMultiAngleDeltaReflectance3D(gfx::Canvas& dc, const gfx::Rect& client,
   pen.Chain(far_edges, 3), pen.Chain(nm600, 3), pen.Chain(nm500, 3);
   const int r = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
   if (r >= 0) {
+    // A set with fewer than five geometries has no difference at the missing angles: a line
+    // on the zero plane there would read as an exact match.
     const int count = std::min(set.GeometryCount, 5);
     auto z_of = [&](int g, int b) {
       return (static_cast<double>(set.SmpSpectraTable[r][g][b]) - set.StdSpectraTable[r][g][b]) * 15000 / s + 150;

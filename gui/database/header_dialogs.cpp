@@ -40,23 +40,23 @@ const ui::DialogTemplate& Header3Template() {
   static const std::vector<ui::ControlTemplate> controls = [] {
     std::vector<ui::ControlTemplate> c;
     const char* heads[3] = {"H16", "H64", "H512"};
-    const int xs[3] = {18, 98, 258}, ws[3] = {76, 156, 236};
+    const int xs[3] = {18, 112, 280}, ws[3] = {76, 150, 230};
     for (int col = 0; col < 3; ++col) {
       c.push_back({-1, ControlKind::kStatic, heads[col], xs[col], 4, 40, 10});
       for (int r = 0; r < 10; ++r) {
         const int y = 16 + 22 * r;
-        if (col == 0) c.push_back({-1, ControlKind::kStatic, kRowLabels[r], 4, y + 4, 12, 10});
+        c.push_back({-1, ControlKind::kStatic, kRowLabels[r], xs[col] - 14, y + 4, 12, 10});
         c.push_back({kHeader3FirstEdit + 10 * col + r, ControlKind::kEdit, "", xs[col], y, ws[col], 20,
                      ui::WS_TABSTOP | ui::WS_BORDER | ui::ES_MULTILINE | ui::ES_AUTOVSCROLL | ui::ES_WANTRETURN});
       }
     }
-    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 390, 240, 50, 14, ui::WS_TABSTOP});
-    c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 444, 240, 50, 14, ui::WS_TABSTOP});
+    c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 406, 240, 50, 14, ui::WS_TABSTOP});
+    c.push_back({ui::IDCANCEL, ControlKind::kButton, "Cancel", 460, 240, 50, 14, ui::WS_TABSTOP});
     return c;
   }();
   static const ui::DialogTemplate t{kExtraHeaderEditorId,
                                     "Header3",
-                                    500,
+                                    516,
                                     260,
                                     "MS UI Gothic",
                                     9,

@@ -200,6 +200,9 @@ void RunFormulation(int job) {
       [&](BestEntry& e) {
         engine::EstimateStartAmountsSolid(job, e.f.ids[0], e.f.amounts[0], e.f.counts[kAbs], e.f.ids[1], e.f.amounts[1],
                                           0, e.f.ids[2], e.f.amounts[2], 0, e.f.ids[3], e.f.amounts[3], 1);
+        // The white takes the rest (t - S / r1) x r2. Where the colorants' start leaves no
+        // rest the white would start below 0, so the solid thread's rule brings the colorants
+        // to the total instead and the optimiser starts from a formula that can be mixed.
         calc::SolidStartRule(e.f.amounts[kAbs], e.f.counts[kAbs], e.f.amounts[kFlop][0], t, r1, r2);
         Optimize(job, t, e.f, kCombinationIterations);
         core::AngleSpectra prediction{};

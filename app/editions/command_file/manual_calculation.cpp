@@ -90,6 +90,7 @@ void COrbanthDlgTMB::RunManualCalculation(int mode, int job, bool solid) {
     SetReferenceCorrection(job);
     commandfile::RunFormulation(job);
   } else {
+    // Nothing in this window computes the optical constants, and the optimiser needs them.
     if (core::BaseDataReady.load() == 0) {
       engine::CalculateBaseData();
       core::BaseDataReady.store(1);

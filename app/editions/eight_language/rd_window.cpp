@@ -1369,6 +1369,8 @@ void COrbanthDlgRD::StartRemake(int work) {
 
 void COrbanthDlgRD::OnManualSimulation() {
   DrawFormulaPanel();
+  // A modal dialog opened without a parent is owned by the main window anyway (centred on
+  // it and keeping it disabled), so the window is named as the owner here.
   rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
                       [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
   RedrawAllPanels();

@@ -196,7 +196,9 @@ void MixtureStep(int c, const Series& s, const Series& black_series, bool second
         }
         continue;
       }
-      for (int b = 1; b <= run.bands - 2; ++b) {
+      // Only the replaced stretch's edges are smoothed: the bands below the first band the
+      // step may replace keep what the series gave them.
+      for (int b = first_band; b <= run.bands - 2; ++b) {
         if (marked[b] == marked[b + 1]) continue;
         for (int group = 0; group < kGroups; ++group) {
           for (core::AngleSpectra* t : {&Scatter(group, c, l), &Absorb(group, c, l)}) {

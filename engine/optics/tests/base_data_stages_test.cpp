@@ -205,6 +205,31 @@ TEST_F(StagesTest, SecondSolidPassScalesByTheStandardWhiteWithoutTheReferenceGeo
   }
 }
 
+// A mixture with the standard black far darker than colorant 1's series: the second pass
+// replaces from band 16 on and leaves bands 0 to 15 as the series gave them.
+TEST_F(StagesTest, SecondSolidPassReplacesFromBand16AndLeavesTheBandsBelow) {
+  core::StdBlackIndex = 0;
+  for (int c : {0, 1}) Series(c, {0, 2, 8, 18, 32, 50, 72});
+  core::ClEbShare1[1][0] = 10.0, core::ClEbShare2[1][0] = 10.0;
+  Film(core::ClEbSpectraW[1][0], core::ClEbSpectraB[1][0], 1.0, 20.0);
+  detail::RunSecondSolidPass();
+  core::AngleSpectra* const tables[6] = {SolidScatterTable[0],          SolidAbsorbTable[0],
+                                         SolidScatterOverWhiteTable[0], SolidAbsorbOverWhiteTable[0],
+                                         SolidScatterOverBlackTable[0], SolidAbsorbOverBlackTable[0]};
+  int replaced = 0;
+  for (int t = 0; t < 6; ++t) {
+    for (int l = 1; l < 6; ++l) {
+      for (int g = 0; g < 5; ++g) {
+        const auto& row = tables[t][7 + l][g];
+        // The series is flat over the bands, so an untouched band equals band 0.
+        for (int b = 1; b <= 15; ++b) EXPECT_EQ(row[b], row[0]) << t << " " << l << " " << g << " " << b;
+        if (row[20] != row[0]) ++replaced;
+      }
+    }
+  }
+  EXPECT_GT(replaced, 0) << "the mixture replaced nothing";
+}
+
 TEST_F(StagesTest, TransmissionSearchesOfMetallicAndPearlColorantsEndApart) {
   // Without masstone constants the prediction does not depend on the factor, so no step
   // brackets a reading: what each kind stores then comes from its ends. Level 0's panels

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 #include "core/data/state/replace_terms_state.h"
 #include "database/store/search_types.h"
@@ -12,6 +13,7 @@
 #include "gui/database/entry_editor.h"
 #include "gui/database/tests/entry_fixture.h"
 #include "platform/testkit/driver.h"
+#include "platform/ui/dialog_template.h"
 
 namespace gui::db {
 namespace {
@@ -42,6 +44,35 @@ TEST_F(HeaderDialogsTest, ExtraHeaderItemsAreTrimmedAndCutOrLeftOnCancel) {
   EXPECT_STREQ(area.item16[0], "ABCDEFGHIJKLMNO");
   EXPECT_STREQ(area.item16[1], "");
   EXPECT_STREQ(area.item512[0], "long item");
+}
+
+// Every column numbers its rows: each edit has its row's label just left of it, clear of the
+// column before.
+TEST_F(HeaderDialogsTest, ExtraHeaderRowsAreNumberedInEveryColumn) {
+  CDBEditHeader3 dialog;
+  const ui::DialogTemplate* t = dialog.GetTemplate();
+  ASSERT_NE(t, nullptr);
+  auto edit = [&](int id) -> const ui::ControlTemplate* {
+    for (const ui::ControlTemplate& c : t->controls)
+      if (c.id == id) return &c;
+    return nullptr;
+  };
+  for (int col = 0; col < 3; ++col) {
+    for (int row = 0; row < 10; ++row) {
+      const ui::ControlTemplate* e = edit(kHeader3FirstEdit + 10 * col + row);
+      ASSERT_NE(e, nullptr);
+      const ui::ControlTemplate* before = col > 0 ? edit(kHeader3FirstEdit + 10 * (col - 1) + row) : nullptr;
+      const int left = before ? before->x + before->cx : 0;
+      const std::string label = std::to_string(row + 1);
+      bool found = false;
+      for (const ui::ControlTemplate& c : t->controls)
+        found = found || (c.kind == ui::ControlKind::kStatic && c.text == label && c.x >= left && c.x + c.cx <= e->x &&
+                          c.y >= e->y && c.y < e->y + e->cy);
+      EXPECT_TRUE(found) << "column " << col << " row " << row + 1;
+    }
+  }
+  const ui::ControlTemplate* last = edit(kHeader3FirstEdit + 29);
+  EXPECT_LE(last->x + last->cx, t->cx);
 }
 
 TEST_F(HeaderDialogsTest, EditorHeader3ItemsAreStoredWithTheEntry) {

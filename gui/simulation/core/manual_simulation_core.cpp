@@ -341,6 +341,8 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   std::fill(&s_.PredictedImageBands[0][0][0], &s_.PredictedImageBands[0][0][0] + 3 * core::kImageBandCount, 0.0f);
 
+  // Every edition takes this opening's substrates (and, above, a plain orientation): ones
+  // left in the work area would be another dialog's or another work's.
   s_.SubstrateA = core::StdSubstrateSpectraW;
   s_.SubstrateB = core::StdSubstrateSpectraB;
   s_.MeasuredSubstrate = work.SubstrateSpectra[0][0] != 0.0 ? work.SubstrateSpectra : s_.SubstrateA;
