@@ -72,14 +72,19 @@ ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int c
 constexpr double kLg1 = 0.6666666666666208, kLg2 = 0.400000000112122, kLg3 = 0.2857142413651635,
                  kLg4 = 0.22222862476849542, kLg5 = 0.18140185202493248, kLg6 = 0.166219470901774;
 
+// The exponent field of the bits of a positive normal x less those of sqrt(2)/2 (a signed
+// exponent e in their top 12 bits, read as unsigned): e + 1024 by a logical shift, which the
+// vector units have where the arithmetic one is missing (AVX2), and e's bits in place.
+constexpr std::uint64_t kExponentBias = 1ULL << 62, kExponentBits = 0xfff0000000000000ULL;
+ORBANTH_INLINE std::uint64_t BiasedExponent(std::uint64_t shifted) { return (shifted + kExponentBias) >> 52; }
+
 // One lane's ln for positive normal arguments.
 ORBANTH_INLINE double LogLane(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
-  const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
-  const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
-  const double dk =
-      std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+  const double m = std::bit_cast<double>(bits - (shifted & kExponentBits));
+  // e + 4096 is the biased exponent plus 3072.
+  const double dk = std::bit_cast<double>((BiasedExponent(shifted) + 3072) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
   const double f = m - 1.0;
   const double s = f / (2.0 + f);
   const double z = s * s;
@@ -249,16 +254,15 @@ ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const dou
 constexpr double kSqrtTwo = 1.41421356237309504880, kHalfSqrtTwo = 0.70710678118654752440;
 ORBANTH_INLINE double LogQuotientSplit(double n, double d, double* dk_out) {
   const std::uint64_t bn = std::bit_cast<std::uint64_t>(n), bd = std::bit_cast<std::uint64_t>(d);
-  const std::int64_t en = static_cast<std::int64_t>(bn - 0x3fe6a09e667f3bcdULL) >> 52;
-  const std::int64_t ed = static_cast<std::int64_t>(bd - 0x3fe6a09e667f3bcdULL) >> 52;
-  const double mn0 = std::bit_cast<double>(bn - (static_cast<std::uint64_t>(en) << 52));
-  const double md = std::bit_cast<double>(bd - (static_cast<std::uint64_t>(ed) << 52));
+  const std::uint64_t sn = bn - 0x3fe6a09e667f3bcdULL, sd = bd - 0x3fe6a09e667f3bcdULL;
+  const double mn0 = std::bit_cast<double>(bn - (sn & kExponentBits));
+  const double md = std::bit_cast<double>(bd - (sd & kExponentBits));
+  // The biased exponents' difference is the exponents' own.
+  const std::uint64_t en = BiasedExponent(sn), ed = BiasedExponent(sd);
   // The factor 2 as arithmetic on 0 and 1, which stays in the lanes where selects would not.
   const double high = mn0 > kSqrtTwo * md ? 1.0 : 0.0, low = mn0 < kHalfSqrtTwo * md ? 1.0 : 0.0;
   const double mn = mn0 * (1.0 - 0.5 * high + low);
-  *dk_out =
-      (std::bit_cast<double>(static_cast<std::uint64_t>(en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) +
-      (high - low);
+  *dk_out = (std::bit_cast<double>((en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) + (high - low);
   return (mn - md) / (mn + md);
 }
 

@@ -40,6 +40,11 @@ TEST(BandKernelsTest, ExpAndLogStayWithinTheirToleranceOfTheLibrary) {
     LogLanes(x, y);
     for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Relative(y[i], std::log(x[i])));
   }
+  // The ends of the normal range, where the split's exponent is at its largest either way.
+  for (int i = 0; i < kLanes; ++i)
+    x[i] = i < kLanes / 2 ? std::ldexp(1.0 + i * 0.03, -1022 + i % 4) : std::ldexp(1.0 + (i - 16) * 0.06, 1020 + i % 4);
+  LogLanes(x, y);
+  for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Relative(y[i], std::log(x[i])));
   EXPECT_LE(worst_exp, kExpLogTolerance);
   EXPECT_LE(worst_log, kExpLogTolerance);
   // Exact points and the arguments left to the library.
