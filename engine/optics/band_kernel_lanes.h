@@ -1081,6 +1081,31 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
   }
 }
 
+// The amounts' 0.6th powers: no amount (0, whose power is 0) stays in the lanes, since the
+// layers of a formula leave many entries empty. `outside` is not 0 where an amount is neither 0
+// nor a positive normal number, whose power AmountPowerByLibrary forms lane by lane. The
+// power's argument of a positive normal amount always lies within the lanes' exp.
+ORBANTH_INLINE void AmountPowersN(const double* __restrict amount, double* __restrict x_power,
+                                  double* __restrict outside, int count) {
+  alignas(64) double arg[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
+  for (int i = 0; i < count; ++i) {
+    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
+    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
+  }
+}
+
+// One amount's power from the C library's logarithm, and the lanes' exp where its argument
+// lies within it.
+inline double AmountPowerByLibrary(double amount) {
+  alignas(64) double x[1] = {amount}, lx[1], arg[1], power[1];
+  LogN(x, lx, 1);
+  arg[0] = 0.6 * lx[0];
+  ExpN(arg, power, 1);
+  return power[0];
+}
+
 }  // namespace
 
 namespace clones {
@@ -1129,38 +1154,27 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
-  // The amount's 0.6th power (as AmountPowerKernel forms it) in a pass of its own, then the
-  // film; no amount (0, whose power is 0) stays in the lanes, since the layers of a
-  // formula leave many entries empty. A lane whose amount is neither 0 nor a positive normal
-  // number takes the C library's power, lane by lane. The power's argument of a positive
-  // normal amount always lies within the lanes' exp.
+  // The amount's 0.6th power in a pass of its own, then the film.
   alignas(64) double ks[kSetLanes], root[kSetLanes];
   FilmRoots(s, k, ks, root, count);
-  alignas(64) double outside[kSetLanes], x_power[kSetLanes], arg[kSetLanes];
-  for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
-  for (int i = 0; i < count; ++i) {
-    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
-    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
-    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
-  }
+  alignas(64) double outside[kSetLanes], x_power[kSetLanes];
+  AmountPowersN(amount, x_power, outside, count);
   FilmPasses(s, k, x_power, rg, ks, root, out, count);
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
     if (outside[i] != 0.0) {
-      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], power[1];
-      LogN(x, lx, 1);
-      power_arg[0] = 0.6 * lx[0];
-      ExpN(power_arg, power, 1);
+      alignas(64) const double power[1] = {AmountPowerByLibrary(amount[i])};
       FilmPasses(s + i, k + i, power, rg + i, ks + i, root + i, out + i, 1);
     }
   }
 }
 
 ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
-  alignas(64) double lx[kSetLanes], arg[kSetLanes];
-  LogN(x, lx, count);
-  for (int i = 0; i < count; ++i) arg[i] = 0.6 * lx[i];
-  ExpN(arg, out, count);
+  alignas(64) double outside[kSetLanes];
+  AmountPowersN(x, out, outside, count);
+  if (!AnyFlag(outside, count)) return;
+  for (int i = 0; i < count; ++i)
+    if (outside[i] != 0.0) out[i] = AmountPowerByLibrary(x[i]);
 }
 
 }  // namespace clones

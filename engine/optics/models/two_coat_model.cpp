@@ -645,8 +645,9 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  if (keep_effect) {
-    // The transmission is the effect part's alone: its power is kept with it.
+  if (effect_kept) {
+    // The transmission is the effect part's alone: its power is kept with it from the first
+    // run that takes the kept part (a run that forms the part takes the film by amount).
     if (!kept.transmission_formed)
       AmountPowerBands(rec_t[0].data(), kept.transmission_power[0].data(), bands, geometries);
     kept.transmission_formed = true;
