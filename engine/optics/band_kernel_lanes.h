@@ -1154,27 +1154,34 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
-  // The amount's 0.6th power in a pass of its own, then the film.
-  alignas(64) double ks[kSetLanes], root[kSetLanes];
-  FilmRoots(s, k, ks, root, count);
-  alignas(64) double outside[kSetLanes], x_power[kSetLanes];
-  AmountPowersN(amount, x_power, outside, count);
-  FilmPasses(s, k, x_power, rg, ks, root, out, count);
-  if (!AnyFlag(outside, count)) return;
-  for (int i = 0; i < count; ++i) {
-    if (outside[i] != 0.0) {
-      alignas(64) const double power[1] = {AmountPowerByLibrary(amount[i])};
-      FilmPasses(s + i, k + i, power, rg + i, ks + i, root + i, out + i, 1);
+  // The amount's 0.6th power in a pass of its own, then the film, in whole vectors.
+  const bool apart = Apart(s, out, count) && Apart(k, out, count) && Apart(amount, out, count) && Apart(rg, out, count);
+  InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
+    const double *s_n = s + first, *k_n = k + first, *amount_n = amount + first, *rg_n = rg + first;
+    double* out_n = out + first;
+    alignas(64) double ks[kSetLanes], root[kSetLanes];
+    FilmRoots(s_n, k_n, ks, root, n);
+    alignas(64) double outside[kSetLanes], x_power[kSetLanes];
+    AmountPowersN(amount_n, x_power, outside, n);
+    FilmPasses(s_n, k_n, x_power, rg_n, ks, root, out_n, n);
+    if (!AnyFlag(outside, n)) return;
+    for (int i = 0; i < n; ++i) {
+      if (outside[i] != 0.0) {
+        alignas(64) const double power[1] = {AmountPowerByLibrary(amount_n[i])};
+        FilmPasses(s_n + i, k_n + i, power, rg_n + i, ks + i, root + i, out_n + i, 1);
+      }
     }
-  }
+  });
 }
 
 ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
-  alignas(64) double outside[kSetLanes];
-  AmountPowersN(x, out, outside, count);
-  if (!AnyFlag(outside, count)) return;
-  for (int i = 0; i < count; ++i)
-    if (outside[i] != 0.0) out[i] = AmountPowerByLibrary(x[i]);
+  InWholeVectors(count, Apart(x, out, count), [&](int first, int n) ORBANTH_INLINE_BODY {
+    alignas(64) double outside[kSetLanes];
+    AmountPowersN(x + first, out + first, outside, n);
+    if (!AnyFlag(outside, n)) return;
+    for (int i = 0; i < n; ++i)
+      if (outside[i] != 0.0) out[first + i] = AmountPowerByLibrary(x[first + i]);
+  });
 }
 
 }  // namespace clones
