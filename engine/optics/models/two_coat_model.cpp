@@ -653,6 +653,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     kept.transmission_formed = true;
     FilmBandsByPower(s_top[0].data(), k_top[0].data(), kept.transmission_power[0].data(), result[0].data(),
                      result[0].data(), bands, geometries);
+  } else if (e_sum == 0.0 && BandLaneForms()) {
+    // Without effect colorants the transmission is 1 in every band, whose power (the lanes' and
+    // the library's alike) is 1.
+    FilmBands(s_top[0].data(), k_top[0].data(), 1.0, result[0].data(), result[0].data(), bands, geometries);
   } else {
     FilmBandsByAmount(s_top[0].data(), k_top[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
                       geometries);
