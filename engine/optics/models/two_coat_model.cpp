@@ -338,9 +338,9 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // form the effect layer). 10^- of a group's density: 1 without amount, the entry's own
   // powers where one entry makes the whole sum (0 + d has the powers of d).
   const double* group_powers[3] = {};
-  // Within a reuse scope the lane forms keep the effect part (a search moves one amount at a
-  // time, most often not an effect one); the effect layers over the underlayer are formed
-  // every run.
+  // Within a reuse scope the lane forms keep the effect part for the runs whose effect amounts
+  // did not move, which the three-coat searches meet often (the trials of two-coat searches
+  // rescale every amount); the effect layers over the underlayer are formed every run.
   const std::uint64_t stamp = PredictionReuseStamp();
   KeptEffect& kept = w.effect;
   const bool keep_effect = stamp != 0 && e_sum != 0.0 && BandLaneForms();
