@@ -72,14 +72,19 @@ ORBANTH_INLINE void ExpN(const double* __restrict x, double* __restrict y, int c
 constexpr double kLg1 = 0.6666666666666208, kLg2 = 0.400000000112122, kLg3 = 0.2857142413651635,
                  kLg4 = 0.22222862476849542, kLg5 = 0.18140185202493248, kLg6 = 0.166219470901774;
 
+// The exponent field of the bits of a positive normal x less those of sqrt(2)/2 (a signed
+// exponent e in their top 12 bits, read as unsigned): e + 1024 by a logical shift, which the
+// vector units have where the arithmetic one is missing (AVX2), and e's bits in place.
+constexpr std::uint64_t kExponentBias = 1ULL << 62, kExponentBits = 0xfff0000000000000ULL;
+ORBANTH_INLINE std::uint64_t BiasedExponent(std::uint64_t shifted) { return (shifted + kExponentBias) >> 52; }
+
 // One lane's ln for positive normal arguments.
 ORBANTH_INLINE double LogLane(double x) {
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
   const std::uint64_t shifted = bits - 0x3fe6a09e667f3bcdULL;  // minus the bits of sqrt(2)/2
-  const std::int64_t e = static_cast<std::int64_t>(shifted) >> 52;
-  const double m = std::bit_cast<double>(bits - (static_cast<std::uint64_t>(e) << 52));
-  const double dk =
-      std::bit_cast<double>(static_cast<std::uint64_t>(e + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
+  const double m = std::bit_cast<double>(bits - (shifted & kExponentBits));
+  // e + 4096 is the biased exponent plus 3072.
+  const double dk = std::bit_cast<double>((BiasedExponent(shifted) + 3072) | 0x4330000000000000ULL) - (0x1p52 + 4096.0);
   const double f = m - 1.0;
   const double s = f / (2.0 + f);
   const double z = s * s;
@@ -249,16 +254,15 @@ ORBANTH_INLINE void DensityN(const LevelSet& s, const LogPosition& at, const dou
 constexpr double kSqrtTwo = 1.41421356237309504880, kHalfSqrtTwo = 0.70710678118654752440;
 ORBANTH_INLINE double LogQuotientSplit(double n, double d, double* dk_out) {
   const std::uint64_t bn = std::bit_cast<std::uint64_t>(n), bd = std::bit_cast<std::uint64_t>(d);
-  const std::int64_t en = static_cast<std::int64_t>(bn - 0x3fe6a09e667f3bcdULL) >> 52;
-  const std::int64_t ed = static_cast<std::int64_t>(bd - 0x3fe6a09e667f3bcdULL) >> 52;
-  const double mn0 = std::bit_cast<double>(bn - (static_cast<std::uint64_t>(en) << 52));
-  const double md = std::bit_cast<double>(bd - (static_cast<std::uint64_t>(ed) << 52));
+  const std::uint64_t sn = bn - 0x3fe6a09e667f3bcdULL, sd = bd - 0x3fe6a09e667f3bcdULL;
+  const double mn0 = std::bit_cast<double>(bn - (sn & kExponentBits));
+  const double md = std::bit_cast<double>(bd - (sd & kExponentBits));
+  // The biased exponents' difference is the exponents' own.
+  const std::uint64_t en = BiasedExponent(sn), ed = BiasedExponent(sd);
   // The factor 2 as arithmetic on 0 and 1, which stays in the lanes where selects would not.
   const double high = mn0 > kSqrtTwo * md ? 1.0 : 0.0, low = mn0 < kHalfSqrtTwo * md ? 1.0 : 0.0;
   const double mn = mn0 * (1.0 - 0.5 * high + low);
-  *dk_out =
-      (std::bit_cast<double>(static_cast<std::uint64_t>(en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) +
-      (high - low);
+  *dk_out = (std::bit_cast<double>((en - ed + 4096) | 0x4330000000000000ULL) - (0x1p52 + 4096.0)) + (high - low);
   return (mn - md) / (mn + md);
 }
 
@@ -1077,6 +1081,31 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
   }
 }
 
+// The amounts' 0.6th powers: no amount (0, whose power is 0) stays in the lanes, since the
+// layers of a formula leave many entries empty. `outside` is not 0 where an amount is neither 0
+// nor a positive normal number, whose power AmountPowerByLibrary forms lane by lane. The
+// power's argument of a positive normal amount always lies within the lanes' exp.
+ORBANTH_INLINE void AmountPowersN(const double* __restrict amount, double* __restrict x_power,
+                                  double* __restrict outside, int count) {
+  alignas(64) double arg[kSetLanes];
+  for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
+  for (int i = 0; i < count; ++i) {
+    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
+    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
+  }
+}
+
+// One amount's power from the C library's logarithm, and the lanes' exp where its argument
+// lies within it.
+inline double AmountPowerByLibrary(double amount) {
+  alignas(64) double x[1] = {amount}, lx[1], arg[1], power[1];
+  LogN(x, lx, 1);
+  arg[0] = 0.6 * lx[0];
+  ExpN(arg, power, 1);
+  return power[0];
+}
+
 }  // namespace
 
 namespace clones {
@@ -1125,38 +1154,34 @@ ORBANTH_LANE_KERNEL void FilmKernel(const double* s, const double* k, const doub
 
 ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, const double* amount, const double* rg,
                                             double* out, int count) {
-  // The amount's 0.6th power (as AmountPowerKernel forms it) in a pass of its own, then the
-  // film; no amount (0, whose power is 0) stays in the lanes, since the layers of a
-  // formula leave many entries empty. A lane whose amount is neither 0 nor a positive normal
-  // number takes the C library's power, lane by lane. The power's argument of a positive
-  // normal amount always lies within the lanes' exp.
-  alignas(64) double ks[kSetLanes], root[kSetLanes];
-  FilmRoots(s, k, ks, root, count);
-  alignas(64) double outside[kSetLanes], x_power[kSetLanes], arg[kSetLanes];
-  for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
-  for (int i = 0; i < count; ++i) {
-    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
-    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
-    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
-  }
-  FilmPasses(s, k, x_power, rg, ks, root, out, count);
-  if (!AnyFlag(outside, count)) return;
-  for (int i = 0; i < count; ++i) {
-    if (outside[i] != 0.0) {
-      alignas(64) double x[1] = {amount[i]}, lx[1], power_arg[1], power[1];
-      LogN(x, lx, 1);
-      power_arg[0] = 0.6 * lx[0];
-      ExpN(power_arg, power, 1);
-      FilmPasses(s + i, k + i, power, rg + i, ks + i, root + i, out + i, 1);
+  // The amount's 0.6th power in a pass of its own, then the film, in whole vectors.
+  const bool apart = Apart(s, out, count) && Apart(k, out, count) && Apart(amount, out, count) && Apart(rg, out, count);
+  InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
+    const double *s_n = s + first, *k_n = k + first, *amount_n = amount + first, *rg_n = rg + first;
+    double* out_n = out + first;
+    alignas(64) double ks[kSetLanes], root[kSetLanes];
+    FilmRoots(s_n, k_n, ks, root, n);
+    alignas(64) double outside[kSetLanes], x_power[kSetLanes];
+    AmountPowersN(amount_n, x_power, outside, n);
+    FilmPasses(s_n, k_n, x_power, rg_n, ks, root, out_n, n);
+    if (!AnyFlag(outside, n)) return;
+    for (int i = 0; i < n; ++i) {
+      if (outside[i] != 0.0) {
+        alignas(64) const double power[1] = {AmountPowerByLibrary(amount_n[i])};
+        FilmPasses(s_n + i, k_n + i, power, rg_n + i, ks + i, root + i, out_n + i, 1);
+      }
     }
-  }
+  });
 }
 
 ORBANTH_LANE_KERNEL void AmountPowerKernel(const double* x, double* out, int count) {
-  alignas(64) double lx[kSetLanes], arg[kSetLanes];
-  LogN(x, lx, count);
-  for (int i = 0; i < count; ++i) arg[i] = 0.6 * lx[i];
-  ExpN(arg, out, count);
+  InWholeVectors(count, Apart(x, out, count), [&](int first, int n) ORBANTH_INLINE_BODY {
+    alignas(64) double outside[kSetLanes];
+    AmountPowersN(x + first, out + first, outside, n);
+    if (!AnyFlag(outside, n)) return;
+    for (int i = 0; i < n; ++i)
+      if (outside[i] != 0.0) out[first + i] = AmountPowerByLibrary(x[first + i]);
+  });
 }
 
 }  // namespace clones

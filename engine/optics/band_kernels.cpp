@@ -301,22 +301,51 @@ void FilmBands(const double* s, const double* k, double amount, const double* rg
   Store(y, bands, out, curves);
 }
 
-void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
-                       int curves) {
+namespace {
+
+// A film whose third input holds a value for each band (the amount or its power), through
+// `lanes`.
+template <typename Lanes>
+inline void FilmBandsOfEachBand(const double* s, const double* k, const double* each, const double* rg, double* out,
+                                int bands, int curves, Lanes lanes) {
   if (curves <= 0) return;
-  alignas(64) double ls[kSetLanes], lk[kSetLanes], la[kSetLanes], lr[kSetLanes], y[kSetLanes];
+  alignas(64) double ls[kSetLanes], lk[kSetLanes], le[kSetLanes], lr[kSetLanes], y[kSetLanes];
   const int n = curves * kCurveStride;
-  if (InPlace(bands) && !Overlap(s, out, n) && !Overlap(k, out, n) && !Overlap(amount, out, n)) {
+  if (InPlace(bands) && !Overlap(s, out, n) && !Overlap(k, out, n) && !Overlap(each, out, n)) {
     if (Overlap(rg, out, n)) rg = static_cast<const double*>(std::memcpy(lr, rg, n * sizeof(double)));
-    FilmByAmountLanes(s, k, amount, rg, out, n);
+    lanes(s, k, each, rg, out, n);
     return;
   }
   Load(s, bands, 0.0, ls, curves);
   Load(k, bands, 0.0, lk, curves);
-  Load(amount, bands, 0.0, la, curves);
+  Load(each, bands, 0.0, le, curves);
   Load(rg, bands, 0.0, lr, curves);
-  const int count = curves * kLanes;
-  FilmByAmountLanes(ls, lk, la, lr, y, count);
+  lanes(ls, lk, le, lr, y, curves * kLanes);
+  Store(y, bands, out, curves);
+}
+
+}  // namespace
+
+void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
+                       int curves) {
+  FilmBandsOfEachBand(s, k, amount, rg, out, bands, curves, FilmByAmountLanes);
+}
+
+void FilmBandsByPower(const double* s, const double* k, const double* x_power, const double* rg, double* out, int bands,
+                      int curves) {
+  FilmBandsOfEachBand(s, k, x_power, rg, out, bands, curves, FilmLanes);
+}
+
+void AmountPowerBands(const double* amount, double* out, int bands, int curves) {
+  if (curves <= 0) return;
+  const int n = curves * kCurveStride;
+  if (InPlace(bands) && !Overlap(amount, out, n)) {
+    AmountPowerLanes(amount, out, n);
+    return;
+  }
+  alignas(64) double la[kSetLanes], y[kSetLanes];
+  Load(amount, bands, 0.0, la, curves);
+  AmountPowerLanes(la, y, curves * kLanes);
   Store(y, bands, out, curves);
 }
 

@@ -166,5 +166,11 @@ void FilmBands(const double* s, const double* k, double amount, const double* rg
                int curves = 1);
 void FilmBandsByAmount(const double* s, const double* k, const double* amount, const double* rg, double* out, int bands,
                        int curves = 1);
+// The amount of each band raised to 0.6 (AmountPowerLanes), and the film from those powers:
+// the two together give FilmBandsByAmount's bits, so that a caller that keeps the powers of an
+// amount that did not move forms only the film.
+void AmountPowerBands(const double* amount, double* out, int bands, int curves = 1);
+void FilmBandsByPower(const double* s, const double* k, const double* x_power, const double* rg, double* out, int bands,
+                      int curves = 1);
 
 }  // namespace engine::detail

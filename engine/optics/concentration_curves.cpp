@@ -83,7 +83,10 @@ struct AmountCurves {
   int geometries = 0, bands = 0;
   core::AngleSpectra sx, kx;
 };
-inline constexpr int kAmountsKept = 4;  // per colorant: its own amount and its group's total, twice over
+// Per colorant: its own amount and its group's total, four times over. A search rescales every
+// amount to the total at each trial, and its steps come back to amounts of trials before the
+// last two (fewer entries form those curves again).
+inline constexpr int kAmountsKept = 8;
 
 struct KeptCurves {
   KeptLevels levels[2][core::kColorantSlots];

@@ -44,6 +44,32 @@ namespace {
 // Group slots of the kernel.
 constexpr int kAbs = 0, kMet = 1, kPrl = 2, kFlop = 3;
 
+// What the effect groups give a run whatever the other groups hold, kept within a reuse scope
+// for the effect groups it was formed from: 10^- of each group's density where a sum forms
+// it, 10^- of the mixed density, the hiding's 0.7th power and the transmission's 0.6th (the
+// last two formed on first use). The entries' powers and the groups' sums stay in the work
+// area's own tables, which only a run that forms the effect part again writes.
+struct KeptEffect {
+  std::uint64_t stamp = 0;  // 0 while nothing is kept
+  int geometries = 0, bands = 0;
+  EffectiveGroup metallic, pearl;
+  bool hiding_formed = false, transmission_formed = false;
+  core::AngleSpectra group_powers[2];  // metallic, pearl
+  core::AngleSpectra mixed_powers, hiding_power, transmission_power;
+};
+
+bool SameGroup(const EffectiveGroup& a, const EffectiveGroup& b) {
+  if (a.count != b.count || a.list_end != b.list_end ||
+      std::bit_cast<std::uint64_t>(a.sum) != std::bit_cast<std::uint64_t>(b.sum))
+    return false;
+  for (int i = 0; i < a.count; ++i) {
+    if (a.present[i] != b.present[i] || a.id[i] != b.id[i] ||
+        std::bit_cast<std::uint64_t>(a.amount[i]) != std::bit_cast<std::uint64_t>(b.amount[i]))
+      return false;
+  }
+  return true;
+}
+
 struct TwoCoatWorkArea {
   EffectiveGroup groups[4];
   core::AngleSpectra s1, k1, ru;  // underlayer constants and reflectance
@@ -62,6 +88,7 @@ struct TwoCoatWorkArea {
   core::AngleSpectra surface_gain, surface_k2;
   double surface_factors[2][kMaxGeometries] = {};
   int surface_geometries = 0, surface_bands = 0;
+  KeptEffect effect;
 };
 
 const core::AngleSpectra& Ones() {
@@ -311,6 +338,16 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   // form the effect layer). 10^- of a group's density: 1 without amount, the entry's own
   // powers where one entry makes the whole sum (0 + d has the powers of d).
   const double* group_powers[3] = {};
+  // Within a reuse scope the lane forms keep the effect part for the runs whose effect amounts
+  // did not move, which the three-coat searches meet often (the trials of two-coat searches
+  // rescale every amount); the effect layers over the underlayer are formed every run.
+  const std::uint64_t stamp = PredictionReuseStamp();
+  KeptEffect& kept = w.effect;
+  const bool keep_effect = stamp != 0 && e_sum != 0.0 && BandLaneForms();
+  const bool effect_kept = keep_effect && kept.stamp == stamp && kept.geometries == geometries && kept.bands == bands &&
+                           SameGroup(kept.metallic, w.groups[kMet]) && SameGroup(kept.pearl, w.groups[kPrl]);
+  // A run that forms the effect part rewrites the tables the kept values go with.
+  if (!effect_kept && (w.groups[kMet].sum != 0.0 || w.groups[kPrl].sum != 0.0)) kept.stamp = 0;
   for (int group_index : {kPrl, kMet}) {
     EffectiveGroup& ge = w.groups[group_index];
     const int category = group_index == kMet ? 0 : 1;
@@ -333,6 +370,7 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
         ColorantCurveByMode(category, ge.id[i], norm, w.layer[group_index][i], w.unused_white, w.unused_black, w.ru,
                             curve_mode);
       }
+      if (effect_kept) continue;
       const double share = ge.amount[i] / e_sum;
       ColorantConcentrationCurveSet(w.curve, ge.id[i], e_sum, category);
       const double* curve = Flat(w.curve);
@@ -362,9 +400,10 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     if (entries == 1 && only < ge.list_end) {
       group_powers[group_index] = Flat(w.entry_powers[group_index][only]);
     } else {
-      core::AngleSpectra& powers = group_index == kMet ? PredictionLayerTables[kRecordMetallicHiding]
-                                                       : PredictionLayerTables[kRecordPearlHiding];
-      TenToMinusBands(dsum, Flat(powers), bands, geometries);
+      core::AngleSpectra& powers = keep_effect           ? kept.group_powers[group_index == kMet ? 0 : 1]
+                                   : group_index == kMet ? PredictionLayerTables[kRecordMetallicHiding]
+                                                         : PredictionLayerTables[kRecordPearlHiding];
+      if (!effect_kept) TenToMinusBands(dsum, Flat(powers), bands, geometries);
       group_powers[group_index] = Flat(powers);
     }
   }
@@ -381,12 +420,21 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
     } else if (m_sum == 0.0) {
       effect_powers = group_powers[kPrl];
     } else {
-      const double *dp = Flat(w.density_sum[kPrl]), *dm = Flat(w.density_sum[kMet]);
-      double* density = Flat(w.density);
-      EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { density[j] = dp[j] * wp + dm[j] * wm; });
-      TenToMinusBands(density, Flat(w.hiding), bands, geometries);
-      effect_powers = Flat(w.hiding);
+      double* mixed = keep_effect ? Flat(kept.mixed_powers) : Flat(w.hiding);
+      if (!effect_kept) {
+        const double *dp = Flat(w.density_sum[kPrl]), *dm = Flat(w.density_sum[kMet]);
+        double* density = Flat(w.density);
+        EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA { density[j] = dp[j] * wp + dm[j] * wm; });
+        TenToMinusBands(density, mixed, bands, geometries);
+      }
+      effect_powers = mixed;
     }
+  }
+  if (keep_effect && !effect_kept) {
+    kept.geometries = geometries, kept.bands = bands;
+    kept.metallic = w.groups[kMet], kept.pearl = w.groups[kPrl];
+    kept.hiding_formed = kept.transmission_formed = false;
+    kept.stamp = stamp;
   }
   core::AngleSpectra& s_top = PredictionLayerTables[kRecordTopScatter];
   core::AngleSpectra& k_top = PredictionLayerTables[kRecordTopAbsorb];
@@ -575,9 +623,12 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   double* recorded = Flat(PredictionLayerTables[kRecordFlopFactor]);
   if (contributed) {
     TenToMinusBands(f, f, bands, geometries);
-    PowerBands(w.hiding[0].data(), 0.7, w.hiding_power[0].data(), bands, geometries);
+    // The hiding is the effect part's alone.
+    core::AngleSpectra& powered = keep_effect ? kept.hiding_power : w.hiding_power;
+    if (!keep_effect || !kept.hiding_formed) PowerBands(w.hiding[0].data(), 0.7, powered[0].data(), bands, geometries);
+    if (keep_effect) kept.hiding_formed = true;
     double* x = Flat(result);
-    const double* hiding_power = Flat(w.hiding_power);
+    const double* hiding_power = Flat(powered);
     EachBand(geometries, bands, [&](int j) ORBANTH_INLINE_LAMBDA {
       double v = f[j];
       if (v < 0.01) v = 0.01;
@@ -594,8 +645,22 @@ void TwoCoatKernelLanes(const GroupedFormula& formula, core::AngleSpectra& resul
   }
 
   // The top film, of the effect transmission's amount, and the surface.
-  FilmBandsByAmount(s_top[0].data(), k_top[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
-                    geometries);
+  if (effect_kept) {
+    // The transmission is the effect part's alone: its power is kept with it from the first
+    // run that takes the kept part (a run that forms the part takes the film by amount).
+    if (!kept.transmission_formed)
+      AmountPowerBands(rec_t[0].data(), kept.transmission_power[0].data(), bands, geometries);
+    kept.transmission_formed = true;
+    FilmBandsByPower(s_top[0].data(), k_top[0].data(), kept.transmission_power[0].data(), result[0].data(),
+                     result[0].data(), bands, geometries);
+  } else if (e_sum == 0.0 && BandLaneForms()) {
+    // Without effect colorants the transmission is 1 in every band, whose power (the lanes' and
+    // the library's alike) is 1.
+    FilmBands(s_top[0].data(), k_top[0].data(), 1.0, result[0].data(), result[0].data(), bands, geometries);
+  } else {
+    FilmBandsByAmount(s_top[0].data(), k_top[0].data(), rec_t[0].data(), result[0].data(), result[0].data(), bands,
+                      geometries);
+  }
   {
     // SaundersonAdd with each geometry's factors, over every band at once.
     bool same = w.surface_geometries == geometries && w.surface_bands == bands;

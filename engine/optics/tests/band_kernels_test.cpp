@@ -40,6 +40,11 @@ TEST(BandKernelsTest, ExpAndLogStayWithinTheirToleranceOfTheLibrary) {
     LogLanes(x, y);
     for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Relative(y[i], std::log(x[i])));
   }
+  // The ends of the normal range, where the split's exponent is at its largest either way.
+  for (int i = 0; i < kLanes; ++i)
+    x[i] = i < kLanes / 2 ? std::ldexp(1.0 + i * 0.03, -1022 + i % 4) : std::ldexp(1.0 + (i - 16) * 0.06, 1020 + i % 4);
+  LogLanes(x, y);
+  for (int i = 0; i < kLanes; ++i) worst_log = std::fmax(worst_log, Relative(y[i], std::log(x[i])));
   EXPECT_LE(worst_exp, kExpLogTolerance);
   EXPECT_LE(worst_log, kExpLogTolerance);
   // Exact points and the arguments left to the library.
@@ -212,23 +217,25 @@ TEST(BandKernelsTest, LaneKernelsGiveEveryCountTheBitsOfTheWholeRun) {
   auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v); };
   for (const auto& named : sets) {
     const BandKernelSet& set = *named.set;
-    alignas(64) double whole[4][kSetLanes];
+    alignas(64) double whole[5][kSetLanes];
     set.exp(x, whole[0], kSetLanes);
     set.log(x, whole[1], kSetLanes);
     set.film(s, k, amount, rg, whole[2], kSetLanes);
     set.film_by_amount(s, k, amount, rg, whole[3], kSetLanes);
+    set.amount_power(amount, whole[4], kSetLanes);
     for (int count : {1, 7, 9, 15, 151, 155, 157}) {
       SCOPED_TRACE(::testing::Message() << named.name << ", " << count << " lanes");
-      alignas(64) double out[4][kSetLanes];
+      alignas(64) double out[5][kSetLanes];
       for (auto& o : out)
         for (double& v : o) v = -1.0;
       set.exp(x, out[0], count);
       set.log(x, out[1], count);
       set.film(s, k, amount, rg, out[2], count);
       set.film_by_amount(s, k, amount, rg, out[3], count);
+      set.amount_power(amount, out[4], count);
       for (int i = 0; i < count; ++i)
-        for (int f = 0; f < 4; ++f) ASSERT_EQ(bits(out[f][i]), bits(whole[f][i])) << f << " " << i;
-      for (int f = 0; f < 4; ++f) EXPECT_EQ(out[f][count], -1.0) << f;
+        for (int f = 0; f < 5; ++f) ASSERT_EQ(bits(out[f][i]), bits(whole[f][i])) << f << " " << i;
+      for (int f = 0; f < 5; ++f) EXPECT_EQ(out[f][count], -1.0) << f;
     }
   }
 }

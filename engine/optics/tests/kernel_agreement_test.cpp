@@ -83,6 +83,11 @@ TEST(KernelAgreementTest, FilmsAgreeWithTheReferenceKernels) {
         film.Add(a[i], b[i]);
         by_amount.Add(c[i], d[i]);
       }
+      // The film of the amounts' powers is the film by amount to the bit, where a kept power
+      // stands in for its amount.
+      fast.amount_power(x, xp, kSetLanes);
+      fast.film(s, k, xp, rg, a, kSetLanes);
+      EXPECT_EQ(std::memcmp(a, c, sizeof a), 0) << "round " << round;
       EXPECT_EQ(a[0], rg[0]);
       EXPECT_EQ(a[1], rg[1]);
       EXPECT_EQ(a[2], rg[2]);

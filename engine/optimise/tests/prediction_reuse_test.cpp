@@ -353,6 +353,38 @@ TEST_F(PredictionReuseTest, KeptKernelRunsGiveTheFullComputationsResultAndLayerT
   }
 }
 
+// Runs whose effect groups did not move take the effect part the scope kept: they still give
+// the full computation's result and layer tables, with either group alone or both, one entry
+// or several, and where runs of other effect groups, or none, came between.
+TEST_F(PredictionReuseTest, RunsThatKeepTheirEffectGroupsGiveTheFullComputationsBits) {
+  auto with = [](double tint, double flop, int effect) {
+    Formula f;
+    f.Add(0, kTint1, 3.0).Add(0, kTint2, tint);
+    if (effect == 1) f.Add(1, 1, 5.0).Add(1, 2, 2.0).Add(2, 2, 4.0);
+    if (effect == 2) f.Add(1, 1, 5.0);
+    if (effect == 3) f.Add(2, 2, 3.0).Add(2, 3, 1.0);
+    return f.Add(3, kFlop1, flop);
+  };
+  const std::vector<Formula> order = {with(1.0, 2.0, 1), with(1.4, 2.0, 1), with(1.4, 2.6, 1), with(1.0, 2.0, 0),
+                                      with(1.0, 2.0, 1), with(1.0, 2.0, 2), with(0.7, 2.0, 2), with(1.4, 2.6, 1),
+                                      with(1.0, 2.0, 3), with(0.7, 3.0, 3), with(0.7, 3.0, 2)};
+  core::AngleSpectra substrate{};
+  for (int g = 0; g < 10; ++g) substrate[g].fill(0.25 + 0.03 * g);
+  auto run = [&](const Formula& f, std::array<core::AngleSpectra, kLayerTableCount + 1>& out) {
+    ComputeTwoCoatReflectance(f.View(), out[0], substrate, 0);
+    std::copy(std::begin(PredictionLayerTables), std::end(PredictionLayerTables), out.begin() + 1);
+  };
+  std::vector<std::array<core::AngleSpectra, kLayerTableCount + 1>> full(order.size()), got(order.size());
+  for (std::size_t i = 0; i < order.size(); ++i) run(order[i], full[i]);
+  {
+    const PredictionReuseScope reuse;
+    for (std::size_t i = 0; i < order.size(); ++i) run(order[i], got[i]);
+  }
+  for (std::size_t i = 0; i < order.size(); ++i)
+    for (int t = 0; t <= kLayerTableCount; ++t)
+      EXPECT_TRUE(SameBits(got[i][t], full[i][t])) << "run " << i << (t == 0 ? " result" : " table ") << t - 1;
+}
+
 // Each thread keeps its own: four threads optimising at once end where one thread ends.
 TEST_F(PredictionReuseTest, OptimisationsOnFourThreadsEndOnTheFullComputationsAmounts) {
   const OptimisationCase c = OptimisationCases()[1];
