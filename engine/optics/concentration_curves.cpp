@@ -537,6 +537,8 @@ double ColorantAbsorbanceAtBandTwoLevel(int colorant, int geometry, int band, do
     const double a = 0.3 * y0 + 0.7 * slope * l0;
     const double b = 0.3 * y1 + 0.7 * slope * l1;
     const double q = std::log(b / a) / std::log(l1 / l0);
+    // A pulled density that is not positive has no power law through it; the straight line
+    // through the mean keeps a non-number out of the constants built from this value.
     r = (a > 0.0 && b > 0.0) ? a / std::pow(l0, q) * std::pow(c, q) : slope * c;
   }
   return r > 15.0 ? 15.0 : r;
