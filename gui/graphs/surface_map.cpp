@@ -118,8 +118,10 @@ void DrawMap(gfx::Canvas& dc, int ox, int oy, const SurfaceMapChart& chart) {
           const double fc = chart.plane == 0 ? fh : fw, fr = chart.plane == 0 ? fw : fh;
           const double v = v00 * (1 - fr) * (1 - fc) + v01 * (1 - fr) * fc + v10 * fr * (1 - fc) + v11 * fr * fc;
           if (const int q = RampIndex(v); q >= 0) colour = chart.ramp(q);
-          const int y0 = top + size - px(12.5 * w + 2.5 * (t + 1));
-          const int y1 = top + size - px(12.5 * w + 2.5 * t);
+          const int y0 = layout.rows_from_top ? top + px(kMapSize - 12.5 * w - 2.5 * (t + 1))
+                                              : top + size - px(12.5 * w + 2.5 * (t + 1));
+          const int y1 =
+              layout.rows_from_top ? top + px(kMapSize - 12.5 * w - 2.5 * t) : top + size - px(12.5 * w + 2.5 * t);
           if (t > 0 && colour == run_colour) {
             run_top = y0;
             continue;

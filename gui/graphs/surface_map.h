@@ -50,6 +50,9 @@ struct SurfaceMapLayout {
   double tick_pitch = 50;    // between the scales' texts (unscaled)
   int inner_lines = 0;       // 0 by plane (9 every 50, or 11 every 41.67 in plane 1); else 9 every 50
   int bar_row_shift = 0;  // the colour bar's rows from the map's top: the simulation and texture pages start one higher
+  // Sub-cell rows counted down from the map's top (floor of 500 less the row's height above
+  // the bottom), as the texture page places them; else up from the bottom, truncated.
+  bool rows_from_top = false;
   int parameters_x = 10, parameters_y = 10;
   platform::gfx::Color parameters_colour = platform::gfx::RGB(220, 220, 50);
 };

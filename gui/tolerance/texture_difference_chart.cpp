@@ -37,6 +37,7 @@ graphs::SurfaceMapChart TextureDifferenceChart(const TextureChartInput& in, cons
   chart.layout.right_ticks_dx = 502;
   chart.layout.inner_lines = 9;
   chart.layout.bar_row_shift = -1;
+  chart.layout.rows_from_top = true;
   const TextureChartTarget t = TextureChartTargetOf(in);
   chart.parameters = {Format("Sa:%5.2f", t.sa), Format("Si:%5.2f", t.si), Format(" G:%5.2f", t.g),
                       Format("DG:%5.2f", t.dg)};

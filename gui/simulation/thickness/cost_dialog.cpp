@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -280,20 +280,19 @@ void CZQSimulateRdm::PaintDifferencePanel() {
   graphs::PaintCostImagePanel(panel, figures, in, clear);
 }
 
+// Painted after every change, not only from the paint message: the panel's Dump, thickness
+// and totals rows and its cost line follow the working state, so a skipped repaint would leave
+// them stale.
 void CZQSimulateRdm::PaintFormulaPanel() {
+  const core::ManualSimulationState& s = core_.state();
+  const int ct = Work().CoatType;
+  const std::optional<graphs::FormulaPanelLines> lines = CostFormulaPanelLines(s, ct);
+  if (!lines) return;
   ui::Window panel = GetDlgItem(kFormulaFrame);
   auto dc = panel.GetDC();
   if (!dc) return;
-  const core::ManualSimulationState& s = core_.state();
-  const int ct = Work().CoatType;
-  graphs::PaintFormulaPanel(*dc, ClientSize(panel), SimulationFormulaLines(s, ct, kCostFormulaPanel));
+  graphs::PaintFormulaPanel(*dc, ClientSize(panel), *lines);
   PaintSimulationFormulaStrips(*dc, s, ct, kCostFormulaPanel);
-  // The cost stands just above the panel, on the face.
-  char line[48];
-  std::snprintf(line, sizeof line, CostFormat(core::CurrentLanguage), SimulationCost(s, ct));
-  dc->SetBkColor(gfx::RGB(0, 0, 0));
-  dc->SetTextColor(gfx::RGB(30, 250, 250));
-  dc->TextOut(120, -14, line);
 }
 
 void CZQSimulateRdm::PaintOptionLamps() {

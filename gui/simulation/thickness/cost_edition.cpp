@@ -1,6 +1,7 @@
 #include "gui/simulation/thickness/cost_edition.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
@@ -57,6 +58,16 @@ double SimulationCost(const core::ManualSimulationState& s, int coat_type) {
   // A layer that holds nothing costs nothing (the shared price routine).
   return engine::SlotFormulaCost(s.SlotFormulaIds, s.SlotFormulaLayer, s.SlotFormulaClass, s.SlotFormulaStartPercent,
                                  no_ids, no_amounts);
+}
+
+std::optional<graphs::FormulaPanelLines> CostFormulaPanelLines(const core::ManualSimulationState& s, int coat_type) {
+  if (!core::IsGroupedCoatType(coat_type) && !SlotFormOf(coat_type, kCostFormulaPanel.database_codes))
+    return std::nullopt;
+  graphs::FormulaPanelLines panel = SimulationFormulaLines(s, coat_type, kCostFormulaPanel);
+  char line[48];
+  std::snprintf(line, sizeof line, CostFormat(core::CurrentLanguage), SimulationCost(s, coat_type));
+  panel.lines.insert(panel.lines.begin(), graphs::PanelLine{120, -14, platform::gfx::RGB(30, 250, 250), line});
+  return panel;
 }
 
 bool ClassRowsAvailable(const core::ManualSimulationState& s, int coat_type) {

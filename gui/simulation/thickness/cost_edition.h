@@ -4,6 +4,7 @@
 // cost of the listed formula and its currency, and its prediction gates.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "core/data/state/simulation_state.h"
@@ -102,6 +103,11 @@ inline constexpr FormulaPanelLayout kCostFormulaPanel = [] {
 // loaded amounts, each used coat priced as one unit; a coat without a used
 // slot costs nothing.
 double SimulationCost(const core::ManualSimulationState& s, int coat_type);
+
+// The formula panel with the cost line first, so that it is drawn right after the panel's
+// background and in the panel's font, on the face just above the panel; none for a coat type
+// without a panel.
+std::optional<graphs::FormulaPanelLines> CostFormulaPanelLines(const core::ManualSimulationState& s, int coat_type);
 
 // The cost edition's prediction: the core's without image bands, with texture only where
 // the edition predicts it and the gloss the stored flop-control factor of the opened trial

@@ -9,6 +9,8 @@
 
 #include "core/colour/texture_difference.h"
 #include "core/data/settings_block.h"
+#include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace gui::tolerance {
 namespace {
@@ -78,6 +80,23 @@ TEST_F(TextureDifferenceChartTest, LogChangesTheValueAndBarTextsAndAddsItsCaptio
   EXPECT_EQ(linear_bar.back(), " 0.0");
   EXPECT_EQ(log_bar.front(), " 1.0");
   EXPECT_EQ(log_bar.back(), "-1.0");
+}
+
+// The map's sub-cells are placed down from its top: the lowest sub-cell of the first cell row
+// covers pixel rows 517-519 (20 + floor(497.5) to 520; 519 lies under the map's frame), the
+// next one 515-516.
+TEST_F(TextureDifferenceChartTest, MapSubCellsArePlacedDownFromTheMapsTop) {
+  for (auto& row : grid_) row.fill(0.0);
+  grid_[0].fill(0.5);  // ramp index 150
+  grid_[1].fill(1.5);
+  platform::gfx::Image image = platform::gfx::Image::Create(1300, 560);
+  {
+    platform::gfx::Canvas dc(image);
+    graphs::DrawSurfaceMapChart(dc, {0, 0, 1300, 560}, TextureDifferenceChart({0, 50, false}, grid_));
+  }
+  const platform::gfx::Color lowest = graphs::TextureColourRamp(150);
+  for (int y : {517, 518}) EXPECT_EQ(image.GetPixel(631, y), lowest) << y;
+  EXPECT_NE(image.GetPixel(631, 516), lowest);
 }
 
 TEST(TextureColourRamp, RunsToWhiteAtOneThenJumpsToGreen) {

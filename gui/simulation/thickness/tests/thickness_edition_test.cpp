@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -949,6 +950,32 @@ TEST_F(ForkTest, CostLinePricesTheListedFormula) {
   core::BinderClearIndex = saved_base;
   core::ColorantCost[0][2] = saved_price[0];
   core::ColorantCost[core::kFlopControl][5] = saved_price[1];
+}
+
+// The cost line is the formula panel's first line, so it is drawn right after the panel's
+// background in the panel's font, on the face above the panel; a coat type without a panel
+// gets neither.
+TEST_F(ForkTest, CostLineLeadsTheFormulaPanelAndNeedsOne) {
+  const std::int32_t saved_language = core::CurrentLanguage;
+  core::CurrentLanguage = 5;
+  Put(0, 0, 2, 10.0);
+  s().SlotIds[0] = 2;
+  for (int code : {0, 4, 7, 108, 203}) {
+    work().CoatType = code;
+    const std::optional<graphs::FormulaPanelLines> p = CostFormulaPanelLines(s(), code);
+    ASSERT_TRUE(p) << code;
+    char cost[48];
+    std::snprintf(cost, sizeof cost, "%9.2f YEN/Kg", SimulationCost(s(), code));
+    ASSERT_FALSE(p->lines.empty());
+    const graphs::PanelLine& first = p->lines.front();
+    EXPECT_EQ(first.text, cost) << code;
+    EXPECT_EQ(first.x, 120) << code;
+    EXPECT_EQ(first.y, -14) << code;
+    EXPECT_EQ(first.colour, platform::gfx::RGB(30, 250, 250)) << code;
+    EXPECT_EQ(p->lines.size(), SimulationFormulaLines(s(), code, kCostFormulaPanel).lines.size() + 1) << code;
+  }
+  for (int code : {8, 50, 110, 206}) EXPECT_FALSE(CostFormulaPanelLines(s(), code)) << code;
+  core::CurrentLanguage = saved_language;
 }
 
 // The compared pair's figures are the sample's less the standard's, for the measured
