@@ -166,6 +166,9 @@ bool CMeasureVar::OnInitDialog() {
     c1_->ShowWindow(ui::SW_SHOW);
   }
   core::CurrentGeometryCoordinates = core::SettingsBlock.GeometryCoordinateSetting;
+  // The definition's rows are in the system its coordinate setting names: rows kept in
+  // goniometer coordinates already are the targets, and converting them as normal angles
+  // would send the goniometer to wrong positions. So the tables are rebuilt by that setting.
   instruments::gonio::RebuildAngleTables();
   // The step constants follow the unit fitted; the tilt & rotate unit keeps the machine's own.
   if (core::SettingsBlock.GonioOptionSetting != core::kOptionTiltRotate)

@@ -566,6 +566,53 @@ TEST_F(CompactSimulationTest, AngleGraphLaysItsPanelsOutByGeometry) {
   }));
 }
 
+// The sparkle graph on a 270 x 640 frame: 15 degrees above 45, each square's centre at x 70
+// (y 141 and 354), one scale for both taken from the 15 and 45 degree differences only.
+TEST_F(CompactSimulationTest, SparkleGraphPlotsBothAnglesOnOneScale) {
+  SparkleGraphInput in;
+  in.compared[core::kTextureSg15] = 4;
+  in.compared[core::kTextureSa15] = 2;
+  in.compared[core::kTextureSi15] = -3;
+  in.compared[core::kTextureSg45] = -2;
+  in.compared[core::kTextureSa75] = 500;  // not shown, so it does not widen the scale
+  in.compared[core::kTextureG] = 500;
+  auto paint = [](const SparkleGraphInput& input) {
+    auto dc = platform::gfx::Canvas::Recording({270, 640});
+    PaintSparkleDifferenceGraph(*dc, {270, 640}, input);
+    return dc->Calls();
+  };
+  auto count = [](const std::vector<std::string>& calls, const std::string& call) {
+    return std::count(calls.begin(), calls.end(), call);
+  };
+
+  in.language = core::kLanguageEnglish;
+  const std::vector<std::string> calls = paint(in);
+  for (const char* call :
+       {"TextOut(13,74,\"SCALE: 4.0\")", "TextOut(13,287,\"SCALE: 4.0\")",
+        // 15 degrees: ΔSa +2 right of the centre, ΔSi -3 below it; ΔSg +4 fills the bar up to the top.
+        "Ellipse(93,179,103,189)", "FillSolidRect(141,84,149,141,RGB(130,180,100))", "TextOut(195,98,\"FLASH\")",
+        "TextOut(195,113,\"⊿Sg=  4.00\")", "TextOut(195,141,\"⊿Si= -3.00\")",
+        // 45 degrees: the point at the centre; ΔSg -2 hangs below the zero line.
+        "Ellipse(65,349,75,359)", "FillSolidRect(141,354,149,383,RGB(50,150,130))", "TextOut(195,312,\"FACE \")"})
+    EXPECT_EQ(count(calls, call), 1) << call;
+
+  struct Names {
+    int language, edition;
+    const char *scale, *flash, *face;
+  };
+  for (const Names& n : {Names{core::kLanguageJapanese, 17, "ｽｹｰﾙ: 4.0", "正反射", " 正面 "},
+                         Names{core::kLanguageJapanese, 0, "ｽｹｰﾙ: 4.0", "ハイライト", "チュウカン"},
+                         Names{core::kLanguageChinese, 17, "比例: 4.0", "15°", "45°"}}) {
+    in.language = n.language;
+    in.edition = n.edition;
+    const std::vector<std::string> named = paint(in);
+    SCOPED_TRACE(n.flash);
+    EXPECT_EQ(count(named, std::string("TextOut(13,74,\"") + n.scale + "\")"), 1);
+    EXPECT_EQ(count(named, std::string("TextOut(195,98,\"") + n.flash + "\")"), 1);
+    EXPECT_EQ(count(named, std::string("TextOut(195,312,\"") + n.face + "\")"), 1);
+  }
+}
+
 // The progress panel's stage labels: the slot layouts keep their English stage names but
 // show the closing stages in the user's language, as the grouped layouts do.
 TEST_F(CompactSimulationTest, ProgressLabelsByLayoutAndLanguage) {
@@ -826,6 +873,42 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       d.LeftClickAt({1141, 664});  // Return
     });
   }
+}
+
+// The standard flake panels: the upper row's third strip and the lower row's strip over black
+// show the formula and its prediction over black in SIMULATION, and both the stored trial in
+// FORMULA EDIT.
+TEST_F(CompactSimulationTest, StandardFlakePanelsShowTheStoredColourInFormulaEdit) {
+  Trial(0, 4, {{0, 1, 40}, {1, 2, 60}, {core::kMetallicSlot0, 2, 50}}, 300, 200);
+  CZQSimulateByk dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    d.Paint();
+    const ui::Rect client = d.Control(compact::kImageFrame).GetClientRect();
+    const int w = client.right, h = client.bottom;
+    // Logical (125, 400) of each row: the middle of strip x 90..160, in the strips' height.
+    const int x = static_cast<int>(0.125f * w) + 125 * w / 240;
+    const int upper = static_cast<int>(static_cast<int>(0.45f * h) - 400.0 * h / 2180.0);
+    const int lower = static_cast<int>(static_cast<int>(0.9f * h) - 400.0 * h / 2180.0);
+    auto apart = [](platform::gfx::Color a, platform::gfx::Color b) {
+      namespace gfx = platform::gfx;
+      return std::max({std::abs(gfx::GetRValue(a) - gfx::GetRValue(b)), std::abs(gfx::GetGValue(a) - gfx::GetGValue(b)),
+                       std::abs(gfx::GetBValue(a) - gfx::GetBValue(b))});
+    };
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(mode);
+      core::SimulationEditMode = mode;
+      dialog.Invalidate();
+      d.Paint();
+      const int difference = apart(d.Pixel(compact::kImageFrame, x, upper), d.Pixel(compact::kImageFrame, x, lower));
+      if (mode == 0)
+        EXPECT_GT(difference, 20);  // the prediction over black is darker than the formula
+      else
+        EXPECT_LE(difference, 3);  // the same trial in both
+    }
+    core::SimulationEditMode = 0;
+    d.Escape();
+  });
 }
 
 // In the tablet window's layout the weighing dialog's lower row is drawn only in the first view:
