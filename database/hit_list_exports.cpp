@@ -1,6 +1,7 @@
 #include "database/hit_list_exports.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/sample_images.h"
@@ -40,8 +41,13 @@ bool ReadHit(int j, int part) {
   return AccessDatabaseRecord(kDbRead, part, DBHitTable.entry[j], DBHitTable.step[j]) == 0;
 }
 
-std::string LeftOut(int skipped) {
-  return skipped == 0 ? "" : platform::text::Format("\n%d entries could not be read and were left out.", skipped);
+// The closing message: `done` when something was written or nothing failed, with the counts
+// of what could not be written and what could not be read.
+std::string Outcome(const std::string& done, bool wrote, int failed, const char* what, int skipped) {
+  std::string text = wrote ? done : "Nothing was exported.";
+  if (failed > 0) text += platform::text::Format("\n%d %s could not be written.", failed, what);
+  if (skipped > 0) text += platform::text::Format("\n%d entries could not be read and were left out.", skipped);
+  return text;
 }
 
 void FillExportRecordOfHit(int j, bool extended_codes, int& coat_kind) {
@@ -120,10 +126,13 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
   core::ExportOptions options{};
   for (int t = 0; t < core::kExportOptionCount; ++t) options[static_cast<std::size_t>(t)] = terms[t];
   const bool continuous = terms[10] == 1;
-  if (continuous) ExportResultText(options, kResultExportOpen);
-  int written = 0, skipped = 0, coat_kind = 0;
+  const std::vector<int> hits = ExportHits();
+  // The writer has said why the collecting file could not be made; no entry may go into it.
+  const bool open = !continuous || ExportResultText(options, kResultExportOpen);
+  int written = 0, failed = open ? 0 : static_cast<int>(hits.size()), skipped = 0, coat_kind = 0;
   bool first = true;
-  for (int j : ExportHits()) {
+  for (int j : hits) {
+    if (!open) break;
     if (!ReadHit(j, kPartAll)) {
       ++skipped;
       continue;
@@ -131,21 +140,27 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
     FillExportRecordOfHit(j, variant.extended_codes, coat_kind);
     // Without the one-file option the record-sheet customer too gets a file per entry: the sheet
     // operation writes only into an open file, and here none is open.
+    int operation = kResultExportAppend;
     if (!continuous)
-      ExportResultText(options, kResultExportSingleFile);
+      operation = kResultExportSingleFile;
     else if (first && core::DeltaEVariant == kRecordSheetCustomer)
-      ExportResultText(options, kResultExportSheetHeader);
-    else
-      ExportResultText(options, kResultExportAppend);
+      operation = kResultExportSheetHeader;
     first = false;
-    ++written;
+    if (ExportResultText(options, operation))
+      ++written;
+    else
+      ++failed;
   }
-  if (continuous) ExportResultText(options, kResultExportClose);
+  // The collected entries stand only once the file is stored.
+  if (continuous && open && !ExportResultText(options, kResultExportClose)) {
+    failed += written;
+    written = 0;
+  }
   if (variant.save_terms) {
     for (int t = 0; t < 12; ++t) core::SettingsBlock.DialogOptionBytes[24 + t] = static_cast<std::uint8_t>(terms[t]);
     core::AccessSettingsFile(core::kSettingsWriteData);
   }
-  Say(variant.text_done + LeftOut(skipped), variant.caption);
+  Say(Outcome(variant.text_done, written > 0 || failed == 0, failed, "entries", skipped), variant.caption);
   return written;
 }
 
@@ -181,9 +196,7 @@ int ExportHitListBitmaps(const int (&bitmap_terms)[5], const HitExportVariant& v
     Say("No Selected.", variant.caption);
     return 0;
   }
-  std::string text = written > 0 ? "Export Completed." : "Nothing was exported.";
-  if (failed > 0) text += platform::text::Format("\n%d bitmaps could not be written.", failed);
-  Say(text + LeftOut(skipped), variant.caption);
+  Say(Outcome("Export Completed.", written > 0, failed, "bitmaps", skipped), variant.caption);
   if (written > 0 && variant.save_terms) {
     for (int t = 0; t < 5; ++t)
       core::SettingsBlock.DialogOptionBytes[36 + t] = static_cast<std::uint8_t>(bitmap_terms[t]);

@@ -4,8 +4,9 @@
 // Csv\EXPORT.txt with continuous output), the one-line table, and one flake bitmap each.
 // Every hit is read in its own set; a hit whose records cannot be read is left out, never
 // written from what an earlier read left in the buffers, and the closing message says how
-// many were left out. The result goes through core::ResultExportRecord, the exports' own
-// record, so no view's target sample is touched. User-interface thread only.
+// many were left out or could not be written. The result goes through
+// core::ResultExportRecord, the exports' own record, so no view's target sample is touched.
+// User-interface thread only.
 
 #include <string>
 

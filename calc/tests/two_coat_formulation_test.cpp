@@ -196,6 +196,31 @@ TEST_F(TwoCoatStagesTest, MustUseColorantsStandInEveryCombination) {
   EXPECT_EQ(IdsOf(core::OutputTable[0].Formula.Ids, 6), (std::set<int>{1, 3, 5}));
 }
 
+// Two flop-control colorants a formula, one of them must-use, three may-use: each may-use
+// colorant is tried once, ahead of the must-use one, and never twice in one formula.
+TEST_F(TwoCoatStagesTest, FlopControlTriesEachMayUseColorantAheadOfTheMustUseOne) {
+  Known k;
+  k.Add(core::kAbsorption, 3, 2.0).Add(core::kMetallic, 1, 9.0);
+  k.Add(core::kFlopControl, 2, 1.0).Add(core::kFlopControl, 5, 1.0);
+  Select(core::kAbsorption, 1, {3});
+  Select(core::kMetallic, 1, {1});
+  Select(core::kFlopControl, 2, {1, 2, 3});
+  Select(core::kFlopControl, 2, {5}, 2);
+  MakeTarget(k);
+  FormulateTwoCoatThread(std::stop_token{}, 1);
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::FlopLower].done.load(), 3);
+  ASSERT_EQ(RowCount(), 3);
+  std::set<int> tried;
+  for (int r = 0; r < 3; ++r) {
+    const std::int32_t* flop = core::OutputTable[r].Formula.Ids + core::kFlopSlot0;
+    EXPECT_EQ(flop[1], 5) << "row " << r;
+    EXPECT_EQ(flop[2], -1) << "row " << r;
+    tried.insert(flop[0]);
+  }
+  EXPECT_EQ(tried, (std::set<int>{1, 2, 3}));
+}
+
 TEST_F(TwoCoatStagesTest, TooFewColorantsEndWithoutCandidates) {
   Select(core::kAbsorption, 3, {1, 2});
   Known k;

@@ -401,7 +401,7 @@ std::string SingleResultFilePath(const std::string& folder) {
                 FileNameText(FromField(r.WorkName)).c_str());
 }
 
-void ExportResultText(const core::ExportOptions& options, int operation) {
+bool ExportResultText(const core::ExportOptions& options, int operation) {
   SharedExportFile& shared = ExportFile();
   switch (operation) {
     case kResultExportSingleFile: {
@@ -409,30 +409,35 @@ void ExportResultText(const core::ExportOptions& options, int operation) {
       if (folder.empty()) folder = core::DataFolder + "\\Csv";
       std::string text;
       WriteLayout(options, text, 1);
-      if (!Store(SingleResultFilePath(folder), text)) Report(kCantOpen);
-      break;
+      if (Store(SingleResultFilePath(folder), text)) return true;
+      Report(kCantOpen);
+      return false;
     }
     case kResultExportOpen:
       shared = SharedExportFile{};
       shared.path = core::DataFolder + "\\Csv\\EXPORT.txt";
       if (Store(shared.path, "")) {
         shared.open = true;
-      } else {
-        Report(kCantOpen);
+        return true;
       }
-      break;
+      Report(kCantOpen);
+      return false;
     case kResultExportAppend:
-      if (shared.open) WriteLayout(options, shared.text, 0);
-      break;
-    case kResultExportClose:
-      if (shared.open && !Store(shared.path, shared.text)) Report(kCantWrite);
+      if (!shared.open) return false;
+      WriteLayout(options, shared.text, 0);
+      return true;
+    case kResultExportClose: {
+      const bool stored = shared.open && Store(shared.path, shared.text);
+      if (shared.open && !stored) Report(kCantWrite);
       shared = SharedExportFile{};
-      break;
+      return stored;
+    }
     case kResultExportSheetHeader:
-      if (shared.open) WriteRecordSheet(shared.text, 1);
-      break;
+      if (!shared.open) return false;
+      WriteRecordSheet(shared.text, 1);
+      return true;
     default:
-      break;
+      return false;
   }
 }
 

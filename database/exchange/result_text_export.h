@@ -28,7 +28,8 @@ inline constexpr int kRecordSheetCustomer = 12;
 // Failures are reported in a message box ("Can't Open Result !!" when a file cannot be
 // created, "Can't Write Result !!" when the collected text cannot be stored); success is
 // silent. Appends and closes without an open file do nothing: its open already reported.
-void ExportResultText(const core::ExportOptions& options, int operation);
+// True when the operation did its part: the file written or opened, the result added.
+bool ExportResultText(const core::ExportOptions& options, int operation);
 
 // The coat kind of the record for a database entry's coat code (0..3 themselves; 104, 200,
 // 203, 204 give 4; 105, 201, 202, 205 give 5) and for a work's CoatType (0-2 give 0, 3 gives

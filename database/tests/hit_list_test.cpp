@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
 #include "platform/gfx/image.h"
+#include "platform/text/text.h"
 
 namespace database::testing {
 namespace {
@@ -284,6 +286,35 @@ TEST_F(HitListTest, ExportsWriteMarkedHitsInRecordingOrderAndLeaveOutUnreadableO
   SetAllMarks(0);
   EXPECT_EQ(ExportHitListBitmaps(bitmap_terms, HitExportVariant{}), 0);
   EXPECT_EQ(Shown().back(), "No Selected.");
+}
+
+// A result file that cannot be made is said, and the closing message does not call the
+// entries written: per-entry files in a missing export folder, and a collecting file that
+// cannot take the place of a folder of its name.
+TEST_F(HitListTest, TextExportSaysWhichEntriesCouldNotBeWritten) {
+  PutTen({});
+  OpenHitList();
+  for (int h : {1, 4}) DBHitTable.selected[h] = 1;
+  int terms[12] = {1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  platform::text::CopyToField(core::DataFolder + "\\Missing", core::SettingsBlock.ExportFolder);
+  auto cant_open = [this] {
+    const std::vector<std::string> shown = Shown();
+    return std::count(shown.begin(), shown.end(), "Can't Open Result !!");
+  };
+  EXPECT_EQ(ExportHitListText(terms, HitExportVariant{}), 0);
+  EXPECT_EQ(cant_open(), 2);
+  EXPECT_EQ(Shown().back(), "Nothing was exported.\n2 entries could not be written.");
+
+  core::SettingsBlock.ExportFolder[0] = '\0';
+  DBHitTable.selected[4] = 0;
+  EXPECT_EQ(ExportHitListText(terms, HitExportVariant{}), 1);
+  EXPECT_EQ(Shown().back(), "Data Text Out Completed.");
+
+  terms[10] = 1;
+  std::filesystem::create_directories(Host(core::DataFolder + "\\Csv\\EXPORT.txt"));
+  EXPECT_EQ(ExportHitListText(terms, HitExportVariant{}), 0);
+  EXPECT_EQ(cant_open(), 3);
+  EXPECT_EQ(Shown().back(), "Nothing was exported.\n1 entries could not be written.");
 }
 
 TEST(HitBitmapNameTest, HeaderTextsNameTheFileInsideBmp) {
