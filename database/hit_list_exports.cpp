@@ -41,15 +41,6 @@ bool ReadHit(int j, int part) {
   return AccessDatabaseRecord(kDbRead, part, DBHitTable.entry[j], DBHitTable.step[j]) == 0;
 }
 
-// The closing message: `done` when something was written or nothing failed, with the counts
-// of what could not be written and what could not be read.
-std::string Outcome(const std::string& done, bool wrote, int failed, const char* what, int skipped) {
-  std::string text = wrote ? done : "Nothing was exported.";
-  if (failed > 0) text += platform::text::Format("\n%d %s could not be written.", failed, what);
-  if (skipped > 0) text += platform::text::Format("\n%d entries could not be read and were left out.", skipped);
-  return text;
-}
-
 void FillExportRecordOfHit(int j, bool extended_codes, int& coat_kind) {
   static LoadedRecords records;
   UnpackLoadedRecords(records);
@@ -160,7 +151,7 @@ int ExportHitListText(const int (&terms)[12], const HitExportVariant& variant) {
     for (int t = 0; t < 12; ++t) core::SettingsBlock.DialogOptionBytes[24 + t] = static_cast<std::uint8_t>(terms[t]);
     core::AccessSettingsFile(core::kSettingsWriteData);
   }
-  Say(Outcome(variant.text_done, written > 0 || failed == 0, failed, "entries", skipped), variant.caption);
+  Say(ExportOutcome(variant.text_done, written > 0 || failed == 0, failed, "entries", skipped), variant.caption);
   return written;
 }
 
@@ -196,7 +187,7 @@ int ExportHitListBitmaps(const int (&bitmap_terms)[5], const HitExportVariant& v
     Say("No Selected.", variant.caption);
     return 0;
   }
-  Say(Outcome("Export Completed.", written > 0, failed, "bitmaps", skipped), variant.caption);
+  Say(ExportOutcome("Export Completed.", written > 0, failed, "bitmaps", skipped), variant.caption);
   if (written > 0 && variant.save_terms) {
     for (int t = 0; t < 5; ++t)
       core::SettingsBlock.DialogOptionBytes[36 + t] = static_cast<std::uint8_t>(bitmap_terms[t]);

@@ -441,4 +441,11 @@ bool ExportResultText(const core::ExportOptions& options, int operation) {
   }
 }
 
+std::string ExportOutcome(const std::string& done, bool wrote, int failed, const char* what, int skipped) {
+  std::string text = wrote ? done : "Nothing was exported.";
+  if (failed > 0) text += platform::text::Format("\n%d %s could not be written.", failed, what);
+  if (skipped > 0) text += platform::text::Format("\n%d entries could not be read and were left out.", skipped);
+  return text;
+}
+
 }  // namespace database

@@ -31,6 +31,10 @@ inline constexpr int kRecordSheetCustomer = 12;
 // True when the operation did its part: the file written or opened, the result added.
 bool ExportResultText(const core::ExportOptions& options, int operation);
 
+// An export's closing message: `done` when something was written or nothing failed, with the
+// counts of the `what` that could not be written and of the entries that could not be read.
+std::string ExportOutcome(const std::string& done, bool wrote, int failed, const char* what, int skipped);
+
 // The coat kind of the record for a database entry's coat code (0..3 themselves; 104, 200,
 // 203, 204 give 4; 105, 201, 202, 205 give 5) and for a work's CoatType (0-2 give 0, 3 gives
 // 1, 4-5 give 2, 6-7 give 3, 108 gives 4); -1 for any other value.

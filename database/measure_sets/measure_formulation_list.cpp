@@ -411,15 +411,23 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
   const int continuous = terms[10];
   core::ExportOptions options{};
   for (int t = 0; t < 10; ++t) options[static_cast<std::size_t>(t)] = terms[t];
-  if (continuous == 1) ExportResultText(options, 1);
+  // The writer has said why the collecting file could not be made; no record may go into it.
+  const bool open = continuous != 1 || ExportResultText(options, 1);
   static codec::MeasureFormulationSummary m;
   core::ResultExportBlock& r = core::ResultExportRecord;
-  int coat_kind = r.CoatKind, exported = 0;
+  int coat_kind = r.CoatKind, written = 0, failed = 0, skipped = 0;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int j = 0; j < Addressable(); ++j) {
     if (Marks()[j] == 0) continue;
-    if (core::AccessMeasureDataFile(core::kMeasureDataRead, j) != 0) continue;
+    if (!open) {
+      ++failed;
+      continue;
+    }
+    if (core::AccessMeasureDataFile(core::kMeasureDataRead, j) != 0) {
+      ++skipped;
+      continue;
+    }
     codec::Unpack(core::MeasureDataRecordBuffer, m);
     r = core::ResultExportBlock{};
     r.Number = j + 1;
@@ -461,17 +469,21 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
     platform::text::CopyToField(m.headers[3], r.HeaderText4);
     platform::text::CopyToField(m.headers[4], r.HeaderText5);
     platform::text::CopyToField(m.comment, r.Comment);
-    if (continuous == 0)
-      ExportResultText(options, 0);
-    else if (continuous == 1)
-      ExportResultText(options, 2);
-    ++exported;
+    const bool done = continuous == 0 ? ExportResultText(options, 0) : continuous != 1 || ExportResultText(options, 2);
+    if (done)
+      ++written;
+    else
+      ++failed;
   }
-  if (continuous == 1) ExportResultText(options, 3);
+  // The collected records stand only once the file is stored.
+  if (continuous == 1 && open && !ExportResultText(options, 3)) {
+    failed += written;
+    written = 0;
+  }
   for (int t = 0; t < 12; ++t) core::SettingsBlock.DialogOptionBytes[24 + t] = static_cast<std::uint8_t>(terms[t]);
   core::AccessSettingsFile(core::kSettingsWriteData);
-  MessageBox("Data Text Out Completed.");
-  return exported;
+  MessageBox(ExportOutcome("Data Text Out Completed.", written > 0 || failed == 0, failed, "entries", skipped));
+  return written;
 }
 
 std::string MeasureFormulationBitmapName(int index, const std::string (&headers)[5], const int (&bitmap_terms)[5]) {

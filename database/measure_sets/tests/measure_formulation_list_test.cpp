@@ -109,6 +109,13 @@ TEST_F(MeasureFormulationTest, EntriesStoredAsRecordsLoadBackAsNewEntries) {
   EXPECT_EQ(Shown().back(), "Data Text Out Completed.");
   EXPECT_EQ(core::SettingsBlock.DialogOptionBytes[24 + 10], 1);
 
+  // Files that cannot be made are said, and the records are not called exported.
+  platform::text::CopyToField(core::DataFolder + "\\Missing", core::SettingsBlock.ExportFolder);
+  terms[10] = 0;
+  EXPECT_EQ(ExportMeasureFormulationText(terms), 0);
+  EXPECT_EQ(Shown().back(), "Nothing was exported.\n2 entries could not be written.");
+  core::SettingsBlock.ExportFolder[0] = '\0';
+
   // Nothing marked: the message, and the list stays open.
   core::ClearMarks(core::MatchFileMarks);
   EXPECT_FALSE(LoadMeasureFormulationRecords());
