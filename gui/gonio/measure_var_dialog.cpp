@@ -313,7 +313,8 @@ void CMeasureVar::OnDataPathKillFocus() {
   UpdateData(true);
   const std::string folder = data_path_.substr(0, 255);
   const std::string previous = core::DataFolder;
-  // Leaving the edit without a change keeps everything as it is.
+  // Leaving the edit without a change keeps everything as it is: initialising the window again
+  // clears the measured sides, which tabbing through the edit must not do.
   if (folder == previous) return;
   auto keep_previous = [&] {
     data_path_ = previous;
@@ -321,6 +322,8 @@ void CMeasureVar::OnDataPathKillFocus() {
   };
   if (!MayChangeDataFolder()) return keep_previous();
   // Checked before anything is saved: a folder is taken only when it holds data or was built.
+  // The first colorant's file is looked for rather than read: reading it goes through the data
+  // paths of the folder in use and unpacks into the loaded colorant tables.
   if (!platform::fs::FileExists(folder + "\\PrimaryData\\cldata.dat")) {
     if (MessageBox("Nothing Data Path. Do you want to create new Data File?", {}, platform::prompt::MB_YESNO) !=
         ui::IDYES)

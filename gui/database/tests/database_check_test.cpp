@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <sstream>
@@ -305,6 +306,128 @@ TEST(DatabaseCheckPanels, RecordSheetLaysOutEachCoatCode) {
     EXPECT_EQ(r.at(9), "             Top Total   7.000%");
     EXPECT_EQ(r.at(11), page);
   }
+}
+
+// The recorded calls of one painter, and the texts it wrote in order.
+struct PanelCalls {
+  std::vector<std::string> calls, texts;
+};
+template <typename Paint>
+PanelCalls RecordPanel(Paint paint) {
+  auto dc = platform::gfx::Canvas::Recording({300, 300});
+  paint(*dc, platform::gfx::Size{300, 300});
+  PanelCalls out{dc->Calls(), {}};
+  for (const std::string& call : out.calls)
+    if (call.rfind("TextOut(", 0) == 0)
+      out.texts.push_back(call.substr(call.find('"') + 1, call.rfind('"') - call.find('"') - 1));
+  return out;
+}
+bool HasCall(const PanelCalls& p, const std::string& call) {
+  return std::find(p.calls.begin(), p.calls.end(), call) != p.calls.end();
+}
+
+// Global instrument and geometry settings the panels read, put back afterwards.
+class CheckPanelSettings : public testing::Test {
+ protected:
+  void SetUp() override {
+    geometries_ = core::MeasureConditions.GeometryCount;
+    model_ = core::CurrentInstrumentModel;
+    working_ = core::SettingsBlock.WorkingGeometry;
+    EntryCheck() = database::EntryCheckState{};
+    CheckView() = DatabaseCheckView{};
+    // Aspecular angles 15, 25, 45, 75, 110.7 (shown whole) and -15.
+    const float detection[6] = {30, 20, 0, -30, -65.7f, 60};
+    for (int g = 0; g < 6; ++g) {
+      core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45;
+      core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = detection[g];
+    }
+  }
+  void TearDown() override {
+    core::MeasureConditions.GeometryCount = geometries_;
+    core::CurrentInstrumentModel = model_;
+    core::SettingsBlock.WorkingGeometry = working_;
+    EntryCheck() = database::EntryCheckState{};
+  }
+
+ private:
+  decltype(core::MeasureConditions.GeometryCount) geometries_{};
+  decltype(core::CurrentInstrumentModel) model_{};
+  core::WorkingGeometryArrays working_{};
+};
+
+TEST_F(CheckPanelSettings, StatisticsShowMeansPerGeometryTheFiveFlopAnglesAndTheCounts) {
+  auto& s = EntryCheck();
+  s.pass = 3, s.caution = 1, s.fail = 0, s.error = 2;
+  for (int g = 0; g < 6; ++g) s.angle_de_sum[g] = 2.0f * static_cast<float>(g + 1);  // means 1 to 6
+  const struct {
+    int geometries, model, accepted;
+    std::vector<std::string> means;  // the per-geometry lines, "AVT" and "AV5"
+  } cases[] = {
+      // Model 12 names geometries 1 to 5 as its five flop angles, model 0 geometries 0 to 4.
+      {6,
+       12,
+       2,
+       {"  15:  1.00", "  25:  2.00", "  45:  3.00", "  75:  4.00", " 110:  5.00", " -15:  6.00", "AVT:  3.50",
+        "AV5:  4.00"}},
+      {6,
+       0,
+       2,
+       {"  15:  1.00", "  25:  2.00", "  45:  3.00", "  75:  4.00", " 110:  5.00", " -15:  6.00", "AVT:  3.50",
+        "AV5:  3.00"}},
+      {5, 12, 2, {"  15:  1.00", "  25:  2.00", "  45:  3.00", "  75:  4.00", " 110:  5.00", "AVT:  3.00"}},
+      {2, 0, 0, {"  15:  0.00", "  25:  0.00", "AVT:  0.00"}},  // nothing accepted yet
+  };
+  for (const auto& c : cases) {
+    core::MeasureConditions.GeometryCount = static_cast<decltype(core::MeasureConditions.GeometryCount)>(c.geometries);
+    core::CurrentInstrumentModel = c.model;
+    s.accepted = c.accepted;
+    const PanelCalls p = RecordPanel(PaintCheckStatistics);
+    std::vector<std::string> expected = c.means;
+    for (const char* line : {"PASS   :    3", "CAUTION:    1", "FAIL   :    0", "ERROR  :    2", "TOTAL  :    6"})
+      expected.push_back(line);
+    EXPECT_EQ(p.texts, expected) << c.geometries << " geometries, model " << c.model;
+    const int n = c.geometries;
+    EXPECT_TRUE(HasCall(p, "TextOut(10," + std::to_string(22 * n + 20) + ",\"" + c.means[n] + "\")"));
+    EXPECT_TRUE(HasCall(p, "TextOut(90,120,\"TOTAL  :    6\")"));
+  }
+}
+
+TEST_F(CheckPanelSettings, ResultListStripsTextsAndTheCurrentEntry) {
+  core::MeasureConditions.GeometryCount = 6;
+  core::CurrentInstrumentModel = 12;  // strips from geometry 1
+  auto& s = EntryCheck();
+  s.entry_count = 2;
+  s.current_entry = 1;
+  s.names = {"ABCDEFGHIJKLMNOPQRSTUV", "X"};
+  s.status[0] = 4, s.status[1] = 5;
+  s.standard_colours.assign(2, {});
+  s.trial_colours.assign(2, {});
+  for (int g = 0; g < 10; ++g) {
+    s.standard_colours[0][g] = {static_cast<std::int16_t>(10 * g + 1), 0, 0};
+    s.trial_colours[0][g] = {0, static_cast<std::int16_t>(10 * g + 1), 0};
+  }
+  const PanelCalls p = RecordPanel(PaintCheckResultList);
+  // The 18-character cut, and both error classes in the error colour.
+  EXPECT_EQ(p.texts, (std::vector<std::string>{"00001:ABCDEFGHIJKL", "ERROR", "00002:X", "ERROR"}));
+  EXPECT_TRUE(HasCall(p, "SetTextColor(RGB(255,0,255))"));
+  // Row 0: the 110-degree geometry (1 + 4) first, blended towards the 75-degree one, truncated.
+  std::vector<std::vector<std::string>> rows;
+  for (const std::string& call : p.calls) {
+    if (call.rfind("SetViewportOrg(", 0) == 0) rows.emplace_back();
+    if (!rows.empty() && call.rfind("FillSolidRect(", 0) == 0) rows.back().push_back(call);
+  }
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCheckListRows));
+  ASSERT_EQ(rows[0].size(), 1200u);
+  EXPECT_EQ(rows[0][0], "FillSolidRect(0,100,40,101,RGB(51,0,0))");
+  EXPECT_EQ(rows[0][1], "FillSolidRect(0,101,40,102,RGB(50,0,0))");  // (51 x 99 + 41) / 100
+  EXPECT_EQ(rows[0][600], "FillSolidRect(40,100,80,101,RGB(0,51,0))");
+  EXPECT_EQ(rows[0][599], "FillSolidRect(0,699,40,700,RGB(30,0,0))");  // 1 -> 2 ends near 45 degrees
+  // An entry past the count: black strips.
+  for (const std::string& fill : rows[2]) ASSERT_NE(fill.find("RGB(0,0,0)"), std::string::npos) << fill;
+  // Only the current entry is framed.
+  EXPECT_EQ(
+      std::count_if(p.calls.begin(), p.calls.end(), [](const std::string& c) { return c.rfind("Polyline(", 0) == 0; }),
+      1);
 }
 
 TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
