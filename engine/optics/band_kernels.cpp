@@ -190,18 +190,21 @@ inline void Store(const double* lanes, int bands, double* curve, int curves) {
 inline bool InPlace(int bands) { return bands == kCurveStride && Kernels().lane_forms; }
 inline bool Overlap(const double* a, const double* b, int count) { return a < b + count && b < a + count; }
 
-void ExpBands(const double* x, double* out, int bands, int curves) {
+// A lane function of one input over every band of `curves` curves, in place where it can.
+void EachBandLanes(const double* x, double* out, int bands, int curves, void (*lanes)(const double*, double*, int)) {
   if (curves <= 0) return;
   const int n = curves * kCurveStride;
   if (InPlace(bands) && !Overlap(x, out, n)) {
-    ExpLanes(x, out, n);
+    lanes(x, out, n);
     return;
   }
   alignas(64) double a[kSetLanes], y[kSetLanes];
   Load(x, bands, 0.0, a, curves);
-  ExpLanes(a, y, curves * kLanes);
+  lanes(a, y, curves * kLanes);
   Store(y, bands, out, curves);
 }
+
+void ExpBands(const double* x, double* out, int bands, int curves) { EachBandLanes(x, out, bands, curves, ExpLanes); }
 
 void LogBands(const double* x, double* out, int bands, int curves) {
   if (curves <= 0) return;
@@ -337,16 +340,7 @@ void FilmBandsByPower(const double* s, const double* k, const double* x_power, c
 }
 
 void AmountPowerBands(const double* amount, double* out, int bands, int curves) {
-  if (curves <= 0) return;
-  const int n = curves * kCurveStride;
-  if (InPlace(bands) && !Overlap(amount, out, n)) {
-    AmountPowerLanes(amount, out, n);
-    return;
-  }
-  alignas(64) double la[kSetLanes], y[kSetLanes];
-  Load(amount, bands, 0.0, la, curves);
-  AmountPowerLanes(la, y, curves * kLanes);
-  Store(y, bands, out, curves);
+  EachBandLanes(amount, out, bands, curves, AmountPowerLanes);
 }
 
 }  // namespace engine::detail
