@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/colour/tristimulus.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
@@ -20,6 +22,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::graphs {
 namespace {
@@ -178,6 +181,51 @@ TEST_F(ExGraphTest, ColourPageWithoutSampleShowsZeroDifferences) {
     EXPECT_TRUE(Has(calls, "DLT:   0.00   0.00   0.00   0.00   0.00")) << output;
     EXPECT_FALSE(Has(calls, "PASS")) << output;
     EXPECT_FALSE(Has(calls, "FAIL")) << output;
+  }
+}
+
+// The ACT row and the tolerance figures are measured from the offset standard: the offsets
+// turned by the target's hue and moved by the a*, b* offsets.
+TEST_F(ExGraphTest, ColourPageActualRowsAndFiguresFollowTheOffsetStandard) {
+  auto& tol = core::WorkTable[3].Tolerance;
+  const core::ColourTriple t = core::SpectrumToLab(core::WorkTable[3].TargetSpectra[0], 99, 99);
+  const core::ColourTriple s = core::SpectrumToLab(core::OutputTable[0].PredictedSpectra[0], 99, 99);
+  double h = std::atan2(t[2], t[1]);
+  if (h < 0) h += 2 * 3.141592653589793;
+  struct Case {
+    float off_c, off_h, off_a, off_b;
+  };
+  for (const Case& c : {Case{0, 0, 2, 0}, Case{0, 1, 0, 0}, Case{1, 0, 0, -1}}) {
+    tol = core::ToleranceRecord{};
+    tol.DeltaEab[0] = 1.0f;
+    tol.OffsetC[0] = c.off_c;
+    tol.OffsetH[0] = c.off_h;
+    tol.OffsetA[0] = c.off_a;
+    tol.OffsetB[0] = c.off_b;
+    const double da_o = c.off_c * std::cos(h) - c.off_h * std::sin(h) + c.off_a;
+    const double db_o = c.off_c * std::sin(h) + c.off_h * std::cos(h) + c.off_b;
+    const auto calls = Record([](gfx::Canvas& cv, gfx::Size sz) { PaintColourDifference(cv, sz); });
+    const std::string where = std::to_string(c.off_c) + " " + std::to_string(c.off_h) + " " + std::to_string(c.off_a);
+
+    EXPECT_TRUE(
+        Has(calls, platform::text::Format("OST:   0.00 %6.2f %6.2f %6.2f %6.2f", c.off_a, c.off_b, c.off_c, c.off_h)))
+        << where;
+    EXPECT_TRUE(Has(
+        calls, platform::text::Format("ACT: %6.2f %6.2f %6.2f", s[0] - t[0], s[1] - t[1] - da_o, s[2] - t[2] - db_o)))
+        << where;
+
+    const auto scale = std::find_if(calls.begin(), calls.end(),
+                                    [](const std::string& call) { return call.find("\"SCALE:") != std::string::npos; });
+    ASSERT_NE(scale, calls.end());
+    const double unit = 400.0 / std::stod(scale->substr(scale->find("SCALE:") + 6));
+    const double cx = 400 + da_o * unit, cy = 400 + db_o * unit, r = 1.0 * unit;
+    // The red circle starts at t = 0 on the right of the offset centre.
+    EXPECT_TRUE(Has(calls, platform::text::Format("MoveTo(%d,%d)", static_cast<int>(cx + r), static_cast<int>(cy))))
+        << where;
+    // Its lightness range on the strip, about the zero ΔL* offset.
+    EXPECT_TRUE(Has(calls, platform::text::Format("Rectangle(875,%d,885,%d)", static_cast<int>(400 - r),
+                                                  static_cast<int>(400 + r))))
+        << where;
   }
 }
 
