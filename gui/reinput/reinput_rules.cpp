@@ -506,7 +506,7 @@ ReinputJob JobFor(const ReinputPolicy& policy, const core::WorkRecord& work, int
   // follows it shows them.
   const bool adds = policy.every_addition_type_appends ? work.CorrectionType != 0 : job.addition_work;
   job.append = adds && !policy.convert && !policy.forces_remake;
-  job.typed_weight_fills_first_batch = job.addition_work;
+  job.typed_weight_fills_first_batch = policy.first_batch_by_any_addition ? adds : job.addition_work;
   job.mode_locked = work.JobMode != 0;
   job.trial = policy.convert ? -1 : trial;
   // The edition forms add to the first batch while the work's addition reference (its

@@ -84,6 +84,9 @@ struct ReinputPolicy {
   bool percent_clears_other_when_stored = false;
   // Every correction type but REMAKE enters additions (else only APPEND, type 1).
   bool every_addition_type_appends = false;
+  // A final weight typed for the first batch fills the layer for every type that appends, not
+  // only for APPEND proper (type 1).
+  bool first_batch_by_any_addition = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
@@ -120,7 +123,9 @@ inline constexpr ReinputPolicy kSlotPolicy{.value_format = "%8.3f",
                                            .clear_keeps_others = true,
                                            .append_locks_units = true,
                                            .row_resums_both = true,
-                                           .percent_clears_other_when_stored = true};
+                                           .percent_clears_other_when_stored = true,
+                                           .every_addition_type_appends = true,
+                                           .first_batch_by_any_addition = true};
 inline constexpr ReinputPolicy kEditionPolicy{"%8.3f", AppendShares::kLayerFinal, true, false, true, false};
 inline constexpr ReinputPolicy kConvertPolicy{"%8.3f", AppendShares::kLayerFinal, false, false, true, true};
 inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
