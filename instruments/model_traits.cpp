@@ -181,10 +181,7 @@ bool RejectsFarthestOfFour(int model) { return Listed(kFarthestOfFourModels, mod
 bool DeliversBispectralMatrix(int model) { return model == kSpectra2Guide; }
 bool DeliversSurfaceMaps(int model) { return model == kSpectra2Profiler; }
 bool DeliversSparkle(int model) { return Listed(kSparkleModels, model); }
-bool IsBykMacI(int model) {
-  constexpr int kBykMacI = 12;
-  return model == kBykMacI;
-}
+bool IsBykMacI(int model) { return model == kBykMacIModel; }
 bool IsThreeAngleModel(int model) {
   constexpr int kModels[] = {19, 20, 21, 33, 34};
   return Listed(kModels, model);

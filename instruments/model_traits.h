@@ -222,6 +222,7 @@ bool DeliversSurfaceMaps(int model);
 inline constexpr int kUnrecordedModel = 0;
 
 // The BYK mac i itself (12), whose texture lists carry the graininess and the 75 degree values.
+inline constexpr int kBykMacIModel = 12;
 bool IsBykMacI(int model);
 
 // The BYK three-angle instruments (19 to 21), whose stored readings come through the BYK-mac

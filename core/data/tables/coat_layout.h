@@ -252,6 +252,14 @@ constexpr bool IsThreeCoatVariant(int coat_type) {
   return IsWorkSlotCoatType(coat_type) && CoatLayoutOf(coat_type).family == CoatFamily::kThreeCoatVariant;
 }
 
+// The work slot type of a family (multi-layer: 108), -1 where the family has none.
+constexpr int WorkSlotCoatTypeOf(CoatFamily family) {
+  for (const CoatLayout& row : kCoatLayouts)
+    if (row.top_by_slots && row.family == family) return row.coat_type;
+  return -1;
+}
+static_assert(IsMultiLayer(WorkSlotCoatTypeOf(CoatFamily::kMultiLayer)));
+
 // The type a load of its coat code gives the work, the first of the types that share a code
 // (0, 3, 4, 6, 108, 109 and 200 to 205): the rules that set type 0 apart from 1 and 2, or 4
 // and 6 apart from 5 and 7, ask it.

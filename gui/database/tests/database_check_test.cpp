@@ -20,6 +20,7 @@
 #include "gui/database/database_check_dialog.h"
 #include "gui/database/database_check_painters.h"
 #include "gui/graphs/ring_target.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
@@ -394,7 +395,7 @@ TEST_F(CheckPanelSettings, StatisticsShowMeansPerGeometryTheFiveFlopAnglesAndThe
 
 TEST_F(CheckPanelSettings, ResultListStripsTextsAndTheCurrentEntry) {
   core::MeasureConditions.GeometryCount = 6;
-  core::CurrentInstrumentModel = 12;  // strips from geometry 1
+  core::CurrentInstrumentModel = instruments::kBykMacIModel;  // strips from geometry 1
   auto& s = EntryCheck();
   s.entry_count = 2;
   s.current_entry = 1;

@@ -11,6 +11,7 @@
 
 #include "core/data/edition.h"
 #include "core/data/state/reinput_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "platform/text/text.h"
 
 namespace gui::reinput {
@@ -681,7 +682,7 @@ TEST(ReinputRules, TheCandyEntryTakesEveryTypeButRemakeAsAnAddition) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
     core::WorkRecord w{};
-    w.CoatType = 6, w.CorrectionType = c.type;
+    w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kCandy), w.CorrectionType = c.type;
     Batch b;
     TwoColorants(b.grouped, 60.0, 40.0);
     b.grouped.additions[0] = 6.0;
@@ -701,7 +702,7 @@ TEST(ReinputRules, TheSlotEntryTakesEveryTypeButRemakeAsAnAddition) {
   for (int type : {0, 1, 2, 3}) {
     SCOPED_TRACE(type);
     core::WorkRecord w{};
-    w.CoatType = 108, w.CorrectionType = type;
+    w.CoatType = core::WorkSlotCoatTypeOf(core::CoatFamily::kMultiLayer), w.CorrectionType = type;
     Batch b;
     b.slots.ids[0] = 3, b.slots.amounts[0] = 60.0, b.slots.additions[0] = 6.0;
     b.slots.ids[1] = 4, b.slots.amounts[1] = 40.0, b.slots.additions[1] = 2.0;

@@ -44,6 +44,7 @@
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/open.h"
 #include "gui/database/scatter_points.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
@@ -1368,7 +1369,7 @@ TEST_F(TouchDatabaseTest, TheRecordsPicturesFollowTheStepThenTheChosenCandidate)
   COrbanthDlgZQ window;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
     HRWDialog05& page = ShowDatabaseScreen(window);
-    core::CurrentInstrumentModel = 12;
+    core::CurrentInstrumentModel = instruments::kBykMacIModel;
     const core::ScopedMeasureType plain(1);  // the plain picture only
     struct Case {
       int step, candidate, loaded, width;
@@ -1381,7 +1382,7 @@ TEST_F(TouchDatabaseTest, TheRecordsPicturesFollowTheStepThenTheChosenCandidate)
       EXPECT_EQ(page.Pictures(1).images[0].IsNull() ? 0 : page.Pictures(1).images[0].Width(), c.width)
           << c.step << "," << c.candidate;
     }
-    core::CurrentInstrumentModel = 0;
+    core::CurrentInstrumentModel = instruments::kUnrecordedModel;
     window.EndDialog(0);
   });
 }

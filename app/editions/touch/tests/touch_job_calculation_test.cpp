@@ -216,7 +216,7 @@ TEST(TouchAddOnAdditives, EachLayerIsRefittedToWhatItsColorantsLeave) {
 // tries start from the corrected formula, which holds it.
 TEST(TouchAddOnRequest, ListsLeaveOutOnlyTheMembersOfTheFormulaTheTriesStartFrom) {
   auto w = std::make_unique<core::WorkRecord>();
-  w->CoatType = 4;
+  w->CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kThreeCoat);
   constexpr int kDefaultFlop = 2;
   w->SelectionStates[core::kFlopControl][kDefaultFlop] = 1;
   engine::StepFormula loaded;

@@ -10,6 +10,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
@@ -368,7 +369,7 @@ TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
 // PREVIOUS reloads the formula with the first angle rows shown: the angle bar stands at 0
 // again, so its next step starts there.
 TEST_F(ForkDialogTest, CostPreviousPutsTheAngleBarBackWithItsRows) {
-  core::WorkTable[0].CoatType = 1;
+  core::WorkTable[0].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
   core::MeasureConditions.GeometryCount = 10;
   trial(0).Formula.Ids[0] = 0, trial(0).Formula.Amounts[0] = 20.0;
   trial(1).Formula.Ids[0] = 0, trial(1).Formula.Amounts[0] = 25.0;
