@@ -84,6 +84,9 @@ double TrendImageScale(double largest);
 // The largest reflectance difference (a fraction) of the rows from the page's first position
 // on, as many as a set has geometries: what the difference graphs scale to.
 double TrendPageDifference(const core::TrendDataSetRecord& t);
+// The first item a report page prints: the view on screen. "Disp. All" widens only the
+// viewer's own 3D graphs, never a printed page.
+inline int TrendReportFirstItem(const core::TrendDataSetRecord& t) { return t.PageStart > 0 ? t.PageStart : 0; }
 
 // The scale steps of mode D, percent.
 inline constexpr double kTrendReflectanceSteps[28] = {0.1, 0.2, 0.3, 0.5, 0.8,  1,    2,    3,    4,   5,

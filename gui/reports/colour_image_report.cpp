@@ -7,6 +7,7 @@
 #include "core/colour/screen_colours.h"
 #include "core/data/state/colour_diff_state.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_views.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/colour_data_report.h"
@@ -47,8 +48,7 @@ void DrawColorImageReport(gfx::Canvas& dc, gfx::Size rc, std::time_t now) {
   dc.FillSolidRect(gfx::Rect{0, 0, rc.cx, rc.cy}, gfx::RGB(255, 255, 255));
   DrawReportHeader(dc, now);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   const ImageCells& cells = CellsFor(size);
   dc.SelectFont(
       gfx::Font::Create(cells.font, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));

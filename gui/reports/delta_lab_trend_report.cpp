@@ -10,6 +10,7 @@
 #include "engine/texture/tolerance_judgement.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_views.h"
 #include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/colour_data_report.h"
 #include "gui/reports/delta_lab_report_graph.h"
@@ -79,8 +80,7 @@ void DrawDeltaLab3DReport(gfx::Canvas& dc, gfx::Size client, std::time_t now) {
   const core::TrendDataSetRecord& t = core::TrendDataSet();
   const bool shared = core::ColourDiffDisplayMode != 1;
   const int view_size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   const CellTable& cells = CellsFor(view_size);
   const int large = shared ? 200 : cells.large_font, small = shared ? 150 : cells.small_font;
   const int w = std::max(1, client.cx), h = std::max(1, client.cy);

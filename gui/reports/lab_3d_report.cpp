@@ -7,6 +7,7 @@
 #include "gui/colordiff/common/lab_3d_graph.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/trend_data.h"
+#include "gui/colordiff/trend_views.h"
 #include "gui/reports/colour_data_layouts.h"
 #include "gui/reports/colour_data_report.h"
 #include "platform/text/text.h"
@@ -69,8 +70,7 @@ void DrawLab3DGraphReport(gfx::Canvas& dc, std::time_t now) {
   cd::DrawArrows(pen, arrows);
 
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   const double unit = scale > 0 ? 1000.0 / scale : 0.0;
   auto point = [&](int row, double(&p)[3]) {
     p[0] = t.LabTable[row][2] * unit, p[1] = t.LabTable[row][1] * unit, p[2] = t.LabTable[row][0] * 2 * unit;

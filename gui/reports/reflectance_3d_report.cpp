@@ -96,8 +96,7 @@ void DrawReflectance3DReport(gfx::Canvas& dc, int type, gfx::Size client, std::t
   }
   const int n = std::clamp(static_cast<int>(t.BandCount), 1, 35);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // "Disp. All" belongs to the viewer's own 3D graphs; the page prints the view on screen.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   double scale = 1;
   LogRange log{};
   if (policy.kind == Fence::kReflectance) scale = FenceReportScale(t.MaxReflectance * 100);

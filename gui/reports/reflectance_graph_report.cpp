@@ -54,9 +54,7 @@ void DrawReflectanceGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::ti
   dc.SetMapMode(gfx::MM_TWIPS);
   const double full = FenceReportScale(delta ? cd::TrendPageDifference(t) * 100 : t.MaxReflectance * 100);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // "Disp. All" belongs to the 3D graphs; these cells print the view on screen, the same items
-  // the difference scale is taken over.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   const int n = std::clamp(static_cast<int>(t.BandCount), 0, 35);
   const CellGrid& grid = GridFor(size);
   dc.SelectFont(gfx::Font::Create(delta ? grid.font14 : grid.font13, 0, 0, 0, gfx::FW_NORMAL, false, false, false,

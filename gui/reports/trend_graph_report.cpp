@@ -159,8 +159,7 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
                                       : t.MaxDeltaTexture;
   const double s = TrendGraphPageScale(type, largest);
   const int size = std::clamp(static_cast<int>(t.PageSize), 1, 50);
-  // The page prints the view on screen: "Disp. All" belongs to the 3D graphs, not to these.
-  const int first = std::max(0, static_cast<int>(t.PageStart));
+  const int first = colordiff::TrendReportFirstItem(t);
   const double step = 2000.0 / size;
   std::vector<int> positions(static_cast<std::size_t>(size));
   for (int j = 0; j < size; ++j) positions[static_cast<std::size_t>(j)] = static_cast<int>(j * step + step / 2);
