@@ -440,7 +440,7 @@ DataConversion::DataConversion(ConversionRequest request)
   if (o[5]) stages_.push_back({kMeasure, 1, 0});
 }
 
-bool DataConversion::Step() {
+bool DataConversion::Next() {
   while (stage_ < stages_.size()) {
     Stage& stage = stages_[stage_];
     if (!begun_) {
@@ -448,7 +448,7 @@ bool DataConversion::Step() {
       begun_ = true;
     }
     if (unit_ < stage.units) {
-      RunUnit(stage, unit_++);
+      NameUnit(stage, unit_);
       return true;
     }
     if (stage.kind == kDatabase) FinishSet(stage.arg);
@@ -458,6 +458,24 @@ bool DataConversion::Step() {
   }
   Restore();
   return false;
+}
+
+void DataConversion::RunNext() {
+  if (stage_ < stages_.size() && begun_ && unit_ < stages_[stage_].units) RunUnit(stages_[stage_], unit_++);
+}
+
+bool DataConversion::Step() {
+  if (!Next()) return false;
+  RunNext();
+  return true;
+}
+
+void DataConversion::NameUnit(const Stage& stage, int unit) {
+  if (stage.kind == kOutputs)
+    progress_ = platform::text::Format("Output Data Convert %d / %d", unit + 1, core::kWorkCount);
+  else if (stage.kind == kDatabase)
+    progress_ = platform::text::Format("Data Base %s Convert %d / %d  Converted %d", kSetWords[stage.arg], unit + 1,
+                                       stage.units, converted_);
 }
 
 DataConversion::~DataConversion() { Restore(); }
@@ -535,7 +553,6 @@ void DataConversion::RunUnit(const Stage& stage, int unit) {
     }
     case kOutputs: {
       const int w = unit;
-      progress_ = platform::text::Format("Output Data Convert %d / %d", w + 1, core::kWorkCount);
       std::vector<std::uint8_t> source(RecordSize(RecordFamily::kOutput, gen));
       for (int o = 0; o < core::OutputCountOfKind(0); ++o) {
         const auto index = static_cast<std::uint64_t>(w * core::OutputCountOfKind(0) + o);
@@ -593,8 +610,6 @@ void DataConversion::RunUnit(const Stage& stage, int unit) {
     }
     case kDatabase: {
       const int set = stage.arg;
-      progress_ = platform::text::Format("Data Base %s Convert %d / %d  Converted %d", kSetWords[set], unit + 1,
-                                         stage.units, converted_);
       ConvertEntry(set, unit);
       return;
     }

@@ -95,9 +95,14 @@ class DataConversion {
   ~DataConversion();
   DataConversion(const DataConversion&) = delete;
   DataConversion& operator=(const DataConversion&) = delete;
-  // Runs the next unit; false once the run is done.
+  // Makes the next unit the one to run and names it in the progress line, so that a window
+  // shows the line while the unit runs; false once the run is done.
+  bool Next();
+  // Runs the unit Next made ready.
+  void RunNext();
+  // Next and RunNext together; false once the run is done.
   bool Step();
-  // The progress line for the unit that ran last.
+  // The progress line for the unit made ready last.
   const std::string& Progress() const { return progress_; }
 
  private:
@@ -108,6 +113,7 @@ class DataConversion {
   };
   void Begin(Stage& stage);
   void RunUnit(const Stage& stage, int unit);
+  void NameUnit(const Stage& stage, int unit);
   void ConvertEntry(int set, int entry);
   void FinishSet(int set);
   void MoveEntryImages(int set, int from_entry, int to_entry, const std::map<int, int>& new_step);

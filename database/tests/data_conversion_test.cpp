@@ -209,6 +209,37 @@ TEST_F(ConversionRunTest, TargetsOfTheSixAngleGenerationBecomeFiveAngleTargets) 
   EXPECT_EQ(work.TargetSpectra[5][10], 0.0);
 }
 
+// A window shows the progress line while its unit runs, so the line names a unit before it runs.
+TEST_F(ConversionRunTest, TheProgressLineNamesAUnitBeforeItRuns) {
+  const Record output = SlotRecord(RecordFamily::kOutput, 10, 0);
+  Put(std::string(kFrom) + "\\WorkData\\TDdata.dat", 0, SlotRecord(RecordFamily::kTarget, 10, 0));
+  Put(std::string(kFrom) + "\\WorkData\\OPTdata.dat", 0, output);
+  for (const char* file : {"TDdataImage.dat", "TDdataImage2.dat", "OPTdataImage.dat", "OPTdataImage2.dat"})
+    Touch(core::DataFolder + "\\WorkData\\" + file);
+  ConversionRequest request;
+  request.mode = 0;
+  request.objects = {1, 0, 0, 0, 0, 0};
+  request.from_folder = kFrom;
+  request.to_folder = core::DataFolder;
+  const auto written = [] {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(Host(core::DataFolder + "\\WorkData\\OPTdata.dat"), error);
+    return !error && size > 0;
+  };
+  DataConversion run(request);
+  ASSERT_TRUE(run.Next());
+  EXPECT_EQ(run.Progress(), "Target Data Convert");
+  while (run.Progress() != "Output Data Convert 1 / 200") {
+    run.RunNext();
+    ASSERT_TRUE(run.Next());
+  }
+  EXPECT_FALSE(written()) << "the line stands before the first work's outputs are converted";
+  run.RunNext();
+  EXPECT_TRUE(written());
+  ASSERT_TRUE(run.Next());
+  EXPECT_EQ(run.Progress(), "Output Data Convert 2 / 200");
+}
+
 // Generation-5 database records of the general set: entry 0 has only deleted steps, entry
 // 1 a deleted step between two live ones, entry 2 one live step.
 TEST_F(ConversionRunTest, AFiveAngleDatabaseIsCompactedAndTagged) {

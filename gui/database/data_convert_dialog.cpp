@@ -153,9 +153,10 @@ void DataConvert::OnOk() {
     return;
   }
   database::DataConversion run({mode_, objects_, from_, to_});
-  while (run.Step()) {
+  while (run.Next()) {
     progress_ = run.Progress();
     UpdateData(false);
+    run.RunNext();
   }
   EndDialog(ui::IDOK);
 }
