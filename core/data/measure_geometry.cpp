@@ -34,6 +34,9 @@ std::int32_t BandsOf(std::int32_t (&range)[3]) {
 // "%7.2f" and back, stored as float.
 float Round2(double v) { return static_cast<float>(platform::text::LeadingDouble(platform::text::Format("%7.2f", v))); }
 
+// The cosines below are products of unit vectors and cosines, which rounding can push just
+// past +-1 (a detector on the light, for one); acos would then give NaN instead of 0 or 180
+// degrees, and the NaN would run through the rest of the conversion.
 double Clamp1(double v) { return std::clamp(v, -1.0, 1.0); }
 
 struct Limits {

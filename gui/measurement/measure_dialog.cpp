@@ -1730,14 +1730,16 @@ void CZQMeasureDlg::DrawTriEffectImages() {
 
 void CZQMeasureDlg::DrawAnalysisPanel() {
   const int model = Model();
-  ui::ClientDC dc(analysis_pane_);
-  const gfx::Size size = ClientSize(analysis_pane_);
-  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
-  // The Vexa window always shows the histogram here.
+  // The CM36-dG's report clears its pane itself, except while the camera mirrors, when only
+  // its camera line is drawn over the report on screen. The Vexa window always shows the
+  // histogram here.
   if (IsCm36dg(model) && !vexa_window_) {
     DrawEquipmentSettings();
     return;
   }
+  ui::ClientDC dc(analysis_pane_);
+  const gfx::Size size = ClientSize(analysis_pane_);
+  dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
   if (IsGuide(model) && !vexa_window_) {
     DrawGuideMatrix(dc, size, core::DatSideBuffer);
     return;

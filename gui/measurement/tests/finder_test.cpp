@@ -284,6 +284,11 @@ TEST_F(FinderPane, MirrorReadingDrawsOnlyTheCameraLineOverTheReport) {
     EXPECT_EQ(queries(), before);                          // not read again
     EXPECT_TRUE(LineHas(d, 140, gfx::RGB(80, 230, 80)));   // "CAMERA : ON MILLER READING"
     EXPECT_TRUE(LineHas(d, 40, gfx::RGB(180, 180, 180)));  // the report stays
+    // ... also when a button draws the pane again.
+    d.Click(kMeasureShowAngle1 + 1);
+    EXPECT_EQ(queries(), before);
+    EXPECT_TRUE(LineHas(d, 40, gfx::RGB(180, 180, 180)));
+    EXPECT_TRUE(LineHas(d, 140, gfx::RGB(80, 230, 80)));
     d.Click(ui::IDCANCEL);
   });
 }
