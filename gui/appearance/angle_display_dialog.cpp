@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -385,8 +386,10 @@ void CZQSimulate5::DrawLabGraph() {
   for (int i = 0; i < n; ++i) {
     const float* c = core::SpectralRowTable.Colour[i];
     rows.lab.push_back({c[0], c[1], c[2]});
+    // A value without a finite magnitude leaves no step to fit, so the scale is the largest.
     for (int k = 0; k < 3; ++k)
-      if (std::isfinite(c[k])) m = std::max(m, std::fabs(static_cast<double>(c[k])));
+      m = std::isfinite(c[k]) ? std::max(m, std::fabs(static_cast<double>(c[k])))
+                              : std::numeric_limits<double>::infinity();
   }
   if (static_cast<int>(rows.labels.size()) > n) rows.labels.resize(static_cast<std::size_t>(n));
   gfx::Image image = gfx::Image::Create(W, H);

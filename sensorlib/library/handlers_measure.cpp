@@ -323,6 +323,7 @@ int HandleCommandSTR(std::string_view command, char* reply, int) {
   int r = SerialExchange(std::string(command.substr(0, 3)) + "\r", answer, sizeof answer);
   if (r == kRefused) return Refused(reply, answer);
   if (r != 0) return r;
+  // A cut answer holds no reset flag: a status built from it would read as the instrument's.
   if (std::strlen(answer) < 8) {
     State().error_number = kErrSioGetc;
     return kCommFailure;

@@ -100,6 +100,8 @@ int ReadInstrumentMemory(int request) {
     platform::thread::SleepMs(kSettleMs);
     return n;
   }
+  // The effect models' latest reading is read as well: the command-folder window's
+  // latest-reading command needs it from every model, and the command-file window has no caller.
   return ReadStoredReading(mac, request, 0);
 }
 
@@ -125,6 +127,8 @@ std::vector<core::ColourTriple> StoredReadingsLab(int readings) {
 }
 
 int WriteMeasurementTable(int last, int status) {
+  // The status names the readings the caller asked for, also beyond the ten held here.
+  const int asked = last;
   last = std::min(last, core::kReceivedReadings - 1);
   int readings = 0;
   while (readings <= last && core::ReceivedSpectra[readings][0][0] != 0.0) ++readings;
@@ -146,7 +150,7 @@ int WriteMeasurementTable(int last, int status) {
   std::vector<std::vector<std::string>> grid;
   grid.push_back({"Command"});
   for (int k = 0; k < 4; ++k) grid.back().push_back(Cell(platform::text::FromField(core::CommandTable[k])));
-  grid.push_back({"Status", status == 999 ? std::string("Ok") : Format("%d-%d", last + 1, status)});
+  grid.push_back({"Status", status == 999 ? std::string("Ok") : Format("%d-%d", asked + 1, status)});
   grid.push_back({"Angle"});
   for (int r = 0; r < readings; ++r)
     for (const char* angle : {"15", "45", "105"}) grid.back().push_back(angle);

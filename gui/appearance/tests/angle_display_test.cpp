@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
@@ -131,6 +132,20 @@ TEST_F(AngleDisplayTest, CellsStepAndTheReflectanceGraphScales) {
   });
   core::OutputTable[2].ImageValues[0] = 0.0f;
   core::CurrentOutput = 0;
+}
+
+// A row whose colour is not a number fits no step: the L*a*b* graph takes the largest, 5000,
+// whatever the other rows hold.
+TEST_F(AngleDisplayTest, ALabValueWithoutAMagnitudeTakesTheLargestScale) {
+  core::AngleScaleMode = 0;
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    core::SpectralRowTable.Colour[3][1] = bad;
+    CZQSimulate5 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(core::AngleScaleIndex, 19) << bad;
+      d.Click(ui::IDCANCEL);
+    });
+  }
 }
 
 TEST_F(AngleDisplayTest, DoubleClickShowsTheViewSettingsAtTheRightEdge) {

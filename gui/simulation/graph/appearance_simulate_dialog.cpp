@@ -71,6 +71,7 @@ struct Button {
   int id;
   std::string_view text;
   int x, y, cx, cy;
+  bool hidden = false;
 };
 constexpr Button kButtons[] = {
     {kOnMeasured, "On Measured", 170, 846, 70, 22},
@@ -85,9 +86,10 @@ constexpr Button kButtons[] = {
     {kBrdf, "BRDF", 325, 346, 80, 22},
     {kReset, "RESET", 325, 372, 54, 20},
     {kSort, "Sort", 381, 372, 26, 20},
-    {kControlRange, "Contorole Range", 420, 846, 96, 22},
-    {kStdReset, "Std Reset", 520, 846, 80, 22},
-    {kApproach, "Aproached CCM", 604, 846, 96, 22},
+    // The template carries the whole-formula commands hidden: the dialog does not offer them.
+    {kControlRange, "Contorole Range", 420, 846, 96, 22, true},
+    {kStdReset, "Std Reset", 520, 846, 80, 22, true},
+    {kApproach, "Aproached CCM", 604, 846, 96, 22, true},
     {ui::IDOK, "OK", 420, 876, 90, 26},
     {ui::IDCANCEL, "Return", 420, 916, 90, 26},
 };
@@ -116,7 +118,8 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
     c[n++] = {edit, ControlKind::kEdit, "", kAmountX, GroupY(k), 45, 18, kEditStyle};
     c[n++] = {bar, ControlKind::kScrollBar, "", kAmountX + 47, GroupY(k) + 1, 80, 16, ui::SBS_HORZ};
   }
-  for (const Button& b : kButtons) c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP};
+  for (const Button& b : kButtons)
+    c[n++] = {b.id, ControlKind::kButton, b.text, b.x, b.y, b.cx, b.cy, ui::WS_TABSTOP, 0, b.hidden ? ui::kHidden : 0};
   for (int k = 0; k < 6; ++k)
     c[n++] = {kPlotStyle[k], ControlKind::kButton, kStyleNames[k], 25, StyleY(k), 60, 22, ui::WS_TABSTOP, 0,
               ui::kHidden};
@@ -201,14 +204,14 @@ void CZQSimulate4::ApplyBars() {
   UpdateData(false);
 }
 
-void CZQSimulate4::Refresh(bool full) {
+void CZQSimulate4::Refresh(bool full, bool lamps) {
   core::GraphSimState& s = model_.state();
   if (full) s.fullRepaint = 1;
   ApplyBars();
   DrawGraph();
   PaintFormulaPanel();
   PaintFlakePanel();
-  if (full) PaintLamps();
+  if (lamps) PaintLamps();
   PaintTexturePanel();
   s.fullRepaint = 0;
 }
@@ -404,7 +407,8 @@ void CZQSimulate4::OnStdReset() {
 
 void CZQSimulate4::OnApproach() {
   model_.Approach();
-  Refresh(true);
+  // Only the amounts change: the formula panel and the flake backing keep their picture.
+  Refresh(false, true);
 }
 
 void CZQSimulate4::OnCompanion(int id) {

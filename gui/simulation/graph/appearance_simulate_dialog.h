@@ -65,8 +65,9 @@ class CZQSimulate4 : public GraphViewDialog {
 
  private:
   void ApplyBars();
-  // The paint sequence (`full`) or the amount redraw.
-  void Refresh(bool full);
+  // The paint sequence (`full`) or the amount redraw, with the lamps when `lamps`.
+  void Refresh(bool full, bool lamps);
+  void Refresh(bool full) { Refresh(full, full); }
   void DrawGraph() override;
   void PaintFormulaPanel();
   void PaintFlakePanel();

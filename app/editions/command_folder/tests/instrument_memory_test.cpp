@@ -168,6 +168,10 @@ TEST_F(InstrumentMemoryTest, TheTableListsTheStoredReadingsUpToTheFirstEmptyOne)
   const std::string one = Read(MeasurementFolder() + "M1_007.txt");
   EXPECT_NE(one.find("Status\tOk\t\r\n"), std::string::npos);
   EXPECT_NE(one.find("Name\tfirst\t\r\n"), std::string::npos);
+
+  // More readings asked for than are held: the status still names the count asked for.
+  ASSERT_EQ(WriteMeasurementTable(14, 3), 0);
+  EXPECT_NE(Read(MeasurementFolder() + "M1_007.txt").find("Status\t15-3\t\r\n"), std::string::npos);
 }
 
 TEST_F(InstrumentMemoryTest, TheTableConvertsEveryReadingsAnglesAsEachCurveAlone) {

@@ -340,7 +340,9 @@ TEST_F(GraphDialogTest, TheAppearanceSimulationsGraphStartsAtItsOwnCorner) {
     EXPECT_NE(core::GraphSim.predicted[2][10], exchanged);
     d.Click(appearance_graph::kReset);
 
-    d.Click(appearance_graph::kControlRange);
+    // The whole-formula commands are not shown: their handlers run as the dialog's own.
+    EXPECT_FALSE(d.Click(appearance_graph::kControlRange));
+    dlg.OnControlRange();
     EXPECT_EQ(core::ControlRangePoints.Count, 19);
     EXPECT_TRUE(d.Screenshot("graph_simulation_appearance.png"));
     // REF.1's wheel: the far view of this dialog, its scales half a unit smaller.
@@ -485,7 +487,7 @@ TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
   }
   CZQSimulate4 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    d.Click(appearance_graph::kControlRange);
+    dlg.OnControlRange();
     d.Drag({300, 450}, {340, 470}, 2);
     EXPECT_NE(TurnBar(d), 360);
     EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 12658355789914782235ull);
@@ -494,6 +496,26 @@ TEST_F(GraphDialogTest, ViewChangesDrawTheirKnownPictures) {
     EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 7178406487852446615ull);
     d.Scroll(graphs::kView3DBarHorizontal, ui::SB_LINERIGHT);
     EXPECT_EQ(gui::testing::PictureDigest(d, appearance_graph::kGraphFrame), 90145236342354970ull);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// "Contorole Range", "Std Reset" and "Aproached CCM" stand hidden. The optimiser changes only
+// the amounts: the formula panel keeps its picture, and the lamps are painted again.
+TEST_F(GraphDialogTest, TheWholeFormulaCommandsStandHiddenAndTheApproachKeepsThePanel) {
+  constexpr platform::gfx::Color kMark = platform::gfx::RGB(1, 2, 3);
+  CZQSimulate4 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    for (int id : {appearance_graph::kControlRange, appearance_graph::kStdReset, appearance_graph::kApproach})
+      EXPECT_FALSE(d.Visible(id)) << id;
+    for (int id : {appearance_graph::kFormulaFrame, 1066}) {
+      ui::Window frame = dlg.GetDlgItem(id);
+      if (auto dc = frame.GetDC()) dc->FillSolidRect(frame.GetClientRect(), kMark);
+    }
+    dlg.OnApproach();
+    EXPECT_EQ(d.Pixel(appearance_graph::kFormulaFrame, 1, 1), kMark);
+    EXPECT_EQ(d.Pixel(1066, 1, 1), platform::gfx::RGB(0, 0, 255)) << "the view lamp lit again";
+    EXPECT_EQ(core::GraphSim.fullRepaint, 0);
     d.Click(ui::IDCANCEL);
   });
 }
