@@ -334,6 +334,7 @@ void CalcController::RequestCalculation(int job) {
     return;
   }
   core::WorkProgressKind = 1;
+  hooks_.DrawWorkInProgress();
   bool refused = false;
   const bool by_history = !hooks_.FormulatesOnly(job);
   if (by_history && trial > 0 && trial < core::kHistorySteps && core::HistoryTable[trial - 1].TrialKind == 2) {

@@ -57,6 +57,9 @@ class CalcWindowHooks {
   virtual void ShowMessage(std::string_view text) = 0;
   // The result panels of the current work.
   virtual void RedrawResultPanels() = 0;
+  // The formula panel naming the work in progress (core::WorkProgressKind), drawn while a
+  // request prepares and confirms its run; nothing by default.
+  virtual void DrawWorkInProgress() {}
   // The current work from its files (after a run ends, so nothing half-made stays in memory).
   virtual void ReloadCurrentWork() = 0;
   virtual void Repaint() = 0;

@@ -427,8 +427,8 @@ void CheckDuplicates() {
   s.error = 0;
   std::fill(s.pair_marks.begin(), s.pair_marks.end(), 0);
   s.listed.clear();
-  const int n = Geometries();
-  const int bands = std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31);
+  // Copies are judged over the bands every match uses, whatever else the instrument measured.
+  const int n = Geometries(), bands = Bands();
   const std::int16_t selector = core::DBSetSelector;
   // Only entries whose display colours agree at every geometry can be duplicates: compare
   // within such groups, each entry's trial read once, pairs in the list's order.

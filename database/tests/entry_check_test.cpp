@@ -147,6 +147,24 @@ TEST_F(EntryCheckTest, StepsWithoutATrialAreNotCopiesOfEachOther) {
   EXPECT_EQ(s.listed[0].first, 3);
 }
 
+// Two trials that differ only in the last band, which the instrument measures but matching
+// leaves out: copies under a 30-band range, not under the full one.
+TEST_F(EntryCheckTest, CopiesAreJudgedOverTheMatchingBands) {
+  StepSpec first = Measured(3.0), second = first;
+  second.spectra[0][30] += 0.05;  // too little at 700 nm to change the display colour
+  PutEntry(0, {"A"}, {first});
+  PutEntry(1, {"B"}, {second});
+  const std::int32_t bands = core::MeasureConditions.BandCount;
+  for (const auto& [matching, copies] : {std::pair{31, false}, std::pair{30, true}}) {
+    core::MeasureConditions.BandCount = matching;
+    Hits(2);
+    CheckDuplicates();
+    EXPECT_EQ(EntryCheck().pair_marks[1], copies ? 2 : 0) << matching << " bands";
+    EXPECT_EQ(DBHitTable.count, copies ? 1 : 0) << matching << " bands";
+  }
+  core::MeasureConditions.BandCount = bands;
+}
+
 TEST_F(EntryCheckTest, TheUnattendedFilterKeepsAnEntryItCannotJudge) {
   core::DBSetSelector = kUserSet;
   StepSpec unknown = Measured(5.0);

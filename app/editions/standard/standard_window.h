@@ -260,6 +260,7 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
   void SetCalculationButtonText(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
   void RedrawResultPanels() override { RedrawPanels(); }
+  void DrawWorkInProgress() override { DrawFormulaList(); }
   void PauseAfterStop() override;
   void PauseBeforeNextWork() override;
   int ChooseFormulationMode(int job) override;

@@ -58,6 +58,7 @@
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
+#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
@@ -690,8 +691,9 @@ TEST_F(StandardWindowTest, ThePreparationStagesAreDrawnOnTheFormulaPanel) {
   });
 }
 
-// A correction through the formula, on a worker the test holds: the window's timer 1 follows
-// it at 500 ms and a second press of "Calculation" stops it, with the caption back.
+// A correction through the formula, on a worker the test holds: while it is confirmed the
+// formula panel names the calculation in progress; the window's timer 1 follows it at 500 ms
+// and a second press of "Calculation" stops it, with the caption back.
 TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) {
   StoreStep(0, 2, 0);
   StoreStep(1, -1, 0);
@@ -710,14 +712,29 @@ TEST_F(StandardWindowTest, CalculationLaunchesOnTimerOneAndASecondPressStopsIt) 
   hooks.engine.request_stop = [&] { running = false; };
   hooks.engine.join = [] {};
   hooks.engine.running = [&] { return running; };
-  hooks.confirm = [] { return true; };
+  // Pixels of the work-in-progress caption's colour on the formula panel as drawn when the
+  // confirmation comes up, before any repaint.
+  platform::ui::Window panel;
+  int progress_caption = 0;
+  hooks.confirm = [&] {
+    platform::ui::Point origin;
+    const platform::gfx::Image* image = platform::ui::input::BackingImage(panel, &origin);
+    const platform::ui::Rect r = panel.GetClientRect();
+    for (int y = 0; y < r.Height(); ++y)
+      for (int x = 0; x < r.Width(); ++x)
+        progress_caption += image->GetPixel(origin.x + x, origin.y + y) == platform::gfx::RGB(100, 250, 250);
+    return true;
+  };
   hooks.pause = [&] { ++pauses; };
   COrbanthDlg dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    panel = dlg.GetDlgItem(id::kFormulaPanel);
     FinishStartup(d, dlg);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     core::WorkTable[0].CorrectionAutoMode = 1;
     d.Click(id::kCalculation);
+    EXPECT_GT(progress_caption, 20) << "\"Calculate Work Progress.\" while the run is confirmed";
+    EXPECT_EQ(core::WorkProgressKind, 0);
     EXPECT_TRUE(running);
     EXPECT_TRUE(dlg.Calc().Active());
     EXPECT_EQ(d.Text(id::kCalculation), "Calc Terminate");
