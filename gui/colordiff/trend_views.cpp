@@ -114,6 +114,9 @@ ListLayout MainLayout(int page_size) {
 void PaintTrendList(gfx::Canvas& dc, const gfx::Rect& client, const core::TrendDataSetRecord& t, bool main_list,
                     int rows, int top, const ListLayout& layout) {
   const int W = client.Width(), H = client.Height();
+  // Cleared on every call, full repaint or not: rows drawn over what stood there would leave
+  // the tail of a longer earlier name beside a shorter one (another sample's text), and the
+  // bands below a page of 3 or 4 rows would keep rows of an earlier page.
   dc.FillSolidRect(client, kBlack);
   if (W <= 0 || H <= 0) return;
   const bool angle_rows = main_list == (t.AxisMode == 0);

@@ -472,6 +472,8 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
   }
   LoadHitsAsCandidates(found, lab);
   core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+  // The list adopts a candidate: left as the last opener set it, it could open as the
+  // history list (the history tool's mode) over these hits.
   core::CandidateDialogMode = 0;
   const int answer = lite_list ? RunResultListLite() : candidates::RunCandidateTablet();
   if (answer == ui::IDCANCEL) ClearStoredCandidates();
@@ -515,7 +517,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   database::PutHits(kept, n_general);
   DBHitTable.count = total;
   LoadHitsAsCandidates(total, lab);
-  core::CandidateDialogMode = 0;
+  core::CandidateDialogMode = 0;  // adopt a candidate, as above
   if (candidates::RunCandidateTablet() == ui::IDCANCEL) ClearStoredCandidates();
   EndDialog(ui::IDOK);
 }
@@ -549,6 +551,10 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
   database::UserDbEditMode = 1;
   core::ClearCandidateTargets();
+  // Each set's hits are ranked by themselves before the joined table is: the ranking is an
+  // exchange sort, so where scores are equal the order it ends in depends on the order it
+  // starts from.
+  calc::OrderHitsByScore(n_user, n_user);
   std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
   for (database::KeptHit& r : joined) r.set_code = 1;
   database::SelectDatabaseSet(0);
@@ -558,12 +564,12 @@ void CDBctlDialogByk::OnAllSearchByColor() {
     // The private hits still become the candidates, as far as they can be read.
     database::PutHits(joined, 0);
     DBHitTable.count = n_user;
-    calc::OrderHitsByScore(n_user, n_user);
     LoadHitsAsCandidates(n_user, lab, kPrivateOwnTarget);
     too_many();
     return;
   }
   SetSearchPatterns(false);
+  calc::OrderHitsByScore(n_general, n_general);
   for (database::KeptHit& r : database::KeepHits(0, n_general)) {
     r.set_code = 0;
     joined.push_back(r);
@@ -578,6 +584,8 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   // The joined hits by ascending score; the candidates are loaded in that order.
   calc::OrderHitsByScore(total, total);
+  // The general hits bring their sample image along; every candidate also keeps its step's
+  // image statistics, which describe that same sample (cleared ones would describe none).
   CandidateLoad how = kPrivateOwnTarget;
   how.copy_images = true;
   LoadHitsAsCandidates(total, lab, how);

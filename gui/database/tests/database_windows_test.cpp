@@ -760,6 +760,29 @@ TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget)
   }
 }
 
+// Each set's hits are ranked before the joined ranking, which does not keep the order of
+// equal scores: a private copy of a general entry lists ahead of it.
+TEST_F(TabletDialogTest, AllSearchByColorRanksEachSetBeforeJoiningThem) {
+  Register(1, "AB1", Sample(0.20, 0.50, 15.2));
+  Register(0, "AB3", Sample(0.20, 0.50, 15.2));  // the same colour in the general set
+  Register(0, "AB4", Sample(0.20, 0.50, 15.1));  // closer, found after it
+  MakeWork(0, Sample(0.20, 0.50, 15.0));
+  core::ClearHistoryData(0);
+  core::CurrentHistoryStep = -1;
+  platform::text::CopyToField("AB", core::WorkTable[0].HeaderText3);
+  std::vector<std::string> seen;
+  answers_.Answer(candidates::kCandidateTabletDialogId, [&] {
+    for (int i = 0; i < DBHitTable.count; ++i) seen.push_back(core::OutputTable[i].HeaderText3);
+    return static_cast<int>(ui::IDOK);
+  });
+  testkit::Prompts prompts;
+  CDBctlDialogByk dlg;
+  EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); }), ui::IDOK);
+  ASSERT_EQ(DBHitTable.count, 3);
+  EXPECT_EQ(DBHitTable.score[1], DBHitTable.score[2]);
+  EXPECT_EQ(seen, (std::vector<std::string>{"AB4", "AB1", "AB3"}));
+}
+
 TEST_F(TabletDialogTest, AllSearchByColorChecks) {
   core::EditionCode = 8;  // the button does nothing
   MakeWork(0, Sample(0.2, 0.5, 15));

@@ -1484,7 +1484,10 @@ unsigned ManualSimulationCore::Previous() {
     UpdateFormulaTotals(0);
   else
     UpdateSlotFormulaTotals(0);
-  // The base batch's bars stand against its own colorant share.
+  // The base batch's bars stand against its own colorant share. Each bar shows its own
+  // row's slot (the coat type's row order) on the scale every other set-up gives that row:
+  // set in the formula's memory order, the rows of a layered formula would show other
+  // slots' amounts.
   const double cma = s_.CoatCmaPercent[0];
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
@@ -1515,6 +1518,8 @@ unsigned ManualSimulationCore::Previous() {
       SetBar(kCmaRow, s_.CoatQuantity[0] - (Additions() ? s_.BaseCoatQuantity[0] : 0.0), s_.QuantityScale);
     else
       SetCmaBar();
+    // The Other bar keeps the quantity scale it has at opening and after every change, so
+    // its next step starts from the amount it shows.
     SetBar(kOtherRow, s_.OtherQuantity[0] - (Additions() ? s_.BaseOtherQuantity[0] : 0.0), s_.QuantityScale);
     bars_[kDumpRow] = 0;
   }
