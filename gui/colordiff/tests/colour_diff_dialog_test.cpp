@@ -13,6 +13,7 @@
 #include "core/data/state/report_type.h"
 #include "core/data/texture_values.h"
 #include "gui/colordiff/common/delta_lab_graph.h"
+#include "gui/colordiff/common/reflectance_contour.h"
 #include "gui/colordiff/common/view_modes.h"
 #include "gui/colordiff/tests/colour_diff_fixture.h"
 #include "gui/common/explanation.h"
@@ -643,6 +644,56 @@ TEST_F(DiffReflectance3DTest, ReflectancePanelsScaleAndValueList) {
   core::ColorDiffAutoScale = 0;
   core::ColorDiffScaleIndex = 0;
   EXPECT_EQ(CountText(Paint(14), " 0.1"), 5);
+}
+
+}  // namespace
+}  // namespace gui::colordiff
+
+namespace gui::colordiff {
+namespace {
+
+// The contour maps at one logical unit a pixel: the trial against the target's highest
+// reflectance above (that peak reads 50, red), the difference below (none is blue, a tenth of
+// the peak saturates), each with its colour bar; a black target counts as a peak of 1 %.
+TEST_F(DiffReflectance3DTest, ContourMapsScaleTheTrialAndTheDifferenceToTheTargetsPeak) {
+  static const float kAngles[10] = {15, 25, 45, 75, 110, -30};
+  struct Case {
+    double target, trial;
+    gfx::Color upper, lower;
+  } cases[] = {
+      {0.5, 0.5, gfx::RGB(255, 0, 0), gfx::RGB(0, 0, 255)},
+      {0.5, 0.53, gfx::RGB(255, 0, 64), gfx::RGB(144, 144, 255)},
+      {0.5, 0.47, gfx::RGB(255, 64, 0), gfx::RGB(0, 0, 96)},
+      {0.5, 0.56, gfx::RGB(255, 0, 144), gfx::RGB(255, 255, 255)},
+      {0.5, 0.44, gfx::RGB(255, 144, 0), gfx::RGB(0, 0, 0)},
+      {0.5, 0.72, gfx::RGB(255, 255, 255), gfx::RGB(255, 255, 255)},  // above 1.4 times the peak
+      {0.0, 0.0047, gfx::RGB(0, 255, 160), gfx::RGB(255, 255, 255)},
+  };
+  for (const Case& c : cases) {
+    SetSpectra(c.target, c.trial);
+    gfx::Image picture = gfx::Image::Create(600, 1100);
+    gfx::Canvas dc(picture);
+    PaintReflectanceContour(dc, {0, 0, 600, 1100}, {&core::ColorDiffData(), kAngles, 5, 0, 31}, true);
+    dc.Flush();
+    // Off the grid lines, inside the cells of the first geometry interval.
+    EXPECT_EQ(picture.GetPixel(150 + 105, 30 + 60), c.upper) << c.target << " " << c.trial;
+    EXPECT_EQ(picture.GetPixel(150 + 105, 560 + 60), c.lower) << c.target << " " << c.trial;
+    // The bars: 35 halfway down the upper one; near white, blue and black down the lower one.
+    EXPECT_EQ(picture.GetPixel(150 + 365, 30 + 250), gfx::RGB(128, 255, 0));
+    EXPECT_EQ(picture.GetPixel(150 + 365, 560 + 2), gfx::RGB(240, 240, 255));
+    EXPECT_EQ(picture.GetPixel(150 + 365, 560 + 250), gfx::RGB(0, 0, 255));
+    EXPECT_EQ(picture.GetPixel(150 + 365, 560 + 499), gfx::RGB(0, 0, 0));
+  }
+
+  // Both maps label the five shown geometries from the first shown one; only the upper one
+  // carries the wavelengths.
+  auto dc = gfx::Canvas::Recording({600, 1100});
+  dc->SetRecording(true);
+  PaintReflectanceContour(*dc, {0, 0, 600, 1100}, {&core::ColorDiffData(), kAngles, 6, 1, 31}, true);
+  const auto calls = dc->Calls();
+  EXPECT_EQ(CountText(calls, " 15"), 0);
+  for (const char* label : {" 25", " 45", " 75", "110", "-30"}) EXPECT_EQ(CountText(calls, label), 2) << label;
+  for (const char* nm : {"400nm", "500nm", "600nm", "700nm"}) EXPECT_EQ(CountText(calls, nm), 1) << nm;
 }
 
 }  // namespace

@@ -194,5 +194,28 @@ TEST_F(ToleranceSolids, PointsAtTheEyeAreLeftOut) {
   EXPECT_LT(Count(calls, "LineTo"), Count(Draw(core::ToleranceRecord{}), "LineTo") + 270);
 }
 
+// The extended editor's chart, at one unit a pixel: a caption for each formula body present,
+// packed downwards in the bodies' order, the geometry's number, and a scale that the custom
+// limit enters.
+TEST_F(ToleranceSolids, ExtendedChartPacksTheCaptionsOfTheBodiesPresent) {
+  core::ToleranceRecord record{};
+  record.DeltaECmc[0] = 1;
+  record.DeltaE00[0] = 1;
+  record.FlopLimit1[0] = 30;  // the custom limit
+  const core::ColourTriple lab[5] = {{50, 20, -30}, {50, 20, -30}, {50, 20, -30}, {50, 20, -30}, {50, 20, -30}};
+  graphs::ToleranceSolidOptions options;
+  options.extended = true;
+  options.geometry_lab = lab;
+  auto dc = gfx::Canvas::Recording({3600, 3600});
+  graphs::DrawToleranceSolids(*dc, {0, 0, 3600, 3600}, {&record, 0, 5, lab[0]}, {}, options);
+  const auto calls = dc->Calls();
+  EXPECT_EQ(Count(calls, "TextOut(3600,100,\"---- DEcmc ----\")"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(3600,200,\"--- DE2000 ----\")"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(3600,300,\"--- CUSTOM ----\")"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(3600,"), 3) << "no caption of an absent body";
+  EXPECT_EQ(Count(calls, "TextOut(0,100,\"SCALE:50.0\")"), 1);
+  EXPECT_EQ(Count(calls, "TextOut(4300,100,\"001 As:"), 1);
+}
+
 }  // namespace
 }  // namespace gui::tolerance
