@@ -50,6 +50,9 @@ bool COrbanthView::OnPreparePrinting(ui::PrintInfo& info) {
   info.setup.margin_left_mm = info.setup.margin_top_mm = kPrintableAreaOffsetMm;
   // A report printed to a file goes beside the data it was printed from.
   if (!core::DataFolder.empty()) info.default_folder = platform::fs::HostPath(core::DataFolder);
+  // The print job owns the page loop here: a layout cannot end and begin the job's pages from
+  // inside its drawing, so the view tells the job how many pages a report lists and OnPrint
+  // draws the one asked for. The paper shows the same pages and footers either way.
   const int pages = type == core::kFormulaReport ? 1 : ColourDataPageCount(type);
   info.SetMaxPage(static_cast<unsigned>(std::max(1, pages)));
   // A paged report over no items begins no page: the printer is chosen, and no empty sheet

@@ -3,6 +3,7 @@
 // for "5:ERROR"; a refused command writes nothing.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -121,12 +122,17 @@ int COrbanthDlgTMB::SetHistoryDatabase() {
 }
 
 int COrbanthDlgTMB::DeleteDatabaseEntry() {
+  // Only a whole entry number is taken: reading a row for its leading digits ("12x", "12.5",
+  // or 0 for a row without any) would toggle an entry that the peer never named.
   const auto number = commandfile::ParseNumber(CommandRow(1));
-  if (!number || *number != static_cast<double>(static_cast<int>(*number))) return -1;
-  const int entry = static_cast<int>(*number);
+  if (!number || *number != std::trunc(*number)) return -1;
   core::DBSetSelector = database::kPrivateSet;
   database::MakeSearchIndexCurrent(database::kPrivateSet);
-  if (entry < 0 || entry >= PrivateEntryCount()) return -1;
+  // Entries are numbered from 0, so the count itself names none. A number outside the set is
+  // answered here rather than by the read, whose "Data Error." box would hold the unattended
+  // command loop until someone closes it. The parsed value is tested before it becomes an int.
+  if (*number < 0 || *number >= PrivateEntryCount()) return -1;
+  const int entry = static_cast<int>(*number);
   if (database::ManageDatabaseEntry(3, entry, 0) != 0) return -1;
   RebuildPrivateIndex();
   return 0;

@@ -192,10 +192,14 @@ TEST_F(HistoryCommandsTest, DeleteDbTogglesTheEntryAndRefusesNumbersOutsideTheSe
   EXPECT_EQ(Run(1, "DELETE_DB\r\n1\r\n"), kCompleted);
   EXPECT_EQ(status(1), database::kStatusNotSelfLearning) << "active again";
 
-  for (const char* number : {"2", "3", "-1", "x", ""}) {
+  // Past the last entry, not a whole number, or beyond any int: refused before the read, so
+  // no message box waits for a person.
+  const std::size_t boxes = prompter_->Texts().size();
+  for (const char* number : {"2", "3", "-1", "x", "", "1.5", "1x", "4294967297"}) {
     EXPECT_EQ(Run(1, std::string("DELETE_DB\r\n") + number + "\r\n"), kError) << number;
     EXPECT_EQ(status(1), database::kStatusNotSelfLearning) << number;
   }
+  EXPECT_EQ(prompter_->Texts().size(), boxes);
 }
 
 TEST_F(HistoryCommandsTest, SetCommandDbStoresALayeredEntryInTheGroupedForm) {
