@@ -151,8 +151,10 @@ bool CompleteMeasurement(const core::AngleSpectra& curves, int geometries, int b
   for (int g = 0; g < g_count; ++g)
     for (int b = 0; b < b_count; ++b) target[g][b] = curves[g][b];
   if (!to_result) core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
-  core::DataReady.store(1, std::memory_order_release);
+  // The request is cleared before DataReady announces the reading: a window that posts its
+  // next request on seeing DataReady must not have it cleared here.
   if (request_driven) core::MeasureRequest.store(0, std::memory_order_release);
+  core::DataReady.store(1, std::memory_order_release);
   return true;
 }
 

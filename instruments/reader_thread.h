@@ -85,8 +85,8 @@ ReaderHandler ReaderHandlerFor(int model);
 
 // Stores a reading: slot core::CurrentSlot, read now (7 the measurement result, only when
 // `result_slot_allowed`), the first min(geometries, 10) curves with min(bands, 31) bands, then
-// the slot's filled flag, then core::DataReady, and for a request-driven handler
-// core::MeasureRequest back to 0. False, with nothing written, for a slot out of range.
+// the slot's filled flag, for a request-driven handler core::MeasureRequest back to 0, and
+// core::DataReady last. False, with nothing written, for a slot out of range.
 bool CompleteMeasurement(const core::AngleSpectra& curves, int geometries, int bands, bool request_driven,
                          bool result_slot_allowed = false);
 

@@ -1040,7 +1040,8 @@ void PaintMultiAngleColourValues(gfx::Canvas& dc, const gfx::Rect& client, const
     tested(8, "DH*  :%6.2f %6.2f", dh, t.DeltaH[g]);
     tested(9, "Dab* :%6.2f %6.2f", dab, t.DeltaAbRadius[g]);
     tested(11, "ODR  :%6.2f %6.2f", set.ODRTable[r][g], t.Odr[g], RowTest::kOdr);
-    tested(12, "DOD  :%6.2f %6.2f", set.DODTable[r][g], t.Dod[g]);
+    // The density difference keeps its sign, as the record list judges it.
+    tested(12, "DOD  :%6.2f %6.2f", set.DODTable[r][g], t.Dod[g], RowTest::kAtMost);
     const float* tx = set.StdXYZTable[r][g];
     const float* sx = set.SmpXYZTable[r][g];
     const char* const kXyz[5] = {"X    :%6.2f %6.2f ", "Y    :%6.2f %6.2f ", "Z    :%6.2f %6.2f ", "x    :%6.4f %6.4f ",

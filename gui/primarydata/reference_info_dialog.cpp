@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "core/data/records/primary_buffers.h"
@@ -209,8 +210,7 @@ void CZQBaseDataRefInfo::OnReference() {
   platform::prompt::FileRequest request;
   request.default_extension = "bmp";
   request.initial_name = "*.bmp";
-  request.filter =
-      "BMP (*.bmp)|*.bmp|PNG (*.png)|*.png|JPEG (*.jpg;*.jpeg)|*.jpg;*.jpeg|TIFF (*.tif;*.tiff)|*.tif;*.tiff||";
+  request.filter = gfx::Image::ImporterFilter();
   request.filter_index = filter_index_;
   int chosen = filter_index_;
   request.chosen_filter = &chosen;
@@ -218,8 +218,10 @@ void CZQBaseDataRefInfo::OnReference() {
   if (!path) return;
   filter_index_ = chosen;
   picture_.Destroy();
-  if (!picture_.Load(platform::fs::HostPath(*path))) {
-    MessageBox("Load image failed:\n0 - The picture could not be read.");
+  const std::filesystem::path chosen_file = platform::fs::HostPath(*path);
+  if (!picture_.Load(chosen_file)) {
+    const auto [code, text] = gfx::Image::LoadFailure(chosen_file);
+    MessageBox(platform::text::Format("Load image failed:\n%x - %s", code, text));
     return;
   }
   edited_ = true;
@@ -232,10 +234,13 @@ void CZQBaseDataRefInfo::OnOK() {
                                    core::ReferenceArgs.Kind) != 0)
     return;  // the write said why; the edits stay to be saved again
   if (!picture_.IsNull()) {
-    const std::string path = ReferencePicturePath(core::ReferenceArgs.Kind, core::ReferenceArgs.Number);
-    std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
-    if (!picture_.Save(platform::fs::HostPath(path))) {
-      MessageBox("Load image failed:\n0 - The picture could not be written.");
+    const std::filesystem::path file =
+        platform::fs::HostPath(ReferencePicturePath(core::ReferenceArgs.Kind, core::ReferenceArgs.Number));
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (!picture_.Save(file)) {
+      const auto [code, text] = gfx::Image::SaveFailure(file);
+      MessageBox(platform::text::Format("Load image failed:\n%x - %s", code, text));
       return;  // not stored: no completion message, and Return still asks
     }
   }

@@ -169,6 +169,28 @@ TEST_F(CompleteMeasurementTest, SlotIsWrittenBeforeItsFlagsAndTheRequestCleared)
   EXPECT_EQ(core::MeasureRequest.load(), 1);
 }
 
+// A window that sees DataReady finds its request already answered, so a request it posts then
+// is its next one and is never cleared by the reading before it.
+TEST_F(CompleteMeasurementTest, TheRequestIsClearedBeforeDataReadyAnnouncesTheReading) {
+  core::CurrentSlot = 1;
+  constexpr int kReadings = 200000;
+  std::atomic<int> stale{0};
+  std::thread window([&] {
+    for (int i = 0; i < kReadings; ++i) {
+      while (core::DataReady.load(std::memory_order_acquire) != 1) std::this_thread::yield();
+      if (core::MeasureRequest.load(std::memory_order_acquire) != 0) ++stale;
+      core::DataReady.store(0, std::memory_order_release);
+    }
+  });
+  for (int i = 0; i < kReadings; ++i) {
+    core::MeasureRequest.store(1, std::memory_order_release);
+    CompleteMeasurement(curves, 1, 31, true);  // slot 1 always takes it
+    while (core::DataReady.load(std::memory_order_acquire) != 0) std::this_thread::yield();
+  }
+  window.join();
+  EXPECT_EQ(stale.load(), 0);
+}
+
 TEST_F(CompleteMeasurementTest, ResultSlotAndSlotsOutOfRange) {
   core::CurrentSlot = 7;
   EXPECT_FALSE(CompleteMeasurement(curves, 1, 31, true));  // only where the driver takes slot 7

@@ -149,6 +149,13 @@ std::pair<unsigned, const char*> Image::LoadFailure(const std::filesystem::path&
   return {0x80004005u, "Unspecified error"};
 }
 
+std::pair<unsigned, const char*> Image::SaveFailure(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+  if (!std::filesystem::is_directory(folder, ec)) return {0x80070003u, "The system cannot find the path specified."};
+  return {0x80004005u, "Unspecified error"};
+}
+
 std::string Image::ImporterFilter() {
   struct Type {
     const char* label;

@@ -35,6 +35,9 @@ class Image {
   // The loader's code and its text for a Load that failed at `path`, as the box "Load image
   // failed:\n%x - %s" shows them: a file that is not there, or one it cannot read.
   static std::pair<unsigned, const char*> LoadFailure(const std::filesystem::path& path);
+  // The same for a Save that failed at `path`: a folder that is not there, or a file it
+  // cannot write.
+  static std::pair<unsigned, const char*> SaveFailure(const std::filesystem::path& path);
   // The file types Load reads, as an open-file filter: "All Image Files (…)|…|" first, then
   // one entry per type. Icons and metafiles are not among them.
   static std::string ImporterFilter();

@@ -576,6 +576,14 @@ TEST_F(MultiAngleViewsTest, ColourValueTableJudgesEachGeometryAndTheTotal) {
   EXPECT_TRUE(Has(calls, "TOTAL:FAIL"));
   limits.Odr[1] = 0;
   EXPECT_TRUE(Has(paint(&limits), "TOTAL:PASS"));
+  // The DOD is judged with its sign: a lighter sample passes however far below its limit.
+  set_.DODTable[0][0] = -3.0f;
+  set_.DODTable[0][1] = 3.0f;
+  limits.Dod[0] = limits.Dod[1] = 1;
+  calls = paint(&limits);
+  EXPECT_EQ(ColourOf(calls, "DOD  : -3.00   1.00"), "RGB(50,250,250)");
+  EXPECT_EQ(ColourOf(calls, "DOD  :  3.00   1.00"), "RGB(250,50,50)");
+  limits.Dod[0] = limits.Dod[1] = 0;
   limits.DeltaL[2] = 1.0f;
   calls = paint(&limits);
   EXPECT_EQ(ColourOf(calls, "DL*  :  2.00   1.00"), "RGB(250,50,50)");

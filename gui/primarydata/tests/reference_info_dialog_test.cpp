@@ -95,7 +95,7 @@ TEST_F(ReferenceInfoTest, ReturnAsksAboutEditsAndSaveStoresTheRecordAndPicture) 
     prompts.Answer(platform::prompt::IDNO);
     d.Click(ui::IDCANCEL);
     EXPECT_TRUE(d.dialog().IsModalRunning()) << "No keeps the window";
-    prompts.Scripted().QueueFile("C:\\card.png", 1);  // the user switches to PNG
+    prompts.Scripted().QueueFile("C:\\card.png", 1);  // the user switches to another type
     std::filesystem::copy_file(jpeg, platform::fs::HostPath("C:\\card.png"));
     d.Click(kReferenceLoad);
     EXPECT_TRUE(dlg.PictureLoaded());
@@ -105,6 +105,7 @@ TEST_F(ReferenceInfoTest, ReturnAsksAboutEditsAndSaveStoresTheRecordAndPicture) 
     for (const auto& r : prompts.Scripted().Records())
       if (r.kind == platform::prompt::ScriptedPrompter::Kind::kFile) files.push_back(r);
     ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files.front().file.filter, platform::gfx::Image::ImporterFilter()) << "the image types it reads";
     EXPECT_EQ(files.front().file.filter_index, 0) << "the first type at the first opening";
     EXPECT_EQ(files.back().file.filter_index, 1) << "then the type chosen last";
     EXPECT_TRUE(dlg.PictureLoaded()) << "a cancelled choice keeps the picture";
@@ -120,6 +121,33 @@ TEST_F(ReferenceInfoTest, ReturnAsksAboutEditsAndSaveStoresTheRecordAndPicture) 
   EXPECT_TRUE(stored.Load(platform::fs::HostPath(ReferencePicturePath(1, 7))));
   EXPECT_EQ(stored.Width(), 40);
   EXPECT_NE(ReferencePicturePath(1, 7).find("\\ImageData\\PrimaryData\\EM\\PDR0007.bmp"), std::string::npos);
+}
+
+// A picture that cannot be read or written is named with the image class's code and text; a
+// save that failed leaves the edits to be saved again.
+TEST_F(ReferenceInfoTest, PictureFailuresGiveTheirCodeAndText) {
+  testkit::Prompts prompts;
+  Put("C:\\notes.bmp", std::vector<std::uint8_t>{'B', 'M', 0, 1});
+  platform::gfx::Image picture = platform::gfx::Image::Create(20, 10);
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath("C:\\card.png")));
+  // A folder where the picture file belongs: the save cannot write it.
+  std::filesystem::create_directories(platform::fs::HostPath(ReferencePicturePath(1, 7)));
+  Run([&](testkit::Driver& d, CZQBaseDataRefInfo& dlg) {
+    prompts.Scripted().QueueFile("C:\\notes.bmp", 0);
+    d.Click(kReferenceLoad);
+    EXPECT_FALSE(dlg.PictureLoaded());
+    EXPECT_FALSE(dlg.Edited());
+    prompts.Scripted().QueueFile("C:\\card.png", 0);
+    d.Click(kReferenceLoad);
+    ASSERT_TRUE(dlg.PictureLoaded());
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(dlg.Edited());
+    prompts.Answer(platform::prompt::IDYES);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Load image failed:\n80004005 - Unspecified error",
+                                                       "Load image failed:\n80004005 - Unspecified error",
+                                                       "You have edit data. Are you sure quite? (Y/N)"}));
 }
 
 TEST_F(ReferenceInfoTest, DeleteLeavesAnEmptyRecordAndNoPicture) {

@@ -185,6 +185,27 @@ TEST(ImageBmp, SavesTwentyFourBitBottomUp) {
   ExpectPicture(back, "round trip");
 }
 
+// The code and text a failed Save is reported with: no folder to write into, or a file that
+// cannot be written where the folder is.
+TEST(ImageBmp, SaveFailureNamesItsCause) {
+  TempDir dir;
+  std::filesystem::create_directories(dir / "taken.bmp");
+  const Image img = Image::Create(2, 2);
+  struct Case {
+    std::filesystem::path path;
+    unsigned code;
+    const char* text;
+  } cases[] = {{dir / "missing" / "out.bmp", 0x80070003u, "The system cannot find the path specified."},
+               {dir / "taken.bmp", 0x80004005u, "Unspecified error"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    ASSERT_FALSE(img.Save(c.path));
+    const auto failure = Image::SaveFailure(c.path);
+    EXPECT_EQ(failure.first, c.code);
+    EXPECT_STREQ(failure.second, c.text);
+  }
+}
+
 TEST(ImageFormats, PngJpegTiffRoundTrips) {
   TempDir dir;
   Image img = Image::Create(3, 2);
