@@ -347,9 +347,11 @@ Totals SumLayers(const Run& run, Working& f) {
       for (int i = 0; i < core::kGroupedSlots; ++i)
         if (f.g.Ids[i] != -1 && fix[i] != 1) f.g.Amounts[i] *= (ft - fixed) / (totals.t - fixed);
     if (100.0 - totals.t != 0.0) {
-      const float factor = static_cast<float>((100.0 - ft) / (100.0 - totals.t));
+      // Only the additives are single precision: the rest scaled by the rounded factor misses
+      // an exact balance, and the balance rule then divides the additives by that miss.
+      const double factor = (100.0 - ft) / (100.0 - totals.t);
       for (int k = 0; k < core::kExtraMaterials; ++k)
-        if (f.additive_ids[k] != -1) f.additives[k] *= factor;
+        if (f.additive_ids[k] != -1) f.additives[k] *= static_cast<float>(factor);
       totals.rest *= factor;
     }
   }

@@ -189,6 +189,33 @@ TEST_F(WeightCorrectionTest, AppendCorrectsAShortBatchBackToTheTargetAndStoresTh
   EXPECT_NEAR(core::HistoryTable[1].Formula.Amounts[0], stored.Formula.Amounts[0], 1e-4);
 }
 
+// A can weighed over full (groups 79 %, additive 70 %) brought onto a formula total of 70: the
+// additive is scaled to 100 % and the rest to exactly -70, so the balance rule finds nothing
+// beside the groups and brings them to 100. A rest scaled in single precision misses -70 by a
+// few millionths and divides the additive by that.
+TEST_F(WeightCorrectionTest, ABalancedOverfullCanIsBalancedByItsGroups) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CorrectionType = 1;  // APPEND
+  w.AppendMode = 0;      // with limit, balance rule
+  w.WarningMessage = 0;
+  Known can;
+  can.Add(kAbs, 2, 40.0).Add(kAbs, 4, 15.0).Add(kAbs, 6, 6.0).Add(kMet, 1, 14.0).Add(kFlop, 2, 4.0);
+  Mix(can, can, 500.0);
+  core::HistoryTable[0].ExtraIds[0] = core::HistoryTable[1].ExtraIds[0] = 1;
+  core::HistoryTable[0].ExtraAmounts[0] = core::HistoryTable[1].ExtraAmounts[0] = 70.0f;
+  core::FormulaTotal(w) = 70.0;
+
+  CorrectByWeightThread(std::stop_token{}, 1);
+
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
+  const core::HistoryRecord& row = core::HistoryTable[1];
+  double groups = 0.0;
+  for (int i = 0; i < 15; ++i)
+    if (row.Formula.Ids[i] != -1) groups += row.Formula.Amounts[i];
+  EXPECT_NEAR(groups, 100.0, 1e-6);
+  EXPECT_NEAR(row.ExtraAmounts[0], 70.0f * static_cast<float>(30.0 / 21.0), 1e-4) << "the additive as rescaled";
+}
+
 // With the warning switched on, the level of a free re-optimisation of the corrected
 // formula is left for the initial-charge warning; the row keeps the corrected formula.
 TEST_F(WeightCorrectionTest, TheWarningLevelComesFromAFreeOptimisationOfTheCorrection) {
