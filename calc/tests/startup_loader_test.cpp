@@ -5,6 +5,7 @@
 #include "calc/startup_loader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -171,7 +172,8 @@ TEST_F(StartupLoaderTest, StopEndsARunningLoaderAtItsNextCheck) {
 // The system's loaders on a data folder that does not exist: the primary-data load tells
 // the user, and its stage is marked failed; every stage still runs and word 9 becomes 2.
 TEST_F(StartupLoaderTest, SystemLoadersWithAMissingDataFolderReportAndStillFinish) {
-  const std::filesystem::path root = std::filesystem::temp_directory_path() / "orbanth_startup_loader_test";
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("orbanth_startup_loader_test-" + std::to_string(::getpid()));
   std::filesystem::remove_all(root);
   std::filesystem::create_directories(root);
   platform::fs::SetDriveRoot(root);

@@ -1,6 +1,7 @@
 #include "gui/panels/touch_job_painters.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,8 @@ namespace gui::panels {
 namespace {
 
 TEST(TouchSamplePictures, ViewsByMeasureType) {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "orbanth-touch-pictures";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orbanth-touch-pictures-" + std::to_string(::getpid()));
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   core::DataPathTable.ImageWorkTDFolder = folder.string();

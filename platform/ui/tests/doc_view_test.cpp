@@ -117,7 +117,7 @@ TEST(ViewPrinting, TheDialogOffersAFileNamedAfterTheDocumentInTheViewsFolder) {
   Host host;
   ASSERT_TRUE(host.Create());
   LogView view;
-  view.folder = std::filesystem::temp_directory_path() / "orbanth_docview_data";
+  view.folder = std::filesystem::temp_directory_path() / ("orbanth_docview_data-" + std::to_string(::getpid()));
   ASSERT_TRUE(view.CreateView(host, {0, 0, 300, 200}));
   prompts.AnswerPrinter(std::nullopt);
   view.OnFilePrint();

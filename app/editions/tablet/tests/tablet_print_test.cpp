@@ -3,6 +3,7 @@
 #include "app/editions/tablet/tablet_print.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -198,7 +199,8 @@ TEST_F(TabletPrintSheet, TheFootShowsTheWorksTermsUntilThereAreResultsAndTheCand
 
 TEST_F(TabletPrintSheet, PrintsOnePageToAPdfAndACancelledDialogPrintsNothing) {
   Candidate(1, {40, 60});
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "tablet-print-test.pdf";
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("tablet-print-test-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   const int coat = core::WorkTable[0].CoatType = 6;
   platform::ui::InstallPrinterChooser([](const platform::ui::PrintRequest&) { return std::nullopt; });

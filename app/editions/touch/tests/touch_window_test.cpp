@@ -2,6 +2,7 @@
 // of solid results; and the window itself over a data folder (pages, tabs, screenshots).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -962,7 +963,8 @@ TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
   namespace gfx = platform::gfx;
   const int model = core::CurrentInstrumentModel, type = core::MeasureConditions.MeasureType;
   const core::DataPathTableRecord kept_paths = core::DataPathTable;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_result_pictures";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("touch_result_pictures-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
       core::DataPathTable.ImageWorkHDFolder = folder.string();
@@ -1507,7 +1509,8 @@ TEST_F(TouchWindowTest, DataClearRemovesTheWorksPicturesAndOpenMode) {
     core::CurrentInstrumentModel = 41;
     core::PaintDataSetStatus = 0;  // a folder without the paint data set clears nothing
     const core::DataPathTableRecord kept_paths = core::DataPathTable;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_clear_pictures";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("touch_clear_pictures-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
         core::DataPathTable.ImageWorkHDFolder = folder.string();
@@ -1615,7 +1618,8 @@ TEST_F(TouchWindowTest, TriEffectCardsShowThePicturesCentresUnderTheFlakes) {
   const int model = core::CurrentInstrumentModel, status = core::PaintDataSetStatus;
   const int type = core::MeasureConditions.MeasureType;
   const core::DataPathTableRecord kept_paths = core::DataPathTable;
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "touch_card_pictures";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("touch_card_pictures-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   core::DataPathTable.ImageWorkTDFolder = core::DataPathTable.ImageWorkODFolder =
       core::DataPathTable.ImageWorkHDFolder = folder.string();

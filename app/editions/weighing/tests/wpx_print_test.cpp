@@ -1,6 +1,7 @@
 #include "app/editions/weighing/wpx_print.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -143,7 +144,8 @@ TEST_F(WpxPrintSheet, WithoutACandidateOnlyTheHeadingAndTheWorksTextsArePrinted)
 
 TEST_F(WpxPrintSheet, PrintsOnePageToAPdfAndACancelledDialogPrintsNothing) {
   Candidate(30.0, 20.0);
-  const std::filesystem::path pdf = std::filesystem::temp_directory_path() / "wpx-print-test.pdf";
+  const std::filesystem::path pdf =
+      std::filesystem::temp_directory_path() / ("wpx-print-test-" + std::to_string(::getpid()) + ".pdf");
   std::filesystem::remove(pdf);
   platform::ui::InstallPrinterChooser([](const platform::ui::PrintRequest&) { return std::nullopt; });
   EXPECT_FALSE(PrintWpxFormula());
