@@ -155,6 +155,8 @@ int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitRe
   if (!ReadHit(database::kPartAll, entry, step, r)) return -2;
   core::OutputRecord& out = core::OutputTable[row];
   const int code = r.step.coatCode;
+  // A step is stored with the form of its coat code only, the other form's buffer cleared: it
+  // would give the candidate nothing but the empty form that clearing the list left it.
   if (code >= 0 && code <= 3)
     WriteGroupedFormula(out, r.step);
   else

@@ -421,7 +421,7 @@ void CWeighingDlg::PaintBanner() {
   // The banner panel of this dialog's layout is 30 high and 700 wide, so the prompt's baseline
   // moves up from 16 to fit the 24 font, and the work ID keeps the right-hand place the text's
   // x = 880 gives in a wider panel.
-  dc.TextOut(30, 4, run_.BannerText(run_.Step() == 0 ? ComponentName(-1) : ComponentName(c)));
+  dc.TextOut(30, 4, run_.BannerText(run_.Step() == 0 ? ComponentName(-1) : ComponentName(c), core::CurrentLanguage));
   dc.SelectFont(GothicFont(20));
   dc.SetTextColor(gfx::RGB(190, 190, 190));
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
@@ -478,7 +478,8 @@ void CWeighingDlg::PaintTable() {
   }
   const WeighingRun::TableLine total = run_.TotalLine(rows);
   dc.SetTextColor(plain);
-  const int bottom = table.GetClientRect().Height() - 30;
+  // Right below the fifteenth row, whatever height the panel has.
+  const int bottom = 538;
   if (adding && core::CurrentCorrectionMix == 1) {
     dc.TextOut(10, bottom, header.cup);
     dc.TextOut(65, bottom, Format(CupLineFormat(), static_cast<double>(TrialCupGrams(core::WeighingJob))));

@@ -331,7 +331,24 @@ void WeighingRun::RemainTick(double reading) {
   gauge_ = Gauge{0, reading, 0.0, 0.0, reading};
 }
 
-std::string WeighingRun::BannerText(const std::string& name) const {
+std::string WeighingRun::BannerText(const std::string& name, int language) const {
+  if (language == core::kLanguageJapanese || language == core::kLanguageChinese) {
+    const bool japanese = language == core::kLanguageJapanese;
+    switch (banner_) {
+      case kTarePlease:
+        return japanese ? "ゼロリセットして下さい" : "清行零点重置";
+      case kTareProgress:
+        return japanese ? "ゼロリセット実行中..." : "零点重置正在伝行...";
+      case kWeighingPrompt:
+        return (japanese ? "計量中 " : "称重中 ") + name + ".......";
+      case kOverWeighing:
+        return name + (japanese ? " 計量オーバーです!!" : " 超寸称重!!");
+      case kCompleted:
+        return japanese ? "計量完了." : "称重完成";
+      default:
+        return "";
+    }
+  }
   switch (banner_) {
     case kTarePlease:
       return edition_.tare_please;

@@ -169,8 +169,10 @@ class WeighingRun {
   };
   TableLine Line(int i) const;
   TableLine TotalLine(int rows) const;
-  // The banner's text with the item's name.
-  std::string BannerText(const std::string& name) const;
+  // The banner's text with the item's name, in English; the standard dialog also speaks
+  // Japanese (5) and Chinese (9), the eight-language one always English.
+  std::string BannerText(const std::string& name) const { return BannerText(name, 0); }
+  std::string BannerText(const std::string& name, int language) const;
 
  private:
   WeighingEdition edition_;

@@ -19,8 +19,10 @@
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/graphs/tests/picture_digest.h"
 #include "gui/weighing/rdm_weighing.h"
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
@@ -199,6 +201,44 @@ TEST_F(ScaleWeighingTest, GaugeGreenWithinToleranceWarningAboveAndCancelKeepsThe
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 0.0);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 0.0f);
+}
+
+TEST_F(ScaleWeighingTest, BannerFollowsTheLanguage) {
+  Fill({{0, 5}});
+  std::uint64_t banner[2] = {};
+  const int languages[2] = {0, core::kLanguageJapanese};
+  for (int i = 0; i < 2; ++i) {
+    core::CurrentLanguage = languages[i];
+    CWeighingDlg dlg;
+    testkit::Prompts prompts;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ASSERT_EQ(dlg.Run().Banner(), kTarePlease);
+      d.Paint();
+      banner[i] = gui::testing::PictureDigest(d, ids::kBanner);
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  EXPECT_NE(banner[0], banner[1]) << "the Japanese prompt is not the English one";
+}
+
+// The TOTAL line stands at y 538, right below the last of the fifteen rows.
+TEST_F(ScaleWeighingTest, TotalLineBelowTheFifteenthRow) {
+  Fill({{0, 5}});
+  CWeighingDlg dlg;
+  testkit::Prompts prompts;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    const auto lit = [&](int top, int bottom) {
+      for (int y = top; y < bottom; ++y)
+        for (int x = 170; x < 230; ++x)
+          if (d.Pixel(ids::kTable, x, y) != platform::gfx::RGB(0, 0, 0)) return true;
+      return false;
+    };
+    ASSERT_GT(d.Control(ids::kTable).GetClientRect().Height(), 600);
+    EXPECT_TRUE(lit(538, 556)) << "TOTAL";
+    EXPECT_FALSE(lit(560, 610)) << "nothing under it";
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(ScaleWeighingTest, CorrectionAsksAboveTheLimitAndWeighsTheAdditions) {

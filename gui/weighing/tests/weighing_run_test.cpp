@@ -187,6 +187,36 @@ TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {
   EXPECT_DOUBLE_EQ(run.GaugeState().approach, 0.0);
 }
 
+// The standard dialog's banner in Japanese and Chinese; every other language, and the
+// eight-language dialog, in English.
+TEST(WeighingRun, BannerInTheLanguageOfTheInstallation) {
+  struct Case {
+    int language;
+    const char *tare, *weighing, *over;
+  } const cases[] = {
+      {0, "Tare Please.....", "Weighing Red.....", "Red is Over Weighing!!"},
+      {3, "Tare Please.....", "Weighing Red.....", "Red is Over Weighing!!"},
+      {core::kLanguageJapanese, "ゼロリセットして下さい", "計量中 Red.......", "Red 計量オーバーです!!"},
+      {core::kLanguageChinese, "清行零点重置", "称重中 Red.......", "Red 超寸称重!!"},
+  };
+  for (const Case& c : cases) {
+    WeighingRun run(kStandardWeighing);
+    run.Open(Job({{0, 5}}), 0, 0);
+    run.StartSession();
+    EXPECT_EQ(run.BannerText("Red", c.language), c.tare) << c.language;
+    run.GoToStep(-1, 0.0);
+    run.AfterTare();
+    EXPECT_EQ(run.BannerText("Red", c.language), c.weighing) << c.language;
+    run.Tick(9.0, false);
+    ASSERT_EQ(run.Banner(), kOverWeighing);
+    EXPECT_EQ(run.BannerText("Red", c.language), c.over) << c.language;
+  }
+  WeighingRun edition(kEightLanguageWeighing);
+  edition.Open(Job({{0, 5}}), 0, 0);
+  edition.StartSession();
+  EXPECT_EQ(edition.BannerText("Red"), "Tearing Please.....");
+}
+
 TEST(WeighingRun, CorrectionScalesToTheMostOverWeighedComponent) {
   struct Case {
     double weighed[2];
