@@ -679,18 +679,16 @@ void CZQSimulate6::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
-// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
+// A release ends its own button's drag and the other one running with it; a button whose drag
+// never started ends nothing, so a zoom drag outlives a left click off the graph. The end of a
+// turn-and-tilt drag gives the dialog the activation back.
 void CZQSimulate6::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  const bool turning = view_.LeftDragging();
-  view_.ButtonUp();
-  if (turning) ui::SetActiveWindow(*this);
+  view_.Release(true);
 }
 
 void CZQSimulate6::OnRButtonUp(unsigned flags, ui::Point pt) {
-  const bool turning = view_.LeftDragging();
-  view_.ButtonUp();
-  if (turning) ui::SetActiveWindow(*this);
+  view_.Release(false);
   Dialog::OnRButtonUp(flags, pt);
 }
 

@@ -149,6 +149,8 @@ std::string ReportDateText(std::time_t t) {
                 kMonths[std::clamp(tm.tm_mon, 0, 11)], tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, tm.tm_year + 1900);
 }
 
+// Led in by three blanks where the layouts write three tabs: a tab in a drawn text line has
+// no tab stop and prints as a box or not at all.
 std::string FooterDateText(std::time_t t) { return "   " + ReportDateText(t) + " "; }
 
 std::string LightSourceText(int illuminant) {

@@ -513,9 +513,10 @@ void CTolerance2::DrawToleranceChart() {
   ui::Window picture = GetDlgItem(kChartPicture);
   const gfx::Rect r = picture.GetClientRect();
   const int page = core::ToleranceChartPage;
-  // Option chart D has no painter: the picture keeps what it showed.
-  const int option = core::ToleranceOptionChart;
-  const bool drawn = (page >= 0 && page <= kPageSimulation) ||
+  // Option chart D has no painter, and the pages by plane have one for a*-b* and L*-C* only:
+  // the picture keeps what it showed.
+  const int option = core::ToleranceOptionChart, plane = core::ToleranceChartPlane;
+  const bool drawn = page == 0 || (page >= 1 && page <= kPageSimulation && (plane == 0 || plane == 1)) ||
                      (page == kPageOption && option >= kOptionVisualData && option <= kOptionTexture);
   if (r.Width() > 0 && r.Height() > 0 && drawn) {
     gfx::Image image = gfx::Image::Create(r.Width(), r.Height());

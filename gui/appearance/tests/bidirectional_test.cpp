@@ -247,6 +247,34 @@ TEST_F(BidirectionalTest, PointerWorksOnlyOnTheOffsetGraphOfA3DView) {
   });
 }
 
+// A click of the other button off the graph starts no drag, so its release ends none.
+TEST_F(BidirectionalTest, AReleaseEndsOnlyADragThatItsButtonOrTheOtherStarted) {
+  CZQSimulate6 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto bar = [&](int id) { return d.Get<ui::ScrollBar>(id).GetScrollPos(); };
+    const ui::Point off{5, 5};
+    d.Mouse(ui::WM_RBUTTONDOWN, {100, 100}, ui::MK_RBUTTON);
+    d.LeftClickAt(off);
+    d.Mouse(ui::WM_MOUSEMOVE, {100, 130}, ui::MK_RBUTTON);
+    EXPECT_EQ(bar(kMagnify), 110) << "the zoom drag goes on";
+    d.Mouse(ui::WM_RBUTTONUP, {100, 130});
+    EXPECT_FALSE(d.HasCapture());
+
+    d.Mouse(ui::WM_LBUTTONDOWN, {100, 100}, ui::MK_LBUTTON);
+    d.RightClickAt(off);
+    d.Mouse(ui::WM_MOUSEMOVE, {125, 100}, ui::MK_LBUTTON);
+    EXPECT_EQ(bar(kViewH), 362) << "the turn drag goes on";
+    // Both running: either release ends both.
+    d.Mouse(ui::WM_RBUTTONDOWN, {125, 100}, ui::MK_RBUTTON | ui::MK_LBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, {125, 100}, ui::MK_RBUTTON);
+    d.Mouse(ui::WM_MOUSEMOVE, {160, 160}, ui::MK_RBUTTON);
+    EXPECT_EQ(bar(kViewH), 362);
+    EXPECT_EQ(bar(kMagnify), 110);
+    EXPECT_FALSE(d.HasCapture());
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(BidirectionalTest, OpenersSetTheCalibrationViewOrKeepIt) {
   testkit::ModalAnswers answers;
   int seen = -1;

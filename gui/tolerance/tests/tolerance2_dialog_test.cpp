@@ -206,6 +206,36 @@ TEST_F(Tolerance2DialogTest, PageTermTargetOptionAndScaleButtonsLightTheirLamps)
   core::ToleranceScaleLog = 0;
 }
 
+// The pages drawn by plane have painters for a*-b* and L*-C* only: any other plane leaves the
+// picture as it was.
+TEST_F(Tolerance2DialogTest, APlaneWithoutAPainterLeavesTheChartAsItWas) {
+  Run([&](testkit::Driver& d, CTolerance2& dlg) {
+    const gfx::Color mark = gfx::RGB(255, 0, 255);
+    auto marked_points = [&] {
+      int n = 0;
+      for (int x = 20; x < 1200; x += 90)
+        for (int y = 20; y < 500; y += 60) n += d.Pixel(1380, x, y) == mark;
+      return n;
+    };
+    auto mark_chart = [&] {
+      ui::Window picture = dlg.GetDlgItem(1380);
+      ui::ClientDC dc(picture);
+      dc.FillSolidRect(picture.GetClientRect(), mark);
+    };
+    for (const int page_button : {1615, 1624}) {  // "DE", "Simulation"
+      d.Click(page_button);
+      mark_chart();
+      core::ToleranceChartPlane = 2;
+      dlg.DrawToleranceChart();
+      EXPECT_EQ(marked_points(), 14 * 8) << page_button;
+      core::ToleranceChartPlane = 0;
+      dlg.DrawToleranceChart();
+      EXPECT_LT(marked_points(), 14 * 8) << page_button;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(Tolerance2DialogTest, ADoubleClickOnTheChartShowsThePopupAtItsTopRightCorner) {
   Run([&](testkit::Driver& d, CTolerance2& dlg) {
     graphs::C3DSettingDialog* popup = dlg.SettingsPopup();
