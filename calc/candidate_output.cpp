@@ -228,6 +228,7 @@ std::vector<Candidate> FinalEntries(ThreadKind kind, const FinalInput& input) {
     for (std::size_t i = 0; i < input.slot_scores.size() && i < 40; ++i)
       if (input.slot_scores[i] != 0.0) ++k;
     k = std::min({k, cap, static_cast<int>(input.slots.size())});
+    out.reserve(static_cast<std::size_t>(k));
     for (int i = 0; i < k; ++i) {
       out.emplace_back();
       out.back().row.slot_form = true;
@@ -236,6 +237,7 @@ std::vector<Candidate> FinalEntries(ThreadKind kind, const FinalInput& input) {
   } else if (kind == ThreadKind::Variant) {
     const bool lists = !input.class_lists.empty();
     const int n = std::min(cap, static_cast<int>(lists ? input.class_lists.size() : input.slots.size()));
+    out.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
       out.emplace_back();
       out.back().row.slot_form = true;
@@ -243,6 +245,8 @@ std::vector<Candidate> FinalEntries(ThreadKind kind, const FinalInput& input) {
     }
   } else {
     const int n = std::min(cap, static_cast<int>(input.grouped.size()));
+    // A candidate is large: growing the list would copy every one taken so far.
+    out.reserve(static_cast<std::size_t>(std::max(n, 0)));
     for (int i = 0; i < n; ++i) {
       out.emplace_back();
       out.back().row.f = input.grouped[i];
