@@ -1515,6 +1515,7 @@ void CZQMeasureDlg::OnViewToggle() {
         SetTimer(kMeasureTimer, kMeasurePollMs);
       } else {
         core::FinderCameraState = 0;
+        // Drawn again so the camera line does not read ON while the camera is off.
         DrawEquipmentSettings();
       }
     } else if (core::FinderCameraState == 1) {
