@@ -74,6 +74,8 @@ Adoption IntoStep(const AdoptionRule& rule, int c, bool edit) {
   core::CurrentOutput = c;
   if (rule.step_zero_records_output) core::HistoryTable[0].StepValue = c;
   if (edit) {
+    // The edited entry's database step stays with its row (OutputMark3), where the record
+    // dialog takes it when the edit is saved; no second word keeps a copy of it.
     for (auto& h : core::HistoryTable) h.TrialKind = 0;
     // The entry's own step, which the load stored with the row, not a hit-table position.
     const int own = row.OutputMark3;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "app/editions/standard/standard_window.h"
 #include "app/editions/standard/standard_window_access.h"
@@ -61,7 +62,10 @@ void MeasureTargetFromMainWindow(StandardWindowAccess& window) {
 }
 
 void MeasureTrialFromMainWindow(StandardWindowAccess& window) {
-  const TrialMeasure taken = MeasureShownTrial(CurrentWorkIndex(), &RunMeasurementDialog);
+  // The measuring window is given the sample it replaces by its picture name, the shown
+  // step's or, before the first batch, the shown candidate's.
+  const std::string picture = ShownSamplePicturePath(CurrentWorkIndex());
+  const TrialMeasure taken = MeasureShownTrial(CurrentWorkIndex(), &RunMeasurementDialog, {.sample_name = picture});
   if (taken == TrialMeasure::kCancelled) return;
   if (taken == TrialMeasure::kTakenAsFirstBatch) {
     window.EnableControl(std_ids::kPreviousCandidate, false);
@@ -87,6 +91,8 @@ void MeasureSubstrateFromMainWindow(StandardWindowAccess& window) {
   w.SubstrateSpectra = core::MeasurementResult.Spectra;
   TakeName(core::MeasurementResult.Texts[0], w.SubstrateName);
   core::AccessTargetData(work, core::kTargetWrite);
+  // Only the colour values and the spectral graph show the substrate; the window redraws its
+  // panels as one set, the others unchanged.
   window.RedrawPanels();
 }
 

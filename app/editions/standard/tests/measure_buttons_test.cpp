@@ -18,6 +18,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measurement_exchange.h"
@@ -106,6 +107,14 @@ class MeasureButtonsTest : public testing::StandardTest {
       for (int c = 0; c < 3; ++c) EXPECT_NEAR(h.ColourValues[g][c], s[c] - t[c], 1e-9) << g << " " << c;
       EXPECT_NEAR(h.ColourValues[g][3], core::DeltaEab(s, t), 1e-9) << g;
     }
+  }
+
+  // The picture name of the work's candidate (level 1) or step (level 2), as the 64-character
+  // sample name holds it.
+  static std::string PictureName(int level, int index) {
+    char name[64] = {};
+    CopyToField(core::BuildSampleImagePath(core::kImageSourceWork, level, kWork, index, 0, 0), name);
+    return FromField(name);
   }
 
   std::string opened_;
@@ -197,6 +206,7 @@ TEST_F(MeasureButtonsTest, TrialOfAShownCandidateBecomesAMeasuredTrialZeroWithIt
   EXPECT_EQ(seen_.ViewerArgs[0], 1) << "the trial slot";
   EXPECT_DOUBLE_EQ(seen_.Spectra[0][0], Curve(0.22)[0][0]) << "the window shows the prediction";
   EXPECT_EQ(seen_step_, 0) << "trial 0 while the window runs";
+  EXPECT_EQ(FromField(seen_.Texts[0]), PictureName(1, 2)) << "named after candidate 2";
   EXPECT_EQ(core::CurrentHistoryStep, 0);
 
   const core::HistoryRecord h = StoredStep(0);
@@ -242,6 +252,7 @@ TEST_F(MeasureButtonsTest, TrialOfAShownStepReplacesThatStepOnly) {
   MeasureTrialFromMainWindow(window_);
 
   EXPECT_DOUBLE_EQ(seen_.Spectra[2][2], Curve(0.25)[2][2]);
+  EXPECT_EQ(FromField(seen_.Texts[0]), PictureName(2, 1)) << "named after step 1";
   EXPECT_EQ(core::CurrentHistoryStep, 1);
   const core::HistoryRecord h = StoredStep(1);
   EXPECT_EQ(h.TrialKind, 2);
