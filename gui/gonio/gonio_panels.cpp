@@ -59,9 +59,11 @@ void BoxAt(gfx::Canvas& dc, const PlotMap& m, double x0, double y0, double x1, d
   dc.Polyline(p);
 }
 
-// A dot of half-size `d` logical units (at least a pixel).
+// A dot of half-size `d` logical units (at least a pixel) on each axis: on an area that is
+// not kept square the two scales differ, and the dot stretches with the plot.
 void DotAt(gfx::Canvas& dc, const PlotMap& m, gfx::Point p, double d) {
-  Dot(dc, p, std::max(1, static_cast<int>(d * m.sx)));
+  const int dx = std::max(1, static_cast<int>(d * m.sx)), dy = std::max(1, static_cast<int>(d * m.sy));
+  dc.Ellipse(p.x - dx, p.y - dy, p.x + dx, p.y + dy);
 }
 
 double AutoStep(double largest) { return largest == 0 ? 100.0 : PickScaleStep(largest); }

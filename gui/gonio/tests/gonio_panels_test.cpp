@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -115,6 +116,34 @@ TEST_F(GonioPanelsTest, HuePanelsChooseTheirScalesAndDrawTheSelectedRow) {
   Paint(4);
   EXPECT_EQ(core::AreaScaleSettings.scaleSpan[0][2], 100);
   EXPECT_EQ(core::AreaScaleSettings.scaleStart[0][2], 500);
+  core::SelectedGeometry = -1;
+}
+
+// The selection mark is half-size 10 in logical units on both axes: on an area whose aspect is
+// not kept, twice as many pixels a unit up as across make it twice as tall as it is wide.
+TEST_F(GonioPanelsTest, HuePanelMarksStretchWithAnAreaThatIsNotKeptSquare) {
+  for (int r = 0; r < 2; ++r) {
+    double* c = core::SideColourValues[0][r];
+    c[core::kSideL] = 50, c[core::kSideC] = 10 + 10 * r, c[core::kSideH] = 90;
+  }
+  core::SelectedGeometry = 0;
+  constexpr gfx::Color kMark = gfx::RGB(250, 120, 50);
+  for (const int aspect : {0, 1}) {
+    core::GonioGraphSettings.aspectMode[0] = aspect;
+    gfx::Image image = gfx::Image::Create(1150, 1100);  // 0.5 pixels a unit across, 1 up
+    PaintGonioArea(image, {2, 0, 0, 4});
+    int left = image.Width(), right = -1, top = image.Height(), bottom = -1;
+    for (int y = 0; y < image.Height(); ++y)
+      for (int x = 0; x < image.Width() / 2; ++x)  // the left panel's mark only
+        if (image.GetPixel(x, y) == kMark)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    ASSERT_GE(right, left) << "aspect " << aspect;
+    const int wide = right - left + 1, tall = bottom - top + 1;
+    if (aspect == 0)
+      EXPECT_NEAR(tall, wide, 1) << "kept square: one scale on both axes";
+    else
+      EXPECT_GT(tall, wide * 3 / 2) << "wide " << wide << ", tall " << tall;
+  }
   core::SelectedGeometry = -1;
 }
 

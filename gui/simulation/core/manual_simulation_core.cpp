@@ -1154,7 +1154,10 @@ void ManualSimulationCore::SetClassPercent(int k, double percent) {
 
 int ManualSimulationCore::BarEnd(int row) const {
   if (row < kSlotRows) return kSlotBarEnd;
-  if (UpperCoatRows() && row == kThicknessRow) return kBarFullScale;  // the upper coat's Other
+  // The upper coat's Other in that row is a share in per cent x 100 like the lower Other: on
+  // the thickness bar's 5000 its thumb would stop at 50 %, and a step from there would set a
+  // larger rest back to 50 %.
+  if (UpperCoatRows() && row == kThicknessRow) return kBarFullScale;
   return row == kThicknessRow ? kThicknessBarEnd : row == kOrientationRow ? kOrientationBarEnd : kBarFullScale;
 }
 

@@ -63,7 +63,10 @@ struct EditionPolicy {
   // The arrangement of a slot formula keeps each class in the order of entry (else by id).
   bool arrange_in_entry_order = false;
   // A slot formula's bars show both layers at once, each slot against its own layer's CMA
-  // total at opening (else the shown layer's slots against the lower one's).
+  // total at opening (else the shown layer's slots against the lower one's). An upper slot's
+  // percent is a share of the upper layer, whose total may be many times the lower one:
+  // against the lower total most upper amounts would put the bar at its right end, where it
+  // no longer tells them apart. Opening and every refresh place the bars on the same scale.
   bool slot_bars_by_layer = false;
   // In quantity mode a typed Other or Dump is the quantity (or addition) its box shows (else
   // Other takes nothing and Dump reads as a percentage of the quantity scale).

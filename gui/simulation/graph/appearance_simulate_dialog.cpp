@@ -135,6 +135,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
 }
 
 constexpr auto kControls = BuildControls();
+// Laid out by hand in pixels, larger than a 273 x 515-unit template (478 x 773 pixels in this
+// font): the formula panel with its edits, bars and picker columns and the flake and texture
+// panels of 200 x 390 stand side by side above a 560 x 440 colour-space graph, which does not
+// fit in that size without shrinking the panels below what their rows and captions need.
 constexpr ui::DialogTemplate kTemplate{kSimulateAppearanceDialogId,
                                        "Simulation",
                                        820,
