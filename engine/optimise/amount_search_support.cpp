@@ -75,10 +75,10 @@ int LinkedWork(int job) {
   return ValidWork(w) ? w : -1;
 }
 
-void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted) {
+void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted, int offsets_work) {
   const core::WorkRecord& w = core::WorkTable[work];
   const bool spectral = w.TargetSpectra[0][0] != 0.0;
-  const core::ToleranceRecord& tol = w.Tolerance;
+  const core::ToleranceRecord& tol = core::WorkTable[ValidWork(offsets_work) ? offsets_work : work].Tolerance;
   for (int g = 0; g < geometries; ++g) {
     core::ColourTriple xyz{}, l{};
     if (spectral) {
@@ -90,6 +90,9 @@ void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted)
     core::XYZToLab(xyz, l, core::kIlluminantCurrent, core::kObserverCurrent);
     double h = std::atan2(l[2], l[1]);
     if (h < 0.0) h += kTwoPi;
+    // The chroma and hue offsets turn with the target's hue, so a chroma offset moves the colour
+    // along its own hue and a hue offset across it, whatever the hue; every search aims at this
+    // same shifted target.
     const double dl = tol.OffsetL[g], da = tol.OffsetA[g], db = tol.OffsetB[g];
     const double dc = tol.OffsetC[g], dh = tol.OffsetH[g];
     const double sl = dl;

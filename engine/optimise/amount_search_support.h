@@ -71,8 +71,9 @@ struct SearchTarget {
 };
 
 // L*a*b* of the work's target per geometry: its spectrum, or its TargetColourValues when the
-// spectrum begins with 0; shifted by the work's ColourOffsets. The shift flag is or-ed in.
-void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted);
+// spectrum begins with 0; shifted by the ColourOffsets of `offsets_work` (-1: the work's own).
+// The shift flag is or-ed in.
+void TargetLabOfWork(int work, int geometries, double lab[10][3], bool* shifted, int offsets_work = -1);
 
 // The whole target of a search of `job`, with the dual-linked work's (a link that leads
 // outside the work table counts as none).

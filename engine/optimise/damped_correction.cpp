@@ -33,6 +33,11 @@ class DampedCorrection {
   DampedCorrection(int job, const FormulaArgs& f, int mode) : job_(job), f_(f), mode_(mode) {
     target_ = PrepareSearchTarget(job);
     target_.linked = -1;  // this search aims at the job's own target only
+    // The shade offsets are those of the current work, the batch in hand, whichever job's
+    // target is aimed at; the work table is already the live copy of the target files, so
+    // nothing is read from them here (a failed read would prompt from inside a search).
+    target_.shifted = false;
+    TargetLabOfWork(target_.job, target_.geometries, target_.lab, &target_.shifted, core::CurrentWork);
     weights_.colour = weights_.appearance = weights_.image = weights_.texture = weights_.multiplier = 1.0;
   }
 
@@ -82,6 +87,8 @@ double DampedCorrection::Evaluate(const double* q, double over, bool appearance)
 }
 
 int DampedCorrection::Run(double ratio, int iteration_limit, double* total) {
+  // The batch corrected is the measured trial before the current step, as in every other
+  // correction; while the first batch is still being prepared nothing has been measured yet.
   core::HistoryRecord* trial = CorrectedTrial();
   if (trial == nullptr) return kCorrectionRefused;
   core::WorkRecord& current_work = CurrentJob();
@@ -154,7 +161,8 @@ int DampedCorrection::Run(double ratio, int iteration_limit, double* total) {
   double best = Evaluate(current, b, false);
 
   double previous = 0.0;
-  for (int iteration = 0; iteration < iteration_limit && best >= kGoodEnough && !Stopped();) {
+  // A negative limit sets no limit: the passes run until the objective stops improving.
+  for (int iteration = 0; iteration != iteration_limit && best >= kGoodEnough && !Stopped();) {
     for (int cls = 0; cls < kClassCount && !Stopped(); ++cls) {
       const int n = f_.Count(cls);
       for (int r = 0; r < n && !Stopped(); ++r) {

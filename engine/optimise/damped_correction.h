@@ -11,9 +11,10 @@ namespace engine {
 // job: the work whose target, substrate, appearance data, fixed slots and Dumper are
 // used. ratio: only passed to the subset search that finds the start. The four groups are
 // ids, amounts in percent of the batch (overwritten with the corrected formula; entries
-// past the counts stay as they are) and counts. iteration_limit: the most passes. mode 1
-// widens the upper limits by a quarter and leaves out the flop and lightness penalties
-// and the damping. total: receives the new batch total.
+// past the counts stay as they are) and counts. iteration_limit: the most passes (negative:
+// until the objective settles). mode 1 widens the upper limits by a quarter and leaves out
+// the flop and lightness penalties and the damping. total: receives the new batch total.
+// The target is shifted by the current work's shade offsets.
 //
 // 0 with the formula and total written; -1 with nothing written when there is no measured
 // trial, its batch or the job's batch size is 0, or the batch already holds the batch

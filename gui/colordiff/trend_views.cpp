@@ -1157,6 +1157,9 @@ void PaintTrendGraph(gfx::Canvas& dc, const gfx::Rect& client, int mode, const c
         const int verdict =
             limits ? engine::JudgeTolerance(*limits, Lab(t, r.standard), Lab(t, r.sample), r.geometry) : 0;
         if (On(toggles, core::kToggleDot)) {
+          // Without a tolerance the marker is drawn in the envelope's colour, also in the first
+          // column, where no envelope line has been drawn yet.
+          if (verdict == 0) dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(30, 80, 30)});
           if (verdict == 1)
             dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(50, 200, 200)}),
                 dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(50, 250, 250)));

@@ -148,5 +148,45 @@ TEST_F(DampedCorrectionTest, NoPassesGiveTheStartDampedOnlyInModeZero) {
   }
 }
 
+// A negative limit is no limit: the passes go on where a limit of 0 runs none.
+TEST_F(DampedCorrectionTest, ANegativeIterationLimitSearchesUntilSettled) {
+  const Outcome start = Correct(0);
+  const Outcome searched = Correct(-1);
+  ASSERT_EQ(start.result, 0);
+  ASSERT_EQ(searched.result, 0);
+  EXPECT_LT(CorrectionScorer(0).Score(GroupedPredictor(searched.corrected.f.Groups())),
+            CorrectionScorer(0).Score(GroupedPredictor(start.corrected.f.Groups())));
+}
+
+// The shade offsets come from the work in hand, not from the job whose target is aimed at.
+TEST_F(DampedCorrectionTest, AimsAtTheTargetShiftedByTheCurrentWorksOffsets) {
+  // Work 1 is the batch in hand; job 0 keeps the target.
+  SetUpJob(1);
+  core::AdditionAllowance[1] = 50.0;
+  core::CurrentWork = 1;
+  const Outcome plain = Correct();
+  auto lighter = [](int work, float dl) {
+    for (float& o : core::WorkTable[work].Tolerance.OffsetL) o = dl;
+  };
+  lighter(0, 5.0f);
+  const Outcome job_shifted = Correct();
+  lighter(0, 0.0f);
+  lighter(1, 5.0f);
+  const Outcome work_shifted = Correct();
+  lighter(1, 0.0f);
+  core::AdditionAllowance[1] = 0.0;
+  core::CurrentWork = 0;
+  ASSERT_EQ(plain.result, 0);
+  ASSERT_EQ(job_shifted.result, 0);
+  ASSERT_EQ(work_shifted.result, 0);
+  EXPECT_EQ(job_shifted.total, plain.total);
+  bool moved = work_shifted.total != plain.total;
+  for (auto [cls, pos] : kMembers) {
+    EXPECT_EQ(job_shifted.corrected.Amount(cls, pos), plain.corrected.Amount(cls, pos));
+    moved = moved || work_shifted.corrected.Amount(cls, pos) != plain.corrected.Amount(cls, pos);
+  }
+  EXPECT_TRUE(moved) << "the current work's offsets must move the aim";
+}
+
 }  // namespace
 }  // namespace engine::testing

@@ -322,6 +322,30 @@ TEST_F(TrendTest, DifferenceGraphsDrawEveryDotAlike) {
   }
 }
 
+// Without a tolerance the trend markers cannot pass or fail: every one, the first column's
+// included, is drawn in the colour of the envelope it sits on.
+TEST_F(TrendTest, DeltaTrendMarkersWithoutToleranceTakeTheEnvelopeColour) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.CompareSet = 1;
+  t.Tolerance = core::ToleranceRecord{};
+  int toggles[8] = {};
+  toggles[core::kToggleDot] = 1;
+  auto dc = gfx::Canvas::Recording({700, 900});
+  dc->SetRecording(true);
+  PaintTrendGraph(*dc, {0, 0, 700, 900}, 20, t, toggles, 1.0);
+  int markers = 0;
+  std::string pen;
+  for (const std::string& c : dc->Calls()) {
+    if (c.rfind("SelectPen(", 0) == 0) pen = c;
+    if (c.rfind("Ellipse(", 0) != 0) continue;
+    EXPECT_EQ(pen, "SelectPen(PS_SOLID,1,RGB(30,80,30))") << "marker " << markers;
+    ++markers;
+  }
+  EXPECT_EQ(markers, 5 * 5);  // every geometry of the page on each of the five graphs
+}
+
 TEST_F(TrendTest, CellBodiesDrawTheDeltaE2000LimitInGreen) {
   WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
   LoadTrendData(core::kTrendFromMeasureFile);
