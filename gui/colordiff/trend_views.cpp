@@ -721,13 +721,17 @@ std::vector<VerdictRow> ColourValueRows(const core::TrendDataSetRecord& t, const
   for (int k = 0; k < 3; ++k) plain(20 + k, Format(lab[k], ls[k], lt[k]));
   plain(23, Format("c*   :%6.2f %6.2f ", t.LChTable[S][0], t.LChTable[T][0]));
   plain(24, Format("h*   :%6.2f %6.2f ", t.LChTable[S][1], t.LChTable[T][1]));
-  plain(26, Format("DL*' :%6.2f %6.2f", double{lt[0]} - ls[0], static_cast<double>(tol.DeltaL[gi])));
-  plain(27, Format("Da*' :%6.2f %6.2f", double{lt[1]} - ls[1], static_cast<double>(tol.DeltaA[gi])));
-  plain(28, Format("Db*' :%6.2f %6.2f", double{lt[2]} - ls[2], static_cast<double>(tol.DeltaB[gi])));
-  plain(29,
-        Format("DC*' :%6.2f %6.2f", double{t.LChTable[T][0]} - t.LChTable[S][0], static_cast<double>(tol.DeltaC[gi])));
-  plain(30,
-        Format("DH*' :%6.2f %6.2f", double{t.LChTable[T][1]} - t.LChTable[S][1], static_cast<double>(tol.DeltaH[gi])));
+  // Signed differences of the float tables, subtracted in single precision like the tables
+  // themselves: a double difference can round a half hundredth the other way.
+  auto signed_row = [&](int k, const char* format, float sample, float standard, float limit) {
+    const float d = sample - standard;
+    plain(k, Format(format, static_cast<double>(d), static_cast<double>(limit)));
+  };
+  signed_row(26, "DL*' :%6.2f %6.2f", lt[0], ls[0], tol.DeltaL[gi]);
+  signed_row(27, "Da*' :%6.2f %6.2f", lt[1], ls[1], tol.DeltaA[gi]);
+  signed_row(28, "Db*' :%6.2f %6.2f", lt[2], ls[2], tol.DeltaB[gi]);
+  signed_row(29, "DC*' :%6.2f %6.2f", t.LChTable[T][0], t.LChTable[S][0], tol.DeltaC[gi]);
+  signed_row(30, "DH*' :%6.2f %6.2f", t.LChTable[T][1], t.LChTable[S][1], tol.DeltaH[gi]);
   const char* const rgb[3] = {"R    :%6d %6d", "G    :%6d %6d", "B    :%6d %6d"};
   for (int k = 0; k < 3; ++k) plain(32 + k, Format(rgb[k], t.RGBTable[S][k], t.RGBTable[T][k]));
   return rows;

@@ -59,6 +59,9 @@ void DrawColourValueReport(gfx::Canvas& dc, int first, bool printing, const cd::
   dc.SelectFont(text);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
 
+  // A page holds five items whatever the viewer shows. The viewer's own columns per view belong
+  // to its dialog, which counts them again each time it paints the table, so the sheet leaves no
+  // count of its own behind.
   cd::ColumnVerdict total = carried;
   int last_x = -1;
   for (int j = 0; j < kItemsPerPage; ++j) {

@@ -325,6 +325,25 @@ TEST_F(ColourDataReportTest, ValueSheetNamesTheComparedSetsAndLabelsItsFirstColu
   EXPECT_EQ(Count(batches, "Compare  Number ID"), 0);
 }
 
+// The signed rows print the single-precision difference of the tables: 40.001 - (-0.344) is
+// 40.345001 in float, 40.344999 in double.
+TEST_F(ColourDataReportTest, ValueSheetSignedRowsAreSinglePrecisionDifferences) {
+  LoadLots(2, 5);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  const int compare = t.GeometryCount;  // the compared set's first geometry, column 1
+  struct Case {
+    int channel;
+    float sample, standard;
+    const char* text;
+  };
+  for (const Case& c : {Case{1, 40.001f, -0.344f, "TextOut(1908,-11412,\" 40.35   0.00\")"},
+                        Case{2, -40.001f, 0.344f, "TextOut(1908,-11633,\"-40.35   0.00\")"}}) {
+    t.LabTable[compare][c.channel] = c.sample;
+    t.LabTable[0][c.channel] = c.standard;
+    EXPECT_EQ(Count(Paper(16, 1), c.text), 1) << c.text;
+  }
+}
+
 TEST_F(ColourDataReportTest, PagedJobsOverNoItemsPrintNothing) {
   core::TrendDataSet().SetCount = 0;  // nothing loaded
   for (int type : {9, 10, 11, 12, 16}) {
