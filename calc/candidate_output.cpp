@@ -609,6 +609,8 @@ void EvaluateCandidate(const FormulationJob& job, bool database_row, CandidateRo
   // 4, 5. Appearance, over the stored substrate at the third geometry.
   const int mode = core::TextureKind;
   const double* substrate = w.SubstrateSpectra[2].data();
+  // Both slot threads hold their candidates only as slots, so both predict from the slots: a
+  // grouped prediction of the variant would see an empty formula.
   const bool slots = SlotForm(job.kind);
   if (mode == 1 || mode == 2) {
     row.has_bands = true;

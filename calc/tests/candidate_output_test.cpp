@@ -17,6 +17,7 @@
 #include "database/store/search_types.h"
 #include "database/store/tests/db_entries.h"
 #include "engine/recipe/formula_objectives.h"
+#include "engine/texture/texture_prediction.h"
 
 namespace calc::testing {
 namespace {
@@ -563,6 +564,26 @@ TEST_F(CandidateOutputTest, AppearanceAndFlopTermsEnterOnlyWithTheirTargetValues
   core::ClearOutputData(0);
   WriteCandidateRow(row, 0, job.geometries, job.bands, false, RowFormula::All);
   EXPECT_EQ(core::OutputTable[0].ImageValues[0], 0.0f) << "no flop value without a target";
+}
+
+TEST_F(CandidateOutputTest, TheVariantPredictsItsAppearanceFromItsSlots) {
+  KnownSlots known;
+  known.Add(1, 3.0, 0, kAbs).Add(0, 97.0, 0, kFlop).Add(2, 2.0, 1, kAbs).Add(0, 5.0, 1, kMet);
+  MakeSlotJob(known, 109);
+  core::WorkRecord& w = core::WorkTable[0];
+  for (int i = 0; i < 10; ++i) w.TextureValues[i] = 2.0f + i;
+  CandidateRow row;
+  row.slot_form = true;
+  row.slots = known.s;
+  core::TextureKind = 3;
+  EvaluateCandidate(Job(ThreadKind::Variant), false, row);
+  core::TextureKind = 0;
+  ASSERT_TRUE(row.has_texture);
+  core::TextureValues expected{};
+  const core::SlotFormula& s = known.s;
+  engine::PredictTextureSlots(s.Ids, s.Amounts, s.Layers, s.Classes, expected, w.SubstrateSpectra[2].data());
+  EXPECT_NE(expected[0], 0.0f);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(row.texture[i], expected[i]) << i;
 }
 
 TEST_F(CandidateOutputTest, ALinkAddsTheLinkedObjectiveOnlyInTheSolidThread) {

@@ -32,7 +32,9 @@ std::span<std::uint8_t> TargetTexture() {
 }
 
 // CTolerance2 on `record` and the buffers' texture block; on OK the record goes into the
-// target record and the edit buffer alike, so TLdata.dat and TDdata.dat agree.
+// target record and the edit buffer alike, so TLdata.dat and TDdata.dat agree. The edit buffer
+// is filled only on OK: it also holds the default tolerance, which a cancelled edit of one
+// work must not replace.
 int EditBuffers(core::ToleranceRecord& record, core::ToleranceExtension& texture, ToleranceTarget target) {
   core::UnpackToleranceExtension(TargetTexture(), texture);
   const int answer = RunExtendedToleranceEditor(record, texture, target);
@@ -47,6 +49,8 @@ int EditBuffers(core::ToleranceRecord& record, core::ToleranceExtension& texture
 
 int EditStoredWorkTolerance(int work) {
   if (work < 0 || work >= core::kWorkCount) return -1;
+  // The failed read has been reported; going on would edit, and write back into this work,
+  // whatever the buffers held before.
   if (core::AccessTargetData(work, core::kTargetReadBuffers) != 0) return -1;
   core::WorkRecord& w = core::WorkTable[work];
   core::ToleranceRecord record{};

@@ -148,6 +148,8 @@ void ConditionEffectColorant(core::EffectColorantTables& t, int c, const BaseDat
       double m = 0.0;
       bool above = false;
       for (int b = 0; b < run.bands; ++b) {
+        // A band without a reading over white has no ratio: taken in, its infinite ratio would
+        // divide the whole spectrum to 0.
         if (w[0][0][b] == 0.0) continue;
         const double ratio = k[0][0][b] / w[0][0][b];
         if (ratio > 0.98) {

@@ -24,6 +24,11 @@ class ConditioningTest : public testing::BaseDataTest {
   static void Flat(core::AngleSpectra& a, double v) {
     for (auto& row : a) row.fill(v);
   }
+  // Level 0 of metallic slot c, flat over white and over black.
+  static void FlatMasstone(int c, double over_white, double over_black) {
+    Flat(core::EmLevelSpectraW[c][0], over_white);
+    Flat(core::EmLevelSpectraB[c][0], over_black);
+  }
   // Flat substrates and clear panels, so that smoothing leaves them as they are.
   static void FlatCalibration() {
     Flat(core::StdSubstrateSpectraW, 0.88);
@@ -90,10 +95,9 @@ TEST_F(ConditioningTest, WithoutA45DegreeGeometryNothingIsCopied) {
 
 TEST_F(ConditioningTest, MasstoneBlackToWhiteRatioIsCappedAtGeometry0Only) {
   FlatCalibration();
+  FlatMasstone(4, 0.5, 0.45);
   auto& w = core::EmLevelSpectraW[4];
   auto& k = core::EmLevelSpectraB[4];
-  Flat(w[0], 0.5);
-  Flat(k[0], 0.45);
   k[0][0][12] = 0.495;  // B/W 0.99 at its worst band
   k[0][1][12] = 0.495;
   BaseDataRun run = Run();
@@ -102,6 +106,20 @@ TEST_F(ConditioningTest, MasstoneBlackToWhiteRatioIsCappedAtGeometry0Only) {
   EXPECT_NEAR(k[0][0][3], 0.45 * 0.98 / 0.99, 1e-12);
   EXPECT_EQ(k[0][1][12], 0.495);
   EXPECT_EQ(w[0][0][12], 0.5);
+}
+
+TEST_F(ConditioningTest, AMasstoneBandWithoutAReadingOverWhiteLeavesTheRatioAlone) {
+  FlatCalibration();
+  FlatMasstone(4, 0.5, 0.45);
+  auto& w = core::EmLevelSpectraW[4];
+  auto& k = core::EmLevelSpectraB[4];
+  w[0][0][20] = 0.0;
+  k[0][0][20] = 0.02;
+  BaseDataRun run = Run();
+  detail::ConditionPrimaryData(run);
+  EXPECT_EQ(k[0][0][3], 0.45);
+  EXPECT_EQ(k[0][0][20], 0.02);
+  EXPECT_NEAR(w[0][0][20], 0.0201, 1e-12);  // only raised above its reading over black
 }
 
 TEST_F(ConditioningTest, FlopControlPanelsKeepWhiteAboveBlackEachTheirWayAndFallOverTheGeometries) {
