@@ -224,6 +224,9 @@ TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
   std::string many;
   for (int c = 0; c <= core::kColorantSlots; ++c)
     many += Record("M" + std::to_string(c), "M", "", 1.0, Flat(0.4), Flat(0.1));
+  std::string eight_steps = good;
+  for (int step = 1; step <= 8; ++step)
+    eight_steps += Record(step == 1 ? "Flop" : "", step == 1 ? "F" : "", "", step, Flat(0.5), Flat(0.5));
   struct Case {
     const char* what;
     std::string file;
@@ -239,6 +242,7 @@ TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
       {"100,000 characters", edit(4, std::string(100000, '4'))},
       {"64-character cell", edit(0, std::string(64, 'R') + ",10")},
       {"101 colorants", many},
+      {"eight rising flop-control steps", eight_steps},
   };
   std::memset(core::ClLevelConc, 0, sizeof core::ClLevelConc);
   core::ClLevelConc[0][0] = 3.0;
