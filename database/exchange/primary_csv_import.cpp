@@ -252,13 +252,19 @@ int ImportPrimaryDataCsv(std::string_view path) {
   for (int category = 0; category < core::kColorantCategories; ++category)
     core::ColorantCount[category] = last[category] + 1;
 
-  for (int category = 0; category < core::kColorantCategories; ++category) {
+  // A category whose files fail once fail for every record: its writer has said so, and the
+  // other categories are still written.
+  int result = 0;
+  for (int c = 0; c < core::kColorantCategories; ++c) {
     for (int colorant = 0; colorant < core::kColorantSlots; ++colorant) {
-      core::PackPrimaryRecord(category, colorant);
-      if (core::WritePrimaryData(core::kPrimaryWriteTaken + category, colorant) != 0) return -1;
+      core::PackPrimaryRecord(c, colorant);
+      if (core::WritePrimaryData(core::kPrimaryWriteTaken + c, colorant) != 0) {
+        result = -1;
+        break;
+      }
     }
   }
-  return 0;
+  return result;
 }
 
 }  // namespace database
