@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace {
 
 constexpr int kRecordLines = 10;
 constexpr std::size_t kFirstBandCell = 2;
+constexpr int kFlopSteps = static_cast<int>(std::size(core::FfStepConc[0]));
 
 struct PanelRecord {
   int line = 0;       // first line of the record, from 1
@@ -131,7 +133,7 @@ void StoreEffect(Current& c, const PanelRecord& r) {
 void StoreFlopControl(Current& c, const PanelRecord& r) {
   const int n = c.colorant;
   if (c.state == 1) {
-    if (c.steps == 0 || (r.concentration > c.previous && c.steps < 7)) {
+    if (c.steps == 0 || (r.concentration > c.previous && c.steps < kFlopSteps)) {
       core::FfStepConc[n][c.steps] = r.concentration;
       core::FfStepSpectraW[n][c.steps] = r.white, core::FfStepSpectraB[n][c.steps] = r.black;
       ++c.steps;
@@ -168,6 +170,9 @@ int ImportPrimaryDataCsv(std::string_view path) {
   // Every record is read and checked before anything changes.
   std::vector<PanelRecord> records(count);
   int colorants[core::kColorantCategories] = {};
+  int reading = -1;      // the category of the colorant being read
+  int rising_steps = 0;  // of the current flop-control colorant's first table set, -1 once it ended
+  double previous_step = 0.0;
   for (std::size_t k = 0; k < count; ++k) {
     const core::FieldList* lines = &rows[k * kRecordLines];
     PanelRecord& r = records[k];
@@ -192,6 +197,20 @@ int ImportPrimaryDataCsv(std::string_view path) {
     if (lines[0].size() < 2 || !core::ParseFieldNumber(lines[0][1], r.concentration)) {
       RefuseImport("Read Error.", path, r.line, "missing or non-numeric concentration");
       return -1;
+    }
+    if (r.category >= 0) reading = r.category, rising_steps = 0;
+    if (reading == core::kFlopControl && rising_steps >= 0) {
+      if (rising_steps > 0 && !(r.concentration > previous_step)) {
+        rising_steps = -1;
+      } else if (rising_steps == kFlopSteps) {
+        // An eighth rising amount has no step to go to; taking it as the second set would
+        // store a step amount as a level.
+        RefuseImport("Read Error.", path, r.line, "more than seven rising flop-control steps");
+        return -1;
+      } else {
+        ++rising_steps;
+        previous_step = r.concentration;
+      }
     }
     for (int side = 0; side < 2; ++side) {
       for (int g = 0; g < geometries; ++g) {
@@ -233,13 +252,19 @@ int ImportPrimaryDataCsv(std::string_view path) {
   for (int category = 0; category < core::kColorantCategories; ++category)
     core::ColorantCount[category] = last[category] + 1;
 
-  for (int category = 0; category < core::kColorantCategories; ++category) {
+  // A category whose files fail once fail for every record: its writer has said so, and the
+  // other categories are still written.
+  int result = 0;
+  for (int c = 0; c < core::kColorantCategories; ++c) {
     for (int colorant = 0; colorant < core::kColorantSlots; ++colorant) {
-      core::PackPrimaryRecord(category, colorant);
-      if (core::WritePrimaryData(core::kPrimaryWriteTaken + category, colorant) != 0) return -1;
+      core::PackPrimaryRecord(c, colorant);
+      if (core::WritePrimaryData(core::kPrimaryWriteTaken + c, colorant) != 0) {
+        result = -1;
+        break;
+      }
     }
   }
-  return 0;
+  return result;
 }
 
 }  // namespace database

@@ -23,12 +23,13 @@ namespace database {
 
 // Checks the whole file first: one that cannot be opened gives "Can't Open Primary !!", a
 // malformed one (no complete record, a record before any category letter, an unknown letter,
-// a missing or non-numeric value, more than 100 colorants of a category, a line over 1,000
-// characters, more than 33 cells or a cell over 63 characters) "Read Error." with a log line;
-// either leaves the tables and files as they were. Otherwise replaces the spectral tables,
-// panels and substrates, sets the category counts and writes all 400 colorant records. An
-// incomplete last record is ignored. 0; -1 on a refusal or a failed write (reported by the
-// writer).
+// a missing or non-numeric value, more than 100 colorants of a category, more than seven
+// rising flop-control steps, a line over 1,000 characters, more than 33 cells or a cell over
+// 63 characters) "Read Error." with a log line; either leaves the tables and files as they
+// were. Otherwise replaces the spectral tables, panels and substrates, sets the category
+// counts and writes all 400 colorant records; a category whose files fail stops at its first
+// failure (reported by the writer) and the others are still written. An incomplete last
+// record is ignored. 0; -1 on a refusal or a failed write.
 int ImportPrimaryDataCsv(std::string_view path);
 
 }  // namespace database

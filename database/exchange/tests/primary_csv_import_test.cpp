@@ -212,6 +212,25 @@ TEST_F(PrimaryCsvTest, RecordsFillLevelsByCategoryState) {
   EXPECT_GT(platform::fs::FileSize(core::DataPathTable.epdataPath).value_or(0), 0u);
 }
 
+TEST_F(PrimaryCsvTest, AFailedCategoryFileLeavesTheOtherCategoriesWritten) {
+  // Seven rising flop-control steps are the most a colorant holds; the fall after them starts
+  // its second set.
+  std::string csv = Record("Red", "C", "", 10.0, Flat(0.4), Flat(0.1));
+  for (int step = 1; step <= 7; ++step)
+    csv += Record(step == 1 ? "Flop" : "", step == 1 ? "F" : "", "", step, Flat(0.5), Flat(0.5));
+  csv += Record("", "", "", 3.0, Flat(0.2), Flat(0.2));
+  ASSERT_TRUE(platform::fs::DeleteFile(core::DataPathTable.cldataPath));
+  prompter_->Clear();
+
+  EXPECT_EQ(ImportPrimaryDataCsv(WriteText("primary.csv", csv)), -1);
+  EXPECT_EQ(Shown().size(), 1u);  // the absorption writer's own report, once
+  EXPECT_EQ(core::FfStepConc[0][6], 7.0);
+  EXPECT_EQ(core::FfLevelConc[0][0], 3.0);
+  EXPECT_EQ(platform::fs::FileSize(core::DataPathTable.ffdataPath), 100u * core::kFfMainSize);
+  EXPECT_GT(platform::fs::FileSize(core::DataPathTable.emdataPath).value_or(0), 0u);
+  EXPECT_GT(platform::fs::FileSize(core::DataPathTable.epdataPath).value_or(0), 0u);
+}
+
 TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
   const std::string good = Record("Red", "C", "", 10.0, Flat(0.4), Flat(0.1));
   auto edit = [&](std::size_t line, const std::string& text) {
@@ -224,6 +243,9 @@ TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
   std::string many;
   for (int c = 0; c <= core::kColorantSlots; ++c)
     many += Record("M" + std::to_string(c), "M", "", 1.0, Flat(0.4), Flat(0.1));
+  std::string eight_steps = good;
+  for (int step = 1; step <= 8; ++step)
+    eight_steps += Record(step == 1 ? "Flop" : "", step == 1 ? "F" : "", "", step, Flat(0.5), Flat(0.5));
   struct Case {
     const char* what;
     std::string file;
@@ -239,6 +261,7 @@ TEST_F(PrimaryCsvTest, MalformedFilesAreRefusedAndNothingIsWritten) {
       {"100,000 characters", edit(4, std::string(100000, '4'))},
       {"64-character cell", edit(0, std::string(64, 'R') + ",10")},
       {"101 colorants", many},
+      {"eight rising flop-control steps", eight_steps},
   };
   std::memset(core::ClLevelConc, 0, sizeof core::ClLevelConc);
   core::ClLevelConc[0][0] = 3.0;
