@@ -732,6 +732,9 @@ void GraphSimulationModel::PickColorant(int slot, int id, int cls) {
   RecomputePrediction();
 }
 
+// A coat type with neither form (none chosen, or one with no amount rows here) has no rows
+// for these commands to set, so Control Range, Std Reset and Aproached CCM leave it as it is
+// rather than run the grouped form over rows that stand for no entry.
 void GraphSimulationModel::ControlRange() {
   if (!grouped_form() && !slot_form()) return;
   const ScopedWorkCoatType coat(coat_type_);
