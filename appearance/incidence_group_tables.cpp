@@ -226,7 +226,8 @@ bool Evaluate(float illumination_angle, float illumination_azimuth, float detect
 
 int MeasurementRow400Offset() {
   const int start = core::SettingsBlock.WavelengthRange[0];
-  if (start > 400 || (400 - start) % 10 != 0) return 0;
+  // A start past 400 nm or more than four bands before it would read outside the row.
+  if (start > 400) return 0;
   const int offset = (400 - start) / 10;
   return offset <= 4 ? offset : 0;
 }

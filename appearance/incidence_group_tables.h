@@ -43,7 +43,8 @@ void EvaluateBrdfSpectrum(float illumination_angle, float illumination_azimuth, 
                           float result[31], int mode);
 
 // Row position of the 400 nm band in a 35-value measurement row of the current measurement
-// wavelength range; 0 when that range does not hold 400 nm within its first five bands.
+// wavelength range, (400 - start) / 10 in whole bands; 0 for a start past 400 nm or more
+// than four bands before it.
 int MeasurementRow400Offset();
 
 }  // namespace appearance

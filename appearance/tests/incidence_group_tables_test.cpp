@@ -74,6 +74,19 @@ TEST_F(GroupTableTest, TheAnchorIsExtrapolatedLinearlyAndFlooredAtZero) {
   EXPECT_NEAR(colour[90 + 55][1], xyz[1], 1e-5 * xyz[1]);
 }
 
+// The 31 values begin (400 - start) / 10 whole bands into the measurement row; a start past
+// 400 nm or more than four bands before it reads from the row's start.
+TEST_F(GroupTableTest, TheValuesStartWholeBandsBefore400Nanometres) {
+  for (int j = 0; j < 35; ++j) spectra_[0][j] = spectra_[1][j] = 0.1 + 0.01 * j;
+  const struct { int start, offset; } cases[] = {{400, 0}, {380, 2}, {385, 1}, {395, 0}, {360, 4}, {350, 0}, {410, 0}};
+  for (const auto& c : cases) {
+    core::SettingsBlock.WavelengthRange[0] = c.start;
+    EXPECT_EQ(appearance::MeasurementRow400Offset(), c.offset) << c.start;
+    BuildSpectral({0, 30});
+    EXPECT_NEAR(spectral_[90][0], 0.1 + 0.01 * c.offset, 1e-6) << c.start;
+    EXPECT_NEAR(spectral_[90][30], 0.4 + 0.01 * c.offset, 1e-6) << c.start;
+  }
+}
 TEST_F(GroupTableTest, AZeroMemberValueGivesZeroAlongItsStretches) {
   const std::vector<float> angles{0, 20, 40};
   Flat(0, 0.5);
