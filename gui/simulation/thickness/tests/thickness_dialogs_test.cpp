@@ -90,6 +90,53 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
   EXPECT_FLOAT_EQ(core::SimulationState.ThicknessVariants[1][0], 18.3f);
 }
 
+// The lamps beside the option buttons: the background's and the shown coat's light, the
+// others are black; the RESET lamp is green while the loaded formula stands and takes the idle
+// colour once an amount is edited. A background button leaves the picture as it was.
+TEST_F(ForkDialogTest, ThicknessLampsFollowBackgroundCoatAndLastAction) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 4;
+  core::HistoryRecord& h = core::HistoryTable[0];
+  h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 3.0;
+  h.Formula.Ids[6] = 0, h.Formula.Amounts[6] = 2.0;
+  const gfx::Color black = gfx::RGB(0, 0, 0), yellow = gfx::RGB(255, 255, 0), cyan = gfx::RGB(0, 200, 200);
+  const int background_lamps[4] = {1041, 1042, 1044, 1048};
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    auto lamp = [&](int id) { return d.Pixel(id, 2, 2); };
+    auto lit_background = [&](int lit) {
+      for (int k = 0; k < 4; ++k) EXPECT_EQ(lamp(background_lamps[k]), k == lit ? yellow : black) << k;
+    };
+    lit_background(0);
+    EXPECT_EQ(lamp(1061), gfx::RGB(0, 220, 0));
+    EXPECT_EQ(lamp(1817), cyan);
+    EXPECT_EQ(lamp(1819), black);
+
+    const gfx::Rect r = d.Control(mrt::kPictureFrame).GetClientRect();
+    // The frame and a film above; a bar, a bare strip and both films of the first column below.
+    const gfx::Point probes[] = {{r.right * 600 / 5000, r.bottom / 4},   {r.right / 4, r.bottom / 4},
+                                 {r.right / 12, r.bottom * 19 / 20},     {r.right / 30, r.bottom * 3 / 4},
+                                 {r.right * 13 / 120, r.bottom * 3 / 4}, {r.right * 9 / 40, r.bottom * 3 / 4}};
+    std::vector<gfx::Color> picture;
+    for (const gfx::Point& p : probes) picture.push_back(d.Pixel(mrt::kPictureFrame, p.x, p.y));
+    const int buttons[4] = {mrt::kOnMeasured, mrt::kOnWhite, mrt::kOnBlack, mrt::kWhiteBlack};
+    for (int k : {2, 1, 3, 0}) {
+      d.Click(buttons[k]);
+      lit_background(k);
+      for (std::size_t i = 0; i < std::size(probes); ++i)
+        EXPECT_EQ(d.Pixel(mrt::kPictureFrame, probes[i].x, probes[i].y), picture[i]) << k << " " << i;
+    }
+
+    d.Click(mrt::kUpperCoat);
+    EXPECT_EQ(lamp(1817), black);
+    EXPECT_EQ(lamp(1819), cyan);
+    d.Type(mrt::kRowEdit[0], "4");
+    d.Leave(mrt::kRowEdit[0]);
+    EXPECT_EQ(lamp(1061), gfx::RGB(50, 150, 130));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The thickness simulation's boxes follow the rule of typed numbers: a decimal comma reads as
 // a point; a text that is no number is refused with the message and the box and the value keep
 // what they had.
