@@ -117,7 +117,9 @@ void Marks(gfx::Canvas& dc, const gfx::Font& font, int x, int y, int bar_end, in
   dc.FillSolidRect(gfx::Rect{430, std::min(kCentre, bar_end), 450, std::max(kCentre, bar_end)}, kBar);
 }
 
-// The a*-b* field at L* 50 and the neutral lightness bar, the same for every row and scale.
+// The a*-b* field at L* 50 and the neutral lightness bar, the same for every row and scale
+// of one paint. Converted again at every paint: the current illuminant and observer can change
+// between two paints.
 struct ColourField {
   std::vector<gfx::Color> cells = std::vector<gfx::Color>(100 * 100);
   std::vector<gfx::Color> ramp = std::vector<gfx::Color>(200);
@@ -184,7 +186,7 @@ double PaintColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Colou
   }
   const double s = SimulationDifferenceScale(m);
   const GraphFonts fonts = FontsFor(in.font_region, 24);
-  static const ColourField field = MakeColourField();
+  const ColourField field = MakeColourField();
   const auto& geometry = core::SettingsBlock.WorkingGeometry;
   for (int k = 0; k < 5; ++k) {
     const int a = in.compare.first_geometry + k;

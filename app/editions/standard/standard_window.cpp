@@ -426,6 +426,8 @@ bool COrbanthDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);
   display_.image_loaded.fill(0);
+  // No "measuring conditions set up" word is kept: it would be 1 from here on, and no button
+  // that waits for it can be pressed before this initialisation has run.
 
   // A settings copy that cannot be read has said so; the window goes on with the block.
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});

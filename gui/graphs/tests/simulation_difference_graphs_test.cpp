@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/colour_types.h"
+#include "core/data/settings_block.h"
+#include "gui/graphs/enlarged_graph_painters.h"
 #include "gui/graphs/tests/graph_test_support.h"
 
 namespace gui::graphs {
@@ -82,6 +85,28 @@ TEST_F(SimulationDifferenceTest, ColourGraphPlotsOnTheCommonScaleAndHidesUnshown
   EXPECT_FALSE(HasText(calls, "No.03")) << "an unshown geometry keeps only its field and grid";
   EXPECT_TRUE(HasText(calls, "No.05"));
   EXPECT_FALSE(HasText(calls, "DE=  0.00(DE_Rdm)"));
+}
+
+TEST_F(SimulationDifferenceTest, ColourFieldFollowsTheObserverChosenSinceTheLastPaint) {
+  // Cell (0, 0) is a* = b* = -40 at L* 50; the 10-degree white point has less blue in it.
+  const auto cell = [] {
+    const gfx::Color c = graph_paint::LabDisplayColour({50.0, -40.0, -40.0});
+    return "FillSolidRect(0,0,4,4,RGB(" + std::to_string(gfx::GetRValue(c)) + "," + std::to_string(gfx::GetGValue(c)) +
+           "," + std::to_string(gfx::GetBValue(c)) + "))";
+  };
+  const core::AngleSpectra target = BlueMetallic(), sample = BlueMetallic(1.05);
+  ColourDifferenceGraphInput in;
+  in.compare = {&target, &sample, 5, 0, 99, 99, 0};
+  for (const int observer : {core::kObserver2, core::kObserver10}) {
+    core::SettingsBlock.ObserverSetting = observer;
+    auto dc = gfx::Canvas::Recording({400, 1000});
+    PaintColourDifferenceGraph(*dc, {400, 1000}, in);
+    EXPECT_TRUE(Has(dc->Calls(), cell())) << "observer " << observer << ": " << cell();
+  }
+  core::SettingsBlock.ObserverSetting = core::kObserver2;
+  const std::string two = cell();
+  core::SettingsBlock.ObserverSetting = core::kObserver10;
+  ASSERT_NE(two, cell()) << "the cell must tell the two observers apart";
 }
 
 TEST_F(SimulationDifferenceTest, TextureGraphOnInstrumentsWithoutTheFarAngle) {
