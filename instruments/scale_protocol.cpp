@@ -237,6 +237,8 @@ int ScaleCommand(int code, int command) {
     if (ReadStream(buffer, reply) != 0) return 1;
     if (command == kScaleZero) {
       const std::size_t end = reply.size() > 9 ? reply.find_first_of("g\r", 9) : std::string::npos;
+      // A stream without a reading after its line feed is no zero: the tare stays and the
+      // caller hears of the failure, where taking the empty value would silently drop the tare.
       if (reply.size() <= 9) return 1;
       core::ScaleSoftwareTare.store(LeadingNumber(reply.substr(9, end == std::string::npos ? end : end - 9)));
       return 0;
@@ -246,7 +248,8 @@ int ScaleCommand(int code, int command) {
     const int r = ReadLine(buffer, length);
     if (r == 1) return 1;
     if (r == 2) {
-      core::PublishScaleReading(nullptr, 0.0, -1, 0, false);
+      // Only the verdict changes: the last reply and the display scale's key stay.
+      core::PublishScaleReading(current.ReplyText, 0.0, -1, current.Key, false);
       return 0;
     }
     reply.assign(buffer, length);

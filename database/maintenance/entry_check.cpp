@@ -173,6 +173,8 @@ CheckedEntry EntryFromRecords(const LoadedRecords& r) {
       e.standard_image_bands[a][i] = DBEntryImageBlocks.Rows[a][3][i];
     }
   e.coat_code = r.step.coatCode;
+  // Both formula forms come from this step, the unused one too: left as it was, it would hold
+  // another entry's formula, and readers follow the coat code anyway.
   const StoredFormula f = FormulaOf(r);
   const int first[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
   for (int c = 0; c < 4; ++c)

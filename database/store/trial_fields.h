@@ -24,5 +24,6 @@ inline double& WorkLayerTotal2(core::WorkRecord& w) { return w.JobDouble5248; }
 inline double& WorkBatchQuantity(core::WorkRecord& w) { return w.JobDouble5216; }
 // The coat type of an output (int16 at output-complex offset 824).
 inline std::int16_t& OutputCoatType(core::OutputRecord& o) { return o.OutputMark1; }
+inline std::int16_t OutputCoatType(const core::OutputRecord& o) { return o.OutputMark1; }
 
 }  // namespace database

@@ -220,7 +220,8 @@ TabletPanel TabletFormulaPanel(int e, gfx::Size client) {
     const core::OutputRecord& row = core::OutputTable[e];
     const bool found = row.OutputMark5 == 1;  // a hit stands as it was found
     panel.lines.push_back({0, 438, gfx::RGB(220, 230, 240), found ? "Original  " : "Calculated"});
-    panel.lines.push_back({100, 438, gfx::RGB(240, 240, 240), CoatName(coat)});
+    // The row's own coat code: a candidate without one (-1) is laid out as two-coat but named none.
+    panel.lines.push_back({100, 438, gfx::RGB(240, 240, 240), CoatName(database::OutputCoatType(row))});
     static const gfx::Color kSetColours[3] = {gfx::RGB(180, 180, 240), gfx::RGB(240, 240, 180),
                                               gfx::RGB(180, 240, 180)};
     static const char* const kSets[3] = {"GNRL", "PRVT", "USER"};

@@ -209,7 +209,12 @@ gfx::Brush CDBctlDialogRd::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_c
   return Dialog::OnCtlColor(dc, wnd, ctl_color);
 }
 
-void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) { PressArea(*this, kDatabaseControlAreas, pt); }
+void CDBctlDialogRd::OnLButtonUp(unsigned, ui::Point pt) {
+  // A click on the picture moves no focus, so the text being typed would not reach its pattern
+  // before the command reads it.
+  if (HitArea(kDatabaseControlAreas, pt) != 0) CommitFocusedEdit();
+  PressArea(*this, kDatabaseControlAreas, pt);
+}
 
 // --- commands
 

@@ -228,9 +228,11 @@ bool DatabaseList::DatabaseRight() const {
   return false;
 }
 
-void DatabaseList::SetUpListBar(int position) {
+void DatabaseList::SetUpListBar(int page_position) {
   const int n = std::max(HitCount(), 5);
   database::ListScrollScale = variant_.scroll_scale && n >= 32768 ? 2 : 1;
+  // The thumb stands for the page in the scale just chosen, not in the one the list had before.
+  const int position = page_position / database::ListScrollScale;
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
   info.nMin = 0;
@@ -512,6 +514,7 @@ void DatabaseList::OnChangeActivationAll() {
   const std::vector<int> failed = database::SwitchHitActivation(marked);
   RefreshListPage();
   PaintListIndicators();
+  // The store has named each step it could not write; the count tells how many marks that leaves unchanged.
   if (!failed.empty())
     Say(platform::text::Format("%zu of %zu selected steps could not be changed.", failed.size(), marked.size()),
         prompt::MB_OK);
@@ -553,7 +556,7 @@ void DatabaseList::OnDeleteAll() {
   database::SetAllMarks(0);
   database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
   database::KeepCurrentRowVisible();
-  SetUpListBar(database::ListPagePosition / std::max(database::ListScrollScale, 1));
+  SetUpListBar(database::ListPagePosition);
   RefreshListPage();
   PaintListIndicators();
   std::string done = variant_.delete_done;
@@ -670,7 +673,7 @@ void DatabaseList::OnDataCheck() {
   // A consistency check or "Auto with List" may have left its findings as the hits.
   database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
   database::KeepCurrentRowVisible();
-  SetUpListBar(database::ListPagePosition / std::max(database::ListScrollScale, 1));
+  SetUpListBar(database::ListPagePosition);
   RefreshListPage();
   PaintListIndicators();
 }

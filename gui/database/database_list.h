@@ -72,7 +72,7 @@ class DatabaseList : public platform::ui::Dialog {
   int Say(const std::string& text, unsigned style = 0) const;
   int CurrentHit() const;
   bool DatabaseRight() const;
-  void SetUpListBar(int position);
+  void SetUpListBar(int page_position);
   void SetUpAngleBar();
   void ScrollListTo(int bar_position);
   void ShowCurrentRow();

@@ -389,6 +389,8 @@ bool ReinputRules::SetPercentEntry() {
 bool ReinputRules::SetQuantityEntry() {
   if (entry_mode_ == 1) return false;
   entry_mode_ = 1;
+  // At the final weight shown, also in the convert entry: a final weight typed in percent entry
+  // is kept there, and rows of 0 beside it would be no quantities of that batch.
   for (ReinputRow& r : rows_) r.value = r.percent * layers_[r.layer].weights[kFinalWeight] / 100.0;
   if (policy_.quantity_recomputes_final)
     for (int l = 0; l < Layers(); ++l) layers_[l].weights[kFinalWeight] = ComputeFinalWeight(l);

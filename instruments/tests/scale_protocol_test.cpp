@@ -176,11 +176,14 @@ TEST_F(ScaleTest, OverlongOrBrokenOffRepliesWhileListening) {
   Select(device, 107);
   ASSERT_EQ(OpenScalePort(), 1);
   // No line feed within 301 bytes: unstable, weight 0.0, the command still completes.
-  core::PublishScaleReading("S,0005.00,S", 5.0, 1, 0, true);
+  core::PublishScaleReading("S,0005.00,S", 5.0, 1, 'N', true);
   device.SendUnasked(std::string(400, '1'));
   EXPECT_EQ(ScaleCommand(107, kScaleListen), 0);
   EXPECT_EQ(core::ReadScaleReading().Status, -1);
   EXPECT_EQ(core::ReadScaleReading().Weight, 0.0);
+  // Only the verdict changes: the last reply and the key stay.
+  EXPECT_STREQ(core::ReadScaleReading().ReplyText, "S,0005.00,S");
+  EXPECT_EQ(core::ReadScaleReading().Key, 'N');
   core::DevicePortHandle.Purge(true, false);
   // A line that stops half-way is no reading: the record stays.
   core::PublishScaleReading("S,0005.00,S", 5.0, 1, 0, true);

@@ -183,6 +183,22 @@ TEST_F(TabletListTest, CostLineByLayoutAndOnlyWhenEveryRowIsPriced) {
   core::TabletOptionSwitches[5] = option;
 }
 
+// The status line names the candidate's own coat code; a computed candidate without one is
+// drawn with the two-coat panel but named nothing.
+TEST_F(TabletListTest, StatusLineNamesOnlyTheRowsOwnCoatCode) {
+  const struct {
+    int coat_type;
+    const char* name;
+  } cases[] = {{-1, ""}, {0, "METALLIC"}, {1, ""}, {3, "SOLID"}, {4, "3-COAT"}, {6, "CANDY"}, {7, ""}};
+  for (const auto& c : cases) {
+    GroupedRow(0, 0, c.coat_type);
+    const TabletPanel p = TabletFormulaPanel(0, {285, 468});
+    EXPECT_EQ(TextAt(p, 100, 438), c.name) << c.coat_type;
+  }
+  GroupedRow(0, 0, -1);
+  EXPECT_NE(TextAt(TabletFormulaPanel(0, {285, 468}), 29, 180), "<none>") << "still the two-coat rows";
+}
+
 // A layered formula lists each layer's colorants and additives in its own block.
 TEST_F(TabletListTest, LayeredPanelsListEachLayersColorants) {
   for (const LayerNames& c : LayeredCases()) {

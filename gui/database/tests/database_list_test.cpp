@@ -172,6 +172,30 @@ TEST_F(DatabaseListTest, DeleteAllSelectedFromTheWindow) {
   }
 }
 
+// A list that falls below the halved scale's size: the thumb stands for the page in the new
+// scale (one position a hit), not half way up.
+TEST_F(DatabaseListTest, DeleteAllSelectedSetsTheThumbInTheNewScale) {
+  for (int i = 0; i < database::kHitCapacity; ++i)
+    DBHitTable.entry[i] = i % 10, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
+  DBHitTable.count = database::kHitCapacity;
+  CDBDisp list;
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  prompter_->QueueAnswer(platform::prompt::IDOK);
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    ASSERT_EQ(database::ListScrollScale, 2);
+    for (int h = 0; h < 10000; ++h) DBHitTable.selected[h] = 1;
+    database::ListCurrentPosition = 30000;
+    database::ListPagePosition = 29998;
+    d.Click(kDeleteAll);
+    EXPECT_EQ(DBHitTable.count, 30000);
+    EXPECT_EQ(database::ListScrollScale, 1);
+    EXPECT_EQ(database::ListCurrentPosition, 20000);
+    EXPECT_EQ(database::ListPagePosition, 20000);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kListBar).GetScrollPos(), 20000);
+    d.Click(kReturn);
+  });
+}
+
 TEST_F(DatabaseListTest, WithoutTheDatabaseRightNothingChanges) {
   core::SettingsBlock.AuthorityFlags[1] = 1;
   CDBDisp list;

@@ -1138,6 +1138,27 @@ TEST_F(EightLanguageTest, JoinedSearchListsGeneralHitsFirstAndRegionsFollowTheEd
   EXPECT_EQ(dlg.picture_path(), "C:\\Corvane\\TL_RDM\\DATABASE_CONTROL_ENG.BMP");
 }
 
+// A click on the picture takes the text still being typed: the search reads the code typed, not
+// the one the edit held before.
+TEST_F(EightLanguageTest, AClickOnThePictureTakesTheTextBeingTyped) {
+  for (int i = 0; i < 2; ++i) Register(0, "CODE G", Sample(0.2, 0.5, 12));
+  Register(0, "OTHER", Sample(0.2, 0.5, 12));
+  MakeWork(0, Sample(0.2, 0.5, 12));
+  platform::text::CopyToField("OTHER", core::WorkTable[0].HeaderText3);
+  RecordLists(ui::IDOK);
+  testkit::Prompts prompts;
+  CDBctlDialogRd dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.Type(dbrd::kEditText3, "CODE G");
+    EXPECT_EQ(d.Focused(), dbrd::kEditText3);
+    d.LeftClickAt({120, 600});  // region 2: the general set by code
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  ASSERT_EQ(lists_.size(), 1u);
+  EXPECT_EQ(lists_[0].size(), 2u);
+  EXPECT_EQ(dbdialog::Pattern(3), "CODE G");
+}
+
 // Without the installation's picture each area that acts is drawn as a place to click; the
 // private and joined searches only where the edition has them.
 TEST_F(EightLanguageTest, WithoutItsPictureTheActingAreasAreDrawn) {
