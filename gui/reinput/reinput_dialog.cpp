@@ -93,9 +93,10 @@ std::vector<ui::ControlTemplate> BuildControls(ReinputForm form) {
          12, 420, 10});
   for (int g = 0; g < 4; ++g) {
     const int height = g == 0 ? 7 * kPitch : 44;
-    // The convert form is captioned too: its pickers read only "1".."6", and under a rule the
-    // rows hold another paint system's colorants, so the caption is what says a row's class.
-    c.push_back({-1, ControlKind::kStatic, kClassNames[g], 28, kGroupTop[g] - 3 - kCaptionHeight, 120, kCaptionHeight});
+    // The convert form keeps its panels bare, without the heading line and the captions.
+    if (!convert)
+      c.push_back(
+          {-1, ControlKind::kStatic, kClassNames[g], 28, kGroupTop[g] - 3 - kCaptionHeight, 120, kCaptionHeight});
     c.push_back({ids::kPanels[g], ControlKind::kFrame, "", 28, kGroupTop[g] - 2, 268, height});
   }
   const int total_top = kGroupTop[3] - 2 + 44 + 2;

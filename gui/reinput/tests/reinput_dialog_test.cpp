@@ -817,9 +817,9 @@ TEST_F(ReinputDialogTest, SlotFormPicksByClassAndSorts) {
   EXPECT_NEAR(x.amounts[8], 100.0, 1e-9);
 }
 
-// The standard sheet and the convert form name their four group panels: each caption stands
-// above its panel, below the panel before it, and covers no other control; the weights below
-// the sheet still fit the dialog.
+// The standard sheet names its four group panels: each caption stands above its panel, below
+// the panel before it, and covers no other control. The convert form's panels have no
+// caption. The weights below the sheet still fit either dialog.
 TEST(ReinputTemplate, EachGroupPanelIsCaptionedAboveIt) {
   const char* const names[4] = {"Absorption", "Metallic", "Pearl", "Flop Control"};
   CReinput standard;
@@ -851,7 +851,7 @@ TEST(ReinputTemplate, EachGroupPanelIsCaptionedAboveIt) {
           EXPECT_FALSE(overlap(c, other)) << t->id << " " << names[g] << " covers " << other.id;
         }
       }
-      EXPECT_EQ(captions, 1) << t->id << " " << names[g];
+      EXPECT_EQ(captions, d == &convert ? 0 : 1) << t->id << " " << names[g];
       above = panel->y + panel->cy;
     }
     for (const ui::ControlTemplate& c : t->controls) EXPECT_LE(c.y + c.cy, t->cy) << t->id << " " << c.id;
