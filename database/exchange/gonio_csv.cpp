@@ -238,11 +238,18 @@ std::optional<Refusal> ParseRow(const std::vector<std::string_view>& cells, cons
   return std::nullopt;
 }
 
-// The whole file, checked before anything is stored.
+// The whole block, checked before anything is stored: a cell that is no number is refused
+// rather than read as 0, which would be saved over the settings' geometries and range.
 std::optional<Refusal> Parse(std::string_view bytes, GonioFile& file) {
-  const std::vector<std::string_view> lines = Lines(bytes);
+  std::vector<std::string_view> lines = Lines(bytes);
   if (lines.size() <= kColumnHeaderLine)
     return Refusal{-1, platform::text::Format("%zu lines, at least 8 expected", lines.size())};
+  // The empty line that closes a block is its last row: a file of several blocks, as the
+  // primary-data export writes one per panel, loads its first block instead of reading the
+  // next blocks' header lines as geometries.
+  const auto block_end = std::find_if(lines.begin() + kColumnHeaderLine + 1, lines.end(),
+                                      [](std::string_view line) { return line.empty(); });
+  if (block_end != lines.end()) lines.erase(block_end + 1, lines.end());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].size() > kMaxLineLength) return Refusal{static_cast<int>(i), "line longer than 1000 characters"};
   }
@@ -345,6 +352,7 @@ void StoreColours(int slot, int k, const Row& row) {
   c[core::kSideX] = xyz[0];
   c[core::kSideY] = xyz[1];
   c[core::kSideZ] = xyz[2];
+  // Without a sum x and y are 0, not what the side held before.
   c[core::kSideSmallX] = sum != 0 ? xyz[0] / sum : 0;
   c[core::kSideSmallY] = sum != 0 ? xyz[1] / sum : 0;
   c[core::kSideL] = lab[0];

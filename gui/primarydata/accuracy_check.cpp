@@ -32,6 +32,9 @@ void OpenAccuracy() {
   v.shown[0] = v.shown[1] = 1;
   v.total = 0;
   v.formula = AccuracyFormula{};
+  // Every code takes the opener's grouped amounts, not only the grouped ones: the image-band and
+  // texture predictions run on them for a code that no reflectance model takes, and an amount
+  // left from an earlier opening would predict another formula.
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     v.formula.Amounts[i] = in.GroupedAmounts[i];
     v.total += in.GroupedAmounts[i];

@@ -106,6 +106,8 @@ int RUDU_Read_Write_MachineParam(int mode) {
                  mode == 0 ? platform::fs::RecordFile::Access::Read : platform::fs::RecordFile::Access::ReadWrite)) {
     return Fail("Can not oepn RUDU Machine Parameter file.");
   }
+  // The read and the write address offset 0 themselves, so no separate seek can fail here and
+  // the seek failure message has no step to report.
   Trace(mode, "RUDU_Read_Write_MachineParam_seek");
   if (mode == 0) {
     Trace(mode, "RUDU_Read_Write_MachineParam_read");
@@ -142,6 +144,7 @@ int ReadWriteClbFile(int mode) {
                  mode == 0 ? platform::fs::RecordFile::Access::Read : platform::fs::RecordFile::Access::ReadWrite)) {
     return Fail("Can not Open CLB File.");
   }
+  // As above, no seek of its own: the CLB seek failure messages have no step to report.
   if (mode == 0) {
     std::vector<std::uint8_t> bytes(core::kClbFileSize);
     const long long got = file.ReadAt(0, bytes);

@@ -337,8 +337,10 @@ TEST_F(GonioCsvTest, MalformedFilesAreRefusedBeforeAnythingIsStored) {
   std::vector<std::string> below_bands = good;
   below_bands[3] = "WAVE LENGTH FROM:,380nm";
   below_bands[4] = "WAVE LENGTH TO:,680nm";
-  std::string many_rows = JoinLines(good);
-  for (int i = 0; i < 5000; ++i) many_rows += "\r\n";
+  std::vector<std::string> many = std::vector<std::string>(good.begin(), good.begin() + 8);
+  many.insert(many.end(), 5001, good[8]);
+  many.push_back("");
+  const std::string many_rows = JoinLines(many);
 
   const struct {
     const char* what;
@@ -409,6 +411,24 @@ TEST_F(GonioCsvTest, OpenFileCollectsOneBlockPerCall) {
   EXPECT_EQ(GonioMeasurementCsv(kGonioCsvOpenWrite, 0, header_, core::DataFolder + "\\None\\g.csv"),
             GonioCsvResult::kFailed);
   EXPECT_EQ(prompter_->Texts(), (std::vector<std::string>{"Can't Open Result !!", "Can't Open Result !!"}));
+}
+
+TEST_F(GonioCsvTest, AFileOfSeveralBlocksLoadsItsFirst) {
+  ASSERT_EQ(GonioMeasurementCsv(kGonioCsvOpenWrite, 0, header_, path_), GonioCsvResult::kDone);
+  ASSERT_EQ(GonioMeasurementCsv(kGonioCsvWriteBlock, 0, header_, path_), GonioCsvResult::kDone);
+  header_[0][1] = "Second";
+  ASSERT_EQ(GonioMeasurementCsv(kGonioCsvWriteBlock, 0, header_, path_), GonioCsvResult::kDone);
+  ASSERT_EQ(GonioMeasurementCsv(kGonioCsvClose, 0, header_, path_), GonioCsvResult::kDone);
+  ClearSide();
+  ASSERT_EQ(GonioMeasurementCsv(kGonioCsvRead, 0, header_, path_), GonioCsvResult::kDone);
+  EXPECT_TRUE(prompter_->Records().empty());
+  EXPECT_STREQ(core::SideSampleName[0], "Blue 1");
+  // Three geometries and the block's closing row; the second block's lines are no geometries.
+  EXPECT_EQ(core::MeasureConditions.MeasuredGeometryCount, 4);
+  EXPECT_EQ(core::SettingsBlock.WorkingGeometry.DetectionTheta[2], -65.0f);
+  EXPECT_EQ(core::SettingsBlock.WorkingGeometry.IncidenceTheta[4], 0.0f);
+  EXPECT_EQ(core::SettingsBlock.GeometryKinds[4], 0);
+  EXPECT_EQ(platform::text::FromField(core::SideRowTime[0][0]), "10:00:00");
 }
 
 }  // namespace
