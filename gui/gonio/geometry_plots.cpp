@@ -144,9 +144,8 @@ void DrawNormalGeometryPlot(gfx::Canvas& dc, const gfx::Rect& client, const Geom
   }
   for (int k = 1; k <= 10; ++k) {
     const double r = 100 * k;
-    p.Pen(kGrid);
-    p.Arc(0, 360, [&](double a) { return Vec{r * std::cos(Rad(a)), r * std::sin(Rad(a)), 0}; });
     p.Pen(k == 10 ? kAxis : kGrid);
+    p.Arc(0, 360, [&](double a) { return Vec{r * std::cos(Rad(a)), r * std::sin(Rad(a)), 0}; });
     p.Arc(0, 180, [&](double a) { return Vec{r * std::cos(Rad(a)), 0, r * std::sin(Rad(a))}; });
     p.Arc(0, 180, [&](double a) { return Vec{0, r * std::cos(Rad(a)), r * std::sin(Rad(a))}; });
     p.Pen(k == 10 ? kFrame : kGrid);

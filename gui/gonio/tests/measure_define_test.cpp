@@ -15,6 +15,7 @@
 #include "core/data/state/measure_define_state.h"
 #include "gui/gonio/geometry_plots.h"
 #include "gui/gonio/measure_define_dialog.h"
+#include "gui/graphs/view3d_state.h"
 #include "instruments/tests/gonio_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -258,6 +259,36 @@ TEST(GeometryPlots, AnglesAndTheMarkersOfTheCurrentAndEveryRow) {
   DrawRuduGeometryPlot(*dc, {0, 0, size.cx, size.cy}, in);
   EXPECT_GT(plots::Count(*dc, size, gfx::RGB(255, 255, 0)), 20) << "the receiver arrow";
   std::memset(&e, 0, sizeof e);
+}
+
+TEST(GeometryPlots, TheSamplePlanesOuterRingIsDrawnInTheAxisColour) {
+  namespace gfx = platform::gfx;
+  core::View3DState = {0, 0, 0, 1, 1, 1, 15, 0, -15, 5000};
+  std::memset(&core::MeasureDefineEditor, 0, sizeof core::MeasureDefineEditor);
+  const gfx::Size size{500, 420};
+  auto dc = gfx::Canvas::Recording(size);
+  GeometryPlotInput in;
+  const float norm[4] = {45, 0, 30, 180};
+  std::copy(norm, norm + 4, in.norm);
+  in.show_mode = 1;
+  DrawNormalGeometryPlot(*dc, {0, 0, size.cx, size.cy}, in);
+  // Points of the horizontal circles away from every spoke, axis and vertical circle.
+  auto colour_near = [&](double radius, double degrees, gfx::Color c) {
+    double x = 0, y = 0;
+    const double a = degrees * 3.1415926 / 180;
+    graphs::ProjectViewPoint(radius * std::cos(a), radius * std::sin(a), 0, x, y);
+    graphs::MapToPlotRect({0, 0, size.cx, size.cy}, 3400, 2800, 1, -1, 0.5f, 0.5f, 1, x, y);
+    gfx::Point p;
+    if (!graphs::ToPixel(x, y, p)) return false;
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (dc->GetPixel(p.x + dx, p.y + dy) == c) return true;
+    return false;
+  };
+  for (double degrees : {46.0, 136.0, 226.0, 316.0}) {
+    EXPECT_TRUE(colour_near(1000, degrees, gfx::RGB(50, 200, 200))) << "outer ring at " << degrees;
+    EXPECT_TRUE(colour_near(500, degrees, gfx::RGB(40, 40, 130))) << "inner ring at " << degrees;
+  }
 }
 
 TEST_F(MeasureDefineTest, PlotViewFollowsDragsWheelPresetsAndModes) {
