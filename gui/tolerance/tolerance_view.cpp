@@ -26,6 +26,9 @@ constexpr ViewKind kViewKinds[2] = {{6000, 0, 1, 100}, {1500, -200, 0.8, 80}};
 
 graphs::View3DHostPolicy PolicyOf(std::function<bool(ui::Point)> inside, std::function<void()> redraw) {
   graphs::View3DHostPolicy policy;
+  // The 3D settings pop-up is owned by the editor rather than created without a parent: an
+  // owned window stays above the modal editor it steers, where a free one can fall behind it.
+  policy.popup_parented = true;
   policy.preset_buttons = true;
   policy.tilt_bar_offset = 345;
   policy.over = std::move(inside);
