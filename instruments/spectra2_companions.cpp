@@ -147,14 +147,8 @@ int MeasureWithSpectra2Profiler(const std::string& mode) {
   }
   core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
   std::fill(std::begin(core::ImageLevelHistogram), std::end(core::ImageLevelHistogram), 0.0f);
-  for (std::size_t p = 0; p < 512 * 512; ++p) {
-    const float pixel = FloatAt(core::DaBBuffer, 4 * p);
-    if (!(pixel >= 0)) continue;  // below 0 (or not a number) has no level
-    // Capped before the conversion: a huge or infinite pixel has no integer part to take.
-    const double scaled = pixel * 0.1;
-    const int level = scaled >= 255.0 ? 255 : static_cast<int>(scaled);
-    core::ImageLevelHistogram[level] += 1;
-  }
+  for (std::size_t p = 0; p < 512 * 512; ++p)
+    core::ImageLevelHistogram[core::ProfilerLevelOf(FloatAt(core::DaBBuffer, 4 * p))] += 1;
   return 0;
 }
 

@@ -435,6 +435,7 @@ void CZQMeasureDlg::ClearSpectra2Results() {
   std::memset(core::DaBBuffer, 0, sizeof core::DaBBuffer);
   std::memset(core::DaCBuffer, 0, sizeof core::DaCBuffer);
   std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
+  std::fill(std::begin(core::ImageLevelHistogram), std::end(core::ImageLevelHistogram), 0.0f);
 }
 
 void CZQMeasureDlg::StartReader() {
@@ -1746,6 +1747,8 @@ void CZQMeasureDlg::DrawAnalysisPanel() {
     return;
   }
   if (IsProfiler(model) && !vexa_window_) {
+    // Binned from the image shown: files and stored records load the reflection image
+    // without the histogram that a reading fills.
     float histogram[256];
     ProfilerHistogramOf(ProfilerImage(core::DaBBuffer), histogram);
     DrawProfilerHistogram(dc, size, histogram);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/data/records/image_stores.h"
+#include "core/data/state/vendor_readings.h"
 #include "platform/text/text.h"
 
 namespace gui::measurement {
@@ -261,10 +262,7 @@ GuideMatrix LinearGuideMatrix(std::span<const std::uint8_t> block) {
 
 void ProfilerHistogramOf(std::span<const float> reflection, float (&histogram)[256]) {
   std::fill(std::begin(histogram), std::end(histogram), 0.0f);
-  for (const float v : reflection) {
-    const double bin = std::trunc(v * 0.1);
-    histogram[bin >= 255 ? 255 : bin >= 0 ? static_cast<int>(bin) : 0] += 1;
-  }
+  for (const float v : reflection) histogram[core::ProfilerLevelOf(v)] += 1;
 }
 
 void DrawGuideView(gfx::Canvas& dc, gfx::Size size, int mode, std::span<const std::uint8_t> block) {

@@ -135,15 +135,16 @@ TEST_F(Spectra2, ProfilerFillsEveryGeometryAndTheLevelHistogram) {
   EXPECT_EQ(total, 512.0f * 512.0f);
   EXPECT_GT(core::ImageLevelHistogram[255], core::ImageLevelHistogram[100]);
 
-  // Pixels beyond every level count at the top one; a negative pixel has no level.
+  // Pixels beyond every level count at the top one; a pixel of -5 truncates to level 0 and
+  // still counts there.
   Script("Tandor", "extreme 1\n");
   const float top = core::ImageLevelHistogram[255], bottom = core::ImageLevelHistogram[0];
   ASSERT_EQ(MeasureWithSpectra2Profiler("A"), 0);
   EXPECT_EQ(core::ImageLevelHistogram[255], top + 2);
-  EXPECT_EQ(core::ImageLevelHistogram[0], bottom - 3);
+  EXPECT_EQ(core::ImageLevelHistogram[0], bottom - 2);
   total = 0;
   for (float n : core::ImageLevelHistogram) total += n;
-  EXPECT_EQ(total, 512.0f * 512.0f - 1);
+  EXPECT_EQ(total, 512.0f * 512.0f);
 
   // The program writes nothing: -1 after the polls, slot untouched.
   Script("Tandor", "nodata 1\n");

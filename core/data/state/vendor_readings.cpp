@@ -1,5 +1,7 @@
 #include "core/data/state/vendor_readings.h"
 
+#include <cmath>
+
 namespace core {
 
 TextureValues SlotTextureValues[kMeasurementSlots] = {};
@@ -28,5 +30,11 @@ BykMacRunRecordType BykMacRunRecord;
 namespace core {
 
 float ImageLevelHistogram[256] = {};
+
+int ProfilerLevelOf(float pixel) {
+  // Capped before the conversion: a huge or infinite pixel has no integer part to take.
+  const double level = std::trunc(pixel * 0.1);
+  return level >= 255 ? 255 : level >= 0 ? static_cast<int>(level) : 0;
+}
 
 }  // namespace core

@@ -146,4 +146,8 @@ namespace core {
 // The Spectra2Profiler picture's pixel counts per level (0..255), for the measurement window.
 extern float ImageLevelHistogram[256];
 
+// The level of a Spectra2Profiler reflection pixel, trunc(0.1 value): one past the top level
+// counts at 255 and one below 0 (or not a number) at 0, so that every pixel is counted.
+int ProfilerLevelOf(float pixel);
+
 }  // namespace core

@@ -31,6 +31,7 @@
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
 #include "core/data/state/vexa_view_state.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/measurement_csv.h"
@@ -908,10 +909,12 @@ TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
   core::ProfilerValues[3] = 7.5f;
   core::ProfilerVrFile = "C:\\csv\\old.csv";
   core::DaBBuffer[100] = core::DaCBuffer[200] = core::DatSideBuffer[core::kGuideValuesOffset] = 0x41;
+  core::ImageLevelHistogram[7] = 12.0f;
   core::PictureWidth = core::PictureHeight = 600;
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ProfilerValues[3], 0.0f);
+    EXPECT_EQ(core::ImageLevelHistogram[7], 0.0f);
     EXPECT_TRUE(core::ProfilerVrFile.empty());
     EXPECT_EQ(core::DaBBuffer[100], 0);
     EXPECT_EQ(core::DaCBuffer[200], 0);
