@@ -42,7 +42,11 @@ TEST(DetailConditionValues, RoundedThroughTwoDecimals) {
 
 class DetailConditionTest : public ::testing::Test {
  protected:
+  // The graph's picture depends on the settings (the band range the target is read over, the
+  // illuminant, the geometry), which tests before this one may have left changed.
   void SetUp() override {
+    kept_settings_ = core::SettingsBlock;
+    core::SettingsBlock = core::SettingsRecord{};
     core::DetailConditionSet = core::DetailConditionRecord{};
     core::MeasureConditions.GeometryCount = 10;
     core::CurrentWork = 0;
@@ -52,7 +56,11 @@ class DetailConditionTest : public ::testing::Test {
     core::WorkTable[0].Observer = 99;
     core::WorkTable[0].TargetSpectra = database::testing::Sample(0.1, 0.5, 20.0);
   }
-  void TearDown() override { core::MeasureConditions.GeometryCount = 0; }
+  void TearDown() override {
+    core::MeasureConditions.GeometryCount = 0;
+    core::SettingsBlock = kept_settings_;
+  }
+  core::SettingsRecord kept_settings_;
 };
 
 TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {

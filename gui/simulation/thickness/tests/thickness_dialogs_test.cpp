@@ -95,7 +95,7 @@ TEST_F(ForkDialogTest, ThicknessDialogEditsVariantsAndLimitsAndStoresThemWithThe
 // colour once an amount is edited. A background button leaves the picture as it was.
 TEST_F(ForkDialogTest, ThicknessLampsFollowBackgroundCoatAndLastAction) {
   core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 4;
+  w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kThreeCoat);
   core::HistoryRecord& h = core::HistoryTable[0];
   h.Formula.Ids[0] = 0, h.Formula.Amounts[0] = 3.0;
   h.Formula.Ids[6] = 0, h.Formula.Amounts[6] = 2.0;
