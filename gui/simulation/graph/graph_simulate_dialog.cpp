@@ -223,7 +223,7 @@ CZQSimulate2::CZQSimulate2(int coat_type, int own_coat_type, ui::Window parent)
                        5000.0,
                        0.0}),
       model_(coat_type),
-      own_coat_type_(own_coat_type < 0 ? coat_type : own_coat_type) {
+      own_coat_type_(own_coat_type) {
   model_.SetPrompts(
       [this](const char* q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },
       [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });

@@ -34,8 +34,10 @@ inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2215;
 class CZQSimulate2 : public GraphViewDialog {
  public:
   // `coat_type`: the coat code simulated (an output candidate's own code, else the work's);
-  // `own_coat_type`: the work's own code, which a save of the work writes (-1: the same).
-  explicit CZQSimulate2(int coat_type, int own_coat_type = -1, platform::ui::Window parent = {});
+  // `own_coat_type`: the work's own code, which a save of the work writes.
+  CZQSimulate2(int coat_type, int own_coat_type, platform::ui::Window parent = {});
+  // The simulated code is the work's own.
+  explicit CZQSimulate2(int coat_type) : CZQSimulate2(coat_type, coat_type) {}
   ~CZQSimulate2() override;
 
   bool OnInitDialog() override;
