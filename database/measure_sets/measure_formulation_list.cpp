@@ -412,7 +412,7 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
   core::ExportOptions options{};
   for (int t = 0; t < 10; ++t) options[static_cast<std::size_t>(t)] = terms[t];
   // The writer has said why the collecting file could not be made; no record may go into it.
-  const bool open = continuous != 1 || ExportResultText(options, 1);
+  const bool open = continuous != 1 || ExportResultText(options, kResultExportOpen);
   static codec::MeasureFormulationSummary m;
   core::ResultExportBlock& r = core::ResultExportRecord;
   int coat_kind = r.CoatKind, written = 0, failed = 0, skipped = 0;
@@ -469,14 +469,15 @@ int ExportMeasureFormulationText(const int (&terms)[12]) {
     platform::text::CopyToField(m.headers[3], r.HeaderText4);
     platform::text::CopyToField(m.headers[4], r.HeaderText5);
     platform::text::CopyToField(m.comment, r.Comment);
-    const bool done = continuous == 0 ? ExportResultText(options, 0) : continuous != 1 || ExportResultText(options, 2);
+    const bool done = continuous == 0 ? ExportResultText(options, kResultExportSingleFile)
+                                      : continuous != 1 || ExportResultText(options, kResultExportAppend);
     if (done)
       ++written;
     else
       ++failed;
   }
   // The collected records stand only once the file is stored.
-  if (continuous == 1 && open && !ExportResultText(options, 3)) {
+  if (continuous == 1 && open && !ExportResultText(options, kResultExportClose)) {
     failed += written;
     written = 0;
   }
