@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "calc/database_search_threads.h"
 #include "core/data/flop_target.h"
@@ -707,22 +710,44 @@ void RankCandidateRows(int n, std::vector<double>& scores, bool move_linked) {
   bool moved = false;
   for (int i = 0; i < n; ++i) moved = moved || keys[i].row != i;
   if (!moved) return;
-  std::vector<core::OutputRecord> rows(core::OutputTable, core::OutputTable + n);
-  std::vector<core::AngleSpectra> linked_spectra(core::PartnerSpectraTable, core::PartnerSpectraTable + n);
-  std::vector<std::array<std::array<double, 4>, 10>> linked_delta(n);
-  for (int i = 0; i < n; ++i)
-    for (int g = 0; g < 10; ++g)
-      for (int c = 0; c < 4; ++c) linked_delta[i][g][c] = core::PartnerDeltaTable[i][g][c];
-  for (int i = 0; i < n; ++i) {
-    const int from = keys[i].row;
-    const double kept = core::OutputTable[i].ComplexValue440;
-    core::OutputTable[i] = rows[from];
-    core::OutputTable[i].ComplexValue440 = kept;
+  // The rows move in place, cycle by cycle, through one spare record: a copy of the whole
+  // table (5.7 MB for a full one) costs the candy and joint searches more than their ranking.
+  // The complex value stays with its row's position.
+  std::vector<double> kept(n);
+  for (int i = 0; i < n; ++i) kept[i] = core::OutputTable[i].ComplexValue440;
+  auto spare = std::make_unique<core::OutputRecord>();
+  auto linked_spectra = std::make_unique<core::AngleSpectra>();
+  double linked_delta[10][4];
+  std::vector<bool> placed(n, false);
+  for (int start = 0; start < n; ++start) {
+    if (placed[start] || keys[start].row == start) continue;
+    *spare = core::OutputTable[start];
     if (move_linked) {
-      core::PartnerSpectraTable[i] = linked_spectra[from];
-      for (int g = 0; g < 10; ++g)
-        for (int c = 0; c < 4; ++c) core::PartnerDeltaTable[i][g][c] = linked_delta[from][g][c];
+      *linked_spectra = core::PartnerSpectraTable[start];
+      std::memcpy(linked_delta, core::PartnerDeltaTable[start], sizeof linked_delta);
     }
+    // Position i takes the row that was at keys[i].row; the cycle closes at `start`.
+    for (int i = start;;) {
+      placed[i] = true;
+      const int from = keys[i].row;
+      if (from == start) {
+        core::OutputTable[i] = *spare;
+        if (move_linked) {
+          core::PartnerSpectraTable[i] = *linked_spectra;
+          std::memcpy(core::PartnerDeltaTable[i], linked_delta, sizeof linked_delta);
+        }
+        break;
+      }
+      core::OutputTable[i] = core::OutputTable[from];
+      if (move_linked) {
+        core::PartnerSpectraTable[i] = core::PartnerSpectraTable[from];
+        std::memcpy(core::PartnerDeltaTable[i], core::PartnerDeltaTable[from], sizeof linked_delta);
+      }
+      i = from;
+    }
+  }
+  for (int i = 0; i < n; ++i) {
+    core::OutputTable[i].ComplexValue440 = kept[i];
     scores[i] = keys[i].score;
   }
 }

@@ -280,6 +280,31 @@ TEST(CandidateRankingTest, EqualScoresAreNeverExchangedWithEachOther) {
   core::ClearOutputData(0);
 }
 
+TEST(CandidateRankingTest, AFullTableIsRankedWithItsLinkedRowsAndKeepsEachPositionsComplexValue) {
+  core::ClearOutputData(0);
+  // Distinct scores in a scrambled order: the ranking is several cycles of moves at once.
+  const int n = core::kOutputCount;
+  std::vector<double> scores(n);
+  for (int r = 0; r < n; ++r) {
+    scores[r] = (r * 37) % n;
+    core::OutputTable[r].Formula.Ids[0] = r;
+    core::OutputTable[r].ComplexValue440 = 1000.0 + r;
+    core::PartnerSpectraTable[r][9][0] = r;
+    core::PartnerDeltaTable[r][9][3] = r;
+  }
+  RankCandidateRows(n, scores);
+  for (int r = 0; r < n; ++r) {
+    const int from = core::OutputTable[r].Formula.Ids[0];
+    EXPECT_EQ((from * 37) % n, r) << "row " << r;
+    EXPECT_EQ(scores[r], r);
+    EXPECT_EQ(core::OutputTable[r].ComplexValue440, 1000.0 + r) << "row " << r;
+    EXPECT_EQ(core::PartnerSpectraTable[r][9][0], from) << "row " << r;
+    EXPECT_EQ(core::PartnerDeltaTable[r][9][3], from) << "row " << r;
+  }
+  for (int r = 0; r < n; ++r) core::PartnerSpectraTable[r][9][0] = core::PartnerDeltaTable[r][9][3] = 0.0;
+  core::ClearOutputData(0);
+}
+
 TEST(CandidateRankingTest, MoreThanTenHitsAreSortedByScoreWithEveryColumn) {
   database::ClearHitTable();
   database::DBHitTable.count = 25;
