@@ -426,6 +426,8 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
     const int mapped = core::CoatTypeFromCoatCode(r->step.coatCode);
     work.CoatType = mapped;
     const bool slotted = core::IsSlotCoatType(mapped);
+    // Both forms start empty for every hit, so that the progress panel never shows a slot-form
+    // hit beside the grouped formula of the hit before it.
     HitFormula f = slotted ? SlotHitFormula(StoredSlots(r->slots))
                            : GroupedHitFormula(mapped, StoredGroups(r->step), hit_filter, work.SelectionStates);
     if (command_rules) AddDefaultFlopColorant(mapped, core::StdTiO2Index, f);
@@ -552,6 +554,13 @@ int SearchAndCorrectThread(std::stop_token stop, int /*threads*/, HitRules rules
 
 bool StartSearchAndCorrect() {
   return StartCalcWorker([](std::stop_token stop) { SearchAndCorrectThread(stop); });
+}
+
+void SetSearchAndCorrectTotals(int work, int hits) {
+  core::CalcProgressRecord& b = core::CalcProgressBlock;
+  b.stageCount[core::DatabaseCheck].total.store(hits);
+  b.totalCalculationNumber = b.totalCalculationLoad = hits;
+  b.workIndex.store(work);
 }
 
 }  // namespace calc

@@ -95,4 +95,8 @@ int SearchAndCorrectThread(std::stop_token stop, int threads = 0, HitRules rules
 // Starts it on the one calculation worker (calc_worker.h); false while a worker runs.
 bool StartSearchAndCorrect();
 
+// What a launcher leaves in the progress block for `hits` hits of `work`: the totals of the
+// counters the worker advances (the database check and the overall count) and the work.
+void SetSearchAndCorrectTotals(int work, int hits);
+
 }  // namespace calc

@@ -351,6 +351,7 @@ TEST_F(SearchAndCorrectTest, StoredFormulasAreReoptimisedToTheTargetAndSortedByS
   Put(1, close);
   ASSERT_EQ(database::ManageDatabaseEntry(4, 0, 0), 0);
   Hits({0, 1});
+  SetSearchAndCorrectTotals(0, database::DBHitTable.count);
   // A stale view image of an output and a candidate image that is kept.
   const std::string stale = core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 17, 0, 3);
   const std::string kept = core::BuildSampleImagePath(core::kImageSourceWork, 1, 0, 17, 0, 0);
@@ -362,8 +363,15 @@ TEST_F(SearchAndCorrectTest, StoredFormulasAreReoptimisedToTheTargetAndSortedByS
   EXPECT_EQ(core::CurrentOutput, 0);
   EXPECT_EQ(core::CurrentHistoryStep, -1);
   EXPECT_EQ(core::WorkTable[0].CoatType, 0) << "the work's coat type is back";
-  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].done.load(), 2);
-  EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 2);
+  // The progress panel's database-check and overall bars end full: the launcher's totals are
+  // those of the counters the worker advances.
+  const core::CalcProgressRecord& block = core::CalcProgressBlock;
+  EXPECT_EQ(block.stageCount[core::DatabaseCheck].done.load(), 2);
+  EXPECT_EQ(block.stageCount[core::DatabaseCheck].total.load(), 2);
+  EXPECT_EQ(block.calculationsDone.load(), 2);
+  EXPECT_EQ(block.totalCalculationLoad, 2);
+  EXPECT_EQ(block.totalCalculationNumber, 2);
+  EXPECT_EQ(block.workIndex.load(), 0);
 
   // The close formula is corrected back onto the target and sorts first.
   EXPECT_EQ(CommentOf(0), "close");

@@ -9,6 +9,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/tools/search_coat_filter.h"
 #include "calc/database_search_threads.h"
+#include "calc/search_correction.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
@@ -149,8 +150,7 @@ bool SearchAndCorrectionFromMainWindow(StandardWindowAccess& window) {
     return false;
   }
   core::ClearCalcProgress();
-  for (int s = 0; s < 3; ++s) core::CalcProgressBlock.stageCount[s].total.store(count);
-  core::CalcProgressBlock.workIndex.store(work);
+  calc::SetSearchAndCorrectTotals(work, count);
   if (!window.Calc().StartSearchAndCorrectionThread(work)) {
     core::WorkProgressKind = 0;
     return false;

@@ -8,6 +8,7 @@
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
 #include "calc/database_search_threads.h"
+#include "calc/search_correction.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
@@ -209,8 +210,7 @@ int TabletSearchForCorrection(int work, const TabletSearchView& view) {
   }
   DBHitTable.count = n;
   core::ClearCalcProgress();
-  for (int s = 0; s < 3; ++s) core::CalcProgressBlock.stageCount[s].total.store(n);
-  core::CalcProgressBlock.workIndex.store(work);
+  calc::SetSearchAndCorrectTotals(work, n);
   return n;
 }
 

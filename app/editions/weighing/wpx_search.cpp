@@ -11,6 +11,7 @@
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
 #include "calc/database_search_threads.h"
+#include "calc/search_correction.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/output_files.h"
@@ -553,8 +554,7 @@ WpxSacEnd WpxPrepareSearchAndCorrection(int work, const WpxSearchWindow& window,
     }
   }
   core::AccessTargetData(work, core::kTargetWrite);
-  for (int s = 0; s < 3; ++s) core::CalcProgressBlock.stageCount[s].total.store(n);
-  core::CalcProgressBlock.workIndex.store(work);
+  calc::SetSearchAndCorrectTotals(work, n);
   core::FirstTickFlag = -1;
   core::CurrentOutput = 0;
   w.SelectedOutput = 0;

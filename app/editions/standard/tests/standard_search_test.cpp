@@ -209,6 +209,8 @@ TEST_F(StandardSearchTest, SearchAndCorrectionHandsTheTenBestHitsToItsWorker) {
   ASSERT_EQ(DBHitTable.count, 10);
   for (int i = 0; i < 10; ++i) EXPECT_EQ(DBHitTable.entry[i], 11 - i) << "the closest first";
   EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 0);
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].total.load(), 10);
+  EXPECT_EQ(core::CalcProgressBlock.totalCalculationLoad, 10);
   EXPECT_FALSE(SearchAndCorrectionFromMainWindow(window_)) << "one calculation at a time";
   calc::WaitCalcWorker();
   window_.Calc().OnTimer();

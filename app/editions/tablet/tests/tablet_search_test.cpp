@@ -178,7 +178,8 @@ TEST_F(TabletSearchTest, SearchAndCorrectionHandsTheTenClosestOverOrRefuses) {
   ASSERT_EQ(TabletSearchForCorrection(0, View()), kTabletSacHits);
   EXPECT_EQ(DBHitTable.count, kTabletSacHits);
   EXPECT_EQ(DBHitTable.entry[0], 14) << "the closest first";
-  EXPECT_EQ(core::CalcProgressBlock.stageCount[0].total.load(), kTabletSacHits);
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].total.load(), kTabletSacHits);
+  EXPECT_EQ(core::CalcProgressBlock.totalCalculationLoad, kTabletSacHits);
   EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 0);
   EXPECT_TRUE(messages_.empty());
 

@@ -150,7 +150,8 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   EXPECT_EQ(hits, kWpxSacHits);
   EXPECT_EQ(database::DBHitTable.count, kWpxSacHits);
   EXPECT_EQ(database::DBHitTable.entry[0], 14) << "the closest first";
-  EXPECT_EQ(core::CalcProgressBlock.stageCount[2].total.load(), kWpxSacHits);
+  EXPECT_EQ(core::CalcProgressBlock.stageCount[core::DatabaseCheck].total.load(), kWpxSacHits);
+  EXPECT_EQ(core::CalcProgressBlock.totalCalculationLoad, kWpxSacHits);
   EXPECT_EQ(core::CalcProgressBlock.workIndex.load(), 0);
   EXPECT_EQ(core::FirstTickFlag, -1);
   EXPECT_EQ(core::ProgressPanelMode, 2);
