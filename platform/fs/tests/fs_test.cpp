@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <random>
+#include <string>
 
 namespace platform::fs {
 namespace {
@@ -132,7 +135,27 @@ TEST_F(FsTest, DrivePathsNeverLeaveTheDriveFolder) {
   }
 }
 
-TEST(DriveRoot, FollowsTheEnvironmentWhenNotSet) {
+// The variables the drive root follows, put back as the test found them.
+class DriveRootEnvironment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (int i = 0; i < 3; ++i)
+      if (const char* v = std::getenv(kNames[i])) kept_[i] = v;
+  }
+  void TearDown() override {
+    for (int i = 0; i < 3; ++i) {
+      if (kept_[i])
+        ::setenv(kNames[i], kept_[i]->c_str(), 1);
+      else
+        ::unsetenv(kNames[i]);
+    }
+    SetDriveRoot({});
+  }
+  static constexpr const char* kNames[3] = {"ORBANTH_ROOT", "XDG_DATA_HOME", "HOME"};
+  std::optional<std::string> kept_[3];
+};
+
+TEST_F(DriveRootEnvironment, FollowsTheEnvironmentWhenNotSet) {
   SetDriveRoot({});
   ::setenv("ORBANTH_ROOT", "/srv/orbanth", 1);
   EXPECT_EQ(DriveRoot(), stdfs::path("/srv/orbanth"));
@@ -144,7 +167,20 @@ TEST(DriveRoot, FollowsTheEnvironmentWhenNotSet) {
   EXPECT_EQ(DriveRoot(), stdfs::path("/home/u/.local/share/orbanth"));
   SetDriveRoot("/explicit");
   EXPECT_EQ(DriveRoot(), stdfs::path("/explicit"));
+}
+
+// Test processes that ctest runs side by side must not share the files they write.
+TEST_F(DriveRootEnvironment, ATestProcessWorksInARootOfItsOwn) {
   SetDriveRoot({});
+  const char* set = std::getenv("ORBANTH_ROOT");
+  ASSERT_NE(set, nullptr);
+  const stdfs::path root = DriveRoot();
+  EXPECT_EQ(root, stdfs::path(set));
+  EXPECT_TRUE(stdfs::is_directory(root));
+  EXPECT_EQ(root.filename().string().rfind("orbanth-test-", 0), 0u) << root;
+  if (const char* home = std::getenv("HOME")) {
+    EXPECT_NE(root, stdfs::path(home) / ".local" / "share" / "orbanth");
+  }
 }
 
 TEST(WildcardMatch, WindowsRules) {
