@@ -616,12 +616,16 @@ void CharactorMrt::OnDestroy() { core::MarkedColorant = core::CharactorState.pic
 void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
   const core::CharactorModuleState& st = core::CharactorState;
   const core::CharacteristicItem& it = core::CharacteristicTable.items[item];
+  std::memcpy(slot.name, it.name, sizeof slot.name);
+  slot.item = item;
+  // A source the chart has no reading for leaves the slot's colour as it was.
+  if (st.source_mode < 0 || st.source_mode > 2) return;
 
   slot.category = 0;
   slot.number = item;
   // A slot freed by a cancelled pop-up still holds that item's spectra: an item whose spectra
   // cannot be read shows none rather than another item's flake images.
-  if (st.source_mode >= 0 && st.source_mode <= 2) slot.spectra_a = slot.spectra_b = core::AngleSpectra{};
+  slot.spectra_a = slot.spectra_b = core::AngleSpectra{};
   if (st.source_mode == 0) {
     PrimaryItemPlace place;
     PrimaryItemPlaceOf(item, place);
@@ -670,8 +674,6 @@ void CharactorMrt::FillSlot(core::DetailPopupSlot& slot, int item) {
   slot.sv = it.main.xyzxy[3][1];
   slot.sg = it.main.sparkle;
   slot.g = it.main.graininess;
-  std::memcpy(slot.name, it.name, sizeof slot.name);
-  slot.item = item;
 }
 
 void CharactorMrt::OnLButtonDown(unsigned flags, ui::Point pt) {

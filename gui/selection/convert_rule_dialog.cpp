@@ -418,6 +418,8 @@ void CZQSelectDlg3::OnCancel() {
 
 // --- painting
 
+// The bound strings are pushed by the handlers that change them, not here: a repaint while an
+// edit is being typed in would put back the text its kill-focus has not yet stored.
 void CZQSelectDlg3::OnPaint() {
   ui::PaintDC paint(*this);
   PaintList(0);
@@ -509,7 +511,8 @@ void CZQSelectDlg3::PaintMappedTargets() {
 void CZQSelectDlg3::PaintLocusChart() {
   Chart ch(GetDlgItem(kLocusPanel), 420, 420, 0.5, 0.5);
   static constexpr double kScales[15] = {0, 1, 2, 5, 10, 15, 20, 25, 30, 40, 50, 75, 100, 125, 150};
-  const int zoom = std::clamp(E().LocusChartZoom, -9, 4);
+  // Kept in range, so that the opposite button acts at its first press after a run past the end.
+  const int zoom = E().LocusChartZoom = std::clamp(E().LocusChartZoom, -9, 4);
   const double s = kScales[10 + zoom];
   ch.Pen(kGridBlue);
   for (int r = 200; r >= 20; r -= 20) ch.dc().Arc(-r, r, r, -r, r, 0, r, 0);

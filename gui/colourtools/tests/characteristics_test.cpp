@@ -294,6 +294,35 @@ TEST_F(CharacteristicsTest, AnUnreadableItemsPopUpShowsNoEarlierSpectra) {
   });
 }
 
+// A source mode without readings names the slot after the item but leaves its colour, its
+// figures and its colorant as they were.
+TEST_F(CharacteristicsTest, AnUnknownSourceLeavesTheSlotsColourAndFigures) {
+  CharactorMrt dlg;
+  dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int shown = FirstShownItem();
+    ASSERT_GE(shown, 0);
+    core::DetailPopupSlot& slot = core::DetailPopupSlots[0];
+    slot.spectra_a[1].fill(0.7);
+    slot.category = 3;
+    slot.number = 42;
+    slot.lightness_highlight = 12.5f;
+    slot.sg = 3.25f;
+    core::CharactorState.source_mode = 3;
+    d.LeftClickAt(CentreOf(shown));
+    core::CharactorState.source_mode = 0;
+    const int item = core::CharactorState.selected_item;  // the patch on top at that point
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(slot.item, item);
+    EXPECT_STREQ(slot.name, core::CharacteristicTable.items[item].name);
+    EXPECT_EQ(slot.spectra_a[1][10], 0.7);
+    EXPECT_EQ((std::vector<int>{slot.category, slot.number}), (std::vector<int>{3, 42}));
+    EXPECT_EQ(slot.lightness_highlight, 12.5f);
+    EXPECT_EQ(slot.sg, 3.25f);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(CharacteristicsTest, ReadingDatabaseItemsLeavesTheSelectedSetAsItWas) {
   CharactorMrt dlg;
   dlg.set_detail_opener([&](int, ui::Window) { return std::unique_ptr<DetailPopup>(); });

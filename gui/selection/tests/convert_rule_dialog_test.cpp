@@ -86,7 +86,7 @@ TEST_F(ConvertRuleDialogTest, TargetsAreLimitedToFiveAndRowsAreStoredAndSaved) {
     d.Click(ui::IDOK);
     EXPECT_EQ(prompts_.Texts().back(), "Save Completed.");
     for (int i = 0; i < 9; ++i) d.Click(1321);  // "▲" nine times
-    EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, 9);
+    EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, 4);
     d.Click(1774);  // metallic
     EXPECT_TRUE(d.Screenshot("convert_rule_174.png"));
     d.Click(ui::IDCANCEL);
@@ -100,6 +100,24 @@ TEST_F(ConvertRuleDialogTest, TargetsAreLimitedToFiveAndRowsAreStoredAndSaved) {
   }
   EXPECT_EQ(r.Text(0, 64), "Solvent to water");
   EXPECT_STREQ(core::ConvertRuleNames[0], "Solvent to water");
+}
+
+// Pressed past either end the zoom stays at that end, so one press of the other button zooms back.
+TEST_F(ConvertRuleDialogTest, ZoomStopsAtItsEndsAndTheOtherButtonActsAtOnce) {
+  const struct {
+    int button, presses, back, at_end, after_back;
+  } cases[] = {{1321, 9, 1322, 4, 3}, {1322, 12, 1321, -9, -8}};
+  for (const auto& c : cases) {
+    Run([&](testkit::Driver& d) {
+      for (int i = 0; i < c.presses; ++i) d.Click(c.button);
+      EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, c.at_end) << c.button;
+      d.Click(c.back);
+      EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, c.after_back) << c.button;
+      d.Click(1327);  // "■"
+      EXPECT_EQ(core::ConvertRuleEditState.LocusChartZoom, 0);
+      d.Click(ui::IDCANCEL);
+    });
+  }
 }
 
 TEST_F(ConvertRuleDialogTest, SaveClaimsSuccessOnlyWhenTheRuleReachedTheFile) {
