@@ -695,18 +695,15 @@ void CZQSimulate5::OnMouseMove(unsigned flags, ui::Point pt) {
   view_.Move(pt);
 }
 
-// The end of a turn-and-tilt drag, by either button, gives the dialog the activation back.
+// A release ends its own button's drag, then the other one; the end of a turn-and-tilt drag
+// gives the dialog the activation back. A release without its own drag leaves a drag alone.
 void CZQSimulate5::OnLButtonUp(unsigned flags, ui::Point pt) {
-  const bool turning = view_.LeftDragging();
-  view_.ButtonUp();
-  if (turning) ui::SetActiveWindow(*this);
+  view_.Release(true);
   Dialog::OnLButtonUp(flags, pt);
 }
 
 void CZQSimulate5::OnRButtonUp(unsigned flags, ui::Point pt) {
-  const bool turning = view_.LeftDragging();
-  view_.ButtonUp();
-  if (turning) ui::SetActiveWindow(*this);
+  view_.Release(false);
   Dialog::OnRButtonUp(flags, pt);
 }
 

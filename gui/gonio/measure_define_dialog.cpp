@@ -304,6 +304,8 @@ void CZQMesdef::DrawValuePanels() {
     auto dc = w.GetDC();
     if (!dc) continue;
     const gfx::Color back = panel == md::kAngleValues ? black : grey;
+    // Filled on every call rather than once a paint: the texts are opaque and of fixed width,
+    // so the picture is the same, and no flag has to follow the dialog's paints.
     dc->FillSolidRect(w.GetClientRect(), back);
     if (mode != 0 && mode != 1) continue;
     dc->SelectFont(

@@ -52,25 +52,30 @@ gfx::Color WorkingColour(const core::ColourTriple& lab) {
   return gfx::RGB(c[0], c[1], c[2]);
 }
 
-// The field and strip colours of the colour plane under the current settings.
+// The field and strip colours of the colour plane under the current settings. The colours
+// follow the current white point, which a user illuminant can change under the same index;
+// `generation` names the colours for the cached field images.
 struct ColourField {
-  std::tuple<int, int, int> key{-1000, -1000, -1000};
+  core::ColourTriple white{};
+  int rgb_space = 0;
+  int generation = 0;  // 0 while nothing is computed
   std::array<gfx::Color, 100 * 100> field{};
   std::array<gfx::Color, 200> strip{};
 };
 
 const ColourField& CurrentColourField() {
   static ColourField cache;
-  const auto key = std::make_tuple(static_cast<int>(core::SettingsBlock.IlluminantIndexSetting),
-                                   static_cast<int>(core::SettingsBlock.ObserverSetting),
-                                   static_cast<int>(core::SettingsBlock.RgbWorkingSpaceSetting));
-  if (cache.key == key) return cache;
+  const core::ColourTriple white = core::IlluminantWhitePoint(core::kIlluminantCurrent, core::kObserverCurrent);
+  const int rgb_space = static_cast<int>(core::SettingsBlock.RgbWorkingSpaceSetting);
+  if (cache.generation != 0 && cache.white == white && cache.rgb_space == rgb_space) return cache;
   for (int i = 0; i < 100; ++i)
     for (int k = 0; k < 100; ++k)
       cache.field[static_cast<std::size_t>(i * 100 + k)] =
           WorkingColour({50.0, (2.0 * i - 100.0) / 2.5, (2.0 * k - 100.0) / 2.5});
   for (int i = 0; i < 200; ++i) cache.strip[static_cast<std::size_t>(i)] = WorkingColour({i / 3.0, 0.0, 0.0});
-  cache.key = key;
+  cache.white = white;
+  cache.rgb_space = rgb_space;
+  ++cache.generation;
   return cache;
 }
 
@@ -147,7 +152,7 @@ void PaintEntryColourPlane(gfx::Canvas& dc, const core::ColourTriple* reference_
                            const core::ColourTriple* trial_lab, int geometries, bool differences) {
   const ColourField& field = CurrentColourField();
   static CachedField cells, strip;
-  const int colours = std::get<0>(field.key) * 10000 + std::get<1>(field.key) * 100 + std::get<2>(field.key);
+  const int colours = field.generation;
   PaintCachedField(dc, cells, colours, {0, 0, 1000, 1000}, [&](gfx::Canvas& c) {
     for (int i = 0; i < 100; ++i)
       for (int k = 0; k < 100; ++k)

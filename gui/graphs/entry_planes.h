@@ -5,9 +5,9 @@
 // texture plane (Sa-Si field with the Sg and G strip). Marks show absolute values or, with
 // `differences`, the sample minus the reference from the centre.
 //
-// The colour field depends only on the illuminant, the observer and the RGB working space;
-// its colours are computed once for each such setting and kept, since every row of a list
-// paints it on every refresh.
+// The colour field depends only on the current illuminant's white point (observer included)
+// and the RGB working space; its colours are computed once for each such setting and kept,
+// since every row of a list paints it on every refresh.
 
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"

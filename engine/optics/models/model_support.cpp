@@ -63,6 +63,9 @@ bool FlopLevelSegment(const double conc[7], double c, int* level, double* fracti
     *fraction = span != 0.0 ? (c - conc[l]) / span : 0.0;
     return true;
   };
+  // Below a present level 0 no segment brackets c: the first one, extended downward, keeps the
+  // coefficient next to its lowest levels, where the loop below would extrapolate the top
+  // segment or run toward a level that is absent.
   if (c < conc[0]) return segment(0);
   for (int l = 0; l <= 5; ++l) {
     if (conc[l + 1] == 0.0) {

@@ -162,6 +162,34 @@ TEST_F(AngleDisplayTest, DoubleClickShowsTheViewSettingsAtTheRightEdge) {
   });
 }
 
+// Releasing the other button leaves a drag running: a zoom survives a left release and a turn
+// a right release; the drag's own release then ends it.
+TEST_F(AngleDisplayTest, ADragEndsOnlyWithItsOwnButton) {
+  struct Case {
+    bool zoom;  // a right (zoom) drag, else a left (turn) drag
+    unsigned down, other_up, own_up;
+    int bar;
+  };
+  const Case cases[] = {{true, ui::WM_RBUTTONDOWN, ui::WM_LBUTTONUP, ui::WM_RBUTTONUP, kMagnify},
+                        {false, ui::WM_LBUTTONDOWN, ui::WM_RBUTTONUP, ui::WM_LBUTTONUP, kViewV}};
+  for (const Case& c : cases) {
+    CZQSimulate5 dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      auto bar = d.Get<ui::ScrollBar>(c.bar);
+      const int start = bar.GetScrollPos();
+      d.Mouse(c.down, {200, 200});
+      d.Mouse(c.other_up, {200, 200});
+      d.Mouse(ui::WM_MOUSEMOVE, {200, 230});
+      // 30 pixels down: 10 magnification steps, or 3 degrees of tilt.
+      EXPECT_EQ(bar.GetScrollPos(), start + (c.zoom ? 10 : 3)) << c.zoom;
+      d.Mouse(c.own_up, {200, 230});
+      d.Mouse(ui::WM_MOUSEMOVE, {200, 290});
+      EXPECT_EQ(bar.GetScrollPos(), start + (c.zoom ? 10 : 3)) << c.zoom;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
 TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
   core::SettingsBlock.WavelengthRange[0] = 400;
   core::SettingsBlock.WavelengthRange[1] = 700;
