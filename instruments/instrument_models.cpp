@@ -142,6 +142,10 @@ void LoadInstrumentGeometry() {
       if (row[0] != 0 || row[1] != 0 || row[2] != 0 || row[3] != 0) block.GeometryKinds[i] = 8;
     }
   }
+  // The instrument's rows are polar angles: a definition kept in goniometer settings before
+  // must not have them read as such.
+  block.GeometryCoordinateSetting = 0;
+  core::CurrentGeometryCoordinates = 0;
   block.DataWavelengthRange[0] = 400;
   block.DataWavelengthRange[1] = 700;
   block.DataWavelengthRange[2] = 10;

@@ -230,6 +230,23 @@ int GoniometerToNormal(const float in[4], float out[4], const Limits& lim) {
   return broken ? -1 : 0;
 }
 
+// The polar angles of incidence and detection of a row as the colour-matching core counts
+// them. A definition kept in goniometer settings is converted first, and a converted angle
+// at azimuth 180 is folded into the negated angle at azimuth 0, the form the core's
+// aspecular angle -incidence - detection assumes.
+void MatchingThetas(const SettingsRecord& s, int row, float& incidence, float& detection) {
+  const WorkingGeometryArrays& w = s.WorkingGeometry;
+  float angles[4] = {w.IncidenceTheta[row], w.IncidencePhi[row], w.DetectionTheta[row], w.DetectionPhi[row]};
+  if (s.GeometryCoordinateSetting == 1) {
+    const float rudu[4] = {angles[0], angles[1], angles[2], angles[3]};
+    ConvertGonioAngles(1, rudu, angles);
+    if (angles[1] == 180.0f || angles[1] == -180.0f) angles[0] = -angles[0];
+    if (angles[3] == 180.0f || angles[3] == -180.0f) angles[2] = -angles[2];
+  }
+  incidence = angles[0];
+  detection = angles[2];
+}
+
 }  // namespace
 
 void UpdateMeasureGeometry() {
@@ -242,8 +259,9 @@ void UpdateMeasureGeometry() {
     if (u != 0) ++measured;
     if (IsOneOf(u, {2, 4, 6, 8})) {
       ++matching;
-      mc.AspecularAngles[matching - 1] =
-          (s.WorkingGeometry.IncidenceTheta[row] * -1.0f) - s.WorkingGeometry.DetectionTheta[row];
+      float incidence = 0, detection = 0;
+      MatchingThetas(s, row, incidence, detection);
+      mc.AspecularAngles[matching - 1] = (incidence * -1.0f) - detection;
     }
     if (IsOneOf(u, {3, 4, 7, 8})) ++reflectance;
     if (IsOneOf(u, {5, 6, 7, 8})) ++lab;

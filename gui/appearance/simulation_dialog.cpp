@@ -21,6 +21,7 @@
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/hit_load_state.h"
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/measurement_buffer.h"
@@ -984,7 +985,16 @@ void CZQSimulate3::OnDatabaseReading() {
   std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
   database::DBSearchCriteria.DBControlSource = 2;
   database::DBSearchCriteria.DBControlSlot = 0;
-  if (db::RunDatabaseControl() != ui::IDOK) return;
+  // A hit confirmed in the lists is this window's to read below, never loaded into the work.
+  // The other editions' main windows do not set the words before their database command, so
+  // they get them back as they were.
+  const std::int16_t hit_target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
+  core::HitLoadTarget[0] = 2;
+  core::HitLoadTarget[1] = 0;
+  const int answer = db::RunDatabaseControl();
+  core::HitLoadTarget[0] = hit_target[0];
+  core::HitLoadTarget[1] = hit_target[1];
+  if (answer != ui::IDOK) return;
   s.SimDbPointCount = 0;
   // Each hit is read from its own set, reading folders by their own code; the selector the
   // rest of the program uses comes back afterwards.

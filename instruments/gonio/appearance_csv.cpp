@@ -211,6 +211,12 @@ void ReadMainFile(int side, std::string_view path) {
       core::SideSpectra[side][r][GonioBandOf(start + k * interval)] = Decimal(f, spectrum_field + k);
     GonioRowColourValues(side, r);
   }
+  // The stored rows are polar angles whatever the file's columns were, so a definition kept
+  // in goniometer settings before would otherwise have them read as goniometer settings.
+  if (set != 0) {
+    core::SettingsBlock.GeometryCoordinateSetting = 0;
+    core::CurrentGeometryCoordinates = 0;
+  }
   core::MeasurementRowCount = rows;
   core::AccessSettingsFile(1);
   core::SideFilled[side] = 1;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/data/measure_geometry.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/appearance_tables.h"
 #include "core/data/state/gonio_state.h"
@@ -133,6 +134,28 @@ TEST_F(AppearanceCsvTest, ADifferentDefinitionIsReplacedOnlyAfterYes) {
   AccessAppearanceCsv(0, 1, main_);
   EXPECT_EQ(core::SettingsBlock.WorkingGeometry.DetectionTheta[1], -30.0f);
   EXPECT_EQ(core::SideFilled[1], 1);
+}
+
+TEST_F(AppearanceCsvTest, AFileOfPolarAnglesReplacesAGoniometerDefinitionAsPolarAngles) {
+  AccessAppearanceCsv(1, 0, main_);
+  // The definition is now kept as the goniometer's arm and stage settings of the same rows.
+  auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < 3; ++r) {
+    const float normal[4] = {w.IncidenceTheta[r], w.IncidencePhi[r], w.DetectionTheta[r], w.DetectionPhi[r]};
+    float rudu[4] = {};
+    core::ConvertGonioAngles(0, normal, rudu);
+    w.IncidenceTheta[r] = rudu[0], w.IncidencePhi[r] = rudu[1];
+    w.DetectionTheta[r] = rudu[2], w.DetectionPhi[r] = rudu[3];
+  }
+  core::SettingsBlock.GeometryCoordinateSetting = 1;
+  RebuildAngleTables();
+  prompter_->QueueAnswer(platform::prompt::IDYES);
+  AccessAppearanceCsv(0, 1, main_);
+  EXPECT_EQ(core::SettingsBlock.GeometryCoordinateSetting, 0);
+  EXPECT_EQ(core::CurrentGeometryCoordinates, 0);
+  RebuildAngleTables();
+  const float expected[4] = {-45, 0, 30, 0};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(core::NormAngleTable[0][k], expected[k]) << k;
 }
 
 TEST_F(AppearanceCsvTest, AFileWithoutAnglesKeepsTheGeometryButTakesTheUsage) {

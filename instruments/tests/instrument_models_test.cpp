@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/gonio_state.h"
+#include "instruments/gonio/gonio_angle_tables.h"
 
 namespace instruments {
 namespace {
@@ -74,11 +76,20 @@ TEST_F(LoadGeometryTest, SmallSetClearsEverythingAfterIt) {
   core::SettingsBlock.WavelengthRange[0] = 380;
   core::SettingsBlock.WavelengthRange[2] = 5;
   core::SettingsBlock.DataWavelengthRange[1] = 780;
+  // A goniometer definition in arm and stage settings came before.
+  core::SettingsBlock.GeometryCoordinateSetting = 1;
+  core::CurrentGeometryCoordinates = 1;
   core::CurrentInstrumentModel = 8;  // X-Rite SP64: two geometries
   LoadInstrumentGeometry();
   const auto& g = core::SettingsBlock.WorkingGeometry;
   EXPECT_EQ(g.IncidenceTheta[0], -8);
   EXPECT_EQ(g.DetectionTheta[0], 8);
+  // The rows are polar angles, and the goniometer's tables take them as such.
+  EXPECT_EQ(core::SettingsBlock.GeometryCoordinateSetting, 0);
+  EXPECT_EQ(core::CurrentGeometryCoordinates, 0);
+  gonio::RebuildAngleTables();
+  EXPECT_EQ(core::NormAngleTable[0][0], -8);
+  EXPECT_EQ(core::NormAngleTable[0][2], 8);
   EXPECT_EQ(g.DetectionTheta[1], 0);
   EXPECT_EQ(RowsWithKind8(), 2);
   for (int i = 2; i < 30; ++i) {

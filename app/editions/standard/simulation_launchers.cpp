@@ -20,6 +20,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/hit_load_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
@@ -235,6 +236,8 @@ void CandidateFromMainWindow(StandardWindowAccess& window) {
 }
 
 void DatabaseFromMainWindow(StandardWindowAccess& window) {
+  core::HitLoadTarget[0] = 0;
+  core::HitLoadTarget[1] = 0;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
   if (gui::db::RunDatabaseControl() == platform::ui::IDOK) {

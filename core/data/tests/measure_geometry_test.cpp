@@ -59,6 +59,23 @@ TEST_F(MeasureGeometryTest, CountsAndAspecularAngles) {
   }
 }
 
+TEST_F(MeasureGeometryTest, ADefinitionInGoniometerSettingsGivesTheSameMatchingAngles) {
+  // In-plane geometries, written once as polar angles and once as the goniometer's settings.
+  const float normal[][4] = {{-45, 0, 30, 0}, {-45, 0, -30, 0}, {-45, 0, 0, 0}, {-15, 0, 45, 0}, {-45, 0, 75, 0}};
+  const float expected[] = {15, 75, 45, -30, -30};
+  auto& w = core::SettingsBlock.WorkingGeometry;
+  for (int r = 0; r < 5; ++r) {
+    float rudu[4] = {};
+    ConvertGonioAngles(0, normal[r], rudu);
+    w.IncidenceTheta[r] = rudu[0], w.IncidencePhi[r] = rudu[1];
+    w.DetectionTheta[r] = rudu[2], w.DetectionPhi[r] = rudu[3];
+    core::SettingsBlock.GeometryKinds[r] = 2;
+  }
+  core::SettingsBlock.GeometryCoordinateSetting = 1;
+  UpdateMeasureGeometry();
+  for (int r = 0; r < 5; ++r) EXPECT_NEAR(core::MeasureConditions.AspecularAngles[r], expected[r], 0.011) << r;
+}
+
 TEST_F(MeasureGeometryTest, EmptyListGetsTheStandardGeometry) {
   core::MeasureConditions.AspecularAngles[3] = 9;
   core::SettingsBlock.WorkingGeometry.DetectionTheta[1] = 30;

@@ -8,6 +8,7 @@
 #include "core/data/records/data_paths.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/database_set.h"
+#include "core/data/state/hit_load_state.h"
 #include "core/data/state/measurement_exchange.h"
 #include "database/store/control_state.h"
 #include "database/store/search_types.h"
@@ -88,6 +89,29 @@ TEST_F(SimulationDatabaseTest, ReadsEachHitFromItsOwnSetAndKeepsTheSelector) {
     EXPECT_NE(database::SampleSnapshot.firstSpectra[0][0], 0.0);
     d.Click(ui::IDCANCEL);
   });
+}
+
+TEST_F(SimulationDatabaseTest, AHitConfirmedInTheListsStaysWithTheSimulation) {
+  // What the measurement page's side load left before.
+  core::HitLoadTarget[0] = 1;
+  core::HitLoadTarget[1] = 1;
+  std::int16_t seen[2] = {-1, -1};
+  testkit::ModalAnswers answers;
+  answers.Answer(db::kDatabaseControlDialogId, [&] {
+    seen[0] = core::HitLoadTarget[0];
+    seen[1] = core::HitLoadTarget[1];
+    return static_cast<int>(ui::IDCANCEL);
+  });
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(sim::kDatabaseReading);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(seen[0], 2) << "the lists load nothing into the work or a side";
+  EXPECT_EQ(seen[1], 0);
+  EXPECT_EQ(core::HitLoadTarget[0], 1);
+  EXPECT_EQ(core::HitLoadTarget[1], 1);
+  core::HitLoadTarget[0] = core::HitLoadTarget[1] = 0;
 }
 
 TEST_F(SimulationDatabaseTest, StopsAtTwoHundredPoints) {

@@ -14,6 +14,7 @@
 #include "core/data/records/target_files.h"
 #include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
+#include "core/data/state/hit_load_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -207,8 +208,17 @@ TEST_F(LaunchersTest, CandidateAndDatabaseReloadTheImages) {
   window_.events.clear();
   core::CurrentHistoryStep = 2;
   core::DBSetSelector = 1;
-  answers_.Answer(gui::db::kDatabaseControlDialogId, [] { return static_cast<int>(platform::ui::IDOK); });
+  core::HitLoadTarget[0] = 2;  // an appearance side or simulation opened the lists last
+  core::HitLoadTarget[1] = 1;
+  std::int16_t seen[2] = {-1, -1};
+  answers_.Answer(gui::db::kDatabaseControlDialogId, [&] {
+    seen[0] = core::HitLoadTarget[0];
+    seen[1] = core::HitLoadTarget[1];
+    return static_cast<int>(platform::ui::IDOK);
+  });
   DatabaseFromMainWindow(window_);
+  EXPECT_EQ(seen[0], 0) << "a hit read from the lists goes into the current work";
+  EXPECT_EQ(seen[1], 0);
   EXPECT_TRUE(window_.enabled[std_ids::kPreviousTrial]);
   EXPECT_TRUE(window_.Saw("images 0"));
   EXPECT_EQ(core::DBSetSelector, 0);
