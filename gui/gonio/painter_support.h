@@ -113,7 +113,9 @@ inline void LabelFont(gfx::Canvas& dc, int height) {
 
 inline int SelectedRow(int rows) {
   const int s = core::SelectedGeometry.load();
-  return s >= 0 && s < rows ? s : -1;  // no mark for "none" or a row past the count
+  // A row at or past the count is no row of the shown measurement (zeros, or what an earlier,
+  // longer one left behind), so it gets no mark.
+  return s >= 0 && s < rows ? s : -1;
 }
 
 }  // namespace painter

@@ -276,7 +276,7 @@ void SortColorants(int category, int key) { SortColorants(S(), category, key); }
 void SortColorants(core::SelectionWorkRecord& s, int category, int key) {
   if (!ValidCategory(category) || key < 0 || key > 2) return;
   std::int32_t& d = s.sortDirection[s.layer][category][key];
-  d ^= 1;
+  d = d == 0 ? 1 : 0;
   const int n = std::clamp(s.listCount[category], 0, 100);
   std::int32_t* order = s.listOrder[category];
   if (key == 0) {

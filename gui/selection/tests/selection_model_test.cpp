@@ -171,6 +171,12 @@ TEST_F(SelectionTest, SortsBySequenceNameAndColour) {
   EXPECT_EQ(order[99], 0);
   SortColorants(0, 0);
   EXPECT_EQ(order[0], 0);
+  // A flag that is neither 0 nor 1 turns into the first direction, then alternates again.
+  core::SelectionWorkState.sortDirection[core::SelectionWorkState.layer][0][0] = 2;
+  SortColorants(0, 0);
+  EXPECT_EQ(order[0], 0);
+  SortColorants(0, 0);
+  EXPECT_EQ(order[0], 99);
 
   Name(core::ColorantName[0][5], "AAA");
   Name(core::ColorantName[0][50], "ZZZ");
