@@ -131,7 +131,7 @@ const ui::DialogTemplate& Template() {
   static const ui::DialogTemplate t{kRuduParamDialogId,
                                     "RUDU Parameter Setting",
                                     825,
-                                    280,
+                                    371,
                                     "Arial",
                                     10,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,
@@ -312,25 +312,36 @@ void CGCMSParam::OnEditKillFocus(int id) {
   // A text that is no number is refused and the parameter stays.
   if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
   if (!typed) UpdateData(true);
+  // Only the edited text is formatted anew: the others keep what they show, such as the
+  // filter file's own texts.
   auto& p = core::RuduMachineParams;
   if (id == rp::kTiltOffset) {
     p.UnitOffset[2] = platform::text::LeadingInt(unit_[1]);
-    ShowAll();
     unit_[1] = Format("%3d", p.UnitOffset[2]);
-    UpdateData(false);
-    return;
+    unit_[5] = Format("%d", p.UnitOffset[2]);  // the rotate unit shows the same offset
   }
-  if (id == rp::kTiltHome) p.TiltHomeInterval = platform::text::LeadingInt(home_[0]);
-  if (id == rp::kRotateHome) p.RotateHomeInterval = platform::text::LeadingInt(home_[1]);
-  if (id == rp::kHoldingTime) p.HoldingTime = platform::text::LeadingInt(home_[2]);
+  if (id == rp::kTiltHome) {
+    p.TiltHomeInterval = platform::text::LeadingInt(home_[0]);
+    home_[0] = Format("%d", p.TiltHomeInterval);
+  }
+  if (id == rp::kRotateHome) {
+    p.RotateHomeInterval = platform::text::LeadingInt(home_[1]);
+    home_[1] = Format("%d", p.RotateHomeInterval);
+  }
+  if (id == rp::kHoldingTime) {
+    p.HoldingTime = platform::text::LeadingInt(home_[2]);
+    home_[2] = Format("%d", p.HoldingTime);
+  }
   const int n = id - rp::kTiltCompensation;
   if (n >= 0 && n < 15) {
-    const std::string shown = Format("%5.1f", platform::text::LeadingDouble(tilt_[n]));
-    p.TiltCompensation[n] = static_cast<float>(platform::text::LeadingDouble(shown));
+    tilt_[n] = Format("%5.1f", platform::text::LeadingDouble(tilt_[n]));
+    p.TiltCompensation[n] = static_cast<float>(platform::text::LeadingDouble(tilt_[n]));
   }
   for (int i = 0; i < 3; ++i)
-    if (rp::kLimits[i] == id) p.GonioAngleLimits[i] = static_cast<float>(platform::text::LeadingDouble(limit_[i]));
-  ShowAll();
+    if (rp::kLimits[i] == id) {
+      p.GonioAngleLimits[i] = static_cast<float>(platform::text::LeadingDouble(limit_[i]));
+      limit_[i] = Format("%5.1f", p.GonioAngleLimits[i]);
+    }
   UpdateData(false);
 }
 

@@ -162,7 +162,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kBrdfMeasure, ControlKind::kButton, "BRDF Meas.", 1254, 376, 154, 26, kTab, 0, kPx},
     {id::kCgOutput, ControlKind::kButton, "CG Output", 1254, 406, 75, 26, kTab, 0, kPx},
     {id::kShader, ControlKind::kButton, "Shader", 1333, 406, 75, 26, kTab, 0, kPx},
-    {id::kCopyTo, ControlKind::kButton, "Copy To", 1254, 436, 75, 26, kTab, 0, kPx},
+    {id::kCopyTo, ControlKind::kButton, "Copy  To", 1254, 436, 75, 26, kTab, 0, kPx},
     {id::kSetMode, ControlKind::kButton, "Set Mode", 1333, 436, 75, 26, kTab, 0, kPx},
     {id::kSimulation1, ControlKind::kButton, "Simulation 1", 1254, 466, 154, 26, kTab, 0, kPx},
     {id::kSimulation2, ControlKind::kButton, "Simulation 2", 1254, 496, 154, 26, kTab, 0, kPx},

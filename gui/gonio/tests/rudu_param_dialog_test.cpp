@@ -75,8 +75,18 @@ TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
 TEST_F(RuduParamTest, OkSavesTheTiltOffsetAndTakesItAsTheHomeOffset) {
   CGCMSParam dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Rect size{0, 0, 825, 371};
+    dlg.MapDialogRect(&size);
+    EXPECT_EQ(dlg.GetClientRect().bottom, size.bottom);
     d.Type(rp::kTiltOffset, "-12");
     d.Leave(rp::kTiltOffset);
+    EXPECT_EQ(d.Text(rp::kTiltOffset), "-12");
+    EXPECT_EQ(d.Text(rp::kRotateOffset), "-12");
+    // Another edit formats its own text only: the offset keeps how it was shown.
+    d.Type(rp::kHoldingTime, "7");
+    d.Leave(rp::kHoldingTime);
+    EXPECT_EQ(core::RuduMachineParams.HoldingTime, 7);
+    EXPECT_EQ(d.Text(rp::kHoldingTime), "7");
     EXPECT_EQ(d.Text(rp::kTiltOffset), "-12");
     d.Click(ui::IDOK);
   });

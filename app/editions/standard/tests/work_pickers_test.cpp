@@ -57,7 +57,8 @@ TEST_F(StandardWindowTest, MultipleSelectionStartsTheSequenceOnlyWithSelectedWor
 }
 
 TEST_F(StandardWindowTest, CopyToCopiesTheCurrentWorkOntoThePickedOne) {
-  Run([&](testkit::Driver&, COrbanthDlg& dlg) {
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    EXPECT_EQ(d.Text(id::kCopyTo), "Copy  To");
     CopyToField("source", core::WorkTable[0].Name);
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     testkit::OnNextModal([](testkit::Driver& picker) { picker.Click(kRowButton + 6); });
