@@ -57,6 +57,8 @@ bool StepHasSeries(const DBStepRecord& step, const DBSlotView& slots, const DBCo
       if (id == one_coat) return true;
     return false;
   }
+  // Every code above 99 is stored in the slot form, not only 104 and 105: read as grouped
+  // ids, the slot bytes of a 108 or 109 step would name colorants it does not use.
   if (step.coatCode >= database::kSlotViewCoatCodes) {
     for (int s = 0; s < database::kDBSlots; ++s) {
       if (slots.slotClass[s] == 0 && SeriesColorant(core::kAbsorption, slots.slotIds[s])) return true;

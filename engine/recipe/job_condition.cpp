@@ -205,7 +205,8 @@ void CommitJobCondition(const JobCondition& jc, std::span<std::uint8_t> record, 
   w.U8(kPriorityEffective, static_cast<std::uint8_t>(jc.priorityEffective));
   for (int i = 0; i < kJobWeightCount; ++i) {
     w.U8(kPriorityWeights + i, static_cast<std::uint8_t>(std::clamp(jc.priorityWeights[i], 0, kMaxWeight)));
-    w.U8(kSparkleWeights + i, static_cast<std::uint8_t>(std::clamp(jc.sparkleWeights[i], 0, kMaxSparkle)));
+    // Edits keep sparkle weights within 0..10 already; one loaded above that goes back as it came.
+    w.U8(kSparkleWeights + i, static_cast<std::uint8_t>(jc.sparkleWeights[i]));
   }
 
   // A mode the editor does not offer (such as 1) stays as it is.

@@ -9,6 +9,7 @@
 #include "gui/common/picture_face.h"
 #include "gui/conditions/open.h"
 #include "gui/conditions/option_rules.h"
+#include "gui/conditions/option_wpx_rules.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::conditions {
@@ -31,6 +32,10 @@ class CZQOptionWpx : public platform::ui::Dialog {
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void PaintOptionBitmap();
+  // The root-folder scan of `folder` against the paint lines of this dialog's folders; no
+  // control calls it.
+  int ScanRootFolder(const std::string& folder) { return wpx::ScanRootFolder(folder, folders_, scan_); }
+  const wpx::RootScan& root_scan() const { return scan_; }
 
  private:
   void OnOK() override;
@@ -44,6 +49,7 @@ class CZQOptionWpx : public platform::ui::Dialog {
   PaintFolders folders_;
   PictureFace face_;
   std::string cost_text_, quantity_texts_[2];
+  wpx::RootScan scan_;
 };
 
 }  // namespace gui::conditions

@@ -15,6 +15,7 @@
 #include "core/data/tables/language_table.h"
 #include "instruments/instrument_models.h"
 #include "instruments/model_traits.h"
+#include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
 namespace gui::conditions::wpx {
@@ -23,6 +24,8 @@ namespace {
 
 core::OptionDraftRecord& Draft() { return core::OptionDraft; }
 constexpr int kCostEntries = 400;
+// The edition whose paint-line folders the root-folder scan looks for.
+constexpr int kScanEdition = 2;
 
 std::vector<std::string> Captions(int language, std::initializer_list<std::pair<const char*, const char*>> rows) {
   std::vector<std::string> out;
@@ -163,6 +166,33 @@ void CommitWpxOptionDraft(const PaintFolders& folders) {
     b.MaterialNameSetting = d.language == core::kLanguageJapanese ? 0 : 1;
     core::LoadAllPrimaryData();
   }
+}
+
+int ScanRootFolder(const std::string& folder, const PaintFolders& folders, RootScan& scan) {
+  scan.entries.clear();
+  scan.chosen = -1;
+  // The listing holds no "." and "..", the two entries a scan would otherwise pass over first.
+  for (const platform::fs::FoundFile& f : platform::fs::FindFiles(folder + "\\*.*")) {
+    const std::string path = folder + "\\" + f.name;
+    int kind = f.is_folder ? 1 : 0;
+    if (!f.is_folder) {
+      if (path.find(".csv") != std::string::npos) kind = 2;
+      if (path.find(".mdat") != std::string::npos) kind = 3;
+    }
+    if (kind == 0) continue;
+    if (scan.entries.size() >= kRootScanCapacity) break;
+    scan.entries.push_back({path, kind});
+  }
+  constexpr int kMarkedLines = 3;
+  std::int32_t* lines = Draft().availablePaintLines;
+  std::fill_n(lines, kMarkedLines, 0);
+  int marked = 0;
+  for (const RootScanEntry& e : scan.entries)
+    for (int line = 0; line < kMarkedLines && marked < kMarkedLines; ++line) {
+      const std::optional<std::string> line_folder = folders.Of(kScanEdition, line);
+      if (line_folder && e.path == *line_folder) lines[marked++] = line + 1;
+    }
+  return marked;
 }
 
 }  // namespace gui::conditions::wpx

@@ -51,4 +51,19 @@ int TakeQuantity(const std::string& text);
 // language changed.
 void CommitWpxOptionDraft(const PaintFolders& folders);
 
+// The root-folder scan: the folders (kind 1), ".csv" (2) and ".mdat" (3) files directly in a
+// folder, in listing order, at most 1,000; then the draft's first three available paint lines
+// are those of edition 2's first three lines whose folder the scan holds (line number + 1).
+// Returns how many were marked.
+inline constexpr int kRootScanCapacity = 1000;
+struct RootScanEntry {
+  std::string path;
+  int kind = 0;
+};
+struct RootScan {
+  std::vector<RootScanEntry> entries;
+  int chosen = -1;
+};
+int ScanRootFolder(const std::string& folder, const PaintFolders& folders, RootScan& scan);
+
 }  // namespace gui::conditions::wpx

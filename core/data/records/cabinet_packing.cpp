@@ -59,6 +59,7 @@ int FilesToCab(const std::vector<std::string>& files, std::string_view cabinet_p
     if (prefix_length >= 0)
       name = static_cast<std::size_t>(prefix_length) <= entry.size() ? entry.substr(prefix_length) : "";
     if (progress) progress->SetProgress(name, static_cast<int>(i * 100 / n));
+    // An entry without a name would be unpacked onto the target folder itself.
     if (name.empty() || !Readable(entry)) {
       close();
       ShowError(platform::text::Format("[FilesToCab] FciAddFile failed. File=%s", entry.c_str()));

@@ -127,6 +127,7 @@ TEST_F(JobConditionTest, CommitWritesTheEditedFieldsAndKeepsTheRest) {
   Put().F64(5232, 7.5);
   Put().I16(5272, 1234);  // a neighbour the editor does not own
   Put().I16(6044, -77);
+  Put().U8(5278 + 3, 12);  // a sparkle weight above the slider's 10, left alone
   work_->DumperSetting = -20;
   work_->HidingPowerValue = 3.25;
   Load(2);
@@ -156,6 +157,7 @@ TEST_F(JobConditionTest, CommitWritesTheEditedFieldsAndKeepsTheRest) {
   EXPECT_EQ(Get().F64(5232), 7.5);  // the hiding-power value is saved by its own edit
   EXPECT_EQ(Get().I16(5272), 1234);
   EXPECT_EQ(Get().I16(6044), -77);
+  EXPECT_EQ(Get().U8(5278 + 3), 12);
 }
 
 TEST_F(JobConditionTest, TheDefaultRecordKeepsItsOwnDampingAndHidingPowerValue) {

@@ -1,5 +1,6 @@
 // The weighing edition's options: the picture's areas, the lists by language, whole-number costs
-// and quantities, the commit with its folder in force at once, and the dialog on the draft.
+// and quantities, the commit with its folder in force at once, the root-folder scan, and the
+// dialog on the draft.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/data_paths.h"
@@ -145,6 +147,31 @@ TEST_F(WpxOptionTest, OkPutsTheChosenFolderInForceAndWritesItsCopy) {
   EXPECT_EQ(core::SettingsBlock.MaterialNameSetting, 0);
   ASSERT_FALSE(prompts_.Texts().empty());
   EXPECT_EQ(prompts_.Texts().back(), "Please Set Data file Path.");
+}
+
+TEST_F(WpxOptionTest, RootScanKeepsFoldersAndDataFilesAndMarksThePaintLinesItHolds) {
+  for (const char* sub : {"PL1", "PL3", "Other", "data.csv"})
+    std::filesystem::create_directories(platform::fs::HostPath(std::string("C:\\Root\\") + sub));
+  for (const char* file : {"a.csv", "b.mdat", "lot.mdat.csv", "x.txt"})
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(std::string("C:\\Root\\") + file, "x"));
+  PaintFolders lines;
+  lines.Set(2, 0, "C:\\Root\\PL1");
+  lines.Set(2, 1, "C:\\Elsewhere");
+  lines.Set(2, 2, "C:\\Root\\PL3");
+  lines.Set(2, 3, "C:\\Root\\Other");  // a fourth line is not looked for
+  std::fill(std::begin(core::OptionDraft.availablePaintLines), std::end(core::OptionDraft.availablePaintLines), 9);
+  CZQOptionWpx dlg({}, lines);
+  EXPECT_EQ(dlg.ScanRootFolder("C:\\Root"), 2);
+  std::vector<std::pair<std::string, int>> kept;
+  for (const wpx::RootScanEntry& e : dlg.root_scan().entries) kept.emplace_back(e.path, e.kind);
+  // A folder is a folder whatever its name; a file with both extensions is taken as ".mdat".
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"C:\\Root\\a.csv", 2}, {"C:\\Root\\b.mdat", 3}, {"C:\\Root\\data.csv", 1}, {"C:\\Root\\lot.mdat.csv", 3},
+      {"C:\\Root\\Other", 1}, {"C:\\Root\\PL1", 1},    {"C:\\Root\\PL3", 1}};
+  EXPECT_EQ(kept, expected);
+  EXPECT_EQ(dlg.root_scan().chosen, -1);
+  const std::int32_t* marked = core::OptionDraft.availablePaintLines;
+  EXPECT_EQ(std::vector<std::int32_t>(marked, marked + 4), (std::vector<std::int32_t>{1, 3, 0, 9}));
 }
 
 TEST_F(WpxOptionTest, TheDialogEditsTheDraftAndThePictureAreasCloseIt) {
