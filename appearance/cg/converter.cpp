@@ -21,6 +21,8 @@ CgConverterWaits CgConverterWait;
 
 namespace {
 
+// Header and records are written as one image, so any failure in it names this file (texts
+// naming the database master file would point the colourist at the wrong one).
 constexpr CgFileMessages kAxfInputMessages{"Can not Open Axf Input File.", "Can not Seek Data Axf Input File.",
                                            "Can not Write Data Axf Input File."};
 
@@ -36,6 +38,8 @@ void RunConverter(const std::vector<std::string>& args, int wait_ms, const char*
   if (auto process = platform::process::Process::Start(ConverterProgram(), args)) code = process->Wait(wait_ms);
   if (!code) {
     ShowCgMessage("NG. AxF output process time out.");
+  } else if (*code == platform::process::kExitStatusUnknown) {
+    ShowCgMessage("NG. AxF output process cannot get return value.");
   } else if (*code == 0) {
     if (completed != nullptr) ShowCgMessage(completed);
   } else if (*code == 1) {

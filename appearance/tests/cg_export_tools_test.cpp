@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -119,6 +120,15 @@ TEST_F(ConverterTest, ExitCodesAndMissingGeometry) {
   }
   // Without a name the output path is the fixed Output.axf.
   EXPECT_EQ(Arguments().back(), platform::fs::HostPath("C:\\Corvane\\BRDF\\Output.axf").string());
+
+  // A converter that ended without a status to read back (ended children reaped at once) is
+  // not reported as one that failed.
+  prompter_->Clear();
+  ExitWith(0);
+  const auto previous = std::signal(SIGCHLD, SIG_IGN);
+  appearance::WriteAxfCarPaint(sample_, "");
+  std::signal(SIGCHLD, previous);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"NG. AxF output process cannot get return value."});
 
   prompter_->Clear();
   std::filesystem::remove(platform::fs::HostPath("C:\\Corvane\\Data\\BRDF\\Input.dat"));

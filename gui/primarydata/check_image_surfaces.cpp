@@ -152,20 +152,29 @@ void PaintCheckImageSurfaces(gfx::Canvas& target, gfx::Size client, CheckSurface
     const gfx::Color line_pens[2] = {RGB(255, 255, 0), RGB(170, 170, 80)};
     for (int side : {1, 0}) {
       if (core::CheckSelectors[side] != 1) continue;
-      std::vector<gfx::Point> edge, inner;
-      auto add = [&](int i0, int j0, int i1, int j1, bool outer) {
+      // Line by line in the order of the two families, each in its own pen: where the mesh
+      // folds over itself in the view, the later line lies on top.
+      std::vector<gfx::Point> line;
+      auto add = [&](int i0, int j0, int i1, int j1) {
         const double v0 = value(i0, j0, side, q), v1 = value(i1, j1, side, q);
         if (v0 == 0 || v1 == 0) return;  // skipped cells leave holes
-        plot.Segment(outer ? edge : inner, 10 * i0, 10 * j0, v0 * 300 / S, 10 * i1, 10 * j1, v1 * 300 / S);
+        plot.Segment(line, 10 * i0, 10 * j0, v0 * 300 / S, 10 * i1, 10 * j1, v1 * 300 / S);
       };
-      for (int j = 0; j < kSurfaceSteps; ++j)
-        for (int i = 0; i + 1 < kSurfaceSteps; ++i) add(i, j, i + 1, j, j == 0 || j == 30);
-      for (int i = 0; i < kSurfaceSteps; ++i)
-        for (int j = 0; j + 1 < kSurfaceSteps; ++j) add(i, j, i, j + 1, i == 0 || i == 30);
-      dc.SelectPen({gfx::PS_SOLID, 0, line_pens[side]});
-      if (!inner.empty()) dc.PolySegments(inner);
-      dc.SelectPen({gfx::PS_SOLID, 0, edge_pens[side]});
-      if (!edge.empty()) dc.PolySegments(edge);
+      auto draw = [&](bool outer) {
+        if (line.empty()) return;
+        dc.SelectPen({gfx::PS_SOLID, 0, outer ? edge_pens[side] : line_pens[side]});
+        dc.PolySegments(line);
+        line.clear();
+      };
+      for (int j = 0; j < kSurfaceSteps; ++j) {
+        for (int i = 0; i + 1 < kSurfaceSteps; ++i) add(i, j, i + 1, j);
+        draw(j == 0 || j == 30);
+      }
+      for (int i = 0; i < kSurfaceSteps; ++i) {
+        for (int j = 0; j + 1 < kSurfaceSteps; ++j) add(i, j, i, j + 1);
+        draw(i == 0 || i == 30);
+      }
+      dc.SelectPen({gfx::PS_SOLID, 0, edge_pens[side]});  // the markers' outline
       if (texture) {
         std::vector<gfx::Rect> marks;
         for (const Panel& p : panels) {

@@ -32,7 +32,7 @@ void SetError(std::string* error, std::string text) {
 int DecodeStatus(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return -1;
+  return kExitStatusUnknown;
 }
 
 int MsUntil(Clock::time_point deadline) {
@@ -253,7 +253,7 @@ std::optional<int> Process::Wait(int timeout_ms) {
     }
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) {  // reaped by someone else (SIGCHLD ignored): the status is lost
-      status_ = -1;
+      status_ = kExitStatusUnknown;
       break;
     }
     if (timeout_ms == 0 || (timeout_ms > 0 && Clock::now() >= deadline)) return std::nullopt;

@@ -24,6 +24,10 @@ struct StartOptions {
   std::optional<std::string> stdin_text{};
 };
 
+// What Wait gives for a program that ended without a status to read: something else in the
+// process reaped it (SIGCHLD ignored), or it stopped in a way no exit code describes.
+inline constexpr int kExitStatusUnknown = -1;
+
 // A started program. Movable, not copyable.
 // The child gets only standard input, output and error of the caller's open files, default
 // signal handling and an empty signal mask.
@@ -44,7 +48,8 @@ class Process {
   Process& operator=(const Process&) = delete;
 
   // Waits up to timeout_ms (< 0 without limit). The exit status once the program has ended
-  // (a signal n gives 128 + n), again on every later call; nullopt while it still runs.
+  // (a signal n gives 128 + n, kExitStatusUnknown when it cannot be read), again on every
+  // later call; nullopt while it still runs.
   std::optional<int> Wait(int timeout_ms);
   bool Running();
   // SIGTERM, then SIGKILL when the program has not ended within grace_ms; reaps it.

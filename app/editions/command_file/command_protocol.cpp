@@ -265,6 +265,8 @@ int CommandProtocol::PollCommandFile() {
     // A file that cannot be opened yet stays where it is, unanswered, and is tried again at
     // the next poll; the files behind it are served meanwhile.
     if (opened.file == nullptr) continue;
+    // Only now does the work turn current: a file passed over above must not leave the window
+    // showing a work that no command reached.
     core::CommandNumber = number;
     core::CurrentWork = number - 1;
     ops_.ReloadCurrentWork();

@@ -17,6 +17,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/optical_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
+#include "gui/primarydata/check_box_3d.h"
 #include "gui/primarydata/check_calibration.h"
 #include "gui/primarydata/check_core.h"
 #include "gui/primarydata/check_dialog.h"
@@ -711,6 +712,36 @@ TEST_F(PrimaryCheckTest, ImageSurfacesPredictTheLetDownOnceAndSkipMixturesOverAH
   PaintCheckImageSurfaces(dc, {200, 100}, cache);
   dc.Flush();
   EXPECT_EQ(kept.GetPixel(100, 50), platform::gfx::RGB(1, 2, 3));
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
+// Seen from straight above, the lines of one family run across those of the other at the
+// grid points: a line drawn later lies over an earlier one there, whatever its pen.
+TEST_F(PrimaryCheckTest, ImageSurfaceLinesLieOverThoseDrawnBefore) {
+  core::CheckKind = core::kMetallic;
+  core::CheckNumber = synthetic::kAluminium;
+  const int measure_type = core::MeasureConditions.MeasureType;
+  core::MeasureConditions.MeasureType = 3;
+  core::CheckSelectors[1] = 0;  // the white surface alone
+  const core::View3DStateRecord view = core::View3DState;
+  core::View3DState = {-150, -150, -150, 0.6, 0.6, 0.0, 90, 0, 0, 2000};
+  CheckSurfaceCache cache;
+  platform::gfx::Image picture = platform::gfx::Image::Create(1000, 600);
+  platform::gfx::Canvas dc(picture);
+  PaintCheckImageSurfaces(dc, {1000, 600}, cache);
+  dc.Flush();
+  const CheckBoxPlot band1({0, 0, 1000, 600}, 1360, 720, 0.15f, 0.31f);
+  const auto at = [&](double x, double y) {
+    const platform::gfx::Point p = band1.At(x, y, 0);
+    return picture.GetPixel(p.x, p.y);
+  };
+  // The black-free edge (first family) between two grid points, and the crossing with the
+  // inner line of effect step 15 (second family, drawn after it).
+  EXPECT_EQ(at(155, 0), platform::gfx::RGB(0, 255, 0));
+  EXPECT_EQ(at(150, 0), platform::gfx::RGB(255, 255, 0));
+  // Inner lines of the first family lie under the edge line of effect step 0.
+  EXPECT_EQ(at(0, 150), platform::gfx::RGB(0, 255, 0));
+  core::View3DState = view;
   core::MeasureConditions.MeasureType = measure_type;
 }
 
