@@ -1,10 +1,12 @@
 // The automatic colorant selection of a two-coat target: effect class, Combination numbers,
-// the absorption picks and the guards against missing standard colorants and image counts.
+// the absorption picks, the metallic and pearl marks and the guards against missing standard
+// colorants and image counts.
 
 #include "engine/recipe/auto_colorant_selection.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -147,6 +149,94 @@ TEST_F(AutoSelectionTest, AbsorptionPicksByPeakWindowAndTheStandardBlack) {
   d = Run();
   EXPECT_EQ(d.states[core::kAbsorption][4], 2);
   EXPECT_EQ(d.states[core::kAbsorption][3], 1);
+}
+
+// The effect stages on a flat grey target (no flop, a* = b* = 0) whose tint is measured from a
+// standard black at a* -2: hue 90, chroma 2, below every direction chroma limit. Effect
+// colorant k of `block` is usable; its locus falls in L* from 100 to 0, holds `flop` at every
+// step, and runs from (a*, b*) of hue 90 + d[a] and chroma c at geometry a to the black end.
+class EffectStageTest : public AutoSelectionTest {
+ protected:
+  void SetUp() override {
+    AutoSelectionTest::SetUp();
+    for (auto& curve : core::WorkTable[0].TargetSpectra) std::fill(curve.begin(), curve.end(), 0.3);
+    core::StdBlackIndex = 0;
+    for (int a = 0; a < 10; ++a) core::ColorantMixingLoci[0].lab[0][a][1][0] = -2;
+  }
+  static void EffectColorant(int block, int k, double flop, const double (&d)[5], double c) {
+    core::EffectTables[block - 1].LevelSpectraW[k][0][0][0] = 0.5;
+    core::EffectTables[block - 1].LevelConc[k][0] = 1;
+    auto& locus = core::ColorantMixingLoci[block];
+    for (int s = 0; s < core::kMixingLocusSteps; ++s) locus.flop[k][s] = flop;
+    for (int a = 0; a < 5; ++a)
+      for (int s = 0; s < core::kMixingLocusSteps; ++s) {
+        const double hue = (90 + d[a]) * 3.1415926 / 180;
+        const bool black_end = s == core::kMixingLocusSteps - 1;
+        locus.lab[k][a][0][s] = 100 - 2 * s;
+        locus.lab[k][a][1][s] = black_end ? 0 : c * std::sin(hue);
+        locus.lab[k][a][2][s] = black_end ? 0 : c * std::cos(hue);
+      }
+  }
+  static void Same(int block, int k, double flop, double d, double c) {
+    EffectColorant(block, k, flop, {d, d, d, d, d}, c);
+  }
+};
+
+// Class 0, metallic Combination 2. The three closest in flop (5, 6, 7) are flop-marked; of
+// them the direction marks take those of low chroma (5 and 7), so 6 gets no state from the
+// marks, and its total, like 5's and 7's, is neither among the five best nor below 0.4.
+// Metallics 0 to 4 and 8 have no mark: the five best totals get a state, and so does 8 when
+// its total, too, is below 0.4.
+TEST_F(EffectStageTest, MetallicsNeedAFlopAndADirectionMarkOrAGoodTotal) {
+  for (const double first : {1.0, 60.0}) {
+    SCOPED_TRACE(first);
+    for (int k = 0; k < 5; ++k) Same(core::kMetallic, k, 2.0, first + k, 1);
+    Same(core::kMetallic, 8, 2.0, first + 5, 1);
+    Same(core::kMetallic, 5, 0.1, 100, 1);
+    Same(core::kMetallic, 6, 0.2, 110, 20);
+    Same(core::kMetallic, 7, 0.3, 120, 1);
+    const ColorantSelectionDraft d = Run();
+    ASSERT_EQ(d.combination[core::kMetallic][0], 2);
+    // Totals: the unscaled sums of direction (5 d) and flop (5 e), scaled to the largest (7's).
+    const double largest = 5 * (120 + 0.3), total8 = 5 * (first + 5 + 2.0) / largest;
+    EXPECT_NEAR(core::CaptureScores.metallicTotal[8], total8, 1e-6);
+    EXPECT_DOUBLE_EQ(core::CaptureScores.metallicTotal[7], 1.0);
+    EXPECT_EQ(core::CaptureScores.metallicTotal[9], 0.0);
+    EXPECT_NEAR(core::CaptureScores.metallicFlop[5][5], 5 * 0.1, 1e-6);
+    for (int k = 0; k < 200; ++k) {
+      const int expected = k == 8 ? total8 < 0.4 : k < 8 && k != 6;
+      EXPECT_EQ(d.states[core::kMetallic][k], expected) << k;
+    }
+  }
+}
+
+// Class 2, pearl Combination 2: the direction marks run at geometries 1 and 2 only. Up to a
+// count of 4 a low chroma is marked, a high one only within 30 degrees; after that only a low
+// chroma beyond 45 degrees. Pearl 6 matches at geometry 0 alone and is not marked. The total is
+// the 2 : 1 mean of the non-zero direction and flop sums, scaled.
+TEST_F(EffectStageTest, PearlsAreMarkedByDirectionAtTheSecondAndThirdGeometries) {
+  CapturedImageStats.LabCellCount = 100;
+  CapturedImageStats.AbCellCount = 50;
+  CapturedImageStats.AbRatio = 0.5f;
+  CapturedImageStats.HalfWidth[0] = 1.0f;
+  CapturedImageStats.Balance[0] = 1.0f;
+  Same(core::kPearl, 0, 1, 1, 20);
+  Same(core::kPearl, 1, 0, 2, 1);  // no flop difference: the direction alone makes its total
+  Same(core::kPearl, 2, 1, 35, 20);
+  Same(core::kPearl, 3, 1, 36, 1);
+  Same(core::kPearl, 4, 1, 37, 1);
+  Same(core::kPearl, 5, 1, 38, 1);
+  EffectColorant(core::kPearl, 6, 1, {1, 40, 40, 40, 40}, 1);
+  Same(core::kPearl, 7, 1, 50, 1);
+  const ColorantSelectionDraft d = Run();
+  ASSERT_EQ(d.combination[core::kPearl][0], 2);
+  const int expected[8] = {1, 1, 0, 1, 1, 1, 0, 1};
+  for (int k = 0; k < 200; ++k) EXPECT_EQ(d.states[core::kPearl][k], k < 8 ? expected[k] : 0) << k;
+  for (int k = 0; k < 200; ++k) ASSERT_EQ(d.states[core::kMetallic][k], 0);
+  const double largest = (2 * 5 * 50.0 + 5) / 3;
+  EXPECT_NEAR(core::CaptureScores.pearlTotal[0], (2 * 5 * 1.0 + 5) / 3 / largest, 1e-6);
+  EXPECT_NEAR(core::CaptureScores.pearlTotal[1], 2 * 5 * 2.0 / 2 / largest, 1e-6);
+  EXPECT_NEAR(core::CaptureScores.pearlTotal[7], 1.0, 1e-9);
 }
 
 TEST_F(AutoSelectionTest, ThreeCoatPutsTheEffectsUpAndKeepsTheUpperAbsorptionCombination) {
