@@ -29,6 +29,7 @@ int HeaderPatternLength(int k) { return k == 1 || k == 3 ? 64 : 32; }
 
 void ClearHitTable() {
   std::fill(std::begin(DBHitTable.entry), std::end(DBHitTable.entry), -1);
+  // Step -1 as well: a row past the count then reads as no hit, as a dropped one does.
   std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{-1});
   std::memset(DBHitTable.set_code, 0, sizeof DBHitTable.set_code);
   std::memset(DBHitTable.score, 0, sizeof DBHitTable.score);

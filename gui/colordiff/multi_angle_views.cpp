@@ -165,6 +165,8 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
   dc.SetTextColor(kRed);
   dc.TextOut(client.left + 15, client.top + 15, Format("SCALE:%4.1f", s));
   const int count = std::min(set.GeometryCount, 5);
+  // The join runs on to the next measured geometry, also past the five shown.
+  const int measured = std::clamp(set.GeometryCount, 0, 10);
   const int current = set.RecordCount > 0 ? std::clamp(in.current, 0, set.RecordCount - 1) : -1;
   auto point = [&](int k, int g) {
     const float* t = set.StdLabTable[k][g];
@@ -229,7 +231,7 @@ void PaintMultiAngleDifference(gfx::Canvas& dc, const gfx::Rect& client, int mod
         if (k == current) {
           flush_dots();
           DrawPointBox(pen, p, On(in.toggles, core::kToggleFlame), On(in.toggles, core::kToggleLine));
-          if (mode == 0 && On(in.toggles, core::kToggleConnect) && g + 1 < count) {
+          if (mode == 0 && On(in.toggles, core::kToggleConnect) && g + 1 < measured) {
             const SpacePoint q = point(k, g + 1);
             pen.Select(kConnect);
             pen.Line(p[0], p[1], p[2], q[0], q[1], q[2]);

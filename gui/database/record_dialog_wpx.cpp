@@ -380,6 +380,8 @@ void CDBctlDialogWpxD::OnSearch() {
   DBHitTable.count = count;
   if (count > 1) calc::OrderHitsByScore(count, count);
   CandidateLoad how;
+  // In edit mode a private entry is compared with its own stored target; a general hit stays
+  // compared with the work's measured target, which the private entry before it has no part in.
   how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
   how.private_whole_text3 = true;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
@@ -399,6 +401,8 @@ void CDBctlDialogWpxD::OnSearch() {
     core::CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
     std::memcpy(core::OutputTable[i].ComplexBlock444, core::DBHeader3RecordBuffer + database::layout::Item64(9), 64);
   }
+  // Written once the candidates are complete: the file ends as a write after every hit would
+  // leave it, without rewriting it a hundred times.
   if (database::UserDbEditMode != 1) core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
   if (loaded > 0) {
     database::CandidatesLoaded = 1;

@@ -298,6 +298,24 @@ TEST_F(MultiAngleViewsTest, ModeAScalesToTheLargestDifference) {
   }
 }
 
+// The current record's join runs from each geometry to the next measured one: with more than
+// five geometries the 110 degree point is joined to the sixth; mode B draws no join.
+TEST_F(MultiAngleViewsTest, ConnectJoinsEveryGeometryButTheLastMeasured) {
+  Put(0, "Alpha", 0.3, 0);
+  for (int g = 0; g < 10; ++g) set_.SmpLabTable[0][g][1] += 0.05f * static_cast<float>(g);
+  int toggles[8] = {};
+  toggles[core::kToggleConnect] = 1;
+  const std::string join = "SelectPen(PS_SOLID,1,RGB(50,250,10))";
+  const struct { int geometries, mode, joins; } cases[] = {{3, 0, 2}, {5, 0, 4}, {6, 0, 5}, {10, 0, 5}, {6, 1, 0}};
+  for (const auto& c : cases) {
+    set_.GeometryCount = c.geometries;
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    PaintMultiAngleDifference(*dc, {0, 0, 600, 600}, c.mode, {&set_, 0, toggles, nullptr, nullptr, 0}, 1.0);
+    EXPECT_EQ(Count(dc->Calls(), join), c.joins) << c.geometries << " geometries, mode " << c.mode;
+  }
+}
+
 TEST_F(MultiAngleViewsTest, ModeBDrawsNoBodiesForTheCiede2000AndDinLimits) {
   Put(0, "Alpha", 0.3, 0);
   int toggles[8] = {1, 1, 1, 1, 1, 1, 1, 1};
