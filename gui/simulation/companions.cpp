@@ -67,7 +67,9 @@ void ExportSimulationToCg(const core::ManualSimulationState& s, const core::Text
 void FillAccuracyFromSimulation(const core::ManualSimulationState& s) {
   core::GroupedFormula formula{};
   for (int i = 0; i < core::kGroupedSlots; ++i) formula.Ids[i] = s.SlotIds[i], formula.Amounts[i] = s.SlotPercent[i];
-  primarydata::FillAccuracyFromWork(&formula, s.MeasuredSubstrate[0][0] != 0.0 ? &s.MeasuredSubstrate : nullptr);
+  // The simulation's substrate as it stands: a first value of 0 there tells the check to use the
+  // calibration substrate, which the work's own substrate must not replace.
+  primarydata::FillAccuracyFromWork(&formula, &s.MeasuredSubstrate);
   if (!core::IsWorkSlotCoatType(engine::CurrentJob().CoatType)) return;
   core::AccuracyInputRecord& in = core::AccuracyInput;
   for (int k = 0; k < core::kSlotCount; ++k) {

@@ -16,8 +16,8 @@ namespace gui::simulation {
 void OpenBaseDataPalette();
 // The edited grouped formula into the risk formula, then the risk dialog.
 void OpenCorrectionRisk(const core::ManualSimulationState& s);
-// The edited formula over the simulation's measured substrate (the work's when none is
-// measured) against the current work and trial, to the accuracy check.
+// The edited formula over the simulation's substrate against the current work and trial, to
+// the accuracy check.
 void OpenAccuracyCheck(const core::ManualSimulationState& s);
 // The accuracy check's input from the work, its trial and the working formula: a work slot
 // formula hands over its edited slots, not the trial's stored ones.

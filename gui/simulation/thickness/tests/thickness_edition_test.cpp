@@ -308,6 +308,19 @@ TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
   EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
 }
 
+// The accuracy check is handed the simulation's substrate, also when it is the calibration one
+// (first value 0), never the work's stored substrate in its place.
+TEST_F(ForkTest, AccuracyCheckTakesTheSimulationsSubstrate) {
+  work().CoatType = 0;
+  for (auto& row : work().SubstrateSpectra) row.fill(0.45);
+  for (const double shown : {0.3, 0.0}) {
+    for (auto& row : s().MeasuredSubstrate) row.fill(shown);
+    FillAccuracyFromSimulation(s());
+    EXPECT_DOUBLE_EQ(core::AccuracyInput.SubstrateSpectra[0][0], shown);
+    EXPECT_DOUBLE_EQ(core::AccuracyInput.SubstrateSpectra[2][5], shown);
+  }
+}
+
 // The cost simulation has no substrate pairs: a paired work opens over the calibration white
 // and black without a word, where the standard edition takes the pair and reports a broken one.
 TEST_F(ForkTest, CostEditionIgnoresSubstratePairs) {
