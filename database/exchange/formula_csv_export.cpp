@@ -22,7 +22,9 @@
 
 namespace database {
 
-std::string FormulaCsvBalanceCodes[3];
+// The same codes as the editions' hand-overs of these files: without them the balance line
+// reaches the receiver with no component named.
+std::string FormulaCsvBalanceCodes[3] = {"QZ 739", "R9 111", "37 465"};
 
 namespace {
 

@@ -20,7 +20,8 @@ inline constexpr int kFormulaCsvHistory = 1;  // history step a of the current w
 
 // The colorant code of the balance component that fills a formula up to 100 percent, per
 // paint line (core::CurrentPaintSystem 0..2): two characters, a blank and three digits.
-// Installation data, set at start-up; an unset code leaves the balance line's name empty.
+// Installation data: the codes the receiver of these files knows; an empty code leaves the
+// balance line's name empty.
 extern std::string FormulaCsvBalanceCodes[3];
 
 // The CSV and the bitmap of formula `a` of `source`. A source or number outside the tables

@@ -309,6 +309,7 @@ void PaintTrendDifference(gfx::Canvas& dc, const gfx::Rect& client, int mode, co
       if (limit && limits) {
         graphs::ToleranceSolidOptions options;
         options.custom_body = true;
+        options.custom_unit_terms = true;
         options.sample_lab = &P;
         options.de2000_colour = gfx::RGB(0, 255, 0);  // drawn like the DE94 body
         graphs::DrawToleranceBodies(dc, client, {limits, r.geometry, std::min<int>(t.GeometryCount, 10), S},

@@ -160,6 +160,7 @@ double AspecularOf(int g) {
 core::ColourTriple Terms(const ToleranceSolidInput& in, const ToleranceSolidOptions& options, int formula) {
   const int g = in.geometry;
   core::ColourTriple w{1, 1, 1};
+  if (formula == core::kDeltaECustom && options.custom_unit_terms) return w;
   const bool pair_formula =
       !options.pair_terms_cmc_din_only || formula == core::kDeltaECmc || formula == core::kDeltaEDin6175;
   if (options.sample_lab && pair_formula && formula != core::kDeltaEAudi2000) {

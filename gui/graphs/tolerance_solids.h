@@ -44,6 +44,8 @@ struct ToleranceSolidOptions {
   // The single-work viewer's cells: only the CMC and DIN 6175-2 bodies take the pair's terms;
   // the CIE 1994, CIEDE2000 and custom bodies keep the target's own shape whatever the sample.
   bool pair_terms_cmc_din_only = false;
+  // The trend cells: the custom body with unit terms, whatever the edition's custom formula.
+  bool custom_unit_terms = false;
   // The printed difference graphs: only the sphere, the CMC and CIE 1994 bodies and the three boxes.
   bool printed_bodies = false;
   // Set Mode stacks five charts on one surface: panel k of them leaves the surface as it is

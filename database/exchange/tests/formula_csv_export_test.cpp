@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -32,10 +33,11 @@ class FormulaCsvTest : public DatabaseTest {
     core::CurrentPaintSystem = 0;
     core::CurrentOutput = 0;
     core::CurrentHistoryStep = -1;
+    std::copy(std::begin(FormulaCsvBalanceCodes), std::end(FormulaCsvBalanceCodes), installed_codes_);
     for (auto& code : FormulaCsvBalanceCodes) code.clear();
   }
   void TearDown() override {
-    for (auto& code : FormulaCsvBalanceCodes) code.clear();
+    RestoreInstalledCodes();
     core::CurrentLanguage = 0;
     core::CurrentPaintSystem = 0;
     DatabaseTest::TearDown();
@@ -65,7 +67,12 @@ class FormulaCsvTest : public DatabaseTest {
     return lines;
   }
 
+  void RestoreInstalledCodes() {
+    std::copy(std::begin(installed_codes_), std::end(installed_codes_), FormulaCsvBalanceCodes);
+  }
+
   ScopedUtc utc_;
+  std::string installed_codes_[3];
 };
 
 TEST_F(FormulaCsvTest, ThreeCoatHistoryStepMatchesTheGoldenFile) {
@@ -169,6 +176,21 @@ TEST_F(FormulaCsvTest, CoatTypesChooseBlankLineHeadingsAndBalance) {
     expected.insert(expected.end(), c.formula.begin(), c.formula.end());
     EXPECT_EQ(lines, expected) << "coat type " << c.coat_type;
     EXPECT_EQ(lines.size(), 9 + (c.blank_line ? 1 : 0) + c.formula.size()) << "coat type " << c.coat_type;
+  }
+}
+
+TEST_F(FormulaCsvTest, BalanceLineNamesTheInstallationsCodeOfThePaintLine) {
+  RestoreInstalledCodes();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 1;
+  w.JobDouble5216 = 100.0;
+  EmptyFormula(core::OutputTable[0].Formula);
+  Slot(core::OutputTable[0].Formula, 0, 1, 60.0);
+  const std::pair<int, const char*> cases[] = {{0, "QZ 739"}, {1, "R9 111"}, {2, "37 465"}};
+  for (const auto& c : cases) {
+    core::CurrentPaintSystem = c.first;
+    ExportFormulaCsv(kFormulaCsvOutput, 0, kNow);
+    EXPECT_EQ(Lines(Csv(0, 0)).back(), std::string(c.second) + ", 40.000%,   40.00") << c.first;
   }
 }
 

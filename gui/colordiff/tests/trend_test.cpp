@@ -16,6 +16,7 @@
 #include "core/data/records/measurement_files.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/records/tolerance_record.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/data_file_picker.h"
 #include "core/data/state/graph_view_state.h"
@@ -366,6 +367,34 @@ TEST_F(TrendTest, CellBodiesDrawTheDeltaE2000LimitInGreen) {
   EXPECT_GT(pens("RGB(0,255,0)"), green_without);
   EXPECT_EQ(pens("RGB(255,0,255)"), 0);
   t.Tolerance = core::ToleranceRecord{};
+}
+
+// The custom body keeps unit terms: the edition whose custom formula has terms of its own
+// draws the same body as any other.
+TEST_F(TrendTest, CellCustomBodyIgnoresTheEditionsCustomFormula) {
+  WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.CompareSet = 1;
+  core::View3DState = {0, 0, -750, 1, 1, 1, 15, 0, -45, 5000};
+  int toggles[8] = {};
+  toggles[core::kToggleLimit] = 1;
+  auto paint = [&](int variant) {
+    core::DeltaEVariant = variant;
+    auto dc = gfx::Canvas::Recording({700, 700});
+    dc->SetRecording(true);
+    PaintTrendDifference(*dc, {0, 0, 700, 700}, 1, t, toggles, 1.0);
+    return dc->Calls();
+  };
+  const std::string white = "SelectPen(PS_SOLID,1,RGB(255,255,255))";
+  t.Tolerance = core::ToleranceRecord{};
+  const auto none = paint(0);
+  for (int g = 0; g < 10; ++g) t.Tolerance.FlopLimit1[g] = 0.5f;
+  const auto plain = paint(0), edition = paint(3);
+  core::DeltaEVariant = 0;
+  t.Tolerance = core::ToleranceRecord{};
+  EXPECT_GT(std::count(plain.begin(), plain.end(), white), std::count(none.begin(), none.end(), white));
+  EXPECT_EQ(edition, plain);
 }
 
 TEST_F(TrendTest, ImageGraphsScaleByTheLargestTextureValue) {
