@@ -14,6 +14,7 @@
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/merge_state.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/entry_registration.h"
@@ -133,7 +134,10 @@ TEST_F(DatabaseListTest, DataCheckStartsTheFullListAgain) {
     d.Click(kGraph);
     d.Click(kAmountToggle);
     d.Scroll(kListBar, ui::SB_PAGEDOWN);
+    // An unattended run left the check starting by itself; from the list it waits.
+    core::DBCheckAutoParams.automatic = 1;
     testkit::OnNextModal([](testkit::Driver& check) {
+      EXPECT_EQ(core::DBCheckAutoParams.automatic, 0);
       for (int i = 0; i < 10; ++i) DBHitTable.entry[i] = 9 - i;
       check.Click(ui::IDCANCEL);
     });
