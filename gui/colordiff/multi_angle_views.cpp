@@ -424,6 +424,7 @@ void PaintMultiAngleLab(gfx::Canvas& dc, const gfx::Rect& client, const MultiAng
         if (!pen.Pixel(p[0], p[1], p[2], px)) continue;
         // With "Dot" the point's square covers its own ring: only the square is drawn.
         if (On(in.toggles, core::kToggleNumber) && !On(in.toggles, core::kToggleDot)) {
+          // A sixth slot has no ring colour of its own: it takes the last slot's.
           const gfx::Color ring = side == 0 ? gfx::RGB(120, 0, 0) : slot_pens[std::min(f, 4)];
           if (!(dc.CurrentPen() == gfx::Pen{gfx::PS_SOLID, 1, ring})) dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, ring});
           const gfx::Rect box{px.x - 3, px.y - 3, px.x + 3, px.y + 3};

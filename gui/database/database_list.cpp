@@ -13,6 +13,7 @@
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/merge_state.h"
 #include "core/data/state/side_images.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
@@ -659,6 +660,8 @@ void DatabaseList::OnAccuracy() {
 }
 
 void DatabaseList::OnDataCheck() {
+  // Opened from the list, the check waits for its start button.
+  core::DBCheckAutoParams.automatic = 0;
   RunDatabaseCheck();
   if (variant_.full) {
     // The check may have changed the entries or left its findings as the hits: the keys and

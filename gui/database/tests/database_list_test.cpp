@@ -12,15 +12,19 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
+#include "core/data/state/database_entry_state.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/state/measured_lists.h"
+#include "core/data/state/merge_state.h"
 #include "core/data/work_tables.h"
 #include "database/hit_list.h"
 #include "database/store/entry_registration.h"
 #include "database/store/search_index.h"
 #include "database/store/tests/db_entries.h"
+#include "gui/database/entry_rows.h"
 #include "gui/database/export_options.h"
 #include "gui/database/open.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::db {
@@ -133,7 +137,10 @@ TEST_F(DatabaseListTest, DataCheckStartsTheFullListAgain) {
     d.Click(kGraph);
     d.Click(kAmountToggle);
     d.Scroll(kListBar, ui::SB_PAGEDOWN);
+    // An unattended run left the check starting by itself; from the list it waits.
+    core::DBCheckAutoParams.automatic = 1;
     testkit::OnNextModal([](testkit::Driver& check) {
+      EXPECT_EQ(core::DBCheckAutoParams.automatic, 0);
       for (int i = 0; i < 10; ++i) DBHitTable.entry[i] = 9 - i;
       check.Click(ui::IDCANCEL);
     });
@@ -208,6 +215,72 @@ TEST_F(DatabaseListTest, WithoutTheDatabaseRightNothingChanges) {
     d.Click(kReturn);
   });
   EXPECT_EQ(Shown(), std::vector<std::string>(3, "This Tessaline setting not permissibly Database Authority."));
+}
+
+// A sample picture: its left half `left`, its right half `right`.
+void PutPicture(const std::string& folder, const std::string& name, gfx::Color left, gfx::Color right) {
+  gfx::Image image = gfx::Image::Create(200, 100);
+  image.FillRect(0, 0, 100, 100, left);
+  image.FillRect(100, 0, 200, 100, right);
+  std::filesystem::create_directories(platform::fs::HostPath(folder));
+  ASSERT_TRUE(image.Save(platform::fs::HostPath(folder + "\\" + name)));
+}
+
+TEST_F(DatabaseListTest, EachImageVariationLoadsItsOwnFilesIntoItsSlots) {
+  const std::string general = core::DataFolder + "\\ImageData\\DataBase";
+  const std::string user = core::DataFolder + "\\ImageData\\DataBaseU";
+  const gfx::Color grey = gfx::RGB(90, 90, 90);
+  PutPicture(general, "IDB00000007_TT_M.bmp", grey, grey);
+  PutPicture(general, "IDB00000007_TT.bmp", grey, grey);
+  PutPicture(general, "IDB00000007_TT_S45.bmp", grey, grey);
+  PutPicture(general, "IDB00000007_H03T_S45.bmp", grey, grey);
+  PutPicture(user, "IDB00000007_TT_C2.bmp", grey, grey);
+  struct Case {
+    int variation, set, mode, step;
+    int loaded[8];  // the flags after the load, starting from all 9
+  } const cases[] = {
+      {1, 0, 0, 0, {1, 9, 9, 9, 9, 9, 9, 9}},  // "_M" only
+      {2, 0, 0, 0, {1, 9, 9, 9, 9, 9, 9, 9}},  // the picture without suffix
+      {4, 0, 0, 0, {1, 0, 1, 0, 9, 9, 9, 9}},  // no "_S15" or "_S75"
+      {4, 0, 1, 3, {9, 9, 9, 9, 0, 0, 1, 0}},  // the step's pictures carry _H03T
+      {4, 0, 1, 2, {9, 9, 9, 9, 0, 0, 0, 0}}, {5, 2, 0, 0, {0, 1, 9, 9, 9, 9, 9, 9}},  // the user set's own folder
+      {5, 3, 0, 0, {0, 0, 9, 9, 9, 9, 9, 9}},  // a private reading folder has none
+      {9, 0, 0, 0, {9, 9, 9, 9, 9, 9, 9, 9}}, {4, 0, 2, 0, {9, 9, 9, 9, 9, 9, 9, 9}},
+  };
+  for (const Case& c : cases) {
+    core::MeasureConditions.MeasureType = c.variation;
+    core::DBSetSelector = static_cast<std::int16_t>(c.set);
+    std::fill(std::begin(core::EntryImageLoaded), std::end(core::EntryImageLoaded), 9);
+    EntryImageSlots images;
+    LoadEntrySampleImages(images, c.mode, 7, c.step);
+    EXPECT_EQ(std::vector<int>(std::begin(core::EntryImageLoaded), std::end(core::EntryImageLoaded)),
+              std::vector<int>(std::begin(c.loaded), std::end(c.loaded)))
+        << "variation " << c.variation << " set " << c.set << " mode " << c.mode << " step " << c.step;
+  }
+}
+
+// Variation 4 with only the "_S45" pictures: the third of four 28-pixel cells, cut from the
+// picture's centre, for the target and the trial column; rows without pictures stay black.
+TEST_F(DatabaseListTest, TheImageViewShowsEachPictureInItsCellCutFromItsCentre) {
+  core::MeasureConditions.MeasureType = 4;
+  const std::string general = core::DataFolder + "\\ImageData\\DataBase";
+  const gfx::Color red = gfx::RGB(200, 0, 0), blue = gfx::RGB(0, 0, 200), green = gfx::RGB(0, 200, 0);
+  PutPicture(general, "IDB00000000_TT_S45.bmp", red, blue);
+  PutPicture(general, "IDB00000000_H00T_S45.bmp", green, green);
+  CDBDisp list;
+  testkit::RunModal(list, [&](testkit::Driver& d) {
+    const gfx::Color black = gfx::RGB(0, 0, 0);
+    // Cell 3 spans rows 82 to 109; the cut starts at x 52 of 200, so the picture's middle
+    // falls at column 155 + 48.
+    EXPECT_EQ(d.Pixel(kRowPanel, 160, 95), red);
+    EXPECT_EQ(d.Pixel(kRowPanel, 245, 95), blue);
+    EXPECT_EQ(d.Pixel(kRowPanel, 255, 95), green);
+    EXPECT_EQ(d.Pixel(kRowPanel, 200, 81), black);
+    EXPECT_EQ(d.Pixel(kRowPanel, 200, 110), black);
+    EXPECT_EQ(d.Pixel(kRowPanel, 200, 60), black);  // cell 2: no "_S15" picture
+    EXPECT_EQ(d.Pixel(kRowPanel + 1, 160, 95), black);
+    d.Click(kReturn);
+  });
 }
 
 TEST_F(DatabaseListTest, ReadDataWithHistoryEndsTheListWithOk) {
