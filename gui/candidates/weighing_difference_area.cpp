@@ -77,6 +77,7 @@ void PaintPictureCut(gfx::Canvas& dc, gfx::Size client, const std::string& path,
 }
 
 void PaintAppearance(platform::ui::Window panel, gfx::Size client, int e) {
+  // A history step names no database entry, so the history list keeps the work's own target.
   const bool edit = database::UserDbEditMode == 1 && !History();
   const core::AngleSpectra& target =
       edit && e >= 0 && e < core::kOutputCount ? core::CandidateTargetSpectra[e] : Work().TargetSpectra;

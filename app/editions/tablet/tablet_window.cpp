@@ -51,6 +51,7 @@
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
 #include "gui/colourtools/open.h"
+#include "gui/common/message.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
@@ -552,7 +553,11 @@ bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
                       {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); },
-                       [this](std::string_view caption, std::string_view text) { MessageBox(text, caption); }});
+                       // Dialog 160, which shows the level the run left in FinalDeLevel.
+                       [](std::string_view, std::string_view) {
+                         gui::CMessage warning;
+                         warning.DoModal();
+                       }});
   return true;
 }
 

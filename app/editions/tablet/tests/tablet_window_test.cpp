@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/editions/tablet/tablet_print.h"
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
@@ -27,6 +28,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
 #include "gui/candidates/tablet_dialog.h"
+#include "gui/common/message.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/user_database_dialog.h"
 #include "platform/prompt/prompt.h"
@@ -536,8 +538,8 @@ TEST_F(TabletWindowTest, AThreeCoatRemakeSharesTheSecondBlocksRemainderOverTheSl
 }
 
 // A three-coat Append with Limit keeps the optimiser's base-coat total with the step, and the
-// initial-charge warning comes in its own box.
-TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAndWarnsInItsOwnBox) {
+// initial-charge warning is dialog 160 with the level the run left, not a box.
+TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAndWarnsInItsOwnDialog) {
   constexpr double kStale = -7.0;
   MeasuredFirstBatch();
   core::WorkRecord& w = core::WorkTable[0];
@@ -557,16 +559,21 @@ TEST_F(TabletWindowTest, AppendWithLimitOnAThreeCoatWorkKeepsTheBaseCoatTotalAnd
   engine::WeightBeforeAdding(core::HistoryTable[1]) = 500.0;
   engine::BaseFinalWeight(core::HistoryTable[1]) = kStale;
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryWrite), 0);
-  prompts_.Answer(platform::prompt::IDOK);
+  testkit::ModalAnswers answers;
+  double shown_level = -1.0;
+  answers.Answer(gui::kMessageDialogId, [&] {
+    shown_level = core::FinalDeLevel;
+    return platform::ui::IDOK;
+  });
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
     ASSERT_EQ(core::CurrentHistoryStep, 1);
+    prompts_.Clear();
     d.Click(id::kCalculation);
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
   });
-  ASSERT_FALSE(prompts_.Texts().empty());
-  ASSERT_NE(prompts_.Texts().back(), "Weight Setting is Wrong!");
   ASSERT_GT(core::FinalDeLevel, 1.2) << "the fixture's target is far from any formula";
-  EXPECT_EQ(prompts_.Captions().back(), "Initial Formulation Warnning");
-  EXPECT_EQ(prompts_.Texts().back().rfind("WARNNING!!\nNEED CHECK INITIAL CHARGE.\nFINAL DE LEVEL is", 0), 0u);
+  EXPECT_EQ(answers.Answered(), std::vector<int>{gui::kMessageDialogId});
+  EXPECT_EQ(shown_level, core::FinalDeLevel);
   core::ClearHistoryData(0);
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 1);
