@@ -150,8 +150,8 @@ void FillWorkFields(int work, WorkFieldTexts& f) {
   f.name.assign(w.Name, ::strnlen(w.Name, sizeof w.Name));
   f.colour_material[0] = Format("%6.2f", w.JobDouble5208);
   f.colour_material[1] = Format("%6.2f", w.JobDouble5248);
-  f.target_weight_base = Format("%6.2f", w.JobDouble5224);
-  f.target_weight_top = Format("%6.2f", w.JobDouble5216);
+  // Either weight edit sets the batch of both coats: both show the one batch they set.
+  f.target_weight_base = f.target_weight_top = Format("%6.2f", w.JobDouble5216);
   f.hiding_power = Format("%6.2f", w.HidingPowerValue);
   f.thickness[0] = Format("%6.2f", w.JobFloats5240[0]);
   f.thickness[1] = Format("%6.2f", w.JobFloats5240[1]);

@@ -250,7 +250,7 @@ TEST_F(SpectralPanelTest, ValueFieldsAndLabelsByCode) {
   EXPECT_EQ(f.name, "BLUE MICA");
   EXPECT_EQ(f.colour_material[0], " 12.35");
   EXPECT_EQ(f.colour_material[1], "  3.00");
-  EXPECT_EQ(f.target_weight_base, "250.00");
+  EXPECT_EQ(f.target_weight_base, "1000.00") << "both weight edits show the batch they set";
   EXPECT_EQ(f.target_weight_top, "1000.00");
   EXPECT_EQ(f.hiding_power, "  0.50");
   EXPECT_EQ(f.thickness[0], " 15.00");
