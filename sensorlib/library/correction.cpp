@@ -465,60 +465,40 @@ int WhiteTileCorrection(int mes_type, const SensorConditions& rec, const float (
   return 0;
 }
 
-int EvaluateSpecular(const SensorConditions& rec, int selection) {
-  LibraryState& s = State();
-  const int uv = rec.UvCode();
-  const int b = selection == 1 ? 0 : ((uv == 40 || uv == 140 || uv == 141) ? 4 : 6);
-  const char area = rec.Area();
-  float ie[312] = {};
-  int r = ReadIeBaseBlocks(ie, area);
-  if (r != 0) return r;
-  float model[3][3][39];  // [n][a, b, c][k]
-  for (int n = 1; n <= 3; ++n) {
-    r = ReadIeSection(ie, n, area);
-    if (r != 0) return r;
-    for (int row = 0; row < 3; ++row)
-      for (int k = 0; k < 39; ++k) model[n - 1][row][k] = ie[195 + 39 * row + k];
-  }
-  float curves[117] = {};
-  if ((r = ReadBdtDifference(curves, area)) != 0 || (r = ReadMdtDifference(curves, area)) != 0 ||
-      (r = ReadPdtDifference(curves, area)) != 0)
-    return r;
-  const float* bdt = curves;
-  const float* mdt = curves + 39;
-  const float* pdt = curves + 78;
-  const float* source = selection == 1 ? s.set_result[0] : s.set_result[2];
-  double o[39] = {}, smooth[39] = {};
+void BlendSpecular(const SpecularTables& t, const float (&set0)[39], const float (&set1)[39], const float (&source)[39],
+                   int first, float (&sci)[39], float (&sce)[39]) {
+  const int b = first;
+  // In float throughout, as the instrument evaluates: in double an estimate that reads 10
+  // lies just above it and takes the other branch.
+  float o[39] = {}, smooth[39] = {};
   int large = 0;
   for (int k = b; k <= 38; ++k) {
-    const double s0 = s.set_result[0][k] / 100.0, s1 = s.set_result[1][k] / 100.0;
-    o[k] = 100.0 *
-           (ie[k] * s0 + ie[39 + k] * s0 * s0 + ie[78 + k] * s1 + ie[117 + k] * s1 * s1 + ie[156 + k] * s1 * s1 * s1);
+    const float s0 = set0[k] / 100.0f, s1 = set1[k] / 100.0f;
+    o[k] = 100.0f * (t.estimate[0][k] * s0 + t.estimate[1][k] * s0 * s0 + t.estimate[2][k] * s1 +
+                     t.estimate[3][k] * s1 * s1 + t.estimate[4][k] * s1 * s1 * s1);
     if (o[k] >= 10) ++large;
   }
   for (int k = b; k <= 38; ++k) {
     if (large < 3) {
-      double sum = 0;
+      float sum = 0;
       for (int j = k - 4; j <= k + 4; ++j) sum += o[j < b ? b : j > 38 ? 38 : j];
-      smooth[k] = sum / 9.0;
+      smooth[k] = sum / 9.0f;
     } else {
       smooth[k] = o[k];
     }
   }
-  float* sci = selection == 1 ? s.sci : s.sci_cut;
-  float* sce = selection == 1 ? s.sce : s.sce_cut;
   for (int k = b; k <= 38; ++k) {
-    const double x = source[k] / 100.0, y = s.set_result[1][k] / 100.0;
-    double p[3];
-    for (int n = 0; n < 3; ++n) p[n] = model[n][0][k] * x + model[n][1][k] * x * x + model[n][2][k] * y;
-    double alpha, beta, second;
+    const float x = source[k] / 100.0f, y = set1[k] / 100.0f;
+    float p[3];
+    for (int n = 0; n < 3; ++n) p[n] = t.model[n][0][k] * x + t.model[n][1][k] * x * x + t.model[n][2][k] * y;
+    float alpha, beta, second;
     if (o[k] > 10) {
-      alpha = (pdt[k] - o[k]) / (pdt[k] - bdt[k]);
-      beta = (o[k] - bdt[k]) / (pdt[k] - bdt[k]);
+      alpha = (t.high[k] - o[k]) / (t.high[k] - t.upper[k]);
+      beta = (o[k] - t.upper[k]) / (t.high[k] - t.upper[k]);
       second = p[2];
     } else {
-      alpha = (o[k] - mdt[k]) / (bdt[k] - mdt[k]);
-      beta = (bdt[k] - o[k]) / (bdt[k] - mdt[k]);
+      alpha = (o[k] - t.low[k]) / (t.upper[k] - t.low[k]);
+      beta = (t.upper[k] - o[k]) / (t.upper[k] - t.low[k]);
       second = p[1];
     }
     if (alpha >= 1) {
@@ -529,13 +509,40 @@ int EvaluateSpecular(const SensorConditions& rec, int selection) {
       alpha = 0;
       beta = 1;
     }
-    double v = 100.0 * (alpha * p[0] + beta * second);
-    if (v < 0) v = 0.05;
-    sci[k] = static_cast<float>(v);
-    double e = sci[k] - smooth[k];
+    float v = 100.0f * (alpha * p[0] + beta * second);
+    if (v < 0) v = 0.05f;
+    sci[k] = v;
+    float e = sci[k] - smooth[k];
     if (e < 0) e = 0;
-    sce[k] = static_cast<float>(e);
+    sce[k] = e;
   }
+}
+
+int EvaluateSpecular(const SensorConditions& rec, int selection) {
+  LibraryState& s = State();
+  const int uv = rec.UvCode();
+  const int b = selection == 1 ? 0 : ((uv == 40 || uv == 140 || uv == 141) ? 4 : 6);
+  const char area = rec.Area();
+  SpecularTables t;
+  float ie[312] = {};
+  int r = ReadIeBaseBlocks(ie, area);
+  if (r != 0) return r;
+  std::memcpy(t.estimate, ie, sizeof t.estimate);
+  for (int n = 1; n <= 3; ++n) {
+    r = ReadIeSection(ie, n, area);
+    if (r != 0) return r;
+    std::memcpy(t.model[n - 1], ie + 195, sizeof t.model[n - 1]);
+  }
+  float curves[117] = {};
+  if ((r = ReadBdtDifference(curves, area)) != 0 || (r = ReadMdtDifference(curves, area)) != 0 ||
+      (r = ReadPdtDifference(curves, area)) != 0)
+    return r;
+  std::memcpy(t.upper, curves, sizeof t.upper);
+  std::memcpy(t.low, curves + 39, sizeof t.low);
+  std::memcpy(t.high, curves + 78, sizeof t.high);
+  float(&sci)[39] = selection == 1 ? s.sci : s.sci_cut;
+  float(&sce)[39] = selection == 1 ? s.sce : s.sce_cut;
+  BlendSpecular(t, s.set_result[0], s.set_result[1], selection == 1 ? s.set_result[0] : s.set_result[2], b, sci, sce);
   if (selection == 2)
     for (int k = 0; k < b; ++k) sci[k] = sce[k] = 0;
   return 0;

@@ -33,6 +33,20 @@ int WhiteTileCorrection(int mes_type, const SensorConditions& record, const floa
 // Selection 1 writes SCI and SCE, 2 the UV-cut pair. 0, or a file result.
 int EvaluateSpecular(const SensorConditions& record, int selection);
 
+// The coefficient tables of one measuring area that the specular evaluation blends with.
+struct SpecularTables {
+  float estimate[5][39] = {};  // e0..e4 of the specular estimate
+  float model[3][3][39] = {};  // blend models 1..3, rows a, b, c
+  float upper[39] = {};        // .bdt
+  float high[39] = {};         // .pdt
+  float low[39] = {};          // .mdt
+};
+// SCI and SCE (percent) of bands `first`..38 from sets 0 and 1 and the source set, all in
+// single precision as the instrument's own evaluation; the bands before `first` are left as
+// they are.
+void BlendSpecular(const SpecularTables& tables, const float (&set0)[39], const float (&set1)[39],
+                   const float (&source)[39], int first, float (&sci)[39], float (&sce)[39]);
+
 void BandwidthCorrection(double (&v)[40], double x, double w);
 void ResampleChannels(const double (&v)[40], const float (&lambda)[40], int skip, double (&out)[39]);
 

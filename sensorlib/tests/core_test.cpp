@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -368,6 +369,74 @@ TEST(ChannelArithmetic, ResamplingAndBandwidth) {
   for (double& x : c) x = 3.0;
   BandwidthCorrection(c, 0.1, 0.05);
   for (double x : c) EXPECT_NEAR(x, 3.0, 1e-12);
+}
+
+// Every band alike: sets 0 and 1 of 100 % and 0 %, so the estimate is 100 x e0 and each
+// model its a row; boundaries low 0, upper 20, high 30.
+SpecularTables FlatSpecularTables(float e0, float a1, float a2, float a3) {
+  SpecularTables t;
+  for (int k = 0; k < 39; ++k) {
+    t.estimate[0][k] = e0;
+    t.model[0][0][k] = a1;
+    t.model[1][0][k] = a2;
+    t.model[2][0][k] = a3;
+    t.low[k] = 0;
+    t.upper[k] = 20;
+    t.high[k] = 30;
+  }
+  return t;
+}
+
+TEST(BlendSpecular, BranchesWeightsAndFloors) {
+  const struct {
+    float e0, a1;
+    float sci, sce;
+  } cases[] = {
+      {0.1f, 0.2f, 30, 20},        // an estimate of exactly 10: the low branch, half and half of models 1 and 2
+      {0.05f, 0.2f, 35, 30},       // 5: a quarter of model 1, three quarters of model 2
+      {0.11f, 0.2f, 20, 9},        // 11: the high branch, its first weight 1.9 taken as 1
+      {0.25f, 0.2f, 40, 15},       // 25: half and half of models 1 and 3
+      {0.11f, -0.5f, 0.05f, 0},    // a negative SCI becomes 0.05, a negative SCE 0
+      {0.11f, 0.0002f, 0.02f, 0},  // a small positive SCI stays
+  };
+  float set0[39], set1[39] = {};
+  std::fill(std::begin(set0), std::end(set0), 100.0f);
+  for (const auto& c : cases) {
+    float sci[39] = {}, sce[39] = {};
+    BlendSpecular(FlatSpecularTables(c.e0, c.a1, 0.4f, 0.6f), set0, set1, set0, 0, sci, sce);
+    for (int k : {0, 20, 38}) {
+      EXPECT_NEAR(sci[k], c.sci, 1e-4) << c.e0 << " " << c.a1 << " band " << k;
+      EXPECT_NEAR(sce[k], c.sce, 1e-4) << c.e0 << " " << c.a1 << " band " << k;
+    }
+  }
+}
+
+TEST(BlendSpecular, AFewLargeEstimatesAreSmoothedFromTheFirstBand) {
+  float set0[39], set1[39] = {};
+  std::fill(std::begin(set0), std::end(set0), 100.0f);
+  // Every model 1, so SCI is 100 wherever the estimate lies and SCE shows the smoothing.
+  SpecularTables t = FlatSpecularTables(0, 1, 1, 1);
+  auto sce_with_large = [&](std::initializer_list<int> bands, int first, float(&sce)[39]) {
+    for (int k = 0; k < 39; ++k) t.estimate[0][k] = 0;
+    for (int k : bands) t.estimate[0][k] = 0.1f;  // an estimate of 10
+    float sci[39];
+    std::fill(std::begin(sci), std::end(sci), -1.0f);
+    std::fill(std::begin(sce), std::end(sce), -1.0f);
+    BlendSpecular(t, set0, set1, set0, first, sci, sce);
+    EXPECT_EQ(sci[first], 100.0f);
+    for (int k = 0; k < first; ++k) EXPECT_EQ(sci[k], -1.0f) << "bands before the first are left";
+  };
+  float sce[39];
+  sce_with_large({0, 1}, 0, sce);
+  EXPECT_NEAR(sce[0], 100 - (5 * 10 + 10) / 9.0, 1e-4) << "the first band counts five times";
+  EXPECT_NEAR(sce[1], 100 - (4 * 10 + 10) / 9.0, 1e-4);
+  EXPECT_NEAR(sce[6], 100.0, 1e-4);
+  sce_with_large({0, 1, 2}, 0, sce);
+  EXPECT_NEAR(sce[0], 90.0, 1e-4) << "three large estimates are not smoothed";
+  EXPECT_NEAR(sce[3], 100.0, 1e-4);
+  sce_with_large({4, 5}, 4, sce);
+  EXPECT_NEAR(sce[4], 100 - (5 * 10 + 10) / 9.0, 1e-4) << "from the first band of the UV-cut pair";
+  EXPECT_EQ(sce[3], -1.0f);
 }
 
 class UvFit : public DataFolder {
