@@ -144,6 +144,8 @@ const ui::DialogTemplate& Template() {
     };
     for (int i = 0; i < 5; ++i) {
       row(kColourNames[i], kColourBars[i], kColourEdits[i]);
+      // Each strip spans its own slider's width right under it: the dialog's layout is our own,
+      // and a strip placed apart from its slider would no longer read as that slider's scale.
       c.push_back({kColourStrips[i], ControlKind::kFrame, "", 443, y - 1, 100, 4, 0});
       y += 4;
     }

@@ -306,6 +306,8 @@ void ReinputAux::DrawList() {
 void ReinputAux::OnKillFocusRow(int id) {
   const int m = static_cast<int>(std::find(std::begin(kRowEdits), std::end(kRowEdits), id) - std::begin(kRowEdits));
   if (m >= 10) return;
+  // A negative amount of a material cannot be weighed and no share exceeds 100 %: such a figure
+  // is refused here rather than stored with the trial.
   const std::optional<double> v = ui::TakeTypedNumber(GetDlgItem(id), Text(rules_.Value(m)), {0.0, rules_.RowLimit()});
   if (!v) return;
   rules_.CommitRow(m, *v);

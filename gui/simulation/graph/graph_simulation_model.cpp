@@ -74,7 +74,8 @@ GraphOpenState GraphSimulationModel::Open() {
   GraphOpenState open;
   core::WorkRecord& work = Work();
   const int t = core::CurrentHistoryStep;
-  open.layer_buttons = !core::IsSingleLayerGrouped(coat_type_);
+  // A work without a coat type has no layers to choose between.
+  open.layer_buttons = !core::IsCoatFree(coat_type_) && !core::IsSingleLayerGrouped(coat_type_);
   s_.SelectedLayer = 0;
 
   for (int i = 0; i < core::kGroupedSlots; ++i) {

@@ -407,6 +407,18 @@ TEST_F(GraphModelTest, OkAsksOnlyForATrialWithSpectraAndNoKeepsTheRecord) {
   EXPECT_TRUE(questions_.empty());
 }
 
+TEST_F(GraphModelTest, LayerButtonsOnlyForTypesWithASecondLayer) {
+  struct Case {
+    int coat_type;
+    bool layer_buttons;
+  };
+  const int single = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+  const int layered = core::GroupedCoatTypeOf(core::CoatFamily::kThreeCoat);
+  const int slots = core::WorkSlotCoatTypeOf(core::CoatFamily::kMultiLayer);
+  for (const Case c : {Case{core::kCoatFree, false}, Case{single, false}, Case{layered, true}, Case{slots, true}})
+    EXPECT_EQ(Open(c.coat_type).Open().layer_buttons, c.layer_buttons) << c.coat_type;
+}
+
 TEST_F(GraphModelTest, TheSimulatedCoatTypeStandsInTheWorkOnlyWhileTheEnginePredicts) {
   core::CurrentHistoryStep = -1;
   Put(core::OutputTable[0].Formula, 0, 1, 30);
