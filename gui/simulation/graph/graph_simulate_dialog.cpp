@@ -507,8 +507,7 @@ void CZQSimulate2::OnPrevious() {
 }
 
 void CZQSimulate2::OnLayer(int id) {
-  model_.SelectLayer(id == kUpperLayer ? 1 : 0);
-  Refresh(true);
+  if (model_.SelectLayer(id == kUpperLayer ? 1 : 0)) Refresh(true);
 }
 
 void CZQSimulate2::OnPick(int id) {
@@ -526,6 +525,8 @@ void CZQSimulate2::OnPick(int id) {
     model_.PickColorant(slot, *picked, cls);
   } else {
     const int entry = model_.EntryOfSlot(slot);
+    // A coat type without formula rows has no entry the pick could change: the picker is not
+    // opened for a choice that would be dropped.
     if (entry < 0) return;
     MarkPick(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);
     const auto picked = PickColorantOfClass(graph_support::ClassOfEntry(entry), s.SimFormula.Ids[entry]);

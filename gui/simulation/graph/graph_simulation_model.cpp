@@ -546,6 +546,8 @@ void GraphSimulationModel::EnterLayerTotal(const std::string& text) {
 }
 
 void GraphSimulationModel::EnterThickness(const std::string& text) {
+  // A negative thickness would scale the layer's amounts by a negative ratio in every
+  // prediction; no film is thinner than none.
   const double x = std::max(ReadNumber(text), 0.0);
   const int layer = std::clamp(s_.SelectedLayer, 0, 1);
   bars_[kGraphThicknessBar].pos = Position(x * 100.0, bars_[kGraphThicknessBar].max);
@@ -667,13 +669,14 @@ std::array<std::string, 21> GraphSimulationModel::AmountTexts() const {
 
 // --- Commands.
 
-void GraphSimulationModel::SelectLayer(int layer) {
-  if (s_.SelectedLayer == layer) return;
+bool GraphSimulationModel::SelectLayer(int layer) {
+  if (s_.SelectedLayer == layer) return false;
   s_.SelectedLayer = layer;
   if (slot_form())
     RefreshAfterSlotChange(0);
   else if (core::IsLayeredGrouped(coat_type_))
     RefreshAfterFormulaChange(0, 0);
+  return true;
 }
 
 void GraphSimulationModel::Reset() {

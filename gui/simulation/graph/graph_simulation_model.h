@@ -81,7 +81,8 @@ class GraphSimulationModel {
   // The amount texts ("%7.3f"): 15 slots, four class sums, the layer total, the thickness.
   std::array<std::string, 21> AmountTexts() const;
 
-  void SelectLayer(int layer);
+  // false when the layer was already selected: nothing changes then.
+  bool SelectLayer(int layer);
   void Reset();
   // false (with the message) before the second trial.
   bool Previous();

@@ -207,6 +207,33 @@ TEST_F(GraphDialogTest, FormulaPanelIsRepaintedAfterEveryChangeAndTypedNumbersFo
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
 }
 
+// A layer button repaints when it changes the layer shown; pressing the shown layer's button
+// again leaves the dialog as it stands.
+TEST_F(GraphDialogTest, ALayerButtonRepaintsOnlyWhenItChangesTheLayer) {
+  core::WorkTable[0].CoatType = 4;
+  CZQSimulate2 dlg(4);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const platform::gfx::Rect r = dlg.GetDlgItem(graph::kFormulaFrame).GetClientRect();
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    auto press = [&](int button) {
+      {
+        ui::ClientDC dc(dlg.GetDlgItem(graph::kFormulaFrame));
+        dc.FillSolidRect(r, kMark);
+      }
+      d.Click(button);
+      return d.Pixel(graph::kFormulaFrame, 3, 3) != kMark;
+    };
+    ASSERT_TRUE(d.Enabled(graph::kUpperLayer));
+    EXPECT_TRUE(press(graph::kUpperLayer));
+    EXPECT_EQ(core::GraphSimulation.SelectedLayer, 1);
+    EXPECT_FALSE(press(graph::kUpperLayer)) << "the second press repainted";
+    EXPECT_TRUE(press(graph::kLowerLayer));
+    EXPECT_EQ(core::GraphSimulation.SelectedLayer, 0);
+    EXPECT_FALSE(press(graph::kLowerLayer));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The amount bars step by 10 in the trough, and their right end lies past what the bar shows:
 // a slot's at 1.5 times the opening total, the layer total's at 150 %.
 TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
