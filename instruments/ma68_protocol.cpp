@@ -117,8 +117,13 @@ std::string Ma68NamingCommand(int step, int position, std::string_view name) {
 
 PassResult Ma68Pass(ReaderContext& c, int model) {
   if (RequestDriven(model) && core::MeasureRequest.load(std::memory_order_acquire) != 1) return PassResult::kIdle;
-  if ((model == 10 || model == 32) && core::DeviceOperationCode.load(std::memory_order_acquire) == 1)
-    return NameMemory(c);
+  if (model == 10 || model == 32) {
+    // Only 0 measures and 1 names a memory position; another code (the scale thread shares the
+    // word) leaves the request waiting instead of reading a block nobody asked for.
+    const int op = core::DeviceOperationCode.load(std::memory_order_acquire);
+    if (op == 1) return NameMemory(c);
+    if (op != 0) return PassResult::kIdle;
+  }
   return Measure(c, model);
 }
 

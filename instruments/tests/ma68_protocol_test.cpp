@@ -159,6 +159,20 @@ TEST_F(Ma68Reader, MemoryNamingSendsItsFourCommandsAndTouchesNoSlot) {
   for (int s = 0; s < core::kMeasurementSlots; ++s) EXPECT_EQ(core::MeasurementBuffer.SlotFilled[s].load(), 0);
 }
 
+TEST_F(Ma68Reader, Ma61UnderAnotherOperationLeavesTheRequestWaiting) {
+  device.Start();
+  platform::serial::Port port;
+  ASSERT_TRUE(port.Open(device.path()));
+  std::stop_source stop;
+  auto context = std::make_unique<ReaderContext>(port, stop.get_token());
+  core::MeasureRequest = 1;
+  core::DeviceOperationCode = 2;
+  for (int model : {10, 32}) EXPECT_EQ(Ma68Pass(*context, model), PassResult::kIdle) << model;
+  EXPECT_EQ(core::MeasureRequest.load(), 1);
+  EXPECT_EQ(core::DataReady.load(), 0);
+  EXPECT_TRUE(device.Commands().empty());
+}
+
 TEST_F(Ma68Reader, SilentInstrumentStopsWithinOnePoll) {
   device.SetSilent(true);
   Open(0);
