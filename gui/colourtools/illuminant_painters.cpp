@@ -68,6 +68,8 @@ gfx::Color PanelColour(double x, double y, double z) {
   return gfx::RGB(c8[0], c8[1], c8[2]);
 }
 
+// The program holds the colour-matching functions at 5 nm only, not the published 1 nm locus
+// tables, so the 1 nm points are interpolated between them.
 void SpectrumLocusPoint(int observer, int nm, double& x, double& y) {
   const auto& cmf = core::ColourMatchingTables[observer == 1 ? 1 : 0];
   const int k = std::clamp((nm - 380) / 5, 0, core::kCmfRows - 2);

@@ -267,7 +267,11 @@ void CZQSimulate2::OnOK() {
 
 void CZQSimulate2::ApplyBars() {
   MirrorBars(model_.bars(), ControlOfBar);
-  texts_ = model_.AmountTexts();
+  // Without a formula form the slot edits keep what they hold.
+  const auto texts = model_.AmountTexts();
+  const std::size_t first = model_.grouped_form() || model_.slot_form() ? 0 : kGraphSlotBars;
+  std::copy(texts.begin() + static_cast<std::ptrdiff_t>(first), texts.end(),
+            texts_.begin() + static_cast<std::ptrdiff_t>(first));
   UpdateData(false);
 }
 
@@ -417,6 +421,8 @@ void CZQSimulate2::OnKillFocusThickness() {
 }
 
 void CZQSimulate2::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  // Without a formula form of its own the window has no bar to move, the view's included.
+  if (!model_.grouped_form() && !model_.slot_form()) return;
   if (view_.HScroll(code, pos, bar)) return;
   const int index = ModelBarOf(bar.GetDlgCtrlID());
   if (index < 0) return;
@@ -436,20 +442,23 @@ void CZQSimulate2::OnVScroll(int code, int pos, ui::ScrollBar bar) {
   ui::ScrollInfo info;
   bar.GetScrollInfo(&info);
   // A page of the geometry bar is two geometries, of the image bar one angle; the image bar
-  // has no ends to jump to.
-  const auto target = ViewBarTarget(id == kImageAngleBar, code, pos, info.nPos, info.nMax);
-  if (!target) return;
+  // has no ends to jump to. A code that does not move the bar keeps its position, and the
+  // rest runs as for any other.
+  const int target = ViewBarTarget(id == kImageAngleBar, code, pos, info.nPos, info.nMax).value_or(info.nPos);
   core::GraphSimulationState& s = model_.state();
   const int k = id == kGeometryBar ? 0 : 1;
   const int last = k == 0 ? std::max(core::MeasureConditions.GeometryCount - 5, 0) : info.nMax;
-  const int position = std::clamp(*target, 0, last);
+  const int position = std::clamp(target, 0, last);
   if (position != s.GraphScrollLast[k]) {
     bar.SetScrollPos(position, true);
     (k == 0 ? s.FirstGeometryShown : s.ImageAngleIndex) = position;
-    if (k == 1) PaintImagePanel();
+    if (k == 0)
+      DrawGraph();
+    else
+      PaintImagePanel();
   }
   s.GraphScrollLast[k] = position;
-  DrawGraph();
+  if (k == 1) DrawGraph();
 }
 
 // --- Buttons.

@@ -253,6 +253,65 @@ TEST_F(GraphDialogTest, AmountBarsPageByTenAndReachPastTheirScale) {
   });
 }
 
+// The geometry bar repaints the graph only when it moves; the image-angle bar repaints it on
+// every code, its ends and the end of a scroll included, without passing its maximum.
+TEST_F(GraphDialogTest, TheGeometryBarRepaintsOnlyWhenItMovesTheImageBarOnEveryCode) {
+  CZQSimulate2 dlg(0);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::MeasureConditions.GeometryCount, 5);
+    const platform::gfx::Rect r = dlg.GetDlgItem(graph::kGraphFrame).GetClientRect();
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    auto scroll_keeps_mark = [&](int bar, int code) {
+      {
+        ui::ClientDC dc(dlg.GetDlgItem(graph::kGraphFrame));
+        dc.FillSolidRect(r, kMark);
+      }
+      d.Scroll(bar, code);
+      return d.Pixel(graph::kGraphFrame, r.right / 2, r.bottom / 2) == kMark;
+    };
+    for (int code : {ui::SB_LINEDOWN, ui::SB_BOTTOM, ui::SB_ENDSCROLL}) {
+      SCOPED_TRACE(code);
+      EXPECT_TRUE(scroll_keeps_mark(graph::kGeometryBar, code)) << "five geometries leave the bar at 0";
+      EXPECT_EQ(core::GraphSimulation.FirstGeometryShown, 0);
+    }
+    for (int code : {ui::SB_TOP, ui::SB_BOTTOM, ui::SB_ENDSCROLL, ui::SB_LINEDOWN}) {
+      SCOPED_TRACE(code);
+      EXPECT_FALSE(scroll_keeps_mark(graph::kImageAngleBar, code)) << "the graph was not painted again";
+      EXPECT_EQ(core::GraphSimulation.ImageAngleIndex, 0);
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A coat type without a formula form of this window: no horizontal bar moves, the view's
+// included, and a refresh leaves the slot edits as they were typed.
+TEST_F(GraphDialogTest, WithoutAFormulaFormNoHorizontalBarMovesAndTheSlotEditsStay) {
+  int other = core::kNoCoatType;
+  for (const core::CoatLayout& row : core::kCoatLayouts)
+    if (other == core::kNoCoatType && !core::IsGroupedCoatType(row.coat_type) &&
+        !core::IsWorkSlotCoatType(row.coat_type))
+      other = row.coat_type;
+  ASSERT_NE(other, core::kNoCoatType);
+  CZQSimulate2 dlg(other);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const int turn = TurnBar(d);
+    const double angle = core::View3DState.turnAngle;
+    d.Scroll(graphs::kView3DBarHorizontal, ui::SB_PAGERIGHT);
+    EXPECT_EQ(TurnBar(d), turn);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, angle);
+    const int total = d.Get<ui::ScrollBar>(graph::kTotalBar).GetScrollPos();
+    d.Scroll(graph::kTotalBar, ui::SB_PAGERIGHT);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(graph::kTotalBar).GetScrollPos(), total);
+
+    d.Type(graph::kFirstAmountEdit, "12");
+    d.Type(graph::kClassEdit[0], "5");
+    d.Leave(graph::kClassEdit[0]);
+    EXPECT_EQ(d.Text(graph::kClassEdit[0]), "  5.000") << "the edits were not written again";
+    EXPECT_EQ(d.Text(graph::kFirstAmountEdit), "12");
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // A colorant button opens the picker marking the colorant it stands for (none for an empty
 // entry), never one another window left marked; the characteristics chart the picker's Option
 // opens centres on that colorant of that class.
