@@ -31,6 +31,8 @@ constexpr gfx::Color kFramePen = gfx::RGB(0x32, 0xC8, 0xC8), kRulePen = gfx::RGB
                      kSamplePen = gfx::RGB(0x96, 0x96, 0x00), kAxisPen = gfx::RGB(0x6E, 0x6E, 0x6E),
                      kVectorPen = gfx::RGB(0x32, 0xFA, 0x0A), kMarkerPen = gfx::RGB(0xFF, 0, 0);
 
+// At the default quality, the body font too: the platform font carries no quality, and for a
+// TrueType face such as this one proof quality draws the same glyphs.
 gfx::Font Gothic(int height) {
   return gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic");
 }

@@ -972,6 +972,9 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     }
   }
   const bool other_row = kind == 2 && index == 1;
+  // Also in quantity mode: a slot formula's CMA total is the sum of its slots wherever it is
+  // shown or stored, and Other leaves the slots' percentages; a total read from the quantities
+  // would disagree with them.
   if (!(other_row && policy_.slot_other_balances_nothing)) UpdateSlotFormulaTotals(kind);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   const bool lean = policy_.lean_bar_refresh;
@@ -1332,6 +1335,10 @@ bool ManualSimulationCore::UpperCoatRows() const {
 // Other row of the upper coat, and the lower coat keeps its own class and coat bars. Both
 // rows read and show quantities on the lower coat's quantity scale, the one the refresh
 // places them with: an upper scale of their own would make a bar jump at the next refresh.
+// Each coat's rows fit that coat with its own totals. Fitting one coat, the effect coat, with
+// the first coat's totals from every row would leave a candy formula's upper rows without
+// effect and would rescale a three-coat formula's upper coat from its lower coat's total; so
+// the quantity fits keep the upper coat's figures too.
 unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::string& text, int position) {
   const int as = row == kDumpRow ? kCmaRow : kOtherRow;
   const std::array<int, kAmountRows> kept = bars_;

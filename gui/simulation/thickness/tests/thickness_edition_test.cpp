@@ -125,6 +125,31 @@ TEST_F(ForkTest, CostEditionCarriesTheUpperCoatInRows21And22) {
   EXPECT_EQ(rdm.bar(kCmaRow), lower_cma);
   EXPECT_EQ(rdm.AmountTexts()[kThicknessRow], " 76.000");
 
+  // A candy formula's upper coat is A4, A5 and F2: its CMA row doubles them and leaves the
+  // lower coat, in percent and in quantity mode.
+  for (int mode : {0, 1}) {
+    work().CoatType = 6;
+    Put(0, 0, 1, 30.0);
+    Put(0, 6, 2, 0.0);
+    Put(0, 4, 3, 6.0);
+    Put(0, 14, 4, 6.0);
+    ManualSimulationCore& candy = Open(kCostEdition);
+    candy.SetAmountMode(mode);
+    const double a4 = s().SlotQuantity[4], f2 = s().SlotQuantity[14], a0 = s().SlotQuantity[0];
+    if (mode == 0) {
+      candy.EnterAmount(kDumpRow, "24");
+      EXPECT_NEAR(s().SlotPercent[4], 12.0, 1e-6);
+      EXPECT_NEAR(s().SlotPercent[14], 12.0, 1e-6);
+    } else {
+      ASSERT_GT(a4, 0.0);
+      candy.MoveBar(kDumpRow, BarPosition(2.0 * (a4 + f2), s().QuantityScale));
+      EXPECT_NEAR(s().SlotQuantity[4], 2.0 * a4, 1e-3 * a4);
+      EXPECT_NEAR(s().SlotQuantity[14], 2.0 * f2, 1e-3 * f2);
+      EXPECT_NEAR(s().SlotQuantity[0], a0, 1e-9);
+    }
+    EXPECT_NEAR(s().SlotPercent[0], 30.0, 1e-6) << mode;
+  }
+
   // The thickness edition keeps the Dump and thickness rows, and its texts stay percent in
   // quantity mode.
   ManualSimulationCore& mrt = Open(kThicknessEdition);
