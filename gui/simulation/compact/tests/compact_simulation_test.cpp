@@ -86,7 +86,11 @@ class CompactSimulationTest : public ::testing::Test {
     core::EditionCode = 17;
     core::SimulationEditMode = 0;
     core::CurrentCorrectionMix = 0;
-    core::CurrentWeightDecimals = 0;                  // amounts shown with one decimal
+    core::CurrentWeightDecimals = 0;  // amounts shown with one decimal
+    // The pictures follow the settings (the flake strips' light angle, the illuminant): each
+    // test starts from the defaults, whatever a test before it left, and puts them back.
+    kept_settings_ = core::SettingsBlock;
+    core::SettingsBlock = core::SettingsRecord{};
     core::SettingsBlock.IlluminantIndexSetting = -1;  // D65
     core::SettingsBlock.ObserverSetting = 1;
     core::CurrentInstrumentModel = 41;
@@ -96,7 +100,10 @@ class CompactSimulationTest : public ::testing::Test {
     core::WorkTable[0].TargetSpectra = Curve(1.0);
     core::HistoryTable[0].TrialSpectra = Curve(0.9);
   }
-  void TearDown() override { prompts_.reset(); }
+  void TearDown() override {
+    prompts_.reset();
+    core::SettingsBlock = kept_settings_;
+  }
 
   // Trial `t` of coat type `coat` with grouped entries (position, colorant, percent).
   struct Grouped {
@@ -123,6 +130,7 @@ class CompactSimulationTest : public ::testing::Test {
 
   std::unique_ptr<testkit::Prompts> prompts_ = std::make_unique<testkit::Prompts>();
   core::CompactSimulationTables& t_ = core::CompactSimulation;
+  core::SettingsRecord kept_settings_{};
 };
 
 int EmptyRowsAfter(const core::CompactSimulationTables& t, int layer) {
