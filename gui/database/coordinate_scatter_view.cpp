@@ -394,7 +394,9 @@ void ScatterView::OnGeometryChange() {
   const int s = GetDlgItem<ui::ComboBox>(kGeometryList).GetCurSel();
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   if (s < 0 || s > geometries) return;
-  if (s == geometries) {
+  // Only the coordinate view plots every geometry's points at once; the difference view draws
+  // one point per entry whatever the choice.
+  if (s == geometries && policy_.window == View3DWindow::kCoordinate) {
     if (auto refusal = AllGeometriesLimitMessage(geometries, core::ScatterEntryCount)) {
       MessageBox(*refusal);
       GetDlgItem<ui::ComboBox>(kGeometryList).SetCurSel(angle_choice_);
@@ -541,6 +543,7 @@ void ScatterView::Preset(graphs::ViewButton button) {
     v.offsetZ = -1000;
     v.scaleX = v.scaleY = v.scaleZ = 0.85;
     if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+    GetDlgItem<ui::ScrollBar>(kBarMagnification).SetScrollPos(85, true);
   }
   DrawGraph();
 }
