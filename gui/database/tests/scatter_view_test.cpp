@@ -660,10 +660,24 @@ TEST_F(ScatterViewTest, DifferenceRecallKeepsTheOffsetsTheRecalledScalesAllow) {
   DBDisp3 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
     ASSERT_EQ(core::ScatterZoomX, 3);  // the view opens at "X:1.00" (0..1000)
+    const auto page = [&](int bar) {
+      ui::ScrollInfo info;
+      d.Get<ui::ScrollBar>(bar).GetScrollInfo(&info, ui::SIF_ALL);
+      return std::make_pair(static_cast<int>(info.nPage), info.nMax);
+    };
+    EXPECT_EQ(page(kBarOffsetX), std::make_pair(1000, 2000));
     d.Click(scatter_id::kRecall);
     EXPECT_EQ(core::ScatterZoomX, 9);
     EXPECT_EQ(core::ScatterOffsetX, 1500);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetX).GetScrollPos(), 1500);
+    EXPECT_EQ(page(kBarOffsetX), std::make_pair(200, 2000));
+    // A new scale keeps the window's centre and gives the bar its share as the page.
+    d.Choose(scatter_id::kScaleY, 6);  // "Y:2.00", width 500, from 500 at width 1000
+    EXPECT_EQ(core::ScatterOffsetY, 750);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetY).GetScrollPos(), 750);
+    EXPECT_EQ(page(kBarOffsetY), std::make_pair(500, 2000));
+    d.Scroll(kBarOffsetY, ui::SB_BOTTOM);
+    EXPECT_EQ(core::ScatterOffsetY, 1500);
     d.Click(ui::IDCANCEL);
   });
   std::fill(std::begin(stored), std::end(stored), 0);
