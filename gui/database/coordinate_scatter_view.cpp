@@ -208,10 +208,7 @@ bool ScatterView::OnInitDialog() {
   if (policy_.window == View3DWindow::kCoordinate) {
     SetOffsetBars();
   } else {
-    const int limit = OffsetLimit(policy_.window, 0);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), limit, 0, core::ScatterOffsetX);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), limit, 0, core::ScatterOffsetY);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), limit, 0, core::ScatterOffsetZ);
+    for (int axis = 0; axis < 3; ++axis) SetDifferenceOffsetBar(axis);
   }
   if (policy_.window == View3DWindow::kDifference && core::CurrentEdition().difference_view_captions) {
     const char* const* captions = nullptr;
@@ -394,7 +391,9 @@ void ScatterView::OnGeometryChange() {
   const int s = GetDlgItem<ui::ComboBox>(kGeometryList).GetCurSel();
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   if (s < 0 || s > geometries) return;
-  if (s == geometries) {
+  // Only the coordinate view plots every geometry's points at once; the difference view draws
+  // one point per entry whatever the choice.
+  if (s == geometries && policy_.window == View3DWindow::kCoordinate) {
     if (auto refusal = AllGeometriesLimitMessage(geometries, core::ScatterEntryCount)) {
       MessageBox(*refusal);
       GetDlgItem<ui::ComboBox>(kGeometryList).SetCurSel(angle_choice_);
@@ -443,6 +442,15 @@ void ScatterView::SetOffsetBars() {
   }
 }
 
+// The difference view's offset bars span the whole cube; the thumb is the share the axis's
+// scale shows, and a step still stops where that share meets the cube's end.
+void ScatterView::SetDifferenceOffsetBar(int axis) {
+  const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
+  const int zooms[3] = {core::ScatterZoomX, core::ScatterZoomY, core::ScatterZoomZ};
+  const int offsets[3] = {core::ScatterOffsetX, core::ScatterOffsetY, core::ScatterOffsetZ};
+  SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), 2000, VisibleWidth(zooms[axis]), offsets[axis]);
+}
+
 void ScatterView::OnScaleChange(int id) {
   const int s = GetDlgItem<ui::ComboBox>(id).GetCurSel();
   if (s < 0 || s > 9) return;
@@ -458,8 +466,7 @@ void ScatterView::OnScaleChange(int id) {
     if (p < 0) p = 0;
     if (w1 + p > 2000) p = 2000 - w1;
     offset = p;
-    const int bars[3] = {kBarOffsetX, kBarOffsetY, kBarOffsetZ};
-    SetViewBar(GetDlgItem<ui::ScrollBar>(bars[axis]), OffsetLimit(policy_.window, axis), 0, p);
+    SetDifferenceOffsetBar(axis);
   } else if (axis == 0) {
     // A new x scale starts again at the axis's beginning; L*-a*-b* has twice the range.
     core::ScatterOffsetX = 0;
@@ -541,6 +548,7 @@ void ScatterView::Preset(graphs::ViewButton button) {
     v.offsetZ = -1000;
     v.scaleX = v.scaleY = v.scaleZ = 0.85;
     if (button == graphs::ViewButton::kTri) v.turnAngle = -45;
+    GetDlgItem<ui::ScrollBar>(kBarMagnification).SetScrollPos(85, true);
   }
   DrawGraph();
 }
@@ -584,9 +592,7 @@ void ScatterView::OnRecall() {
   if (policy_.window == View3DWindow::kCoordinate) {
     SetOffsetBars();
   } else {
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetX), OffsetLimit(policy_.window, 0), 0, core::ScatterOffsetX);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetY), OffsetLimit(policy_.window, 1), 0, core::ScatterOffsetY);
-    SetViewBar(GetDlgItem<ui::ScrollBar>(kBarOffsetZ), OffsetLimit(policy_.window, 2), 0, core::ScatterOffsetZ);
+    for (int axis = 0; axis < 3; ++axis) SetDifferenceOffsetBar(axis);
   }
   GetDlgItem<ui::ComboBox>(kScaleX).SetCurSel(core::ScatterZoomX);
   GetDlgItem<ui::ComboBox>(kScaleY).SetCurSel(core::ScatterZoomY);

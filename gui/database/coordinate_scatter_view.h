@@ -84,6 +84,7 @@ class ScatterView : public platform::ui::Dialog {
   void OnScaleChange(int id);
   void FillScaleXList();
   void SetOffsetBars();
+  void SetDifferenceOffsetBar(int axis);
   void OnCommandButton(int id);
   void OnGraphButton(int id);
   void OnMemory();

@@ -457,6 +457,61 @@ TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
 // The difference view opens with its toggles off, frames its opener's choice in light red,
 // centres the texture graphs on the points when the target has no texture values, and refuses
 // an empty source.
+// "ALL" geometries multiply the coordinate view's points, so there it is refused above the
+// table's room; the difference view plots one point per entry and takes it.
+TEST_F(ScatterViewTest, AllGeometriesAreRefusedOnlyWhereTheyMultiplyThePoints) {
+  core::PaletteMode = 1;
+  const auto choose_all = [&](ScatterView& view) {
+    int shown = -1;
+    std::size_t prompts = 0;
+    testkit::RunModal(view, [&](testkit::Driver& d) {
+      const int geometries = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
+      ASSERT_GT(geometries, 0);
+      const int loaded = core::ScatterEntryCount;
+      core::ScatterEntryCount = 20000 / geometries + 1;
+      prompts = prompter_->Texts().size();
+      d.Choose(scatter_id::kGeometryList, geometries);
+      shown = core::ScatterAngleIndex == geometries ? 1 : 0;
+      prompts = prompter_->Texts().size() - prompts;
+      core::ScatterEntryCount = loaded;
+      d.Click(ui::IDCANCEL);
+    });
+    return std::make_pair(shown, prompts);
+  };
+  DBDisp2 coordinate;
+  const auto refused = choose_all(coordinate);
+  EXPECT_EQ(refused.first, 0);
+  EXPECT_EQ(refused.second, 1u);
+  EXPECT_EQ(prompter_->Texts().back().rfind("This function support less ", 0), 0u);
+  for (std::size_t g = 0; g < 5; ++g)
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.15, 0.6, 9.0)[g];
+  SetReferenceFromCurrentWork();
+  DBDisp3 difference;
+  const auto taken = choose_all(difference);
+  EXPECT_EQ(taken.first, 1);
+  EXPECT_EQ(taken.second, 0u);
+}
+
+// L*-a*-b*'s presets show the view larger; the magnification bar stands at that scale, so
+// its next step goes on from the view as shown.
+TEST_F(ScatterViewTest, LabPresetsPutTheMagnificationBarAtTheirScale) {
+  core::PaletteMode = 1;
+  DBDisp2 view;
+  testkit::RunModal(view, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 70);
+    d.Choose(scatter_id::kGraphTypeList, 9);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.85);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 85);
+    d.Click(scatter_id::kAb);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 85);
+    d.Scroll(kBarMagnification, ui::SB_LINEDOWN);
+    EXPECT_DOUBLE_EQ(core::View3DState.scaleX, 0.86);
+    d.Choose(scatter_id::kGraphTypeList, 0);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarMagnification).GetScrollPos(), 70);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesItHas) {
   const float sg[3] = {2, 4, 9}, g[3] = {1, 3, 5};
   for (int i = 0; i < 3; ++i) {
@@ -605,10 +660,24 @@ TEST_F(ScatterViewTest, DifferenceRecallKeepsTheOffsetsTheRecalledScalesAllow) {
   DBDisp3 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
     ASSERT_EQ(core::ScatterZoomX, 3);  // the view opens at "X:1.00" (0..1000)
+    const auto page = [&](int bar) {
+      ui::ScrollInfo info;
+      d.Get<ui::ScrollBar>(bar).GetScrollInfo(&info, ui::SIF_ALL);
+      return std::make_pair(static_cast<int>(info.nPage), info.nMax);
+    };
+    EXPECT_EQ(page(kBarOffsetX), std::make_pair(1000, 2000));
     d.Click(scatter_id::kRecall);
     EXPECT_EQ(core::ScatterZoomX, 9);
     EXPECT_EQ(core::ScatterOffsetX, 1500);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetX).GetScrollPos(), 1500);
+    EXPECT_EQ(page(kBarOffsetX), std::make_pair(200, 2000));
+    // A new scale keeps the window's centre and gives the bar its share as the page.
+    d.Choose(scatter_id::kScaleY, 6);  // "Y:2.00", width 500, from 500 at width 1000
+    EXPECT_EQ(core::ScatterOffsetY, 750);
+    EXPECT_EQ(d.Get<ui::ScrollBar>(kBarOffsetY).GetScrollPos(), 750);
+    EXPECT_EQ(page(kBarOffsetY), std::make_pair(500, 2000));
+    d.Scroll(kBarOffsetY, ui::SB_BOTTOM);
+    EXPECT_EQ(core::ScatterOffsetY, 1500);
     d.Click(ui::IDCANCEL);
   });
   std::fill(std::begin(stored), std::end(stored), 0);

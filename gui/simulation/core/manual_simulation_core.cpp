@@ -211,10 +211,13 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thick
 
 int BarPosition(double value, double scale, int end) {
   if (!(scale != 0.0) || !std::isfinite(scale) || !std::isfinite(value)) return 0;
-  const double p = value / scale * kBarFullScale;
-  if (!std::isfinite(p) || p <= 0.0) return 0;
-  if (p >= end) return end;
-  return static_cast<int>(p);
+  return BarPositionAt(value / scale * kBarFullScale, end);
+}
+
+int BarPositionAt(double position, int end) {
+  if (!std::isfinite(position) || position <= 0.0) return 0;
+  if (position >= end) return end;
+  return static_cast<int>(position);
 }
 
 ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, const EditionPolicy& policy)
@@ -810,7 +813,7 @@ void ManualSimulationCore::SetClassBars(int skip_class, bool empty_hidden) {
     if (!shown) {
       if (empty_hidden) bars_[kClassRow0 + k] = 0;
     } else if (!Quantity())
-      SetBar(kClassRow0 + k, s_.ClassPercent[c][k], 100.0);
+      bars_[kClassRow0 + k] = BarPositionAt(s_.ClassPercent[c][k] * 100.0, kBarFullScale);
     else
       SetBar(kClassRow0 + k, s_.ClassQuantity[c][k] - (Additions() ? s_.BaseClassQuantity[c][k] : 0.0),
              s_.QuantityScale);
@@ -866,8 +869,8 @@ void ManualSimulationCore::InitAmountBars() {
     SetOtherBar(0);
   }
   bars_[kDumpRow] = 0;
-  SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
-  bars_[kOrientationRow] = BarPosition(s_.CoatOrientation[c] * 100.0 + 1000.0, kBarFullScale, kOrientationBarEnd);
+  bars_[kThicknessRow] = BarPositionAt(s_.CoatThickness[c] * 100.0, kThicknessBarEnd);
+  bars_[kOrientationRow] = BarPositionAt(s_.CoatOrientation[c] * 100.0 + 1000.0, kOrientationBarEnd);
   SetUpperCoatBars();
 }
 
@@ -938,10 +941,10 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
       if (Quantity()) SetCmaBar();
       break;
     case 8:
-      SetBar(kThicknessRow, s_.CoatThickness[c] * 100.0, kBarFullScale, kThicknessBarEnd);
+      bars_[kThicknessRow] = BarPositionAt(s_.CoatThickness[c] * 100.0, kThicknessBarEnd);
       break;
     case 9:
-      bars_[kOrientationRow] = BarPosition(s_.CoatOrientation[c] * 100.0 + 1000.0, kBarFullScale, kOrientationBarEnd);
+      bars_[kOrientationRow] = BarPositionAt(s_.CoatOrientation[c] * 100.0 + 1000.0, kOrientationBarEnd);
       break;
     default:
       break;

@@ -36,6 +36,9 @@ inline constexpr int kSlotBarEnd = 15000;
 // The one conversion of a bar value to its position: value / scale x 10000 truncated toward
 // zero and held inside [0, end]; a zero or non-finite scale or value gives 0.
 int BarPosition(double value, double scale, int end = kBarFullScale);
+// A position already in bar units (a value times 100), truncated and held inside [0, end]:
+// dividing it by the full scale first would let the truncation drop a unit.
+int BarPositionAt(double position, int end);
 
 // What differs between the editions that share this core; the forks add their rules here
 // as values, not as overrides.

@@ -285,6 +285,23 @@ TEST_F(SimulationCoreTest, BarPositionsTruncateAndStayInRange) {
   for (const Case& c : cases) EXPECT_EQ(BarPosition(c.value, c.scale, c.end), c.position) << c.value;
 }
 
+// Percent class totals, thickness and orientation are already in bar units once multiplied
+// by 100; a second division and multiplication must not cost a unit on truncation.
+TEST_F(SimulationCoreTest, ClassThicknessAndOrientationBarsTruncateTheirHundredfold) {
+  Put(0, 0, 3, 0.35);
+  Put(0, 6, 4, 0.03);
+  ManualSimulationCore& sim = Open();
+  sim.ApplyAmountChange(0, 0);
+  EXPECT_EQ(sim.bar(kClassRow0), 35);
+  EXPECT_EQ(sim.bar(kClassRow0 + 1), 3);
+  s().CoatThickness[0] = 14.25f;
+  sim.ApplyAmountChange(8, 0);
+  EXPECT_EQ(sim.bar(kThicknessRow), 1425);
+  s().CoatOrientation[0] = 4.25f;
+  sim.ApplyAmountChange(9, 0);
+  EXPECT_EQ(sim.bar(kOrientationRow), 1425);
+}
+
 TEST_F(SimulationCoreTest, StoreRescalesAdditivesAndWritesThePrediction) {
   Put(0, 0, 3, 10.0);
   Put(0, 1, 4, 20.0);
