@@ -17,6 +17,8 @@ using VersionCall = int(std::int32_t);
 using OptionsCall = int(std::uint16_t, std::int32_t);
 
 struct Binding {
+  // Measurement workers and windows open and close the library at the same time; an unguarded
+  // count could unload it under a caller still using it.
   std::mutex mutex;
   int users = 0;
   std::optional<platform::dynlib::Library> library;
