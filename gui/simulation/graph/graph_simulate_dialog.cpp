@@ -151,7 +151,7 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   for (int i = 0; i < 15; ++i) {
     c[n++] = {kFirstAmountEdit + i, ControlKind::kEdit, "", kColumnX, RowY(i), 52, 16, kEditStyle};
     c[n++] = {kFirstAmountBar + i, ControlKind::kScrollBar, "", kColumnX + 54, RowY(i) + 1, 80, 14, ui::SBS_HORZ};
-    c[n++] = {kFirstPick + i, ControlKind::kButton, "-", kColumnX + 136, RowY(i), 24, 16, ui::WS_TABSTOP};
+    c[n++] = {kPick[i], ControlKind::kButton, "-", kColumnX + 136, RowY(i), 24, 16, ui::WS_TABSTOP};
   }
   const int edits[6] = {kClassEdit[0], kClassEdit[1], kClassEdit[2], kClassEdit[3], kTotalEdit, kThicknessEdit};
   const int bars[6] = {kClassBar[0], kClassBar[1], kClassBar[2], kClassBar[3], kTotalBar, kThicknessBar};
@@ -520,7 +520,8 @@ void CZQSimulate2::OnLayer(int id) {
 }
 
 void CZQSimulate2::OnPick(int id) {
-  const int slot = id - kFirstPick;
+  const int slot = static_cast<int>(std::find(std::begin(kPick), std::end(kPick), id) - std::begin(kPick));
+  if (slot >= 15) return;
   core::GraphSimulationState& s = model_.state();
   if (model_.slot_form()) {
     const int cls = AskColorantClass();

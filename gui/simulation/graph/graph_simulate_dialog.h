@@ -19,7 +19,11 @@ inline constexpr int kSimulateGraphDialogId = 145;
 
 namespace graph {
 inline constexpr int kGraphFrame = 1333, kFormulaFrame = 1334, kPatchFrame = 1335, kImageFrame = 1336;
-inline constexpr int kFirstAmountEdit = 2289, kFirstAmountBar = 2310, kFirstPick = 1843;
+inline constexpr int kFirstAmountEdit = 2289, kFirstAmountBar = 2310;
+// The colorant buttons by amount row; their ids run from kFirstPick to kFirstPick + 14.
+inline constexpr int kFirstPick = 1843;
+inline constexpr int kPick[15] = {1846, 1843, 1844, 1845, 1847, 1848, 1849, 1850,
+                                  1851, 1852, 1853, 1854, 1855, 1856, 1857};
 inline constexpr int kClassEdit[4] = {1030, 1032, 1034, 1036}, kClassBar[4] = {1031, 1033, 1035, 1037};
 inline constexpr int kTotalEdit = 1056, kTotalBar = 1057, kThicknessEdit = 1066, kThicknessBar = 1067;
 inline constexpr int kReset = 1040, kOnMeasured = 1038, kOnWhite = 1039, kOnBlack = 1049;

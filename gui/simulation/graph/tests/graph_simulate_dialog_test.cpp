@@ -331,9 +331,14 @@ TEST_F(GraphDialogTest, AColorantButtonMarksItsOwnColorantInThePicker) {
   CZQSimulate2 dlg(0);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::MarkedColorant, -1);
-    d.Click(graph::kFirstPick + 1);             // absorption 1 holds colorant 1
-    d.Click(graph::kFirstPick + 2);             // absorption 2 is empty
-    d.Click(graph::kFirstPick + metallic_row);  // the metallic holds colorant 0
+    // The first row's button is 1846, the next three 1843 to 1845.
+    for (int row = 0; row < 4; ++row)
+      EXPECT_EQ(d.Control(graph::kPick[row]).GetWindowRect().top,
+                d.Control(graph::kFirstAmountEdit + row).GetWindowRect().top)
+          << row;
+    d.Click(graph::kPick[1]);             // absorption 1 holds colorant 1
+    d.Click(graph::kPick[2]);             // absorption 2 is empty
+    d.Click(graph::kPick[metallic_row]);  // the metallic holds colorant 0
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(marked, (std::vector<std::vector<int>>{{0, 1}, {0, -1}, {1, 0}}));
