@@ -22,9 +22,9 @@
 
 namespace database {
 
-// The same codes as the editions' hand-overs of these files: without them the balance line
-// reaches the receiver with no component named.
-std::string FormulaCsvBalanceCodes[3] = {"QZ 739", "R9 111", "37 465"};
+// Without them the balance line reaches the receiver with no component named.
+std::string FormulaCsvBalanceCodes[3] = {std::string(kBalanceComponentCodes[0]), std::string(kBalanceComponentCodes[1]),
+                                         std::string(kBalanceComponentCodes[2])};
 
 namespace {
 

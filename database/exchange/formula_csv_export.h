@@ -11,6 +11,7 @@
 #include <array>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 namespace database {
 
@@ -19,9 +20,11 @@ inline constexpr int kFormulaCsvOutput = 0;   // output a of the current work (O
 inline constexpr int kFormulaCsvHistory = 1;  // history step a of the current work (HistoryTable)
 
 // The colorant code of the balance component that fills a formula up to 100 percent, per
-// paint line (core::CurrentPaintSystem 0..2): two characters, a blank and three digits.
-// Installation data: the codes the receiver of these files knows; an empty code leaves the
-// balance line's name empty.
+// paint line (core::CurrentPaintSystem 0..2): two characters, a blank and three digits. Every
+// hand-over of a formula names its balance line by these.
+inline constexpr std::string_view kBalanceComponentCodes[3] = {"QZ 739", "R9 111", "37 465"};
+// The codes this CSV writes, the installation's own (kBalanceComponentCodes unless changed);
+// an empty code leaves the balance line's name empty.
 extern std::string FormulaCsvBalanceCodes[3];
 
 // The CSV and the bitmap of formula `a` of `source`. A source or number outside the tables

@@ -11,6 +11,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/export_support.h"
+#include "database/exchange/formula_csv_export.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/match_grades.h"
 #include "platform/fs/fs.h"
@@ -258,15 +259,8 @@ std::string WorkFileNumber() { return Format("%03d", core::CurrentWork + 1); }
 }  // namespace
 
 std::string_view BalanceColorantCode(int paint_line) {
-  switch (paint_line) {
-    case 1:
-      return "R9 111";
-    case 2:
-    case 3:
-      return "37 465";
-    default:
-      return "QZ 739";
-  }
+  const std::string_view* codes = database::kBalanceComponentCodes;
+  return paint_line == 1 ? codes[1] : paint_line == 2 || paint_line == 3 ? codes[2] : codes[0];
 }
 
 int MakeColourImage(const std::string& folder, const core::AngleSpectra& spectra, const std::string& base) {

@@ -43,6 +43,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/formula_csv_export.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/open.h"
@@ -184,17 +185,8 @@ std::string_view QfBanner(int mode, int language) {
 }
 
 std::string_view QfBalanceCode(int paint_type) {
-  switch (paint_type) {
-    case 0:
-      return "QZ 739";
-    case 1:
-      return "R9 111";
-    case 2:
-    case 3:
-      return "37 465";
-    default:
-      return {};
-  }
+  if (paint_type < 0 || paint_type > 3) return {};
+  return database::kBalanceComponentCodes[std::min(paint_type, 2)];
 }
 
 COrbanthDlgQF::Hooks COrbanthDlgQF::DefaultHooks() {

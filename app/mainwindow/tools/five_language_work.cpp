@@ -168,9 +168,8 @@ gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& referenc
   v.language = core::CurrentLanguage;
   v.candidate = candidate;
   v.target_volume = engine::BatchSize(core::WorkTable[work]);
-  v.rest_name = std::string(core::CurrentPaintSystem == 1   ? "R9 111"
-                            : core::CurrentPaintSystem >= 2 ? "37 465"
-                                                            : "QZ 739");
+  const int system = core::CurrentPaintSystem;
+  v.rest_name = std::string(database::kBalanceComponentCodes[system == 1 ? 1 : system >= 2 ? 2 : 0]);
   const int step = core::CurrentHistoryStep;
   v.reference = reference;
   if (step >= 0 && step < core::kHistorySteps) {
@@ -236,7 +235,8 @@ gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
 
 gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& reference, int paint_line) {
   gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference);
-  v.rest_name = paint_line == 1 ? "R9 111" : paint_line == 2 || paint_line == 3 ? "37 465" : "QZ 739";
+  const int code = paint_line == 1 ? 1 : paint_line == 2 || paint_line == 3 ? 2 : 0;
+  v.rest_name = std::string(database::kBalanceComponentCodes[code]);
   v.rest_total_when_drawn = true;
   if (core::CurrentHistoryStep == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
     const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gui/simulation/graph/appearance_graph_model.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/graph/graph_view_dialog.h"
 #include "gui/simulation/open.h"
 #include "platform/ui/dialog.h"
@@ -28,9 +29,9 @@ inline constexpr int kSingleDe = 1067, kMultiDe = 1069, kRef1 = 1071, kRef2 = 10
 inline constexpr int kPlotStyle[6] = {1045, 1047, 1059, 1061, 1063, 1065};
 inline constexpr int kReset = 1040, kSort = 2569, kBrdf = 1598, kPalette = 1750, kDetail = 1751;
 inline constexpr int kControlRange = 1488, kStdReset = 1489, kApproach = 1074;
-// The first column of colorant buttons by amount row (the master picker).
-inline constexpr int kPick[15] = {1846, 1843, 1844, 1845, 1847, 1848, 1849, 1850,
-                                  1851, 1852, 1853, 1854, 1855, 1856, 1857};
+// The first column of colorant buttons by amount row (the master picker), numbered as the
+// graph simulation's.
+using graph::kPick;
 // The second column (the ten-row picker with swatches).
 inline constexpr int kPickTen[15] = {1758, 1759, 1760, 1761, 1762, 1763, 1752, 1753,
                                      1754, 1755, 1756, 1757, 1764, 1765, 1766};
