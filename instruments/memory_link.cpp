@@ -19,6 +19,7 @@
 #include "instruments/model_traits.h"
 #include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
+#include "platform/thread/thread.h"
 
 namespace instruments {
 
@@ -145,7 +146,10 @@ int OpenMeasurePort(MemoryLink& link) {
       if (InstrumentLineSettings(model, settings, unused)) link.line = settings, link.line_set = true;
       break;
     default:
-      break;  // the settings of the model opened before stand
+      // The settings of the model opened before stand; before any, the serial defaults
+      // (9600 8N1) rather than all-zero ones: baud 0 hangs the line up, and nothing relies on
+      // the refusal zeros would give, since these models transfer nothing over the link.
+      break;
   }
   if (!link.port.Configure(link.line)) return -1;
   // Reads return with what has arrived; the exchanges bound their own waits.
@@ -164,9 +168,9 @@ int CloseMeasurePort(MemoryLink& link) {
 
 void PauseMilliseconds(std::uint32_t ms) {
   ms = std::min(ms, MemoryPauseLimitMs.load());
-  const auto start = Clock::now();
-  // At least one tick passes, as the tick counter's comparison demands.
-  while (Clock::now() - start <= std::chrono::milliseconds(ms))
+  // On the millisecond counter, so that even 0 lasts until the counter has moved on.
+  const std::uint32_t start = platform::thread::TickCount();
+  while (static_cast<std::int32_t>(platform::thread::TickCount() - start) <= static_cast<std::int64_t>(ms))
     std::this_thread::sleep_for(std::chrono::microseconds(200));
 }
 

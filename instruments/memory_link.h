@@ -67,6 +67,8 @@ int CloseMeasurePort(MemoryLink& link);
 
 // Waits without processing window messages; at most MemoryPauseLimitMs.
 void PauseMilliseconds(std::uint32_t ms);
+// The windows' three further link operations are not offered: their bodies are empty and
+// nothing calls them.
 
 // The reading request for stored reading `number` (1..4) of the memory bank of the work
 // `work` (0..19): "%03d%2sot\r\n". Empty for a work beyond the instrument's banks.

@@ -23,6 +23,7 @@
 #include "instruments/sim/memory_simulator.h"
 #include "instruments/tests/instrument_test_support.h"
 #include "platform/serial/serial.h"
+#include "platform/thread/thread.h"
 
 namespace instruments {
 namespace {
@@ -191,6 +192,15 @@ TEST(PauseMilliseconds, ZeroStillLetsTheClockMoveOn) {
   const auto start = Clock::now();
   PauseMilliseconds(0);
   EXPECT_GT(Clock::now(), start);
+  // Every pause outlasts its milliseconds on the millisecond counter, 0 included.
+  for (int i = 0; i < 20; ++i) {
+    const std::uint32_t ticks = platform::thread::TickCount();
+    PauseMilliseconds(0);
+    EXPECT_GE(platform::thread::TickCount() - ticks, 1u) << i;
+  }
+  const std::uint32_t ticks = platform::thread::TickCount();
+  PauseMilliseconds(3);
+  EXPECT_GE(platform::thread::TickCount() - ticks, 4u);
 }
 
 // --- averaging
