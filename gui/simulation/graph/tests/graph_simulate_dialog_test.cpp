@@ -58,6 +58,8 @@ class GraphDialogTest : public ::testing::Test {
     core::SettingsBlock = core::SettingsRecord{};
     core::View3DState = core::View3DStateRecord{};
     core::ResetGraphViewStateForTests();
+    // An instrument with images (left by an earlier test) would give the image bar more angles.
+    core::MeasureConditions = core::MeasureConditionsRecord{};
     engine::synthetic::SetFiveAngleInstrument();
     core::ResetGraphSimulationStateForTests();
     // Predictions bent by the references another test evaluated would move every point.
