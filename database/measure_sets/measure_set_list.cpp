@@ -362,10 +362,10 @@ bool LoadMeasureSetRecord() {
   return true;
 }
 
-bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
+int ProposeMeasureSetSave() {
   if (core::MeasureListSelectMode == 1) {
     MessageBox(kSelectModeOn);
-    return false;
+    return -1;
   }
   const int last = std::min(Count(), core::kMeasuredListCapacity - 1);
   int p = 0;
@@ -373,9 +373,9 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   if (p > last) {
     // A full list still takes a save over a marked record, so this is said there too.
     MessageBox("Please choose a correct position to save data!");
-    return false;
+    return -1;
   }
-  auto& m = core::MeasurementResult;
+  const auto& m = core::MeasurementResult;
   {
     codec::MeasureSetRecord& proposal = Scratch();
     codec::Unpack(core::IdDialogRecord, proposal);
@@ -387,7 +387,7 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
     core::ClearMeasureSetBuffers();
     // A stored record that does not read stops the save: nothing is proposed or written
     // from a stale buffer.
-    if (p < Count() && core::AccessMeasureDataSet(core::kMeasureDataRead, p) != 0) return false;
+    if (p < Count() && core::AccessMeasureDataSet(core::kMeasureDataRead, p) != 0) return -1;
     codec::MeasureSetSummary old;
     codec::Unpack(core::MeasureDataSetRecordBuffer, old);
     const bool has_data = p < Count() && (old.spectra[0][0] != 0.0f || !old.id.empty() || !old.comment.empty());
@@ -409,8 +409,12 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
     codec::Pack(proposal, core::IdDialogRecord);
   }
   core::MeasureListLoaded = p;
-  if (!run || run() != platform::prompt::IDOK) return false;
+  return p;
+}
 
+bool StoreMeasureSetRecord(int p) {
+  if (p < 0 || p >= core::kMeasuredListCapacity) return false;
+  const auto& m = core::MeasurementResult;
   codec::MeasureSetRecord& r = Scratch();
   codec::Unpack(core::MeasureDataSetRecordBuffer, r);
   codec::MeasureSetSummary edited;
@@ -454,25 +458,29 @@ bool SaveMeasureSetRecord(const IdentifierDialogRun& run) {
   return true;
 }
 
-bool EditMeasureSetRecord(const IdentifierDialogRun& run) {
+int ProposeMeasureSetEdit() {
   if (core::MeasureListSelectMode == 1) {
     MessageBox(kSelectModeOn);
-    return false;
+    return -1;
   }
   int i = 0;
   while (i < Addressable() && Marks()[i] != core::kMarkSelected) ++i;
   if (i >= Addressable()) {
     MessageBox(kNoData);
-    return false;
+    return -1;
   }
   core::ClearMeasureSetBuffers();
   // The companions are written back as read: a record that does not read whole is not edited.
-  if (core::AccessMeasureDataSet(core::kMeasureDataRead, i) != 0) return false;
+  if (core::AccessMeasureDataSet(core::kMeasureDataRead, i) != 0) return -1;
   core::IdDialogMode = core::kIdEdit;
   core::MeasureListLoaded = i;
   core::IdDialogImageChanged = 0;
   std::memcpy(core::IdDialogRecord, core::MeasureDataSetRecordBuffer, sizeof core::IdDialogRecord);
-  if (!run || run() != platform::prompt::IDOK) return false;
+  return i;
+}
+
+bool StoreMeasureSetEdit(int i) {
+  if (i < 0 || i >= Addressable()) return false;
   std::memcpy(core::MeasureDataSetRecordBuffer, core::IdDialogRecord, sizeof core::IdDialogRecord);
   // A record that was not written takes no new picture either.
   if (core::AccessMeasureDataSet(core::kMeasureDataWrite, i) != 0) return false;

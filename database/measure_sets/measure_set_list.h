@@ -7,15 +7,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <random>
 #include <string>
 #include <string_view>
 
 namespace database {
-
-// Runs the identifier dialog on IdDialogRecord and IdDialogMode; IDOK to store.
-using IdentifierDialogRun = std::function<int()>;
 
 // The first row of the last page of a list of `count` records (0 for none): the page of ten
 // that holds the last record, or five rows further when the count is a multiple of ten, so
@@ -60,12 +56,16 @@ int DeleteSelectedMeasureRecords();
 // Load: the first marked record into the current measurement. True when the list is to
 // close with OK.
 bool LoadMeasureSetRecord();
-// Save: the current measurement at the first position marked exactly 1 (the free position
-// after the last record included), after the identifier dialog. True when stored.
-bool SaveMeasureSetRecord(const IdentifierDialogRun& run);
-// Data Edit: the first record marked 1 through the identifier dialog and back. True when
-// written.
-bool EditMeasureSetRecord(const IdentifierDialogRun& run);
+// Save, in two steps around the identifier dialog (which the window runs on IdDialogRecord
+// and IdDialogMode): the proposal for the current measurement at the first position marked
+// exactly 1 (the free position after the last record included), that position or -1 when
+// refused; then, after IDOK, the store there. True when stored.
+int ProposeMeasureSetSave();
+bool StoreMeasureSetRecord(int position);
+// Data Edit, the same way: the first record marked 1 into the dialog (its position, or -1),
+// then, after IDOK, the dialog's record written back. True when written.
+int ProposeMeasureSetEdit();
+bool StoreMeasureSetEdit(int position);
 
 // A generated record at `position` (0-based, below 20,000): the current measurement's spectra,
 // image values and texture values each scaled by factors from 0.9 to 1.1 (each from an integer

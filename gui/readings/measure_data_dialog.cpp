@@ -313,13 +313,17 @@ int CMeasureData::RunIdentifierDialog() {
 }
 
 void CMeasureData::OnSave() {
-  if (!database::SaveMeasureSetRecord([this] { return RunIdentifierDialog(); })) return;
+  const int position = database::ProposeMeasureSetSave();
+  if (position < 0 || RunIdentifierDialog() != ui::IDOK) return;
+  if (!database::StoreMeasureSetRecord(position)) return;
   UpdateScrollRange();
   Redraw();
 }
 
 void CMeasureData::OnDataEdit() {
-  if (database::EditMeasureSetRecord([this] { return RunIdentifierDialog(); })) Redraw();
+  const int position = database::ProposeMeasureSetEdit();
+  if (position < 0 || RunIdentifierDialog() != ui::IDOK) return;
+  if (database::StoreMeasureSetEdit(position)) Redraw();
 }
 
 void CMeasureData::WriteTestRecord(int position) {

@@ -128,17 +128,25 @@ class MeasureSaveTest : public MeasuredSetTest {
   int dialogs_ = 0;
   int mode_seen_ = -1;
   std::string id_seen_, comment_seen_;
-  IdentifierDialogRun Dialog(int answer, const char* new_id = nullptr) {
-    return [this, answer, new_id] {
-      ++dialogs_;
-      mode_seen_ = core::IdDialogMode;
-      codec::MeasureSetSummary s;
-      codec::Unpack(core::IdDialogRecord, s);
-      id_seen_ = s.id;
-      comment_seen_ = s.comment;
-      if (new_id) codec::PutText(new_id, core::IdDialogRecord, codec::set::kId, codec::set::kIdWidth);
-      return answer;
-    };
+  // The identifier dialog as the window runs it between the two steps: it sees the proposal,
+  // may type a new identifier, and answers.
+  int Dialog(int answer, const char* new_id) {
+    ++dialogs_;
+    mode_seen_ = core::IdDialogMode;
+    codec::MeasureSetSummary s;
+    codec::Unpack(core::IdDialogRecord, s);
+    id_seen_ = s.id;
+    comment_seen_ = s.comment;
+    if (new_id) codec::PutText(new_id, core::IdDialogRecord, codec::set::kId, codec::set::kIdWidth);
+    return answer;
+  }
+  bool Save(int answer, const char* new_id = nullptr) {
+    const int position = ProposeMeasureSetSave();
+    return position >= 0 && Dialog(answer, new_id) == IDOK && StoreMeasureSetRecord(position);
+  }
+  bool Edit(int answer, const char* new_id = nullptr) {
+    const int position = ProposeMeasureSetEdit();
+    return position >= 0 && Dialog(answer, new_id) == IDOK && StoreMeasureSetEdit(position);
   }
 };
 
@@ -150,7 +158,7 @@ TEST_F(MeasureSaveTest, SaveIntoThePreMarkedSlotAppendsWithItsImage) {
   const std::uint64_t before = SizeOf(kSet);
   codec::PutText("LAST COMMENT", core::IdDialogRecord, codec::set::kComment, codec::set::kCommentWidth);
 
-  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK, "NEW ONE")));
+  ASSERT_TRUE(Save(IDOK, "NEW ONE"));
   EXPECT_EQ(mode_seen_, core::kIdAppend);
   EXPECT_EQ(id_seen_, "WORK-A");             // the current work's name is proposed
   EXPECT_EQ(comment_seen_, "LAST COMMENT");  // with the comment the dialog last held
@@ -190,13 +198,13 @@ TEST_F(MeasureSaveTest, SaveOverAMarkedRecordProposesItsTextsAndCancelStoresNoth
   core::MeasureSetMarks[1] = core::kMarkSelectedHit;  // not taken by Save
   core::MeasureSetMarks[3] = core::kMarkSelected;
   const auto before = Bytes(kSet);
-  EXPECT_FALSE(SaveMeasureSetRecord(Dialog(IDCANCEL)));
+  EXPECT_FALSE(Save(IDCANCEL));
   EXPECT_EQ(mode_seen_, core::kIdOverwrite);
   EXPECT_EQ(id_seen_, "S04");
   EXPECT_EQ(comment_seen_, "comment 4");
   EXPECT_EQ(Bytes(kSet), before);
 
-  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  ASSERT_TRUE(Save(IDOK));
   EXPECT_EQ(core::MeasureDataSetRecordCount, 5);
   EXPECT_EQ(SizeOf(kSet), before.size());
   EXPECT_EQ(Stored(3).id, "S04");
@@ -204,11 +212,11 @@ TEST_F(MeasureSaveTest, SaveOverAMarkedRecordProposesItsTextsAndCancelStoresNoth
 
   // Select mode and a list without a position refuse.
   core::MeasureListSelectMode = 1;
-  EXPECT_FALSE(SaveMeasureSetRecord(Dialog(IDOK)));
+  EXPECT_FALSE(Save(IDOK));
   EXPECT_EQ(Shown().back(), "Turn Off Select Mode and try again!");
   core::MeasureListSelectMode = 0;
   core::ClearMarks(core::MeasureSetMarks);
-  EXPECT_FALSE(SaveMeasureSetRecord(Dialog(IDOK)));
+  EXPECT_FALSE(Save(IDOK));
   EXPECT_EQ(Shown().back(), "Please choose a correct position to save data!");
 }
 
@@ -227,7 +235,7 @@ TEST_F(MeasureSaveTest, ASavedMeasurementCarriesItsOwnColourNotTheLastLoadedReco
   Measure();  // then another sample is measured and saved
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[2] = core::kMarkSelected;
-  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  ASSERT_TRUE(Save(IDOK));
   double s[31];
   for (int b = 0; b < 31; ++b) s[b] = core::MeasurementResult.Spectra[0][static_cast<std::size_t>(b)];
   const core::ColourTriple own = core::SpectrumToLab(s);
@@ -242,7 +250,7 @@ TEST_F(MeasureSaveTest, ANewSampleSavedAfterALoadCarriesNoneOfTheLoadedGloss) {
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[2] = core::kMarkSelected;
   Measure();
-  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));  // record 2 with its gloss
+  ASSERT_TRUE(Save(IDOK));  // record 2 with its gloss
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[2] = core::kMarkSelected;
   ASSERT_TRUE(LoadMeasureSetRecord());
@@ -253,7 +261,7 @@ TEST_F(MeasureSaveTest, ANewSampleSavedAfterALoadCarriesNoneOfTheLoadedGloss) {
     for (int b = 0; b < 31; ++b) core::MeasurementResult.Spectra[g][b] = 0.5;
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[3] = core::kMarkSelected;
-  ASSERT_TRUE(SaveMeasureSetRecord(Dialog(IDOK)));
+  ASSERT_TRUE(Save(IDOK));
   codec::GlossRecord g{};
   const auto companion = Bytes(core::CompanionPath(kSet, "mdat3"));
   ASSERT_EQ(companion.size(), 4u * codec::gloss::kSize);
@@ -267,7 +275,7 @@ TEST_F(MeasureSaveTest, AFullSetTakesNoFurtherRecord) {
   ASSERT_TRUE(OpenMeasureSetList());
   EXPECT_EQ(core::MeasureDataSetRecordCount, 20000);
   Measure();
-  EXPECT_FALSE(SaveMeasureSetRecord(Dialog(IDOK)));
+  EXPECT_FALSE(Save(IDOK));
   EXPECT_EQ(dialogs_, 0);
   EXPECT_EQ(SizeOf(kSet), 20000u * 19404u);
   EXPECT_EQ(Shown().back(), "Please choose a correct position to save data!");
@@ -345,10 +353,10 @@ TEST_F(MeasureSaveTest, DataEditRewritesTheRecordOrNothing) {
   core::ClearMarks(core::MeasureSetMarks);
   core::MeasureSetMarks[1] = core::kMarkSelected;
   const auto before = Bytes(kSet);
-  EXPECT_FALSE(EditMeasureSetRecord(Dialog(IDCANCEL, "CHANGED")));
+  EXPECT_FALSE(Edit(IDCANCEL, "CHANGED"));
   EXPECT_EQ(Bytes(kSet), before);
   EXPECT_EQ(mode_seen_, core::kIdEdit);
-  ASSERT_TRUE(EditMeasureSetRecord(Dialog(IDOK, "CHANGED")));
+  ASSERT_TRUE(Edit(IDOK, "CHANGED"));
   EXPECT_EQ(Stored(1).id, "CHANGED");
   EXPECT_FLOAT_EQ(Stored(1).spectra[2][2], Record(1).spectra[2][2]);
   EXPECT_EQ(Stored(2).id, "S03");

@@ -65,10 +65,9 @@ TEST_F(MeasuredCrashTest, StoringARecordKeepsItsCompanionsInStep) {
   ASSERT_TRUE(OpenMeasureSetList());
   ch::Run run = SetRun("store a measured record");
   run.operation = [] {
-    return SaveMeasureSetRecord([] {
-      codec::PutText("NEW ONE", core::IdDialogRecord, codec::set::kId, codec::set::kIdWidth);
-      return platform::prompt::IDOK;
-    });
+    const int position = ProposeMeasureSetSave();
+    codec::PutText("NEW ONE", core::IdDialogRecord, codec::set::kId, codec::set::kIdWidth);
+    return position >= 0 && StoreMeasureSetRecord(position);
   };
   run.read_back = [] { return SetAgrees(4, 5); };  // in a child: the open moves the list's marks
   const ch::Table t = ch::RunKillPoints(run);
