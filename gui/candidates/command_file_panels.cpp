@@ -8,11 +8,11 @@
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
-#include "core/data/state/command_file_panel_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/formula_csv_export.h"
 #include "engine/recipe/match_grades.h"
 #include "gui/candidates/candidate_list.h"
 #include "gui/candidates/match_indicators.h"
@@ -129,7 +129,7 @@ QdPanel CommandFilePanel(int e) {
     const int system = std::clamp<int>(core::CurrentPaintSystem, 0, 2);
     p.lines.push_back({29, 15 * row, kTop,
                        Format("%02d:%6s %6.1f(G)", row - base_total_row,
-                              FromField(core::BalanceColorantCodes[system]).c_str(), balance * 10.0)});
+                              std::string(database::kBalanceComponentCodes[system]).c_str(), balance * 10.0)});
     top += balance;
     ++row;
     p.lines.push_back({29, 15 * row, kTotal, Format(t.total, top * 10.0)});

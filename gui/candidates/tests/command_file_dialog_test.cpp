@@ -71,6 +71,7 @@ TEST_F(CommandFileListTest, LayeredPanelsCloseTheTopCoatWithTheBalance) {
   const int slots[6] = {0, 1, 12, 4, 6, 9};
   const double amounts[6] = {30, 20, 1, 2.5, 1.5, 0.8};
   for (int i = 0; i < 6; ++i) o.Formula.Ids[slots[i]] = i + 1, o.Formula.Amounts[slots[i]] = amounts[i];
+  core::CurrentPaintSystem = 0;
   const QdPanel p = CommandFilePanel(0);
   ASSERT_TRUE(p.drawn);
   EXPECT_EQ(TextAt(p, 15, 6), "FORMULATION : 01");
@@ -78,9 +79,13 @@ TEST_F(CommandFileListTest, LayeredPanelsCloseTheTopCoatWithTheBalance) {
   EXPECT_EQ(TextAt(p, 29, 15 * 18), "03:  C3-3   10.0(G)");
   EXPECT_EQ(TextAt(p, 29, 15 * 19), "    Total  510.0(G)");
   EXPECT_EQ(TextAt(p, 29, 15 * 22), "03:  C2-6    8.0(G)");
-  EXPECT_EQ(TextAt(p, 29, 15 * 23), "04:        952.0(G)");
+  EXPECT_EQ(TextAt(p, 29, 15 * 23), "04:QZ 739  952.0(G)");
   EXPECT_EQ(TextAt(p, 29, 15 * 24), "    Total 1000.0(G)");
   EXPECT_EQ(TextAt(p, 30, 430), "N");  // five sparkle classes; no Si at 15 degrees
+  // The balance line is named by the paint system's code.
+  core::CurrentPaintSystem = 2;
+  EXPECT_EQ(TextAt(CommandFilePanel(0), 29, 15 * 23), "04:37 465  952.0(G)");
+  core::CurrentPaintSystem = 0;
 }
 
 TEST_F(CommandFileListTest, IndicatorsByStyleAndTheHistoryDeltas) {
