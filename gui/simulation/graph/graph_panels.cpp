@@ -114,7 +114,8 @@ graphs::FormulaPanelLines CoatWiseFormulaLines(const core::GraphSimulationState&
     const std::string label = k == 3 && white ? "Solid White    " : kLabels[k];
     panel.lines.push_back(
         {12, CoatWiseRowY(15 + k), kTotalColour, held[k] ? label + Format("%6.2f", sums[k]) : label + "---.--"});
-    if (held[k]) total += sums[k];
+    // A solid's dashed effect classes still count: only a class the layer holds no row of adds 0.
+    total += sums[k];
   }
   panel.lines.push_back({12, CoatWiseRowY(19), kTotalColour, Format("Total          %6.2f", total)});
   panel.lines.push_back({12, CoatWiseRowY(20), kCoatColour, Format("Thickness      %6.2f", s.FilmThickness[layer])});
@@ -139,6 +140,7 @@ void PaintCoatWiseFormulaPanel(gfx::Canvas& dc, gfx::Size client, const core::Gr
   // A coat type without a layout leaves the panel as it was.
   const bool slots = core::IsWorkSlotCoatType(coat_type);
   if (!slots && !core::IsGroupedCoatType(coat_type)) return;
+  // The rules go out with the lines, before the strips: at this pitch a strip ends above them.
   graphs::PaintFormulaPanel(dc, client, CoatWiseFormulaLines(s, coat_type, entry_of_row, layer_of_entry));
   const CoatWiseRows rows = RowsOf(s, slots, entry_of_row);
   PaintRowStrips(dc, kCoatWisePitch, 5, rows.cls, rows.id);

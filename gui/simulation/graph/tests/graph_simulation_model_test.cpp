@@ -682,11 +682,12 @@ TEST(CoatWiseFormulaPanelTest, OpeningAmountsAndTheSumsOfTheSelectedLayer) {
     const char* sums[5];
   };
   const Case cases[] = {
+      // The solid's total keeps its dashed metallic 5.
       {3,
        0,
        &layer3,
        {"Absorption      12.00", "Metallic       ---.--", "Pearl          ---.--", "Solid White     31.00",
-        "Total           43.00"}},
+        "Total           48.00"}},
       {4,
        0,
        &layer4,
