@@ -1051,6 +1051,8 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
     if (!Quantity()) {
       p = v;
+      // The bar's own scale, the one its drag reads: a typed amount puts the bar where
+      // dragging to that amount would, rather than one full scale for every row.
       SetBar(row, v, slot_form ? SlotBarScale(i) : GroupedBarScale(i));
     } else {
       q = Additions() ? v + b : v;
@@ -1071,6 +1073,8 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       SetClassPercent(k, limited);
     } else {
       const double added = std::max(v, 0.0);
+      // The quantity scale that the class bar's drag and every refresh use, not the class's
+      // starting quantity: the bar must not jump at the next change.
       bars_[row] = BarPosition(added, s_.QuantityScale);
       s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
     }
