@@ -1070,10 +1070,13 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       bars_[row] = BarPosition(limited, 100.0);
       SetClassPercent(k, limited);
     } else {
+      // As on the slot rows, nothing can be taken out of a can: a class amount stops at 0.
       const double added = std::max(v, 0.0);
       bars_[row] = BarPosition(added, s_.QuantityScale);
       s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
     }
+    // A slot formula balances its own totals: the grouped routine would balance a formula the
+    // slot form does not use.
     return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
   }
   switch (row) {
@@ -1090,7 +1093,9 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
         return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
       }
       s_.FormulaOrigin = 0;
-      return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
+      // Each row runs as its own bar does, so that the change re-sets the other row's bar.
+      if (slot_form) return ApplySlotAmountChange(2, row == kCmaRow ? 0 : 1);
+      return ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
       if (Quantity() && policy_.typed_quantities) {
         const double dump = std::clamp(v, 0.0, 100.0);
