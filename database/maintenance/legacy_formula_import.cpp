@@ -265,7 +265,8 @@ void WriteEntry(int number, const Entry& e, const std::uint8_t* tolerance) {
 }
 
 void WriteComment(int number, const std::string& comment) {
-  // The rest of the comment record stays as stored.
+  // The rest of the comment record stays as stored. The text keeps its terminating zero, as
+  // every writer of the comment field does.
   if (AccessDatabaseRecord(kDbRead, kPartComment, number, 0) != 0) core::ClearDbCommentBuffer();
   std::memset(core::DBCommentRecordBuffer + layout::kCommentText, 0, 128);
   std::memcpy(core::DBCommentRecordBuffer + layout::kCommentText, comment.data(),
@@ -548,7 +549,13 @@ LegacyImportReport ImportOriginalFiles() {
       }
     } else {
       number = count + added;
-      if (number >= kMaxEntries) break;
+      if (number >= kMaxEntries) {
+        // The set is full: say so rather than pass the rest of the file over as if imported.
+        LegacyImportReport full = Refuse(formulas_file->path, lf.first_line, "more entries than a database set holds");
+        full.result = LegacyImportResult::kSetFull;
+        full.written = written;
+        return full;
+      }
       for (double& a : e.formula.amounts) a = e.total > 0 ? a / e.total * 100.0 : 0.0;
       bool effect = false;
       for (int i = core::kMetallicSlot0; i < core::kFlopSlot0; ++i) effect = effect || e.formula.ids[i] != -1;

@@ -20,6 +20,7 @@ enum class LegacyImportResult {
   kDataFitError,  // "Data Fit Error !!"
   kDuplicated,    // "Data Dupulicated !!"
   kCountFailed,   // the current set could not be counted
+  kSetFull,       // the set holds no more entries: the formulas before it remain
 };
 
 struct LegacyImportReport {

@@ -589,6 +589,23 @@ TEST_F(OriginalFilesTest, TwoStoredEntriesWithTheSameTextsEndTheImport) {
   EXPECT_EQ(SetSizes(), before);
 }
 
+// A set that fills up ends the import with a word: the formulas before the last free entry
+// stay, the rest is not passed over as imported.
+TEST_F(OriginalFilesTest, AFullSetEndsTheImportWithAMessage) {
+  StepSpec step;
+  PutEntry(0, {"other", "X1", "", "", ""}, {step});
+  ASSERT_EQ(ManageDatabaseEntry(4, 0, 0), 0);
+  MakeSearchIndexCurrent(0);
+  std::filesystem::resize_file(Host(SetFile("DBT.dat")), 39999 * kDBIndexRecordSize);
+  ASSERT_EQ(AccessDatabaseRecord(kDbCount, kPartIndex, 0, 0), 39999);
+  Write(FormulaFile(), FormulaLine("CC1", "C0X-1", 100000) + FormulaLine("CC2", "C0X-1", 100000));
+  const LegacyImportReport report = ImportLegacyFormulas(0);
+  EXPECT_EQ(report.result, LegacyImportResult::kSetFull);
+  EXPECT_EQ(report.written, 1);
+  EXPECT_NE(report.message.find("line 2"), std::string::npos) << report.message;
+  EXPECT_EQ(HeaderText(39999, 2), "CC1");
+}
+
 TEST_F(OriginalFilesTest, SixAbsorptionColorantsOrAnUnknownCodeAreNotImported) {
   std::string six;
   for (int i = 0; i < 6; ++i) six += FormulaLine("CC1", "C0X-" + std::to_string(i + 1), 100000);

@@ -17,6 +17,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/appearance/angle_display_dialog.h"
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/appearance/open.h"
 #include "gui/colordiff/colour_diff_dialog.h"
@@ -75,7 +76,7 @@ const ui::DialogTemplate& Template() {
     c.push_back({kAngleText, ControlKind::kStatic, "", 635, 148, 29, 11, ui::SS_LEFT});
     label("Type", 571, 168, 18);
     c.push_back(
-        {kType, ControlKind::kComboBox, "", 591, 168, 73, 60, ui::CBS_DROPDOWNLIST | ui::CBS_SORT | ui::WS_TABSTOP});
+        {kType, ControlKind::kComboBox, "", 591, 168, 73, 60, ui::CBS_DROPDOWN | ui::CBS_SORT | ui::WS_TABSTOP});
     button(kPartnerNext, "<", 591, 182, 35, 11);
     button(kPartnerPrevious, ">", 629, 182, 35, 11);
     label("Substrate", 571, 209, 33);
@@ -84,10 +85,14 @@ const ui::DialogTemplate& Template() {
     frame(kBlackLamp, 614, 216, 5, 11);
     button(kBlack, "Black", 622, 216, 39, 11);
     c.push_back({-1, ControlKind::kGroupBox, "", 579, 254, 44, 99});
-    button(kTri, "TRI", 583, 260, 20, 18);
-    button(kAb, "AB", 583, 278, 20, 18);
-    button(kLa, "LA", 583, 296, 20, 18);
-    button(kLb, "LB", 583, 314, 20, 18);
+    // The view presets show the pictures their captions name ("TRIU"/"TRID", ...).
+    const auto picture = [&](int id, const char* text, int y) {
+      c.push_back({id, ControlKind::kOwnerDrawButton, text, 583, y, 20, 18, ui::WS_TABSTOP});
+    };
+    picture(kTri, "TRI", 260);
+    picture(kAb, "AB", 278);
+    picture(kLa, "LA", 296);
+    picture(kLb, "LB", 314);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 609, 261, 9, 71, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 583, 334, 35, 8});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 583, 342, 35, 8});
@@ -141,7 +146,7 @@ CZQBaseCheck2::CZQBaseCheck2(ui::Window parent)
              [](const ui::Rect& own) {
                return ui::Point{own.right - 360, own.top};
              },
-             true, false}) {}
+             true, false, true}) {}
 
 CZQBaseCheck2::~CZQBaseCheck2() = default;
 
@@ -168,6 +173,7 @@ bool CZQBaseCheck2::OnInitDialog() {
   angle_text_ = Format("%3.0f deg.", core::AspecularAngle(0));
   core::AngleCheckAngleIndex = 0;
   UpdateData(false);
+  // The graph dialogs of this program share no pan offsets: there are none to reset here.
   OnViewTri();
   ui::ComboBox type = GetDlgItem<ui::ComboBox>(kType);
   const int kind = core::CheckKind;
@@ -179,6 +185,7 @@ bool CZQBaseCheck2::OnInitDialog() {
     type.AddString("FLOP CONTROLER");
   }
   type.SetCurSel(0);
+  TakeCgSampleCode();
   return true;
 }
 
@@ -382,8 +389,10 @@ void CZQBaseCheck2::OnToCg() {
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, core::kSideRowValues);
   const int rows = std::clamp(core::AngleCheckAngleIndex, 0, ::appearance::kCgRows);
   for (int r = 0; r < rows; ++r) std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
+  // No parameter block is kept for the appearance records, and the sides hold no CG data of
+  // their own: the block is empty and the opening's sample code stands in place of its first
+  // value, as the export reads it.
   float image_bands[3][7] = {};
-  // The sample code stands in place of the first band value, as the export reads it.
   std::memcpy(&image_bands[0][0], &core::BrdfSampleCode, sizeof(float));
   float texture[10] = {};
   const ::appearance::CgSample sample{spectra, nullptr, &image_bands[0][0], texture};

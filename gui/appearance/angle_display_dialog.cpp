@@ -158,6 +158,15 @@ CZQSimulate5::CZQSimulate5(ui::Window parent)
 
 CZQSimulate5::~CZQSimulate5() = default;
 
+// The CG hand-over names the sample by the first value of its identifier record, bit for bit.
+void TakeCgSampleCode() {
+  const bool trial = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps;
+  const float* identifier =
+      trial ? core::HistoryTable[core::CurrentHistoryStep].ImageValues
+            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].ImageValues;
+  std::memcpy(&core::BrdfSampleCode, identifier, sizeof core::BrdfSampleCode);
+}
+
 bool CZQSimulate5::OnInitDialog() {
   Dialog::OnInitDialog();
   view_.Create();
@@ -169,12 +178,7 @@ bool CZQSimulate5::OnInitDialog() {
   core::SampleImageWidth = core::SampleImageHeight = 0;
   OnViewTri();
   BuildGeometryCells();
-  // The CG hand-over names the sample by the first value of its identifier record, bit for bit.
-  const bool trial = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps;
-  const float* identifier =
-      trial ? core::HistoryTable[core::CurrentHistoryStep].ImageValues
-            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].ImageValues;
-  std::memcpy(&core::BrdfSampleCode, identifier, sizeof core::BrdfSampleCode);
+  TakeCgSampleCode();
   return true;
 }
 

@@ -47,6 +47,10 @@ int LabGraphScaleIndexFor(double m);
 // The geometry cells the dialog built when it opened.
 extern ::appearance::GeometryCellTable AngleDisplayCells;
 
+// core::BrdfSampleCode from the current trial's (else the current output's) identifier record,
+// as the appearance dialogs take it when they open.
+void TakeCgSampleCode();
+
 class CZQSimulate5 : public platform::ui::Dialog {
  public:
   explicit CZQSimulate5(platform::ui::Window parent = {});

@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/angle_check_state.h"
+#include "core/data/state/angle_display_state.h"
 #include "core/data/state/appearance_simulation.h"
 #include "core/data/state/colour_diff_state.h"
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
+#include "core/data/work_tables.h"
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -42,8 +45,19 @@ class AngleCheckTest : public gui::testing::DriveRootTest {
 };
 
 TEST_F(AngleCheckTest, OpeningAndTheControls) {
+  const std::int32_t step = core::CurrentHistoryStep;
+  const float value = core::HistoryTable[1].ImageValues[0];
+  core::CurrentHistoryStep = 1;
+  const std::int32_t code = 0x00012345;
+  std::memcpy(&core::HistoryTable[1].ImageValues[0], &code, sizeof code);
   CZQBaseCheck2 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::BrdfSampleCode, code) << "the current trial's sample code, for the CG hand-over";
+    // The view presets are picture buttons; the partner's category a drop-down.
+    for (const int id : {kTri, kAb, kLa, kLb})
+      EXPECT_EQ(d.Get<ui::Button>(id).GetButtonStyle() & ui::BS_TYPEMASK, ui::BS_OWNERDRAW) << id;
+    EXPECT_EQ(d.Pixel(kTri, 3, 3), platform::gfx::RGB(0, 0, 0)) << "the preset buttons show their pictures";
+    EXPECT_EQ(d.Get<ui::ComboBox>(kType).GetStyle() & 0x3u, ui::CBS_DROPDOWN);
     EXPECT_EQ(core::BrdfImageDisplayMode, 0);
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
     EXPECT_NE(core::AppearanceSimulation.SimScaleIndex, 0);  // the first paint fixed it
@@ -85,6 +99,8 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
     d.Click(ui::IDCANCEL);
   });
+  core::CurrentHistoryStep = step;
+  core::HistoryTable[1].ImageValues[0] = value;
 }
 
 // The preview shows the current appearance sample's rows below the chosen angle: none at

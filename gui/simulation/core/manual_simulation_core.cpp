@@ -1072,12 +1072,15 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
       bars_[row] = BarPosition(limited, 100.0);
       SetClassPercent(k, limited);
     } else {
+      // As on the slot rows, nothing can be taken out of a can: a class amount stops at 0.
       const double added = std::max(v, 0.0);
       // The quantity scale that the class bar's drag and every refresh use, not the class's
       // starting quantity: the bar must not jump at the next change.
       bars_[row] = BarPosition(added, s_.QuantityScale);
       s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
     }
+    // A slot formula balances its own totals: the grouped routine would balance a formula the
+    // slot form does not use.
     return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
   }
   switch (row) {
@@ -1094,7 +1097,9 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
         return MoveBarTo(row, BarPosition(added, s_.QuantityScale), added);
       }
       s_.FormulaOrigin = 0;
-      return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
+      // Each row runs as its own bar does, so that the change re-sets the other row's bar.
+      if (slot_form) return ApplySlotAmountChange(2, row == kCmaRow ? 0 : 1);
+      return ApplyAmountChange(row == kCmaRow ? 5 : 6, 0);
     case kDumpRow:
       if (Quantity() && policy_.typed_quantities) {
         const double dump = std::clamp(v, 0.0, 100.0);

@@ -468,6 +468,22 @@ TEST_F(SimulationCoreTest, OpeningSetsTheWorkingStateAndKeepsTheModesOfOtherCorr
   EXPECT_DOUBLE_EQ(s().ClassPercent[0][0], 30.0);
 }
 
+// Leaving a slot formula's Other box in quantity mode rebalances as its bar does: the CMA bar
+// follows the coat's new total, the Other bar stays where it was.
+TEST_F(SimulationCoreTest, TypedSlotFormulaOtherMovesTheCmaBar) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 0, 0, 9, 30.0);
+  PutSlot(0, 1, 0, 1, 7, 10.0);
+  ManualSimulationCore& sim = Open();
+  sim.SetAmountMode(1);
+  const int other_bar = sim.bar(kOtherRow);
+  ASSERT_EQ(sim.bar(kCmaRow), kBarFullScale);
+  s().CoatQuantity[0] = 800.0;  // a batch the bars do not show yet
+  sim.EnterAmount(kOtherRow, sim.AmountTexts()[kOtherRow]);
+  EXPECT_EQ(sim.bar(kCmaRow), BarPosition(s().CoatQuantity[0], s().QuantityScale));
+  EXPECT_EQ(sim.bar(kOtherRow), other_bar);
+}
+
 // The row each colorant button picks for, by coat type: grouped slots by their layer's rows.
 TEST(SimulationPickRows, RowsMapToTheSlotsOfTheirCoat) {
   struct Case {
