@@ -180,8 +180,10 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     gfx::Rect box{470 + dc.GetTextExtent("Comment:").cx, 110, 680, 146};
     dc.DrawText(comment, box, wrapped);
   }
-  // A coat code no layout knows shows the header alone.
-  if (!KnownCoatCode(code)) return;
+  // A code from the slot-view codes on keeps its own slot copy, so the list shows it as slots.
+  // Below them the slot buffer still holds an earlier step's formula, and the compact list's
+  // one-block reading fits no slot record: those rows show the header alone.
+  if (!KnownCoatCode(code) && (compact || code < database::kSlotViewCoatCodes)) return;
   FormulaTextInput in;
   in.kind = kind;
   // The compact list sends codes 200-205 to the one-block text, whose grouped view does not fit

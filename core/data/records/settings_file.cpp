@@ -64,6 +64,8 @@ int ReadCopy(const std::string& path, bool system_copy) {
   RecordFile file;
   if (!file.Open(path, kSettingsBlockSize, RecordFile::Access::Read)) return Fail(kOpenFailed);
   std::vector<std::uint8_t> read(kSettingsBlockSize);
+  // A positioned read has no seek of its own that could fail: the file's damage message for a
+  // failed seek cannot arise, and every failure here is a failed read.
   const long long got = file.ReadAt(0, read);
   if (got < 0) return Fail(kReadFailed);
   // A short copy replaces only the start of the block; the rest keeps its contents.

@@ -352,6 +352,32 @@ TEST_F(DatabaseListTest, EditionFacesOfTheLists) {
   core::EditionCode = core::kDefaultEditionCode;
 }
 
+// A step code no layout names: from the slot-view codes on the step keeps its own slots and
+// the row lists them; below them the slot buffer is another step's, and the row shows only
+// its header (at the right, beyond the formula's columns).
+TEST_F(DatabaseListTest, AnUnnamedStepCodeListsItsSlotsOnlyWhenItKeepsThem) {
+  const struct {
+    std::int16_t code;
+    bool lines;
+  } cases[] = {{150, true}, {50, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    StepSpec s;
+    s.coat_code = c.code;
+    s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}};
+    database::testing::PutEntry(0, {"abc", "R-0", "P-100", "B", "MK"}, {s});
+    CDBDisp list;
+    testkit::RunModal(list, [&](testkit::Driver& d) {
+      int lit = 0;
+      for (int x = 2; x < 250; x += 2)  // inside the area's edge
+        for (int y = 2; y < 40; y += 2) lit += d.Pixel(kRowText, x, y) != gfx::RGB(0, 0, 0);
+      EXPECT_EQ(lit > 0, c.lines) << lit;
+      d.Click(kReturn);
+    });
+    database::CloseHitList();
+  }
+}
+
 TEST_F(DatabaseListTest, ExportDialogWorksOnCopiesAndResets) {
   const std::int32_t before[12] = {1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 2, 0};
   std::copy(before, before + 12, core::ExportTerms);
