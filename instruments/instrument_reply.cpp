@@ -171,6 +171,8 @@ int DecodeInstrumentReply(std::string_view answer, char (&message)[kReplyMessage
 }
 
 bool WaitMilliseconds(std::uint32_t ms, std::stop_token stop) {
+  // Sleeps rather than spins: the reader threads wait here between every command, and a spin
+  // would hold a processor for each; the slices let a closing window end a long wait.
   constexpr std::uint32_t kSlice = 10;
   const std::uint32_t start = platform::thread::TickCount();
   for (;;) {

@@ -76,10 +76,13 @@ const ui::DialogTemplate& Template() {
     }
     button(kNextCell, "<", 687, 228, 20, 10);
     button(kPreviousCell, ">", 707, 228, 20, 10);
-    button(kTri, "TRI", 647, 354, 22, 25);
-    button(kAb, "AB", 647, 380, 22, 25);
-    button(kLa, "LA", 647, 405, 22, 25);
-    button(kLb, "LB", 647, 431, 22, 25);
+    const auto picture_button = [&](int id, const char* text, int y) {
+      c.push_back({id, ControlKind::kOwnerDrawButton, text, 647, y, 22, 25, ui::WS_TABSTOP});
+    };
+    picture_button(kTri, "TRI", 354);
+    picture_button(kAb, "AB", 380);
+    picture_button(kLa, "LA", 405);
+    picture_button(kLb, "LB", 431);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 677, 355, 10, 100, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 647, 459, 40, 10});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 647, 471, 40, 10});
@@ -154,7 +157,7 @@ CZQSimulate5::CZQSimulate5(ui::Window parent)
              [](const ui::Rect& own) {
                return ui::Point{own.right - 360, own.top};
              },
-             true, true}) {}
+             true, true, true}) {}
 
 CZQSimulate5::~CZQSimulate5() = default;
 

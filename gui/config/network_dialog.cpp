@@ -114,13 +114,20 @@ void Update::OnKillFocusPassword() {
 }
 
 void Update::OnOK() {
+  std::string typed = Cut(GetDlgItemText(kPasswordEdit), 31);
+  const bool sealed = core::SetUploadPassword(typed);
+  Wipe(typed);
+  // Without a usable key the password cannot be kept: closing would pretend it was stored.
+  // The dialog stays open with every text as typed, and nothing is written.
+  if (!sealed) {
+    MessageBox(Japanese() ? "パスワードを保存できませんでした。" : "The password could not be stored.", "",
+               platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
+    return;
+  }
   core::SettingsRecord& b = core::SettingsBlock;
   platform::text::CopyToField(Cut(GetDlgItemText(kCustomerIdEdit), 31), b.UploadCustomerId);
   platform::text::CopyToField(Cut(GetDlgItemText(kGroupIdEdit), 15), b.UploadGroupId);
   platform::text::CopyToField(Cut(GetDlgItemText(kCustomerNameEdit), 31), b.UploadCustomerName);
-  std::string typed = Cut(GetDlgItemText(kPasswordEdit), 31);
-  core::SetUploadPassword(typed);
-  Wipe(typed);
   core::AccessSettingsFile(core::kSettingsWriteSystem);
   core::AccessSettingsFile(core::kSettingsReadData);
   EndDialog(ui::IDOK);

@@ -142,8 +142,9 @@ void PaintAccuracyCurves(gfx::Canvas& dc, gfx::Size client) {
   Fill(dc, client);
   dc.SelectFont(GothicFont(18));
   const graphs::QuantityKinds kinds = AccuracyKinds();
+  // The bands the preparation fills; the rest of a measured range holds nothing of this run.
   const graphs::QuantityPanels panels{v.angle_offset, v.angle_page, Geometries(),
-                                      std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31)};
+                                      std::clamp<int>(core::MeasureConditions.BandCount, 0, 31)};
   UpdateAccuracyScales(graphs::QuantityMaxima(kinds, v.shown, panels));
   std::array<double, graphs::kQuantityKinds> scale{};
   std::array<std::string, graphs::kQuantityKinds> labels;

@@ -117,9 +117,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
       {kLowerCoat, "Lower Coat", 699, 332, 68, 20},
       {kUpperCoat, "Upper Coat", 699, 353, 68, 20},
       {kImageGraph, "Image Graph", 699, 375, 68, 20},
-      {kSpectrum, "Spectrum", 10, 502, 56, 11},
-      {kColour, "Color", 72, 502, 56, 11},
-      {kTexture, "Texture", 134, 502, 56, 11},
+      // Each right of its lamp: a button over a lamp would hide it.
+      {kSpectrum, "Spectrum", 16, 502, 50, 11},
+      {kColour, "Color", 81, 502, 50, 11},
+      {kTexture, "Texture", 146, 502, 50, 11},
       {kSubstrateA, "Sub. A", 735, 398, 32, 20},
       {kSubstrateB, "Sub. B", 735, 421, 32, 20},
       {kMeasure, "M", 751, 2, 16, 21},

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "core/data/records/delimited_text.h"
 #include "core/data/settings_block.h"
@@ -13,6 +14,7 @@
 #include "core/data/work_tables.h"
 #include "gui/appearance/angle_display_dialog.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::appear {
@@ -146,6 +148,26 @@ TEST_F(AngleDisplayTest, ALabValueWithoutAMagnitudeTakesTheLargestScale) {
       d.Click(ui::IDCANCEL);
     });
   }
+}
+
+// TRI, AB, LA and LB show their released pictures, each button the size of its picture.
+TEST_F(AngleDisplayTest, TheViewButtonsShowTheirPictures) {
+  CZQSimulate5 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const std::pair<int, const char*> buttons[] = {{kTri, "TRIU"}, {kAb, "ABU"}, {kLa, "LAU"}, {kLb, "LBU"}};
+    for (const auto& [id, name] : buttons) {
+      const auto picture = platform::gfx::LoadResource(name);
+      ASSERT_TRUE(picture) << name;
+      const ui::Rect r = d.Control(id).GetWindowRect();
+      ASSERT_EQ(r.Width(), picture->Width()) << name;
+      ASSERT_EQ(r.Height(), picture->Height()) << name;
+      int differing = 0;
+      for (int y = 0; y < picture->Height(); ++y)
+        for (int x = 0; x < picture->Width(); ++x) differing += d.Pixel(id, x, y) != picture->GetPixel(x, y);
+      EXPECT_EQ(differing, 0) << name;
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(AngleDisplayTest, DoubleClickShowsTheViewSettingsAtTheRightEdge) {

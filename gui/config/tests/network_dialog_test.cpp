@@ -18,6 +18,7 @@
 #include "core/data/settings_passwords.h"
 #include "database/maintenance/updater_start.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "platform/secret/secret.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -112,6 +113,27 @@ TEST_F(NetworkDialogTest, APasswordNotOf30CharactersIsRefusedOnLeavingButStoredB
   const auto file = platform::fs::ReadWholeFile(core::DataFolder + "\\WorkData\\OCdata.dat").value();
   const std::string bytes(file.begin(), file.end());
   EXPECT_EQ(bytes.find(std::string(29, 'q')), std::string::npos);
+}
+
+// A password that cannot be sealed is said at OK; the dialog stays and stores nothing.
+TEST_F(NetworkDialogTest, OkWithoutAUsableKeySaysSoAndStoresNothing) {
+  Store("C-100", kPassword30, "U123");
+  ::chmod(platform::secret::UserKeyPath().c_str(), 0644);  // readable by others: refused
+  testkit::Prompts prompts;
+  Update dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(kCustomerIdEdit, "C-200");
+    d.Type(kPasswordEdit, kPassword30);
+    d.Click(ui::IDOK);
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_EQ(d.Text(kPasswordEdit), kPassword30);
+    d.Click(ui::IDCANCEL);
+  });
+  ::chmod(platform::secret::UserKeyPath().c_str(), 0600);
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"The password could not be stored."});
+  EXPECT_EQ(platform::text::FromField(core::SettingsBlock.UploadCustomerId), "C-100");
+  EXPECT_EQ(core::UploadPasswordText(), kPassword30);
 }
 
 TEST_F(NetworkDialogTest, JapaneseCaptionsAndOtherLanguagesShowNoLengthMessage) {

@@ -161,6 +161,25 @@ TEST_F(AccuracyCheckTest, ADifferenceBeyondTheLargestScaleStaysInsideTheDiagram)
   EXPECT_EQ(picture.GetPixel(19 + 420, 473 - 200), platform::gfx::RGB(0, 0, 0)) << "no line reaches past the box";
 }
 
+TEST_F(AccuracyCheckTest, CurvesAndTheirScaleStopAtTheCalculatedBands) {
+  const core::MeasureConditionsRecord kept = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.InstrumentBandCount = 31;
+  core::MeasureConditions.BandCount = 16;
+  // 50 % in the calculated bands; what stands beyond them is not of this run.
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) core::AccuracyInput.StandardSpectra[g][b] = b < 16 ? 0.5 : 0.95;
+  Accuracy().shown[0] = 1;
+  platform::gfx::Image picture = platform::gfx::Image::Create(810, 220);
+  {
+    platform::gfx::Canvas dc(picture);
+    PaintAccuracyCurves(dc, {810, 220});
+    dc.Flush();
+  }
+  core::MeasureConditions = kept;
+  EXPECT_EQ(Accuracy().scale_steps[0], 10) << "full scale 80 from the largest calculated value, 50";
+}
+
 TEST_F(AccuracyCheckTest, WindowMovesASliderAndSwitchesItsPages) {
   Grouped();
   core::AccuracyInput.StandardSpectra = synthetic::Filled(0.3);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/settings_block.h"
@@ -97,6 +98,22 @@ TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 25.0);
   EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][9], Curve(1.35)[0][9], 1e-12);
+}
+
+// The graph-type lamps stand left of their buttons, not under them.
+TEST_F(SimulateDialogTest, GraphTypeLampsShowBesideTheirButtons) {
+  core::WorkTable[0].CoatType = 0;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const std::pair<int, int> pairs[] = {{1076, sim::kSpectrum}, {1077, sim::kColour}, {1078, sim::kTexture}};
+    for (const auto& [lamp, button] : pairs) {
+      const ui::Rect l = d.Control(lamp).GetWindowRect(), b = d.Control(button).GetWindowRect();
+      EXPECT_LE(l.right, b.left) << lamp;
+      EXPECT_EQ(l.top, b.top) << lamp;
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 // Amount bars page by 10 positions and a slot row's right end asks for 1.5 times its full
