@@ -78,10 +78,13 @@ const ui::DialogTemplate& Template() {
     label(-1, "Illuminant Angle(deg.)", 654, 312, 85);
     c.push_back({kIlluminantBar, ControlKind::kScrollBar, "", 654, 323, 52, 10});
     label(kIlluminantText, "", 708, 323, 31);
-    button(kTri, "TRI", 654, 342, 22, 25);
-    button(kAb, "AB", 654, 368, 22, 25);
-    button(kLa, "LA", 654, 394, 22, 25);
-    button(kLb, "LB", 654, 420, 22, 25);
+    const auto picture_button = [&](int id, const char* text, int y) {
+      c.push_back({id, ControlKind::kOwnerDrawButton, text, 654, y, 22, 25, ui::WS_TABSTOP});
+    };
+    picture_button(kTri, "TRI", 342);
+    picture_button(kAb, "AB", 368);
+    picture_button(kLa, "LA", 394);
+    picture_button(kLb, "LB", 420);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 680, 342, 10, 103, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 654, 448, 36, 10});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 654, 460, 36, 10});
@@ -175,7 +178,7 @@ CZQSimulate6::CZQSimulate6(ui::Window parent)
                     [](const ui::Rect& own) {
                       return ui::Point{own.right - 360, own.top};
                     },
-                    true, true}),
+                    true, true, true}),
       hemisphere_(std::make_unique<HemisphereGrid>()) {}
 
 CZQSimulate6::~CZQSimulate6() = default;

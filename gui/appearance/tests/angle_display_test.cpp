@@ -13,8 +13,8 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/angle_display_dialog.h"
+#include "gui/appearance/tests/view_button_pictures.h"
 #include "gui/common/tests/ui_test_support.h"
-#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::appear {
@@ -154,18 +154,7 @@ TEST_F(AngleDisplayTest, ALabValueWithoutAMagnitudeTakesTheLargestScale) {
 TEST_F(AngleDisplayTest, TheViewButtonsShowTheirPictures) {
   CZQSimulate5 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const std::pair<int, const char*> buttons[] = {{kTri, "TRIU"}, {kAb, "ABU"}, {kLa, "LAU"}, {kLb, "LBU"}};
-    for (const auto& [id, name] : buttons) {
-      const auto picture = platform::gfx::LoadResource(name);
-      ASSERT_TRUE(picture) << name;
-      const ui::Rect r = d.Control(id).GetWindowRect();
-      ASSERT_EQ(r.Width(), picture->Width()) << name;
-      ASSERT_EQ(r.Height(), picture->Height()) << name;
-      int differing = 0;
-      for (int y = 0; y < picture->Height(); ++y)
-        for (int x = 0; x < picture->Width(); ++x) differing += d.Pixel(id, x, y) != picture->GetPixel(x, y);
-      EXPECT_EQ(differing, 0) << name;
-    }
+    gui::testing::ExpectViewButtonPictures(d, kTri, kAb, kLa, kLb);
     d.Click(ui::IDCANCEL);
   });
 }

@@ -13,6 +13,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/appearance/bidirectional_dialog.h"
+#include "gui/appearance/tests/view_button_pictures.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/testkit/driver.h"
 
@@ -120,6 +121,7 @@ TEST_F(BidirectionalTest, OpeningBuildsCellsAndModelsAndTheViewsSwitch) {
     EXPECT_EQ(core::Sim6GeometryCount, 5);
     EXPECT_EQ(core::Sim6BandCount, 35);
     EXPECT_TRUE(dlg.model().measured);
+    gui::testing::ExpectViewButtonPictures(d, kTri, kAb, kLa, kLb);
     // Cells over phai in and theta in; members ordered by theta out, then phai out.
     EXPECT_EQ(BidirectionalCells.LastCell, 7);
     ASSERT_EQ(BidirectionalCells.CellMemberRows[0].size(), 6u);
