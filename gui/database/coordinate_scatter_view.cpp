@@ -156,6 +156,8 @@ ScatterView::~ScatterView() {
   popups_.Clear();
   core::ScatterPoints.clear();
   core::ScatterPoints.shrink_to_fit();
+  core::ScatterDifferences.clear();
+  core::ScatterDifferences.shrink_to_fit();
 }
 
 bool ScatterView::OnInitDialog() {
