@@ -72,15 +72,16 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   const int x = 436;
   c.push_back({-1, ControlKind::kGroupBox, "Axis", x, 2, 118, 128});
   c.push_back({kGeometryList, ControlKind::kComboBox, "", x + 4, 12, 110, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
-  c.push_back({kTri, ControlKind::kButton, "TRI", x + 4, 30, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kAb, ControlKind::kButton, "AB", x + 32, 30, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kLa, ControlKind::kButton, "LA", x + 60, 30, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kLb, ControlKind::kButton, "LB", x + 88, 30, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kBarTurn, ControlKind::kScrollBar, "", x + 4, 50, 96, 8, ui::SBS_HORZ});
-  c.push_back({kBarTilt, ControlKind::kScrollBar, "", x + 104, 48, 8, 78, ui::SBS_VERT});
-  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", x + 4, 64, 96, 8, ui::SBS_HORZ});
-  c.push_back({-1, ControlKind::kStatic, "Point", x + 4, 78, 30, 10});
-  c.push_back({kBarPointSize, ControlKind::kScrollBar, "", x + 4, 90, 96, 8, ui::SBS_HORZ});
+  // The view buttons take the size of their pictures; the bars start below them.
+  c.push_back({kTri, ControlKind::kButton, "TRI", x + 4, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kAb, ControlKind::kButton, "AB", x + 32, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLa, ControlKind::kButton, "LA", x + 60, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLb, ControlKind::kButton, "LB", x + 88, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", x + 4, 56, 96, 8, ui::SBS_HORZ});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", x + 104, 56, 8, 70, ui::SBS_VERT});
+  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", x + 4, 70, 96, 8, ui::SBS_HORZ});
+  c.push_back({-1, ControlKind::kStatic, "Point", x + 4, 82, 30, 10});
+  c.push_back({kBarPointSize, ControlKind::kScrollBar, "", x + 4, 94, 96, 8, ui::SBS_HORZ});
   // The difference view's types are chosen by its buttons alone.
   if (!difference)
     c.push_back({kGraphTypeList, ControlKind::kComboBox, "", x, 136, 118, 160, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
@@ -156,6 +157,8 @@ ScatterView::~ScatterView() {
   popups_.Clear();
   core::ScatterPoints.clear();
   core::ScatterPoints.shrink_to_fit();
+  core::ScatterDifferences.clear();
+  core::ScatterDifferences.shrink_to_fit();
 }
 
 bool ScatterView::OnInitDialog() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/colour/cielab.h"
+#include "core/colour/colour_types.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
@@ -42,17 +43,20 @@ void ClearScatterPoints() {
 }
 
 void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], core::ScatterColourSet& set,
-                             core::ScatterPoint* whiteness_of) {
+                             core::ScatterPoint* whiteness_of, ScatterColourBasis basis) {
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 1, 31);
   const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const bool reference = basis == ScatterColourBasis::kReference;
+  const int bands = reference ? 31 : std::clamp(core::MeasureConditions.BandCount, 1, 31);
+  const int illuminant = reference ? core::kIlluminantCurrent : work.Illuminant;
+  const int observer = reference ? core::kObserverCurrent : work.Observer;
   core::ColourTriple labs[10] = {};
   for (int g = 0; g < geometries; ++g) {
     const auto& row = spectra[static_cast<std::size_t>(g)];
     core::ColourTriple xyz{}, lab{};
-    core::SpectrumToXYZ(std::span<const double>(row.data(), static_cast<std::size_t>(bands)), xyz, work.Illuminant,
-                        work.Observer);
-    core::XYZToLab(xyz, lab, work.Illuminant, work.Observer);
+    core::SpectrumToXYZ(std::span<const double>(row.data(), static_cast<std::size_t>(bands)), xyz, illuminant,
+                        observer);
+    core::XYZToLab(xyz, lab, illuminant, observer);
     core::SpectrumToDisplayRGB(row.data(), set.rgb[g]);
     labs[g] = lab;
     const double c = std::sqrt(lab[1] * lab[1] + lab[2] * lab[2]);
@@ -186,12 +190,12 @@ bool ReadSourceItem(int mode, int i, ScatterItem& item) {
   return true;
 }
 
-void PutEntry(int n, int source, const ScatterItem& item) {
+void PutEntry(int n, int source, const ScatterItem& item, ScatterColourBasis basis) {
   core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(n)];
   core::ScatterEntrySource[static_cast<std::size_t>(n)] = static_cast<std::uint16_t>(source);
   std::memcpy(p.name, item.name, sizeof p.name);
-  ComputeScatterColourSet(item.a, item.texture_a, p.a);
-  ComputeScatterColourSet(item.b, item.texture_b, p.b, &p);
+  ComputeScatterColourSet(item.a, item.texture_a, p.a, nullptr, basis);
+  ComputeScatterColourSet(item.b, item.texture_b, p.b, &p, basis);
 }
 
 }  // namespace
@@ -214,7 +218,7 @@ void SetScatterTargetFromCurrentWork() {
 
 ScatterLoadResult LoadScatterHits() { return LoadScatterItems(true); }
 
-ScatterLoadResult LoadScatterItems(bool with_target) {
+ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis) {
   ScatterLoadResult result;
   ClearScatterPoints();
   const int mode = core::PaletteMode;
@@ -238,7 +242,7 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
       ++result.skipped;
       continue;
     }
-    PutEntry(n++, i, *item);
+    PutEntry(n++, i, *item, basis);
     *item = ScatterItem{};
   }
   // The target comes last; a table filled by the source has no room for it.
@@ -250,7 +254,7 @@ ScatterLoadResult LoadScatterItems(bool with_target) {
     ToRecordOrder(in_memory, item->texture_a);
     std::copy_n(core::ScatterTarget.texture + 10, 10, in_memory);
     ToRecordOrder(in_memory, item->texture_b);
-    PutEntry(n++, count, *item);
+    PutEntry(n++, count, *item, basis);
     core::ScatterTargetAppended = true;
   }
   core::ScatterDataCount = core::ScatterEntryCount = n;
@@ -436,7 +440,7 @@ void SetReferenceFromCurrentWork() {
 }
 
 ScatterLoadResult LoadScatterDifferences() {
-  ScatterLoadResult result = LoadScatterItems(false);
+  ScatterLoadResult result = LoadScatterItems(false, ScatterColourBasis::kReference);
   core::ScatterDifferences.assign(kScatterCapacity, core::ScatterDifference{});
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);

@@ -12,11 +12,17 @@
 
 namespace gui::db {
 
-// One colour set from spectra (fractions) per geometry under the work's illuminant and
-// observer, with the record's ten texture values (Sg, Sa, Si per angle, then G); set B also
-// takes whiteness and tint.
+// What a colour set is computed under: the coordinate view takes the work's illuminant and
+// observer over the calculation's bands; the difference view takes those of its reference
+// (the current illuminant and observer, all 31 bands), so that a difference compares like
+// with like.
+enum class ScatterColourBasis { kWork, kReference };
+
+// One colour set from spectra (fractions) per geometry, with the record's ten texture values
+// (Sg, Sa, Si per angle, then G); set B also takes whiteness and tint.
 void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float texture[10], core::ScatterColourSet& set,
-                             core::ScatterPoint* whiteness_of = nullptr);
+                             core::ScatterPoint* whiteness_of = nullptr,
+                             ScatterColourBasis basis = ScatterColourBasis::kWork);
 
 // Loads the items of PaletteMode's source (1 the database hits, each from its own set; 2 the
 // measured-data list; 3 the measure-and-formulation file): all, or the selected ones when
@@ -28,7 +34,7 @@ struct ScatterLoadResult {
   int skipped = 0;
 };
 ScatterLoadResult LoadScatterHits();
-ScatterLoadResult LoadScatterItems(bool with_target);
+ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis = ScatterColourBasis::kWork);
 
 // The current work's target and current trial (the target again without one); number 0
 // when the work has no measured target.

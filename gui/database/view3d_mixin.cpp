@@ -17,6 +17,9 @@ graphs::View3DHostPolicy PolicyOf(std::function<bool(ui::Point)> inside, std::fu
   policy.over = std::move(inside);
   policy.redraw = std::move(redraw);
   policy.axes_follow = true;
+  policy.preset_buttons = true;
+  // The pop-up stays owned by the view: an unowned window would be blocked by the modal view
+  // and its bars and buttons could not be used.
   return policy;
 }
 

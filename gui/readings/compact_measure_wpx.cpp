@@ -303,6 +303,8 @@ void CZQMeasureDlgWpx::ListInstrumentReadings() {
     return;
   }
   if (!BykXmlModel(model)) return;
+  // The listing marks no slot and averages nothing: a cancelled pick would otherwise hand back
+  // as measured whatever slot 0 held. Slot 0 is taken once the picked reading is read.
   const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 6));
   if (number > 0) {
     ShowStatus(2);

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "core/colour/colour_types.h"
 #include "core/data/edition.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
@@ -28,6 +30,7 @@
 #include "gui/database/tests/entry_fixture.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -393,11 +396,14 @@ TEST_F(ScatterViewTest, CoordinatePresetsMoveTheWindowsBarsButNotThePopups) {
       double turn, tilt;
       int bar_turn, bar_tilt;
     };
+    const int tri_width = platform::gfx::LoadResource("TRIU")->Width();
     const Case cases[] = {{scatter_id::kAb, 0, 90, 405, 450},
                           {scatter_id::kLa, 0, 0, 405, 360},
                           {scatter_id::kLb, -90, 0, 315, 360},
                           {scatter_id::kTri, -50, 6, 360, 360}};
     for (const Case& c : cases) {
+      // The presets are picture buttons, each the size of its released picture.
+      EXPECT_EQ(d.Control(c.button).GetWindowRect().Width(), tri_width) << c.button;
       d.Click(c.button);
       const core::View3DStateRecord& v = core::View3DState;
       EXPECT_EQ(v.turnAngle, c.turn) << c.button;
@@ -429,6 +435,7 @@ TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
       double turn, tilt;
       int bar_turn, bar_tilt;
     };
+    const int tri_width = platform::gfx::LoadResource("TRIU")->Width();
     const Case cases[] = {{scatter_id::kAb, 90, 90, 495, 450},
                           {scatter_id::kLa, 90, 0, 495, 360},
                           {scatter_id::kLb, 0, 0, 405, 360},
@@ -436,6 +443,7 @@ TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
     const ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetClientRect();
     const scatter::Projector pr{r, 3600, 2300};
     for (const Case& c : cases) {
+      EXPECT_EQ(d.Control(c.button).GetWindowRect().Width(), tri_width) << c.button;
       d.Click(c.button);
       const core::View3DStateRecord& v = core::View3DState;
       EXPECT_EQ(v.turnAngle, c.turn) << c.button;
@@ -775,6 +783,46 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
   core::PaletteMode = kSourceDatabaseHits;
   hits = {};
   for (int k = 0; k < 3; ++k) core::HistoryTable[k] = {}, core::OutputTable[k] = {};
+}
+
+TEST_F(ScatterViewTest, DifferencesTakeTheReferencesIlluminantAndBands) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::ClearWorkSlot(work);
+  core::WorkRecord& w = core::WorkTable[work];
+  for (auto& sp : w.TargetSpectra)
+    for (int b = 0; b < 31; ++b) sp[static_cast<std::size_t>(b)] = 0.1 + 0.02 * b;  // a yellowish ramp
+  // A work judged under A while the current illuminant is the default, and a calculation over
+  // fewer bands than the reference's 31.
+  w.Illuminant = core::kIlluminantA;
+  const int bands = core::MeasureConditions.BandCount;
+  core::MeasureConditions.BandCount = 16;
+  core::HistoryTable[0].TrialSpectra = w.TargetSpectra;
+  SetReferenceFromCurrentWork();
+  auto& hits = database::DBHitTable;
+  hits = {};
+  hits.count = 1;
+  core::PaletteMode = kSourceHistory;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  ASSERT_EQ(core::ScatterEntryCount, 1);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 1, 10);
+  for (int g = 0; g < geometries; ++g)
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(core::ScatterDifferences[0].colour[g][k], 0, 1e-3) << "the trial is the target, geometry " << g;
+  // The work's own codes would give another colour: the case tells the two apart.
+  core::ScatterColourSet own{};
+  const float texture[10] = {};
+  ComputeScatterColourSet(w.TargetSpectra, texture, own);
+  EXPECT_GT(std::fabs(own.lab[0][2] - core::ScatterReference.colour[0][2]), 1.0);
+  {
+    DBDisp3 view;
+    testkit::RunModal(view, [](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
+  }
+  EXPECT_TRUE(core::ScatterDifferences.empty()) << "the view releases its differences with its points";
+  core::MeasureConditions.BandCount = bands;
+  core::PaletteMode = kSourceDatabaseHits;
+  hits = {};
+  core::HistoryTable[0] = {};
+  core::ClearWorkSlot(work);
 }
 
 }  // namespace
