@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "core/colour/delta_e.h"
@@ -257,7 +258,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   dc.SetBkMode(gfx::OPAQUE);
   const int geometries = Geometries();
   int label[10] = {};
-  for (int g = 0; g < geometries; ++g) label[g] = static_cast<int>(static_cast<float>(core::SignedAspecularAngle(g)));
+  for (int g = 0; g < geometries; ++g) label[g] = static_cast<std::int16_t>(core::WholeAspecularAngle(g));
   const float fx = compact ? 0.05f : 0.04f;
   TextCanvas(dc, rc, fx);
   dc.SelectFont(gfx::Font::Create(72, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));

@@ -283,6 +283,36 @@ TEST_F(DatabaseListTest, TheImageViewShowsEachPictureInItsCellCutFromItsCentre) 
   });
 }
 
+// The value line names each geometry by minus its two elevations, as the other lists do: a
+// detection on the far azimuth or out of the plane of incidence keeps that label.
+TEST_F(DatabaseListTest, TheValueLineLabelsAGeometryByItsElevations) {
+  core::MeasureConditions.MeasureType = 0;  // no image view under the line
+  auto value_line = [&](float detection, float azimuth) {
+    for (int g = 0; g < 5; ++g) {
+      core::SettingsBlock.WorkingGeometry.IncidenceTheta[g] = -45.0f;
+      core::SettingsBlock.WorkingGeometry.IncidencePhi[g] = 0.0f;
+      core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 15.0f * g;
+      core::SettingsBlock.WorkingGeometry.DetectionPhi[g] = 0.0f;
+    }
+    core::SettingsBlock.WorkingGeometry.DetectionTheta[0] = detection;
+    core::SettingsBlock.WorkingGeometry.DetectionPhi[0] = azimuth;
+    std::vector<gfx::Color> pixels;
+    CDBDisp list;
+    testkit::RunModal(list, [&](testkit::Driver& d) {
+      const gfx::Rect rc = list.GetDlgItem(kRowPanel).GetClientRect();
+      // The number and the value line fill the top eighth of the panel.
+      for (int y = 0; y < rc.bottom / 8; ++y)
+        for (int x = 0; x < rc.right; ++x) pixels.push_back(d.Pixel(kRowPanel, x, y));
+      d.Click(kReturn);
+    });
+    return pixels;
+  };
+  const auto minus_15 = value_line(60.0f, 0.0f);
+  ASSERT_NE(minus_15, value_line(30.0f, 0.0f));  // -15 and 15 read differently
+  EXPECT_EQ(value_line(60.0f, 180.0f), minus_15);
+  EXPECT_EQ(value_line(30.0f, 90.0f), value_line(30.0f, 0.0f));
+}
+
 TEST_F(DatabaseListTest, ReadDataWithHistoryEndsTheListWithOk) {
   ASSERT_EQ(database::ManageDatabaseEntry(4, 1, 0), 0);
   database::MakeSearchIndexCurrent(0);
