@@ -73,10 +73,10 @@ std::vector<ui::ControlTemplate> Controls(bool difference) {
   c.push_back({-1, ControlKind::kGroupBox, "Axis", x, 2, 118, 128});
   c.push_back({kGeometryList, ControlKind::kComboBox, "", x + 4, 12, 110, 120, ui::WS_TABSTOP | ui::CBS_DROPDOWNLIST});
   // The view buttons take the size of their pictures; the bars start below them.
-  c.push_back({kTri, ControlKind::kButton, "TRI", x + 4, 28, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kAb, ControlKind::kButton, "AB", x + 32, 28, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kLa, ControlKind::kButton, "LA", x + 60, 28, 26, 14, ui::WS_TABSTOP});
-  c.push_back({kLb, ControlKind::kButton, "LB", x + 88, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kTri, ControlKind::kOwnerDrawButton, "TRI", x + 4, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kAb, ControlKind::kOwnerDrawButton, "AB", x + 32, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLa, ControlKind::kOwnerDrawButton, "LA", x + 60, 28, 26, 14, ui::WS_TABSTOP});
+  c.push_back({kLb, ControlKind::kOwnerDrawButton, "LB", x + 88, 28, 26, 14, ui::WS_TABSTOP});
   c.push_back({kBarTurn, ControlKind::kScrollBar, "", x + 4, 56, 96, 8, ui::SBS_HORZ});
   c.push_back({kBarTilt, ControlKind::kScrollBar, "", x + 104, 56, 8, 70, ui::SBS_VERT});
   c.push_back({kBarMagnification, ControlKind::kScrollBar, "", x + 4, 70, 96, 8, ui::SBS_HORZ});

@@ -13,8 +13,8 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/work_tables.h"
 #include "gui/appearance/angle_display_dialog.h"
-#include "gui/appearance/tests/view_button_pictures.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::appear {

@@ -13,8 +13,8 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/measure_sides.h"
 #include "gui/appearance/bidirectional_dialog.h"
-#include "gui/appearance/tests/view_button_pictures.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::appear {

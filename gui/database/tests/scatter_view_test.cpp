@@ -22,6 +22,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "gui/database/coordinate_scatter_view.h"
 #include "gui/database/entry_editor.h"
 #include "gui/database/scatter_drawing.h"
@@ -30,7 +31,6 @@
 #include "gui/database/tests/entry_fixture.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/fs/fs.h"
-#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -396,14 +396,13 @@ TEST_F(ScatterViewTest, CoordinatePresetsMoveTheWindowsBarsButNotThePopups) {
       double turn, tilt;
       int bar_turn, bar_tilt;
     };
-    const int tri_width = platform::gfx::LoadResource("TRIU")->Width();
+    // The presets are picture buttons showing their released pictures.
+    gui::testing::ExpectViewButtonPictures(d, scatter_id::kTri, scatter_id::kAb, scatter_id::kLa, scatter_id::kLb);
     const Case cases[] = {{scatter_id::kAb, 0, 90, 405, 450},
                           {scatter_id::kLa, 0, 0, 405, 360},
                           {scatter_id::kLb, -90, 0, 315, 360},
                           {scatter_id::kTri, -50, 6, 360, 360}};
     for (const Case& c : cases) {
-      // The presets are picture buttons, each the size of its released picture.
-      EXPECT_EQ(d.Control(c.button).GetWindowRect().Width(), tri_width) << c.button;
       d.Click(c.button);
       const core::View3DStateRecord& v = core::View3DState;
       EXPECT_EQ(v.turnAngle, c.turn) << c.button;
@@ -435,7 +434,8 @@ TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
       double turn, tilt;
       int bar_turn, bar_tilt;
     };
-    const int tri_width = platform::gfx::LoadResource("TRIU")->Width();
+    // The presets are picture buttons showing their released pictures.
+    gui::testing::ExpectViewButtonPictures(d, scatter_id::kTri, scatter_id::kAb, scatter_id::kLa, scatter_id::kLb);
     const Case cases[] = {{scatter_id::kAb, 90, 90, 495, 450},
                           {scatter_id::kLa, 90, 0, 495, 360},
                           {scatter_id::kLb, 0, 0, 405, 360},
@@ -443,7 +443,6 @@ TEST_F(ScatterViewTest, DifferencePresetsCentreTheReferenceAndSetTheirBars) {
     const ui::Rect r = view.GetDlgItem(scatter_id::kPicture).GetClientRect();
     const scatter::Projector pr{r, 3600, 2300};
     for (const Case& c : cases) {
-      EXPECT_EQ(d.Control(c.button).GetWindowRect().Width(), tri_width) << c.button;
       d.Click(c.button);
       const core::View3DStateRecord& v = core::View3DState;
       EXPECT_EQ(v.turnAngle, c.turn) << c.button;

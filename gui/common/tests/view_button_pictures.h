@@ -1,5 +1,5 @@
 #pragma once
-// The four view-preset buttons of the appearance dialogs show their released pictures.
+// The four view-preset buttons of a 3-D view show their released pictures.
 
 #include <gtest/gtest.h>
 
