@@ -17,6 +17,7 @@
 #include "gui/appearance/angle_check_dialog.h"
 #include "gui/appearance/illuminant_painters.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
@@ -56,7 +57,7 @@ TEST_F(AngleCheckTest, OpeningAndTheControls) {
     // The view presets are picture buttons; the partner's category a drop-down.
     for (const int id : {kTri, kAb, kLa, kLb})
       EXPECT_EQ(d.Get<ui::Button>(id).GetButtonStyle() & ui::BS_TYPEMASK, ui::BS_OWNERDRAW) << id;
-    EXPECT_EQ(d.Pixel(kTri, 3, 3), platform::gfx::RGB(0, 0, 0)) << "the preset buttons show their pictures";
+    gui::testing::ExpectViewButtonPictures(d, kTri, kAb, kLa, kLb);
     EXPECT_EQ(d.Get<ui::ComboBox>(kType).GetStyle() & 0x3u, ui::CBS_DROPDOWN);
     EXPECT_EQ(core::BrdfImageDisplayMode, 0);
     EXPECT_EQ(core::AppearanceSimulation.SimScaleMode, 0);
