@@ -262,7 +262,8 @@ void ZeroStepImages() {
   ZeroAngles23(DBStepImageBlocks);
 }
 
-// A missing step file: the step reads as deleted.
+// A missing step file: the step reads as deleted. Its image blocks go too, or a deleted step
+// would show the images of the step read before it.
 void MarkStepMissing() {
   std::memset(core::DBStepRecordBuffer, 0, sizeof core::DBStepRecordBuffer);
   std::memset(&DBStepImageBlocks, 0, sizeof DBStepImageBlocks);
@@ -381,7 +382,9 @@ int Write(const Groups& g, int entry, int step, const DBFilePaths& p) {
     std::span<const std::uint8_t> record;
     if (LoadedStepCoatCode() >= kSlotViewCoatCodes) {
       // Spectra, colour values and words from the step buffer, the formula from the slot
-      // view; the step buffer itself stays as it is.
+      // view; the step buffer itself stays as it is. The rest of the record is the step
+      // buffer's as well: callers fill that buffer before a write and set only the formula
+      // of the slot view, whose tail is whatever record was read last.
       std::memcpy(SlotViewRecord, core::DBStepRecordBuffer, kDBStepRecordSize);
       std::memcpy(SlotViewRecord + layout::kStepFormulaArea, core::DBStepRecordBuffer2 + layout::kStepFormulaArea,
                   layout::kStepFormulaAreaSize);

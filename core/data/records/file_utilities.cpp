@@ -107,6 +107,7 @@ int CopyFolderTree(std::string_view source, std::string_view destination) {
     const std::string from = Join(source, f.name);
     const std::string to = Join(destination, f.name);
     if (f.is_folder) {
+      // A linked folder is not copied: it may lead outside the source, or back into it.
       if (IsLink(from)) continue;
       if (!CopyFolderTree(from, to)) return 0;
     } else if (!platform::fs::CopyFile(from, to, false)) {

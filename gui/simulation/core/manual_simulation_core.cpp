@@ -1366,6 +1366,8 @@ unsigned ManualSimulationCore::UpperCoatRow(int row, bool typed, const std::stri
   return repaint;
 }
 
+// The opening places rows 21 and 22 here as well, where the upper coat's changes put them:
+// a bar opened at 0 or at the film thickness would jump at the first change.
 void ManualSimulationCore::SetUpperCoatBars() {
   if (!UpperCoatRows()) return;
   const int shown = s_.ShownCoat;

@@ -10,6 +10,7 @@
 #include "core/data/tables/slot_classes.h"
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/optics/models/slot_models.h"
 #include "engine/recipe/formula_cost.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 #include "instruments/model_traits.h"
@@ -109,10 +110,23 @@ void PredictCostEdition(core::ManualSimulationState& s, int coat_type) {
   // The cost simulation does not simulate film thickness: its thickness row is a figure of
   // the formula, not a factor on the amounts.
   PredictSimulation(s, coat_type, false);
+  if (core::IsThreeCoatVariant(coat_type)) {
+    // The lower layer of a three-coat build alone is predicted by the three-coat model too,
+    // as the build itself is.
+    double lower[core::kSlotCount];
+    for (int i = 0; i < core::kSlotCount; ++i)
+      lower[i] = s.SlotFormulaIds[i] != -1 && s.SlotFormulaLayer[i] == 0 ? s.SlotFormulaPercent[i] : 0.0;
+    engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, lower, s.SlotFormulaLayer, s.SlotFormulaClass,
+                                              s.PredictedLayerSpectra, s.MeasuredSubstrate);
+  }
   // This edition shows no predicted grades beside the target's.
   std::fill(&s.PredictedImageBands[0][0][0], &s.PredictedImageBands[0][0][0] + 3 * 3 * core::kImageBandCount, 0.0f);
+  // Texture the edition does not predict reads as none rather than as the previous work's:
+  // the shader viewer and the CG export take it from here.
   if (!TexturePredicted(coat_type))
     for (core::TextureValues& t : s.PredictedTexture) t.fill(0.0f);
+  // Those two also take the gloss from here: the stored trial's flop-control factor, as the
+  // edition predicts none.
   s.PredictedGloss[0] = StoredFlopFactor();
 }
 

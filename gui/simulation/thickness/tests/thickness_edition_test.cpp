@@ -21,6 +21,7 @@
 #include "core/data/work_tables.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
+#include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/three_coat_model.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
@@ -1074,6 +1075,36 @@ TEST_F(ForkPredictionTest, CostEditionPredictsWithoutThicknessFactors) {
   PredictSimulation(s(), 0);
   EXPECT_NE(s().PredictedOnMeasured, as_stored);
   EXPECT_EQ(s().PredictedOnMeasured, Predict(Scaled(0, 0.5, 0.5), 0, s().MeasuredSubstrate));
+}
+
+// A database three-coat code predicts its lower layer alone by the three-coat model, as the
+// build itself: the lower-coat spectra are those of the lower slots through that model.
+TEST_F(ForkPredictionTest, CostEditionLowerLayerOfAThreeCoatCodeTakesTheThreeCoatModel) {
+  work().CoatType = 202;
+  core::ManualSimulationState& st = s();
+  std::fill(std::begin(st.SlotFormulaIds), std::end(st.SlotFormulaIds), std::int16_t{-1});
+  std::fill(std::begin(st.SlotFormulaPercent), std::end(st.SlotFormulaPercent), 0.0);
+  struct Slot {
+    int id, layer, cls;
+    double percent;
+  };
+  const Slot slots[] = {{0, 0, 0, 30.0}, {0, 0, 1, 5.0}, {1, 1, 0, 10.0}, {1, 1, 2, 4.0}};
+  for (int i = 0; i < 4; ++i) {
+    st.SlotFormulaIds[i] = static_cast<std::int16_t>(slots[i].id);
+    st.SlotFormulaLayer[i] = static_cast<std::uint8_t>(slots[i].layer);
+    st.SlotFormulaClass[i] = static_cast<std::uint8_t>(slots[i].cls);
+    st.SlotFormulaPercent[i] = slots[i].percent;
+  }
+  for (auto& row : st.MeasuredSubstrate) row.fill(testing::FlatReflectance(60.0));
+  PredictCostEdition(st, 202);
+  double lower[core::kSlotCount] = {30.0, 5.0};
+  core::AngleSpectra three{}, plain{};
+  engine::SimulateSlotsReflectanceThreeCoat(st.SlotFormulaIds, lower, st.SlotFormulaLayer, st.SlotFormulaClass, three,
+                                            st.MeasuredSubstrate);
+  engine::SimulateSlotsReflectance(st.SlotFormulaIds, lower, st.SlotFormulaLayer, st.SlotFormulaClass, plain,
+                                   st.MeasuredSubstrate);
+  ASSERT_NE(three, plain);
+  EXPECT_EQ(st.PredictedLayerSpectra, three);
 }
 
 // Thickness 10 and 30 against a work's 20 and 20 halves the lower and multiplies the upper
