@@ -238,11 +238,17 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
     const auto q = static_cast<std::size_t>(plot.order[static_cast<std::size_t>(n)]);
     const int e = plot.entry[q], g = plot.angle[q];
     const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
-    if (p.out_of_range == 1) continue;
+    if (p.out_of_range == 1) {
+      scatter::HidePlottedPoint(n);
+      continue;
+    }
     if (whiteness_graph) {
       const core::ColourTriple xyz{p.b.xyz[g][0], p.b.xyz[g][1], p.b.xyz[g][2]};
       double wt[2] = {0, 0};
-      if (core::WhitenessTint(xyz, 1, wt) != 0) continue;
+      if (core::WhitenessTint(xyz, 1, wt) != 0) {
+        scatter::HidePlottedPoint(n);
+        continue;
+      }
     }
     for (int a = 0; a < 3; ++a) {
       const double v = QuantityOf(p, graph.axis[a].quantity, g, k0);

@@ -608,6 +608,7 @@ void ScatterView::OnScreenShot() {
   DrawGraph();
   const bool saved = SaveScatterScreenShot(policy_.draw, gfx::Size{r.right - r.left, r.bottom - r.top},
                                            static_cast<long long>(std::time(nullptr)));
+  // A picture that was not written is not reported as written.
   MessageBox(saved ? "Output Completed." : "The screen shot could not be written.");
 }
 

@@ -127,4 +127,8 @@ void PaintPlottedChip(gfx::Canvas& dc, int n, int colour_start) {
   plot.size[q] = static_cast<std::int16_t>(box.right - box.left);
 }
 
+void HidePlottedPoint(int n) {
+  core::ScatterPlot.size[static_cast<std::size_t>(core::ScatterPlot.order[static_cast<std::size_t>(n)])] = 0;
+}
+
 }  // namespace gui::db::scatter

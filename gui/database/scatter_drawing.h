@@ -49,5 +49,8 @@ void DrawScatterChains(platform::gfx::Canvas& dc);
 // The chip of drawing position n with its frames (outline, selection, target); afterwards
 // the plot keeps the chip's left, top and width for the hit test.
 void PaintPlottedChip(platform::gfx::Canvas& dc, int n, int colour_start);
+// A point of drawing position n that the glyph pass leaves out: it keeps its place but no
+// width, so a click where it would stand picks nothing.
+void HidePlottedPoint(int n);
 
 }  // namespace gui::db::scatter

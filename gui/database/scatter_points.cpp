@@ -267,6 +267,8 @@ int HitScatterEntry(int x, int y, bool all_geometries) {
   for (int p = 0; p < n; ++p) {
     const auto i = static_cast<std::size_t>(p);
     const float w = core::ScatterPlot.size[i];
+    // A hidden point (out of range, invalid whiteness) is not there to be picked.
+    if (w <= 0) continue;
     const int left = static_cast<int>(core::ScatterPlot.x[i]);
     const int right = static_cast<int>(w + core::ScatterPlot.x[i]);
     const int top = static_cast<int>(core::ScatterPlot.y[i]);

@@ -67,6 +67,8 @@ RowData DataOf(int kind, int n, int row) {
     d.kind[p] = k, d.colorant[p] = colorant, d.conc[p] = c;
   };
   if (kind == core::kAbsorption) {
+    // No absorption rows carry texture values: no primary-data file holds any for this kind,
+    // so even EB2's stay 0.
     if (row < 3) {
       d.spectra[0] = &core::ClLevelSpectraW[n][row], d.spectra[1] = &core::ClLevelSpectraB[n][row];
       own(0, core::ClLevelConc[n][row]);
@@ -229,6 +231,8 @@ database::GonioHeaderTable BuildExportBlock(int kind, int number, int row, int s
     c[core::kSideSmallX] = sum != 0 ? xyz[0] / sum : 0;
     c[core::kSideSmallY] = sum != 0 ? xyz[1] / sum : 0;
   }
+  // Side B's texture is left alone: it belongs to the other sample of the appearance window,
+  // whose spectra the export does not touch either.
   std::copy(d.texture[s]->begin(), d.texture[s]->end(), core::SideEffectValues[kSide].texture_values);
   return h;
 }

@@ -119,7 +119,8 @@ void DrawGraphs(gfx::Canvas& dc, const core::WorkRecord* work, const core::Color
     m.connect = m.connect && mode == 0;
     m.number = m.number && mode == 0 && g <= 4;
     const DeltaLabPair next = g + 1 < count ? pair(g + 1) : DeltaLabPair{};
-    // The fifth geometry closes the five named angles: no join from it to a sixth.
+    // The fifth geometry closes the five named angles: no join from it to a sixth. The last
+    // measured geometry has no join either: past it the tables hold no measured colour.
     const bool joins = g + 1 < count && g != 4;
     DrawDeltaLabMarkers(dc, graph, p, joins ? &next : nullptr, m, g <= 4 ? kAngleLabels[g] : "");
   }

@@ -11,6 +11,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/state/scatter_view_state.h"
+#include "gui/database/scatter_points.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 
@@ -123,6 +124,25 @@ TEST_F(CoordinatePainterTest, InRangeDropsPointsOutsideTheBoxButKeepsThemPlotted
   Paint();
   EXPECT_EQ(core::ScatterPlot.count, 15);
   EXPECT_EQ(core::ScatterPlot.drawn, 15);
+}
+
+TEST_F(CoordinatePainterTest, APointLeftOutCannotBePicked) {
+  core::ScatterPoints[2].b.lab[0][0] = 100.5f;  // outside the box
+  core::ScatterInRangeOnly = 1;
+  Paint();
+  const core::ScatterPlotRecord& plot = core::ScatterPlot;
+  ASSERT_EQ(plot.entry[2], 2);
+  const auto at = [&](int p) {
+    return HitScatterEntry(static_cast<int>(plot.x[p]), static_cast<int>(plot.y[p]), false);
+  };
+  EXPECT_NE(at(2), 2) << "where the hidden point would stand";
+  EXPECT_EQ(at(0), 0) << "a drawn chip at its top left";
+  // The same for a point of invalid whiteness in the W-Tw-L* graph.
+  core::ScatterInRangeOnly = 0;
+  core::ScatterGraphType = 5;
+  core::ScatterPoints[1].b.xyz[0][0] = core::ScatterPoints[1].b.xyz[0][1] = core::ScatterPoints[1].b.xyz[0][2] = 0;
+  Paint();
+  EXPECT_NE(at(1), 1);
 }
 
 TEST_F(CoordinatePainterTest, WhitenessGraphLeavesOutInvalidWhiteness) {
