@@ -231,6 +231,8 @@ void DrawBodies(ChartPen& pen, gfx::Canvas& dc, const ToleranceSolidInput& in, c
       {core::kDeltaE2000, t.DeltaE00, options.de2000_colour, "--- DE2000 ----", false},
       {core::kDeltaEDin6175, t.Din6175, gfx::RGB(110, 110, 110), "-- DIN6175-2 --", false},
       {core::kDeltaEAudi2000, t.FlopLimit2, gfx::RGB(110, 110, 110), "-- Audi 2000 --", true},
+      // The viewer judges the custom limit against the edition's custom difference, not the plain
+      // DE*ab, so its body takes that formula's terms (unit terms where the edition has none).
       {core::kDeltaECustom, t.FlopLimit1, gfx::RGB(255, 255, 255), "--- CUSTOM ----", true},
   };
   for (const Ellipsoid& e : ellipsoids) {

@@ -393,6 +393,48 @@ TEST_F(CheckPanelSettings, StatisticsShowMeansPerGeometryTheFiveFlopAnglesAndThe
   }
 }
 
+// The shown image angle's stored bands against the predicted ones, and their difference:
+// cut at the panel's edges, and 0 where nothing was stored whatever the prediction.
+TEST_F(CheckPanelSettings, ImageBandBarsOfTheShownAngleAndTheirLimitedDifference) {
+  auto& s = EntryCheck();
+  for (int a = 0; a < 3; ++a)
+    for (int i = 0; i < 7; ++i) s.entry.image_bands[a][i] = 9.0f, s.sim_bands[a][i] = 1.0f;
+  const struct {
+    float stored, sim;
+    int stored_x, sim_x, difference_x, stored_top, sim_top, difference;
+  } bands[7] = {
+      {0.0f, 40.0f, 5, 14, 8, 0, 200, 0},
+      {20.0f, 10.0f, 33, 42, 36, 100, 50, 150},   // 7.5 and more above: the top edge
+      {10.0f, 20.0f, 62, 71, 65, 50, 100, -150},  // and below: the bottom edge
+      {30.0f, 29.0f, 90, 99, 93, 150, 145, 20},
+      {70.0f, 70.0f, 119, 128, 122, 350, 350, 0},  // above 60: past the outline
+      {5.5f, 5.0f, 147, 156, 150, 27, 25, 10},
+      {0.05f, 0.0f, 176, 185, 179, 0, 0, 1},
+  };
+  for (int i = 0; i < 7; ++i) s.entry.image_bands[2][i] = bands[i].stored, s.sim_bands[2][i] = bands[i].sim;
+  CheckView().image_index = 2;
+
+  const PanelCalls p = RecordPanel(PaintCheckImageBands);
+  std::map<std::string, std::vector<std::string>> by_colour;
+  for (const std::string& call : p.calls)
+    if (call.rfind("FillSolidRect(", 0) == 0) by_colour[call.substr(call.find("RGB("))].push_back(call);
+  auto rect = [](int left, int bottom, int width, int top, const char* colour) {
+    return "FillSolidRect(" + std::to_string(left) + "," + std::to_string(bottom) + "," + std::to_string(left + width) +
+           "," + std::to_string(top) + "," + colour + ")";
+  };
+  std::vector<std::string> stored, sim, difference;
+  for (const auto& b : bands) {
+    stored.push_back(rect(b.stored_x, 0, 6, b.stored_top, "RGB(50,150,50)"));
+    sim.push_back(rect(b.sim_x, 0, 6, b.sim_top, "RGB(150,50,50)"));
+    difference.push_back(rect(b.difference_x, 150, 10, 150 + b.difference, "RGB(220,220,100)"));
+  }
+  EXPECT_EQ(by_colour["RGB(50,150,50))"], stored);
+  EXPECT_EQ(by_colour["RGB(150,50,50))"], sim);
+  EXPECT_EQ(by_colour["RGB(220,220,100))"], difference);
+  EXPECT_TRUE(p.texts.empty());
+  CheckView() = DatabaseCheckView{};
+}
+
 TEST_F(CheckPanelSettings, ResultListStripsTextsAndTheCurrentEntry) {
   core::MeasureConditions.GeometryCount = 6;
   core::CurrentInstrumentModel = instruments::kBykMacIModel;  // strips from geometry 1
