@@ -102,6 +102,8 @@ int HandleCommandCPR(std::string_view command, char* reply, int) {
   const int r = SerialExchange(std::string(command.substr(0, 3)) + "\r", answer, sizeof answer);
   if (r == kRefused) return Refused(reply, answer);
   if (r != 0) return r;
+  // Without positions 5 and 7 there is no mode and no area to report or store: a failed
+  // exchange, never a setting.
   if (std::strlen(answer) < 8) {
     State().error_number = kErrSioGetc;
     return kCommFailure;
@@ -112,11 +114,12 @@ int HandleCommandCPR(std::string_view command, char* reply, int) {
   const char area = answer[7];
   std::string text(answer, 5);
   text += copy.Field(0, 2) + "," + mode + "," + area + "," + copy.Field(5, 3) + "," + copy.MeasureType();
+  // The caller gets the instrument's conditions even when they cannot be stored.
+  PutReply(reply, text);
   copy.SetMode(mode);
   copy.SetArea(area);
   const int w = WriteConditionFile(copy);
   if (w != 0) return FileFailure(w);
-  PutReply(reply, text);
   return 0;
 }
 

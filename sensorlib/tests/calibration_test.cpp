@@ -155,6 +155,17 @@ TEST_F(DravikSession, ConditionsReportedByTheInstrument) {
   EXPECT_EQ(Send("CPS,01,0,0,999,1").text, "ER00");
 }
 
+TEST_F(DravikSession, ConditionsTheRecordCannotHoldAreAnsweredButNotStored) {
+  ASSERT_EQ(Send("EMS,2").text, "OK00");
+  ASSERT_EQ(Send("CPS,07,0,1,999,0").result, 0);
+  // An area the condition record does not know: the write is refused, the answer still given.
+  sim_.ReplaceNextAnswer("OK00,0,9\r");
+  const Reply r = Send("CPR");
+  EXPECT_EQ(r.result, -4);
+  EXPECT_EQ(r.text, "OK00,07,0,9,999,0");
+  EXPECT_EQ(FileText(Data("dll3600s.env"))[3], '1');
+}
+
 TEST_F(DravikSession, TransmittanceIsSampleOverAirTimesTheCalibrationValues) {
   Calibrate("CPS,01,3,0,999,1");
   PortCounts sample = Cm3600dSimulator::WhiteTile();

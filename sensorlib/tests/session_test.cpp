@@ -349,6 +349,8 @@ TEST_F(DravikSession, ShortOrGarbledAnswersAreFailuresNeverReadings) {
   EXPECT_EQ(Send("STR").result, -3);
   sim_.ReplaceNextAnswer("OK00,02\r");
   EXPECT_EQ(Send("IDR").result, -3);
+  sim_.ReplaceNextAnswer("OK00,0\r");
+  EXPECT_EQ(Send("CPR").result, -3);
   // The earlier reading is what MDR still reports.
   EXPECT_EQ(Send("MDR,00").text, before);
 }
