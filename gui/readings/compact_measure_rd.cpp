@@ -189,11 +189,12 @@ void CZQMeasureDlgRd::PickUpWorkReading() {
   core::RdSelectedMemoryIndex = -1;
   core::RdInstrumentMemory = core::InstrumentMemoryList{};
   int count = 0;
-  if (name[0] != '\0' && core::MeasurementResult.ViewerArgs[0] == 0) {
+  // A target opening always lists the instrument's readings; only a named work looks for its own.
+  if (core::MeasurementResult.ViewerArgs[0] == 0) {
     const int flags[4] = {1, 0, 0, 0};
     count = instruments::BykXmlReadStoredMeasurements(core::RdInstrumentMemory, flags);
   }
-  if (count <= 0) return;
+  if (name[0] == '\0' || count <= 0) return;
   for (int e = core::kMemoryListEntries - 1; e >= 0; --e) {
     if (std::strncmp(core::RdInstrumentMemory.Entries[e].Texts[0], name, 21) != 0) continue;
     core::RdSelectedMemoryIndex = e;
@@ -279,6 +280,8 @@ void CZQMeasureDlgRd::LoadFromMeasuredDataList() {
 }
 
 void CZQMeasureDlgRd::ListInstrumentReadings() {
+  // The list only shows the readings: slot 0 and the result change with the reading picked,
+  // never with the listing, which would count an empty slot 0 as a reading.
   const int number = PickStoredReading(std::min(core::MeasureConditions.GeometryCount, 5), true);
   if (number > 0) {
     // A failed read leaves slot 0 as it was: an earlier reading there is not this one.

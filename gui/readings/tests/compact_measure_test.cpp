@@ -541,6 +541,8 @@ TEST_F(CompactMeasureTest, EightLanguageRegionsFollowTheModel) {
                {1, kRegion15Only, false},
                {1, kRegion11, true},
                {1, kExportRegion, false}};
+  // A trial opening asks the instrument nothing, so the only question is the region's.
+  core::MeasurementResult.ViewerArgs[0] = 1;
   for (const auto& c : cases) {
     testkit::Prompts prompts;
     prompts.Answer(ui::IDNO);

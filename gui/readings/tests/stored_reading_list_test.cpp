@@ -208,7 +208,18 @@ TEST_F(NamedStoredReadings, TheEightLanguageWindowOpensOnTheTargetsReadingNamedA
       d.Escape();
     });
   }
+  // A target opening for a work without a name still lists the readings, and takes none.
   core::WorkTable[0].Name[0] = '\0';
+  core::ClearMeasurementResult();
+  core::MeasurementResult.ViewerArgs[0] = 0;
+  const std::size_t sent = device.Commands().size();
+  CZQMeasureDlgRd dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_GT(device.Commands().size(), sent);
+    EXPECT_EQ(core::RdSelectedMemoryIndex, -1);
+    EXPECT_EQ(core::MeasurementResult.Spectra[0][0], 0.0);
+    d.Escape();
+  });
 }
 
 void PutStoreValue(int column, int row, std::uint16_t v) {

@@ -1839,6 +1839,8 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   const int ct = coat_type();
   const bool slot_form = SlotForm(ct);
   if (!slot_form && !core::IsGroupedCoatType(ct)) return texts;
+  // The mode words and the shown coat only ever hold 0 or 1; should one hold another value, the
+  // boxes read as percent and the coat stays in range instead of keeping texts of another state.
   const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
