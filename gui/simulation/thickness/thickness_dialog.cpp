@@ -71,14 +71,14 @@ struct Button {
 };
 constexpr Button kButtons[] = {
     {kOnMeasured, "On Measured", 737, 2, 56, 20, false},
-    {kSubstrate, "Sub.", 795, 2, 21, 20, false},
+    {kSubstrate, "Sub.", 793, 2, 23, 20, false},
     {kOnWhite, "On White", 737, 24, 79, 20, false},
     {kOnBlack, "On Black", 737, 46, 79, 20, false},
     {kWhiteBlack, "White/Black", 737, 68, 79, 20, false},
     {kPalette, "Base Data Paletto", 737, 90, 79, 20, false},
     {kDetail, "Base Data Detail", 737, 112, 79, 20, false},
     {kReset, "RESET", 737, 134, 56, 20, false},
-    {kSort, "Sort", 795, 134, 21, 20, false},
+    {kSort, "Sort", 793, 134, 23, 20, false},
     {kLowerCoat, "Lower Coat", 737, 156, 79, 20, false},
     {kUpperCoat, "Upper Coat", 737, 178, 79, 20, false},
     {kPercentMode, "% Mode", 737, 200, 79, 20, true},
@@ -209,6 +209,8 @@ bool CZQSimulateMrt::OnInitDialog() {
   InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   GetDlgItem(kLowerCoat).EnableWindow(open.coat_buttons_enabled);
   GetDlgItem(kUpperCoat).EnableWindow(open.coat_buttons_enabled);
+  GetDlgItem(1817).EnableWindow(open.coat_lamps_enabled);
+  GetDlgItem(1819).EnableWindow(open.coat_lamps_enabled);
   GetDlgItem(kMinimumDe).EnableWindow(open.minimum_de_enabled);
   GetDlgItem(kAddOnly).EnableWindow(open.add_only_enabled);
   ShowSettingTexts();
@@ -219,10 +221,18 @@ bool CZQSimulateMrt::OnInitDialog() {
 
 void CZQSimulateMrt::ShowSettingTexts() {
   const core::ManualSimulationState& s = core_.state();
+  // The shown coat's variants, also when RESET keeps the upper coat shown: a box writes the
+  // shown coat's variant, so it must not show the other coat's.
   const int c = std::clamp(s.ShownCoat, 0, 1);
-  for (int v = 0; v < 3; ++v) variant_texts_[v] = ReadOneDecimal(std::to_string(s.ThicknessVariants[c][v])).text;
+  for (int v = 0; v < 3; ++v) {
+    variant_texts_[v] = ReadOneDecimal(std::to_string(s.ThicknessVariants[c][v])).text;
+    SetDlgItemText(kVariantEdit[v], variant_texts_[v]);
+  }
   for (int a = 0; a < 3; ++a)
-    for (int k = 0; k < 4; ++k) limit_texts_[a][k] = ReadOneDecimal(std::to_string(s.AngleDeltaLimits[a][k])).text;
+    for (int k = 0; k < 4; ++k) {
+      limit_texts_[a][k] = ReadOneDecimal(std::to_string(s.AngleDeltaLimits[a][k])).text;
+      SetDlgItemText(kLimitEdit[a][k], limit_texts_[a][k]);
+    }
 }
 
 void CZQSimulateMrt::OnOK() { OnOkButton(); }
@@ -329,7 +339,10 @@ void CZQSimulateMrt::OnBackground(int id) {
   PaintOptionLamps();
 }
 
-void CZQSimulateMrt::OnAddOnly() { Refresh(core_.ToggleAddOnly()); }
+void CZQSimulateMrt::OnAddOnly() {
+  core_.ToggleAddOnly();
+  OnPaint();
+}
 void CZQSimulateMrt::OnPercentMode() { Refresh(core_.SetAmountMode(0)); }
 void CZQSimulateMrt::OnQuantityMode() { Refresh(core_.SetAmountMode(1)); }
 void CZQSimulateMrt::OnRelativeMode() {

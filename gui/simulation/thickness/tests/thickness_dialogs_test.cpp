@@ -475,6 +475,58 @@ TEST_F(ForkDialogTest, ThicknessBoxesOfACoatTypeWithoutRowsStayAsTyped) {
   });
 }
 
+// A one-coat two-coat or solid work has no coat to choose: both coat buttons and their lamps
+// are disabled; a layered work keeps them. The variant and limit boxes are filled whatever the
+// coat type, also for one without amount rows.
+TEST_F(ForkDialogTest, ThicknessCoatControlsAndSettingBoxesByCoatType) {
+  struct Case {
+    int coat_type;
+    bool coats;
+  };
+  const Case cases[] = {{core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat), false},
+                        {core::GroupedCoatTypeOf(core::CoatFamily::kSolid), false},
+                        {core::GroupedCoatTypeOf(core::CoatFamily::kThreeCoat), true},
+                        {8, true}};
+  for (const Case& c : cases) {
+    core::ResetSimulationStateForTests();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = c.coat_type;
+    w.AngleDeltaLimits[2][1] = 1.5f;
+    core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 3.0;
+    CZQSimulateMrt dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (int id : {mrt::kLowerCoat, mrt::kUpperCoat, 1817, 1819})
+        EXPECT_EQ(d.Enabled(id), c.coats) << c.coat_type << " " << id;
+      EXPECT_EQ(d.Text(mrt::kVariantEdit[2]), "24.0") << c.coat_type;
+      EXPECT_EQ(d.Text(mrt::kLimitEdit[2][1]), " 1.5") << c.coat_type;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+}
+
+// Add Only repaints the whole dialog, the formula listing included.
+TEST_F(ForkDialogTest, ThicknessAddOnlyRepaintsTheFormulaListing) {
+  core::WorkTable[0].CoatType = 0;
+  core::WorkTable[0].CorrectionType = 1;
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Rect r = d.Control(mrt::kFormulaFrame).GetClientRect();
+    const gfx::Point corner{r.right - 3, r.bottom - 3};
+    {
+      auto dc = d.Control(mrt::kFormulaFrame).GetDC();
+      ASSERT_TRUE(dc);
+      dc->FillSolidRect({corner.x - 2, corner.y - 2, corner.x + 2, corner.y + 2}, gfx::RGB(255, 0, 0));
+    }
+    ASSERT_EQ(d.Pixel(mrt::kFormulaFrame, corner.x, corner.y), gfx::RGB(255, 0, 0));
+    const int add_only = core::SimulationState.AddOnly;
+    dlg.OnAddOnly();
+    EXPECT_NE(core::SimulationState.AddOnly, add_only);
+    EXPECT_EQ(d.Pixel(mrt::kFormulaFrame, corner.x, corner.y), gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The cost simulation paints its formula panel again after every change, and a typed amount
 // follows the rule of typed numbers: "abc" is refused and the box shows the amount again,
 // "12,5" reads as 12.5.
