@@ -384,6 +384,7 @@ void PaintSparklePlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a) {
     l3 = std::max(l3, value(side, core::kTextureG));
   }
   double s1 = PanelAxisSpanOf(area, 0, l1), s2 = PanelAxisSpanOf(area, 1, l2), s3 = PanelAxisSpanOf(area, 2, l3);
+  // A fixed span of 0 would put every circle at infinity and label every tick 0.
   if (s1 <= 0) s1 = 100;
   if (s2 <= 0) s2 = 100;
   if (s3 <= 0) s3 = 100;

@@ -49,6 +49,12 @@ class ConfigurationDialogTest : public gui::testing::DriveRootTest {
     std::filesystem::create_directories(Host("WorkData"));
     ASSERT_TRUE(platform::fs::WriteFileAtomically(SettingsFile(), std::string(core::kSettingsBlockSize, '\0')));
   }
+  // OK puts the customer code into the live word that chooses other windows (20 the image
+  // measurement window), so no later test inherits it.
+  void TearDown() override {
+    core::DeltaEVariant = 0;
+    DriveRootTest::TearDown();
+  }
   static std::string SettingsFile() { return core::DataFolder + "\\WorkData\\OCdata.dat"; }
   static std::filesystem::path Host(const std::string& sub) {
     return platform::fs::HostPath(core::DataFolder + "\\" + sub);
