@@ -626,6 +626,8 @@ const ui::MessageMap* CColorDiff::GetMessageMap() const {
 int RunColourDifferenceViewer() {
   CColorDiff viewer;
   const int result = viewer.DoModal();
+  // Also for the measurement window, which resets nothing itself: a later Print Out of the
+  // opener would otherwise print this viewer's layout from stale tables.
   core::ReportType = core::kFormulaReport;
   return result;
 }
