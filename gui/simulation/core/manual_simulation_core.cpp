@@ -444,7 +444,9 @@ void ManualSimulationCore::LoadFormula() {
     s_.SlotFormulaStartPercent[i] = s_.SlotFormulaPercent[i];
   }
 
-  // Class percentages and the scales.
+  // Class percentages and the scales. Every used slot counts, not only those before a group's
+  // first empty one: picking "none" empties a slot and keeps the ones after it, which would
+  // otherwise drop out of the sums.
   double sums[2] = {0.0, 0.0};
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     if (grouped && s_.SlotIds[i] != -1) {
