@@ -412,6 +412,8 @@ void PaintDetailGraph(ui::Window frame, const DetailItemData& d, const DetailGra
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(RGB(0, 0, 0));
     dc.SetTextColor(RGB(255, 255, 0));
+    // An item that is no database hit has no entry of its own: the hit list's number at its
+    // index would name an unrelated entry, so its label carries the item number alone.
     dc.TextOut(-10, 770, d.entry >= 0 ? Format("%05d:IDB%09d", d.index + 1, d.entry) : Format("%05d", d.index + 1));
   }
   const core::AngleSpectra* sets[2] = {&d.standard, &d.sample};

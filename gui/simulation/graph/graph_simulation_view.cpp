@@ -112,7 +112,14 @@ bool GraphSimulationView::HScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 bool GraphSimulationView::VScroll(int code, int pos, ui::ScrollBar bar) {
-  return bar.GetDlgCtrlID() == graphs::kView3DBarVertical && Scroll(code, pos, bar);
+  if (bar.GetDlgCtrlID() != graphs::kView3DBarVertical) return false;
+  // Releasing the tilt bar applies its position again: the pop-up may have tilted the view
+  // without moving the bar.
+  if (code == ui::SB_ENDSCROLL) {
+    code = ui::SB_THUMBPOSITION;
+    pos = bar.GetScrollPos();
+  }
+  return Scroll(code, pos, bar);
 }
 
 bool GraphSimulationView::LeftDown(ui::Point client) {

@@ -491,6 +491,36 @@ TEST_F(GraphDialogTest, ViewPresetsKeepEachModesScales) {
   });
 }
 
+// Releasing the tilt bar puts the view back at the bar's angle and redraws; the end of a turn
+// bar's scroll does nothing. Both simulation dialogs.
+TEST_F(GraphDialogTest, TheEndOfATiltScrollAppliesTheBarAgain) {
+  constexpr platform::gfx::Color kMark = platform::gfx::RGB(1, 2, 3);
+  auto script = [&](GraphViewDialog& dlg, int frame_id) {
+    return [&dlg, frame_id, kMark](testkit::Driver& d) {
+      ui::Window frame = dlg.GetDlgItem(frame_id);
+      auto mark = [&] {
+        if (auto dc = frame.GetDC()) dc->FillSolidRect(frame.GetClientRect(), kMark);
+      };
+      const int tilt_bar = d.Get<ui::ScrollBar>(graphs::kView3DBarVertical).GetScrollPos();
+      core::View3DState.tiltAngle = 70;  // as the 3D settings pop-up leaves it
+      core::View3DState.turnAngle = 20;
+      mark();
+      d.Scroll(graphs::kView3DBarHorizontal, ui::SB_ENDSCROLL);
+      EXPECT_EQ(core::View3DState.turnAngle, 20);
+      EXPECT_EQ(d.Pixel(frame_id, 1, 1), kMark) << "no redraw at the end of a turn";
+      d.Scroll(graphs::kView3DBarVertical, ui::SB_ENDSCROLL);
+      EXPECT_EQ(d.Get<ui::ScrollBar>(graphs::kView3DBarVertical).GetScrollPos(), tilt_bar);
+      EXPECT_EQ(core::View3DState.tiltAngle, tilt_bar - 360);
+      EXPECT_NE(d.Pixel(frame_id, 1, 1), kMark) << "the graph is drawn again";
+      d.Click(ui::IDCANCEL);
+    };
+  };
+  CZQSimulate2 coat_wise(0);
+  testkit::RunModal(coat_wise, script(coat_wise, graph::kGraphFrame));
+  CZQSimulate4 appearance;
+  testkit::RunModal(appearance, script(appearance, appearance_graph::kGraphFrame));
+}
+
 // A release ends its own drag, and the other drag with it when both run; the release of a
 // button whose drag is not on ends nothing. Both simulation dialogs.
 TEST_F(GraphDialogTest, AReleaseEndsItsOwnDragAndOnlyThenTheOther) {
