@@ -94,7 +94,11 @@ const ui::DialogTemplate& Template() {
       button(kGraphButtons[i], kGraphNames[i], 10 + 62 * i, 308, 56, 12);
     }
     static const char* kViewNames[4] = {"TRI", "AB", "LA", "LB"};
-    for (int i = 0; i < 4; ++i) button(kTri + i, kViewNames[i], 5 + 22 * i, 323, 20, 21);
+    // The presets take the size of their pictures: placed so that the four fit side by side
+    // between the dialog's edge, the angle row and the turn bar.
+    static constexpr int kViewX[4] = {4, 27, 49, 72};
+    for (int i = 0; i < 4; ++i)
+      c.push_back({kTri + i, ControlKind::kOwnerDrawButton, kViewNames[i], kViewX[i], 322, 20, 21, kButtonStyle});
     bar(kViewH, 95, 323, 100, 9);
     bar(kMagnifyBar, 95, 335, 100, 9);
     bar(kViewV, 198, 321, 8, 24, ui::SBS_VERT);
@@ -271,7 +275,8 @@ CZQSimulate3::CZQSimulate3(ui::Window parent)
                // Beside the graph: at its picture's top-right corner.
                const ui::Rect graph = GetDlgItem(kGraph).GetWindowRect();
                return ui::Point{graph.right, graph.top};
-             }}) {}
+             },
+             false, true, true}) {}
 
 CZQSimulate3::~CZQSimulate3() = default;
 

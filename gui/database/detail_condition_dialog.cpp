@@ -424,13 +424,15 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kSingle, ControlKind::kButton, "Single", 596, 460, 30, 12, ui::WS_TABSTOP});
   c.push_back({kMultiLamp, ControlKind::kFrame, "", 630, 462, 4, 8});
   c.push_back({kMulti, ControlKind::kButton, "Multi", 636, 460, 28, 12, ui::WS_TABSTOP});
-  c.push_back({1052, ControlKind::kButton, "TRI", 590, 370, 18, 14, ui::WS_TABSTOP});
-  c.push_back({1053, ControlKind::kButton, "AB", 609, 370, 18, 14, ui::WS_TABSTOP});
-  c.push_back({1054, ControlKind::kButton, "LA", 628, 370, 18, 14, ui::WS_TABSTOP});
-  c.push_back({1055, ControlKind::kButton, "LB", 647, 370, 18, 14, ui::WS_TABSTOP});
-  c.push_back({kBarTurn, ControlKind::kScrollBar, "", 590, 390, 62, 8, ui::SBS_HORZ});
-  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", 590, 404, 62, 8, ui::SBS_HORZ});
-  c.push_back({kBarTilt, ControlKind::kScrollBar, "", 656, 388, 8, 66, ui::SBS_VERT});
+  // The view presets take the size of their pictures: four in a row would not fit the block,
+  // so they stand two by two above the bars.
+  c.push_back({1052, ControlKind::kOwnerDrawButton, "TRI", 590, 368, 23, 26, ui::WS_TABSTOP});
+  c.push_back({1053, ControlKind::kOwnerDrawButton, "AB", 613, 368, 23, 26, ui::WS_TABSTOP});
+  c.push_back({1054, ControlKind::kOwnerDrawButton, "LA", 590, 394, 23, 26, ui::WS_TABSTOP});
+  c.push_back({1055, ControlKind::kOwnerDrawButton, "LB", 613, 394, 23, 26, ui::WS_TABSTOP});
+  c.push_back({kBarTurn, ControlKind::kScrollBar, "", 590, 424, 62, 8, ui::SBS_HORZ});
+  c.push_back({kBarMagnification, ControlKind::kScrollBar, "", 590, 438, 62, 8, ui::SBS_HORZ});
+  c.push_back({kBarTilt, ControlKind::kScrollBar, "", 656, 368, 8, 86, ui::SBS_VERT});
   c.push_back({-1, ControlKind::kGroupBox, "Component", 416, 364, 170, 136});
   static constexpr const char* kClassNames[4] = {"Absorption", "Metallic", "Pearl", "Flop CTRL."};
   for (int i = 0; i < 4; ++i) {

@@ -31,6 +31,7 @@
 #include "database/store/search_types.h"
 #include "gui/appearance/simulation_painters.h"
 #include "gui/common/tests/ui_test_support.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "gui/database/scatter_points.h"
 #include "gui/graphs/view3d_settings.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -271,10 +272,12 @@ TEST_F(SimulationDialogTest, DiagramClickPicksNeutral) {
   });
 }
 
-// A double click on the graph shows the view pop-up at the graph's top-right corner.
+// A double click on the graph shows the view pop-up at the graph's top-right corner; the
+// presets beside it are picture buttons.
 TEST_F(SimulationDialogTest, DoubleClickShowsTheViewPopUpBesideTheGraph) {
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    gui::testing::ExpectViewButtonPictures(d, kTri, kAb, kLa, kLb);
     const ui::Rect graph = d.Control(kGraph).GetWindowRect();
     ui::Rect client = graph;
     dlg.ScreenToClient(&client);

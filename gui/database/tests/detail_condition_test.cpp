@@ -15,6 +15,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 #include "database/store/tests/db_test_support.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "gui/database/detail_condition_dialog.h"
 #include "gui/graphs/tests/picture_digest.h"
 #include "gui/graphs/view3d_state.h"
@@ -158,6 +159,8 @@ TEST_F(DetailConditionTest, ViewChangesDrawTheirKnownPictures) {
   core::View3DState = core::View3DStateRecord{};
   CDBctlDialogSub dialog;
   testkit::RunModal(dialog, [](testkit::Driver& d) {
+    gui::testing::ExpectViewButtonPictures(d, graphs::kView3DButtonTri, graphs::kView3DButtonAb,
+                                           graphs::kView3DButtonLa, graphs::kView3DButtonLb);
     ui::Rect r = d.Control(kGraph).GetWindowRect();
     ui::Window(d.dialog()).ScreenToClient(&r);
     const ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};

@@ -22,6 +22,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/side_images.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/common/tests/view_button_pictures.h"
 #include "gui/gonio/gonio_painters.h"
 #include "gui/gonio/graph_areas.h"
 #include "gui/gonio/led_mixer.h"
@@ -86,8 +87,7 @@ TEST_F(MeasureVarTest, FourAreasOfAFixtureSideAndTheirMouseOperation) {
     EXPECT_FALSE(dlg.measure_page().IsWindowVisible());
     testkit::Driver page(dlg.graph_page());
     // The view presets show their pictures at the pictures' size.
-    for (int id = c1::kTri; id <= c1::kLb; ++id)
-      EXPECT_EQ(dlg.graph_page().GetDlgItem(id).GetWindowRect().Width(), gfx::LoadResource("TRIU")->Width()) << id;
+    gui::testing::ExpectViewButtonPictures(page, c1::kTri, c1::kAb, c1::kLa, c1::kLb);
     page.Click(c1::kSideB);  // both sides
     dlg.DrawGraphAreas();
     d.Screenshot("gonio_window_3d_areas.png");
