@@ -213,7 +213,8 @@ TEST(PrintJobPrinter, UnknownPrinterIsAnError) {
 }
 
 TEST(Preview, HeadlessRunsNeverBlockOnAPreview) {
-  ASSERT_TRUE(HeadlessRun());  // the test harness runs on the offscreen platform
+  // ctest runs the tests on the offscreen platform; run by hand on a display, a preview would open.
+  if (!HeadlessRun()) GTEST_SKIP() << "not on the offscreen platform";
   int drawn = 0;
   EXPECT_FALSE(ShowPreview(
       PageSetup{}, 2, [&drawn](Canvas&, int) { ++drawn; }, "Preview"));
