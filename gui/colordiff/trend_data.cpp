@@ -278,7 +278,9 @@ void CompareRow(int d, int r, int g) {
         std::max<double>(t.MaxDeltaReflectance, std::fabs(t.SpectraTable[d][b] - t.SpectraTable[r][b]));
   }
   double odr = 0, dod = 0;
-  if (!OpticalDensityRatios(sd, sr, bands, odr, dod)) return;
+  // Only the sample's band 0 decides: a standard read as 0 there still has its floored density,
+  // and a skipped row would keep the ratios of the standard compared before.
+  if (!DensityRatiosOverBands(sd, sr, bands, odr, dod)) return;
   t.ODRTable[r] = static_cast<float>(odr);
   t.DODTable[r] = static_cast<float>(dod);
   if (judged && t.FailTable[r] == 0 &&

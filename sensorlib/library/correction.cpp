@@ -191,7 +191,10 @@ bool ParseRawLine(const char* line, double (&sample)[40], double (&reference)[40
   return at == n;
 }
 
-int AcquireRawSeries(const SensorConditions& record, int repetitions, char* reply, const RawLineCheck& check) {
+namespace {
+
+int AcquireSeries(const SensorConditions& record, int repetitions, char* reply, const RawLineCheck& check,
+                  bool thirds) {
   LibraryState& s = State();
   int lines = 0, mes_type = 0;
   if (MesTypeGet(record, lines, mes_type) != 0) {
@@ -275,10 +278,25 @@ int AcquireRawSeries(const SensorConditions& record, int repetitions, char* repl
   }
   for (int j = 0; j < 3; ++j)
     for (int c = 0; c < 40; ++c) {
-      s.acc_sample[j][c] /= repetitions;
-      s.acc_reference[j][c] /= repetitions;
+      if (thirds) {
+        s.acc_sample[j][c] *= 1.0 / 3;
+        s.acc_reference[j][c] *= 1.0 / 3;
+      } else {
+        s.acc_sample[j][c] /= repetitions;
+        s.acc_reference[j][c] /= repetitions;
+      }
     }
   return 0;
+}
+
+}  // namespace
+
+int AcquireRawSeries(const SensorConditions& record, int repetitions, char* reply, const RawLineCheck& check) {
+  return AcquireSeries(record, repetitions, reply, check, false);
+}
+
+int AcquireCalibrationSeries(const SensorConditions& record, char* reply, const RawLineCheck& check) {
+  return AcquireSeries(record, 3, reply, check, true);
 }
 
 void BandwidthCorrection(double (&v)[40], double x, double w) {

@@ -22,6 +22,9 @@ using RawLineCheck = std::function<int(int repetition, int line, const double* s
 // Repeats "MES,<type>" `repetitions` times and leaves the averages of the converted counts in
 // the accumulators. 0, -2 (reply holds the code), -3, -25 or -4 (error number stored).
 int AcquireRawSeries(const SensorConditions& record, int repetitions, char* reply, const RawLineCheck& check = {});
+// The calibration commands' series: three repetitions, their sums multiplied by one third
+// (MES divides by its averaging count).
+int AcquireCalibrationSeries(const SensorConditions& record, char* reply, const RawLineCheck& check = {});
 
 // Parses "OK00," + 40 sample + 40 reference counts. False for a short or garbled line.
 bool ParseRawLine(const char* line, double (&sample)[40], double (&reference)[40]);

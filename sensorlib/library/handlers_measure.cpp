@@ -256,7 +256,7 @@ int HandleCommandCAL(std::string_view, char* reply, int) {
   GetCurrentConditions(rec);
   int lines = 0, mes_type = 0;
   if (const int r = MesTypeGet(rec, lines, mes_type); r != 0) return FileFailure(r);
-  int r = AcquireRawSeries(rec, 3, reply, [](int, int line, const double* sample, const double*) {
+  int r = AcquireCalibrationSeries(rec, reply, [](int, int line, const double* sample, const double*) {
     if (line == 0)
       for (int c = 0; c < kChannels; ++c)
         if (!(sample[c] > 1500)) return kRefused;
@@ -301,7 +301,7 @@ int HandleCommandUZC(std::string_view, char* reply, int) {
   }
   const bool check_levels = rec.MeasureType() != '1' && mes_type != 5 && mes_type != 7;
   bool fired = false;
-  r = AcquireRawSeries(rec, 3, reply, [&](int, int line, const double* sample, const double* reference) {
+  r = AcquireCalibrationSeries(rec, reply, [&](int, int line, const double* sample, const double* reference) {
     if (line == 0)
       for (int c = 0; c < kChannels; ++c)
         if (!(sample[c] < 600)) return kRefused;

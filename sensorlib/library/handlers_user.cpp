@@ -70,7 +70,7 @@ int HandleCommandUSC(std::string_view, char* reply, int) {
   int lines = 0, mes_type = 0;
   if (const int r = MesTypeGet(rec, lines, mes_type); r != 0) return FileFailure(r);
   if (rec.UserCalibration() != '1') return Refuse(reply);
-  int r = AcquireRawSeries(rec, 3, reply);
+  int r = AcquireCalibrationSeries(rec, reply);
   if (r != 0) return r;
   if ((r = CorrectForCalibration(rec, mes_type, reply)) != 0) return r;
   if (rec.Mode() == '3' || rec.MeasureType() == '1') return Ok(reply);
@@ -184,7 +184,7 @@ int HandleCommandUVC(std::string_view, char* reply, int) {
   if (const int r = MesTypeGet(rec, lines, mes_type); r != 0) return FileFailure(r);
   const int uv = rec.UvCode();
   if (uv < 140 || uv > 143) return Refuse(reply);
-  int r = AcquireRawSeries(rec, 3, reply);
+  int r = AcquireCalibrationSeries(rec, reply);
   if (r != 0) return r;
   if ((r = CorrectForCalibration(rec, mes_type, reply)) != 0) return r;
   r = WhiteTileCorrection(mes_type, rec, s.white_ratio);

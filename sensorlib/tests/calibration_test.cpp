@@ -56,6 +56,30 @@ TEST_F(DravikSession, CalibrationReadingsOutsideTheirLimitsAreRefused) {
   EXPECT_EQ(FileI32(Data("dll3600s.wcr"), 9660), 1);
 }
 
+// The calibration readings are the sums of their three repetitions times one third. A
+// sample-channel matrix of 0.1 makes the converted counts fractions, for which that is not
+// always the sum divided by 3.
+TEST_F(DravikSession, CalibrationReadingsAreTheirSumsTimesOneThird) {
+  ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
+  {
+    std::ofstream matrix(Data("K0000001.ivl"), std::ios::binary);
+    for (int r = 0; r < 40; ++r) {
+      for (int c = 0; c < 40; ++c) matrix << (r == c ? " 0.100000 " : " 0.000000 ");
+      matrix << "\n";
+    }
+  }
+  sim_.SetCounts(Cm3600dSimulator::BlackTrap());
+  ASSERT_EQ(Send("UZC").text, "OK00");
+  PortCounts white = Cm3600dSimulator::WhiteTile();
+  for (int ch = 0; ch < 40; ++ch) white.sample[0][ch] = 30001 + 37 * ch;
+  sim_.SetCounts(white);
+  ASSERT_EQ(Send("CAL").text, "OK00");
+  for (int ch = 0; ch < 40; ++ch) {
+    const double converted = 0.1 * (30001 + 37 * ch);
+    EXPECT_EQ(FileF64(Data("dll3600s.wcr"), 9660 + 4 + 8 * ch), (converted + converted + converted) * (1.0 / 3)) << ch;
+  }
+}
+
 TEST_F(DravikSession, WeakReferenceAtZeroCalibrationWarnsAndStillWrites) {
   ASSERT_EQ(Send("CPS,01,4,0,999,0").result, 0);
   PortCounts black = Cm3600dSimulator::BlackTrap();

@@ -131,6 +131,12 @@ bool OpticalDensityRatios(const core::Spectrum31& target, const core::Spectrum31
                           double& dod) {
   odr = dod = 0;
   if (target[0] == 0 || trial[0] == 0) return false;
+  return DensityRatiosOverBands(target, trial, bands, odr, dod);
+}
+
+bool DensityRatiosOverBands(const core::Spectrum31& target, const core::Spectrum31& trial, int bands, double& odr,
+                            double& dod) {
+  odr = dod = 0;
   bands = std::clamp(bands, 1, 31);
   double st = 0, ss = 0, sa = 0;
   for (int b = 0; b < bands; ++b) {

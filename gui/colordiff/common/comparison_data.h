@@ -36,6 +36,9 @@ std::optional<ComparisonItem> CurrentWorkComparison();
 // before the logarithm. False (both 0) when band 0 of either is 0 or the standard's sum is 0.
 bool OpticalDensityRatios(const core::Spectrum31& target, const core::Spectrum31& trial, int bands, double& odr,
                           double& dod);
+// The same without the band-0 test: false (both 0) only when the standard's sum is 0.
+bool DensityRatiosOverBands(const core::Spectrum31& target, const core::Spectrum31& trial, int bands, double& odr,
+                            double& dod);
 
 // Fills `data` from `item` (no item: the record says nothing was compared). `images`: the
 // two sample images; one that is missing or not 512 x 384 pixels counts as absent.

@@ -144,6 +144,28 @@ TEST_F(TrendTest, AFileIsJudgedByItsOwnLimitsAndLeavesTheWorksCopy) {
   EXPECT_EQ(core::TrendDataSet().FailTable[10], 0);
 }
 
+// Only the sample's first band decides whether a row is judged by strength: a standard that
+// reads 0 there is still compared, not left with the ratios of the standard chosen before.
+TEST_F(TrendTest, AStandardReadAsZeroAtItsFirstBandStillJudgesTheStrength) {
+  core::ToleranceRecord limits{};
+  for (int g = 0; g < 5; ++g) limits.Odr[g] = 0.5f;
+  WriteFile(path_, {1.0, 1.0}, &limits);
+  LoadTrendData(core::kTrendFromMeasureFile);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  ASSERT_EQ(t.SetCount, 2);
+  for (int g = 0; g < 5; ++g) t.SpectraTable[5 + g][0] = 0;
+  t.StandardSet = 1;
+  CompareTrend();
+  for (int g = 0; g < 5; ++g) {
+    EXPECT_LT(t.ODRTable[g], 99.5f) << g;  // against the floored density of the standard's band 0
+    EXPECT_GT(t.DODTable[g], 0.0f) << g;
+    EXPECT_EQ(t.FailTable[g], 1) << g;
+    // The standard's own rows read 0 at band 0 as samples: no ratios, no strength verdict.
+    EXPECT_FLOAT_EQ(t.ODRTable[5 + g], 100.0f) << g;
+    EXPECT_EQ(t.FailTable[5 + g], 0) << g;
+  }
+}
+
 TEST_F(TrendTest, TheListsMarksChooseRecordsOfItsOwnFileOnly) {
   WriteFile(path_, {1.0, 1.02, 1.04}, nullptr);
   core::MeasureSetMarks[0] = core::kMarkSelected;
