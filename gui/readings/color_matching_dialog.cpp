@@ -186,6 +186,9 @@ bool CColorMatchingData::OnInitDialog() {
   return true;
 }
 
+// The rows' "_LAB" measurement image files (types 7 and 8) are not read: a row shows nothing
+// of them, and reading them into the one shared image table would leave the last row's images
+// in place of the sample in hand when the list is cancelled. Load copies each record's own file.
 void CColorMatchingData::PaintRows() {
   // Each row reads its own main record only.
   platform::fs::RecordFile file;

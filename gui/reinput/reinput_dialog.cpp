@@ -313,6 +313,8 @@ std::vector<ui::ControlTemplate> BuildSlotControls() {
   constexpr const char* kClassLabels[4] = {"Abs.", "Met.", "Prl.", "FF"};
   std::vector<ui::ControlTemplate> c;
   c.push_back({ids::kSlotList, ControlKind::kFrame, "", 25, 21, 279, 249});
+  // Wide enough for the whole total text: at 334 units its last figure (the total of the
+  // amounts once more) would fall past the right edge and never be seen.
   c.push_back({ids::kSlotTotalLine, ControlKind::kFrame, "", 25, 272, 420, 21});
   c.push_back({-1, ControlKind::kStatic, "Min.", 502, 12, 30, 9});
   c.push_back({-1, ControlKind::kStatic, "Max.", 543, 12, 30, 9});
