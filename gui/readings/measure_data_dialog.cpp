@@ -143,6 +143,8 @@ void CMeasureData::PaintRows() {
   database::MeasureSetMainReader reader(SetPath());
   for (int r = 0; r < 10; ++r) {
     const int i = core::MeasureListTop + r;
+    // A record that cannot be read shows as an empty row: the reader's last record would put
+    // another measurement's ID and colours under this row's number.
     const bool present = i < core::MeasureDataSetRecordCount && reader.Read(i);
     PaintRow(GetDlgItem<ui::Window>(kMeasureRowBoxFirst + r), i, present ? &reader.Record() : nullptr);
   }

@@ -288,10 +288,16 @@ TEST_F(ConfigurationDialogTest, LampsShowTheWorkingValues) {
     EXPECT_EQ(d.Pixel(kTransparencyLamp, 3, 3), yellow);
     d.Click(kDbExportAuthority);
     EXPECT_EQ(d.Pixel(kDbExportAuthorityLamp, 3, 3), yellow);
+    // The switch is captioned by its own name; the calculation it selects labels its lamp.
+    EXPECT_EQ(d.Text(kDriveMode), "Drive Mode");
+    EXPECT_EQ(d.Pixel(kDriveModeLamp, 3, 3), black);
+    d.Click(kDriveMode);
+    EXPECT_EQ(d.Pixel(kDriveModeLamp, 3, 3), yellow);
     d.Click(ui::IDOK);
   });
   EXPECT_EQ(result, ui::IDOK);
   const core::SettingsRecord& saved = Saved();
+  EXPECT_EQ(saved.CommunicationFolderMode, 1);
   EXPECT_EQ(saved.RenderingIntentSetting, 4);
   EXPECT_EQ(saved.MaterialNameSetting, 1);
   EXPECT_EQ(saved.SolidTransparencySetting, 1);
