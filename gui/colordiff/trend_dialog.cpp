@@ -652,8 +652,9 @@ void CColorDiff3::OnLButtonDown(unsigned, ui::Point pt) {
     const int k = set_row + t.SetListTop;
     changed = t.AxisMode == 0 ? pick_set(k) : pick_geometry(k, false);
   } else if (view_.Active(pt)) {
+    // A press on the graph starts a turn and, like a pick in the lists, compares and redraws.
     view_.LeftDown(pt);
-    return;
+    changed = true;
   }
   if (!changed) return;
   CompareTrend();

@@ -949,6 +949,35 @@ TEST_F(TrendDialogTest, EachButtonsReleaseEndsTheDragsOnlyWhileItDrags) {
   });
 }
 
+// A press on the graph of a turning mode compares the sets again and redraws as a pick in the
+// lists does, and starts the turn; in a mode without a 3D view the press is ignored.
+TEST_F(TrendDialogTest, APressOnTheGraphComparesAgainAndStartsTheTurn) {
+  WriteFile(path_, {1.0, 1.02}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3& viewer) {
+    core::TrendDataSetRecord& t = core::TrendDataSet();
+    const double compared = t.MaxDeltaE;
+    ASSERT_GT(compared, 0.0);
+    ui::Rect r = d.Control(kPicture).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&r);
+    const ui::Point at{r.left + r.Width() / 2, r.top + r.Height() / 2};
+
+    t.MaxDeltaE = 0;
+    const double turn = core::View3DState.turnAngle;
+    d.Mouse(ui::WM_LBUTTONDOWN, at, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(t.MaxDeltaE, compared);
+    d.Mouse(ui::WM_MOUSEMOVE, {at.x + 25, at.y}, ui::MK_LBUTTON);
+    EXPECT_DOUBLE_EQ(core::View3DState.turnAngle, turn + 2);
+    d.Mouse(ui::WM_LBUTTONUP, {at.x + 25, at.y});
+
+    viewer.SelectGraphMode(5);
+    t.MaxDeltaE = 0;
+    d.Mouse(ui::WM_LBUTTONDOWN, at, ui::MK_LBUTTON);
+    d.Mouse(ui::WM_LBUTTONUP, at);
+    EXPECT_EQ(t.MaxDeltaE, 0.0);
+    d.Pump();
+  });
+}
+
 // The colour image shows the cells of the list's page whatever "Disp. All" says.
 TEST_F(TrendDialogTest, TheColourImageShowsTheListsPageEvenWithDispAll) {
   WriteFile(path_, {1.0, 1.02}, nullptr);
