@@ -164,8 +164,10 @@ void CDetailInfo::OnShader() {
 void CDetailInfo::OnDataExport() {
   if (!ItemIsDatabaseEntry(item_)) return;
   core::DBSetSelector = static_cast<std::int16_t>(item_.set_code);
+  // The buffers still hold whatever was read last: exported, they would stand under this hit.
   if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item_.entry, item_.step) != 0) return;
-  int coat_kind = 0;
+  // A coat code without a kind keeps the kind the block holds, as the list export does.
+  int coat_kind = core::ResultExportRecord.CoatKind;
   database::FillHitExportRecord(item_.index, true, coat_kind);
   core::ResultExportRecord.DatabaseNumber = item_.entry;
   core::ResultExportRecord.DatabaseStep = item_.step;

@@ -131,6 +131,10 @@ bool ReadMeasureFileItem(const DetailItem& item, DetailItemData& d) {
     d.slot_amounts[i] = r.slot_amounts[i];
   }
   platform::bytes::ByteReader in(core::MeasureDataRecordBuffer);
+  for (std::size_t k = 0; k < 6; ++k) {
+    d.standard_six[k] = in.F32(L::kTargetImageValues + 4 * k);
+    d.sample_six[k] = in.F32(L::kTrialImageValues + 4 * k);
+  }
   d.batch = in.F32(L::kStepValues + 12);  // the record's batch size
   d.self_learning_word = in.I16(L::kStepStatus);
   d.has_headers = true;

@@ -123,7 +123,8 @@ void BuildFormula(const DetailItemData& d, TextBuilder& b) {
     b.Total(true, 4, top, 22);
     return;
   }
-  // A coat code of no layout shows no formula (the header block and table still do).
+  // A coat code of no layout shows no formula (the header block and table still do): below
+  // the slot codes the step's second record holds no slot view to read one from.
   if (d.coat_code < database::kSlotViewCoatCodes) return;
   int number = 0;
   for (int column = 0; column < 2; ++column) {

@@ -6,18 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "core/data/edition.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
 #include "core/data/state/compact_simulation_tables.h"
+#include "core/data/state/result_export_record.h"
 #include "core/data/state/scatter_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "gui/database/detail_painters.h"
 #include "gui/database/tests/entry_fixture.h"
+#include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
+#include "platform/text/text.h"
 
 namespace gui::db {
 namespace {
@@ -229,6 +235,46 @@ TEST_F(DetailInfoTest, TheWindowShowsItsOwnItemWhateverItsSource) {
   EXPECT_TRUE(d.Screenshot("detail_info_colour_graph.png"));
   d.Click(ui::IDCANCEL);
   EXPECT_EQ(info->ItemIndex(), -1);
+}
+
+// A measure-and-formulation record hands the shader viewer the surface values of its own
+// two parts, not nothing.
+TEST_F(DetailInfoTest, AMeasureFileItemCarriesTheSurfaceValuesOfBothParts) {
+  namespace off = core::measure_data_layout;
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(core::kMeasureDataRecordSize, 0);
+  const float target = 12.5f, trial = 30.25f;
+  std::memcpy(bytes.data() + off::kTargetImageValues, &target, 4);
+  std::memcpy(bytes.data() + off::kTrialImageValues, &trial, 4);
+  std::filesystem::create_directories(Host("C:\\m"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  ASSERT_EQ(core::AccessMeasureDataFile(core::kMeasureDataCount, 0), 0);
+  DetailItemData d;
+  ASSERT_TRUE(ReadDetailItemData({.source = kSourceMeasureFile, .index = 0}, d));
+  EXPECT_EQ(d.standard_six[0], target);
+  EXPECT_EQ(d.sample_six[0], trial);
+}
+
+// A hit whose coat code has no result kind is exported with the kind the block already holds.
+TEST_F(DetailInfoTest, DataExportOfACoatCodeWithoutAKindKeepsTheKindBefore) {
+  database::testing::StepSpec step;
+  step.coat_code = 50;
+  database::testing::PutEntry(3, {"P-103", "R-3", "N3", "B", "MK"}, {step});
+  using database::DBHitTable;
+  DBHitTable.entry[3] = 3, DBHitTable.step[3] = 0, DBHitTable.set_code[3] = 0;
+  DBHitTable.count = 4;
+  std::filesystem::create_directories(Host(core::DataFolder + "\\Csv"));
+  for (int hit : {2, 3}) {
+    SCOPED_TRACE(hit);
+    std::unique_ptr<CDetailInfo> popup = OpenDetailInfo(*DatabaseHitItem(hit));
+    ASSERT_NE(popup, nullptr);
+    testkit::Driver d(*popup);
+    d.Click(detail_id::kDataExport);
+    EXPECT_EQ(core::ResultExportRecord.DatabaseNumber, hit);
+    EXPECT_EQ(core::ResultExportRecord.CoatKind, 4);  // the slot step's multi-layer kind
+  }
+  EXPECT_TRUE(platform::fs::FileExists(core::DataFolder + "\\Csv\\EXPT_-0104_.txt"));
 }
 
 // The tablet edition outside its tablet window uses the pop-up to pick an output; edition 10
