@@ -692,6 +692,7 @@ void CMeasureVarC2::StartRun(bool simulate) {
     return;
   }
   run_started_ = true;
+  last_progress_ = -1;  // this run's end is new to the timer, whatever the last run left
   lamp_run_state_ = 1;
   if (simulate) core::GonioMachineState.StatusWords[2] = 1;
   PaintLamps();

@@ -246,6 +246,9 @@ GonioRunRefusal StartGonioRun(bool simulate) {
     run_error.clear();
   }
   core::MeasureRunState = 1;
+  // Every run counts from 0: left at the last run's end, a run that ends before the page's
+  // first look would end on the very value the page saw last and never be noticed.
+  core::SequenceProgress = 0;
   run_thread = std::thread(RunWorker, simulate, std::move(*activity));
   return GonioRunRefusal::kNone;
 }
@@ -253,6 +256,8 @@ GonioRunRefusal StartGonioRun(bool simulate) {
 void JoinGonioRun() {
   std::lock_guard lock(run_mutex);
   if (run_thread.joinable()) run_thread.join();
+  // The word is also the worker's stop request; with no worker left the run is idle. The
+  // page's start and stop lamps keep the last press on their own.
   core::MeasureRunState = 0;
 }
 

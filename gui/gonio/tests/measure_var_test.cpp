@@ -189,11 +189,20 @@ TEST_F(MeasureVarTest, MeasureStartOnTheSimulatorCompletesAndASecondStartIsRefus
     EXPECT_EQ(page.Pixel(c2::kStartLamp, 1, 1), gfx::RGB(0, 0, 0));
     EXPECT_EQ(page.Pixel(c2::kStopLamp, 1, 1), gfx::RGB(255, 0, 0));
     page.Screenshot("gonio_measure_page_done.png");
+    // A next run counts from 0, and its end is seen although it came before the timer's first look.
+    {
+      std::lock_guard hold(instruments::gonio::GpibExchangeMutex());
+      page.Click(c2::kStart);
+      EXPECT_LT(core::SequenceProgress.load(), core::kSequenceEnded);
+    }
+    instruments::gonio::JoinGonioRun();
+    page.FireTimer(c2::kProgressTimer);
+    EXPECT_FALSE(page.TimerRunning(c2::kProgressTimer));
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(prompts.Texts(),
-            (std::vector<std::string>{instruments::gonio::GonioActivity::kBusyText,
-                                      instruments::gonio::GonioActivity::kBusyText, "Measure Completed."}));
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{instruments::gonio::GonioActivity::kBusyText,
+                                                       instruments::gonio::GonioActivity::kBusyText,
+                                                       "Measure Completed.", "Measure Completed."}));
   EXPECT_NE(core::SideSpectra[0][1][core::kSideBand400], 0.0);
   EXPECT_EQ(core::SideSpectra[1][0][core::kSideBand400], 0.0);  // the other side is left alone
 }
