@@ -83,6 +83,15 @@ void ComputeCheckParticleGrid(const CheckParticleKey& key, CheckParticleGrid& gr
     }
 }
 
+double CheckParticleValue(const CheckParticleGrid& grid, int effect_level, int black_level, int side, int panel,
+                          int image) {
+  const auto cell = Cell(effect_level, black_level);
+  const auto s = static_cast<std::size_t>(side);
+  if (grid.key.texture)
+    return grid.texture[cell][s][static_cast<std::size_t>(core::kTextureShownOrder[static_cast<std::size_t>(panel)])];
+  return grid.bands[cell][s][static_cast<std::size_t>(image)][static_cast<std::size_t>(panel)];
+}
+
 void PaintCheckParticleImages(gfx::Canvas& dc, gfx::Size client, CheckParticleCache& cache) {
   const int W = client.cx, H = client.cy;
   dc.FillSolidRect({0, 0, W, H}, RGB(0, 0, 0));
@@ -92,11 +101,7 @@ void PaintCheckParticleImages(gfx::Canvas& dc, gfx::Size client, CheckParticleCa
   const int n = grid.key.number, black = grid.key.black;
   const bool texture = grid.key.texture;
   const int image = std::clamp<int>(core::CheckImageIndex, 0, engine::kImageAngleCount - 1);
-  auto value = [&](int i, int j, int side, int q) -> double {
-    return texture ? grid.texture[Cell(i, j)][static_cast<std::size_t>(side)][static_cast<std::size_t>(q)]
-                   : grid.bands[Cell(i, j)][static_cast<std::size_t>(side)][static_cast<std::size_t>(image)]
-                               [static_cast<std::size_t>(q)];
-  };
+  auto value = [&](int i, int j, int side, int q) { return CheckParticleValue(grid, i, j, side, q, image); };
   // Texture groups: Sg (0, 3, 6), Sa and Si (1, 2, 4, 5, 7, 8), G (9), each its own scale;
   // the three scale rules clamp the user's step one after the other.
   auto group_of = [](int q) { return q == 9 ? 2 : q % 3 == 0 ? 0 : 1; };

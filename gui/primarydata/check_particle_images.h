@@ -38,6 +38,10 @@ struct CheckParticleGrid {
   int predictions = 0;
 };
 void ComputeCheckParticleGrid(const CheckParticleKey& key, CheckParticleGrid& grid);
+// The value panel `panel` plots at a grid point: image band `panel` of `image`, or with "BP"
+// the texture value the panel is captioned with (Sg, Sa, Si per angle, then G).
+double CheckParticleValue(const CheckParticleGrid& grid, int effect_level, int black_level, int side, int panel,
+                          int image);
 using CheckParticleCache = CheckGridCache<CheckParticleKey, CheckParticleGrid, ComputeCheckParticleGrid>;
 void PaintCheckParticleImages(platform::gfx::Canvas& dc, platform::gfx::Size client, CheckParticleCache& cache);
 

@@ -812,6 +812,20 @@ TEST_F(PrimaryCheckTest, ParticleImagesLetTheEffectDownWithTheStandardBlack) {
   core::MeasureConditions.MeasureType = measure_type;
 }
 
+TEST(CheckParticleValue, EachTexturePanelPlotsTheValueItIsCaptionedWith) {
+  // Panels are captioned Sg, Sa, Si per angle, then G; the values are kept Sg, Si, Sa.
+  CheckParticleGrid grid;
+  grid.key.texture = true;
+  grid.texture.assign(kParticleLevels * kParticleLevels, {});
+  core::TextureValues& v = grid.texture[static_cast<std::size_t>(3 * kParticleLevels + 4)][1];
+  const int by_caption[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15, core::kTextureSg45,
+                              core::kTextureSa45, core::kTextureSi45, core::kTextureSg75, core::kTextureSa75,
+                              core::kTextureSi75, core::kTextureG};
+  const double shown[10] = {10, 11, 12, 20, 21, 22, 30, 31, 32, 90};  // Sg15, Sa15, Si15, ..., G
+  for (int e = 0; e < 10; ++e) v[static_cast<std::size_t>(by_caption[e])] = static_cast<float>(shown[e]);
+  for (int e = 0; e < 10; ++e) EXPECT_DOUBLE_EQ(CheckParticleValue(grid, 3, 4, 1, e, 0), shown[e]) << "panel " << e;
+}
+
 TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
   core::CheckKind = core::kAbsorption;
   core::CheckNumber = synthetic::kBlue;
