@@ -1354,18 +1354,23 @@ void CZQSimulate3::OnMouseMove(unsigned flags, ui::Point pt) {
 
 void CZQSimulate3::OnLButtonUp(unsigned flags, ui::Point pt) {
   Dialog::OnLButtonUp(flags, pt);
-  view_.ButtonUp();
   const ui::Rect r = ChildRect(kDiagram);
   if (r.left < pt.x && pt.x < r.right && r.top < pt.y && pt.y < r.bottom)
     PickColourOnGraph(pt.x - r.left, pt.y - r.top);
+  // A left release during a magnifying drag alone leaves that drag on.
+  view_.Release(true);
 }
 
 void CZQSimulate3::OnRButtonUp(unsigned flags, ui::Point pt) {
-  view_.ButtonUp();
+  view_.Release(false);
   Dialog::OnRButtonUp(flags, pt);
 }
 
-bool CZQSimulate3::OnMouseWheel(unsigned, short delta, ui::Point pt) { return view_.Wheel(delta, pt); }
+bool CZQSimulate3::OnMouseWheel(unsigned flags, short delta, ui::Point pt) {
+  // Off the graph the turn is taken here and goes no further.
+  if (!view_.Wheel(delta, pt)) return true;
+  return Dialog::OnMouseWheel(flags, delta, pt);
+}
 
 void CZQSimulate3::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   if (view_.DoubleClick(pt)) Dialog::OnLButtonDblClk(flags, pt);

@@ -25,7 +25,9 @@ inline constexpr int kPrevious = 1733, kNext = 1734, kMetallic = 1735, kPearlesc
 }  // namespace detail_id
 
 // The sample pictures of the viewer, each file loaded once while the window is open; a file
-// that cannot be loaded gives nullptr (its tile stays black).
+// that cannot be loaded gives nullptr (its tile stays black). Kept rather than read again at
+// every paint: the window is modal and nothing can replace a picture while it is open, and
+// every button press repaints all five columns, up to 85 files from disk each time.
 class DetailPictures {
  public:
   const platform::gfx::Image* Get(const std::string& path);

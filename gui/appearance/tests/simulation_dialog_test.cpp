@@ -308,6 +308,8 @@ TEST_F(SimulationDialogTest, WheelOverTheColourImageSetsThePerspective) {
     const double distance = core::View3DState.viewerDistance;
     d.Wheel({g.right + 40, g.top + 50}, 120);
     EXPECT_EQ(core::View3DState.viewerDistance, distance);
+    EXPECT_TRUE(dlg.OnMouseWheel(0, 120, {g.right + 40, g.top + 50})) << "taken, not passed on";
+    EXPECT_EQ(core::View3DState.viewerDistance, distance);
     d.Wheel(inside, 120);
     const int position = dlg.popup()->Positions().p;
     EXPECT_NE(position, 200);
@@ -318,6 +320,27 @@ TEST_F(SimulationDialogTest, WheelOverTheColourImageSetsThePerspective) {
     const double scale = core::View3DState.scaleX;
     d.Wheel(inside, 120);
     EXPECT_EQ(core::View3DState.scaleX, scale);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A release ends the drag of its own button (and the other one running with it): a left
+// release during a magnifying drag leaves it on.
+TEST_F(SimulationDialogTest, EachButtonsReleaseEndsItsOwnDrag) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ui::Rect g = d.Control(kGraph).GetWindowRect();
+    dlg.ScreenToClient(&g);
+    const ui::Point inside{g.left + 50, g.top + 50};
+    ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, inside));
+    d.Mouse(ui::WM_LBUTTONUP, inside);
+    const double scale = core::View3DState.scaleX;
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x, inside.y + 30});
+    EXPECT_NE(core::View3DState.scaleX, scale) << "the magnifying drag goes on";
+    d.Mouse(ui::WM_RBUTTONUP, inside);
+    const double ended = core::View3DState.scaleX;
+    d.Mouse(ui::WM_MOUSEMOVE, {inside.x, inside.y + 60});
+    EXPECT_EQ(core::View3DState.scaleX, ended) << "its own release ended it";
     d.Click(ui::IDCANCEL);
   });
 }
