@@ -72,8 +72,10 @@ int AverageReadings(const ReadingAverageOptions& options) {
   // Only when the four taking part are slots 0 to 3: with any other four, a slot of 0 to 3
   // would not take part, and its spectra would go into the mean all the same.
   if (options.reject_farthest_of_four && n == 4 && used[0] == 0 && used[1] == 1 && used[2] == 2 && used[3] == 3) {
+    // From 0, not from slot 0's first deviation: one that is not a number would win against
+    // every real one.
     int farthest = 0;
-    double far = distance[0][0];
+    double far = 0.0;
     for (int j = 0; j < 4; ++j)
       for (int g = 0; g < std::min(geometries, 5); ++g)
         if (distance[j][g] > far) far = distance[j][g], farthest = j;

@@ -340,8 +340,10 @@ ValueScale ResolveValueScale(int area, int axis, double largest, double empty_st
 }
 
 std::vector<SpectralBand> SpectralBands() {
-  const auto& range = core::SettingsBlock.DataWavelengthRange;
-  const int n = std::clamp<int>(core::MeasureConditions.BandCount, 0, 31);
+  // The rows hold the measurement range (the one a loaded file sets), not the calculation
+  // range the matching uses.
+  const auto& range = core::SettingsBlock.WavelengthRange;
+  const int n = std::clamp<int>(core::MeasureConditions.InstrumentBandCount2, 0, core::kSideRowValues);
   std::vector<SpectralBand> bands;
   // Only bands on the rows' fixed layout; a range off it falls back to 400..700 nm.
   for (int b = 0; b < n && range[2] > 0; ++b) {

@@ -314,6 +314,17 @@ TEST_F(ReadingAverageTest, TheFarthestOfFourIsLeftOutOfTheMeanOnly) {
   EXPECT_EQ(Grade(2), 4);
   EXPECT_GT(five[2][4], five[0][4]);
 
+  // A first reading without a cube root at its first geometry is not taken for the farthest.
+  SetUp();
+  Load(0, 0.40);
+  Load(1, 0.41);
+  Load(2, 0.60);
+  Load(3, 0.39);
+  core::MeasurementBuffer.Slots[0][0][7] = -0.01;
+  AverageReadings(options);
+  EXPECT_TRUE(std::isnan(five[0][0]));
+  EXPECT_NEAR(core::MeasurementResult.Spectra[3][10], 0.40, 1e-12);
+
   // Three readings: no rejection.
   SetUp();
   Load(0, 0.40);

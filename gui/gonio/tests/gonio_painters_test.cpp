@@ -329,18 +329,23 @@ TEST_F(GonioSequenceTest, SpectralScalesStepFromTheLargestValueOrTheFixedEntry) 
 }
 
 TEST_F(GonioSequenceTest, SpectralBandsFollowTheMeasurementRangeOnTheRowsLayout) {
-  auto& range = core::SettingsBlock.DataWavelengthRange;
+  auto& range = core::SettingsBlock.WavelengthRange;
+  // The calculation range stays at 400..700 nm every 10 nm; the graphs do not follow it.
+  auto& calculation = core::SettingsBlock.DataWavelengthRange;
+  calculation[0] = 400, calculation[1] = 700, calculation[2] = 10;
+  core::MeasureConditions.BandCount = 31;
   struct Case {
     int start, step, count;
     int first_nm, first_slot, bands;
   } const cases[] = {
-      {400, 10, 31, 400, core::kSideBand400, 31}, {390, 10, 31, 390, 0, 31}, {400, 20, 16, 400, core::kSideBand400, 16},
-      {405, 10, 31, 400, core::kSideBand400, 31},  // off the layout: 400..700 nm
+      {400, 10, 31, 400, core::kSideBand400, 31}, {390, 10, 31, 390, 0, 31},
+      {400, 20, 16, 400, core::kSideBand400, 16}, {390, 10, 35, 390, 0, 35},  // the whole row: 390..730 nm
+      {405, 10, 31, 400, core::kSideBand400, 31},                             // off the layout: 400..700 nm
       {400, 0, 31, 400, core::kSideBand400, 31},
   };
   for (const Case& c : cases) {
     range[0] = c.start, range[2] = c.step;
-    core::MeasureConditions.BandCount = c.count;
+    core::MeasureConditions.InstrumentBandCount2 = c.count;
     const std::vector<SpectralBand> bands = SpectralBands();
     ASSERT_EQ(static_cast<int>(bands.size()), c.bands) << c.start << "/" << c.step;
     EXPECT_EQ(bands[0].nm, c.first_nm);
@@ -350,7 +355,7 @@ TEST_F(GonioSequenceTest, SpectralBandsFollowTheMeasurementRangeOnTheRowsLayout)
 }
 
 TEST_F(GonioSequenceTest, SpectralGraphShowsTheSpectrumLabelledLinesAndTheCurves) {
-  auto& range = core::SettingsBlock.DataWavelengthRange;
+  auto& range = core::SettingsBlock.WavelengthRange;
   range[0] = 400, range[1] = 700, range[2] = 10;
   auto& s = core::AreaScaleSettings;
   s.scaleFixed[0][1] = 1;
@@ -376,7 +381,7 @@ TEST_F(GonioSequenceTest, SpectralGraphShowsTheSpectrumLabelledLinesAndTheCurves
 }
 
 TEST_F(GonioSequenceTest, CombinedSpectralGraphDrawsReflectanceTwiceAsWideAsKs) {
-  auto& range = core::SettingsBlock.DataWavelengthRange;
+  auto& range = core::SettingsBlock.WavelengthRange;
   range[0] = 400, range[1] = 700, range[2] = 10;
   core::GonioGraphSettings.valueVariant[0] = 2;
   // Two logical units to the pixel, so the widths 2 and 1 stay apart.
