@@ -75,16 +75,19 @@ void ComputeCheckSurfaceGrid(const CheckSurfaceKey& key, CheckSurfaceGrid& grid)
     }
 }
 
+double CheckSurfaceValue(const CheckSurfaceGrid& grid, int i, int j, int side, int q, int image) {
+  if (grid.key.texture)
+    return grid.Texture(i, j, side)[static_cast<std::size_t>(core::kTextureShownOrder[static_cast<std::size_t>(q)])];
+  return grid.Bands(i, j, side)[static_cast<std::size_t>(image)][static_cast<std::size_t>(q)];
+}
+
 void PaintCheckImageSurfaces(gfx::Canvas& target, gfx::Size client, CheckSurfaceCache& cache) {
   if (!IsCheckedEffectColorant(core::CheckKind, core::CheckNumber) || client.cx <= 0 || client.cy <= 0) return;
   const CheckSurfaceGrid& grid = cache.For(CurrentCheckSurfaceKey());
   const int n = grid.key.number, image = std::clamp<int>(core::CheckImageIndex, 0, engine::kImageAngleCount - 1);
   const bool texture = grid.key.texture;
   // The value of quantity q (a band of the image, or a texture entry) at a cell.
-  auto value = [&](int i, int j, int side, int q) -> double {
-    return texture ? grid.Texture(i, j, side)[static_cast<std::size_t>(q)]
-                   : grid.Bands(i, j, side)[static_cast<std::size_t>(image)][static_cast<std::size_t>(q)];
-  };
+  auto value = [&](int i, int j, int side, int q) { return CheckSurfaceValue(grid, i, j, side, q, image); };
   // Texture groups: Sg, then Sa and Si, then G, each scaled by its own maximum.
   auto group_of = [](int q) { return q == 9 ? 2 : q % 3 == 0 ? 0 : 1; };
   const int quantities = texture ? 10 : engine::kImageBandCount;
@@ -178,8 +181,9 @@ void PaintCheckImageSurfaces(gfx::Canvas& target, gfx::Size client, CheckSurface
       if (texture) {
         std::vector<gfx::Rect> marks;
         for (const Panel& p : panels) {
-          const gfx::Point at = plot.At(p.effect / effect_span * 300, p.black / black_span * 300,
-                                        (*p.over[side])[static_cast<std::size_t>(q)] * 300 / S);
+          const gfx::Point at =
+              plot.At(p.effect / effect_span * 300, p.black / black_span * 300,
+                      (*p.over[side])[core::kTextureShownOrder[static_cast<std::size_t>(q)]] * 300 / S);
           marks.push_back({at.x - 3, at.y - 3, at.x + 3, at.y + 3});
         }
         dc.SelectBrush(gfx::Brush::Solid(RGB(255, 255, 255)));

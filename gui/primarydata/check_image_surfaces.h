@@ -43,6 +43,9 @@ struct CheckSurfaceGrid {
   }
 };
 void ComputeCheckSurfaceGrid(const CheckSurfaceKey& key, CheckSurfaceGrid& grid);
+// Quantity q of the cell: band q of image `image`, or the texture value captioned as graph q
+// (Sg, Sa, Si per angle, then G), wherever it is kept in memory.
+double CheckSurfaceValue(const CheckSurfaceGrid& grid, int i, int j, int side, int q, int image);
 using CheckSurfaceCache = CheckGridCache<CheckSurfaceKey, CheckSurfaceGrid, ComputeCheckSurfaceGrid>;
 
 // Paints the graph off the screen and copies it to `dc` at (0, 0); nothing for another kind.

@@ -826,6 +826,19 @@ TEST(CheckParticleValue, EachTexturePanelPlotsTheValueItIsCaptionedWith) {
   for (int e = 0; e < 10; ++e) EXPECT_DOUBLE_EQ(CheckParticleValue(grid, 3, 4, 1, e, 0), shown[e]) << "panel " << e;
 }
 
+TEST(CheckSurfaceValue, EachTextureGraphPlotsTheValueItIsCaptionedWith) {
+  CheckSurfaceGrid grid;
+  grid.key.texture = true;
+  grid.texture.assign(kSurfaceSteps * kSurfaceSteps, {});
+  core::TextureValues& v = grid.texture[static_cast<std::size_t>(7 * kSurfaceSteps + 2)][0];
+  const double shown[10] = {10, 11, 12, 20, 21, 22, 30, 31, 32, 90};  // Sg15, Sa15, Si15, ..., G
+  const int by_caption[10] = {core::kTextureSg15, core::kTextureSa15, core::kTextureSi15, core::kTextureSg45,
+                              core::kTextureSa45, core::kTextureSi45, core::kTextureSg75, core::kTextureSa75,
+                              core::kTextureSi75, core::kTextureG};
+  for (int e = 0; e < 10; ++e) v[static_cast<std::size_t>(by_caption[e])] = static_cast<float>(shown[e]);
+  for (int e = 0; e < 10; ++e) EXPECT_DOUBLE_EQ(CheckSurfaceValue(grid, 7, 2, 0, e, 0), shown[e]) << "graph " << e;
+}
+
 TEST_F(PrimaryCheckTest, TheThreeDimensionalGraphsTurnWithPresetsBarsAndDrags) {
   core::CheckKind = core::kAbsorption;
   core::CheckNumber = synthetic::kBlue;
