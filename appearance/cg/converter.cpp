@@ -10,9 +10,9 @@
 #include "core/colour/cielab.h"
 #include "core/colour/flop_match_score.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
-#include "core/data/state/measure_setting_path.h"
 #include "platform/process/process.h"
 
 namespace appearance {
@@ -104,8 +104,7 @@ void WriteAxfSvbrdf(const CgSample& /*sample*/, std::string_view name, int /*unu
   CgFile marker(kAxfInputMessages);
   if (!marker.Open(base) || !marker.Commit()) return;
   std::vector<std::string> args = {"1", platform::fs::HostPath(base).string(), OutputPath(name)};
-  if (!core::MeasureSettingCsvPath.empty())
-    args.push_back(platform::fs::HostPath(core::MeasureSettingCsvPath).string());
+  if (!core::VrFilePath.empty()) args.push_back(platform::fs::HostPath(core::VrFilePath).string());
   RunConverter(args, CgConverterWait.svbrdf_ms, nullptr);
 }
 

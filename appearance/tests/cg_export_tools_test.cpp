@@ -10,8 +10,8 @@
 #include "appearance/cg/spectral_export.h"
 #include "appearance/cg/texture_exports.h"
 #include "appearance/tests/cg_test_support.h"
+#include "core/data/global_objects.h"
 #include "core/data/state/export_progress.h"
-#include "core/data/state/measure_setting_path.h"
 #include "core/data/texture_values.h"
 #include "platform/crt/crt.h"
 #include "platform/gfx/bmp_codec.h"
@@ -139,7 +139,7 @@ TEST_F(ConverterTest, ExitCodesAndMissingGeometry) {
 }
 
 TEST_F(ConverterTest, SvbrdfWritesTheImageDataAndPassesTheSettingFile) {
-  core::MeasureSettingCsvPath = "C:\\Corvane\\csv\\set 1.csv";
+  core::VrFilePath = "C:\\Corvane\\csv\\set 1.csv";
   ExitWith(0);
   appearance::WriteAxfSvbrdf(sample_, "SV", 1);
   const std::string base = platform::fs::HostPath("C:\\Corvane\\Data\\Data\\S2P_Data").string();
@@ -147,9 +147,9 @@ TEST_F(ConverterTest, SvbrdfWritesTheImageDataAndPassesTheSettingFile) {
   EXPECT_TRUE(std::filesystem::exists(base));
   EXPECT_EQ(Arguments(),
             (std::vector<std::string>{"1", base, platform::fs::HostPath("C:\\Corvane\\BRDF\\SV.axf").string(),
-                                      platform::fs::HostPath(core::MeasureSettingCsvPath).string()}));
+                                      platform::fs::HostPath(core::VrFilePath).string()}));
   EXPECT_TRUE(Messages().empty());  // type F says nothing on success
-  core::MeasureSettingCsvPath.clear();
+  core::VrFilePath.clear();
 }
 
 class LayeredMaterialTest : public CgTest {

@@ -32,7 +32,8 @@ extern std::string RegionControlTable[2][10][4];
 // 7. Display texts of up to 100 database hits for the touch edition's lists (17 columns),
 //    rebuilt whenever the outputs are read or cleared in that edition.
 extern std::string HitDisplayRows[100][17];
-// 8. The path of the VR file, set by the measurement window.
+// 8. The path of the VR file, chosen with the measurement window's setting button; the AxF
+//    converter gets it as its setting file.
 extern std::string VrFilePath;
 // 9. The region car-maker data: parallel lists, filled by the touch edition.
 extern StringList RegionLocalCodes, RegionGlobalCodes, RegionNamesJapanese, RegionNamesEnglish, RegionNamesOther;

@@ -16,6 +16,7 @@
 #include "core/colour/measurement_image_file.h"
 #include "core/colour/screen_colours.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/asc_measurement.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/lctf_files.h"
@@ -425,7 +426,7 @@ bool CZQMeasureDlg::OnInitDialog() {
 
   if (InReaderThreadSet(Model())) StartReader();
   core::FinderClearRequest = 1;
-  if (!vexa_window_) core::ProfilerVrFile.clear();
+  if (!vexa_window_) core::VrFilePath.clear();
   return true;
 }
 
@@ -924,7 +925,7 @@ void CZQMeasureDlg::OnSetting() {
     request.initial_name = "*.csv";
     request.default_extension = "csv";
     request.must_exist = false;
-    if (const auto path = platform::prompt::PickFile(request)) core::ProfilerVrFile = *path;
+    if (const auto path = platform::prompt::PickFile(request)) core::VrFilePath = *path;
   }
   DrawValuesPanel();
 }

@@ -7,6 +7,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/global_objects.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/measure_side_inputs.h"
 #include "core/data/state/measure_slots.h"
@@ -168,9 +169,9 @@ void ProfilerBlock(gfx::Canvas& dc) {
   dc.SetTextColor(RGB(100, 200, 100));
   dc.TextOut(10, 199, Format("CsMin:%6.2f  CsMax:%6.2f  CsDev:%6.2f", v[9], v[10], v[11]));
   dc.TextOut(10, 215, Format("mRc  :%6.2f  mPd  :%6.2f  mA   :%6.2f", v[12], v[13], v[14]));
-  if (!core::ProfilerVrFile.empty()) {
+  if (!core::VrFilePath.empty()) {
     dc.SetTextColor(RGB(200, 100, 200));
-    dc.TextOut(10, 271, "VR File:" + core::ProfilerVrFile);
+    dc.TextOut(10, 271, "VR File:" + core::VrFilePath);
   }
 }
 

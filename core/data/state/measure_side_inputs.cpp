@@ -7,7 +7,6 @@
 namespace core {
 
 float ProfilerValues[kProfilerValueCount] = {};
-std::string ProfilerVrFile;
 
 std::array<float, 3> GuideValues() {
   static_assert(kGuideValuesOffset + 3 * sizeof(float) <= kDatSideSize);

@@ -16,8 +16,6 @@ namespace core {
 // Spectra2Profiler reading (0 until one fills them).
 inline constexpr int kProfilerValueCount = 15;
 extern float ProfilerValues[kProfilerValueCount];
-// The Profiler's VR file chosen with "VR File"; empty when none.
-extern std::string ProfilerVrFile;
 
 // Gloss, Fl and woFl of the last Spectra2Guide reading: three floats at this byte of its
 // data file (DatSideBuffer).

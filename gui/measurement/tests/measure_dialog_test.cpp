@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/data/edition.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/lctf_files.h"
@@ -907,7 +908,7 @@ TEST_F(MeasureWindowFiles, CopyTakesTheTargetIntoATrialsFirstSlotWithItsPicture)
 TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
   core::CurrentInstrumentModel = 44;
   core::ProfilerValues[3] = 7.5f;
-  core::ProfilerVrFile = "C:\\csv\\old.csv";
+  core::VrFilePath = "C:\\csv\\old.csv";
   core::DaBBuffer[100] = core::DaCBuffer[200] = core::DatSideBuffer[core::kGuideValuesOffset] = 0x41;
   core::ImageLevelHistogram[7] = 12.0f;
   core::PictureWidth = core::PictureHeight = 600;
@@ -915,7 +916,7 @@ TEST_F(MeasureWindow, OpensWithoutTheLastSpectra2Reading) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ProfilerValues[3], 0.0f);
     EXPECT_EQ(core::ImageLevelHistogram[7], 0.0f);
-    EXPECT_TRUE(core::ProfilerVrFile.empty());
+    EXPECT_TRUE(core::VrFilePath.empty());
     EXPECT_EQ(core::DaBBuffer[100], 0);
     EXPECT_EQ(core::DaCBuffer[200], 0);
     EXPECT_EQ(core::GuideValues()[0], 0.0f);

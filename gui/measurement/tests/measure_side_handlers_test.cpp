@@ -18,6 +18,7 @@
 
 #include "appearance/cg/cg_output.h"
 #include "core/colour/cielab.h"
+#include "core/data/global_objects.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/settings_block.h"
@@ -92,7 +93,7 @@ void ResetPanelState() {
   std::memset(core::ImageExposureTable, 0, sizeof core::ImageExposureTable);
   std::memset(core::DatSideBuffer, 0, sizeof core::DatSideBuffer);
   std::fill(std::begin(core::ProfilerValues), std::end(core::ProfilerValues), 0.0f);
-  core::ProfilerVrFile.clear();
+  core::VrFilePath.clear();
   core::SurfaceResult.gloss60 = 0;
   core::MeasureConditions.MeasureType = 0;
   std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), 0);
@@ -192,7 +193,7 @@ TEST_F(ValuesPanel, Spectra2AndCm36dgBlocksComeFromTheirOwnFigures) {
   EXPECT_EQ(ColourOf(t, 10, 199, "CsMin: 10.00  CsMax: 11.00  CsDev: 12.00"), "RGB(100,200,100)");
   EXPECT_TRUE(ColourOf(t, 10, 215, "mRc  : 13.00  mPd  : 14.00  mA   : 15.00"));
   EXPECT_FALSE(AnyTextContains(t, "VR File"));  // none chosen
-  core::ProfilerVrFile = "c:\\data\\vr.csv";
+  core::VrFilePath = "c:\\data\\vr.csv";
   t = Paint(44, false);
   EXPECT_EQ(ColourOf(t, 10, 271, "VR File:c:\\\\data\\\\vr.csv"), "RGB(200,100,200)");
 
@@ -204,7 +205,7 @@ TEST_F(ValuesPanel, VexaWindowShowsNoBlockForModels41To45) {
   core::MeasureConditions.MeasureType = 3;
   core::MeasurementResult.TextureValues[0] = 1;
   core::SurfaceResult.gloss60 = 50;
-  core::ProfilerVrFile = "vr.csv";
+  core::VrFilePath = "vr.csv";
   platform::text::CopyToField("NAME", core::MeasurementResult.FurtherTexts[0]);
   for (int model : {41, 42, 43, 44, 45}) {
     const auto standard = Paint(model, false);
@@ -846,9 +847,9 @@ TEST_F(SideHandlers, VrFileSettingStoresThePickedPathForModel44Only) {
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       EXPECT_TRUE(d.Click(kMeasureSetting));
-      EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
+      EXPECT_EQ(core::VrFilePath, "c:\\Data\\csv\\profile.csv");
       d.Click(kMeasureSetting);  // a cancelled choice keeps the file
-      EXPECT_EQ(core::ProfilerVrFile, "c:\\Data\\csv\\profile.csv");
+      EXPECT_EQ(core::VrFilePath, "c:\\Data\\csv\\profile.csv");
       d.Click(ui::IDCANCEL);
     });
   }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/data/global_objects.h"
 #include "core/data/records/appearance_export.h"
 #include "core/data/records/image_stores.h"
 #include "core/data/records/vexa_primary.h"
@@ -320,20 +321,20 @@ TEST_F(VexaWindow, InstallationVariantChoosesTheWindow) {
 
 TEST_F(VexaWindow, LeavesTheSpectra2ReadingAndSetsItsPictureSize) {
   core::ProfilerValues[0] = 3.0f;
-  core::ProfilerVrFile = "vr.csv";
+  core::VrFilePath = "vr.csv";
   core::DaBBuffer[8] = 0x41;
   core::PictureWidth = core::PictureHeight = 0;
   CZQMeasureDlgMarrett dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ProfilerValues[0], 3.0f);
-    EXPECT_EQ(core::ProfilerVrFile, "vr.csv");
+    EXPECT_EQ(core::VrFilePath, "vr.csv");
     EXPECT_EQ(core::DaBBuffer[8], 0x41);
     EXPECT_EQ(core::PictureWidth, 600);
     EXPECT_EQ(core::PictureHeight, 600);
     d.Click(ui::IDCANCEL);
   });
   core::ProfilerValues[0] = 0;
-  core::ProfilerVrFile.clear();
+  core::VrFilePath.clear();
   core::DaBBuffer[8] = 0;
 }
 
