@@ -43,6 +43,8 @@ class XriteUsbLink {
   // Bytes of one received packet (at most 1,048), 0 on time-out or failure.
   int ReadPacket(std::uint8_t* buffer, int timeout_ms, std::stop_token stop);
 
+  // Released with the link at process exit as well, so an instrument left open is not held
+  // by a program that has ended.
   std::unique_ptr<platform::usb::Transport> transport_;
   std::string error_;
 };
