@@ -64,8 +64,8 @@ bool SetPrefixHeaderPatterns(const std::string (&texts)[5]) {
   for (int k = 1; k <= 5; ++k) {
     char* pattern = HeaderPattern(c, k);
     const int size = HeaderPatternLength(k);
-    // A pattern keeps its terminating NUL.
-    const std::size_t length = std::min(texts[k - 1].size(), static_cast<std::size_t>(size - 1));
+    // A text that fills its field is searched whole: the matcher reads a pattern by its width.
+    const std::size_t length = std::min(texts[k - 1].size(), static_cast<std::size_t>(size));
     if (length == 0) continue;
     std::memcpy(pattern, texts[k - 1].data(), length);
     copied = true;

@@ -42,7 +42,8 @@ int ClampedGeometries() { return std::clamp(core::MeasureConditions.GeometryCoun
 int ClampedBands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 // The whole formula of a row: grouped, slot form and additives. A row of a grouped coat
-// type leaves no slots behind.
+// type leaves no slots behind: its slot block is no part of its formula, and what an earlier
+// slot-form run left there would otherwise be stored with the work as its slot formula.
 template <class To>
 void CopyFormula(const core::OutputRecord& row, int coat, core::GroupedFormula& grouped, core::SlotFormula& slots,
                  To& to) {
@@ -96,6 +97,7 @@ Adoption IntoStep(const AdoptionRule& rule, int c, bool edit) {
   }
   CopyFormula(row, coat, step.Formula, step.Slots, step);
   if (rule.step_takes_texture) std::copy(std::begin(row.Comment), std::end(row.Comment), std::begin(step.Comment));
+  // As in the adoption into the work: the formula's coat type goes with it.
   work.CoatType = coat;
   if (!edit) {
     core::AccessHistoryData(w, t, core::kHistoryWrite);
@@ -162,6 +164,9 @@ Adoption AdoptCandidate(const AdoptionRule& rule, int c) {
   work.SelectedOutput = c;
   core::CurrentOutput = c;
   CopyFormula(row, coat, work.TargetFormula, work.TargetSlotFormula, work);
+  // The work takes the coat type of the formula it now holds: a hit of another family read
+  // under the old type would be shown, predicted and stored in the wrong layout (a multi-layer
+  // hit's slot formula under a two-coat type is ignored). A row without one keeps the work's.
   work.CoatType = coat;
   core::AccessTargetData(w, core::kTargetWrite);
   return Adoption::kIntoWork;

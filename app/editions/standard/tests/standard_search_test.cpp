@@ -48,6 +48,14 @@ TEST(HitRankingTest, HeaderTextsBecomePrefixPatternsWhereTheyHaveRoom) {
   EXPECT_STREQ(c.header_pattern4, "");
   EXPECT_EQ(std::string(c.header_pattern5), std::string(30, 'E') + "*");
   EXPECT_STREQ(c.comment_pattern, "");
+  // A text that fills its field is kept whole and the pattern after it stays as it is.
+  const std::string full[5] = {std::string(64, 'A'), std::string(32, 'B'), "", std::string(32, 'D'), "E"};
+  EXPECT_TRUE(database::SetPrefixHeaderPatterns(full));
+  EXPECT_EQ(std::string(c.header_pattern1, 64), std::string(64, 'A'));
+  EXPECT_EQ(std::string(c.header_pattern2, 32), std::string(32, 'B'));
+  EXPECT_EQ(std::string(c.header_pattern3, 64), std::string(64, '\0'));
+  EXPECT_EQ(std::string(c.header_pattern4, 32), std::string(32, 'D'));
+  EXPECT_STREQ(c.header_pattern5, "E*");
   const std::string none[5];
   EXPECT_FALSE(database::SetPrefixHeaderPatterns(none));
 }
