@@ -86,13 +86,7 @@ const ui::DialogTemplate& Template() {
     button(kBlack, "Black", 622, 216, 39, 11);
     c.push_back({-1, ControlKind::kGroupBox, "", 579, 254, 44, 99});
     // The view presets show the pictures their captions name ("TRIU"/"TRID", ...).
-    const auto picture = [&](int id, const char* text, int y) {
-      c.push_back({id, ControlKind::kOwnerDrawButton, text, 583, y, 20, 18, ui::WS_TABSTOP});
-    };
-    picture(kTri, "TRI", 260);
-    picture(kAb, "AB", 278);
-    picture(kLa, "LA", 296);
-    picture(kLb, "LB", 314);
+    AddViewPresetButtons(c, 583, {260, 278, 296, 314}, 20, 18);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 609, 261, 9, 71, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 583, 334, 35, 8});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 583, 342, 35, 8});

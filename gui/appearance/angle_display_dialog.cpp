@@ -76,13 +76,7 @@ const ui::DialogTemplate& Template() {
     }
     button(kNextCell, "<", 687, 228, 20, 10);
     button(kPreviousCell, ">", 707, 228, 20, 10);
-    const auto picture_button = [&](int id, const char* text, int y) {
-      c.push_back({id, ControlKind::kOwnerDrawButton, text, 647, y, 22, 25, ui::WS_TABSTOP});
-    };
-    picture_button(kTri, "TRI", 354);
-    picture_button(kAb, "AB", 380);
-    picture_button(kLa, "LA", 405);
-    picture_button(kLb, "LB", 431);
+    AddViewPresetButtons(c, 647, {354, 380, 405, 431}, 22, 25);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 677, 355, 10, 100, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 647, 459, 40, 10});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 647, 471, 40, 10});

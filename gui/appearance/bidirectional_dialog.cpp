@@ -78,13 +78,7 @@ const ui::DialogTemplate& Template() {
     label(-1, "Illuminant Angle(deg.)", 654, 312, 85);
     c.push_back({kIlluminantBar, ControlKind::kScrollBar, "", 654, 323, 52, 10});
     label(kIlluminantText, "", 708, 323, 31);
-    const auto picture_button = [&](int id, const char* text, int y) {
-      c.push_back({id, ControlKind::kOwnerDrawButton, text, 654, y, 22, 25, ui::WS_TABSTOP});
-    };
-    picture_button(kTri, "TRI", 342);
-    picture_button(kAb, "AB", 368);
-    picture_button(kLa, "LA", 394);
-    picture_button(kLb, "LB", 420);
+    AddViewPresetButtons(c, 654, {342, 368, 394, 420}, 22, 25);
     c.push_back({kViewV, ControlKind::kScrollBar, "", 680, 342, 10, 103, ui::SBS_VERT});
     c.push_back({kViewH, ControlKind::kScrollBar, "", 654, 448, 36, 10});
     c.push_back({kMagnify, ControlKind::kScrollBar, "", 654, 460, 36, 10});

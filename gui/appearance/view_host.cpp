@@ -4,6 +4,14 @@
 
 namespace gui::appear {
 
+void AddViewPresetButtons(std::vector<platform::ui::ControlTemplate>& c, int x, const std::array<int, 4>& y, int w,
+                          int h) {
+  static constexpr const char* kCaptions[4] = {"TRI", "AB", "LA", "LB"};
+  for (int i = 0; i < 4; ++i)
+    c.push_back({graphs::kView3DButtonTri + i, platform::ui::ControlKind::kOwnerDrawButton, kCaptions[i], x,
+                 y[static_cast<std::size_t>(i)], w, h, platform::ui::WS_TABSTOP});
+}
+
 namespace ui = platform::ui;
 
 namespace {

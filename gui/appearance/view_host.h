@@ -3,12 +3,19 @@
 // rule, bars and pop-up place, and the view presets. A dialog keeps one, and its handlers
 // forward to it.
 
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "gui/graphs/view3d_host.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::appear {
+
+// The four view-preset picture buttons TRI, AB, LA and LB (1052 to 1055), one below the other
+// at x and the rows y, each loading the pictures its caption names once the host is created.
+void AddViewPresetButtons(std::vector<platform::ui::ControlTemplate>& c, int x, const std::array<int, 4>& y, int w,
+                          int h);
 
 // One standard view: where it puts the eye and the three bars.
 struct ViewPreset {
