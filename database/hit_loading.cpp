@@ -396,8 +396,9 @@ HistoryLoadResult LoadSearchEntryWithHistory(int hit, const std::string& caption
     const std::span<const char> text = HeaderTextField(core::DBHeaderRecordBuffer, k);
     char* pattern = HeaderPattern(DBSearchCriteria, k);
     std::memset(pattern, 0, static_cast<std::size_t>(HeaderPatternLength(k)));
+    // A text that fills its field is searched whole: the matcher reads a pattern by its width.
     std::memcpy(pattern, text.data(),
-                std::min<std::size_t>(text.size(), static_cast<std::size_t>(HeaderPatternLength(k)) - 1));
+                std::min<std::size_t>(text.size(), static_cast<std::size_t>(HeaderPatternLength(k))));
   }
   const int count = SearchDatabase(0, 0, DBCoatTypeFilter{}, 0);
   if (count == -1) {

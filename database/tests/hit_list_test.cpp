@@ -191,15 +191,16 @@ class HistoryLoadTest : public HitListTest {
     for (int t = 0; t < core::kHistorySteps; ++t) core::HistoryTable[t].TrialKind = 77;
   }
   // Entry 1 with `steps` steps (the second deleted), beside entry 0 whose texts differ.
-  void PutSteps(int steps, std::int16_t coat_code) {
-    PutEntry(0, {"OTHER", "X", "", "", ""}, {StepSpec{}});
+  void PutSteps(int steps, std::int16_t coat_code, const std::string& first_text = "RED",
+                const std::string& other_text = "OTHER") {
+    PutEntry(0, {other_text, "X", "", "", ""}, {StepSpec{}});
     std::vector<StepSpec> specs(static_cast<std::size_t>(steps));
     for (int s = 0; s < steps; ++s) {
       specs[static_cast<std::size_t>(s)].coat_code = coat_code;
       specs[static_cast<std::size_t>(s)].formula = {{0, 1, 30.0f, 0}, {1, 2, 10.0f + s, 1}};
     }
     specs[1].status = kStatusDeleted;
-    PutEntry(1, {"RED", "R-1", "", "", ""}, specs);
+    PutEntry(1, {first_text, "R-1", "", "", ""}, specs);
     ASSERT_EQ(ManageDatabaseEntry(4, 1, 0), 0);
     MakeSearchIndexCurrent(kGeneralSet);
     ClearHitTable();
@@ -218,6 +219,15 @@ TEST_F(HistoryLoadTest, ThreeLiveStepsFillTrialRowsZeroToTwoOnly) {
   EXPECT_EQ(core::HistoryTable[2].Formula.Amounts[core::kMetallicSlot0], 13.0);
   EXPECT_EQ(core::CurrentHistoryStep, 2);
   EXPECT_EQ(Entries(), (std::vector<int>{1, 1, 1}));  // the header search replaced the list
+}
+
+TEST_F(HistoryLoadTest, AHeaderTextThatFillsItsFieldFindsItsOwnSteps) {
+  // The other entry differs from it only in the field's last character.
+  PutSteps(3, kCoatTwoCoat, std::string(64, 'R'), std::string(63, 'R') + "S");
+  const HistoryLoadResult r = LoadSearchEntryWithHistory(0, "");
+  EXPECT_EQ(r.steps_listed, 2);
+  EXPECT_EQ(r.steps_loaded, 2);
+  EXPECT_EQ(Entries(), (std::vector<int>{1, 1}));
 }
 
 TEST_F(HistoryLoadTest, SlotStepsKeepTheirSlotsAndTheWorkTakesTheirCoatType) {

@@ -35,8 +35,9 @@ inline void PutEntry(int entry, const std::vector<std::string>& texts, const std
   static DBHeaderRecord h;
   std::memset(&h, 0, sizeof h);
   char* fields[5] = {h.headerText1, h.headerText2, h.headerText3, h.headerText4, h.headerText5};
+  // A text may fill its whole field, as stored entries can.
   const std::size_t widths[5] = {64, 32, 64, 32, 32};
-  for (std::size_t k = 0; k < 5 && k < texts.size(); ++k) std::strncpy(fields[k], texts[k].c_str(), widths[k] - 1);
+  for (std::size_t k = 0; k < 5 && k < texts.size(); ++k) std::strncpy(fields[k], texts[k].c_str(), widths[k]);
   std::memset(core::DBHeaderRecordBuffer, 0, sizeof core::DBHeaderRecordBuffer);
   PackHeaderRecord(h, core::DBHeaderRecordBuffer);
   if (items != nullptr)
