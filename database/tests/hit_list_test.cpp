@@ -192,8 +192,8 @@ class HistoryLoadTest : public HitListTest {
   }
   // Entry 1 with `steps` steps (the second deleted), beside entry 0 whose texts differ.
   void PutSteps(int steps, std::int16_t coat_code, const std::string& first_text = "RED",
-                const std::string& other_text = "OTHER") {
-    PutEntry(0, {other_text, "X", "", "", ""}, {StepSpec{}});
+                const std::vector<std::string>& other_texts = {"OTHER", "X", "", "", ""}) {
+    PutEntry(0, other_texts, {StepSpec{}});
     std::vector<StepSpec> specs(static_cast<std::size_t>(steps));
     for (int s = 0; s < steps; ++s) {
       specs[static_cast<std::size_t>(s)].coat_code = coat_code;
@@ -222,8 +222,9 @@ TEST_F(HistoryLoadTest, ThreeLiveStepsFillTrialRowsZeroToTwoOnly) {
 }
 
 TEST_F(HistoryLoadTest, AHeaderTextThatFillsItsFieldFindsItsOwnSteps) {
-  // The other entry differs from it only in the field's last character.
-  PutSteps(3, kCoatTwoCoat, std::string(64, 'R'), std::string(63, 'R') + "S");
+  // The other entry differs from it only in the field's last character, so a pattern one
+  // character short would list it too.
+  PutSteps(3, kCoatTwoCoat, std::string(64, 'R'), {std::string(63, 'R') + "S", "R-1", "", "", ""});
   const HistoryLoadResult r = LoadSearchEntryWithHistory(0, "");
   EXPECT_EQ(r.steps_listed, 2);
   EXPECT_EQ(r.steps_loaded, 2);
