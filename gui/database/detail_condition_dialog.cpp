@@ -565,6 +565,8 @@ void CDBctlDialogSub::DrawConditionLamps() {
   for (int i = 0; i < 4; ++i) lamp(kClassLamps + i, core::DetailMaterialClass == i);
 }
 
+// The angle text is set with the edits when the geometry changes; a paint pushes no members,
+// since an expose would otherwise throw away a value being typed into an edit.
 void CDBctlDialogSub::OnPaint() {
   ui::PaintDC dc(*this);
   RedrawToleranceGraph();

@@ -1657,7 +1657,9 @@ void CMeasureVarC5::OnTargetKillFocus(int id) {
     std::string shown;
     const double v = Rounded(target_text_[i], kTargetFormats[i], shown);
     if (id == c5::kGa && v <= 0) {
-      target_text_[i] = Format(kTargetFormats[i], *TargetOf(i));  // the Ga target keeps its value
+      // The Ga target keeps its value and the edit shows it again, so that what is shown is
+      // what the search aims at.
+      target_text_[i] = Format(kTargetFormats[i], *TargetOf(i));
     } else {
       *TargetOf(i) = v;
       target_text_[i] = shown;
