@@ -45,6 +45,7 @@ void DrawCode39Barcode(gfx::Canvas& dc, int left, int top, int right, int bottom
   const int modules = CountCode39Modules(text);
   if (modules == 0) return;
   const int m = (right - left) / modules;
+  // Narrower than one unit per module the bars would fall on one another and read as nothing.
   if (m <= 0) return;
   const gfx::Pen previous = dc.SelectPen(gfx::Pen{gfx::PS_SOLID, m, gfx::RGB(0, 0, 0)});
   int x = left + ((right - left) - m * modules) / 2;
