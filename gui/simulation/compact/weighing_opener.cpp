@@ -42,8 +42,10 @@ core::OutputRecord& ShownCandidate() {
   return core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
 }
 
-// With a candidate shown the work takes the candidate's coat type, which the record saved
-// after OK keeps; a candidate without a code of its own leaves the work's.
+// The work keeps its own coat type while a candidate is shown: a database hit of another
+// coat type would otherwise turn the work into that type for good, as the record saved
+// after OK. The dialog reads the candidate's code where the work's would stand; a candidate
+// without a code of its own is read with the work's.
 int ShownCoatType() {
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   if (ShownStep() != nullptr) return w.CoatType;
@@ -102,7 +104,6 @@ int RunWeighingSimulation(const std::function<int()>& run) {
   const int t = core::CurrentHistoryStep;
 
   SetTextureKind();
-  if (step == nullptr) w.CoatType = ShownCoatType();
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);

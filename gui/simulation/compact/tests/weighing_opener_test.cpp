@@ -219,14 +219,8 @@ TEST_F(WeighingOpenerTest, AnAppendCandidateIsWeighedFromTheDefaultQuantitiesWhi
     EXPECT_DOUBLE_EQ(base, c.base) << c.coat;
     EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 100.0) << "the work's own are back";
     EXPECT_DOUBLE_EQ(engine::BaseBatchSize(core::WorkTable[0]), 50.0);
-    EXPECT_EQ(core::WorkTable[0].CoatType, c.coat) << "the work takes the candidate's coat code";
-    core::WorkTable[0].CoatType = 0;
+    EXPECT_EQ(core::WorkTable[0].CoatType, 0) << "the candidate's coat code is not put into the work";
   }
-  // A candidate without a code of its own leaves the work's.
-  core::OutputTable[0].OutputMark1 = -1;
-  core::WorkTable[0].CoatType = 4;
-  Run(ui::IDCANCEL);
-  EXPECT_EQ(core::WorkTable[0].CoatType, 4);
   // A remake candidate keeps the work's quantities.
   core::CurrentCorrectionMix = 0;
   double single = 0;
