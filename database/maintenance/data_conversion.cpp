@@ -529,6 +529,8 @@ void DataConversion::RunUnit(const Stage& stage, int unit) {
   const int mode = request_.mode;
   const int gen = SourceGeneration(mode);
   const bool clean = mode == kConvertCleanUp;
+  // Each unit reads into a source buffer of its own, zeroed: a few kilobytes beside the files
+  // opened for every record, and no record can pass on the bytes of the one read before it.
   switch (stage.kind) {
     case kTargets: {
       const int w = unit;

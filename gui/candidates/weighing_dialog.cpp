@@ -113,7 +113,7 @@ struct PanelCost {
 };
 
 void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, double basis, bool history, int pitch,
-           int& row, gfx::Color colour, PanelCost& cost) {
+           int& row, gfx::Color colour, PanelCost& cost, bool solid_swatches) {
   const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   double total = 0;
   for (const Item& it : items) {
@@ -126,7 +126,10 @@ void Block(std::vector<WeighingLine>& out, const std::vector<Item>& items, doubl
     if (price == 0.0f) cost.known = false;
     cost.sum += static_cast<float>(g) * price / 100.0f;
     WeighingLine line{29, pitch * row, colour, Format("%-22s %6.1fg", name.c_str(), g)};
-    if (!it.additive) line.category = it.category, line.id = it.id, line.row = row, line.pitch = pitch;
+    if (!it.additive) {
+      line.category = it.category, line.id = it.id, line.row = row, line.pitch = pitch;
+      line.solid_swatch = solid_swatches;
+    }
     out.push_back(line);
     total += g;
     ++row;
@@ -235,12 +238,15 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   };
   int row = 11;
   PanelCost cost;
+  // Candy and multi-layer swatches keep the first block whatever the work is.
+  const bool solid_swatches =
+      (layout == PanelLayout::kTwoCoat || layout == PanelLayout::kThreeCoat) && core::IsSolid(work.CoatType);
   if (layout == PanelLayout::kTwoCoat) {
-    Block(out, grouped(0), single_basis, history, 18, row, gfx::RGB(80, 200, 200), cost);
+    Block(out, grouped(0), single_basis, history, 18, row, gfx::RGB(80, 200, 200), cost, solid_swatches);
   } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
     row = 13;
-    Block(out, grouped(0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost);
-    Block(out, grouped(1), top_basis, history, 15, row, gfx::RGB(200, 200, 80), cost);
+    Block(out, grouped(0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost, solid_swatches);
+    Block(out, grouped(1), top_basis, history, 15, row, gfx::RGB(200, 200, 80), cost, solid_swatches);
   } else {
     row = 13;
     std::vector<int> order;
@@ -266,7 +272,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
             layer == 1 ? top_basis
             : both     ? base_basis
                        : single_basis,
-            history, 15, row, layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost);
+            history, 15, row, layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost, false);
     }
   }
   if (CurrentCandidateRules().cost_option && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
@@ -410,7 +416,6 @@ void CZQCandidateWpx::PaintPanel(ui::Window panel, const gfx::Rect& r, const std
   dc.SetViewportOrg(static_cast<int>(r.Width() * 0.02), 0);
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const bool solid = core::IsSolid(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType);
   for (const WeighingLine& l : lines) {
     dc.SelectFont(gfx::Font::Create(12, l.title ? 12 : 7, 0, 0, gfx::FW_NORMAL, false, false, false, 128, "MS Gothic"));
     dc.SetTextColor(l.colour);
@@ -421,7 +426,7 @@ void CZQCandidateWpx::PaintPanel(ui::Window panel, const gfx::Rect& r, const std
       dc.TextOut(l.x, l.y, l.text);
     }
     if (l.category < 0) continue;
-    const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, solid);
+    const core::AngleSpectra& set = panels::FormulaStripSet(l.category, l.id, l.solid_swatch);
     // This edition's swatches start at the second geometry.
     panels::PaintFormulaStrip(dc, &set, l.row, {static_cast<double>(l.pitch), 5, 25, 1, 5, 0});
   }

@@ -54,6 +54,7 @@ struct WeighingLine {
   bool title = false;
   int category = -1, id = -1, row = 0, pitch = 0;
   int right = 0, bottom = 0;  // not 0: the text is word-wrapped within (x, y)-(right, bottom)
+  bool solid_swatch = false;  // an absorption swatch from the solid-colour table
 };
 // The car maker as the weighing edition shows it: Japanese after the field's three-byte prefix
 // up to its first ":" (29 bytes at most); English what follows the last ":" of bytes 2..32, the

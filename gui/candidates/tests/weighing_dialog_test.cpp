@@ -9,6 +9,7 @@
 #include "core/data/edition.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "database/store/db_records.h"
@@ -304,6 +305,53 @@ TEST_F(WeighingListTest, LayeredPanelsListEachLayersColorants) {
     EXPECT_EQ(base, c.base) << c.coat_type;
     EXPECT_EQ(top, c.top) << c.coat_type;
   }
+}
+
+// A solid work's absorption swatches come from the solid-colour table in the one-block and
+// three-coat panels; candy and multi-layer panels always take the first spectral block.
+TEST_F(WeighingListTest, OnlyOneBlockAndThreeCoatPanelsOfASolidWorkTakeTheSolidSwatches) {
+  using core::CoatFamily;
+  core::MeasureConditions.GeometryCount = 6;
+  core::MeasureConditions.BandCount = 31;
+  core::WorkTable[0].CoatType = static_cast<std::int16_t>(core::GroupedCoatTypeOf(CoatFamily::kSolid));
+  const core::AngleSpectra level0 = core::ClLevelSpectraW[0][0], level4 = core::ClLevelSpectraW[4][0];
+  const core::AngleSpectra step0 = core::ClStepSpectraW[0][2], step4 = core::ClStepSpectraW[4][2];
+  for (int id : {0, 4})
+    for (int g = 0; g < 10; ++g) {
+      core::ClLevelSpectraW[id][0][g].fill(0.03);  // dark
+      core::ClStepSpectraW[id][2][g].fill(0.9);    // bright
+    }
+  const struct {
+    int coat_type;
+    bool slots, solid_block;
+  } cases[] = {
+      {core::GroupedCoatTypeOf(CoatFamily::kSolid), false, true},
+      {core::GroupedCoatTypeOf(CoatFamily::kThreeCoat), false, true},
+      {core::GroupedCoatTypeOf(CoatFamily::kCandy), false, false},
+      {core::WorkSlotCoatTypeOf(CoatFamily::kMultiLayer), true, false},
+  };
+  for (const auto& c : cases) {
+    if (c.slots)
+      SlotRow(0, c.coat_type);  // its first line: absorption colorant 4 of the base layer
+    else
+      GroupedRow(0, 0, c.coat_type);  // its first line: absorption colorant 0
+    core::CandidateCount = 1;
+    // The first line's swatch: x 5 to 25 beyond the panel's 2 % margin, on the line's row.
+    const int y = c.coat_type == core::GroupedCoatTypeOf(CoatFamily::kSolid) ? 18 * 11 + 3 : 15 * 13 + 3;
+    int green = -1;
+    CZQCandidateWpx dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.dialog().Invalidate();
+      green = gfx::GetGValue(d.Pixel(kPanel[0], 4 + 15, y));
+      d.LeftClickAt({1000, 50});
+    });
+    if (c.solid_block)
+      EXPECT_GT(green, 150) << c.coat_type;
+    else
+      EXPECT_LT(green, 100) << c.coat_type;
+  }
+  core::ClLevelSpectraW[0][0] = level0, core::ClLevelSpectraW[4][0] = level4;
+  core::ClStepSpectraW[0][2] = step0, core::ClStepSpectraW[4][2] = step4;
 }
 
 TEST(WeighingCarMaker, PrefixAndColonRules) {
