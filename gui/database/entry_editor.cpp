@@ -306,7 +306,7 @@ void CDBEdit::OnDataDelete() {
 void CDBEdit::OnCoatChange() {
   const int index = GetDlgItem<ui::ComboBox>(kCoatList).GetCurSel();
   if (index < 0) return;
-  edit_.coat_code = static_cast<std::int16_t>(CoatListCode(index));
+  SetEditCoatCode(edit_, CoatListCode(index));
   if (edit_.coat_code != edit_.previous_coat_code) {
     edit_.previous_coat_code = edit_.coat_code;
     SortSlotRows();

@@ -370,6 +370,33 @@ TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
   EXPECT_EQ(r.slots.slotLayer[1], 1);
 }
 
+// Choosing a coat type of the other formula form keeps the step's own measurements: the slot
+// buffer of a grouped step still holds whatever slot step was read last, and a trial copied
+// in before the change must be the one stored.
+TEST_F(EntryEditorTest, ACoatTypeOfTheOtherFormKeepsTheStepsOwnMeasurements) {
+  struct Case {
+    int entry;
+    int coat_index;  // in the coat list
+    bool copy_target_to_trial;
+    int coat_code;
+  };
+  for (const Case c : {Case{0, 4, false, 104}, Case{2, 1, true, 1}}) {
+    SCOPED_TRACE(c.entry);
+    const auto before = Stored(c.entry);
+    Stored(c.entry == 0 ? 2 : 0);  // leaves the other entry's step in the buffers
+    testkit::OnNextModal([&](testkit::Driver& d) {
+      if (c.copy_target_to_trial) d.Click(edit_id::kCopyFromTarget);
+      d.Choose(edit_id::kCoatList, c.coat_index);
+      d.Click(ui::IDOK);
+    });
+    EXPECT_TRUE(EditDatabaseHit(0, c.entry, 0));
+    const auto r = Stored(c.entry);
+    EXPECT_EQ(r.step.coatCode, c.coat_code);
+    const auto& trial = c.copy_target_to_trial ? before.header.targetSpectra : before.step.trialSpectra;
+    EXPECT_EQ(std::memcmp(r.step.trialSpectra, trial, sizeof r.step.trialSpectra), 0);
+  }
+}
+
 }  // namespace
 }  // namespace gui::db
 
