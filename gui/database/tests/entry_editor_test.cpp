@@ -370,6 +370,25 @@ TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
   EXPECT_EQ(r.slots.slotLayer[1], 1);
 }
 
+TEST_F(EntryEditorTest, PaintFillsTheImagePanelBlackAndTheLampsByState) {
+  namespace gfx = platform::gfx;
+  testkit::OnNextModal([](testkit::Driver& d) {
+    const gfx::Color grey = gfx::RGB(100, 100, 100);
+    EXPECT_EQ(d.Pixel(edit_id::kImagePanel, 20, 20), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kPercentLamp, 2, 2), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kQuantityLamp, 2, 2), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kSelfLearningLamp, 2, 2), gfx::RGB(0, 200, 200));  // stored status 1
+    EXPECT_EQ(d.Pixel(edit_id::kFinalyPassLamp, 2, 2), grey);
+    EXPECT_EQ(d.Pixel(edit_id::kDataDeleteLamp, 2, 2), grey);
+    d.Click(edit_id::kDataDelete);
+    d.Click(edit_id::kFinalyPass);
+    EXPECT_EQ(d.Pixel(edit_id::kDataDeleteLamp, 2, 2), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kFinalyPassLamp, 2, 2), gfx::RGB(0, 255, 0));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDatabaseHit(0, 0, 0));
+}
+
 // Choosing a coat type of the other formula form keeps the step's own measurements: the slot
 // buffer of a grouped step still holds whatever slot step was read last, and a trial copied
 // in before the change must be the one stored.
