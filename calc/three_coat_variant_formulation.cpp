@@ -137,7 +137,8 @@ double VariantTotal(int work) {
   double total = core::FormulaTotal(w) != 0.0 ? core::FormulaTotal(w) : 100.0;
   const bool panel = w.MinimumDeOptimize == 1 || (w.HidingPowerValue != 0.0 && w.HidingPowerOptimize == 1);
   const int m = core::StdMetallicIndex;
-  // Without a standard metallic, or with an empty panel, the work's own total stands.
+  // Without a standard metallic, or with an empty panel, the work's own total stands: a total
+  // of 0 would cap every base amount to 0 before the optimiser starts.
   if (panel && m >= 0 && m < core::kColorantSlots) {
     const double eb2 = std::min(core::EmEbConc[m][2] + core::EmEbConc[m][3], 100.0);
     if (eb2 > 0.0) total = eb2;

@@ -117,6 +117,7 @@ std::vector<ui::ControlTemplate> Controls() {
   c.push_back({kTrialImage, ControlKind::kButton, "TRIAL IMAGE", 621, 258, 74, 14, ui::WS_TABSTOP});
   c.push_back({kTolerance, ControlKind::kButton, "Tolerance", 545, 276, 74, 14, ui::WS_TABSTOP});
   c.push_back({kAccuracy, ControlKind::kButton, "Accuracy", 621, 276, 74, 14, ui::WS_TABSTOP});
+  c.push_back({kImagePanel, ControlKind::kFrame, "", 545, 296, 150, 88});
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 430, 332, 50, 18, ui::WS_TABSTOP});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 484, 332, 50, 18, ui::WS_TABSTOP});
   return c;
@@ -253,6 +254,11 @@ void CDBEdit::PaintPanels() {
   PaintEntryAppearanceView(GetDlgItem(kAppearancePanel), edit_);
   PaintSpectralAndDifference();
   PaintFormulation();
+  {
+    ui::Window w = GetDlgItem(kImagePanel);
+    ui::ClientDC dc(w);
+    dc.FillSolidRect(w.GetClientRect(), gfx::RGB(0, 0, 0));
+  }
   PaintStatusIndicators();
 }
 
@@ -306,7 +312,7 @@ void CDBEdit::OnDataDelete() {
 void CDBEdit::OnCoatChange() {
   const int index = GetDlgItem<ui::ComboBox>(kCoatList).GetCurSel();
   if (index < 0) return;
-  edit_.coat_code = static_cast<std::int16_t>(CoatListCode(index));
+  SetEditCoatCode(edit_, CoatListCode(index));
   if (edit_.coat_code != edit_.previous_coat_code) {
     edit_.previous_coat_code = edit_.coat_code;
     SortSlotRows();

@@ -29,7 +29,7 @@ inline constexpr int kPercentLamp = 1086, kQuantityLamp = 1087;
 inline constexpr int kLowerThickness = 1715, kUpperThickness = 1716;
 inline constexpr int kGeometryBar = 2129, kImageAngleBar = 2130;
 // The appearance, spectral and difference views.
-inline constexpr int kAppearancePanel = 1332, kHistogramPanel = 1333, kAnglePanel = 1334;
+inline constexpr int kAppearancePanel = 1332, kHistogramPanel = 1333, kAnglePanel = 1334, kImagePanel = 1335;
 inline constexpr int kFormulaPanel = 1169, kBaseTotalLine = 1175, kTopTotalLine = 1182;
 inline constexpr int kBaseLabel = 1751, kTopLabel = 1752;
 inline constexpr int kBaseTotal = 1183, kTopTotal = 1184;

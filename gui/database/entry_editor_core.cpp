@@ -150,6 +150,17 @@ std::string CutComment(std::string_view value) {
   return std::string(up_to_nul.substr(0, text::FitOnBoundary(up_to_nul, 127)));
 }
 
+void SetEditCoatCode(EntryEditBuffer& edit, int coat_code) {
+  const bool was_slot = IsSlotCoatCode(edit.coat_code), slot = IsSlotCoatCode(coat_code);
+  if (slot != was_slot) {
+    if (slot)
+      edit.slot_step = edit.records.step;
+    else
+      edit.records.step = edit.slot_step;
+  }
+  edit.coat_code = static_cast<std::int16_t>(coat_code);
+}
+
 void OpenEntryEdit(EntryEditBuffer& edit, int step_index) {
   database::UnpackLoadedRecords(edit.records);
   database::UnpackStepRecord(core::DBStepRecordBuffer2, edit.slot_step);

@@ -55,8 +55,10 @@ struct EntryImage {
 };
 inline constexpr int kEntrySideImages = 4;
 
-// The editor's private working copy. The record copies carry every byte the editor does not
-// edit, so saving writes back exactly what was read apart from the edited fields.
+// The editor's private working copy, one per opening, so that the formula form a step does not
+// use never shows another entry's formula left by an earlier opening. The record copies carry
+// every byte the editor does not edit, so saving writes back exactly what was read apart from
+// the edited fields.
 struct EntryEditBuffer {
   database::LoadedRecords records;     // header, grouped step, slot view, comment
   database::DBStepRecord slot_step{};  // the slot-form step record
@@ -104,6 +106,10 @@ struct CutText {
 CutText CutHeaderText(int field, std::string_view text);
 // The comment's 127 bytes, also on a character boundary.
 std::string CutComment(std::string_view text);
+
+// The coat list's choice. Between the grouped and the slot form the step's record goes with
+// it: only the formula form differs, and the other form's record may hold another entry's step.
+void SetEditCoatCode(EntryEditBuffer& edit, int coat_code);
 
 // Fills `edit` from the record buffers and image blocks as the last read left them.
 void OpenEntryEdit(EntryEditBuffer& edit, int step_index);

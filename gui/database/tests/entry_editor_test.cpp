@@ -370,6 +370,52 @@ TEST_F(EntryEditorTest, SlotStepIsStoredFromItsSlotFormWithItsFormula) {
   EXPECT_EQ(r.slots.slotLayer[1], 1);
 }
 
+TEST_F(EntryEditorTest, PaintFillsTheImagePanelBlackAndTheLampsByState) {
+  namespace gfx = platform::gfx;
+  testkit::OnNextModal([](testkit::Driver& d) {
+    const gfx::Color grey = gfx::RGB(100, 100, 100);
+    EXPECT_EQ(d.Pixel(edit_id::kImagePanel, 20, 20), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kPercentLamp, 2, 2), gfx::RGB(255, 255, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kQuantityLamp, 2, 2), gfx::RGB(0, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kSelfLearningLamp, 2, 2), gfx::RGB(0, 200, 200));  // stored status 1
+    EXPECT_EQ(d.Pixel(edit_id::kFinalyPassLamp, 2, 2), grey);
+    EXPECT_EQ(d.Pixel(edit_id::kDataDeleteLamp, 2, 2), grey);
+    d.Click(edit_id::kDataDelete);
+    d.Click(edit_id::kFinalyPass);
+    EXPECT_EQ(d.Pixel(edit_id::kDataDeleteLamp, 2, 2), gfx::RGB(255, 0, 0));
+    EXPECT_EQ(d.Pixel(edit_id::kFinalyPassLamp, 2, 2), gfx::RGB(0, 255, 0));
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_FALSE(EditDatabaseHit(0, 0, 0));
+}
+
+// Choosing a coat type of the other formula form keeps the step's own measurements: the slot
+// buffer of a grouped step still holds whatever slot step was read last, and a trial copied
+// in before the change must be the one stored.
+TEST_F(EntryEditorTest, ACoatTypeOfTheOtherFormKeepsTheStepsOwnMeasurements) {
+  struct Case {
+    int entry;
+    int coat_index;  // in the coat list
+    bool copy_target_to_trial;
+    int coat_code;
+  };
+  for (const Case c : {Case{0, 4, false, 104}, Case{2, 1, true, 1}}) {
+    SCOPED_TRACE(c.entry);
+    const auto before = Stored(c.entry);
+    Stored(c.entry == 0 ? 2 : 0);  // leaves the other entry's step in the buffers
+    testkit::OnNextModal([&](testkit::Driver& d) {
+      if (c.copy_target_to_trial) d.Click(edit_id::kCopyFromTarget);
+      d.Choose(edit_id::kCoatList, c.coat_index);
+      d.Click(ui::IDOK);
+    });
+    EXPECT_TRUE(EditDatabaseHit(0, c.entry, 0));
+    const auto r = Stored(c.entry);
+    EXPECT_EQ(r.step.coatCode, c.coat_code);
+    const auto& trial = c.copy_target_to_trial ? before.header.targetSpectra : before.step.trialSpectra;
+    EXPECT_EQ(std::memcmp(r.step.trialSpectra, trial, sizeof r.step.trialSpectra), 0);
+  }
+}
+
 }  // namespace
 }  // namespace gui::db
 
