@@ -91,6 +91,11 @@ ExchangeResult ExportWorkData(int measure_kind, int* records) {
   if (records) *records = 0;
   const std::string path = WorkDataExchangePath(false);
   if (path.empty()) return ExchangeResult::kNoFileName;
+  // The folders before anything else: an export that cannot write its file leaves the work
+  // as it was.
+  platform::fs::CreateFolder(Folder(false));
+  platform::fs::CreateFolder(Folder(true));
+  if (!platform::fs::FolderExists(Folder(false))) return ExchangeResult::kFileError;
   const int work = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[work];
   const core::AngleSpectra& result = core::MeasurementResult.Spectra;
@@ -108,8 +113,6 @@ ExchangeResult ExportWorkData(int measure_kind, int* records) {
       return ExchangeResult::kFileError;
   }
 
-  platform::fs::CreateFolder(Folder(false));
-  platform::fs::CreateFolder(Folder(true));
   const int current = core::CurrentHistoryStep;
   std::vector<std::uint8_t> bytes;
   for (int k = 0; k < core::kHistorySteps; ++k) {
@@ -132,6 +135,9 @@ ExchangeResult ImportWorkData(int measure_kind, int* records) {
   if (records) *records = 0;
   const std::string path = WorkDataExchangePath(true);
   if (path.empty()) return ExchangeResult::kNoFileName;
+  // Counted by the record routine first, which tells the user when it cannot open the file.
+  if (core::AccessMeasureDataRecord(path, core::kMeasureDataMainPart, core::kMeasureDataCount, 0) != 0)
+    return ExchangeResult::kMissing;
   const auto bytes = platform::fs::ReadWholeFile(path);
   if (!bytes) return ExchangeResult::kMissing;
   if (!ValidExchangeRecords(*bytes)) return ExchangeResult::kInvalid;

@@ -142,6 +142,9 @@ graphs::View3DHostPolicy CGradation::ViewPolicy() {
   policy.bar_m = kZoomBar;
   policy.bars_always_shown = true;
   policy.preset_buttons = true;
+  // Owned by the dialog: shown over the dialog's corner, the pop-up stays above it when the
+  // dialog is clicked, and its bar messages have the dialog to reach.
+  policy.popup_parented = true;
   policy.popup_topmost = false;
   // Over the dialog's own top-left corner.
   policy.popup_corner = [this] {

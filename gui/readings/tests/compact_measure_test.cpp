@@ -459,10 +459,28 @@ TEST_F(WorkExchangeTest, FileNamesFollowThePaintTypeAndLanguagesWithoutMessagesS
   EXPECT_TRUE(Run({kExportRegion}).empty());
   EXPECT_TRUE(std::filesystem::exists(Host(core::DataFolder + "\\WorkData\\Export\\S_WD001.dat")));
   EXPECT_TRUE(std::filesystem::is_directory(Host(core::DataFolder + "\\WorkData\\Import")));
+  // No file to import: the record routine says so in every language, the window in its own.
+  EXPECT_EQ(Run({kImportRegion}), std::vector<std::string>{"Can not Open Measure Data file."});
+  core::CurrentLanguage = 0;
+  EXPECT_EQ(Run({kImportRegion}),
+            (std::vector<std::string>{"Can not Open Measure Data file.", "Work Data Import file nothing."}));
   core::CurrentPaintSystem = 2;  // no exchange name
   EXPECT_EQ(engine::WorkDataExchangePath(false), "");
-  core::CurrentLanguage = 0;
   EXPECT_EQ(Run({kImportRegion}), std::vector<std::string>{"Work Data Import file nothing."});
+}
+
+TEST_F(WorkExchangeTest, AnExportThatCannotWriteItsFileLeavesTheWorkAsItWas) {
+  // A file stands where the Export folder would be made.
+  std::filesystem::create_directories(Host(core::DataFolder + "\\WorkData"));
+  std::ofstream(Host(core::DataFolder + "\\WorkData\\Export")) << "x";
+  core::MeasurementResult.Spectra[0].fill(0.375);
+  EXPECT_EQ(Run({kExportRegion}, 1), std::vector<std::string>{"File System Error."});
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][3], 0.0);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][3], 0.0);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::WorkTable[0].TargetSpectra[0][3], 0.0);
+  EXPECT_EQ(core::HistoryTable[0].TrialSpectra[0][3], 0.0);
 }
 
 TEST_F(WorkExchangeTest, AnInvalidImportFileChangesNothing) {
