@@ -49,7 +49,8 @@ PassResult Cm512Measure(ReaderContext& c) {
       if (PassResult r = BeginExchange(c, "&\r"); r != PassResult::kIdle) return r;
       if (c.ReadReplyUntil("\r", 300, kAnswerGapMs) < 0)
         return c.stop.stop_requested() ? PassResult::kDone : ExitPass(c, -1);
-      // The second answer of each angle is not used.
+      // The second answer of each angle is not used. A garbled data line ends the thread like a
+      // failed read: stored as zeros it would pass for a black sample's reading.
       if (answer == 0 && !ParseCm512DataAnswer(std::string_view(c.ReplyBuffer, c.ReplyLength), bands, curves[k].data()))
         return ExitPass(c, -1);
     }

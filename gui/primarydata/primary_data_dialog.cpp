@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "appearance/appearance_export_record.h"
@@ -159,7 +160,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   label("Conq. 3", 90, 151, 30, 9);
   for (const GridRow& r : Grid()) {
     label(r.label, 1, r.y + 1, 24);
-    edit(r.conc1, 26, r.y, 30);
+    // C02's first concentration sits one unit higher, as on the form the laboratories know.
+    edit(r.conc1, 26, std::string_view(r.label) == "C02" ? r.y - 1 : r.y, 30);
     if (r.conc2) edit(r.conc2, 57, r.y, 30);
     if (r.conc3) edit(r.conc3, 88, r.y, 30);
     edit(r.thickness, 120, r.y, 25);

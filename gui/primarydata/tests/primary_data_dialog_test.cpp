@@ -178,6 +178,20 @@ TEST_F(PrimaryDataDialogTest, TheFormFollowsTheKind) {
   });
 }
 
+TEST(PrimaryDataForm, TheCRowsStepByThirteenUnitsWithC02sFirstConcentrationOneHigher) {
+  CZQBasedataDlg dlg;
+  auto y_of = [&](int id) {
+    for (const ui::ControlTemplate& c : dlg.GetTemplate()->controls)
+      if (c.id == id) return c.y;
+    return -1;
+  };
+  EXPECT_EQ(y_of(1183), 176);  // C01 Conq. 1
+  EXPECT_EQ(y_of(1184), 188);  // C02 Conq. 1
+  EXPECT_EQ(y_of(1191), 189);  // C02 Conq. 2 keeps the row
+  EXPECT_EQ(y_of(1198), 189);  // C02 Thickness
+  EXPECT_EQ(y_of(1189), 254);  // C07 Conq. 1
+}
+
 TEST_F(PrimaryDataDialogTest, AfterALoadTheShownColorantIsTheOneSaved) {
   testkit::Prompts prompts;
   const std::string list = "caption\r\nFirst\tsub\tinfo\r\nSecond\t\t\r\nThird\t\t\r\n";
