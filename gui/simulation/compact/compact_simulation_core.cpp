@@ -21,6 +21,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
@@ -1146,6 +1147,9 @@ bool CompactSimulationCore::StartAutoCorrection(int work) {
   std::int32_t own[8][100];
   std::memcpy(own, w.SelectionStates, sizeof own);
   FillCorrectionSelection(work, coat_type_, w.SelectionStates);
+  // Pairings another window left (a command formulation, a toner addition) would keep
+  // colorants out of this run that the dialog's own choice allows.
+  core::ResetLowAmountSubstitutes();
   const bool prepared = calc::PrepareCalculation(1);
   std::memcpy(w.SelectionStates, own, sizeof own);
   if (!prepared) return false;

@@ -16,6 +16,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
@@ -724,6 +725,29 @@ TEST_F(CompactSimulationTest, AutoCorrectionAdoptsOutputZeroIntoALaterTrialAndKe
   int filled = 0;
   for (int i = 0; i < core::kCompactSlots; ++i) filled += t_.SlotColorant[i] != -1 ? 1 : 0;
   EXPECT_EQ(filled, 2);
+}
+
+TEST_F(CompactSimulationTest, AutoCorrectionIgnoresPairingsAnotherWindowLeft) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  Trial(2, 0, {{0, 1, 100}}, 100);
+  for (int n = 1; n <= 3; ++n) core::ClLevelSpectraW[n][1][0][0] = 0.5;
+  core::LowAmountSubstitute[core::kAbsorption][3] = 1;  // 3 stands in for 1, which the trial holds
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([] {
+    return calc::StartCalcWorker([](std::stop_token) {
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+    });
+  });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  calc::WaitCalcWorker();
+  EXPECT_EQ(core.Tick(), CompactTick::kFailed);
+  const auto& absorption = core::CorrectionSelection.states[core::kAbsorption];
+  EXPECT_EQ(absorption[1], 0) << "the trial's own colorant";
+  EXPECT_EQ(absorption[2], 1);
+  EXPECT_EQ(absorption[3], 1) << "no pairing of this run keeps it out";
+  EXPECT_EQ(core::LowAmountSubstitute[core::kAbsorption][3], -1);
+  for (int n = 1; n <= 3; ++n) core::ClLevelSpectraW[n][1][0][0] = 0.0;
 }
 
 TEST_F(CompactSimulationTest, NothingIsEditedOrStoredWhileTheCorrectionRuns) {
