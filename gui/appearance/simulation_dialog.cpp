@@ -834,6 +834,7 @@ void CZQSimulate3::OnColorValueCalculator() {
   const int selection = s.SimAngleSelection;
   for (int p = 0; p < 3; ++p)
     core::CalculatorLab[p] = selection > 0 ? s.SimLab[p][layer][selection - 1] : s.SimLabMean[layer][p];
+  // Owned by this window, so that it opens over it and cannot fall behind it.
   if (colourtools::RunColourCalculator(*this) != ui::IDOK) return;
   if (selection > 0) {
     const int g = selection - 1;

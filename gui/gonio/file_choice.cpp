@@ -11,6 +11,8 @@ std::optional<std::string> ChooseDataFile(bool save, const std::string& extensio
   request.initial_folder = core::DataFolder + "\\csv";
   request.initial_name = "*." + extension;
   request.default_extension = extension;
+  // An open takes only a file that exists: a name of none could only end in the reader's
+  // "Can't Open" message (and, on the data page, stand as the side's file name).
   request.must_exist = !save;
   return platform::prompt::PickFile(request);
 }

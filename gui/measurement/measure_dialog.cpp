@@ -727,8 +727,8 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   const M load = Traits(model).memory_load;
   if (load == M::kBykMacRecord) {
     if (first <= 0 || second <= 0) return;
-    instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1);
-    if (empty()) {
+    // A failed read leaves the slot as it was: an earlier reading there is not this one.
+    if (instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1) < 0 || empty()) {
       MessageBox("No Data.");
       return;
     }

@@ -18,6 +18,7 @@
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/readings/tests/stored_readings_fixture.h"
 #include "instruments/instrument_models.h"
+#include "instruments/sim/byk_devices.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::measurement {
@@ -216,6 +217,46 @@ TEST_F(StoredReadingLoad, AnInstrumentNotConnectedSaysSoAndOpensNoPicker) {
   ASSERT_FALSE(prompts.Texts().empty());
   EXPECT_EQ(prompts.Texts().back(), readings::kConnectionErrorText);
   EXPECT_EQ(prompts.Texts().size(), 2u);
+}
+
+// A BYK mac i's stored record, addressed by the two load numbers: a read that fails leaves an
+// earlier reading in the slot as it was, and says so, instead of taking it as the record.
+TEST_F(StoredReadingLoad, ABykMacRecordThatIsNotReadIsNoLoadedReading) {
+  std::string record = "Panel 9\tx\t\nColumns\tunit\t";
+  for (int cell = 0; cell < 6 * 36; ++cell) record += (cell % 36 < 31 ? "40" : "0") + std::string("\t");
+  struct Case {
+    int status;
+    double slot_value;  // slot 0's first value afterwards
+    bool loaded;
+    std::vector<std::string> messages;
+  };
+  const Case cases[] = {{0, 0.4, true, {}}, {5, 0.5, false, {"No Data."}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    instruments::sim::ScriptedBykUsb mac(BYKUSBCOM_STANDIN);
+    ASSERT_TRUE(mac.installed());
+    mac.SetDeviceList("3\tBYK-mac\t", 1);
+    mac.SetAnswer("02 10 02 00 01 00", c.status == 0 ? record : "", c.status);
+    core::ClearMeasurementResult();
+    core::CurrentInstrumentModel = 12;
+    instruments::LoadInstrumentGeometry();
+    prompts.Clear();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      for (auto& row : core::MeasurementBuffer.Slots[0]) row.fill(0.5);  // an earlier reading
+      core::CurrentSlot = 0;
+      d.Type(kMeasureLoadNumber1, "3");
+      d.Leave(kMeasureLoadNumber1);
+      d.Type(kMeasureLoadNumber2, "2");
+      d.Leave(kMeasureLoadNumber2);
+      d.Click(kMeasureMemoryDataLoad);
+      EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][0][0], c.slot_value);
+      EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
+      EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
+      d.Click(ui::IDCANCEL);
+    });
+    EXPECT_EQ(prompts.Texts(), c.messages);
+  }
 }
 
 }  // namespace
