@@ -171,6 +171,8 @@ bool CDBctlDialogWpxD::PreTranslateMessage(ui::Msg& msg) {
   return Dialog::PreTranslateMessage(msg);
 }
 
+// No 1,024-character refusal on reading: the ID number and the comment are cut to 20 and 120
+// the moment their edit is left, and every store of them is bounded by its field.
 void CDBctlDialogWpxD::ReadEdits() {
   colour_code_ = GetDlgItemText(kColorCode);
   id_number_ = GetDlgItemText(kIdNumber);
@@ -239,11 +241,11 @@ void CDBctlDialogWpxD::OnKillFocusCode(int id) {
   std::memset(codes_ + kCodeOffset[k], 0, static_cast<std::size_t>(kCodeWidth[k]));
   std::string& text = code_texts_[k];
   const long value = LeadingNumber(text);
-  const std::size_t digit = text.find_first_not_of(' ');
   if (value < 0 || value > kCodeMax[k]) {
     text.clear();
   } else if (value == 0) {
-    if (digit != std::string::npos && text[digit] == '0') {
+    // Only a typed "0" is a zero: blanks or a sign before it leave the code unset.
+    if (!text.empty() && text[0] == '0') {
       codes_[kCodeOffset[k]] = '0';
       text.assign(1, '0');
     } else {
@@ -292,6 +294,8 @@ void CDBctlDialogWpxD::OnPaint() {
     picture_.Draw(*dc, 0, 0);
     picture_drawn_ = true;
   }
+  // The picture goes down once a paint, under everything else, so a single graph call
+  // already leaves the graph on top; drawing it a second time would only repeat it.
   DrawSpectralGraph();
   DrawFormulaPanel();
   picture_drawn_ = false;

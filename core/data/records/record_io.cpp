@@ -109,6 +109,8 @@ void WalkStoredTexture(Io& io, std::size_t at, T& texture) {
   for (std::size_t i = 0; i < 10; ++i) io.F32(at + 4 * static_cast<std::size_t>(kTextureStoredPosition[i]), texture[i]);
 }
 
+// The six image values are kept as floats: the first is the gloss, whose decimals an int32
+// would drop, and the database records and the measurement result hold all six as floats.
 template <class Io, class V, class T>
 void WalkImageExtras(Io& io, V& values, T& texture) {
   for (std::size_t i = 0; i < 6; ++i) io.F32(17720 + 4 * i, values[i]);

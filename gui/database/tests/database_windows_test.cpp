@@ -1232,6 +1232,7 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
       {wpx::kCodes[0], "123", "", "", 0, 2},      {wpx::kCodes[0], "07", "07", "7", 0, 2},
       {wpx::kCodes[1], "0042", "42", "42", 2, 4}, {wpx::kCodes[3], "0", "0", "0", 10, 1},
       {wpx::kCodes[5], "abc", "", "", 12, 1},     {wpx::kCodes[6], "-3", "", "", 13, 1},
+      {wpx::kCodes[4], " 0", "", "", 11, 1},      {wpx::kCodes[4], "-0", "", "", 11, 1},
   };
   testkit::Prompts prompts;
   CDBctlDialogWpxD dlg;
