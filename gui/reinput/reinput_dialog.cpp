@@ -1317,7 +1317,7 @@ void ReinputDialog::OnDataClear() {
     // The formula goes; the dialog stays open with the rule detached.
     for (int r = 0; r < kRows; ++r) {
       ReinputRow& row = rules_.MutableRow(r);
-      row.id = -1, row.percent = 0.0, row.append = 0.0, row.fix = 0;
+      row.id = -1, row.percent = row.formula = 0.0, row.append = 0.0, row.fix = 0;
     }
     if (rule_ >= 0) {
       if (rule_loaded_) ReloadOwnColorants();
@@ -1343,9 +1343,11 @@ void ReinputDialog::OnOToT() {
   core::WorkRecord& w = core::WorkTable[work_];
   for (int k = 0; k < kRows; ++k) {
     if (Slots()) {
-      // A slot work's own formula is its slot formula; its layer and class bytes stay.
-      w.TargetSlotFormula.Ids[k] = static_cast<std::int16_t>(rules_.Row(k).id);
-      w.TargetSlotFormula.Amounts[k] = rules_.Row(k).value;
+      // A slot work's own formula is its slot formula; its layer and class bytes stay. An
+      // addition's rows show what was added, not the formula.
+      const ReinputRow& r = rules_.Row(k);
+      w.TargetSlotFormula.Ids[k] = static_cast<std::int16_t>(r.id);
+      w.TargetSlotFormula.Amounts[k] = rules_.Job().append ? r.formula : r.value;
       continue;
     }
     w.TargetFormula.Ids[k] = rules_.Row(k).id;

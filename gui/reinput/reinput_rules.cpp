@@ -51,6 +51,7 @@ void ReinputRules::LoadShared(const Record& x) {
     for (int f = 0; f < 3; ++f) layers_[l].weights[f] = l < Layers() ? x.totals[TotalsAt(l) + f] : 0.0;
   }
   std::copy(std::begin(x.choices), std::end(x.choices), fix_control_);
+  std::copy(std::begin(x.choices), std::end(x.choices), opened_fix_control_);
   labo_size_ = 0.0;
 }
 
@@ -91,7 +92,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
     r.id = x.ids[k];
     r.layer = layered_ ? std::max(0, core::TrialSlotLayer(job.coat_type, k)) : 0;
     r.cls = GroupOfSlot(k);
-    r.percent = x.amounts[k];
+    r.percent = r.formula = x.amounts[k];
     r.append = x.additions[k];
     r.min = r.stored_min = x.limits[0][k];
     r.max = r.stored_max = x.limits[1][k];
@@ -140,7 +141,7 @@ void ReinputRules::LoadSlots(const core::ReinputSlotExchangeRecord& x, const Rei
     r.id = x.ids[k];
     r.layer = x.layers[k] == 1 ? 1 : 0;
     r.cls = std::min<int>(x.classes[k], 3);
-    r.percent = x.amounts[k];
+    r.percent = r.formula = x.amounts[k];
     r.append = x.additions[k];
     r.min = r.stored_min = x.limits[0][k];
     r.max = r.stored_max = x.limits[1][k];
@@ -235,17 +236,19 @@ void ReinputRules::CommitWeight(int layer, WeightField field, double value) {
     } else if ((FirstBatch() && job_.typed_weight_fills_first_batch) || policy_.convert) {
       // A first batch entered by its total weight: the rows become the formula's quantities
       // at that weight (the shares of what is typed, else the formula's percents), so rows
-      // already typed keep their proportions rather than being overwritten.
+      // already typed keep their proportions rather than being overwritten. Other materials
+      // beside rows not yet typed do not count as typed: they would give every row 0.
       const FirstBatchRows rule = policy_.first_batch_rows;
       const bool by_formula = rule == FirstBatchRows::kCandy && Layers() == 2 && layer == 0;
+      const bool typed = policy_.convert ? s != 0.0 : RowSum(layer, true, false) != 0.0;
       double sum = 0.0;
       for (ReinputRow& r : rows_) {
         if (r.layer != layer) continue;
         const double share = by_formula                               ? r.percent
-                             : s != 0.0                               ? r.value / s * 100.0
-                             : rule == FirstBatchRows::kFormulaShares ? r.percent
+                             : typed                                  ? r.value / s * 100.0
+                             : rule == FirstBatchRows::kFormulaShares ? r.formula
                                                                       : 0.0;
-        if (policy_.convert) r.percent = share;  // OK converts the rows by themselves
+        if (policy_.convert) r.percent = r.formula = share;  // OK converts the rows by themselves
         r.value = share * f / 100.0;
         r.append = r.value;
         sum += r.value;
@@ -331,6 +334,7 @@ void ReinputRules::Commit() {
       layer.colour_total = whole ? p * w[kFinalWeight] / 100.0 : p;
       layer.other_total = whole ? o * w[kFinalWeight] / 100.0 : o;
       // In percent the top layer keeps its weight before adding; the base layer is cleared.
+      // A remake adds onto no batch, so the weights shown say so from the first entry on.
       if (!policy_.keeps_before_adding || l < Layers() - 1) w[kBeforeAdding] = 0.0;
       if (!policy_.remake_keeps_other && !policy_.percent_clears_other_when_stored) w[kOtherMaterials] = 0.0;
     } else {
@@ -348,13 +352,11 @@ void ReinputRules::Commit() {
       layer.other_total = other;
       const double t = q + other;
       for (ReinputRow& r : rows_) {
-        if (r.layer != l) continue;
-        if (t != 0.0) {
-          r.percent = r.value / t * 100.0;
-          if (!policy_.no_limits) r.stored_min = r.min / t * 100.0, r.stored_max = r.max / t * 100.0;
-        } else {
-          KeepLimits(r);
-        }
+        // With nothing in the layer, typed quantities cannot become percents: the percent and
+        // the stored limits stay as they were.
+        if (r.layer != l || t == 0.0) continue;
+        r.percent = r.value / t * 100.0;
+        if (!policy_.no_limits) r.stored_min = r.min / t * 100.0, r.stored_max = r.max / t * 100.0;
       }
       if (t != 0.0 && !policy_.plain_quantity_commit)
         for (int m = 0; m < kOthers; ++m)
@@ -382,6 +384,8 @@ bool ReinputRules::RefusesZeroBeforeAdding() const {
 bool ReinputRules::SetPercentEntry() {
   if (entry_mode_ == 0) return false;
   entry_mode_ = 0;
+  // A layer whose quantities sum to 0 (a final weight of 0 at "Qt.") gets back the percents
+  // it had: keeping its zero quantities would lose the formula.
   for (ReinputRow& r : rows_) r.value = r.percent;
   return true;
 }
@@ -401,7 +405,7 @@ void ReinputRules::DeleteRow(int row) {
   ReinputRow& r = rows_[row];
   if (r.id == -1) return;
   r.id = -1;
-  r.percent = 0.0;
+  r.percent = r.formula = 0.0;
   // An emptied row adds nothing either: in an addition its shown value is the append, which
   // would otherwise be stored for a slot without a colorant.
   if (!policy_.convert) r.value = 0.0;
@@ -466,7 +470,7 @@ void ReinputRules::ApplyOthers(int layer, double other_weight, double final_weig
     // sum counts it; the slot form only the slots that hold a colorant.
     if (r.layer != layer || (slots_ && r.id == -1)) continue;
     const double amount = p != 0.0 ? r.percent / p * c : 0.0;
-    r.percent = amount / final_weight * 100.0;
+    r.percent = r.formula = amount / final_weight * 100.0;
     // The rows take the rescaled quantities too, so that the next commit keeps what the
     // other-materials dialog set; an addition's rows keep the quantities typed, since the
     // recomputed amount is a share of the formula, not what was added.
@@ -495,7 +499,10 @@ void ReinputRules::DataClear() {
   // The layers' colour totals go with the rest: the AUX buttons set them again before the
   // other-materials dialog, their only reader.
   for (ReinputLayer& l : layers_) l = ReinputLayer{};
-  if (!policy_.clear_keeps_fix_control) std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
+  if (!policy_.clear_keeps_fix_control)
+    std::fill(std::begin(fix_control_), std::end(fix_control_), 0);
+  else  // as the entry opened: a choice changed before the clear goes with the formula
+    std::copy(std::begin(opened_fix_control_), std::end(opened_fix_control_), fix_control_);
   labo_size_ = 0.0;
   cleared_ = true;
 }

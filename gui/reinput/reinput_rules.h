@@ -193,6 +193,9 @@ struct ReinputRow {
   std::int32_t fix = 0;
   bool exception = false;
   double previous = 0.0;  // the reference batch's percent of this row (APPEND from the second trial)
+  // The row's percent in the formula as loaded; an APPEND commit leaves it, Del, the sort and
+  // the other-materials rescale change it.
+  double formula = 0.0;
 };
 
 struct ReinputOther {
@@ -334,6 +337,7 @@ class ReinputRules {
   std::array<ReinputOther, kOthers> others_{};
   ReinputLayer layers_[2];
   std::int32_t fix_control_[5] = {};
+  std::int32_t opened_fix_control_[5] = {};
   double labo_size_ = 0.0;
   // Kept per dialog rather than as a word that outlives it: every Re-Input dialog sets its
   // mode at opening, its painter and the other-materials dialog (through its arguments) read

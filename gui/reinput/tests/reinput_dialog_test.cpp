@@ -308,8 +308,12 @@ TEST_F(ReinputDialogTest, SlotFormLocksAnAdditionsUnitsAndCopiesToTheSlotFormula
   testkit::RunModal(addition, [](testkit::Driver& d) {
     EXPECT_FALSE(d.Enabled(ids::kPercent));
     EXPECT_FALSE(d.Enabled(ids::kQuantity));
+    d.Type(ids::kRowEdit[0], "5");
+    d.Leave(ids::kRowEdit[0]);
+    d.Click(ids::kOToT);
     d.Click(ui::IDCANCEL);
   });
+  EXPECT_DOUBLE_EQ(w.TargetSlotFormula.Amounts[0], 60.0) << "the formula, not the 5 added";
 
   w.CorrectionType = 0;
   w.TargetSlotFormula.Ids[0] = -1, w.TargetFormula.Ids[0] = -1;

@@ -267,6 +267,55 @@ TEST(ReinputRules, QuantityCommitLeavesOtherMaterialPercentsAndForeignLimits) {
   }
 }
 
+// The slot form's first batch entered by its total weight before anything is typed: the rows
+// take the formula's percents at that weight, also beside other materials and when the
+// layer's weight from the trial has already been counted at opening.
+TEST(ReinputRules, SlotFirstBatchByItsTotalWeightTakesTheFormula) {
+  struct Case {
+    const char* what;
+    double other, final_weight;
+  } const cases[] = {
+      {"nothing else in the layer", 0.0, 0.0},
+      {"other materials and a final weight from the trial", 10.0, 100.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Batch b;
+    core::ReinputSlotExchangeRecord& x = b.slots;
+    x.ids[0] = 3, x.amounts[0] = 60.0;
+    x.ids[1] = 5, x.amounts[1] = 40.0;
+    x.totals[3 + kOtherMaterials] = c.other, x.totals[3 + kFinalWeight] = c.final_weight;
+    ReinputRules rules(kSlotPolicy);
+    rules.LoadSlots(x, Job(108, true, 0), nullptr, nullptr);
+    rules.Commit();  // as the dialog does when it opens
+    rules.CommitWeight(0, kFinalWeight, 250.0);
+    EXPECT_NEAR(rules.Row(0).value, 150.0, 1e-9);
+    EXPECT_NEAR(rules.Row(1).append, 100.0, 1e-9);
+    EXPECT_NEAR(rules.Weight(0, kOtherMaterials), 0.0, 1e-9);
+    rules.Commit();
+    rules.StoreSlots(x);
+    EXPECT_NEAR(x.amounts[0], 60.0, 1e-9);
+    EXPECT_NEAR(x.amounts[1], 40.0, 1e-9);
+  }
+}
+
+// A layer that holds nothing in quantity entry cannot turn typed limits into percents.
+TEST(ReinputRules, QuantityCommitOfAnEmptyLayerKeepsTheStoredLimits) {
+  Batch b;
+  core::ReinputSlotExchangeRecord& x = b.slots;
+  x.ids[0] = 3, x.amounts[0] = 60.0, x.limits[0][0] = 2.0f, x.limits[1][0] = 8.0f;
+  ReinputRules rules(kSlotPolicy);
+  rules.LoadSlots(x, Job(108, false, 0), nullptr, nullptr);
+  rules.SetQuantityEntry();  // final weight 0: every quantity 0
+  rules.CommitLimit(0, false, 5.0);
+  rules.CommitLimit(0, true, 9.0);
+  rules.Commit();
+  rules.StoreSlots(x);
+  EXPECT_FLOAT_EQ(x.limits[0][0], 2.0f);
+  EXPECT_FLOAT_EQ(x.limits[1][0], 8.0f);
+  EXPECT_DOUBLE_EQ(x.amounts[0], 60.0);
+}
+
 TEST(ReinputRules, TypedFinalWeightFollowsTheEntry) {
   struct Case {
     const char* what;
@@ -512,6 +561,7 @@ TEST(ReinputRules, DataClearKeepsWhatItsEntryLeaves) {
       rules.LoadSlots(b.slots, Job(108, false, 2), nullptr, nullptr);
     else
       rules.LoadGrouped(b.grouped, Job(4, false, 2), nullptr, nullptr);
+    rules.SetFixControl(2, 1);  // a choice changed before the clear is not kept
     rules.DataClear();
     if (c.slots)
       rules.StoreSlots(b.slots);
