@@ -954,6 +954,10 @@ std::int32_t ReadPrimaryData(int mode, int colorant) {
   if (mode < kPrimaryReadUnpack || mode >= kPrimaryReadBuffers + kColorantCategories) return 0;
   if (colorant < 0 || colorant >= kColorantSlots) return -1;
   const int category = mode % kColorantCategories;
+  // A failed texture or third-angle image record does not end the read early: the files
+  // after it would keep another colorant's records, which the buffer-only callers write
+  // back under this one, and the tables would keep whatever an earlier paint system put
+  // under this number. Its buffer is cleared instead and the failure still gives -1.
   const bool ok = ReadFiles(category, colorant, false);
   if (mode < kPrimaryReadBuffers) {
     switch (category) {
