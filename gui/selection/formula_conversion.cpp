@@ -140,6 +140,7 @@ ConversionResult ConvertWorkFormula(int work) {
     source.counts[g] = count;
     used[g] = count > 0;
   }
+  // Converting nothing would only replace output 0 with an empty formula.
   if (std::none_of(std::begin(used), std::end(used), [](bool u) { return u; }))
     return Failed("There is no colorant in the formula.");
 

@@ -306,9 +306,11 @@ std::string ExecuteCopyPath(std::string_view saved_path) {
   const std::string execute = platform::text::FromField(core::SettingsBlock.ExecutePath);
   if (execute.empty()) return {};
   if (saved_path.empty()) return execute + "\\MeasureData.csv";
-  const std::size_t slash = saved_path.rfind('\\');
-  if (slash == std::string_view::npos || slash == 0) return execute;
-  return execute + std::string(saved_path.substr(slash));
+  // The copy goes into the execute folder under the saved file's name, also for a name picked
+  // outside the drive (a host path) or one without a folder.
+  const std::size_t slash = saved_path.find_last_of("\\/");
+  const std::string_view name = slash == std::string_view::npos ? saved_path : saved_path.substr(slash + 1);
+  return execute + "\\" + std::string(name);
 }
 
 }  // namespace instruments::gonio

@@ -217,4 +217,20 @@ TEST_F(AppearanceCsvTest, TheMeasurementRunSavesItsFilesAsItGoes) {
   core::SettingsBlock.ExecutePath[0] = 0;
 }
 
+TEST_F(AppearanceCsvTest, TheExecuteCopyTakesTheSavedFilesNameWhateverItsFolder) {
+  core::SettingsBlock.ExecutePath[0] = 0;
+  EXPECT_EQ(ExecuteCopyPath("C:\\GonioData\\Csv\\run.csv"), "");  // no execute path, no copy
+  platform::text::CopyToField("C:\\Exec", core::SettingsBlock.ExecutePath);
+  struct Case {
+    const char* saved;
+    const char* copy;
+  };
+  for (const Case& c : {Case{"C:\\GonioData\\Csv\\run.csv", "C:\\Exec\\run.csv"},
+                        Case{"\\run.csv", "C:\\Exec\\run.csv"}, Case{"run.csv", "C:\\Exec\\run.csv"},
+                        Case{"/home/kim/run.csv", "C:\\Exec\\run.csv"}, Case{"", "C:\\Exec\\MeasureData.csv"}}) {
+    EXPECT_EQ(ExecuteCopyPath(c.saved), c.copy) << c.saved;
+  }
+  core::SettingsBlock.ExecutePath[0] = 0;
+}
+
 }  // namespace
