@@ -126,9 +126,10 @@ std::optional<std::string> Exchange(const std::string& command) {
   int length = 0;
   const int result = Lib().send_receive(TheLink().name.c_str(), command.c_str(), static_cast<int>(command.size()),
                                         answer.data(), static_cast<int>(kAnswerSize), &length);
-  std::fprintf(stderr, "BYK XML result[%d]\n", result);
+  std::string text(answer.data(), strnlen(answer.data(), kAnswerSize));
+  std::fprintf(stderr, "BYK XML result[%d]\n%s\n", result, text.c_str());
   if (result != 0) return std::nullopt;
-  return std::string(answer.data(), strnlen(answer.data(), kAnswerSize));
+  return text;
 }
 
 void HandleBykInstrumentEvent(int kind, const std::string& name) {

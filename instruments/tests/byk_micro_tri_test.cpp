@@ -259,6 +259,16 @@ TEST_F(MicroTri, ConnectionAttemptsJobListAndEmptyMemory) {
   EXPECT_EQ(prompter->Texts().back(), "No stored data in BYK Micro Tri");
 }
 
+TEST_F(MicroTri, EveryExchangeLogsItsResultAndAnswer) {
+  sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
+  device.SetAnswer("Id=\"180\"", "<A><String Value=\"DELETED\" /></A>");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(BykXmlDeleteAllMeasurements(), 0);
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("BYK XML result[0]"), std::string::npos) << log;
+  EXPECT_NE(log.find("<A><String Value=\"DELETED\" /></A>"), std::string::npos) << log;
+}
+
 TEST_F(MicroTri, CommandTextsAsTheInstrumentReadsThem) {
   sim::ScriptedBykXml device(BYKCOMMUNICATION_STANDIN);
   const std::string head = "<?xml version=\"1.0\" encoding=\"utf-8\"?>";
