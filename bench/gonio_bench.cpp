@@ -5,9 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 
 #include "bench/ratio_reporter.h"
+#include "core/colour/illuminant_file.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/led_mixer_state.h"
 #include "core/data/state/measure_sides.h"
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
       c[core::kSideL] = 30 + r % 50, c[core::kSideA] = -30 + r % 60, c[core::kSideB] = 20 - r % 45;
     }
   auto& led = core::LedMixerState;
-  led.ReferenceLight.fill(1.0);
+  std::fill(std::begin(core::UserIlluminantTable.Spd[0]), std::end(core::UserIlluminantTable.Spd[0]), 1.0);
+  core::SettingsBlock.IlluminantIndexSetting = 0;
   for (int c = 0; c < core::kLedChannels; ++c) led.HighBound[c] = 100;
   gui::gonio::ComputeSampleColours(led.ReferenceLight);
   benchmark::RegisterBenchmark("BM_GonioAreaPaint", BM_GonioAreaPaint)

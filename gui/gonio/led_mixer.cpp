@@ -7,6 +7,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/colour_rendering.h"
 #include "core/colour/colour_temperature.h"
+#include "core/colour/illuminant_file.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/led_mixer_state.h"
@@ -33,52 +34,97 @@ const double SolidTestSamples[5][31] = {
 
 namespace {
 
-// One bell of a channel: centre, the widths to its half maximum on either side, height.
-struct Bell {
-  double centre, left, right, height;
-};
+// Each channel through the points its shape is known by: the peak, the edges of its
+// half-maximum band and of its extent above 1 % of the peak, its values at 440, 550 and 650 nm
+// (-1 where the value rounds to 0) and, for the white channels, the blue peak or the valley
+// between blue and phosphor. Between the points the curve runs geometrically, so that every
+// point keeps its value and no stretch overshoots its ends; outside the extent it falls away.
 struct ChannelShape {
-  double peak_nm, peak_value;
-  Bell bells[2];
-  int count;
+  int peak_nm;
+  double peak_value;
+  int half_lo, half_hi, extent_lo, extent_hi;
+  double at440, at550, at650;
+  struct {
+    int nm;
+    double value;
+  } extra[2];
 };
 
-// Shapes from the channels' peaks and half-maximum bands; the white channels add a
-// phosphor hump to their blue peak.
 constexpr ChannelShape kShapes[core::kLedChannels] = {
-    {420, 99.41, {{420, 10, 5, 1}}, 1},
-    {450, 96.45, {{450, 10, 5, 1}}, 1},
-    {475, 100, {{475, 10, 10, 1}}, 1},
-    {505, 99.68, {{505, 15, 15, 1}}, 1},
-    {520, 99.55, {{520, 15, 20, 1}}, 1},
-    {540, 99.99, {{540, 30, 70, 1}}, 1},
-    {440, 100, {{440, 12, 12, 1}, {555, 70, 75, 0.9}}, 2},
-    {595, 99.49, {{595, 5, 5, 1}}, 1},
-    {610, 99.96, {{445, 10, 10, 0.36}, {610, 75, 55, 1}}, 2},
-    {635, 97.31, {{635, 10, 5, 1}}, 1},
-    {660, 99.95, {{660, 10, 5, 1}}, 1},
+    {420, 99.41, 410, 425, 395, 460, 15.05, 0.04, -1, {}},
+    {450, 96.45, 440, 455, 410, 490, 68.43, -1, -1, {}},
+    {475, 100, 465, 485, 435, 530, 2.63, 0.29, 0.03, {}},
+    {505, 99.68, 490, 520, 455, 570, 0.22, 6.55, -1, {}},
+    {520, 99.55, 505, 540, 470, 595, 0.12, 30.43, -1, {}},
+    {540, 99.99, 510, 610, 410, 735, 0.61, 99.06, 23.09, {}},
+    {440, 100, 425, 625, 405, 780, 100, 90.57, 33.7, {{480, 30}, {555, 91.5}}},
+    {595, 99.49, 590, 600, 560, 625, -1, 0.17, -1, {}},
+    {610, 99.96, 535, 665, 410, 780, 30.66, 61.2, 71.13, {{445, 36}, {480, 8}}},
+    {635, 97.31, 625, 640, 585, 665, -1, -1, 13.76, {}},
+    {660, 99.95, 650, 665, 615, 690, 0.02, -1, 54.26, {}},
 };
 
-double BellAt(const Bell& b, double nm) {
-  const double half = nm < b.centre ? b.left : b.right;
-  const double t = (nm - b.centre) / half;
-  return b.height * std::exp(-std::log(2.0) * t * t);
+int IndexOf(int nm) { return (nm - 380) / 5; }
+
+core::Spectrum81 BuildChannel(const ChannelShape& s) {
+  constexpr double kFall = 0.25;  // per 5 nm beyond the extent
+  std::array<double, core::kLedPoints> anchor{};
+  anchor.fill(0);
+  const auto set = [&](int nm, double v) {
+    if (nm >= 380 && nm <= 780 && v > 0) anchor[IndexOf(nm)] = v;
+  };
+  set(s.extent_lo - 5, 0.005 * s.peak_value);
+  set(s.extent_hi + 5, 0.005 * s.peak_value);
+  set(s.extent_lo, 0.012 * s.peak_value);
+  set(s.extent_hi, 0.012 * s.peak_value);
+  set(s.half_lo, 0.52 * s.peak_value);
+  set(s.half_hi, 0.52 * s.peak_value);
+  for (const auto& e : s.extra) set(e.nm, e.value);
+  // Known values outside the extent stand alone; those inside shape the curve.
+  const int told_nm[3] = {440, 550, 650};
+  const double told[3] = {s.at440, s.at550, s.at650};
+  std::array<double, core::kLedPoints> apart{};
+  for (int k = 0; k < 3; ++k) {
+    if (told[k] <= 0) continue;
+    if (told_nm[k] >= s.extent_lo - 5 && told_nm[k] <= s.extent_hi + 5)
+      set(told_nm[k], told[k]);
+    else
+      apart[IndexOf(told_nm[k])] = told[k];
+  }
+  set(s.peak_nm, s.peak_value);
+  int first = -1, last = -1;
+  for (int i = 0; i < core::kLedPoints; ++i)
+    if (anchor[i] > 0) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  core::Spectrum81 raw{};
+  for (int i = 0; i < core::kLedPoints; ++i) {
+    if (i <= first) {
+      raw[i] = anchor[first] * std::pow(kFall, first - i);
+    } else if (i >= last) {
+      raw[i] = anchor[last] * std::pow(kFall, i - last);
+    } else if (anchor[i] > 0) {
+      raw[i] = anchor[i];
+    } else {
+      int a = i - 1, b = i + 1;
+      while (anchor[a] <= 0) --a;
+      while (anchor[b] <= 0) ++b;
+      raw[i] = anchor[a] * std::pow(anchor[b] / anchor[a], double(i - a) / (b - a));
+    }
+    for (int j = 0; j < core::kLedPoints; ++j)
+      if (apart[j] > 0) raw[i] = std::max(raw[i], apart[j] * std::pow(kFall, std::abs(i - j)));
+  }
+  const int peak = IndexOf(s.peak_nm);
+  core::Spectrum81 out{};
+  for (int i = 0; i < core::kLedPoints; ++i)
+    out[i] = i == peak ? s.peak_value : std::min(std::round(raw[i] * 100) / 100, s.peak_value);
+  return out;
 }
 
 std::array<core::Spectrum81, core::kLedChannels> BuildChannels() {
   std::array<core::Spectrum81, core::kLedChannels> out{};
-  for (int c = 0; c < core::kLedChannels; ++c) {
-    const ChannelShape& s = kShapes[c];
-    core::Spectrum81 raw{};
-    for (int i = 0; i < core::kLedPoints; ++i)
-      for (int k = 0; k < s.count; ++k) raw[i] += BellAt(s.bells[k], 380 + 5 * i);
-    const int peak = static_cast<int>((s.peak_nm - 380) / 5);
-    for (int i = 0; i < core::kLedPoints; ++i) {
-      const double v = std::round(raw[i] / raw[peak] * s.peak_value * 100) / 100;
-      // The peak stays the largest point and keeps its stated value.
-      out[c][i] = i == peak ? s.peak_value : std::min(v, s.peak_value);
-    }
-  }
+  for (int c = 0; c < core::kLedChannels; ++c) out[c] = BuildChannel(kShapes[c]);
   return out;
 }
 
@@ -166,8 +212,17 @@ double GamutAreaIndex(const double test[5][2], const double reference[5][2]) {
   return ref == 0 ? 0 : area(test) / ref * 100;
 }
 
+const core::Spectrum81& TakeReferenceLight() {
+  core::LedMixerStateRecord& s = core::LedMixerState;
+  const int n = std::clamp(core::SettingsBlock.IlluminantIndexSetting, 0, core::kUserIlluminantCount - 1);
+  std::copy(std::begin(core::UserIlluminantTable.Spd[n]), std::end(core::UserIlluminantTable.Spd[n]),
+            s.ReferenceLight.begin());
+  return s.ReferenceLight;
+}
+
 void ComputeSampleColours(const core::Spectrum81& spectrum) {
   core::LedMixerStateRecord& s = core::LedMixerState;
+  TakeReferenceLight();
   const int n = s.SampleMode == 1 ? 30 : 5;
   const bool lit = std::any_of(spectrum.begin(), spectrum.end(), [](double v) { return v > 0; });
   for (int q = 0; q < n; ++q) {
@@ -335,7 +390,7 @@ MixTargets PrepareCalc() {
   t.ga = s.TypedGa;
   t.ra = s.TypedRa;
   t.duv = s.TypedDuv;
-  t.reference_light = s.ReferenceLight;
+  t.reference_light = TakeReferenceLight();
   t.ra_observer = core::SettingsBlock.ObserverSetting;
   return t;
 }

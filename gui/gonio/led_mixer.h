@@ -24,6 +24,9 @@ const std::array<core::Spectrum31Values, 30>& EffectTestSamples();
 core::Spectrum81 MixChannelSpectra(const double intensities[core::kLedChannels]);
 core::Spectrum31Values ResampleTo31(const core::Spectrum81& spectrum);
 double GamutAreaIndex(const double test[5][2], const double reference[5][2]);
+// The current light source, the user light source the settings name, taken into
+// LedMixerState.ReferenceLight; the sample colours and Calc. take it afresh.
+const core::Spectrum81& TakeReferenceLight();
 void ComputeSampleColours(const core::Spectrum81& spectrum);
 
 // The cost terms in their order.

@@ -1625,7 +1625,7 @@ bool CMeasureVarC5::OnInitDialog() {
     for (auto& t : row) t = Format("%5.1f", 0.0);
   light_text_ = Format("%5.1f", s.Light);
   for (int i = 0; i < 6; ++i) target_text_[i] = Format(kTargetFormats[i], *TargetOf(i));
-  s.MixedSpectrum = s.ReferenceLight;
+  s.MixedSpectrum = TakeReferenceLight();
   s.MixedSpectrum31 = ResampleTo31(s.MixedSpectrum);
   ComputeSampleColours(s.MixedSpectrum);
   UpdateData(false);

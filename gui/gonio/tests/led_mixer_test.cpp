@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colour/illuminant_file.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/led_mixer_state.h"
 
@@ -20,9 +22,14 @@ class LedMixerTest : public ::testing::Test {
     core::SettingsBlock.WavelengthRange[1] = 700;
     core::SettingsBlock.WavelengthRange[2] = 10;
     core::LedMixerState = core::LedMixerStateRecord{};
-    core::LedMixerState.ReferenceLight.fill(1.0);  // an equal-energy light
+    saved_lights_ = core::UserIlluminantTable;
+    core::SettingsBlock.IlluminantIndexSetting = 0;
+    std::fill(std::begin(core::UserIlluminantTable.Spd[0]), std::end(core::UserIlluminantTable.Spd[0]),
+              1.0);  // an equal-energy light
     for (int c = 0; c < core::kLedChannels; ++c) core::LedMixerState.HighBound[c] = 100;
   }
+  void TearDown() override { core::UserIlluminantTable = saved_lights_; }
+  core::UserIlluminantTableRecord saved_lights_;
 };
 
 TEST_F(LedMixerTest, MixesAreRelativeToTheirPeak) {
@@ -52,6 +59,68 @@ TEST_F(LedMixerTest, ChannelsPeakWhereTheirTableSays) {
     EXPECT_EQ(s[(c.nm - 380) / 5], c.peak);
     EXPECT_EQ(*std::max_element(s.begin(), s.end()), c.peak) << c.channel;
   }
+}
+
+// A channel is known by its values at 440, 550 and 650 nm, its half-maximum band and its
+// extent above 1 % of the peak; every mix is made of these curves.
+TEST_F(LedMixerTest, ChannelsHaveTheirKnownValuesBandsAndExtents) {
+  const struct {
+    double at440, at550, at650;
+    int half_lo, half_hi, extent_lo, extent_hi;
+  } channels[core::kLedChannels] = {
+      {15.05, 0.04, 0, 410, 425, 395, 460},     {68.43, 0, 0, 440, 455, 410, 490},
+      {2.63, 0.29, 0.03, 465, 485, 435, 530},   {0.22, 6.55, 0, 490, 520, 455, 570},
+      {0.12, 30.43, 0, 505, 540, 470, 595},     {0.61, 99.06, 23.09, 510, 610, 410, 735},
+      {100, 90.57, 33.7, 425, 625, 405, 780},   {0, 0.17, 0, 590, 600, 560, 625},
+      {30.66, 61.2, 71.13, 535, 665, 410, 780}, {0, 0, 13.76, 625, 640, 585, 665},
+      {0.02, 0, 54.26, 650, 665, 615, 690},
+  };
+  const auto nm = [](int i) { return 380 + 5 * i; };
+  for (int c = 0; c < core::kLedChannels; ++c) {
+    const core::Spectrum81& s = LedChannelSpectra()[c];
+    const auto& k = channels[c];
+    EXPECT_NEAR(s[12], k.at440, 0.005) << "channel " << c + 1;
+    EXPECT_NEAR(s[34], k.at550, 0.005) << "channel " << c + 1;
+    EXPECT_NEAR(s[54], k.at650, 0.005) << "channel " << c + 1;
+    const double peak = *std::max_element(s.begin(), s.end());
+    int half[2] = {-1, -1}, extent[2] = {-1, -1};
+    for (int i = 0; i < core::kLedPoints; ++i) {
+      if (s[i] >= peak / 2) {
+        if (half[0] < 0) half[0] = i;
+        half[1] = i;
+      }
+      if (s[i] >= peak / 100) {
+        if (extent[0] < 0) extent[0] = i;
+        extent[1] = i;
+      }
+    }
+    EXPECT_EQ(nm(half[0]), k.half_lo) << "channel " << c + 1;
+    EXPECT_EQ(nm(half[1]), k.half_hi) << "channel " << c + 1;
+    EXPECT_EQ(nm(extent[0]), k.extent_lo) << "channel " << c + 1;
+    EXPECT_EQ(nm(extent[1]), k.extent_hi) << "channel " << c + 1;
+  }
+}
+
+// The reference side is the current user light source, read when the colours are computed:
+// choosing another light source changes nothing until then.
+TEST_F(LedMixerTest, TheReferenceSideIsTheCurrentLightSource) {
+  double* record = core::UserIlluminantTable.Spd[7];
+  for (int i = 0; i < core::kSpdPoints; ++i) record[i] = 20.0 + i;  // a warm light
+  core::SettingsBlock.IlluminantIndexSetting = 7;
+  const double equal[core::kLedChannels] = {10, 10, 10, 10, 10, 10, 10, 10, 10, 10, 10};
+  ComputeSampleColours(MixChannelSpectra(equal));
+  for (int q = 0; q < 5; ++q) {
+    core::ColourTriple xyz{}, lab{};
+    core::SpectrumToXYZLabUnderSPD(1, record, SolidTestSamples[q], xyz, lab);
+    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(core::LedMixerState.Reference[q].lab[k], lab[k]) << q;
+  }
+  const MixTargets t = PrepareCalc();
+  EXPECT_TRUE(std::equal(t.reference_light.begin(), t.reference_light.end(), record));
+  const double red_a = core::LedMixerState.Reference[0].lab[1];
+  core::SettingsBlock.IlluminantIndexSetting = 0;
+  EXPECT_EQ(core::LedMixerState.Reference[0].lab[1], red_a);
+  ComputeSampleColours(MixChannelSpectra(equal));
+  EXPECT_NE(core::LedMixerState.Reference[0].lab[1], red_a);
 }
 
 TEST_F(LedMixerTest, GamutAreaIndexComparesRingAreas) {

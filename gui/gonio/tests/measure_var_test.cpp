@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/colour/gamut_solids.h"
+#include "core/colour/illuminant_file.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
@@ -66,6 +67,16 @@ void FixtureSides() {
     }
   }
 }
+
+// The current user light source an equal-energy light while the test runs.
+struct LightSourceOfOnes {
+  LightSourceOfOnes() : saved(core::UserIlluminantTable) {
+    double* spd = core::UserIlluminantTable.Spd[std::clamp(core::SettingsBlock.IlluminantIndexSetting, 0, 99)];
+    std::fill(spd, spd + core::kSpdPoints, 1.0);
+  }
+  ~LightSourceOfOnes() { core::UserIlluminantTable = saved; }
+  core::UserIlluminantTableRecord saved;
+};
 
 class MeasureVarTest : public instruments::gonio_testing::GonioTest {
  protected:
@@ -401,7 +412,7 @@ TEST_F(MeasureVarTest, ANewDataFolderIsCheckedBuiltAndOnlyThenSaved) {
 
 TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
   core::LedMixerState = core::LedMixerStateRecord{};
-  core::LedMixerState.ReferenceLight.fill(1.0);
+  const LightSourceOfOnes light;
   testing::SaveWindowSettings();
   CMeasureVar dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -430,7 +441,7 @@ TEST_F(MeasureVarTest, LedChannelEditsRoundAndSlidersRecomputeTheMix) {
 
 TEST_F(MeasureVarTest, LedChannelFilesRoundTripAndTheTargetReadSkipsItsHeader) {
   core::LedMixerState = core::LedMixerStateRecord{};
-  core::LedMixerState.ReferenceLight.fill(1.0);
+  const LightSourceOfOnes light;
   std::filesystem::create_directories(platform::fs::HostPath("C:\\GonioData\\csv"));
   testkit::Prompts prompts;
   testing::SaveWindowSettings();
