@@ -587,6 +587,8 @@ void CZQSelectDlg::PaintCharts(bool absorption, bool effects, bool flop_control)
     Chart ch(GetDlgItem(kFlopControlChart), 420, 420, 0.5, 0.5);
     AbFrame(ch);
     const auto& l = core::ColorantMixingLoci[3];
+    // The loci and the target hold values at the measured geometries only; points past them
+    // would be zeros drawn as false turns, and without geometry 2 nothing has its reference.
     const int count = std::min(geometries, 6);
     if (count > 2) {
       for (int id = 0; id < 100; ++id) {
