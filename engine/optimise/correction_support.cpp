@@ -45,9 +45,16 @@ double DampingFraction(const double (&table)[5], int trial_index, int dumper) {
   return table[trial_index - 1] * (dumper + 50) / 50.0;
 }
 
-CorrectionScorer::CorrectionScorer(int job) : target_(PrepareSearchTarget(job)), weights_(AppearanceWeightsFor(job)) {
+CorrectionScorer::CorrectionScorer(int job, bool with_partner)
+    : target_(PrepareSearchTarget(job)), weights_(AppearanceWeightsFor(job)) {
   // The corrections weigh appearance without the trial-index multiplier of the formulation.
   weights_.multiplier = 1.0;
+  if (!with_partner && target_.linked >= 0) {
+    // The partner's offsets must not mark the job's own aim as shifted either.
+    target_.linked = -1;
+    target_.shifted = false;
+    TargetLabOfWork(target_.job, target_.geometries, target_.lab, &target_.shifted);
+  }
 }
 
 double CorrectionScorer::Score(const FormulaPredictor& formula) {

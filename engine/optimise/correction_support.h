@@ -70,7 +70,9 @@ double DampingFraction(const double (&table)[5], int trial_index, int dumper);
 // It keeps the job's own prediction of its last score for the progress panel.
 class CorrectionScorer {
  public:
-  explicit CorrectionScorer(int job);
+  // Without `with_partner` the job is scored against its own aim alone, whatever its dual
+  // condition says.
+  explicit CorrectionScorer(int job, bool with_partner = true);
 
   const SearchTarget& target() const { return target_; }
   bool shifted() const { return target_.shifted; }

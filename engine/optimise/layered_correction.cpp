@@ -75,7 +75,7 @@ class LayeredCorrection {
  public:
   LayeredCorrection(const Variant& v, int job, double* const amounts[kClassCount], const std::int32_t* const ids[4],
                     int mode)
-      : v_(v), job_(job), mode_(mode), scorer_(job) {
+      : v_(v), job_(job), mode_(mode), scorer_(job, false) {  // aims at the job's own target only
     for (int c = 0; c < kClassCount; ++c) amounts_in_[c] = amounts[c], ids_[c] = ids[c];
   }
 

@@ -407,6 +407,12 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelLine
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
   dc.SetBkColor(kBlack);
   for (const PanelLine& line : panel.lines) Text(dc, line.x, line.y, line.text, line.colour);
+  PaintFormulaPanelRules(dc, client, panel);
+  dc.RestoreDC();
+}
+
+void PaintFormulaPanelRules(gfx::Canvas& dc, gfx::Size client, const FormulaPanelLines& panel) {
+  dc.SaveDC();
   for (const PanelRule& rule : panel.rules) {
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, rule.colour});
     Line(dc, rule.x0, rule.y, rule.x1 < 0 ? client.cx : rule.x1, rule.y);

@@ -120,5 +120,7 @@ struct FormulaPanelLines {
   int font_height = 14;
 };
 void PaintFormulaPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelLines& panel);
+// The separators alone, for a caller that draws over the panel and keeps them on top.
+void PaintFormulaPanelRules(platform::gfx::Canvas& dc, platform::gfx::Size client, const FormulaPanelLines& panel);
 
 }  // namespace gui::graphs

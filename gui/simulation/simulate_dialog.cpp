@@ -382,8 +382,11 @@ void CZQSimulate::PaintPanel(int id) {
   } else if (id == kFormulaFrame) {
     // Every change repaints the panel: its coat rows (thickness, orientation, dump, the shown
     // coat's totals) follow the working state, beside the starting formula's amounts.
-    graphs::PaintFormulaPanel(*dc, size, SimulationFormulaLines(s, work.CoatType));
+    const graphs::FormulaPanelLines lines = SimulationFormulaLines(s, work.CoatType);
+    if (lines.lines.empty()) return;  // a coat type without a layout leaves the panel as it stands
+    graphs::PaintFormulaPanel(*dc, size, lines);
     PaintSimulationFormulaStrips(*dc, s, work.CoatType);
+    graphs::PaintFormulaPanelRules(*dc, size, lines);  // the coat separators cross the strips
   } else if (id == kImageFrame && s.ImageGraphOn == 0) {
     graphs::PaintBatchGauge(*dc, size, GaugeValues(s));
   } else if (id == kImageFrame && s.ImageGraphOn == 1) {

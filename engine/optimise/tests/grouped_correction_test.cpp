@@ -349,6 +349,27 @@ TEST_F(CorrectionEntryTest, ALayeredTopCoatThatReachesItsCapEndsAtItExactly) {
   EXPECT_LT(o.corrected.Amount(0, 4), 1.0);
 }
 
+TEST_F(CorrectionEntryTest, ALayeredJobIsCorrectedAgainstItsOwnTargetWhateverItsPartnersIs) {
+  // Paired with the next work, whose target is either the aim or the trial itself.
+  Formula aim = LayeredTrial().f;
+  aim.abs_amounts[0] = 6.0;
+  SetUpJob(1);
+  core::WorkTable[0].DualCondition = 1;
+  for (int coat : {4, 6}) {
+    core::WorkTable[0].CoatType = coat;
+    SetTarget(0, aim);
+    SetTarget(1, aim);
+    const Outcome near = Correct(LayeredTrial());
+    SetTarget(1, LayeredTrial().f);
+    const Outcome far = Correct(LayeredTrial());
+    ASSERT_EQ(near.result, 0) << coat;
+    ASSERT_EQ(far.result, 0) << coat;
+    EXPECT_DOUBLE_EQ(far.first, near.first) << coat;
+    EXPECT_DOUBLE_EQ(far.second, near.second) << coat;
+    EXPECT_TRUE(SameBits(far.corrected.f, near.corrected.f)) << coat;
+  }
+}
+
 TEST_F(TwoCoatCorrectionTest, AppearanceWeighsTheSameWhateverTheTrialIndex) {
   core::WorkRecord& w = core::WorkTable[0];
   for (int i = 0; i < 10; ++i) w.TextureValues[i] = 2.0f + i;

@@ -35,6 +35,7 @@ using ui::ControlKind;
 
 namespace {
 
+// WS_BORDER stands for the amount boxes' static edge: it is the frame the platform's edit draws.
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::ES_AUTOHSCROLL | ui::WS_BORDER | ui::WS_TABSTOP;
 
 // --- Template 379: 568 x 290 units, the slot rows 14 units apart.
@@ -47,11 +48,11 @@ constexpr std::array<ui::ControlTemplate, kTabletControls> TabletControls() {
   c[n++] = {kReset, ControlKind::kOwnerDrawButton, "Reset", 381, 272, 60, 17, ui::WS_TABSTOP};
   c[n++] = {kAutoCorrection, ControlKind::kOwnerDrawButton, "Data Clear", 318, 272, 60, 17, ui::WS_TABSTOP};
   c[n++] = {kWhiteBlack, ControlKind::kButton, "White/Black", 301, 214, 28, 15, 0, 0, ui::kHidden};
-  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 1, 2, 156, 268};
-  c[n++] = {kImageFrame, ControlKind::kFrame, "", 158, 2, 111, 268};
-  c[n++] = {kValueFrame, ControlKind::kFrame, "", 270, 2, 97, 268};
-  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 368, 2, 111, 268};
-  c[n++] = {kModeFrame, ControlKind::kFrame, "", 1, 272, 316, 17};
+  c[n++] = {kGraphFrame, ControlKind::kFrame, "", 1, 2, 156, 268, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE};
+  c[n++] = {kImageFrame, ControlKind::kFrame, "", 158, 2, 111, 268, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE};
+  c[n++] = {kValueFrame, ControlKind::kFrame, "", 270, 2, 97, 268, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE};
+  c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 368, 2, 111, 268, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE};
+  c[n++] = {kModeFrame, ControlKind::kFrame, "", 1, 272, 316, 17, ui::SS_BLACKFRAME, ui::WS_EX_STATICEDGE};
   c[n++] = {kBitmapFrame, ControlKind::kFrame, "", 0, 0, 4, 4, 0, 0, ui::kHidden};
   c[n++] = {-1, ControlKind::kStatic, "", 0, 0, 0, 0, 0, 0, ui::kHidden};
   c[n++] = {-1, ControlKind::kStatic, "", 0, 0, 0, 0, 0, 0, ui::kHidden};
@@ -615,6 +616,7 @@ void CZQSimulateByk::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
+  // The graph and the shader viewer read the simulation tables the correction worker is writing.
   if (CompactSimulationCore::CorrectionRunning()) return;
   core::CompactSimulationTables& t = core_.tables();
   if (kGraphSwitchArea.Contains(pt)) {

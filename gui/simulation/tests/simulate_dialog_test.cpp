@@ -430,6 +430,43 @@ TEST_F(SimulateDialogTest, FormulaPanelIsRepaintedAfterEveryChange) {
   });
 }
 
+// A coat type without a panel layout leaves the panel's last picture standing.
+TEST_F(SimulateDialogTest, FormulaPanelOfACoatTypeWithoutLayoutIsLeftAlone) {
+  core::WorkTable[0].CoatType = 200;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    {
+      ui::ClientDC dc(dlg.GetDlgItem(sim::kFormulaFrame));
+      dc.FillSolidRect(dlg.GetDlgItem(sim::kFormulaFrame).GetClientRect(), kMark);
+    }
+    d.Click(sim::kQuantityMode);  // its refresh paints the formula panel
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 3, 3), kMark);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The candy separator between the coats runs across the colour strip of the row above it.
+TEST_F(SimulateDialogTest, CandySeparatorLiesOverTheColourStrips) {
+  core::WorkTable[0].CoatType = 6;
+  core::HistoryTable[0].Formula.Ids[13] = 2;  // the lower coat's second flop control, row 11
+  core::HistoryTable[0].Formula.Amounts[13] = 5.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Paint();
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 10, 265), platform::gfx::RGB(0, 0, 0));  // the strip, black spectra
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 10, 266), platform::gfx::RGB(150, 150, 150));
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 100, 266), platform::gfx::RGB(150, 150, 150));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // A typed amount follows the rule of typed numbers: a decimal comma reads as a point, a text
 // that is no number is refused with a message and the box shows the amount again.
 TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseOtherText) {

@@ -907,6 +907,22 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
   }
 }
 
+// The panel frames of the tablet dialog are sunken by a one-pixel static edge.
+TEST_F(CompactSimulationTest, TabletPanelFramesHaveAStaticEdge) {
+  Trial(0, 4, {{0, 1, 40}}, 300, 200);
+  CZQSimulateByk dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    for (int id : {compact::kGraphFrame, compact::kImageFrame, compact::kValueFrame, compact::kFormulaFrame,
+                   compact::kModeFrame}) {
+      const ui::Rect outer = d.Control(id).GetWindowRect(), inner = d.Control(id).GetClientRect();
+      EXPECT_EQ(inner.right, outer.right - outer.left - 2) << id;
+      EXPECT_EQ(inner.bottom, outer.bottom - outer.top - 2) << id;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The standard flake panels: the upper row's third strip and the lower row's strip over black
 // show the formula and its prediction over black in SIMULATION, and both the stored trial in
 // FORMULA EDIT.
