@@ -99,7 +99,9 @@ void Finish(const std::string& table, int left_out) {
     Message(text::Format("File Export Completed.\n%d entries could not be read and were left out.", left_out));
 }
 
-// The hit's header texts, target spectra and target texture, read from its own set.
+// The hit's header texts, target spectra and target texture, read from its own set: a hit
+// list may hold hits merged from several sets, and the current set's entry of the same
+// number would be another colour.
 bool ReadHit(int hit, EntryValues& e) {
   const std::int16_t kept = core::DBSetSelector;
   core::DBSetSelector = DBHitTable.set_code[hit];
