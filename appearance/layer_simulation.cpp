@@ -282,6 +282,9 @@ void SplitLayers(SimState& s, int n) {
         for (double& v : d) v = v + (mean - v) * 0.5;
         base = FromDensities(d);
       }
+      // Past the six angles no transparence is kept and the composition mixes no base in (t 0),
+      // so the top there is the finish itself, also for the candy model's 50 %: a recomposed
+      // Final then still gives the measured colour back at those angles.
       const double t = a < kModelAngles ? s.SimTransparence[1 + a] / 100.0 : 0.0;
       SetLayerColourXyz(s, kLayerBase, a, base);
       SetLayerColourXyz(s, kLayerTop, a, SolveTop(finish[a], base, t));

@@ -50,7 +50,9 @@ UpdateStart StartEditionUpdate(const std::string& data_folder, const std::string
   options.extra_env = {{"ORBANTH_ROOT", platform::fs::DriveRoot().string()},
                        {"ORBANTH_EDITION", std::to_string(core::EditionCode)}};
   std::string error;
-  // The updater outlives this window and this program; it is not waited for.
+  // The updater outlives this window and this program; it is not waited for. A start that
+  // fails is said and logged all the same: the updater is no longer copied first, so this is
+  // where a missing one shows, and the user would otherwise wait for an update that never comes.
   if (!platform::process::Process::Start(out.program, out.args, options, &error)) {
     out.failure = Fail("Failed to start " + out.program.string() + ": " + error, caption);
     return out;

@@ -366,6 +366,8 @@ void ReinputRules::Commit() {
   }
 }
 
+// With no trial yet (-1) nothing is in the can and there is no earlier batch for the weight
+// before adding to take shares of: that entry is a first batch here, as for its final weight.
 bool ReinputRules::RefusesZeroBeforeAdding() const {
   if (!job_.append || FirstBatch() || policy_.convert) return false;
   for (int l = 0; l < Layers(); ++l) {
