@@ -457,24 +457,35 @@ void PaintTrendLab3D(gfx::Canvas& dc, const gfx::Rect& client, const core::Trend
       const int p = t.PageStart + k;
       int a, b;
       if (!rows_at(p, a, b)) break;
+      // Every illuminant's difference line first, then every square, then every label, so
+      // that no line of one illuminant crosses the squares or numbers of another.
+      SpacePoint sa[4], sb[4];
+      gfx::Point pa[4], pb[4];
+      bool shown_a[4], shown_b[4];
       for (int slot = 0; slot < slots; ++slot) {
-        const SpacePoint sa = ColourSpacePoint(t, space, a, slot), sb = ColourSpacePoint(t, space, b, slot);
-        if (On(toggles, core::kToggleLine)) {
+        sa[slot] = ColourSpacePoint(t, space, a, slot), sb[slot] = ColourSpacePoint(t, space, b, slot);
+        shown_a[slot] = pen.Pixel(sa[slot][0], sa[slot][1], sa[slot][2], pa[slot]);
+        shown_b[slot] = pen.Pixel(sb[slot][0], sb[slot][1], sb[slot][2], pb[slot]);
+      }
+      if (On(toggles, core::kToggleLine))
+        for (int slot = 0; slot < slots; ++slot) {
           pen.Select(gfx::RGB(0, 255, 0));
-          pen.Line(sa[0], sa[1], sa[2], sb[0], sb[1], sb[2]);
+          pen.Line(sa[slot][0], sa[slot][1], sa[slot][2], sb[slot][0], sb[slot][1], sb[slot][2]);
         }
-        gfx::Point pa, pb;
-        const bool shown_a = pen.Pixel(sa[0], sa[1], sa[2], pa), shown_b = pen.Pixel(sb[0], sb[1], sb[2], pb);
-        if (On(toggles, core::kToggleDot)) {
-          if (shown_a) dc.FillSolidRect(gfx::Rect{pa.x - 7, pa.y - 7, pa.x + 7, pa.y + 7}, RowColour(t, a));
-          if (shown_b) dc.FillSolidRect(gfx::Rect{pb.x - 7, pb.y - 7, pb.x + 7, pb.y + 7}, RowColour(t, b));
+      if (On(toggles, core::kToggleDot))
+        for (int slot = 0; slot < slots; ++slot) {
+          const gfx::Point& qa = pa[slot];
+          const gfx::Point& qb = pb[slot];
+          if (shown_a[slot]) dc.FillSolidRect(gfx::Rect{qa.x - 7, qa.y - 7, qa.x + 7, qa.y + 7}, RowColour(t, a));
+          if (shown_b[slot]) dc.FillSolidRect(gfx::Rect{qb.x - 7, qb.y - 7, qb.x + 7, qb.y + 7}, RowColour(t, b));
         }
-        if (On(toggles, core::kToggleNumber) && shown_b) {
+      if (On(toggles, core::kToggleNumber))
+        for (int slot = 0; slot < slots; ++slot) {
+          if (!shown_b[slot]) continue;
           dc.SetBkColor(kBlack);
           dc.SetTextColor(gfx::RGB(150, 150, 150));
-          dc.TextOut(pb.x + 15, pb.y + 12, Format("No.%d", p + 1));
+          dc.TextOut(pb[slot].x + 15, pb[slot].y + 12, Format("No.%d", p + 1));
         }
-      }
     }
   }
   dc.RestoreDC(saved);

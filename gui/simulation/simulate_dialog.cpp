@@ -264,7 +264,7 @@ void CZQSimulate::ResetViewBars() {
   GetDlgItem<ui::ScrollBar>(kGeometryBar).SetScrollInfo(geometry);
   const int type = core::MeasureConditions.MeasureType;
   ui::ScrollInfo angle;
-  angle.nMax = type <= 2 ? 0 : type == 6 || type == 8 ? 2 : type <= 7 ? 1 : geometry.nMax;
+  angle.nMax = type >= 0 && type <= 2 ? 0 : type == 6 || type == 8 ? 2 : type >= 3 && type <= 7 ? 1 : geometry.nMax;
   angle.nPage = 1;
   GetDlgItem<ui::ScrollBar>(kImageAngleBar).SetScrollInfo(angle);
 }

@@ -308,6 +308,19 @@ TEST_F(TrendTest, LabGraphDrawsThePageInItsColourSpace) {
   calls = paint();
   EXPECT_EQ(count(calls, "FillSolidRect("), 1 + 4 * 2 * 5);
   EXPECT_TRUE(Has(calls, "\"MI2     ILM.\""));
+  // A position draws the four illuminants' difference lines, then their eight squares, then
+  // their four numbers: no line of one illuminant crosses another's square.
+  toggles[core::kToggleLine] = 1;
+  calls = paint();
+  toggles[core::kToggleLine] = 0;
+  std::string kinds;
+  for (const std::string& c : calls) {
+    if (c.rfind("FillSolidRect(", 0) == 0) kinds += 'F';
+    if (c.rfind("TextOut(", 0) == 0 && c.find("\"No.") != std::string::npos) kinds += 'T';
+    if (c.rfind("LineTo(", 0) == 0 && kinds.size() > 1) kinds += 'L';  // from the first square on
+  }
+  EXPECT_EQ(kinds.substr(1, 17), "FFFFFFFFTTTTLLLLF") << kinds;
+  EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 'F'), 1 + 4 * 2 * 5);
   // Set mode: the three sets, once for each of the first five geometries.
   t.ColourSpace = 0;
   t.AxisMode = 1;

@@ -152,6 +152,29 @@ TEST_F(SimulateDialogTest, BarsStepAsTheirKeysAsk) {
   core::MeasureConditions.MeasureType = measure_type;
 }
 
+// The image bar spans the measure type's image angles; a type without a known set of angles
+// (a negative one included) spans the geometries, as the geometry bar does.
+TEST_F(SimulateDialogTest, ImageBarSpansTheMeasureTypesAngles) {
+  core::WorkTable[0].CoatType = 0;
+  core::MeasureConditions.GeometryCount = 5;
+  const int measure_type = core::MeasureConditions.MeasureType;
+  for (const auto& [type, last] : {std::pair{-1, 4}, {0, 0}, {2, 0}, {3, 1}, {7, 1}, {8, 2}, {9, 4}}) {
+    core::MeasureConditions.MeasureType = type;
+    CZQSimulate dlg;
+    Fake(dlg);
+    testkit::RunModal(dlg, [&, type = type, last = last](testkit::Driver& d) {
+      ui::ScrollInfo info;
+      d.Get<ui::ScrollBar>(2215).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, last) << type;
+      d.Get<ui::ScrollBar>(2129).GetScrollInfo(&info);
+      EXPECT_EQ(info.nMax, 4) << type;
+      EXPECT_EQ(info.nPage, 5u) << type;
+      d.Click(ui::IDCANCEL);
+    });
+  }
+  core::MeasureConditions.MeasureType = measure_type;
+}
+
 TEST_F(SimulateDialogTest, ThreeCoatInQuantitiesWithTheUpperCoatShown) {
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 4;
