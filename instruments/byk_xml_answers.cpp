@@ -1,11 +1,11 @@
 #include "instruments/byk_xml_answers.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "core/data/tables/edition_profile.h"
 #include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 #include "platform/xml/xml.h"
 
 namespace instruments {
@@ -33,14 +33,19 @@ std::optional<Document> Load(std::string_view answer) {
   return document;
 }
 
-// A numeric "Value" attribute; 0 when missing.
+// A numeric "Value" attribute; 0 when missing. The instrument writes a decimal point whatever
+// the user's locale is.
 float Value(const Element& element) {
   const std::optional<std::string> text = element.Attribute("Value");
-  return text ? static_cast<float>(std::strtod(text->c_str(), nullptr)) : 0.0f;
+  return text ? static_cast<float>(platform::text::LeadingDouble(*text)) : 0.0f;
 }
 
+// The instrument's texts fill fields of 260 bytes with their terminator.
+constexpr std::size_t kTextLimit = 259;
+
 void ReadText(const Element& element, const char* name, std::string& out) {
-  if (std::optional<std::string> text = element.Attribute(name)) out = *text;
+  if (std::optional<std::string> text = element.Attribute(name))
+    out = text->substr(0, platform::text::FitOnBoundary(*text, kTextLimit));
 }
 
 int Parse(std::string_view answer, BykXmlReading& reading, bool effect) {
@@ -65,7 +70,8 @@ int Parse(std::string_view answer, BykXmlReading& reading, bool effect) {
       ReadText(measure, "Name", reading.Name);
       ReadText(measure, "Id", reading.Id);
       const bool images = !effect || ReadImageParameters(measure, reading.ImageParameters) == 1;
-      if (images && ReadMeasureSpectra(measure, reading.Spectra) == 1) result = 1;
+      const bool spectra = ReadMeasureSpectra(measure, reading.Spectra) == 1;
+      if (images && spectra) result = 1;
     } else {
       const Element collection = string.Parent();
       const Element data = collection.IsNull() ? Element() : collection.Parent();
@@ -93,6 +99,7 @@ int ReadMeasureSpectra(const Element& measure_value, float (&spectra)[93]) {
     Debug("Spectrums not less than 3");
     return 0;
   }
+  // Filled apart and copied whole: a spectrum that breaks off leaves the caller's values as they were.
   float values[93];
   for (int k = 0; k < 3; ++k) {
     const std::vector<Element> floats = list[k].Descendants("Float");

@@ -187,7 +187,8 @@ void CZQCandidate::PaintListPanels() {
 }
 
 void CZQCandidate::PaintCandidateViews() {
-  // The image view reloads the pictures at every paint: a new measurement shows at once.
+  // The image view reloads the pictures at every paint: a new measurement shows at once. So
+  // they live for one paint only, and a picture that did not load is simply not drawn.
   gfx::Image target_picture;
   if (core::CandidateViewKind == 2)
     target_picture.Load(
@@ -219,7 +220,7 @@ void CZQCandidate::PaintCandidateViews() {
         PaintValueView(dc, size, Entry(k));
         break;
       default:
-        dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
+        break;  // no view of that kind: the panel keeps what it shows
     }
   }
 }

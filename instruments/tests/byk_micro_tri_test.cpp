@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <clocale>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,27 @@ TEST_F(MicroTri, IncompleteAndErrorAnswers) {
   ParseMeasurementIdList("<L><Guid Id=\"7\" /><Guid Name=\"Second\" Id=\"8\" /></L>", names, ids);
   EXPECT_EQ(names, (std::vector<std::string>{"", "Second"}));
   EXPECT_EQ(ids, (std::vector<std::string>{"7", "8"}));
+}
+
+TEST_F(MicroTri, AnswerFiguresAndTextsReadTheSameInAnyLocale) {
+  std::string decimal = "<Spectrum>";
+  for (int i = 0; i < 31; ++i) decimal += "<Float Value=\"45.25\" />";
+  decimal += "</Spectrum>";
+  const std::string answer = Answer(decimal + decimal + decimal, "Name=\"" + std::string(300, 'n') + "\"");
+  if (!std::setlocale(LC_ALL, "de_DE.UTF-8") && !std::setlocale(LC_ALL, "de_DE.utf8"))
+    GTEST_SKIP() << "no decimal-comma locale installed";
+  BykXmlReading reading;
+  const int parsed = ParseMeasureAnswer(answer, reading);
+  std::setlocale(LC_ALL, "C");
+  ASSERT_EQ(parsed, 1);
+  EXPECT_FLOAT_EQ(reading.Spectra[0], 0.4525f);
+  EXPECT_FLOAT_EQ(reading.Spectra[92], 0.4525f);
+  EXPECT_EQ(reading.Name, std::string(259, 'n'));
+
+  // An effect answer without complete image figures fails, yet its spectra are read.
+  BykXmlReading effect;
+  EXPECT_EQ(ParseEffectMeasureAnswer(Answer(Spectrum(10) + Spectrum(20) + Spectrum(30)), effect), 0);
+  EXPECT_FLOAT_EQ(effect.Spectra[31], 0.2f);
 }
 
 TEST_F(MicroTri, WithoutTheLibraryTheConnectionFailsWithInitFail) {

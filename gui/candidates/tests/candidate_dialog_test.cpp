@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
@@ -48,6 +50,33 @@ TEST_F(StandardListTest, SelectAndOkAdoptTheChosenCandidate) {
   core::ClearWorkSlot(0);
   core::AccessTargetData(0, core::kTargetRead);
   EXPECT_EQ(core::WorkTable[0].TargetFormula.Ids[0], 3);
+}
+
+TEST_F(StandardListTest, AViewKindWithoutAPainterLeavesThePanelsAsTheyAre) {
+  CZQCandidate dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CandidateViewKind = 0;
+    dlg.Invalidate();
+    d.Paint();
+    // A lit pixel of the reflectance view in every panel.
+    std::vector<std::pair<int, int>> lit(5, {-1, -1});
+    for (int k = 0; k < 5; ++k)
+      for (int y = 2; y < 120 && lit[k].first < 0; y += 3)
+        for (int x = 2; x < 120; x += 3)
+          if (d.Pixel(kViewPanel[k], x, y) != gfx::RGB(0, 0, 0)) {
+            lit[k] = {x, y};
+            break;
+          }
+    core::CandidateViewKind = 7;
+    dlg.Invalidate();
+    d.Paint();
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_GE(lit[k].first, 0) << k;
+      EXPECT_NE(d.Pixel(kViewPanel[k], lit[k].first, lit[k].second), gfx::RGB(0, 0, 0)) << k;
+    }
+    core::CandidateViewKind = 0;
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(StandardListTest, OkOnAnEmptyRowKeepsTheListOpen) {
