@@ -70,6 +70,7 @@ int XriteUsbLink::WritePacket(const std::uint8_t* bytes, std::size_t count) {
   if (!IsOpen()) return 0;
   const long written = transport_->BulkWrite(kXriteBulkOut, bytes, count, 5000);
   if (written < 0) {
+    // The transport reports no system error code to quote; the text names the failed call.
     error_ = "WriteFile failed";
     return 0;
   }

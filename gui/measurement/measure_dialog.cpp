@@ -300,6 +300,16 @@ void CopyPath(const std::string& path, int slot) {
   std::memcpy(paths + 128 * slot, path.data(), std::min<std::size_t>(path.size(), 127));
 }
 
+// The BYK drivers leave a slot's sparkle figures in SlotTextureValues, where the compact
+// windows average them; this window averages, shows and hands over SlotEffectValues.
+void TakeDriverTexture(int model, int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  if (Traits(model).family != instruments::ModelFamily::kBykMac &&
+      Traits(model).texture == instruments::TextureFigures::kNone)
+    return;
+  std::copy(core::SlotTextureValues[slot].begin(), core::SlotTextureValues[slot].end(), core::SlotEffectValues[slot]);
+}
+
 }  // namespace
 
 bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
@@ -513,6 +523,7 @@ void CZQMeasureDlg::RepaintData() {
 void CZQMeasureDlg::Stored(int result) {
   if (result == -1) return;
   core::SlotUse[core::CurrentSlot.load()] = 1;
+  TakeDriverTexture(Model(), core::CurrentSlot.load());
   UpdateResultAverage();
   RepaintData();
 }
@@ -711,6 +722,7 @@ void CZQMeasureDlg::CompleteMemoryLoad() {
   core::DataReady = 1;
   core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
   core::SlotUse[slot] = 1;
+  TakeDriverTexture(Model(), slot);
   UpdateResultAverage();
   if (slot < kSlots - 1) core::CurrentSlot = slot + 1;
   RepaintData();

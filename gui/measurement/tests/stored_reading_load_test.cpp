@@ -14,6 +14,8 @@
 #include "core/data/state/measure_slots.h"
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/vendor_readings.h"
+#include "core/data/texture_values.h"
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/readings/tests/stored_readings_fixture.h"
@@ -93,12 +95,8 @@ TEST_F(StoredReadingLoad, TheListShowsEachReadingsColoursAndAPickFillsTheCurrent
   EXPECT_EQ(prompts.Count(), 0u) << prompts.Texts().front();
 }
 
-// The Vexa window reads a Micro Tri Effect's stored reading like a Micro Tricolor's: its
-// holders keep the sample's own pictures.
-TEST_F(StoredReadingLoad, VexaWindowMakesNoInstrumentPictures) {
-  device.SetAnswer("RetrieveMeasurementIdList",
-                   "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /><Guid Name=\"c\" Id=\"33\" /></L>");
-  // Reading 2 as a Micro Tri Effect keeps it, with its sparkle figures and exposure times.
+// A Micro Tri Effect's answer for reading 2: its spectra, sparkle figures and exposure times.
+std::string EffectReadingAnswer() {
   std::string rows;
   for (int k = 0; k < 3; ++k) {
     rows += "<Spectrum>";
@@ -107,9 +105,17 @@ TEST_F(StoredReadingLoad, VexaWindowMakesNoInstrumentPictures) {
   }
   std::string scales = "<FloatCollection>", times = "<FloatCollection><Float Value=\"5\" /><Float Value=\"6\" />";
   for (int i = 0; i < 6; ++i) scales += "<ScaleValue Value=\"" + std::to_string(i + 1) + "\" />";
-  device.SetAnswer("Value=\"32\"", "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"b\">" + rows + scales +
-                                       "</FloatCollection>" + times +
-                                       "</FloatCollection></MeasureValue><String Value=\"OK\" /></D></A>");
+  return "<?xml version=\"1.0\"?><A><D><MeasureValue Name=\"b\">" + rows + scales + "</FloatCollection>" + times +
+         "</FloatCollection></MeasureValue><String Value=\"OK\" /></D></A>";
+}
+
+// The Vexa window reads a Micro Tri Effect's stored reading like a Micro Tricolor's: its
+// holders keep the sample's own pictures.
+TEST_F(StoredReadingLoad, VexaWindowMakesNoInstrumentPictures) {
+  device.SetAnswer("RetrieveMeasurementIdList",
+                   "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /><Guid Name=\"c\" Id=\"33\" /></L>");
+  // Reading 2 as a Micro Tri Effect keeps it, with its sparkle figures and exposure times.
+  device.SetAnswer("Value=\"32\"", EffectReadingAnswer());
   core::CurrentInstrumentModel = 41;
   instruments::LoadInstrumentGeometry();
   core::MeasureConditions.MeasureType = 3;
@@ -256,6 +262,50 @@ TEST_F(StoredReadingLoad, ABykMacRecordThatIsNotReadIsNoLoadedReading) {
       d.Click(ui::IDCANCEL);
     });
     EXPECT_EQ(prompts.Texts(), c.messages);
+  }
+}
+
+// The sparkle figures a BYK reading brings into a slot are averaged into the result, which the
+// values panel shows and OK hands over: a slot reading and a stored reading of a Micro Tri
+// Effect, and a BYK mac i's stored record.
+TEST_F(StoredReadingLoad, ASlotsSparkleFiguresReachTheResult) {
+  device.SetAnswer("RetrieveMeasurementIdList",
+                   "<L><Guid Name=\"a\" Id=\"31\" /><Guid Name=\"b\" Id=\"32\" /><Guid Name=\"c\" Id=\"33\" /></L>");
+  device.SetAnswer("Value=\"32\"", EffectReadingAnswer());
+  device.SetAnswer("PerformMeasure", EffectReadingAnswer());
+  std::string record = "Panel 9\tx\t\nColumns\tunit\t";
+  // Cells 44 to 53 of the record are its ten texture values.
+  for (int cell = 4; cell < 4 + 6 * 36; ++cell)
+    record += (cell >= 44 && cell < 54 ? std::to_string(cell - 42) : (cell - 4) % 36 < 31 ? "40" : "0") + "\t";
+  instruments::sim::ScriptedBykUsb mac(BYKUSBCOM_STANDIN);
+  ASSERT_TRUE(mac.installed());
+  mac.SetDeviceList("3\tBYK-mac\t", 1);
+  mac.SetAnswer("02 10 02 00 01 00", record, 0);
+  const struct {
+    int model;
+    int button;  // a slot button, or memory data load
+  } cases[] = {{41, kMeasureSlotButton1}, {41, kMeasureMemoryDataLoad}, {12, kMeasureMemoryDataLoad}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.model << " " << c.button);
+    core::ClearMeasurementResult();
+    for (auto& t : core::SlotTextureValues) t = {};
+    core::CurrentInstrumentModel = c.model;
+    instruments::LoadInstrumentGeometry();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      core::CurrentSlot = 0;
+      d.Type(kMeasureLoadNumber1, "3");
+      d.Leave(kMeasureLoadNumber1);
+      d.Type(kMeasureLoadNumber2, "2");
+      d.Leave(kMeasureLoadNumber2);
+      d.Click(c.button);
+      ASSERT_EQ(core::SlotUse[0], 1);
+      const core::TextureValues& read = core::SlotTextureValues[0];
+      ASSERT_NE(read[core::kTextureSa15], 0.0f);
+      EXPECT_EQ(core::MeasurementResult.TextureValues, read);
+      for (int p = 0; p < 10; ++p) EXPECT_EQ(core::SlotEffectValues[0][p], read[static_cast<std::size_t>(p)]) << p;
+      d.Click(ui::IDCANCEL);
+    });
   }
 }
 
