@@ -95,6 +95,7 @@ int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int co
   }
   // The measured trials of the work are the references the correction is fitted to.
   core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, 0) != 0 ? 1 : 0);
+  // The search's second figure stays here: no window reads it, so the state keeps no copy.
   double second = 0.0;
   return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
                                     ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
