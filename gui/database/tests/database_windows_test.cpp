@@ -1070,6 +1070,18 @@ TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
   EXPECT_EQ(database::WorkMakerSelection[0], 2);
 }
 
+// A display line that fills its record to the last byte is listed at its 60 characters.
+TEST_F(TabletDialogTest, MakerListShowsSixtyCharactersOfTheDisplayLine) {
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  std::memcpy(core::DbMasterTable[0], "MAKERA", 6);
+  std::memset(core::DbMasterTable[0] + 65, 'L', sizeof core::DbMasterTable[0] - 65);
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(userdb::kCarMaker).GetLBText(1), std::string(60, 'L'));
+    d.Click(userdb::kCancel);
+  });
+}
+
 // --- the eight-language window
 
 class EightLanguageTest : public DatabaseWindowTest {
