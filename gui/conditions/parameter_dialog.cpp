@@ -61,7 +61,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kListBar, ControlKind::kScrollBar, "", 689, 2, 10, 245, ui::SBS_VERT});
   for (int r = 0; r < kRows; ++r) {
     c.push_back({1252 + r, ControlKind::kButton, "", 451, 5 + 12 * r, 20, 10});
-    c.push_back({FactorRowId(r), ControlKind::kEdit, "", 652, 4 + 12 * r, 35, 11, edit});
+    c.push_back({FactorRowId(r), ControlKind::kEdit, "", 652, 5 + 12 * r, 35, 11, edit});
   }
   const char* const kClasses[4] = {"Absorption", "Metallic", "Pearlescent", "FCA"};
   const int kClassIds[4] = {kAbsorption, kMetallic, kPearlescent, kFca};

@@ -250,7 +250,7 @@ void FillCarMakerList(ui::ComboBox list) {
     if (previous != nullptr && std::memcmp(previous, key, 12) == 0) continue;
     if (n >= kMakerListKeys) break;  // room for 299 makers
     const char* line = key + 65;
-    list.InsertString(n, std::string(line, ::strnlen(line, 61)));
+    list.InsertString(n, std::string(line, ::strnlen(line, 60)));
     MakerListIndex[n] = r;
     std::memcpy(MakerListKeys[n], key, 13);
     previous = key;

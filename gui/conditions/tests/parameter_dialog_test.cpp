@@ -146,6 +146,15 @@ TEST_F(ParameterDialogTest, TheListPagesToEntry99AndEntriesPastTheColorantsStayE
   });
 }
 
+// Each factor edit stands level with its row's button.
+TEST_F(ParameterDialogTest, FactorEditsLineUpWithTheirRowButtons) {
+  Run([&](testkit::Driver& d) {
+    for (int r = 0; r < 20; ++r)
+      EXPECT_EQ(d.Control(FactorRowId(r)).GetWindowRect().top, d.Control(1252 + r).GetWindowRect().top) << r;
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(ParameterDialogTest, CheckAccuracyReportsInABox) {
   for (core::WorkRecord& w : core::WorkTable) w.Name[0] = '\0';
   core::BaseDataReady.store(1);

@@ -1070,6 +1070,52 @@ TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
   EXPECT_EQ(database::WorkMakerSelection[0], 2);
 }
 
+// The texts come from the work, or from the shown hit in the edit mode; the comment from the
+// shown step or candidate alone. A text left in its edit is cut to its pattern.
+TEST_F(TabletDialogTest, OpeningTextsAndTheirCutOnLeavingAnEdit) {
+  testkit::Prompts prompts;
+  platform::text::CopyToField("WORK", core::WorkTable[0].HeaderText3);
+  platform::text::CopyToField("HIT", core::OutputTable[0].HeaderText3);
+  platform::text::CopyToField("candidate note", core::OutputTable[0].Comment);
+  platform::text::CopyToField("step note", core::HistoryTable[2].Comment);
+  const struct {
+    int edit_mode, trial;
+    const char *code, *comment;
+  } cases[] = {{0, -1, "WORK", "candidate note"}, {1, 2, "HIT", "step note"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit_mode);
+    database::UserDbEditMode = c.edit_mode;
+    core::CurrentOutput = 0;
+    core::CurrentHistoryStep = c.trial;
+    CDBctlDialogByk dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      EXPECT_EQ(d.Text(userdb::kColorCode), c.code);
+      EXPECT_EQ(dbdialog::Pattern(3), c.code);
+      EXPECT_EQ(d.Text(userdb::kComment), c.comment);
+      d.Type(userdb::kColorCode, std::string(70, 'k'));
+      d.Leave(userdb::kColorCode);
+      EXPECT_EQ(d.Text(userdb::kColorCode), std::string(63, 'k'));
+      EXPECT_EQ(dbdialog::Pattern(3), std::string(63, 'k'));
+      d.Type(userdb::kIdNumber, std::string(40, 'i'));
+      d.Leave(userdb::kIdNumber);
+      EXPECT_EQ(dbdialog::Pattern(2), std::string(31, 'i'));
+      d.Click(userdb::kCancel);
+    });
+  }
+}
+
+// A display line that fills its record to the last byte is listed at its 60 characters.
+TEST_F(TabletDialogTest, MakerListShowsSixtyCharactersOfTheDisplayLine) {
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  std::memcpy(core::DbMasterTable[0], "MAKERA", 6);
+  std::memset(core::DbMasterTable[0] + 65, 'L', sizeof core::DbMasterTable[0] - 65);
+  CDBctlDialogByk dlg;
+  testkit::RunModal(dlg, [](testkit::Driver& d) {
+    EXPECT_EQ(d.Get<ui::ComboBox>(userdb::kCarMaker).GetLBText(1), std::string(60, 'L'));
+    d.Click(userdb::kCancel);
+  });
+}
+
 // --- the eight-language window
 
 class EightLanguageTest : public DatabaseWindowTest {
