@@ -36,7 +36,9 @@ inline constexpr int kZoomBar = 1058;
 }  // namespace palette
 
 // The predicted mixtures of the grid, kept for the opening: every repaint, view turn and
-// scroll step draws from them.
+// scroll step draws from them. Keeping them cannot show stale chips: the key holds the coat
+// type, the colorants and the step, and the palette is modal, so the calibration tables and
+// the current work's substrate do not change while it is open.
 class PaletteMixCache {
  public:
   const core::AngleSpectra& Get(const PaletteCell& cell, int coat, int s);

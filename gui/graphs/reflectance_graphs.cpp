@@ -415,6 +415,8 @@ void PaintReflectanceMaps(gfx::Canvas& dc, gfx::Rect rect, const core::AngleSpec
     for (int k = 0; k + 1 < bands; ++k) {
       for (int j = 0; j + 1 < rows; ++j) {
         const double d = angles[j + 1] - angles[j];
+        // The frame holds 95 degrees (15 to 110); rows of a wider span would run past it into
+        // the lower map or off the bottom of the control, so they stop at its edge.
         for (int l = 0; l < whole[j] && (first_row[j] + l) * 5 <= 480; ++l) {
           auto value = [&](int band, int degree) {
             const double r0 = spectra[1][j][band] * 100, r1 = spectra[1][j + 1][band] * 100;
