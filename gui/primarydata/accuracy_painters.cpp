@@ -253,6 +253,8 @@ void PaintAccuracySparkleChart(gfx::Canvas& dc, gfx::Size client) {
   const gfx::Point bar[] = {{1200, 0}, {1200, 1000}, {1800, 1000}, {1800, 0}, {1200, 0}};
   dc.Polyline(box);
   dc.Polyline(bar);
+  // The fills above leave their colour as the text background; the labels stand on black.
+  dc.SetBkColor(RGB(0, 0, 0));
   for (int d = 0; d <= 10; ++d) {
     Text(dc, RGB(120, 120, 150), 100 * d - 20, -10, Format("%4.1f", 5.0 * d));
     Text(dc, RGB(120, 120, 150), -80, 100 * d + 10, Format("%4.1f", 5.0 * d));

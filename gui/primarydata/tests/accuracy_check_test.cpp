@@ -161,6 +161,27 @@ TEST_F(AccuracyCheckTest, ADifferenceBeyondTheLargestScaleStaysInsideTheDiagram)
   EXPECT_EQ(picture.GetPixel(19 + 420, 473 - 200), platform::gfx::RGB(0, 0, 0)) << "no line reaches past the box";
 }
 
+TEST_F(AccuracyCheckTest, TheSparkleChartsLabelsStandOnBlack) {
+  platform::gfx::Image picture = platform::gfx::Image::Create(600, 330);
+  {
+    platform::gfx::Canvas dc(picture);
+    PaintAccuracySparkleChart(dc, {600, 330});
+    dc.Flush();
+  }
+  // The left margin holds only the lightness labels; nothing of the fill colours is there.
+  const int margin = 600 * 80 / 1200;
+  int coloured = 0, text = 0;
+  for (int x = 0; x < margin - 1; ++x)
+    for (int y = 0; y < 330; ++y) {
+      const platform::gfx::Color c = picture.GetPixel(x, y);
+      if (c == platform::gfx::RGB(0, 0, 0)) continue;
+      ++text;
+      coloured += platform::gfx::GetRValue(c) == 0 && platform::gfx::GetGValue(c) == 0;
+    }
+  EXPECT_GT(text, 0) << "the labels are drawn";
+  EXPECT_EQ(coloured, 0) << "no label stands on a fill colour";
+}
+
 TEST_F(AccuracyCheckTest, CurvesAndTheirScaleStopAtTheCalculatedBands) {
   const core::MeasureConditionsRecord kept = core::MeasureConditions;
   core::MeasureConditions.GeometryCount = 5;
