@@ -248,7 +248,8 @@ void PaintHemisphere(gfx::Canvas& dc, gfx::Rect client, const HemisphereGrid& gr
   Mesh<73, 19>(plot, q);
   plot.Pen(gfx::RGB(120, 0, 0));
   // The parallels ring every node past the first column; the reflectance's meridians also ring
-  // the first column past the pole.
+  // the first column past the pole. The rings go over the whole mesh, which is drawn as
+  // polylines for the redraw on every drag step, so no later line hides a node.
   for (int l = 0; l <= 72; ++l)
     for (int i = 0; i <= 18; ++i) {
       if (l == 0 && (i == 0 || !reflectance)) continue;

@@ -276,7 +276,9 @@ void COrbanthDlgTMB::LoadStartupData() {
   ResetWorkTablesForStart();
 
   // The work files are read with the data folder's image variation; everything after them
-  // with the command edition's.
+  // with the command edition's. The shared loads also bring the costs and the colour solids:
+  // the option dialog behind this window's controls reads the costs, and a measurement's
+  // image analysis the model colour grid.
   calc::StartupLoads loads = hooks_.loads;
   if (loads.primary_data) {
     loads.primary_data = [inner = loads.primary_data](std::stop_token stop) {
@@ -366,6 +368,8 @@ bool COrbanthDlgTMB::PreTranslateMessage(ui::Msg& msg) {
 
 void COrbanthDlgTMB::OnOK() { OnCorrection(); }
 
+// Every history step is read, not only the shown one: the pager and the history commands
+// read the other steps too, which would otherwise still hold the previous work's.
 void COrbanthDlgTMB::ReloadCurrentWork() { core_.Work().Reload(); }
 
 void COrbanthDlgTMB::UpdateNavigationButtons() {
@@ -419,6 +423,7 @@ void COrbanthDlgTMB::FillMasterLists(int level) {
   int items = 0;
   int record = first;
   for (; record < end; ++record) {
+    // An empty record (the last group runs to the table's end) holds no colour code to pick.
     if (!MasterRecordUsed(record)) continue;
     if (items > 0 && SameFirst12(record, color_code_index_[items], kColorCodeOffset)) continue;
     if (items >= kColorCodeListItems) break;
