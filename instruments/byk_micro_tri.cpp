@@ -119,16 +119,23 @@ void Show(const std::string& text) {
 }
 bool Japanese() { return core::CurrentLanguage == core::kLanguageJapanese; }
 
-// One XML exchange: the answer text, or nullopt when the library reports a failure.
-std::optional<std::string> Exchange(const std::string& command) {
-  if (!Lib().send_receive) return std::nullopt;
+// One XML exchange: the library's result (-1 without the library) and its answer text.
+int SendXml(const std::string& command, std::string& text) {
+  text.clear();
+  if (!Lib().send_receive) return -1;
   std::vector<char> answer(kAnswerSize + 1, '\0');
   int length = 0;
   const int result = Lib().send_receive(TheLink().name.c_str(), command.c_str(), static_cast<int>(command.size()),
                                         answer.data(), static_cast<int>(kAnswerSize), &length);
-  std::string text(answer.data(), strnlen(answer.data(), kAnswerSize));
+  text.assign(answer.data(), strnlen(answer.data(), kAnswerSize));
   std::fprintf(stderr, "BYK XML result[%d]\n%s\n", result, text.c_str());
-  if (result != 0) return std::nullopt;
+  return result;
+}
+
+// The answer text, or nullopt when the library reports a failure.
+std::optional<std::string> Exchange(const std::string& command) {
+  std::string text;
+  if (SendXml(command, text) != 0) return std::nullopt;
   return text;
 }
 
@@ -316,12 +323,12 @@ int BykXmlSetUserSettings(int value, int mode) {
     return -1;
   }
   if (!Connected()) return -4;
-  const std::string answer =
-      Exchange(XmlCommand({"<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"",
-                           averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements", "\" Value=\"",
-                           std::to_string(value), "\" /></Parameters></Command>"}))
-          .value_or("");
-  std::fprintf(stderr, "SetUserSettings result[%d]:\n%s\n", answer.empty() ? 1 : 0, answer.c_str());
+  std::string answer;
+  const int result = SendXml(XmlCommand({"<Command Id=\"144\"><Parameters><ParameterInt32 Name=\"",
+                                         averages ? "MeasureMeanCount" : "MaxNumberOfStoredMeasurements", "\" Value=\"",
+                                         std::to_string(value), "\" /></Parameters></Command>"}),
+                             answer);
+  std::fprintf(stderr, "SetUserSettings result[%d]:\n%s\n", result, answer.c_str());
   return 0;
 }
 

@@ -434,7 +434,7 @@ bool CZQMeasureDlg::OnInitDialog() {
   UpdateData(false);
   core::SpectralViewMode = 0;
 
-  if (InReaderThreadSet(Model())) StartReader();
+  if (UsesReader(Model())) StartReader();
   core::FinderClearRequest = 1;
   if (!vexa_window_) core::VrFilePath.clear();
   return true;
@@ -809,10 +809,10 @@ void CZQMeasureDlg::OnCalibration() {
 
 void CZQMeasureDlg::OnInstrumentChange() {
   const int previous = Model();
-  const bool was_in = InReaderThreadSet(previous);
+  const bool was_in = UsesReader(previous);
   const int selected = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo).GetCurSel();
   if (selected < 0) return;
-  const bool now_in = InReaderThreadSet(selected);
+  const bool now_in = UsesReader(selected);
   // A running reader reads the model word on every pass: stop it before a model it does not serve.
   if (was_in && !now_in) StopReader();
   SetModel(selected);
@@ -886,14 +886,14 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[0] == 2) AccessSampleImage(1, 8);
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
-  if (InReaderThreadSet(Model())) StopReader();
+  if (UsesReader(Model())) StopReader();
   if (XmlLinked(Model())) instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
 void CZQMeasureDlg::OnReturnButton() {
   // The reader writes the slots: it stops before they are cleared.
-  if (InReaderThreadSet(Model())) StopReader();
+  if (UsesReader(Model())) StopReader();
   core::MeasurementResult.Spectra = core::AngleSpectra{};
   for (int s = 0; s < kSlots; ++s) {
     core::MeasurementBuffer.Slots[s] = core::AngleSpectra{};

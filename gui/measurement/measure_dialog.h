@@ -164,6 +164,8 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void EnableSlotButtons(int mode);
   // The Vexa window enables by its own table and never touches "Setting".
   virtual void ApplyInstrumentControls();
+  // The models whose port and reader thread the window keeps running (the Vexa window's own set).
+  virtual bool UsesReader(int model) const { return InReaderThreadSet(model); }
   void DrawStatusMessage(int kind);
   // The LCTF camera import of models 22 and 23 from the chosen "*.spi" path.
   void LoadLctfSpiFile(const std::string& path);

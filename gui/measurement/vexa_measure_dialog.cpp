@@ -143,11 +143,6 @@ bool CZQMeasureDlgMarrett::OnInitDialog() {
   for (int m = 0; m < kModelsListed; ++m) combo.AddString(instruments::InstrumentModelName(m));
   combo.SetCurSel(Model() < kModelsListed ? Model() : -1);
 
-  if (InReaderThreadSet(Model()) && !InVexaReaderThreadSet(Model())) {
-    instruments::StopInstrumentReaderThread();
-    instruments::CloseInstrumentPort();
-    KillTimer(kMeasureTimer);
-  }
   ApplyVexaInstrumentControls();
   SetVexaZoom(core::VexaZoomLevel);
 
@@ -165,11 +160,6 @@ void CZQMeasureDlgMarrett::ApplyVexaInstrumentControls() { ApplyControls(Traits(
 
 void CZQMeasureDlgMarrett::OnVexaInstrumentChange() {
   CZQMeasureDlg::OnInstrumentChange();
-  if (InReaderThreadSet(Model()) && !InVexaReaderThreadSet(Model()) && instruments::InstrumentReaderRunning()) {
-    instruments::StopInstrumentReaderThread();
-    instruments::CloseInstrumentPort();
-    KillTimer(kMeasureTimer);
-  }
   ApplyVexaInstrumentControls();
 }
 

@@ -59,6 +59,7 @@ class CZQMeasureDlgMarrett : public CZQMeasureDlg {
   void DrawVexaLamps();
   void ApplyVexaInstrumentControls();
   void ApplyInstrumentControls() override { ApplyVexaInstrumentControls(); }
+  bool UsesReader(int model) const override { return InVexaReaderThreadSet(model); }
 
  protected:
   void ApplyViewPreset(int button) override;

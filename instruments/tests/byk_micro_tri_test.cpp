@@ -289,6 +289,17 @@ TEST_F(MicroTri, EveryExchangeLogsItsResultAndAnswer) {
   const std::string log = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(log.find("BYK XML result[0]"), std::string::npos) << log;
   EXPECT_NE(log.find("<A><String Value=\"DELETED\" /></A>"), std::string::npos) << log;
+
+  // The settings command logs the library's own result: a refusal with its answer, and an
+  // accepted command that answers nothing.
+  device.SetAnswer("MeasureMeanCount", "<Busy />", 5);
+  device.SetAnswer("MaxNumberOfStoredMeasurements", "", 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(BykXmlSetUserSettings(3, 0), 0);
+  EXPECT_EQ(BykXmlSetUserSettings(100, 1), 0);
+  const std::string settings = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(settings.find("SetUserSettings result[5]:\n<Busy />"), std::string::npos) << settings;
+  EXPECT_NE(settings.find("SetUserSettings result[0]:"), std::string::npos) << settings;
 }
 
 TEST_F(MicroTri, CommandTextsAsTheInstrumentReadsThem) {

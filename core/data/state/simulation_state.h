@@ -109,7 +109,9 @@ struct ManualSimulationState {
   AngleSpectra SubstrateA;  // white
   AngleSpectra SubstrateB;  // black
 
-  // MINIMUM DE result, kept for the opening.
+  // MINIMUM DE result, kept for the opening. The percentages are in slot order rather than
+  // in class rows of six: an effect class's row never holds more than its three slots, and
+  // the dialog copies them slot by slot.
   double MinimumDeBatchTotal;
   double MinimumDeAuxResult;
   double MinimumDePercentSum;

@@ -28,6 +28,7 @@
 #include "gui/measurement/vexa_views.h"
 #include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
+#include "instruments/protocols.h"
 #include "instruments/reader_thread.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -342,6 +343,19 @@ TEST_F(VexaWindow, ReaderSetLeavesOutModels37And38) {
   for (int m : {0, 36}) EXPECT_TRUE(InVexaReaderThreadSet(m)) << m;
   for (int m : {12, 13, 14, 19, 33, 34, 37, 38, 45}) EXPECT_FALSE(InVexaReaderThreadSet(m)) << m;
   for (int m : {37, 38}) EXPECT_TRUE(InReaderThreadSet(m)) << "the measurement window's set keeps " << m;
+
+  // Opening on one of them prepares no reader at all (starting one installs the missing
+  // protocol handlers), rather than starting it and stopping it again.
+  SetModel(37);
+  instruments::SetReaderHandler(0, nullptr);
+  CZQMeasureDlgMarrett dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    EXPECT_EQ(instruments::ReaderHandlerFor(0), nullptr);
+    d.Click(ui::IDCANCEL);
+  });
+  instruments::InstallReaderHandlers(true);
+  EXPECT_NE(instruments::ReaderHandlerFor(0), nullptr);
 }
 
 class VexaViews : public ::testing::Test {
