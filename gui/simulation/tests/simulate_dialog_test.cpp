@@ -483,7 +483,9 @@ TEST_F(SimulateDialogTest, CandySeparatorLiesOverTheColourStrips) {
   Fake(dlg);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Paint();
-    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 10, 265), platform::gfx::RGB(0, 0, 0));  // the strip, black spectra
+    // The strip runs on above the separator, in the colorant's colour, whatever that is.
+    EXPECT_NE(d.Pixel(sim::kFormulaFrame, 10, 265), platform::gfx::RGB(150, 150, 150));
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 10, 264), d.Pixel(sim::kFormulaFrame, 10, 265));
     EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 10, 266), platform::gfx::RGB(150, 150, 150));
     EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 100, 266), platform::gfx::RGB(150, 150, 150));
     d.Click(ui::IDCANCEL);

@@ -573,6 +573,7 @@ TEST(WpxClickAreas, DoubleClickWeighsTheLayerOfTheCoatType) {
                         {{500, 200}, 0, 0}};
   const int work = core::CurrentWork, model = core::CurrentInstrumentModel;
   core::CurrentWork = 0;
+  core::CurrentInstrumentModel = 0;  // no tri-effect views, whatever ran before
   for (const Case& c : cases) {
     engine::CurrentJob().CoatType = c.coat;
     EXPECT_EQ(gui::HitArea(kWpxDoubleClickAreas, c.pt), c.command) << c.pt.x << "," << c.pt.y << "/" << c.coat;
