@@ -232,6 +232,8 @@ void CDBEdit::PaintFormulation() {
     ui::ClientDC rows_dc(rows), base_dc(base), top_dc(top);
     labels = PaintEntryFormulation(rows_dc, size(rows), base_dc, size(base), top_dc, size(top), edit_);
   }
+  // Only the two labels go to the controls: this also runs on every repaint, where pushing all
+  // the dialog's texts would replace what is being typed in an edit not yet committed.
   SetDlgItemText(kBaseLabel, labels.base);
   SetDlgItemText(kTopLabel, labels.top);
 }

@@ -281,10 +281,10 @@ FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, 
   rows.SetBkColor(gfx::RGB(0, 0, 0));
   const double batch[2] = {edit.base_total, edit.top_total};
   double sum_p[2] = {0, 0}, sum_q[2] = {0, 0};
-  auto separator = [&](double y_rows, int width, int style, gfx::Color colour, int right) {
+  auto separator = [&](double y_rows, int width, int style, gfx::Color colour, int left, int right) {
     rows.SelectPen(gfx::Pen{style, width, colour});
     const int y = static_cast<int>(y_rows * h) - 4;
-    rows.MoveTo(3, y);
+    rows.MoveTo(left, y);
     rows.LineTo(right, y);
   };
   FormulaRow shown[kEditRows];
@@ -293,7 +293,7 @@ FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, 
     shown[r] = f;
     if (slots && r > 0 && f.id != -1 &&
         edit.slot_layer[static_cast<std::size_t>(r)] != edit.slot_layer[static_cast<std::size_t>(r - 1)])
-      separator(r + 0.4, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), rows_size.cx);
+      separator(r + 0.4, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 0, rows_size.cx);
     // Rows of no layer are weighed for the top batch and counted nowhere.
     const double b = batch[one_layer ? 0 : f.layer == 0 ? 0 : 1];
     const double q = f.percent * b / 100.0;
@@ -306,10 +306,10 @@ FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, 
     }
     rows.SetTextColor(f.colour);
     rows.TextOut(32, static_cast<int>((r + 0.5f) * h), line);
-    if (layout == EditLayout::kThreeCoat && r == 3) separator(4.5, 1, gfx::PS_DOT, gfx::RGB(150, 150, 150), 433);
-    if (layout == EditLayout::kThreeCoat && r == 4) separator(5.5, 2, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 433);
+    if (layout == EditLayout::kThreeCoat && r == 3) separator(4.5, 1, gfx::PS_DOT, gfx::RGB(150, 150, 150), 3, 433);
+    if (layout == EditLayout::kThreeCoat && r == 4) separator(5.5, 2, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 3, 433);
   }
-  if (layout == EditLayout::kCandy) separator(12.5, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 433);
+  if (layout == EditLayout::kCandy) separator(12.5, 1, gfx::PS_SOLID, gfx::RGB(220, 220, 220), 3, 433);
   const int first = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   const panels::FormulaStripStyle swatch{h, 4, 30, first, 5, gfx::RGB(0, 0, 0), 10};
   for (int r = 0; r < kEditRows; ++r)

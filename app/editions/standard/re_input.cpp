@@ -67,6 +67,7 @@ constexpr ReinputDialogs kStandardReinputDialogs{RunGroupedDialog, RunReinputSlo
 }  // namespace
 
 void ReInputFromMainWindow(StandardWindowAccess& window) {
+  if (!window.StartupLoaded()) return;
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];
   const int t = core::CurrentHistoryStep;

@@ -1203,7 +1203,9 @@ void COrbanthDlg::OnOperation(int control) {
   }
 }
 
-void COrbanthDlg::OnTolerance() { gui::tolerance::EditStoredWorkTolerance(core::CurrentWork); }
+void COrbanthDlg::OnTolerance() {
+  if (startup_done_) gui::tolerance::EditStoredWorkTolerance(core::CurrentWork);
+}
 
 void COrbanthDlg::OnLaunch(int control) {
   if (control == id::kIlluminant) return EditIlluminant();

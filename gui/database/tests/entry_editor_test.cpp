@@ -484,17 +484,18 @@ TEST(EntryEditorViews, FormulationRowsWeighEachLayerForItsBatch) {
   p = paint(full);
   EXPECT_TRUE(has(p.base, "Other   0.000               Total 100.000%  1000.000")) << p.base.back();
 
-  // Slots: a layer line goes above a used slot whose stored layer differs from the slot above
-  // it, empty or not.
+  // Slots: a layer line across the whole panel goes above a used slot whose stored layer
+  // differs from the slot above it, empty or not.
   EntryEditBuffer slots;
   slots.coat_code = 104, slots.base_total = 100, slots.top_total = 100;
   slots.slot_ids.fill(-1);
   slots.slot_ids[0] = 0, slots.slot_layer[0] = 0;
   slots.slot_ids[2] = 0, slots.slot_layer[2] = 1;
   const int line_y = static_cast<int>(2.4 * (234 / 15.7f)) - 4;
-  const std::string line = "MoveTo(3," + std::to_string(line_y) + ")";
+  const std::string line = "MoveTo(0," + std::to_string(line_y) + ")";
   slots.slot_layer[1] = 0;
   EXPECT_TRUE(has(paint(slots).rows, line));
+  EXPECT_TRUE(has(paint(slots).rows, "LineTo(400," + std::to_string(line_y) + ")"));
   slots.slot_layer[1] = 1;
   EXPECT_FALSE(has(paint(slots).rows, line));
   std::memset(core::ColorantName, 0, sizeof core::ColorantName);

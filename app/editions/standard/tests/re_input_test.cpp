@@ -187,6 +187,26 @@ TEST_F(ReInputTest, CancelStoresNothing) {
   EXPECT_TRUE(window_.texts.empty());
 }
 
+// Before the start-up data are loaded the tables hold nothing to re-enter: not even a
+// remake's reset of the trial's additions may happen.
+TEST_F(ReInputTest, NothingHappensBeforeTheStartUpDataAreLoaded) {
+  core::WorkRecord& w = core::WorkTable[kWork];
+  w.CoatType = 0;
+  w.CorrectionType = 0;
+  core::CurrentHistoryStep = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 1;
+  engine::GroupedAdditions(core::HistoryTable[0])[0] = 2.0;
+  window_.startup_loaded = false;
+  ReInputFromMainWindow(window_);
+  EXPECT_TRUE(opened_.empty());
+  EXPECT_DOUBLE_EQ(engine::GroupedAdditions(core::HistoryTable[0])[0], 2.0);
+  EXPECT_TRUE(window_.events.empty());
+
+  window_.startup_loaded = true;
+  ReInputFromMainWindow(window_);
+  EXPECT_EQ(opened_, "CReinput");
+}
+
 TEST_F(ReInputTest, SlotFormulasGoThroughTheSlotExchange) {
   core::WorkRecord& w = core::WorkTable[kWork];
   w.CoatType = 108;

@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,7 @@
 #include "gui/readings/color_matching_dialog.h"
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
+#include "gui/tolerance/tolerance2_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -94,6 +97,45 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
     d.Click(id::kExit);
   });
   EXPECT_EQ(loads_, 5) << "one loader: each of the five stages ran once";
+}
+
+// A loader that could not start (another run held the worker) leaves the window without its
+// data until the next paint starts it: Tolerance opens nothing before the start-up has run.
+TEST_F(StandardWindowTest, ToleranceWaitsForTheStartUp) {
+  int opened = 0;
+  answers_.Answer(gui::tolerance::kTolerance2DialogId, [&] {
+    ++opened;
+    return ui::IDCANCEL;
+  });
+  std::mutex m;
+  std::condition_variable_any cv;
+  ASSERT_TRUE(calc::StartCalcWorker([&](std::stop_token stop) {
+    std::unique_lock lock(m);
+    cv.wait(lock, stop, [] { return false; });
+  }));
+  struct Release {
+    ~Release() {
+      calc::StopCalcWorker();
+      calc::WaitCalcWorker();
+    }
+  };
+  COrbanthDlg dlg({}, Hooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    {
+      Release release;
+      ASSERT_FALSE(dlg.loader_started());
+    }
+    ASSERT_TRUE(dlg.Gate().MayAct());
+    d.Click(id::kTolerance);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(dlg.loader_started());
+    dlg.Invalidate();
+    d.Paint();
+    FinishStartup(d, dlg);
+    d.Click(id::kTolerance);
+    EXPECT_EQ(opened, 1);
+    d.Click(id::kExit);
+  });
 }
 
 // A reload shows a hiding-power work's steps as panels, not as trials; the start still opens
