@@ -64,6 +64,7 @@ namespace {
 
 constexpr std::uint32_t kEditStyle = ui::ES_RIGHT | ui::WS_BORDER | ui::WS_TABSTOP;
 constexpr std::uint32_t kButtonStyle = ui::WS_TABSTOP;
+constexpr int kHistoryBandHeight = 78;  // the history strip and its bar
 
 core::AppearanceSimulationState& S() { return core::AppearanceSimulation; }
 int N() { return model::SimAngleCount(); }
@@ -165,8 +166,8 @@ const ui::DialogTemplate& Template() {
     row("Topo.", kTopoBar, kTopoEdit);
 
     frame(kSparkleMap, 590, 5, 250, 195);
-    frame(kHistoryStrip, 845, 5, 250, 180);
-    bar(kHistoryBar, 845, 188, 250, 9);
+    frame(kHistoryStrip, 1, 1, 1047, 66);
+    bar(kHistoryBar, 1, 68, 1047, 9);
     frame(kDiagram, 588, 206, 504, 216);
 
     static const struct {
@@ -192,12 +193,16 @@ const ui::DialogTemplate& Template() {
     }
     c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 960, 448, 64, 13, kButtonStyle});
     button(ui::IDCANCEL, "Return", 1028, 448, 64, 13);
+    // The history strip runs along the whole top, its bar under it: thirty entries side by side
+    // need the dialog's width to stay readable. Everything else stands below them.
+    for (ui::ControlTemplate& control : c)
+      if (control.id != kHistoryStrip && control.id != kHistoryBar) control.y += kHistoryBandHeight;
     return c;
   }();
   static const ui::DialogTemplate t{kSimulation3DialogId,
                                     "Simulation",
                                     1100,
-                                    466,
+                                    466 + kHistoryBandHeight,
                                     "MS UI Gothic",
                                     9,
                                     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::DS_MODALFRAME,

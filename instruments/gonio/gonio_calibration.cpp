@@ -263,8 +263,10 @@ std::string OnCalibration(const GonioLamps& lamps) {
   const int kind = core::CalibrationKind;
   int geometries = 0;
   float ptb_angles[40] = {};
-  state.StatusWords[1] = 1;
-  if (lamps) lamps();
+  if (kind != core::kCalibrationNormal) {
+    state.StatusWords[1] = 1;
+    if (lamps) lamps();
+  }
   bool measured = true;
   if (kind == core::kCalibrationScBaso4 || kind == core::kCalibrationScPtb) {
     geometries = 1;

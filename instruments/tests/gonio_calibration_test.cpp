@@ -65,7 +65,11 @@ TEST_F(GonioCalibrationTest, TransmissionInAirKeepsG1InAndNormalMeasuresNothing)
   core::CalibrationKind = core::kCalibrationNormal;
   std::fill(&core::RuduMachineParams.McCorrection[0][0][0], &core::RuduMachineParams.McCorrection[0][0][0] + 1155, 3.0);
   const auto clb_before = HostBytes(core::DataPathTable.CalibPath);
-  ASSERT_EQ(OnCalibration(), "");
+  // Without a geometry to measure, the calibration lamp goes busy once, at the calibration position.
+  std::vector<int> calibration_lamp;
+  ASSERT_EQ(OnCalibration([&] { calibration_lamp.push_back(core::GonioMachineState.StatusWords[1]); }), "");
+  EXPECT_EQ(std::count(calibration_lamp.begin(), calibration_lamp.end(), 1), 1);
+  EXPECT_EQ(calibration_lamp.back(), 2);
   EXPECT_EQ(UpToCaw(), (std::vector<std::string>{"A4", "B4", "G1N", "M10000", "M21800", "CAW"}));
   EXPECT_EQ(sim_->CountOf("MEA"), 0);
   EXPECT_EQ(core::RuduMachineParams.McCorrection[3][1][7], 1.0);

@@ -502,6 +502,42 @@ TEST_F(SimulationDialogTest, ColourStripsRunAcrossTheirScales) {
   });
 }
 
+// The strip spans the dialog's top above its bar and every other control; the green bar
+// stands over the entry the dialog is on and follows Un Do without the strip scrolling.
+TEST_F(SimulationDialogTest, HistoryStripAlongTheTopMarksTheCurrentEntry) {
+  CZQSimulate3 dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto rect = [&](int id) {
+      ui::Rect r = d.Control(id).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      return r;
+    };
+    const ui::Rect strip = rect(kHistoryStrip), bar = rect(kHistoryBar);
+    EXPECT_GT(strip.Width(), 10 * strip.Height());
+    EXPECT_LE(strip.bottom, bar.top);
+    EXPECT_EQ(strip.left, bar.left);
+    for (int id : {kGraph, kLabTable, kSparkleMap, kDiagram, kColourEdits[0]})
+      EXPECT_LE(bar.bottom, rect(id).top) << id;
+
+    d.Type(kColourEdits[0], "61");
+    d.Leave(kColourEdits[0]);
+    ASSERT_EQ(S().SimHistoryCursor, 1);
+    const ui::Rect c = d.Control(kHistoryStrip).GetClientRect();
+    // The middle of slot m's bar: x 50 of its 100 units, y 277.5 units above 75 % of the height.
+    const auto marked = [&](int m) {
+      return d.Pixel(kHistoryStrip, c.Width() * m / 30 + c.Width() * 50 / 3000,
+                     static_cast<int>(c.Height() * (0.75 - 277.5 / 400))) == platform::gfx::RGB(50, 180, 50);
+    };
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(0));
+    dlg.OnUndo();
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_EQ(S().SimHistoryCount, 2);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(SimulationDialogTest, DiagramWithoutItsBackgroundIsLeftUnpainted) {
   std::filesystem::remove(platform::fs::HostPath("c:\\Corvane\\Information\\Graph\\CIELAB3.bmp"));
   testkit::Prompts prompts;
