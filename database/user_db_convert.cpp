@@ -253,14 +253,17 @@ int ConvertUserDatabaseText(int set, const std::uint8_t (&tolerance)[core::kTole
     SetText(header.headerText1, 64, FieldOf(f[0], 2));
     SetText(header.headerText3, 64, FieldOf(f[0], 4));
     SetText(header.headerText5, 32, FieldOf(f[0], 6).substr(0, 31));
+    // The panel was measured at every geometry, also those the file has no spectra for.
+    for (int g = 0; g < geometries; ++g)
+      for (int b = 0; b < bands; ++b)
+        header.substrateSpectra[g][b] =
+            static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
     // The file has six geometries; further ones stay zero.
     for (int g = 0; g < std::min(geometries, kLines); ++g) {
       double curve[31] = {};
       for (int b = 0; b < bands; ++b) {
         curve[b] = static_cast<float>(NumberOf(f[g], 13 + static_cast<std::size_t>(b)) / 100.0);
         header.targetSpectra[g][b] = static_cast<float>(curve[b]);
-        header.substrateSpectra[g][b] =
-            static_cast<float>(core::StdSubstrateSpectraW[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
       }
       const core::ColourTriple lab = core::SpectrumToLab(curve);
       for (int c = 0; c < 3; ++c) header.targetLab[g][c] = static_cast<float>(lab[static_cast<std::size_t>(c)]);

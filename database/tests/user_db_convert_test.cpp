@@ -139,6 +139,25 @@ TEST_F(ConvertTest, RecordsAreCheckedNormalisedAndAppendedAfterTheSetsEntries) {
   EXPECT_EQ(SearchDatabase(0, 0, DBCoatTypeFilter{}, 0), 2);
 }
 
+TEST_F(ConvertTest, TheWhitePanelIsTheSubstrateAtEveryGeometryOfTheInstrument) {
+  // Seven geometries against the file's six: the seventh has no spectra but was measured on the panel.
+  core::MeasureConditions.GeometryCount = 7;
+  const core::AngleSpectra saved = core::StdSubstrateSpectraW;
+  for (std::size_t g = 0; g < saved.size(); ++g)
+    core::StdSubstrateSpectraW[g].fill(0.8 - 0.01 * static_cast<double>(g));
+  EXPECT_EQ(Convert(Record("R1", "2C", {{0, 0, "1", "C0-1", 10}})), 1);
+  core::StdSubstrateSpectraW = saved;
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeader, 0, 0), 0);
+  DBHeaderRecord header;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+  const DBStepRecord step = Step(0);
+  for (int g : {0, 5, 6}) {
+    const float panel = static_cast<float>(0.8 - 0.01 * g);
+    EXPECT_FLOAT_EQ(header.substrateSpectra[g][3], panel) << g;
+    EXPECT_FLOAT_EQ(step.substrateSpectra[g][3], panel) << g;
+  }
+}
+
 TEST_F(ConvertTest, MissingFilesAreReported) {
   std::uint8_t tolerance[core::kToleranceRecordSize] = {};
   EXPECT_EQ(ConvertUserDatabaseText(0, tolerance), -1);

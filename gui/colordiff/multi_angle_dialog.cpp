@@ -79,13 +79,13 @@ std::vector<ui::ControlTemplate> BuildControls() {
     c.push_back({kPageSizeButtons[p].lamp, ControlKind::kFrame, "", 86, y + 2, 5, 7, ui::SS_BLACKFRAME});
     c.push_back({kPageSizeButtons[p].button, ControlKind::kButton, sizes[p], 91, y, 26, 11, ui::WS_TABSTOP});
   }
-  c.push_back({-1, ControlKind::kGroupBox, "Scale", 122, 410, 38, 62});
-  c.push_back({kScaleUp, ControlKind::kButton, "\u25b2", 127, 420, 28, 14, ui::WS_TABSTOP});
-  c.push_back({kScaleAuto, ControlKind::kButton, "\u25a0", 127, 436, 28, 14, ui::WS_TABSTOP});
-  c.push_back({kScaleDown, ControlKind::kButton, "\u25bc", 127, 452, 28, 14, ui::WS_TABSTOP});
-  c.push_back({-1, ControlKind::kGroupBox, "Record", 162, 410, 38, 62});
-  c.push_back({kPreviousRecord, ControlKind::kButton, "\u25b3", 167, 420, 28, 22, ui::WS_TABSTOP});
-  c.push_back({kNextRecord, ControlKind::kButton, "\u25bd", 167, 444, 28, 22, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kGroupBox, "Scale", 122, 415, 38, 62});
+  c.push_back({kScaleUp, ControlKind::kButton, "\u25b2", 127, 425, 28, 14, ui::WS_TABSTOP});
+  c.push_back({kScaleAuto, ControlKind::kButton, "\u25a0", 127, 441, 28, 14, ui::WS_TABSTOP});
+  c.push_back({kScaleDown, ControlKind::kButton, "\u25bc", 127, 457, 28, 14, ui::WS_TABSTOP});
+  c.push_back({-1, ControlKind::kGroupBox, "Record", 162, 415, 38, 62});
+  c.push_back({kPreviousRecord, ControlKind::kButton, "\u25b3", 167, 425, 28, 22, ui::WS_TABSTOP});
+  c.push_back({kNextRecord, ControlKind::kButton, "\u25bd", 167, 449, 28, 22, ui::WS_TABSTOP});
   const char* const views[4] = {"TRI", "AB", "LA", "LB"};
   for (int v = 0; v < 4; ++v)
     c.push_back({kButtonTri + v, ControlKind::kOwnerDrawButton, views[v], 205 + 25 * v, 430, 23, 23});

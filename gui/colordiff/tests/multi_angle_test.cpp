@@ -975,6 +975,31 @@ TEST_F(MultiAngleDialogTest, TheGraphAreaGrowsWithTheWindow) {
   });
 }
 
+// The scale and record boxes stand at their template places and hold their three and two buttons.
+TEST(MultiAngleTemplate, TheScaleAndRecordBoxesHoldTheirButtons) {
+  CColorDiff2 viewer;
+  const ui::DialogTemplate* t = viewer.GetTemplate();
+  ASSERT_NE(t, nullptr);
+  const struct {
+    const char* caption;
+    int x;
+    std::vector<int> buttons;
+  } boxes[] = {{"Scale", 122, {kScaleUp, kScaleAuto, kScaleDown}}, {"Record", 162, {kPreviousRecord, kNextRecord}}};
+  for (const auto& b : boxes) {
+    const ui::ControlTemplate* box = nullptr;
+    for (const ui::ControlTemplate& c : t->controls)
+      if (c.kind == ui::ControlKind::kGroupBox && c.text == b.caption) box = &c;
+    ASSERT_NE(box, nullptr) << b.caption;
+    EXPECT_EQ(box->x, b.x) << b.caption;
+    EXPECT_EQ(box->y, 415) << b.caption;
+    for (const ui::ControlTemplate& c : t->controls) {
+      if (std::find(b.buttons.begin(), b.buttons.end(), c.id) == b.buttons.end()) continue;
+      EXPECT_GE(c.y, box->y + 8) << b.caption << " " << c.id;  // below the box's caption
+      EXPECT_LE(c.y + c.cy, box->y + box->cy) << b.caption << " " << c.id;
+    }
+  }
+}
+
 TEST_F(MultiAngleDialogTest, ADragRepaintsOncePerPassOfTheEventLoop) {
   Run([&](testkit::Driver& d, CColorDiff2&) {
     d.Paint();
