@@ -19,5 +19,9 @@ void HalfDifferenceToDirections(const float half_difference[4], float directions
 void WriteBrdfFiveAngle(const CgSample& sample, std::string_view name, bool gloss = false);
 void WriteBrdfByIncidence(const CgSample& sample, std::string_view name);
 inline void WriteBrdfGloss(const CgSample& sample, std::string_view name) { WriteBrdfFiveAngle(sample, name, true); }
+// Kept under their own names for callers of the later copies; they write the same files.
+inline void WriteBrdfFiveAngle2(const CgSample& sample, std::string_view name) { WriteBrdfFiveAngle(sample, name); }
+inline void WriteBrdfGloss2(const CgSample& sample, std::string_view name) { WriteBrdfGloss(sample, name); }
+inline void WriteBrdfGloss3(const CgSample& sample, std::string_view name) { WriteBrdfGloss(sample, name); }
 
 }  // namespace appearance

@@ -127,6 +127,13 @@ TEST_F(CgOutputTest, GlossVariantAddsItsTermToHalfAngleZeroOnly) {
     const float added = FloatAt(gloss, off) - FloatAt(plain, off);
     EXPECT_NEAR(added, cell < 1872 ? 0.05f : 0.0f, 1e-6f) << cell;
   }
+  // The later copies write exactly their originals' files.
+  appearance::WriteBrdfFiveAngle2(sample_, "PLAIN2");
+  appearance::WriteBrdfGloss2(sample_, "GLOSS2");
+  appearance::WriteBrdfGloss3(sample_, "GLOSS3");
+  EXPECT_TRUE(Read(Brdf("PLAIN2.brdf")) == plain);
+  EXPECT_TRUE(Read(Brdf("GLOSS2.brdf")) == gloss);
+  EXPECT_TRUE(Read(Brdf("GLOSS3.brdf")) == gloss);
 }
 
 TEST(HalfDifferenceDirections, MirroredAboutTheHalfVector) {

@@ -34,6 +34,7 @@ constexpr int kFlopChart = 1723, kImageChart = 1726, kAbChart = 1724, kName = 17
               kZoomUp = 1321, kZoomReset = 1327, kZoomDown = 1322, kCombination = 1152, kDown = 1157, kUp = 1158,
               kTotal = 1140, kSelect = 1138, kEssential = 1139, kAllClear = 1292;
 constexpr int kGeometryButtons[10] = {1336, 1337, 1338, 1339, 1352, 1353, 1354, 1355, 1356, 1357};
+constexpr int kLayoutArrows[3][2] = {{1345, 1346}, {1334, 1335}, {1340, 1341}};
 constexpr const char* kCategoryNames[4] = {"Absorption", "Metallic", "Pearl", "Flop Control Agent"};
 
 constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0), kCyan = gfx::RGB(0, 255, 255), kYellow = gfx::RGB(255, 255, 0),
@@ -74,6 +75,13 @@ std::vector<ui::ControlTemplate> BuildControls() {
     c.push_back({counters[k].first, ControlKind::kStatic, "0", 684, 300 + 13 * k, 20, 9, ui::SS_RIGHT});
   }
   c.push_back({kAllClear, ControlKind::kButton, "All Clear", 642, 350, 72, 16, tab});
+  // Part of the layout only: these arrows have no handler.
+  const char* const layers[3] = {"Absorption", "Metallic", "Pearlescent"};
+  for (int k = 0; k < 3; ++k) {
+    c.push_back({-1, ControlKind::kStatic, layers[k], 642, 376 + 14 * k, 46, 9});
+    c.push_back({kLayoutArrows[k][0], ControlKind::kButton, "\xE2\x96\xB3", 690, 375 + 14 * k, 12, 11});
+    c.push_back({kLayoutArrows[k][1], ControlKind::kButton, "\xE2\x96\xBD", 703, 375 + 14 * k, 12, 11});
+  }
   c.push_back({ui::IDOK, ControlKind::kDefButton, "OK", 642, 448, 72, 24, tab});
   c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 642, 476, 72, 24, tab});
   return c;

@@ -14,6 +14,7 @@
 #include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 #include "platform/ui/message_map.h"
 
 namespace app {
@@ -34,6 +35,7 @@ constexpr ui::ControlTemplate kControls[] = {
     {start_ids::kPrimaryFolderPanel, ControlKind::kFrame, "", 10, 78, 200, 22},
     {start_ids::kChoosePrimaryFolder, ControlKind::kButton, "...", 215, 80, 25, 16, ui::WS_TABSTOP},
     {start_ids::kDataConvert, ControlKind::kButton, "Data Convert", 10, 108, 110, 16, ui::WS_TABSTOP},
+    {start_ids::kPicture, ControlKind::kPicture, "", 130, 108, 110, 16, ui::SS_BITMAP},
 };
 constexpr ui::DialogTemplate kTemplate{kStartMenuId,
                                        "Start Menu",
@@ -78,6 +80,8 @@ CStartMenu2::~CStartMenu2() = default;
 bool CStartMenu2::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = gfx::LoadResource(kStartMenuIcon)) SetIcon(*icon, true);
+  if (const auto picture = gfx::LoadResource(kStartMenuBitmap))
+    GetDlgItem<ui::Static>(start_ids::kPicture).SetBitmap(*picture);
   background_ = gfx::Brush::Solid(kBackground);
   GetDlgItem(start_ids::kMeasureMode).ShowWindow(ui::SW_SHOW);
   GetDlgItem(start_ids::kPainterMode).ShowWindow(ui::SW_SHOW);

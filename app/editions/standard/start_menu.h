@@ -11,6 +11,7 @@ namespace app {
 
 inline constexpr int kStartMenuId = 214;
 inline constexpr int kStartMenuIcon = 239;
+inline constexpr int kStartMenuBitmap = 217;
 inline constexpr int kStartMenuEdition = 9;
 
 namespace start_ids {
@@ -21,6 +22,7 @@ inline constexpr int kPrimaryFolderPanel = 2113;
 inline constexpr int kChoosePrimaryFolder = 1010;
 inline constexpr int kDataFolderPanel = 2112;
 inline constexpr int kChooseDataFolder = 1009;
+inline constexpr int kPicture = 1012;  // shows kStartMenuBitmap
 }  // namespace start_ids
 
 class CStartMenu2 : public platform::ui::Dialog {

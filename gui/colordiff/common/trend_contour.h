@@ -2,8 +2,8 @@
 // The reflectance contour maps of the trend set: wavelength to the right and the items of the
 // view downwards, the standard's reflectance above and the difference compare minus standard
 // below, each interpolated on a fine sub-grid and with its colour bar. Drawn in map units of
-// its own (8,200 across, 11,200 down: the lower map and its last sub-rows end near 11,100) over the client rectangle,
-// so that screen and paper share it.
+// its own (8,400 across, so that the bars and their frames end inside; 11,200 down: the lower map
+// and its last sub-rows end near 11,100) over the client rectangle, so that screen and paper share it.
 
 #include "core/data/state/colour_diff_state.h"
 #include "platform/gfx/canvas.h"
@@ -12,7 +12,7 @@ namespace gui::colordiff {
 
 // Map units: band b at x = 20 * 10 b + kContourMapX, item line w (0..500) at y = top + 10 w.
 inline constexpr int kContourMapX = 1200, kContourUpperTop = 600, kContourLowerTop = 6100;
-inline constexpr int kContourWidth = 8200, kContourHeight = 11200;
+inline constexpr int kContourWidth = 8400, kContourHeight = 11200;
 // The colour bars' left edge: 800 right of the last band of 31.
 inline constexpr int kContourBarX = 8000;
 

@@ -496,6 +496,33 @@ TEST_F(ColourDataReportTest, ContourMapsLineTheItemsOfTheViewAndColourTheStepsBe
   }
 }
 
+TEST_F(ColourDataReportTest, ContourBarsAreDrawnToTheirFullWidthOnThePage) {
+  LoadLots(3, 4);
+  core::TrendDataSetRecord& t = core::TrendDataSet();
+  t.PageSize = 10;
+  t.PageStart = 0;
+  core::ReportType = 6;
+  gfx::Image page = gfx::Image::Create(850, 1100);
+  gfx::Canvas dc(page);
+  const gfx::Color white = gfx::RGB(255, 255, 255);
+  dc.FillSolidRect(gfx::Rect{0, 0, 850, 1100}, white);
+  DrawColourDataReport(dc, 6, {}, {kPrintFrameSize, kPrintFrameSize}, kReportDate);
+  dc.Flush();
+  dc.SetMapMode(gfx::MM_TWIPS);
+  // The bars span 9,800 to 10,100 twips: their right third shows the colour of their left
+  // edge, and the frame closes them on the right.
+  for (const int y0 : {-4000, -9500}) {
+    const gfx::Point left = dc.LPtoDP(gfx::Point{9850, y0 - 2500});
+    const gfx::Point inside = dc.LPtoDP(gfx::Point{10050, y0 - 2500});
+    EXPECT_NE(page.GetPixel(left.x, left.y), white) << y0;
+    EXPECT_EQ(page.GetPixel(inside.x, inside.y), page.GetPixel(left.x, left.y)) << y0;
+    const gfx::Point edge = dc.LPtoDP(gfx::Point{10100, y0 - 2500});
+    bool framed = false;
+    for (int dx = -1; dx <= 1; ++dx) framed = framed || page.GetPixel(edge.x + dx, edge.y) == gfx::RGB(110, 110, 110);
+    EXPECT_TRUE(framed) << y0;
+  }
+}
+
 TEST_F(ColourDataReportTest, PrintOutChoosesItsLayoutAndTheFrameGivesTheViewerBack) {
   ui::Window viewer = ui::Window(*view_).GetParent();  // any window stands for the viewer
   ASSERT_TRUE(viewer);

@@ -258,6 +258,27 @@ TEST_F(DetailDialogTest, ReturnChangesNothingAndTheOkSavedCategoryReachesThePage
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
 }
 
+TEST_F(DetailDialogTest, LayoutArrowsBesideTheLayerCaptionsDoNothing) {
+  Stored(1, 2) = 1;
+  core::WorkTable[kWork].ColorantCounts[1] = 1;
+  Store(0);
+  core::SelectionDetailArgs = {kWork, 1};
+  CZQSelectDlg2 dialog({}, Check());
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    for (const auto& [up, down] : {std::pair{1345, 1346}, std::pair{1334, 1335}, std::pair{1340, 1341}}) {
+      EXPECT_EQ(d.Text(up), "\xE2\x96\xB3");
+      EXPECT_EQ(d.Text(down), "\xE2\x96\xBD");
+      d.Click(up);
+      d.Click(down);
+    }
+    EXPECT_EQ(d.Text(1138), "1");
+    EXPECT_EQ(d.Text(1152), "1");
+    EXPECT_EQ(core::SelectionDetailState.states[2], 1);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_TRUE(prompts_.Texts().empty());
+}
+
 TEST_F(DetailDialogTest, RefusalIsShownAndScreenshot) {
   for (int b = 0; b < 4; ++b)
     for (int id = 0; id < 8; ++id)

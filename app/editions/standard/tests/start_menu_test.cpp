@@ -18,6 +18,7 @@
 #include "gui/database/data_convert_dialog.h"
 #include "gui/gonio/measure_var_dialog.h"
 #include "platform/fs/fs.h"
+#include "platform/gfx/resources.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
@@ -66,6 +67,19 @@ TEST_F(StartMenuTest, ShowsTheSettingsFoldersOnItsGreyBackground) {
     EXPECT_EQ(d.Pixel(start_ids::kDataFolderPanel, 2, 2), platform::gfx::RGB(80, 80, 80));
     EXPECT_EQ(d.Pixel(start_ids::kPrimaryFolderPanel, 2, 2), platform::gfx::RGB(80, 80, 80));
     EXPECT_TRUE(d.Screenshot("start_menu.png"));
+    d.Escape();
+  });
+}
+
+TEST_F(StartMenuTest, ShowsItsBitmap) {
+  platform::gfx::Image picture = platform::gfx::Image::Create(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) picture.SetPixel(x, y, platform::gfx::RGB(20, 140, 60));
+  platform::gfx::RegisterResource(kStartMenuBitmap, picture);
+  CStartMenu2 menu;
+  testkit::RunModal(menu, [&](testkit::Driver& d) {
+    EXPECT_TRUE(d.Visible(start_ids::kPicture));
+    EXPECT_EQ(d.Pixel(start_ids::kPicture, 3, 3), platform::gfx::RGB(20, 140, 60));
     d.Escape();
   });
 }
