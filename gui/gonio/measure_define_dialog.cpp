@@ -129,6 +129,8 @@ const ui::DialogTemplate& Template() {
           {-1, ControlKind::kStatic, kUsage[j], 228 + 180 / 31 + (j + 1) * (180 * 5 / 31), 15, 29, 9, ui::SS_CENTER});
     return c;
   }();
+  // Sized to the hand-made layout above, not to the 758 x 507 of the older editor: a frame that
+  // large around these controls would only add empty margins.
   static const ui::DialogTemplate t{kMeasureDefineDialogId,
                                     "Measure Define",
                                     668,

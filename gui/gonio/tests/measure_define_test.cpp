@@ -216,6 +216,40 @@ TEST_F(MeasureDefineTest, OkRefusesARangeWithoutWholePositiveSteps) {
   EXPECT_EQ(core::SettingsBlock.WavelengthRange[2], 10);
 }
 
+TEST_F(MeasureDefineTest, OkInRuduStoresTheRuduTableAndReturnKeepsOnlyTheModelInMemory) {
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto& e = core::MeasureDefineEditor;
+    d.Click(md::kInputRudu);
+    const float normal_before = e.NormTable[0][0];
+    d.Type(md::CellId(0, 0), "20");
+    d.Leave(md::CellId(0, 0));
+    EXPECT_EQ(e.RuduTable[0][0], 20.0f);
+    EXPECT_NE(e.NormTable[0][0], normal_before) << "the NORMAL row follows the typed RUDU angle";
+    // The last page: row 4999 (numbered 5000) on top and no rows below it.
+    d.Scroll(md::kTableBar, ui::SB_BOTTOM);
+    EXPECT_EQ(dlg.page_top(), core::kEditorRows - 1);
+    EXPECT_EQ(d.Text(md::CellId(0, 0)), "  0.00");
+    EXPECT_EQ(d.Text(md::CellId(3, 19)), "");
+    d.Choose(md::kModel, 1);
+    d.Click(ui::IDOK);
+  });
+  const auto& b = core::SettingsBlock;
+  EXPECT_EQ(b.GeometryCoordinateSetting, 1);
+  EXPECT_EQ(b.WorkingGeometry.IncidenceTheta[0], 20.0f) << "the RUDU table is the one stored";
+  EXPECT_EQ(b.WorkingGeometry.IncidenceTheta[1], core::MeasureDefineEditor.RuduTable[0][1]);
+  EXPECT_EQ(b.GonioModelSetting, 1);
+
+  CZQMesdef again;
+  testkit::RunModal(again, [&](testkit::Driver& d) {
+    d.Choose(md::kModel, 0);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(core::SettingsBlock.GonioModelSetting, 0) << "the combo sets the model at once";
+  ASSERT_EQ(core::AccessSettingsFile(core::kSettingsReadData), 0);
+  EXPECT_EQ(core::SettingsBlock.GonioModelSetting, 1) << "Return writes no file";
+}
+
 namespace plots {
 
 int Count(const platform::gfx::Canvas& dc, platform::gfx::Size size, platform::gfx::Color c) {

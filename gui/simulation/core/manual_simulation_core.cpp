@@ -1811,6 +1811,9 @@ StoreOutcome ManualSimulationCore::Store() {
 }
 
 void ManualSimulationCore::Leave() {
+  // A layered trial keeps one start weight per coat, each read from that coat's own word (1000
+  // when it was 0 in a REMAKE), so both words go back: restoring one coat alone would leave the
+  // other word at 0 although the editing ran with the 1000 default.
   core::HistoryRecord* trial = TrialRecord(Trial());
   if (!trial || !Quantity()) return;
   if (TwoLayers()) {
