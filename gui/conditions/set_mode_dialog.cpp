@@ -413,6 +413,8 @@ void CSetMode::PaintLamps() {
 
 void CSetMode::OnPaint() {
   { ui::PaintDC dc(*this); }
+  // The edits are not rewritten from their texts here: a repaint while a number is being
+  // typed would throw the typing away before the edit loses the focus.
   Refresh();
   PaintToleranceChart();
   PaintWeightPanel();
@@ -617,6 +619,8 @@ void CSetMode::OnKillFocusEdit(int id) {
       engine::SaveHidingPowerValue(work, jc.hidingPowerTarget);
     }
   } else if (id == kDumperEdit) {
+    // Kept within the slider's 0..100, so that a typed value stores (as shown - 50) only a
+    // damping of -50..50, as the slider can set it, and slider and text always agree.
     engine::SetDumperShown(jc, platform::text::LeadingInt(dumper_text_));
     dumper_text_ = Format("%d", jc.dumper_shown);
     GetDlgItem<ui::ScrollBar>(kDumperBar).SetScrollPos(jc.dumper_shown, true);

@@ -523,6 +523,8 @@ bool CMeasureVar::OnMouseWheel(unsigned, short delta, ui::Point pt) {
   const ui::Rect own = GetWindowRect();
   if (!HitAndSelect({pt.x - own.left, pt.y - own.top}) || !popup_) return false;
   int p = popup_->Positions().p + (delta > 0 ? 10 : delta < 0 ? -10 : 0);
+  // The view follows the bar's own range: past its end the bar stays put, and a view taken
+  // from the unclamped value would show a position the bar cannot hold.
   p = std::clamp(p, 0, graphs::kZoomBarMax);
   popup_->SetBarPosition(graphs::kView3DBarPerspective, p);
   popup_->ShowPositions(popup_->Positions());
