@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 
 namespace app {
@@ -16,6 +17,15 @@ void ClearDerived(Row& r, core::AngleSpectra& spectra) {
   std::memset(r.ImageValues, 0, sizeof r.ImageValues);
   std::memset(r.TextureValues, 0, sizeof r.TextureValues);
   std::memset(r.MemoryBlock, 0, sizeof r.MemoryBlock);
+}
+
+// A trial entered anew is no trial any more: made by no calculation, from no candidate, with
+// nothing measured, so no later step takes it for a measured batch.
+inline void DiscardReenteredTrial(core::HistoryRecord& h) {
+  h.TrialKind = 0;
+  h.StepValue = -1;
+  core::TrialMeasuredMark(h) = 0;
+  ClearDerived(h, h.TrialSpectra);
 }
 
 }  // namespace app

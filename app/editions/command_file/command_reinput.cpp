@@ -69,11 +69,7 @@ CommandReinputResult ReInputFromCommandWindow() {
     std::copy(x.totals, x.totals + 3, h.StepDoubles);
     std::copy(x.totals + 3, x.totals + 6, h.SideDoubles);
     for (int k = 0; k < core::kGroupedSlots; ++k) w.FormulaSlotFlags[k] = x.fix_flags[k];
-    if (x.mark == core::kReinputReentered) {
-      h.TrialKind = 0;
-      h.StepValue = -1;
-      ClearDerived(h, h.TrialSpectra);
-    }
+    if (x.mark == core::kReinputReentered) DiscardReenteredTrial(h);
     core::AccessHistoryData(work, t, core::kHistoryWrite);
     if (x.mark == core::kReinputReentered) {
       core::CurrentHistoryStep = t - 1;

@@ -13,7 +13,6 @@
 #include "core/data/records/target_files.h"
 #include "core/data/state/reinput_exchange.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/trial_marks.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
@@ -368,13 +367,7 @@ ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs) {
   out.reentered = core::ReinputExchange.mark == core::kReinputReentered;
   if (t >= 0) {
     core::HistoryRecord& h = core::HistoryTable[t];
-    if (out.reentered) {
-      // Not made by a calculation any more, from no candidate, and with nothing measured.
-      h.TrialKind = 0;
-      h.StepValue = -1;
-      core::TrialMeasuredMark(h) = 0;
-      ClearDerived(h, h.TrialSpectra);
-    }
+    if (out.reentered) DiscardReenteredTrial(h);
     core::AccessHistoryData(work, t, core::kHistoryWrite);
     core::AccessTargetData(work, core::kTargetWrite);
     if (out.reentered) core::CurrentHistoryStep = t - 1;

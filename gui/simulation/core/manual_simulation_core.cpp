@@ -1581,6 +1581,8 @@ unsigned ManualSimulationCore::Sort() {
   s_.LayerPercentScale[0] = s_.LayerPercent[0];
   s_.LayerPercentScale[1] = s_.LayerPercent[1];
   InitAmountBars();
+  // The program keeps no shared colour path (the under-tint search records none and no graph
+  // draws one), so a reordered formula leaves none behind to empty.
   Recompute();
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }

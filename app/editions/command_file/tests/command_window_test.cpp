@@ -913,6 +913,7 @@ TEST_F(CommandWindowTest, ReInputTakesTheFormulaBackAndARenteredTrialIsEmptied) 
       std::fill(std::begin(h.Formula.Ids), std::end(h.Formula.Ids), -1);
       h.Formula.Ids[0] = 3, h.Formula.Amounts[0] = 70.0;
       h.TrialKind = 1;
+      core::TrialMeasuredMark(h) = 1;
       testkit::ModalAnswers answers;
       answers.Answer(gui::reinput::kReinputDialogId, [&] {
         EXPECT_EQ(core::ReinputExchange.ids[0], 3);
@@ -923,6 +924,8 @@ TEST_F(CommandWindowTest, ReInputTakesTheFormulaBackAndARenteredTrialIsEmptied) 
       dlg.OnLaunch(tmb::kReInput);
       EXPECT_EQ(core::CurrentHistoryStep, c.trial_after);
       EXPECT_EQ(core::HistoryTable[2].TrialKind, c.kind_after);
+      // A re-entered trial is no measured batch any more.
+      EXPECT_EQ(core::TrialMeasuredMark(core::HistoryTable[2]), c.reentered ? 0 : 1);
       EXPECT_DOUBLE_EQ(core::HistoryTable[2].Formula.Amounts[0], 62.34);
       EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 62.3);
       EXPECT_EQ(d.Text(tmb::kTotalMaterial), "  62.3");
