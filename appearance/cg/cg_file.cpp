@@ -86,8 +86,8 @@ std::string CgFileName(std::string_view name) {
 
 std::string BrdfFolder() {
   static constexpr char kFolder[] = "c:\\Corvane\\BRDF\\";
-  // Made here rather than left to fail at the first write: the shader viewer reads its files
-  // from this fixed folder, and no other step of the installation makes it.
+  // Made here rather than left to fail at the first write: on a new machine the folder is not
+  // there yet, and the export would be lost with only an open error.
   platform::fs::CreateFolder(kFolder);
   return kFolder;
 }
