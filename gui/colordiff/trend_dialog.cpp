@@ -78,7 +78,7 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kTrendMainBar, ControlKind::kScrollBar, "", 196, 2, 8, 376, ui::SBS_VERT});
   for (int m = 0; m < kTrendModeCount; ++m) {
     const int y = 1 + 13 * m;
-    c.push_back({kTrendModes[m].lamp, ControlKind::kFrame, "", 208, y + 2, 5, 9, ui::SS_BLACKFRAME});
+    c.push_back({kTrendModes[m].lamp, ControlKind::kFrame, "", 208, y, 5, 13, ui::SS_BLACKFRAME});
     c.push_back({kTrendModes[m].button, ControlKind::kButton, kTrendModes[m].caption, 216, y, 125, 13,
                  ui::WS_TABSTOP | ui::BS_LEFT});
   }
@@ -105,7 +105,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kScaleAuto, ControlKind::kButton, "AUTO", 90, 418, 29, 14, ui::WS_TABSTOP});
   c.push_back({kScaleDown, ControlKind::kButton, "DOWN", 90, 434, 29, 14, ui::WS_TABSTOP});
   c.push_back({kTrendShowAll, ControlKind::kButton, "Disp. All", 85, 450, 38, 14, ui::WS_TABSTOP});
-  // "Prev." and "Next" exist but are never shown.
+  // "Prev." and "Next" exist but are never shown; the group box round them, hidden as well,
+  // would show nothing and is left out.
   c.push_back({kVariantButton, ControlKind::kButton, "Prev.", 106, 286, 29, 23, 0, 0, ui::kHidden});
   c.push_back({kImageButton, ControlKind::kButton, "Next", 106, 309, 29, 23, 0, 0, ui::kHidden});
   c.push_back({kTrendMeasure, ControlKind::kButton, "Measure", 126, 394, 78, 14, ui::WS_TABSTOP});
@@ -324,6 +325,8 @@ void CColorDiff3::DrawTrendGraph() {
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
+// The thumb stands at the first column shown, also after a mode change: a thumb at 0 over a
+// later page would tell the user the wrong columns.
 void CColorDiff3::SetColumnBar() {
   SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, MainRows() - 1), page_columns_, column_top_);
 }
@@ -446,7 +449,9 @@ void CColorDiff3::OnListMode(int id) {
   t.SetListTop = std::clamp(static_cast<int>(t.SetListTop), 0, std::max(0, SecondRows() - 1));
   SetListBars();
   core::ColourDiffFullRepaint = 1;
-  RepaintAll();
+  PaintMainList();
+  PaintSecondList();
+  DrawTrendGraph();
   PaintLamps();
   core::ColourDiffFullRepaint = 0;
 }
@@ -590,6 +595,7 @@ void CColorDiff3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   }
   const int shown = core::ColourDiffDisplayMode;
   if (bar.GetDlgCtrlID() != kTrendColumnBar || !PagedMode(shown)) return;
+  // The far end is the last page of the columns the list mode shows, angles or samples alike.
   const int n = MainRows();
   int p = StepPosition(bar.GetScrollPos(), code, pos, n - 1);
   p = std::clamp(p, 0, std::max(0, n - page_columns_));
@@ -647,7 +653,6 @@ void CColorDiff3::OnLButtonDown(unsigned, ui::Point pt) {
   if (main_row >= 0) {
     const int k = main_row + t.PageStart;
     changed = t.AxisMode == 0 ? pick_geometry(k, true) : pick_set(k);
-    if (changed) t.GeometryScroll = k;
   } else if (set_row >= 0) {
     const int k = set_row + t.SetListTop;
     changed = t.AxisMode == 0 ? pick_set(k) : pick_geometry(k, false);

@@ -140,6 +140,7 @@ int ScanVexaFolder(std::string_view folder) {
        it.increment(ec)) {
     const std::string name = it->path().filename().string();
     std::error_code type_ec;
+    // The host keeps no attribute bits beside the directory one: every folder is a plain one.
     if (it->is_directory(type_ec)) {
       entries.emplace_back(name, kFolderFileFolder);
     } else if (name.find(".csv") != std::string::npos) {

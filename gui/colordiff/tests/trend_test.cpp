@@ -886,6 +886,39 @@ TEST_F(TrendDialogTest, ToleranceEditsTheViewersLimitsAndLeavesTheWork) {
   EXPECT_EQ(core::WorkTable[0].TargetSpectra, target);
 }
 
+// Each graph button's lamp stands level with the button, as high as it.
+TEST_F(TrendDialogTest, EachModeLampIsAsHighAsItsButton) {
+  WriteFile(path_, {1.0}, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    for (const TrendModeButton& m : kTrendModes) {
+      const ui::Rect lamp = d.Control(m.lamp).GetWindowRect(), button = d.Control(m.button).GetWindowRect();
+      EXPECT_EQ(lamp.top, button.top) << m.caption;
+      EXPECT_EQ(lamp.Height(), button.Height()) << m.caption;
+    }
+  });
+}
+
+// Picking a row in a list leaves the cursor row where Prev. and Next put it, so a new page
+// size brings the cursor's page back, not the picked row's.
+TEST_F(TrendDialogTest, APickedRowDoesNotMoveTheCursorRow) {
+  std::vector<double> lifts;
+  for (int i = 0; i < 14; ++i) lifts.push_back(1.0 + 0.01 * i);
+  WriteFile(path_, lifts, nullptr);
+  Run([&](testkit::Driver& d, CColorDiff3&) {
+    const core::TrendDataSetRecord& t = core::TrendDataSet();
+    d.Click(kTrendSetMode);  // the main list holds the fourteen sets
+    d.Click(1076);           // pages of 5
+    d.Scroll(kTrendMainBar, ui::SB_THUMBTRACK, 8);
+    ASSERT_EQ(t.PageStart, 8);
+    ui::Rect m = d.Control(kTrendMainList).GetWindowRect();
+    ui::Window(d.dialog()).ScreenToClient(&m);
+    d.LeftClickAt({m.left + 20, m.top + m.Height() / 5 * 2 + 3});
+    EXPECT_EQ(t.StandardSet, 10);
+    d.Click(1080);  // pages of 10: the cursor, still on the first row, is shown
+    EXPECT_EQ(t.PageStart, 0);
+  });
+}
+
 // A larger window gives its room to the graph area, with the column bar under it; the column
 // bar pages the metamerism views as it does the value lists, over the rows of the list mode.
 TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEveryPagedMode) {
