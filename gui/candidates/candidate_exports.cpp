@@ -127,6 +127,8 @@ ExportCount ExportSelectedEntries() {
   return count;
 }
 
+// "Data Export Completed." only when every selected entry was written: the confirmation
+// must not stand for an export with nothing selected or a file that could not be written.
 void ReportExport(const ExportCount& count) {
   if (count.selected > 0 && count.written == count.selected) {
     platform::prompt::MessageBox("Data Export Completed.");

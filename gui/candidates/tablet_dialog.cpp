@@ -94,6 +94,8 @@ int HandOverToScatterView() {
   return focus;
 }
 
+// The source is named also with no hits: a mode left from another display would not be this
+// dialog's, and an empty list shows nothing in any mode.
 int ScatterSourceOfHandOver() {
   if (CandidateListBase::HistoryMode()) return db::kSourceHistory;
   return core::OutputTable[0].OutputMark2 != -1 ? db::kSourceDatabaseHits : db::kSourceOutputs;

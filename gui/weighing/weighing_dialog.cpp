@@ -256,21 +256,21 @@ void CWeighingDlg::OnTimer(std::uintptr_t id) {
     run_.RemainTick(r);
     PaintBanner();
     PaintGauge();
-    return;
+  } else {
+    const int t = core::CurrentHistoryStep;
+    const bool append_trial = !core::CurrentEdition().weighing_workflow && core::CurrentCorrectionMix == 1 && t > 0;
+    if (run_.Tick(r, append_trial)) {
+      SelectStepButton(1);
+      return;
+    }
+    if (run_.Phase() != kIdle && run_.StepComponent() >= 0) Resimulate(r);
+    PaintBanner();
+    PaintGauge();
+    PaintTable();
+    PaintColourCheck();
   }
-  const int t = core::CurrentHistoryStep;
-  const bool append_trial = !core::CurrentEdition().weighing_workflow && core::CurrentCorrectionMix == 1 && t > 0;
-  if (run_.Tick(r, append_trial)) {
-    SelectStepButton(1);
-    return;
-  }
-  if (run_.Phase() != kIdle && run_.StepComponent() >= 0) Resimulate(r);
-  PaintBanner();
-  PaintGauge();
-  PaintTable();
-  PaintColourCheck();
-  // The weighing edition's display scale: its Next key moves on, its Complete key saves once
-  // every component is weighed.
+  // The weighing edition's display scale, in both weighings: its Next key moves on, its
+  // Complete key saves once every component is weighed.
   if (core::CurrentEdition().weighing_workflow && instruments::ScaleHasDisplay(core::CurrentScaleModel)) {
     const int key = core::ReadScaleReading().Status;
     if (key == 2) {

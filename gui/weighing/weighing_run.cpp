@@ -326,6 +326,8 @@ bool WeighingRun::GoToRemainStep(int button, double reading) {
 
 void WeighingRun::RemainTick(double reading) {
   banner_ = prompt_;
+  // A tare at the second base keeps that base: going back to the first would put the second
+  // base's reading into the first's entry at Next.
   if (prompt_ == kTareProgress) step_ = std::max(step_, 1);
   if ((prompt_ == kWeighingPrompt || prompt_ == kOverWeighing) && step_ == 0) step_ = 1;
   gauge_ = Gauge{0, reading, 0.0, 0.0, reading};

@@ -261,6 +261,11 @@ void ScaleSimulator::SetZeroWeight(double grams) {
   zero_weight_ = grams;
 }
 
+void ScaleSimulator::PressKey(char key) {
+  std::lock_guard lock(mutex_);
+  key_ = key;
+}
+
 std::string ScaleSimulator::ReplyLine(int code, double grams, bool stable) {
   const std::string sign = grams < 0 ? "-" : "+";
   const double magnitude = grams < 0 ? -grams : grams;
@@ -299,6 +304,11 @@ std::string ScaleSimulator::Answer(const std::string& command) {
   }
   const bool read = command == "Q\r\n" || command == "SI\r\n" || command == "\x1bP\r\n" || command == "O8\r\n" ||
                     command == "B\r" || command == "R\r\n";
+  if (read && code_ == 107 && key_ != 0) {
+    const std::string key(1, key_);
+    key_ = 0;
+    return key + "\r\n";
+  }
   if (read && code_ != 108) return ReplyLine(code_, grams_, stable_);
   return {};
 }

@@ -122,6 +122,8 @@ class ScaleSimulator : public LineSimulator {
   explicit ScaleSimulator(int code) : code_(code) {}
   void SetReading(double grams, bool stable);
   void SetZeroWeight(double grams);  // where a zero command leaves the scale
+  // The display scale (107): 'N' (Next) or 'C' (Complete) answers the next read.
+  void PressKey(char key);
   // The reply line the scale sends for the reading (with its line end).
   static std::string ReplyLine(int code, double grams, bool stable);
 
@@ -135,6 +137,7 @@ class ScaleSimulator : public LineSimulator {
   double grams_ = 0.0;
   bool stable_ = true;
   double zero_weight_ = 0.0;
+  char key_ = 0;
 };
 
 }  // namespace instruments::sim

@@ -88,6 +88,13 @@ class ScaleWeighingTest : public gui::testing::DriveRootTest {
     core::WeighingJob.batch_quantity = 100.0;
     core::WeighingJob.caller_flag = 1;
   }
+  // Left-over weighing of one base in a cup of 35 g.
+  static void FillOneBase() {
+    core::ClearWeighingJob();
+    core::WeighingJob.remain_cups = 1;
+    core::WeighingJob.caller_flag = 1;
+    core::WeighingJob.scale_value = 35.0f;
+  }
   // Puts `grams` on the scale and waits until the reader has published it.
   void Put(testkit::Driver& d, double grams) {
     scale_.SetReading(grams, true);
@@ -465,10 +472,7 @@ TEST_F(ScaleWeighingTest, AppendPassesTheCupStepExceptInTheWeighingEdition) {
 // Left-over weighing of one base: only the cup button (captioned "1") acts, the reading on
 // the scale at Next is what is left, and nothing but it reaches the job.
 TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
-  core::ClearWeighingJob();
-  core::WeighingJob.remain_cups = 1;
-  core::WeighingJob.caller_flag = 1;
-  core::WeighingJob.scale_value = 35.0f;
+  FillOneBase();
   CWeighingDlg dlg;
   testkit::Prompts prompts;
   const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -494,6 +498,36 @@ TEST_F(ScaleWeighingTest, LeftOverWeighingOfOneBase) {
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[0].weighed, 130.0);
   EXPECT_DOUBLE_EQ(core::WeighingJob.components[1].weighed, 0.0);
   EXPECT_FLOAT_EQ(core::WeighingJob.scale_value, 35.0f);
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
+// The weighing edition's display scale drives left-over weighing as it drives the formula:
+// its Next key moves to the next base, its Complete key saves.
+TEST_F(ScaleWeighingTest, DisplayScaleKeysDriveLeftOverWeighing) {
+  instruments::sim::ScaleSimulator display{107};
+  display.Start();
+  platform::serial::SetComPortPath(2, display.path());
+  core::CurrentScaleModel = 107;
+  core::EditionCode = 12;
+  FillOneBase();
+  CWeighingDlg dlg;
+  testkit::Prompts prompts;
+  auto wait_for = [](testkit::Driver& d, const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until) d.Pump(10);
+    return done();
+  };
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Click(ids::kTare);
+    ASSERT_TRUE(wait_for(d, [&] { return dlg.Run().Step() == 1; }));
+    display.PressKey('N');
+    ASSERT_TRUE(wait_for(d, [&] { return dlg.Run().Step() == 2; })) << "the Next key did nothing";
+    EXPECT_EQ(dlg.Run().PromptCode(), kCompleted);
+    EXPECT_EQ(core::ReadScaleReading().Status, 1);  // the key is acknowledged
+    display.PressKey('C');
+    ASSERT_TRUE(wait_for(d, [&] { return !d.dialog().IsModalRunning(); })) << "the Complete key did nothing";
+  });
+  EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Count(), 0u);
 }
 
