@@ -453,25 +453,6 @@ TEST_F(SimulateDialogTest, FormulaPanelIsRepaintedAfterEveryChange) {
   });
 }
 
-// A coat type without a panel layout leaves the panel's last picture standing.
-TEST_F(SimulateDialogTest, FormulaPanelOfACoatTypeWithoutLayoutIsLeftAlone) {
-  core::WorkTable[0].CoatType = 200;
-  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
-  testkit::Prompts prompts;
-  CZQSimulate dlg;
-  Fake(dlg);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
-    {
-      ui::ClientDC dc(dlg.GetDlgItem(sim::kFormulaFrame));
-      dc.FillSolidRect(dlg.GetDlgItem(sim::kFormulaFrame).GetClientRect(), kMark);
-    }
-    d.Click(sim::kQuantityMode);  // its refresh paints the formula panel
-    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 3, 3), kMark);
-    d.Click(ui::IDCANCEL);
-  });
-}
-
 // The candy separator between the coats runs across the colour strip of the row above it.
 TEST_F(SimulateDialogTest, CandySeparatorLiesOverTheColourStrips) {
   core::WorkTable[0].CoatType = 6;
@@ -519,8 +500,8 @@ TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseOtherText) {
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>(3, "Enter a number.")));
 }
 
-// A coat type the boxes have no layout for (a database code) leaves every box as it stands,
-// through a typed entry and a mode switch alike.
+// A coat type the boxes have no layout for (a database code) leaves every box and the formula
+// panel as they stand, through a typed entry and a mode switch alike.
 TEST_F(SimulateDialogTest, BoxesOfACoatTypeWithoutLayoutAreLeftAlone) {
   core::WorkTable[0].CoatType = 200;
   core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
@@ -533,9 +514,16 @@ TEST_F(SimulateDialogTest, BoxesOfACoatTypeWithoutLayoutAreLeftAlone) {
     d.Leave(1001);
     EXPECT_EQ(d.Text(1001), "12.5");
     EXPECT_EQ(d.Text(1030), "abc");
-    d.Click(sim::kQuantityMode);
+    // The formula panel's last picture stands as well.
+    constexpr platform::gfx::Color kMark = platform::gfx::RGB(255, 0, 0);
+    {
+      ui::ClientDC dc(dlg.GetDlgItem(sim::kFormulaFrame));
+      dc.FillSolidRect(dlg.GetDlgItem(sim::kFormulaFrame).GetClientRect(), kMark);
+    }
+    d.Click(sim::kQuantityMode);  // its refresh paints the formula panel
     EXPECT_EQ(d.Text(1001), "12.5");
     EXPECT_EQ(d.Text(1030), "abc");
+    EXPECT_EQ(d.Pixel(sim::kFormulaFrame, 3, 3), kMark);
     d.Click(ui::IDCANCEL);
   });
 }
