@@ -680,8 +680,7 @@ void CZQMeasureDlg::OnDataLoad() {
     core::MeasureRequest = 1;
     StartReader();
   } else if (load == D::kBykMacResult) {
-    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
-    UpdateResultAverage();
+    LoadBykMacReading();
   } else if (load == D::kStoredReadings) {
     LoadPickedStoredReading(model);
   }
@@ -729,6 +728,13 @@ void CZQMeasureDlg::CompleteMemoryLoad() {
   EnableSlotButtons(3);
 }
 
+// The reading goes into the current slot and counts in the average: written into the result
+// itself, the average over the slots that follows would replace it at once.
+void CZQMeasureDlg::LoadBykMacReading() {
+  if (instruments::MeasureWithBykMacDialog(core::CurrentSlot.load()) != 0) return;
+  CompleteMemoryLoad();
+}
+
 void CZQMeasureDlg::OnMemoryDataLoad() {
   const int model = Model();
   int first = 0, second = 0;
@@ -746,10 +752,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     }
     CompleteMemoryLoad();
   } else if (load == M::kBykMacResult) {
-    instruments::MeasureWithBykMacDialog(core::kMeasurementResultSlot);
-    UpdateResultAverage();
-    RepaintData();
-    EnableSlotButtons(3);
+    LoadBykMacReading();
   } else if (load == M::kMa98Last) {
     StopReader();
     if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped

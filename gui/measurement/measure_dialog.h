@@ -256,6 +256,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void EnableSlotButton(int slot, bool enable);
   void ReadLoadNumbers(int& first, int& second);
   void CompleteMemoryLoad();
+  void LoadBykMacReading();
   // "Data Load" of the BYK micro TRI models: the picked stored reading into the current slot.
   void LoadPickedStoredReading(int model);
 

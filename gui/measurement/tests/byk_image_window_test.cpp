@@ -125,5 +125,34 @@ TEST_F(BykMacWindow, ReadingIntoALaterSlotLeavesThePicturesAlone) {
   });
 }
 
+// Written into the result itself, the average over the slots at once replaced the reading.
+TEST_F(BykMacWindow, LoadedReadingGoesIntoTheCurrentSlotAndTheResult) {
+  struct Case {
+    int model;
+    int button;
+  } cases[] = {{12, kMeasureDataLoad}, {13, kMeasureDataLoad}, {14, kMeasureDataLoad}, {13, kMeasureMemoryDataLoad}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "model " << c.model << " button " << c.button);
+    core::CurrentInstrumentModel = c.model;
+    instruments::LoadInstrumentGeometry();
+    core::ClearMeasurementResult();
+    auto dialog = std::make_shared<PicturingDialog>(folder_);
+    instruments::BykMacDialog().Install(dialog);
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Click(c.button);
+      ASSERT_EQ(dialog->runs, 1);
+      EXPECT_EQ(core::SlotUse[0], 1);
+      EXPECT_EQ(core::CurrentSlot.load(), 1);
+      const double first = core::MeasurementBuffer.Slots[0][0][0];
+      EXPECT_GT(first, 0.0);
+      EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][0], first);
+      d.Click(ui::IDCANCEL);
+    });
+    core::CurrentSlot = 0;
+    core::SlotUse[0] = 0;
+  }
+}
+
 }  // namespace
 }  // namespace gui::measurement
