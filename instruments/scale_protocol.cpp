@@ -255,7 +255,10 @@ int ScaleCommand(int code, int command) {
     reply.assign(buffer, length);
   }
   const ScaleParse parse = ParseScaleReply(code, command, reply);
-  double weight = 0.0;
+  const bool fresh = command != kScaleReadContinuous;
+  // A key pressed on the display scale carries no value: the weight read before it stays, or a
+  // window taking the weight at that key would take 0 g.
+  double weight = fresh ? 0.0 : current.Weight;
   if (parse.status != 2 && parse.status != 3) weight = LeadingNumber(parse.value);
   if (code == 108) {
     if (weight == 0.0) core::ScaleSoftwareTare.store(0.0);
@@ -264,7 +267,6 @@ int ScaleCommand(int code, int command) {
   // Weight and status go out together: a window never sees the status of one reply with the
   // weight of another, or a cleared weight. The continuous reading leaves the rest of the
   // record, the display scale's last key among it.
-  const bool fresh = command != kScaleReadContinuous;
   core::PublishScaleReading(reply.c_str(), weight, parse.status, fresh ? parse.key : current.Key, fresh);
   return 0;
 }

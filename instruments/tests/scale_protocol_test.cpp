@@ -231,6 +231,11 @@ TEST_F(ScaleTest, ContinuousReadingKeepsTheKeyAndTheDisplaySettings) {
   EXPECT_DOUBLE_EQ(r.Weight, 12.5);
   EXPECT_EQ(r.Key, 'C');
   EXPECT_DOUBLE_EQ(r.PresetWeight, 250.0);
+  // A key carries no value: the weight before it stays.
+  device.SendUnasked("N\r\n");
+  ASSERT_EQ(ScaleCommand(107, kScaleReadContinuous), 0);
+  EXPECT_EQ(core::ReadScaleReading().Status, 2);
+  EXPECT_DOUBLE_EQ(core::ReadScaleReading().Weight, 12.5);
   // A fresh reading starts from a cleared record.
   ASSERT_EQ(ScaleCommand(107, kScaleReadFresh), 0);
   EXPECT_EQ(core::ReadScaleReading().Key, 0);
