@@ -453,6 +453,8 @@ int ConvertXYZMunsell(ColourTriple& xyz, ColourTriple& hvc, int illuminant, int 
   ColourTriple yxy{};
   if (direction == 0) {
     XYZToYxy(xyz, yxy, 0);
+    // A colour the pages cannot place is reported: a 0 would pass the caller's untouched hvc
+    // off as its notation.
     return YxyToMunsell(yxy, hvc, illuminant, unused, 0);
   }
   if (direction == 1) {
