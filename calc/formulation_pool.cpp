@@ -1,7 +1,9 @@
 #include "calc/formulation_pool.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -12,6 +14,10 @@
 namespace calc {
 
 // Helper threads waiting for a generation of work; the first `active` of them take part.
+//
+// Indexes are taken without the lock, and the caller waits only for indexes that are taken
+// and still running: on a busy machine a helper that is woken late, or preempted while it
+// holds the lock, then costs the caller nothing.
 class FormulationPool::Crew {
  public:
   explicit Crew(int helpers) {
@@ -28,64 +34,86 @@ class FormulationPool::Crew {
   int Size() const { return static_cast<int>(threads_.size()); }
 
   void ForEach(std::size_t n, const std::function<void(std::size_t)>& task, int active) {
+    std::uint32_t generation;
     {
       std::lock_guard lock(mutex_);
       task_ = &task;
       count_ = n;
-      next_ = 0;
       active_ = active;
-      ++generation_;
+      generation = ++generation_;
+      done_.store(0, std::memory_order_relaxed);
+      next_.store(Pack(generation, 0), std::memory_order_release);
     }
     wake_.notify_all();
-    RunShare();
-    std::unique_lock lock(mutex_);
-    // Every index is taken; wait until the helpers that took one have finished it.
-    finished_.wait(lock, [&] { return running_ == 0; });
-    task_ = nullptr;
+    std::size_t done = Finished(RunShare(generation, n, task));
+    while (done < n) {
+      done_.wait(done, std::memory_order_acquire);
+      done = done_.load(std::memory_order_acquire);
+    }
   }
 
  private:
-  // Takes indexes until none is left; the lock is held only to take one.
-  void RunShare() {
+  // The generation in the high half, so that a helper still holding an older generation's
+  // task can take no index of a newer one.
+  static std::uint64_t Pack(std::uint32_t generation, std::size_t index) {
+    return (static_cast<std::uint64_t>(generation) << 32) | static_cast<std::uint64_t>(index);
+  }
+
+  bool Take(std::uint32_t generation, std::size_t n, std::size_t& index) {
+    std::uint64_t word = next_.load(std::memory_order_acquire);
     for (;;) {
-      std::size_t i;
-      {
-        std::lock_guard lock(mutex_);
-        if (next_ >= count_) return;
-        i = next_++;
+      if (static_cast<std::uint32_t>(word >> 32) != generation) return false;
+      const std::size_t i = static_cast<std::size_t>(word & 0xFFFFFFFFu);
+      if (i >= n) return false;
+      if (next_.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+        index = i;
+        return true;
       }
-      (*task_)(i);
     }
   }
 
+  // Runs indexes until none is left; returns how many this thread ran.
+  std::size_t RunShare(std::uint32_t generation, std::size_t n, const std::function<void(std::size_t)>& task) {
+    std::size_t ran = 0, i = 0;
+    while (Take(generation, n, i)) {
+      task(i);
+      ++ran;
+    }
+    return ran;
+  }
+
+  // Counts the caller's own finished indexes; the helper that finishes the last wakes it.
+  std::size_t Finished(std::size_t ran) { return done_.fetch_add(ran, std::memory_order_acq_rel) + ran; }
+
   void HelperLoop(int index) {
     core::SetThreadWritesLivePrediction(false);  // the caller's thread shows its search
-    unsigned seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
+      const std::function<void(std::size_t)>* task = nullptr;
+      std::size_t n = 0;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return quit_ || generation_ != seen; });
         if (quit_) return;
         seen = generation_;
-        if (index >= active_ || next_ >= count_) continue;
-        ++running_;
+        if (index >= active_) continue;
+        task = task_;
+        n = count_;
       }
-      RunShare();
-      {
-        std::lock_guard lock(mutex_);
-        --running_;
-      }
-      finished_.notify_all();
+      const std::size_t ran = RunShare(seen, n, *task);
+      if (ran > 0 && done_.fetch_add(ran, std::memory_order_acq_rel) + ran == n) done_.notify_all();
     }
   }
 
   std::vector<std::thread> threads_;
   std::mutex mutex_;
-  std::condition_variable wake_, finished_;
+  std::condition_variable wake_;
   const std::function<void(std::size_t)>* task_ = nullptr;
-  std::size_t count_ = 0, next_ = 0;
-  int running_ = 0, active_ = 0;
-  unsigned generation_ = 0;
+  std::size_t count_ = 0;
+  std::atomic<std::uint64_t> next_{0};
+  std::atomic<std::size_t> done_{0};
+  int active_ = 0;
+  std::uint32_t generation_ = 0;
   bool quit_ = false;
 };
 
@@ -136,7 +164,8 @@ FormulationPool::~FormulationPool() {
 
 void FormulationPool::ForEach(std::size_t n, const std::function<void(std::size_t)>& task) {
   if (n == 0) return;
-  if (helpers_ == 0 || n == 1) {
+  // An index must fit beside the generation in the word the threads take indexes from.
+  if (helpers_ == 0 || n == 1 || n > 0xFFFFFFFFu) {
     for (std::size_t i = 0; i < n; ++i) task(i);
     return;
   }
