@@ -390,12 +390,10 @@ int FindMasterFormulaRows(const TextTable& table, const std::string& key, int& t
         amounts[j] = static_cast<float>(platform::text::LeadingDouble(Cell(row, 3 + 2 * j)));
       }
     };
-    if (Cell(table[r], 1) == "1") {
-      fill(table[r], codes1, amounts1);
-      if (r + 1 < table.size() && Cell(table[r + 1], 0) == key && Cell(table[r + 1], 1) == "2") {
-        twoLayers = 1;
-        fill(table[r + 1], codes2, amounts2);
-      }
+    if (Cell(table[r], 1) == "1") fill(table[r], codes1, amounts1);
+    if (r + 1 < table.size() && Cell(table[r + 1], 0) == key && Cell(table[r + 1], 1) == "2") {
+      twoLayers = 1;
+      fill(table[r + 1], codes2, amounts2);
     }
     return 1;
   }

@@ -127,10 +127,9 @@ TEST_F(MaintenanceTest, SubfolderListing) {
 }
 
 TEST(MaintenanceHelpers, MasterRowLookups) {
-  const TextTable table = {{"K1", "2", "C1", "5"},
-                           {"K2", "1", "A", "1.5", "B", "2"},
-                           {"K2", "2", "Z", "3"},
-                           {"x", "y", "z", "KEY", "w", "v"}};
+  const TextTable table = {{"K1", "2", "C1", "5"}, {"K2", "1", "A", "1.5", "B", "2"},
+                           {"K2", "2", "Z", "3"},  {"x", "y", "z", "KEY", "w", "v"},
+                           {"K3", "2", "Q", "4"},  {"K3", "2", "R", "6"}};
   std::string out[5];
   EXPECT_EQ(FindMasterRowByKey(table, "KEY", out), 1);
   EXPECT_EQ(out[0], "x");
@@ -150,6 +149,12 @@ TEST(MaintenanceHelpers, MasterRowLookups) {
   EXPECT_FLOAT_EQ(a1[0], 1.5f);
   EXPECT_EQ(c2[0], "Z");
   EXPECT_EQ(c2[14], "");
+  // The second layer's row counts whatever the first row of the key carries.
+  EXPECT_EQ(FindMasterFormulaRows(table, "K3", two, c1, a1, c2, a2), 1);
+  EXPECT_EQ(two, 1);
+  EXPECT_EQ(c1[0], "");
+  EXPECT_EQ(c2[0], "R");
+  EXPECT_FLOAT_EQ(a2[0], 6.0f);
   EXPECT_EQ(FindMasterFormulaRows(table, "K9", two, c1, a1, c2, a2), 0);
 }
 

@@ -284,6 +284,8 @@ bool InitAppearanceRenderer() {
   state->environment.assign(static_cast<std::size_t>(kSize) * kSize * 3, 0);
   state->image = gfx::Image::Create(kSize, -kSize, 24);
   if (state->image.IsNull()) return false;
+  // Read once, not at every paint: the picture is the installation's and does not change while
+  // the program runs, and 1.7 MB from disk at each paint only slows the user-interface thread.
   LoadEnvironment(*state);
   g_state = std::move(state);
   g_users = 1;
@@ -396,6 +398,8 @@ bool ReloadAppearanceEnvironment() {
 }
 
 bool RenderAppearanceImage() {
+  // The noise restarts from its seed, so a trace of unchanged inputs gives the same pixels:
+  // tracing 589,824 rays again at every paint of the user-interface thread would show nothing new.
   if (!g_state || !g_state->stale) return false;
   Trace(*g_state);
   return true;
