@@ -147,11 +147,10 @@ int Cm3600dMeasureOrCalibrate(int slot, std::stop_token stop) {
   return 0;
 }
 
-PassResult Cm3600dReaderPass(ReaderContext& context, int) {
-  if (core::MeasureRequest.load(std::memory_order_acquire) == 0) return PassResult::kIdle;
-  Cm3600dMeasureOrCalibrate(kNoSlot, context.stop);
-  return PassResult::kDone;
-}
+// The window measures and calibrates this instrument itself, on its own thread, and the library
+// takes one caller at a time: the reader only keeps running for the model, so a request left
+// over from another instrument never starts a job here.
+PassResult Cm3600dReaderPass(ReaderContext&, int) { return PassResult::kIdle; }
 
 void InstallCm3600dDriver() { SetReaderHandler(kCm3600dModel, &Cm3600dReaderPass); }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The CM-3600d (instrument model 25) through the colour-sensor library: one measurement into
-// a slot, or one calibration step, and the reader thread's handler that runs it on request.
+// a slot, or one calibration step, and the reader thread's pass for the model, which never acts.
 
 #include <stop_token>
 #include <string_view>
@@ -21,7 +21,7 @@ int Cm3600dMeasureOrCalibrate(int slot, std::stop_token stop = {});
 // decimals from position 6 on. The count parsed (at most `capacity`).
 int ParseMdrValues(std::string_view reply, double* values, int capacity);
 
-// The reader pass: idle until core::MeasureRequest, then one job.
+// The reader pass: always idle, whatever core::MeasureRequest holds.
 PassResult Cm3600dReaderPass(ReaderContext& context, int model);
 // Registers the pass for model 25 (the port routines do this when they open the library).
 void InstallCm3600dDriver();

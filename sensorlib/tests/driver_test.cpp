@@ -1,10 +1,10 @@
 // The program's CM-3600d driver through the library, on the simulator.
 
-#include <chrono>
 #include <memory>
-#include <thread>
+#include <stop_token>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/device_ports.h"
 #include "core/data/state/measurement_buffer.h"
 #include "instruments/cm3600d_driver.h"
 #include "instruments/reader_thread.h"
@@ -135,22 +135,25 @@ TEST_F(Cm3600dDriver, CalibrationStepsReportAndMarkTheirStep) {
   EXPECT_EQ(sent.back(), "STR");
 }
 
-TEST_F(Cm3600dDriver, TheReaderThreadMeasuresOnRequest) {
+// The window drives this instrument itself: a request the reader finds (one left over from a
+// request-driven instrument) sends nothing and hands nothing over.
+TEST_F(Cm3600dDriver, TheReaderPassLeavesALeftOverRequestAlone) {
   Calibrate();
   sim_.SetCounts(Cm3600dSimulator::WhiteTile());
-  core::MeasureRequest = 0;
-  core::CurrentInstrumentModel = instruments::kCm3600dModel;
-  instruments::StartInstrumentReaderThread();
-  core::MeasureRequest.store(1, std::memory_order_release);
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (core::DataReady.load(std::memory_order_acquire) == 0 && std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  instruments::StopInstrumentReaderThread();
-  core::CurrentInstrumentModel = 0;
-  EXPECT_EQ(core::DataReady.load(), 1);
-  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 1);
-  EXPECT_EQ(core::MeasureRequest.load(), 0);
-  EXPECT_NEAR(core::MeasurementBuffer.Slots[2][0][10], Certified(0, 14) / 100, 0.0001);
+  const std::size_t before = sim_.Commands().size();
+  std::stop_source stop;
+  instruments::ReaderContext context(core::DevicePortHandle, stop.get_token());
+  for (int op : {0, 1}) {
+    core::DeviceOperationCode = op;
+    core::MeasureRequest = 1;
+    EXPECT_EQ(instruments::Cm3600dReaderPass(context, instruments::kCm3600dModel), instruments::PassResult::kIdle);
+    EXPECT_EQ(sim_.Commands().size(), before) << op;
+    EXPECT_EQ(core::MeasureRequest.load(), 1) << op;
+    EXPECT_EQ(core::DataReady.load(), 0) << op;
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0) << op;
+    EXPECT_EQ(core::CalibrationDone[0].load(), 0) << op;
+  }
+  EXPECT_TRUE(prompter_->Texts().empty());
 }
 
 TEST(Cm3600dMdrParse, ValuesCarryTwoDecimals) {
