@@ -380,6 +380,7 @@ struct Try {
   int stage = 0;  // index in Base::stages
   double batch_total = 0.0, second_total = 0.0;
   Solved solved = Solved::kNotRun;
+  bool dropped = false;  // counted as done, but neither predicted nor ranked
   core::AngleSpectra prediction{};
   double error = 0.0;
 };
@@ -439,6 +440,11 @@ void EvaluateTry(const Flow& flow, Try& t) {
     // such tries would leave a trial that only needs other amounts uncorrected).
     const int entry = t.counts[kAbs] - 1;
     if (added && t.f.amounts[kAbs][entry] < 0.01) {
+      // Without amounts an optimiser found, the try would only repeat the plain pass.
+      if (t.solved != Solved::kSolved) {
+        t.dropped = true;
+        return;
+      }
       t.f.ids[kAbs][entry] = -1, t.f.amounts[kAbs][entry] = 0.0;
       --t.counts[kAbs];
     }
@@ -487,6 +493,7 @@ bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
       flow.solved += t.solved == Solved::kSolved ? 1 : 0;
     }
     if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
+    if (t.dropped) return;
     RankedTry r;
     r.score = t.error;
     r.f = t.f;

@@ -132,14 +132,26 @@ TEST_F(SolidCorrectionThreadTest, WithoutASelectableColorantTheBaseFormulaIsTheO
   EXPECT_EQ(core::OutputTable[0].Formula.Amounts[1], trial.f.amounts[kAbs][1]);
 }
 
-TEST_F(SolidCorrectionThreadTest, MoreTriesThanOutputsLeaveTheFiveBest) {
-  // Unoptimised tries (correction type 2) keep this quick: the plain pass and six additions.
-  core::WorkTable[0].CorrectionType = 2;
-  for (int id = 0; id < kSetSize; ++id) core::WorkTable[0].SelectionStates[kAbs][id] = 1;
-  Run();
-  ASSERT_EQ(Status(), core::kCalcDone);
-  EXPECT_EQ(Done(core::AbsorptionLower), 7);
-  EXPECT_EQ(OutputCount(), 5);
+TEST_F(SolidCorrectionThreadTest, MoreTriesThanOutputsLeaveTheFiveBestOfThoseThatKeepAnAddition) {
+  // The plain pass and six additions, each counted as done. Optimised, more tries than outputs
+  // leave the five best; left unoptimised (correction type 2) every addition stays at 0 and
+  // leaves no result, so the trial's own formula is the one output.
+  const Known trial = OneShort(Aim(), kAbs, 0);
+  struct Case {
+    int type, outputs;
+  };
+  for (const Case c : {Case{0, 5}, Case{2, 1}}) {
+    SCOPED_TRACE(c.type);
+    Arrange(trial);
+    core::WorkTable[0].CorrectionType = c.type;
+    for (int id = 0; id < kSetSize; ++id) core::WorkTable[0].SelectionStates[kAbs][id] = 1;
+    Run();
+    ASSERT_EQ(Status(), core::kCalcDone);
+    EXPECT_EQ(Done(core::AbsorptionLower), 7);
+    EXPECT_EQ(OutputCount(), c.outputs);
+  }
+  for (int k = 0; k < 2; ++k) EXPECT_EQ(core::OutputTable[0].Formula.Amounts[k], trial.f.amounts[kAbs][k]) << k;
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[2], -1) << "no addition carried";
 }
 
 }  // namespace

@@ -141,6 +141,7 @@ bool InitialiseDatabase(const InitialiseProgress& progress) {
   for (const platform::fs::FoundFile& found : platform::fs::FindFiles(folder + "\\*.dat")) {
     if (found.is_folder) continue;
     const std::string path = folder + "\\" + found.name;
+    // The files are opened without truncation below, so one left in place keeps its entries.
     if (!platform::fs::DeleteFile(path)) fail("delete", path);
   }
   if (!platform::fs::CreateFolder(folder)) fail("create the folder", folder);
@@ -164,7 +165,7 @@ bool InitialiseDatabase(const InitialiseProgress& progress) {
     if (!comments.WriteAt(record * kDBCommentRecordSize,
                           std::span<const std::uint8_t>(chunk).first(count * kDBCommentRecordSize))) {
       fail("write", comment_path);
-      break;
+      break;  // the verdict is made; a disk that refused one chunk refuses the rest
     }
     if (progress) progress(static_cast<int>((record + count) * 100 / kRecords));
   }

@@ -173,8 +173,8 @@ bool ScatterView::OnInitDialog() {
   SetViewBar(GetDlgItem<ui::ScrollBar>(kBarPointSize), 200, 5, policy_.point_size);
   // The image viewers draw nothing until they load an image again.
   if (policy_.window == View3DWindow::kDifference) core::SampleImageWidth = core::SampleImageHeight = 0;
-  const bool listed = core::PaletteMode >= kSourceDatabaseHits && core::PaletteMode <= kSourceOutputs;
-  const ScatterLoadResult load = listed ? policy_.load() : (ClearScatterPoints(), ScatterLoadResult{});
+  // A mode without a source of its own loads no item, but the coordinate view's target still.
+  const ScatterLoadResult load = policy_.load();
   if (load.refusal) {
     MessageBox(*load.refusal);
     CloseAll(ui::IDCANCEL);

@@ -132,8 +132,9 @@ int SourceCount(int mode) {
 bool SourceSelected(int mode, int i) {
   if (mode == 1 || mode == 4 || mode == 5) return database::DBHitTable.selected[i] != 0;
   if (i >= core::kMeasuredListCapacity) return false;
+  // A mark holds two flags, selected and search hit; the views show a record with either.
   const std::int8_t mark = mode == 2 ? core::MeasureSetMarks[i] : core::MatchFileMarks[i];
-  return mark == core::kMarkSelected || mark == core::kMarkSelectedHit;
+  return mark != core::kMarkNone;
 }
 
 // An item that cannot be read is left out rather than drawn from another item's records.

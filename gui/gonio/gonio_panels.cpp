@@ -40,6 +40,7 @@ gfx::Pen PenOf(gfx::Color c, int width = 1) { return gfx::Pen{gfx::PS_SOLID, wid
 
 // A font of `height` logical units of `m`'s vertical scale.
 void PanelFont(gfx::Canvas& dc, const PlotMap& m, double height, gfx::Color text) {
+  // On a small area the scaled height would give labels no one can read.
   LabelFont(dc, std::max(6, static_cast<int>(height * m.sy)));
   dc.SetTextColor(text);
   dc.SetBkColor(gfx::RGB(0, 0, 0));

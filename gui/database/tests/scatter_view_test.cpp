@@ -734,6 +734,26 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
     d.Click(ui::IDCANCEL);
   });
   RunColourCoordinate3d(kSourceMeasuredList);
+
+  // A search hit that is not selected is shown as a selected record is.
+  core::ClearMarks(core::MeasureSetMarks);
+  core::MeasureSetMarks[0] = core::kMarkHit;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    ASSERT_EQ(core::ScatterEntryCount, 2);
+    EXPECT_EQ(core::ScatterEntrySource[0], 0);
+    EXPECT_STREQ(core::ScatterPoints[0].name, "S1");
+    d.Click(ui::IDCANCEL);
+  });
+  RunColourCoordinate3d(kSourceMeasuredList);
+
+  // A mode without items of its own opens on the target alone.
+  core::PaletteMode = 0;
+  testkit::OnNextModal([&](testkit::Driver& d) {
+    EXPECT_EQ(core::ScatterEntryCount, 1);
+    EXPECT_TRUE(core::ScatterTargetAppended);
+    d.Click(ui::IDCANCEL);
+  });
+  RunColourCoordinateView();
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
 }
 
