@@ -170,7 +170,9 @@ void PaintPlaneLabels(gfx::Canvas& dc, const PlotMap& m, const PlaneVariant& pv,
 void PaintPlane(gfx::Canvas& dc, int w, int h, const AreaPaintArgs& a, const PlaneVariant& pv) {
   const int area = a.area_index;
   const bool one_scale = pv.one_scale || core::GonioGraphSettings.aspectMode[area] == 0;
-  const PlotMap m(w, h, 1400, 1100, pv.origin_x, 0.95, one_scale);
+  PlotMap m(w, h, 1400, 1100, pv.origin_x, 0.95, one_scale);
+  // The diagram's logical mapping puts its origin on a whole pixel.
+  if (!pv.one_scale) m.ox = static_cast<int>(m.ox), m.oy = static_cast<int>(m.oy);
   Axis ax, ay, az;
   if (pv.kind == 0) {
     double mx = 0, my = 0, mz = 0;

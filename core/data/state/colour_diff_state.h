@@ -28,6 +28,8 @@ extern std::int32_t ShownImageIndex;      // the "Image" bar
 extern std::int32_t SampleImageWidth, SampleImageHeight;
 
 // Full scales of the difference graphs; entry 0 is only the lower bound of the search.
+// Doubles: only 0.1 is not exact in single precision, and a largest difference less than
+// 1.5e-9 above it is the one case that would choose another step.
 inline constexpr std::array<double, 12> ColorDiffScaleSteps = {0, 0.1, 0.25, 0.5, 1, 2.5, 5, 10, 20, 25, 50, 100};
 // Full scales of the reflectance graphs, percent.
 inline constexpr std::array<double, 23> ReflectanceScaleSteps = {

@@ -199,6 +199,16 @@ TEST_F(GonioPaintersTest, ChromaticityDiagramOutlinesTheLocusAndScalesItsYBar) {
   EXPECT_NE(blank.GetPixel(mid.x, mid.y), kSideADot);
 }
 
+TEST_F(GonioPaintersTest, ChromaticityOriginStandsOnAWholePixel) {
+  // 6 % of 710 pixels is 42.6: the diagram's origin is pixel 42, so the bar's right edge
+  // (1250 units at 710 / 1400 pixels each, 633.9) falls on column 42 + 633, not 676.
+  gfx::Image image = gfx::Image::Create(710, 600);
+  PaintGonioArea(image, {0, 0, 0, 5});
+  const int y = static_cast<int>(0.95 * 600 - 500 * 710 / 1400.0);
+  EXPECT_EQ(image.GetPixel(675, y), kWhite);
+  EXPECT_EQ(image.GetPixel(676, y), kBlack);
+}
+
 class GonioSequenceTest : public GonioPaintersTest {
  protected:
   // 550 x 550: the logical window of 1100 units at half a pixel each.
