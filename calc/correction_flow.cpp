@@ -492,8 +492,9 @@ bool TryAdditions(Flow& flow, CandidatePool<RankedTry>& ranking) {
       ++flow.attempts;
       flow.solved += t.solved == Solved::kSolved ? 1 : 0;
     }
-    if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
+    // A dropped try has no prediction to show.
     if (t.dropped) return;
+    if (flow.rules.progress_spectra) core::SetCurrentCalcSpectra(t.prediction);
     RankedTry r;
     r.score = t.error;
     r.f = t.f;

@@ -166,7 +166,7 @@ bool ReadSourceItem(int mode, int i, ScatterItem& item) {
     if (core::AccessMeasureDataFile(core::kMeasureDataRead, i) != 0) return false;
     core::measure_codec::MeasureFormulationSummary r;
     core::measure_codec::Unpack(core::MeasureDataRecordBuffer, r);
-    platform::text::CopyToField(r.name, item.name);
+    platform::text::CopyToField(r.headers[0], item.name);
     item.a = Widen(r.target);
     item.b = Widen(r.trial);
     ToRecordOrder(r.target_texture, item.texture_a);

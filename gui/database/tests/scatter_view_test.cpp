@@ -12,6 +12,8 @@
 
 #include "core/colour/colour_types.h"
 #include "core/data/edition.h"
+#include "core/data/records/measure_data_files.h"
+#include "core/data/records/measure_data_layout.h"
 #include "core/data/records/measure_record_codec.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/colour_diff_state.h"
@@ -755,6 +757,31 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   });
   RunColourCoordinateView();
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
+}
+
+// A record of the measure-and-formulation file is named by its first header text.
+TEST_F(ScatterViewTest, MeasureFileRecordsAreNamedByTheirFirstHeaderText) {
+  namespace codec = core::measure_codec;
+  namespace off = core::measure_data_layout;
+  const std::string file = "C:\\m\\Pairs.mdat";
+  platform::text::CopyToField(file, core::SettingsBlock.MeasureDataFilePath);
+  std::vector<std::uint8_t> bytes(41200, 0);
+  codec::PutText("PAIR-1", bytes, off::kName, 64);
+  codec::PutText("Lot 7 blue", bytes, off::kHeaderTexts[0], 64);
+  const float r = 0.3f;
+  for (int k = 0; k < 5 * 31; ++k) {
+    std::memcpy(bytes.data() + off::kTargetSpectra + 4 * k, &r, 4);
+    std::memcpy(bytes.data() + off::kTrialSpectra + 4 * k, &r, 4);
+  }
+  std::filesystem::create_directories(Host("C:\\m"));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(file, bytes));
+  ASSERT_EQ(core::AccessMeasureDataFile(core::kMeasureDataCount, 0), 0);
+  core::ClearMarks(core::MatchFileMarks);
+  core::MatchFileMarks[0] = core::kMarkSelected;
+  core::PaletteMode = kSourceMeasureFile;
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  ASSERT_GE(core::ScatterEntryCount, 1);
+  EXPECT_STREQ(core::ScatterPoints[0].name, "Lot 7 blue");
 }
 
 TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
