@@ -1769,6 +1769,9 @@ StoreOutcome ManualSimulationCore::Store() {
 
   core::AngleSpectra& spectra = trial ? trial->TrialSpectra : output->PredictedSpectra;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  // The prediction at the formula's own thickness over the bands the engine computes: bands
+  // past the calculation range would be stale, and a thickness variant's curve filling the
+  // bands the instrument does not reach would mix two film thicknesses in one trial.
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) spectra[g][b] = s_.PredictedOnMeasured[g][b];

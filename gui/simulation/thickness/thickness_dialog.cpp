@@ -325,6 +325,9 @@ void CZQSimulateMrt::OnReset() {
 void CZQSimulateMrt::OnPrevious() {
   const unsigned repaint = core_.Previous();
   if (repaint == 0) return;
+  // The reload put the shown rows and the bars' last positions back to 0; the bars follow,
+  // or the next step would start from where they stood before.
+  InitViewBars(GetDlgItem<ui::ScrollBar>(kAngleBar), GetDlgItem<ui::ScrollBar>(kImageBar));
   LoadWorkSettings(core_.state());
   ShowSettingTexts();
   core_.state().FullRedrawFlag = 1;

@@ -415,28 +415,37 @@ TEST_F(ForkDialogTest, ImageAngleBarRunsOverTheRecordedAngles) {
 
 // PREVIOUS reloads the formula with the first angle rows shown: the angle bar stands at 0
 // again, so its next step starts there.
-TEST_F(ForkDialogTest, CostPreviousPutsTheAngleBarBackWithItsRows) {
+TEST_F(ForkDialogTest, PreviousPutsTheAngleBarBackWithItsRows) {
   core::WorkTable[0].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
   core::MeasureConditions.GeometryCount = 10;
   trial(0).Formula.Ids[0] = 0, trial(0).Formula.Amounts[0] = 20.0;
   trial(1).Formula.Ids[0] = 0, trial(1).Formula.Amounts[0] = 25.0;
   core::CurrentHistoryStep = 1;
-  CZQSimulateRdm dlg;
-  dlg.core().SetPredictor([](core::ManualSimulationState&, int) {});
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    // The bars are hidden: their messages reach the dialog without a hand on them.
-    ui::ScrollBar bar = d.Get<ui::ScrollBar>(rdm::kAngleBar);
-    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
-    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
-    EXPECT_EQ(s().FirstShownGeometry, 4);
-    d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(rdm::kPrevious));
-    EXPECT_DOUBLE_EQ(s().SlotPercent[0], 20.0);
-    EXPECT_EQ(s().FirstShownGeometry, 0);
-    EXPECT_EQ(bar.GetScrollPos(), 0);
-    dlg.OnVScroll(ui::SB_LINEDOWN, 0, bar);
-    EXPECT_EQ(s().FirstShownGeometry, 1);
-    d.LeftClickAt({1170, 660});
-  });
+  auto run = [&](auto& dlg, int angle_bar, int previous, auto close) {
+    dlg.core().SetPredictor([](core::ManualSimulationState&, int) {});
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      // The bars are hidden: their messages reach the dialog without a hand on them.
+      ui::ScrollBar bar = d.Get<ui::ScrollBar>(angle_bar);
+      dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
+      dlg.OnVScroll(ui::SB_PAGEDOWN, 0, bar);
+      EXPECT_EQ(s().FirstShownGeometry, 4);
+      d.dialog().SendMessage(ui::WM_COMMAND, static_cast<std::uintptr_t>(previous));
+      EXPECT_DOUBLE_EQ(s().SlotPercent[0], 20.0);
+      EXPECT_EQ(s().FirstShownGeometry, 0);
+      EXPECT_EQ(bar.GetScrollPos(), 0);
+      dlg.OnVScroll(ui::SB_LINEDOWN, 0, bar);
+      EXPECT_EQ(s().FirstShownGeometry, 1);
+      close(d);
+    });
+  };
+  {
+    CZQSimulateRdm dlg;
+    run(dlg, rdm::kAngleBar, rdm::kPrevious, [](testkit::Driver& d) { d.LeftClickAt({1170, 660}); });
+  }
+  {
+    CZQSimulateMrt dlg;
+    run(dlg, mrt::kAngleBar, mrt::kPrevious, [](testkit::Driver& d) { d.Click(ui::IDCANCEL); });
+  }
 }
 
 // A correction opens in quantity mode, where the Other box still shows a percentage but takes
