@@ -90,7 +90,9 @@ struct Screening {
 };
 
 // Evaluates the screenings on the pool, then shows, counts and takes them over in order.
-// False when a stop was requested: a stopped optimisation is not a result.
+// False when a stop was requested: a stopped optimisation is not a result. A stage gathers
+// its formulas first (one allocation per stage, never per evaluation) so that the pool's
+// threads can optimise them side by side; the pools themselves hold fixed storage.
 //
 // With `flop_carry`, the base flop representative's amount goes on from one optimisation to
 // the next: each screening starts it where the one before ended, as one thread evaluates them.

@@ -411,7 +411,8 @@ void PaintFormulaStrip(gfx::Canvas& dc, const core::AngleSpectra* set, double ro
     std::copy_n((*set)[style.first_geometry + i].begin(), bands, curve.begin());
     core::SpectrumToDisplayRGB(curve.data(), colour[i]);
   }
-  // Geometries the instrument lacks repeat its last one.
+  // Geometries the instrument lacks repeat its last one: the colorant's files hold nothing
+  // there, and black bands would read as a flop the colorant does not have.
   for (int i = std::max(measured, 1); i < 5; ++i) std::copy_n(colour[i - 1], 3, colour[i]);
   constexpr int kOutward[6][2] = {{2, 1}, {1, 0}, {0, 1}, {1, 2}, {2, 3}, {3, 4}};
   const int(*segments)[2] = style.segments ? style.segments : kOutward;

@@ -231,6 +231,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   // The gated entries of the map wait while a calculation or a command owns the work.
   bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
+ protected:
+  // The main panel alone, with the wait state it shows.
+  virtual void DrawMainPanel();
+
  private:
   // The change test of the work's edits: true, with the edit's text taken into `member`, when the
   // edit's text changed.
@@ -238,8 +242,10 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);
   void AfterWorkChange();
   void RedrawAll();
-  // The main panel alone, with the wait state it shows.
-  void DrawMainPanel();
+  // The correction weights and the correction of the shown trial (CurrentWork), with the wait
+  // message on the main panel while it runs: true when a correction was stored. By hand, an
+  // add-only correction without a solution is told in a box.
+  bool RunCommandCorrection(bool by_hand);
   // One step of the command loop, and the step timer set for the next one it asks for.
   void RunCommandStep();
   void StoreShownTrial();

@@ -21,13 +21,17 @@
 #include "engine/recipe/job_fields.h"
 #include "platform/text/text.h"
 
-namespace app::commandfile {
+namespace app {
+
 namespace {
 
-// The correction weights and the run for CurrentWork: true when a correction was stored;
-// false when the target is empty, the step before holds no measured trial, the work's
+std::string CommandRow(int row) { return platform::text::FromField(core::CommandTable[row]); }
+
+}  // namespace
+
+// False when the target is empty, the step before holds no measured trial, the work's
 // correction mode runs nothing or the correction found no solution or changed nothing.
-bool RunCommandCorrection() {
+bool COrbanthDlgTMB::RunCommandCorrection(bool by_hand) {
   const int w = core::CurrentWork;
   if (w < 0 || w >= core::kWorkCount) return false;
   core::WorkRecord& work = core::WorkTable[w];
@@ -46,7 +50,9 @@ bool RunCommandCorrection() {
   }
   work.PriorityOn = 1;
   core::AccessTargetData(w, core::kTargetWrite);
+  // The correction blocks the window: the wait message has to be on the panel before it starts.
   core::WaitPanelState = 2;
+  DrawMainPanel();
   bool corrected = false;
   const int t = core::CurrentHistoryStep;
   const bool measured_before = (t > 0 && t < core::kHistorySteps && core::HistoryTable[t - 1].TrialKind == 2) ||
@@ -54,21 +60,14 @@ bool RunCommandCorrection() {
   // The command path never leaves a worker behind: both correction modes correct here.
   if (measured_before && (work.CorrectionAutoMode == 0 || work.CorrectionAutoMode == 1)) {
     if (t == 0) core::CurrentHistoryStep = 1;
-    corrected = CorrectTrial(w);
+    bool no_solution = false;
+    corrected = CorrectTrial(w, &no_solution);
+    // A command answers the error in its status instead: the unattended loop must not wait on a box.
+    if (no_solution && by_hand) MessageBox("Weight Setting is Wrong!");
   }
   core::WaitPanelState = 0;
   return corrected;
 }
-}  // namespace
-}  // namespace app::commandfile
-
-namespace app {
-
-namespace {
-
-std::string CommandRow(int row) { return platform::text::FromField(core::CommandTable[row]); }
-
-}  // namespace
 
 int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   using namespace commandfile;
@@ -115,7 +114,7 @@ int COrbanthDlgTMB::CorrectionCommand(int /*mode*/) {
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   // Nothing corrected is no result: the other program must not take the copied step for one.
-  const bool corrected = RunCommandCorrection();
+  const bool corrected = RunCommandCorrection(false);
   Paint();
   if (!corrected) return reject();
   core::CommandState = core::kCommandIdle;
@@ -127,7 +126,7 @@ void COrbanthDlgTMB::OnCorrection() {
   if (!core_.MayAct() || core::CalcProgressBlock.CalcStatus.load() == core::kCalcRunning) return;
   {
     BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    commandfile::RunCommandCorrection();
+    RunCommandCorrection(true);
   }
   Paint();
 }

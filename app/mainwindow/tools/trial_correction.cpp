@@ -165,7 +165,8 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
   std::copy(values.begin(), values.end(), texture);
 }
 
-bool CorrectTrial(int w) {
+bool CorrectTrial(int w, bool* no_solution) {
+  if (no_solution != nullptr) *no_solution = false;
   core::WorkRecord& work = core::WorkTable[w];
   const int ct = work.CoatType;
   if (!IsGroupedCoatType(ct) && !IsSlotCoatType(ct)) return false;
@@ -250,7 +251,10 @@ bool CorrectTrial(int w) {
       }
       // No add-only solution: nothing is stored, and the caller reports it (an unattended
       // window never waits on a box).
-      if (result == -1) return false;
+      if (result == -1) {
+        if (no_solution != nullptr) *no_solution = true;
+        return false;
+      }
       // No unconstrained "ideal" prediction is made beside it: the prediction below replaces
       // its spectra and differences, and nothing reads its objective.
     }

@@ -280,7 +280,8 @@ void CZQSimulateMrt::PaintFormulaPanel() {
   const core::ManualSimulationState& s = core_.state();
   const int ct = Work().CoatType;
   const bool slot_form = core::IsWorkSlotCoatType(ct);
-  if (!slot_form && s.FullRedrawFlag != 1) return;  // the grouped listing is the loaded formula
+  if (!slot_form && !core::IsGroupedCoatType(ct)) return;  // a type with no listing leaves the panel as it is
+  if (!slot_form && s.FullRedrawFlag != 1) return;         // the grouped listing is the loaded formula
   ui::Window panel = GetDlgItem(kFormulaFrame);
   auto dc = panel.GetDC();
   if (!dc) return;

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "app/editions/command_file/tests/command_run_fixture.h"
 #include "app/mainwindow/tools/trial_correction.h"
 #include "core/data/correction_switches.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/command_window_state.h"
 #include "core/data/texture_values.h"
 #include "engine/optics/models/slot_models.h"
+#include "platform/testkit/driver.h"
 
 namespace app::testing {
 namespace {
@@ -217,6 +221,66 @@ TEST_F(CorrectionCommandTest, NoCorrectionStartsWhileACalculationRuns) {
   core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
   EXPECT_EQ(window.statuses, kRejected);
   EXPECT_EQ(core::HistoryTable[1].TrialKind, 0);
+}
+
+// The window with the wait state each draw of its main panel showed.
+class PanelWatchingWindow : public RecordingWindow {
+ public:
+  std::vector<int> panel_states;
+
+ protected:
+  void DrawMainPanel() override {
+    panel_states.push_back(core::WaitPanelState);
+    RecordingWindow::DrawMainPanel();
+  }
+};
+
+// The correction blocks the window, by hand and by command: the main panel shows the wait
+// message before it starts, and the state is back at 0 after it.
+TEST_F(CorrectionCommandTest, TheMainPanelShowsTheWaitMessageWhileTheCorrectionRuns) {
+  for (const bool by_hand : {true, false}) {
+    SCOPED_TRACE(by_hand ? "by hand" : "CORRECTION");
+    SetUpWork();
+    core::CurrentWork = kWork;
+    PanelWatchingWindow window;
+    if (by_hand) {
+      core::HistoryTable[1] = core::HistoryTable[0];
+      core::HistoryTable[1].TrialKind = 0;
+      core::CurrentHistoryStep = 1;
+      window.OnOK();
+    } else {
+      EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n1\r\n0\r\n0\r\n"), 0);
+    }
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 1);
+    EXPECT_EQ(window.panel_states, std::vector<int>{2});
+    EXPECT_EQ(core::WaitPanelState, 0);
+  }
+}
+
+// An add-only correction without a solution (nothing mixed before the additions): by hand the
+// operator is told in a box; a command answers the error and never waits on one.
+TEST_F(CorrectionCommandTest, AnAddOnlyCorrectionWithoutSolutionIsToldInABoxOnlyByHand) {
+  for (const bool by_hand : {true, false}) {
+    SCOPED_TRACE(by_hand ? "by hand" : "CORRECTION");
+    SetUpWork();
+    core::CurrentWork = kWork;
+    platform::testkit::Prompts prompts;
+    RecordingWindow window;
+    if (by_hand) {
+      core::WorkRecord& w = core::WorkTable[kWork];
+      w.CorrectionType = 1, w.AppendMode = 0;
+      core::HistoryTable[1] = core::HistoryTable[0];
+      core::HistoryTable[1].TrialKind = 0;
+      core::CurrentHistoryStep = 1;
+      window.OnOK();
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Weight Setting is Wrong!"});
+    } else {
+      EXPECT_EQ(Run(window, 7, "CORRECTION\r\n1\r\n2\r\n500\r\n500\r\n"), -1);
+      EXPECT_EQ(window.statuses, kRejected);
+      EXPECT_EQ(prompts.Count(), 0u);
+    }
+    EXPECT_NE(core::HistoryTable[1].TrialKind, 1) << "nothing is stored as a correction";
+  }
 }
 
 // The hidden "Correction" by hand (Enter): the shown trial is corrected into its step, one

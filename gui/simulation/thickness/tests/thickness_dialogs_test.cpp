@@ -513,6 +513,17 @@ TEST_F(ForkDialogTest, ThicknessCoatControlsAndSettingBoxesByCoatType) {
   }
 }
 
+// A red mark in the formula panel's lower right corner, drawn past the dialog's painters:
+// where it is, the panel was not painted again.
+gfx::Point MarkFormulaPanel(testkit::Driver& d) {
+  const gfx::Rect r = d.Control(mrt::kFormulaFrame).GetClientRect();
+  const gfx::Point corner{r.right - 3, r.bottom - 3};
+  auto dc = d.Control(mrt::kFormulaFrame).GetDC();
+  EXPECT_TRUE(dc);
+  if (dc) dc->FillSolidRect({corner.x - 2, corner.y - 2, corner.x + 2, corner.y + 2}, gfx::RGB(255, 0, 0));
+  return corner;
+}
+
 // Add Only repaints the whole dialog, the formula listing included.
 TEST_F(ForkDialogTest, ThicknessAddOnlyRepaintsTheFormulaListing) {
   core::WorkTable[0].CoatType = 0;
@@ -520,18 +531,26 @@ TEST_F(ForkDialogTest, ThicknessAddOnlyRepaintsTheFormulaListing) {
   core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
   CZQSimulateMrt dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const gfx::Rect r = d.Control(mrt::kFormulaFrame).GetClientRect();
-    const gfx::Point corner{r.right - 3, r.bottom - 3};
-    {
-      auto dc = d.Control(mrt::kFormulaFrame).GetDC();
-      ASSERT_TRUE(dc);
-      dc->FillSolidRect({corner.x - 2, corner.y - 2, corner.x + 2, corner.y + 2}, gfx::RGB(255, 0, 0));
-    }
+    const gfx::Point corner = MarkFormulaPanel(d);
     ASSERT_EQ(d.Pixel(mrt::kFormulaFrame, corner.x, corner.y), gfx::RGB(255, 0, 0));
     const int add_only = core::SimulationState.AddOnly;
     dlg.OnAddOnly();
     EXPECT_NE(core::SimulationState.AddOnly, add_only);
     EXPECT_EQ(d.Pixel(mrt::kFormulaFrame, corner.x, corner.y), gfx::RGB(0, 0, 0));
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// A coat type the listing has no layout for (a database code) leaves the panel as it was on
+// a full repaint.
+TEST_F(ForkDialogTest, ThicknessFormulaPanelOfACoatTypeWithoutListingIsLeftAlone) {
+  core::WorkTable[0].CoatType = 200;
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  CZQSimulateMrt dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const gfx::Point corner = MarkFormulaPanel(d);
+    dlg.OnAddOnly();
+    EXPECT_EQ(d.Pixel(mrt::kFormulaFrame, corner.x, corner.y), gfx::RGB(255, 0, 0));
     d.Click(ui::IDCANCEL);
   });
 }
