@@ -1368,7 +1368,8 @@ AxisChoice SymmetricAxis(double largest_abs) {
 
 AxisChoice RangeAxis(double largest, double smallest) {
   const double v = largest - smallest;
-  // A range of exactly the smallest step chooses nothing.
+  // A range of exactly the smallest step chooses nothing; nor does an empty one (no rows),
+  // which keeps the scale stored for the area rather than fitting it to no data.
   if (!(v > 0) || v == ScaleStepTable[0]) return {};
   const double step = PickScaleStep(v);
   return {true, step, smallest - (step - v) / 2};
