@@ -514,7 +514,8 @@ void CDBEdit::OnCopyFromTarget() {
 }
 
 // The viewer works on the side's first image through its view file, which the editor
-// reloads after OK; each button shows its own side.
+// reloads after OK; each button shows its own side. The viewer's own path choice would show
+// the current work's target image, not this entry's, and the trial button the target's.
 void CDBEdit::ViewImage(int side) {
   ManageEntryImages(edit_, kImageSave, kViewFileSet, side);
   char* path = core::MeasurementImagePath(1);

@@ -784,8 +784,7 @@ void COrbanthDlgTMB::OnLaunch(int id) {
   if (id == tmb::kSetMode) {
     // The buffers are read afresh: whatever another editor left in them is not this work's.
     const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-    if (core::AccessTargetData(work, core::kTargetReadBuffers) != 0) return;
-    EditSetMode(work);
+    if (core::AccessTargetData(work, core::kTargetReadBuffers) == 0) EditSetMode(work);
     Paint();
     return;
   }

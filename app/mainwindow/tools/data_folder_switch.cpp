@@ -49,6 +49,8 @@ bool SwitchDataFolder(const std::string& folder) {
       const std::vector<std::string> not_copied = core::CopyDataFolderPart(previous, folder, part);
       failed.insert(failed.end(), not_copied.begin(), not_copied.end());
     }
+  // Said at once: a folder left half made would otherwise pass for a data folder, and its
+  // missing files would surface only later, as read errors of unrelated windows.
   if (!failed.empty())
     prompt::MessageBox("Not made or copied: " + failed.front() + (failed.size() > 1 ? " and others" : ""), "",
                        prompt::MB_OK | prompt::MB_ICONERROR);

@@ -970,7 +970,7 @@ TEST_F(CommandWindowTest, ToleranceEditsReachTheWorkAndItsFilesOnlyOnOk) {
 
 // Set Mode edits the current work's record afresh from its file; OK stores and reloads it.
 TEST_F(CommandWindowTest, SetModeStoresTheWorkOnlyOnOk) {
-  Run([&](testkit::Driver&, COrbanthDlgTMB& dlg) {
+  Run([&](testkit::Driver& d, COrbanthDlgTMB& dlg) {
     prompts_.Clear();
     core::CurrentWork = 0;
     core::CurrentHistoryStep = -1;
@@ -995,6 +995,13 @@ TEST_F(CommandWindowTest, SetModeStoresTheWorkOnlyOnOk) {
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
     EXPECT_EQ(core::WorkTable[0].CoatType, 108);
     EXPECT_TRUE(prompts_.Texts().empty());
+
+    // A record that cannot be read opens no dialog, yet the window still shows the work.
+    ASSERT_TRUE(platform::fs::DeleteFile(core::DataPathTable.TDdataPath));
+    ASSERT_NE(core::AccessTargetData(0, core::kTargetReadBuffers), 0);
+    CopyToField("RENAMED", core::WorkTable[0].Name);
+    dlg.OnLaunch(tmb::kSetMode);
+    EXPECT_EQ(d.Text(tmb::kWorkName), "RENAMED");
   });
 }
 
