@@ -110,6 +110,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
   c.push_back({kImageBar, ControlKind::kScrollBar, "", kSideX, 680, 196, 14});
   for (int m = 0; m < kModeButtonCount; ++m) {
     const int y = 7 + 29 * m;
+    // A mark as tall as its button: the 25 buttons stand 29 pixels apart in this window, so a
+    // mark of 24 dialog units (about 36 pixels) would reach into the next button's.
     c.push_back({kModeButtons[m].mark, ControlKind::kFrame, "", kModeX, y + 2, 8, 22, ui::SS_BLACKFRAME});
     c.push_back({kModeButtons[m].button, ControlKind::kButton, kModeButtons[m].caption, kModeX + 12, y, 228, 26,
                  ui::WS_TABSTOP});

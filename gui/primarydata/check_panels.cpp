@@ -43,6 +43,9 @@ double RDensity(double v) { return -std::log10(std::max(v, kReflectanceFloor) / 
 
 int CheckPlotY(double v) { return graphs::ToPixel(v); }
 
+// Divided last, so that a value on the full scale reaches the top exactly.
+int CheckPercentY(double fraction, double full_scale) { return CheckPlotY(fraction * 40000 / full_scale); }
+
 void PaintCheckFrame(gfx::Canvas& dc, gfx::Size client, const CheckFrame& frame, const CheckPanelCurves& curves) {
   const int w = client.cx, h = client.cy;
   dc.FillSolidRect({0, 0, w, h}, RGB(0, 0, 0));
@@ -480,13 +483,14 @@ void PaintCheckEffectMixture(gfx::Canvas& dc, gfx::Size client, CheckMixtureCach
     c.TextOut(0, 430,
               Format("SCALE:%4.1f %3.0f", top, g >= 0 && g < 10 ? core::MeasureConditions.AspecularAngles[g] : 0.0f));
   };
-  const int drawn = std::max(std::min(key.bands, 31) - 1, 0);
-  const double k = 40000 / top;
+  // Thirty curves whatever the band count: the 700 nm band only sets the scale, and under a
+  // shorter range the bands past it lie zero on the floor.
+  const int drawn = 30;
   const auto curve = [&](gfx::Canvas& c, const std::vector<core::AngleSpectra>& set, int g) {
     for (int i = 0; i < drawn; ++i)
       for (int s = 0; s + 1 < kCheckLevels; ++s) {
-        c.MoveTo(5 * s, CheckPlotY(set[s][g][i] * k));
-        c.LineTo(5 * s + 5, CheckPlotY(set[s + 1][g][i] * k));
+        c.MoveTo(5 * s, CheckPercentY(set[s][g][i], top));
+        c.LineTo(5 * s + 5, CheckPercentY(set[s + 1][g][i], top));
       }
   };
   PaintCheckFrame(dc, client, frame, [&](gfx::Canvas& c, int row, int t) {

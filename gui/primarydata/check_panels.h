@@ -42,6 +42,8 @@ void PaintCheckFrame(platform::gfx::Canvas& dc, platform::gfx::Size client, cons
 
 // A panel's logical y of a plotted value: truncated, non-finite values at the floor.
 int CheckPlotY(double v);
+// The y of a reflectance fraction in a 400-unit panel whose top stands for `full_scale` percent.
+int CheckPercentY(double fraction, double full_scale);
 
 // Every input the prediction grid depends on; the colorant tables of (kind, number) are
 // taken as unchanged while the window is open.

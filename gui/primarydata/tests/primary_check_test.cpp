@@ -373,17 +373,23 @@ TEST_F(PrimaryCheckTest, OpticalConstantGridsByKindAndGraph) {
   EXPECT_DOUBLE_EQ(CheckFullScale(kCheckFullScaleSteps, 27, 0.05), 1000);
 }
 
+// The line segments of one paint of a check graph with `bands` bands in use, from a fresh cache.
+template <class Cache>
+long SegmentsUnderBandCount(int bands, void (*paint)(platform::gfx::Canvas&, platform::gfx::Size, Cache&)) {
+  core::MeasureConditions.BandCount = bands;
+  Cache cache;
+  auto dc = platform::gfx::Canvas::Recording({1680, 960});
+  dc->SetRecording(true);
+  paint(*dc, {1680, 960}, cache);
+  const std::vector<std::string> calls = dc->Calls();
+  return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("LineTo(", 0) == 0; });
+}
+
 TEST_F(PrimaryCheckTest, OpticalConstantCurvesKeepThirtyBandsUnderAShorterRange) {
   // Segments of one paint: 2 rows x 5 panels x (grey and yellow) x 30 bands x 59 levels, and the
   // grid, marks and frames, which do not depend on the band count.
   const auto segments = [](int bands) {
-    core::MeasureConditions.BandCount = bands;
-    CheckConstantCache cache;
-    auto dc = platform::gfx::Canvas::Recording({1680, 960});
-    dc->SetRecording(true);
-    PaintCheckOpticalConstants(*dc, {1680, 960}, cache);
-    const std::vector<std::string> calls = dc->Calls();
-    return std::count_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("LineTo(", 0) == 0; });
+    return SegmentsUnderBandCount<CheckConstantCache>(bands, PaintCheckOpticalConstants);
   };
   const int saved = core::MeasureConditions.BandCount;
   for (int graph : {4, 5}) {
@@ -446,6 +452,23 @@ TEST_F(PrimaryCheckTest, EffectMixtureRolesAndSeries) {
   core::CheckSolidMode = 1;  // the solid form predicts reflectance here too
   ComputeCheckMixtureGrid(CurrentCheckMixtureKey(), grid);
   EXPECT_LT(grid.mixture_white[0][1][7], 1);
+}
+
+TEST_F(PrimaryCheckTest, EffectMixtureCurvesKeepThirtyBandsAndReachTheTopAtFullScale) {
+  for (double top : kCheckPercentScaleSteps) EXPECT_EQ(CheckPercentY(top / 100, top), 400) << top;
+
+  // Segments of one paint: 2 rows x 5 panels x (grey and yellow) x 30 bands x 60 steps, and
+  // the grid, marks and frames, which do not depend on the band count.
+  core::CheckGraphNumber = 7;
+  core::CheckPartnerCategory = 0, core::CheckPartnerNumber = synthetic::kAluminium;
+  const auto segments = [](int bands) {
+    return SegmentsUnderBandCount<CheckMixtureCache>(bands, PaintCheckEffectMixture);
+  };
+  const int saved = core::MeasureConditions.BandCount;
+  const auto full = segments(31);
+  EXPECT_GE(full, 10 * 2 * 30 * 60);
+  EXPECT_EQ(segments(16), full) << "the 16th band, computed, keeps its curve";
+  core::MeasureConditions.BandCount = saved;
 }
 
 TEST_F(PrimaryCheckTest, ResimulatedPanelsFollowTheStoredAmountsAndRatios) {
