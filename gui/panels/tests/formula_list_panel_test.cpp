@@ -46,6 +46,9 @@ class FormulaListTest : public gui::testing::MainWindowPanelTest {
     core::MeasureConditions.BandCount = 31;
     core::SettingsBlock.IlluminantIndexSetting = -1;
     core::CurrentInstrumentModel = 0;
+    // The strips' colorant curves start black, whatever primary data a test before loaded.
+    core::ClLevelSpectraW[2][0] = {};
+    core::ClStepSpectraW[2][2] = {};
     for (const auto& n : kNames) platform::text::CopyToField(n.name, core::ColorantName[n.category][n.id]);
     Work().JobDouble5216 = 500;  // target weight
     Work().JobDouble5224 = 200;  // base target weight
