@@ -118,7 +118,7 @@ int ReadLocalFile(int region, StringList& common_codes, StringList& local_codes)
   const int column = own ? 5 : LocalFileColumn(RegionControlTable[region][0][area]);
   common_codes.clear();
   std::vector<FieldList> rows;
-  ReadRows({DataPath(RegionCodeText(region) + "_local.txt"), 6, true, true}, rows);
+  const bool ok = ReadRows({DataPath(RegionCodeText(region) + "_local.txt"), 6, true, true}, rows);
   for (const FieldList& row : rows) {
     const std::string& local = Field(row, 2);
     const std::string& common = Field(row, static_cast<std::size_t>(column));
@@ -134,7 +134,8 @@ int ReadLocalFile(int region, StringList& common_codes, StringList& local_codes)
       local_codes.push_back(local);
     }
   }
-  return rows.empty() ? 0 : 1;
+  // A cancelled reading keeps the lines before it but is no reading.
+  return ok && !rows.empty() ? 1 : 0;
 }
 
 int ReadAttributeFile() {
@@ -168,9 +169,9 @@ int ReadAttributeFile() {
 int ReadGrayListFile() {
   GrayListMap.clear();
   std::vector<FieldList> rows;
-  ReadRows({DataPath("graylist.txt"), 2, true, false}, rows);
+  const bool ok = ReadRows({DataPath("graylist.txt"), 2, true, false}, rows);
   for (const FieldList& row : rows) GrayListMap[Field(row, 1)] = Field(row, 2);
-  return rows.empty() ? 0 : 1;
+  return ok && !rows.empty() ? 1 : 0;
 }
 
 int LoadTouchDataFiles() {

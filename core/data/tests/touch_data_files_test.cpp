@@ -121,6 +121,20 @@ TEST_F(TouchDataFilesTest, AShortAttributeLineAddsNoCarMakerOfTheOtherRegion) {
             DataFolder + "\\DATA\\attribute.txt [Line2] Fields number=2 abnormal! File reading cancelled!");
 }
 
+// A short line cancels a local file or the gray list: the reader reports the failure, and what
+// it read before the line stays.
+TEST_F(TouchDataFilesTest, AShortLineFailsTheReaderAndKeepsTheLinesBeforeIt) {
+  Files();
+  Text("IND_local.txt", "h\th\th\th\th\th\r\n1\tI-01\tJ\tTata\tC-TATA\tx\r\n1\tI-02\r\n");
+  Text("graylist.txt", "h\th\r\nGRAY-1\tone\r\nGRAY-2\r\n");
+  ASSERT_EQ(LoadTouchDataFiles(), 1);
+  StringList common, local;
+  EXPECT_EQ(ReadLocalFile(1, common, local), 0);
+  EXPECT_EQ(RegionCodeMaps[1].at("I-01"), "C-TATA");
+  EXPECT_EQ(ReadGrayListFile(), 0);
+  EXPECT_EQ(GrayListMap.count("GRAY-1"), 1u);
+}
+
 TEST(TouchDataFileColumns, AControlValueNamesALocalFileColumn) {
   struct Case {
     const char* value;
