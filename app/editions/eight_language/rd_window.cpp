@@ -295,6 +295,9 @@ int RdCoatKind(int edition, int coat_type, int batch_method) {
   for (std::size_t k = 1; k < kinds.size(); ++k)
     if (kinds[k].coat_type == coat_type && (kinds[k].correction_type == 0 || kinds[k].correction_type == batch_method))
       return static_cast<int>(k);
+  // The kind is not kept beside the coat type, so no work has a kind outside the table: a coat
+  // type the edition has no kind for (a work from another edition's folder) is shown as 2C,
+  // where leaving the panels alone would show the previous work's formula under this one.
   return 0;
 }
 
