@@ -174,6 +174,12 @@ void TouchEditionHooks::PauseAfterStop() {
   if (window_.pause) window_.pause(kStopPauseMs);
 }
 
+void TouchEditionHooks::ReportRunEnd(int status, std::string_view text) {
+  if (status != core::kCalcStopped) return ShowMessage(text);
+  DrawProgress();
+  PauseAfterStop();
+}
+
 int TouchEditionHooks::ChooseFormulationMode(int job) {
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
   ReloadCurrentWork();
