@@ -853,6 +853,8 @@ void COrbanthDlgKVRS::OnHistory() {
 
 void COrbanthDlgKVRS::OnUserDb() {
   gui::db::RunUserDatabase(*this);  // what it loads into the work it has stored
+  // Every pager button, not the trial "<" alone: the dialog can give the work another step or
+  // candidate, and a button left as it was would page to one that is not there.
   DrawFormulaList();
   UpdateNavigation();
   Invalidate();
@@ -1039,6 +1041,8 @@ void COrbanthDlgKVRS::OnColorDifference() {
 // The folder of a chosen data-folder marker; the window starts again on it.
 void COrbanthDlgKVRS::OnBrowseDataFolder() {
   const std::optional<std::string> folder = PickMarkedDataFolder();
+  // As with the typed folder: the one in use again would only reload what is shown and put
+  // the window back on its first work.
   if (!folder || *folder == core::DataFolder) return;
   SwitchDataFolder(*folder);
   OnInitDialog();
@@ -1076,6 +1080,9 @@ void COrbanthDlgKVRS::OnAccuracy() {
   if (!startup_done_) return;
   const int step = core::CurrentHistoryStep;
   if (step < 0 || step >= core::kHistorySteps || core::HistoryTable[step].TrialKind != 2) return;
+  // The check draws no pictures and reads no histograms, so only the band values of the images
+  // go with it. A multi-layer work hands its own slot structure: a code left from an earlier
+  // work would run its formula through another model.
   gui::primarydata::FillAccuracyFromWork();
   // A work of no coat type yet is judged as the two-coat structure here, which the
   // grouped formula it holds is.

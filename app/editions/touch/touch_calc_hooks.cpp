@@ -174,6 +174,12 @@ void TouchEditionHooks::PauseAfterStop() {
   if (window_.pause) window_.pause(kStopPauseMs);
 }
 
+void TouchEditionHooks::ReportRunEnd(int status, std::string_view text) {
+  if (status != core::kCalcStopped) return ShowMessage(text);
+  DrawProgress();
+  PauseAfterStop();
+}
+
 int TouchEditionHooks::ChooseFormulationMode(int job) {
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
   ReloadCurrentWork();
@@ -193,6 +199,8 @@ void TouchEditionHooks::PostProcessResults(int job) {
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
 }
 
+// The done count is left as the run ended: the next run's set-up clears it, and once the
+// second pass has started it is that worker's own count.
 bool TouchEditionHooks::SecondPassWanted(int job) {
   if (!TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_)) return false;
   // The second pass searches the wider preset of the paint line.

@@ -66,6 +66,9 @@ class TouchEditionHooks : public EditionHooks {
   void ReloadCurrentWork() override;
   void Repaint() override;
   void PauseAfterStop() override;
+  // A stopped run ends on the progress panel's own text, held as after a stop by the CCM press;
+  // a failed run is reported in a message box.
+  void ReportRunEnd(int status, std::string_view text) override;
   // The solid worker searches the combinations of the work's selected colorants; the screen
   // starts from the stored state (the results written as they stand, the work read back).
   int ChooseFormulationMode(int job) override;

@@ -105,13 +105,14 @@ class TouchCoreTest : public app::testing::CalcFolderTest {
     w.pause = [this](int ms) { pauses_.push_back(ms); };
     w.message = [this](std::string_view text) { messages_.emplace_back(text); };
     w.reload = [this] { ++reloads_; };
+    w.draw_progress = [this] { progress_.push_back(core::CalcProgressBlock.CalcStatus.load()); };
     return w;
   }
 
   bool alive_ = false;
   int stops_ = 0, reloads_ = 0;
   std::vector<std::string> started_, messages_;
-  std::vector<int> periods_, pauses_;
+  std::vector<int> periods_, pauses_, progress_;
 };
 
 TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
@@ -128,6 +129,30 @@ TEST_F(TouchCoreTest, CcmDuringARunStopsTheWorkerAndStartsNothing) {
   EXPECT_EQ(pauses_, std::vector<int>{1000}) << "the stopped run stays on show";
   core.OnPollTimer();
   EXPECT_TRUE(core.MayAct());
+}
+
+TEST_F(TouchCoreTest, ARunStoppedElsewhereEndsOnThePanelsTextNotInABox) {
+  core::WorkTable[kJob].CoatType = 3;
+  TouchEditionHooks hooks(Recorded());
+  MainWindowCore core(hooks, Scripted());
+  core.OnCalculation(kJob);
+  ASSERT_EQ(started_.size(), 1u);
+  // Another window ended the shared worker; this poll meets its stop.
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped);
+  alive_ = false;
+  core.OnPollTimer();
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  ASSERT_FALSE(progress_.empty());
+  EXPECT_EQ(progress_.back(), core::kCalcStopped) << "the panel shows the stop";
+  EXPECT_EQ(pauses_, std::vector<int>{1000}) << "and holds it as after the CCM press";
+  EXPECT_TRUE(core.MayAct());
+
+  // A failed run is still reported.
+  core.OnCalculation(kJob);
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
+  alive_ = false;
+  core.OnPollTimer();
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 TEST_F(TouchCoreTest, OneSecondPassOnlyAboveTheLimit) {
