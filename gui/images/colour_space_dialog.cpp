@@ -303,7 +303,9 @@ void CZQCms::PaintTexturePanel(bool particle) {
       line(v, -200, v, 200);
       line(-200, v, 200, v);
     }
-    // Seven points 60 units apart across the frame, 4 units a unit of value.
+    // Seven points 60 units apart across the frame, 4 units a unit of value, measured from the
+    // frame's bottom so that the whole scale of 100 stays inside it; a zero curve therefore lies
+    // on the frame's lower edge.
     dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(200, 200, 200)});
     for (int i = 0; i < 6; ++i) {
       const double d0 = particle ? m.Rows[0][0][i] : m.Grids[0][0][i][12];

@@ -4,10 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "core/colour/gamut_solids.h"
 #include "core/data/state/colour_space_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/measurement_exchange.h"
 #include "core/data/state/munsell_space_state.h"
 #include "core/data/tables/colorant_tables.h"
 #include "engine/optics/tests/synthetic_colorants.h"
@@ -84,6 +87,38 @@ TEST_F(ColourSpaceTest, OpeningBuildsLociAndResetsTheSliceButKeepsTheViewKind) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_GT(prompts.Count(), 0u);
+}
+
+// The particle panel draws the first image's particle values, the fractal panel its mean
+// L* ranges by box size; both at 4 units of 440 a unit of value.
+TEST_F(ColourSpaceTest, TexturePanelsDrawTheirOwnValuesToScale) {
+  auto& m = core::MeasurementResult;
+  const auto saved = std::make_unique<core::MeasurementResultRecord>(m);
+  for (int i = 0; i < 7; ++i) {
+    m.Rows[0][0][i] = 35;
+    m.Rows[0][1][i] = 60;  // another feature
+    m.Grids[0][0][i][12] = 10;
+    m.Grids[0][0][i][13] = 60;  // another element
+  }
+  testkit::Prompts prompts;  // the Munsell pages are not installed here
+  CZQCms viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    d.Paint();
+    const auto curve_row = [&](int id) {
+      const ui::Rect r = d.Control(id).GetClientRect();
+      const int x = r.Width() / 2 - 150 * r.Width() / 440;  // between the first two points
+      std::vector<int> rows;
+      for (int y = 0; y < r.Height(); ++y)
+        if (d.Pixel(id, x, y) == gfx::RGB(200, 200, 200)) rows.push_back(y);
+      EXPECT_FALSE(rows.empty()) << id;
+      return rows.empty() ? -1000.0 : (rows.front() + rows.back()) / 2.0;
+    };
+    const double particle = curve_row(kCmsParticle), fractal = curve_row(kCmsFractal);
+    const int height = d.Control(kCmsParticle).GetClientRect().Height();
+    EXPECT_NEAR(fractal - particle, 25 * 4.0 * height / 440, 2.0);
+    d.Click(ui::IDCANCEL);
+  });
+  m = *saved;
 }
 
 TEST_F(ColourSpaceTest, Screenshot) {

@@ -338,6 +338,40 @@ TEST_F(TopographyViewerTest, LevelMeansStandOnTheBoxAxesOfTheirColour) {
   });
 }
 
+// The box page puts a*-b* on the floor (a* along y, b* along x) and L*-a*, L*-b* on the
+// walls x = -1000 and y = -1000; a busy patch of each table shows white where its bins lie.
+TEST_F(TopographyViewerTest, BoxHeatMapsStandOnTheirPlanes) {
+  CZQImage3 viewer;
+  testkit::RunModal(viewer, [&](testkit::Driver& d) {
+    ClearLabTables();
+    auto& t = LabTables();
+    for (int u = -2; u <= 2; ++u)
+      for (int w = -2; w <= 2; ++w) {
+        t.LabHistogramAB[100 + u][75 + w] = 10000;  // a* +50, b* 0
+        t.LabHistogramLA[50 + u][100 + w] = 10000;  // L* 100, a* +50
+        t.LabHistogramLB[50 + u][50 + w] = 10000;   // L* 100, b* -50
+      }
+    d.Click(kPageButton0 + 5);
+    ASSERT_EQ(core::Image3ViewMode, 5);
+    d.Paint();
+    const ui::Rect area = d.Control(kGraphArea).GetClientRect();
+    const gui::images::ViewPlot plot{gfx::Rect{0, 0, area.Width(), area.Height()}};
+    const auto colour_at = [&](double x, double y, double z) {
+      gfx::Point p;
+      EXPECT_TRUE(plot.Map(x, y, z, p));
+      return d.Pixel(kGraphArea, p.x, p.y);
+    };
+    const gfx::Color white = gfx::RGB(255, 255, 255);
+    EXPECT_EQ(colour_at(0, 500, 0), white);
+    EXPECT_NE(colour_at(500, 0, 0), white);
+    EXPECT_EQ(colour_at(-1000, 500, 1000), white);
+    EXPECT_NE(colour_at(500, -1000, 1000), white);
+    EXPECT_EQ(colour_at(-500, -1000, 1000), white);
+    EXPECT_NE(colour_at(-1000, -500, 1000), white);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 // The slice statistics stand on black under every panel, whatever colour the maps above
 // them were filled with last.
 TEST_F(TopographyViewerTest, LevelSliceStatisticsStandOnBlack) {
