@@ -1057,6 +1057,8 @@ void COrbanthDlgRD::OnSearch() {
   }
   CompleteSparkleGrades(work);
   core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  // No state word is kept for the window's dialogs: each is opened by this window alone, so
+  // none asks which state the window is in, and none tells a started search from an idle one.
   core::WorkTable[Work()].CcmSelection = 2;
   DrawCoatSelectionFrames();
   DrawFormulaPanel();

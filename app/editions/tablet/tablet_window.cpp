@@ -635,8 +635,10 @@ void COrbanthDlgKVRS::OnCalculation() {
   if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
   if (!running && !StepPastMeasuredTrial()) return;
   if (!running) DrawBusyText(2);
+  // Only a correction's worker makes the step it runs into; a formulation leaves the step shown alone.
+  const bool formulation = !running && FormulatesOnly(core::CurrentWork);
   core_.OnCalculation(core::CurrentWork);
-  if (!running && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
+  if (!running && !formulation && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
   if (!core_.Calc().Active()) {
     DrawBusyText(0);
     DrawFormulaList();
@@ -1184,6 +1186,12 @@ int TabletFormulationMode(int job, int candidate) {
 }
 
 int COrbanthDlgKVRS::ChooseFormulationMode(int job) { return TabletFormulationMode(job, core::CurrentOutput); }
+
+bool COrbanthDlgKVRS::FormulatesOnly(int /*job*/) {
+  const int t = core::CurrentHistoryStep;
+  if (t < 0 || t >= core::kHistorySteps) return false;
+  return core::HistoryTable[t > 0 ? t - 1 : 0].TrialKind != 2;
+}
 
 // This window matches what the target carries, whatever the trial before it carries.
 int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }

@@ -307,6 +307,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   }
   int ChooseFormulationMode(int job) override;
   int TextureKindOf(int job, int trial) override;
+  // A step shown that no correction starts from is formulated for as the candidates are;
+  // convert mode converts only with no step shown.
+  bool FormulatesOnly(int job) override;
 
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when

@@ -961,6 +961,36 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
   EXPECT_EQ(worker_.started.size(), 1u);
 }
 
+// A remake work's search takes the conditions like any other, then asks for the target
+// volume too before a worker starts.
+TEST_F(RdWindowTest, ARemakeWorksSearchNeedsATargetVolume) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  w.CorrectionType = 1;  // two-coat by remake
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  for (const double volume : {0.0, 500.0}) {
+    SCOPED_TRACE(volume);
+    worker_.Rearm();
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      prompts_.Clear();
+      engine::BatchSize(core::WorkTable[0]) = volume;  // as typed: a work opens with 100 g in place of none
+      d.LeftClickAt({60, 680});                        // region 11, SEARCH
+      EXPECT_EQ(dlg.CcmSelection(), 2);
+      EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[2], 100);
+      if (volume == 0.0) {
+        EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Please input Target Volume before Search."});
+        EXPECT_TRUE(worker_.started.empty());
+      } else {
+        EXPECT_EQ(prompts_.Count(), 0u);
+        EXPECT_EQ(worker_.started, std::vector<std::string>{"DatabaseSearchThread"});
+      }
+      Release();
+      d.FireTimer(kRdPollTimer);
+    });
+  }
+}
+
 TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
   MeasuredFirstBatch();
   core::WorkRecord& w = core::WorkTable[0];

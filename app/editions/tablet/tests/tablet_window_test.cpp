@@ -313,6 +313,51 @@ TEST_F(TabletWindowTest, ASolidWorkWithoutATargetIsCalculated) {
   }
 }
 
+// A weighed first batch not yet measured is no start for a correction: the press formulates
+// as from the candidates, also for a work in convert mode, and leaves the steps as they are.
+TEST_F(TabletWindowTest, CalculationWithAnUnmeasuredStepShownFormulates) {
+  MeasuredFirstBatch();
+  core::HistoryTable[0].TrialKind = 1;  // weighed
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  core::WorkRecord& w = core::WorkTable[0];
+  struct Case {
+    int shown;  // step 0 weighed, or the empty step after it
+    int calculation_mode;
+  };
+  for (const Case& k : {Case{0, 0}, Case{0, 1003}, Case{1, 0}}) {
+    SCOPED_TRACE(std::to_string(k.shown) + " " + std::to_string(k.calculation_mode));
+    worker_.Rearm();
+    RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0) << "the work opens at its weighed step";
+      core::CurrentHistoryStep = k.shown;
+      const int count = core::ColorantCount[core::kAbsorption];
+      const double kept[2] = {core::ClLevelSpectraW[1][0][0][0], core::ClLevelSpectraW[3][0][0][0]};
+      core::ColorantCount[core::kAbsorption] = std::max(count, 4);
+      for (int id : {1, 3}) core::ClLevelSpectraW[id][0][0][0] = 0.4;
+      w.CoatType = 1;
+      w.CalculationMode = static_cast<std::int16_t>(k.calculation_mode);
+      for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+      std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+      for (int id : {1, 3}) w.SelectionStates[core::kAbsorption][id] = 1;
+      w.ColorantCounts[core::kAbsorption] = 1;  // one of two: the worker searches
+      prompts_.Clear();
+      d.Click(id::kCalculation);
+      EXPECT_EQ(worker_.started, std::vector<std::string>{"FormulateTwoCoatThread"});
+      EXPECT_EQ(prompts_.Count(), 0u);
+      Release();
+      d.FireTimer(kTabletPollTimer);
+      core::ColorantCount[core::kAbsorption] = count;
+      core::ClLevelSpectraW[1][0][0][0] = kept[0];
+      core::ClLevelSpectraW[3][0][0][0] = kept[1];
+    });
+    core::ClearHistoryData(0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
+    EXPECT_EQ(core::HistoryTable[1].TrialKind, 0) << "a formulation makes no step";
+  }
+}
+
 // A new work of no coat type is calculated as a two-coat one: its selection is pruned and
 // counted like any other, so that one colorant too many searches on the worker and the exact
 // count fixes the formula in the window.
