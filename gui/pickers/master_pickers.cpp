@@ -653,6 +653,7 @@ constexpr ClickArea kRdClicks[] = {
     {{122, 715, 216, 733}, kDeleteMarkedAreaId},
     {{378, 706, 495, 729}, kSendMarkedAreaId, MicroTriSelected},
 };
+constexpr unsigned kRdFaceAgainMessage = ui::WM_USER + 1;
 // The picture's number column and list: 30 rows over y 42..698.
 constexpr PictureList kRdList{{1, 42, 50, 698}, 60, 491, 42, 698};
 
@@ -754,11 +755,25 @@ void CZQMasterRd::OnDeleteMarked() {
 
 void CZQMasterRd::OnSendMarked() { SendMarkedWorks(*this, core::SelectMarks, core::kWorkCount, kRdSendTexts); }
 
-void CZQMasterRd::OnPaintRd() {
-  ui::PaintDC dc(*this);
+void CZQMasterRd::DrawFace(gfx::Canvas& dc) {
   face_picture_.Draw(dc);
   PaintIndicator();
   PaintGrid();
+}
+
+void CZQMasterRd::OnPaintRd() {
+  ui::PaintDC dc(*this);
+  DrawFace(dc);
+  // The frames of the picture host and the indicator are drawn after this paint, over the
+  // picture's corner and the indicator's rim: the face goes over them again once they are.
+  if (!face_again_posted_) face_again_posted_ = PostMessage(kRdFaceAgainMessage);
+}
+
+std::intptr_t CZQMasterRd::OnFaceAgain(std::uintptr_t, std::intptr_t) {
+  face_again_posted_ = false;
+  ui::ClientDC dc(*this);
+  DrawFace(dc);
+  return 0;
 }
 
 void CZQMasterRd::OnLButtonUp(unsigned, ui::Point pt) {
@@ -790,6 +805,7 @@ const ui::MessageMap* CZQMasterRd::GetMessageMap() const {
   static const ui::MessageMap map(PickerBase::GetThisMessageMap(),
                                   {
                                       M::Paint(&CZQMasterRd::OnPaintRd),
+                                      M::Message(kRdFaceAgainMessage, &CZQMasterRd::OnFaceAgain),
                                       M::Mouse(ui::WM_LBUTTONUP, &CZQMasterRd::OnLButtonUp),
                                       M::Mouse(ui::WM_LBUTTONDOWN, &CZQMasterRd::OnListDown),
                                       M::Mouse(ui::WM_LBUTTONDBLCLK, &CZQMasterRd::OnListDblClk),

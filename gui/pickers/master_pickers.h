@@ -127,7 +127,9 @@ class CZQMasterRd : public PickerBase {
   bool SwatchOf(int entry, Swatch& swatch) const override;
   void RowCommand(int row) override;
   void GridClick(int row) override;
+  void DrawFace(platform::gfx::Canvas& dc);
   void OnPaintRd();
+  std::intptr_t OnFaceAgain(std::uintptr_t, std::intptr_t);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnListDown(unsigned flags, platform::ui::Point pt);
   void OnListDblClk(unsigned flags, platform::ui::Point pt);
@@ -137,6 +139,7 @@ class CZQMasterRd : public PickerBase {
  private:
   PictureFace face_picture_;
   platform::gfx::Brush brush_;
+  bool face_again_posted_ = false;
 };
 
 // The face picture of CZQMasterRd by edition, instrument model and language.

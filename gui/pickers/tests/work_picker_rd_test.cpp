@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "core/data/edition.h"
@@ -15,6 +16,8 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/pickers/tests/picker_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::pickers {
@@ -129,6 +132,31 @@ TEST_F(RdPicker, PictureRectanglesPickSortAndSendOnlyForTheMicroTri) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 4);
+}
+
+// The frames of the picture host and the indicator are drawn after the face: the face goes
+// back over them, so the picture's corner and the whole yellow indicator show after a repaint.
+TEST_F(RdPicker, FaceAndIndicatorShowOverTheirFramesAfterARepaint) {
+  const std::string path = "C:\\Corvane\\TL_RDM\\LISTM_ENG.bmp";
+  std::filesystem::create_directories(platform::fs::HostPath(path).parent_path());
+  gfx::Image face = gfx::Image::Create(500, 740);
+  constexpr gfx::Color kFace = gfx::RGB(200, 100, 50);
+  face.Fill(kFace);
+  ASSERT_TRUE(face.Save(platform::fs::HostPath(path)));
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  CZQMasterRd picker;
+  testkit::RunModal(picker, [&](testkit::Driver& d) {
+    d.LeftClickAt(kModeSwitch);
+    picker.Invalidate();
+    d.Paint();
+    d.Pump();
+    EXPECT_EQ(d.Pixel(0, 0), kFace);
+    const ui::Rect rc = picker.GetDlgItem<ui::Window>(kSelectModeIndicatorId).GetClientRect();
+    for (const ui::Point p : {ui::Point{0, 0}, ui::Point{rc.right / 2, rc.bottom - 1}})
+      EXPECT_EQ(d.Pixel(kSelectModeIndicatorId, p.x, p.y), gfx::RGB(255, 255, 0)) << p.x << "," << p.y;
+    d.LeftClickAt(kReturn);
+  });
+  std::filesystem::remove(platform::fs::HostPath(path));
 }
 
 }  // namespace
