@@ -760,9 +760,20 @@ TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit)
   core::OutputTable[0].Formula.Ids[0] = 5;
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(dlg.solid_work_flag(), 0);
+    core::WorkTable[0].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+    core::WorkTable[0].PriorityOn = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     d.LeftClickAt({32, 561});  // hot spot 18, Search: the target is not measured
     EXPECT_EQ(dlg.main_window_mode(), 0);
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5);
+    // The presets, the criterion judged on the solid it was and the window's finish kind are
+    // stored with the work all the same.
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70);
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[4], 90);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat));
     core::WorkTable[0].TargetSpectra[0][0] = 0.5;  // measured, but the database is empty
     d.LeftClickAt({148, 594});
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5) << "the stored candidates come back";
