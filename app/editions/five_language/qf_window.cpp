@@ -574,19 +574,24 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
   main_window_mode_ = correct ? 2 : 1;
   DrawFormulaPanel();
   CompleteSparkleGrades(work);
-  // Checked before the work or its candidates change.
-  if (w.TargetSpectra[0][0] == 0.0) {
-    MessageBox("Target Color not Measure.");
-    main_window_mode_ = 0;
-    RedrawAll();
-    return;
-  }
   const int saved_coat = w.CoatType;
   // The kind the search matches by (a solid work by colour alone) stays the window's; each hit
   // of the search and correction sets its own.
   const bool sparkle = w.TextureValues[core::kTextureSg15] != 0.0f &&
                        (!correct || instruments::IsTriEffect(core::CurrentInstrumentModel));
   core::TextureKind = sparkle && !core::IsSolid(w.CoatType) ? 3 : 0;
+  // An unmeasured target still takes the search's presets and finish kind with the work; its
+  // candidates stay in memory as they are, since the next write of all outputs would store an
+  // emptied table over the stored ones.
+  if (w.TargetSpectra[0][0] == 0.0) {
+    ApplyMatchConditions(w, kQfSearchPolicy, sparkle);
+    ApplyFinishKind(w, solid_work_flag_);
+    core::AccessTargetData(work, core::kTargetWrite);
+    MessageBox("Target Color not Measure.");
+    main_window_mode_ = 0;
+    RedrawAll();
+    return;
+  }
   int found = 0;
   {
     BusyGate::Hold hold(core_.Gate(), BusyActivity::kInWindowRun);
@@ -928,6 +933,7 @@ void COrbanthDlgQF::OnHistory() {
 
 void COrbanthDlgQF::OnTolerance() { gui::tolerance::EditWorkTolerance(Work()); }
 
+// Owned by the window, so that the password and the settings stay above the picture face.
 void COrbanthDlgQF::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgQF::OnSimulation3() { RunSimulation(3); }
@@ -991,6 +997,7 @@ const ui::MessageMap* COrbanthDlgQF::GetMessageMap() const {
           M::Gated(M::Clicked(id::kSubstrate, &COrbanthDlgQF::OnSubstrate)),
           M::Gated(M::Clicked(id::kSimulation1, &COrbanthDlgQF::OnSimulation1)),
           M::Gated(M::Clicked(id::kSimulation2, &COrbanthDlgQF::OnSimulation2)),
+          // Lists 1601 and 1603 stay hidden and empty, so no selection of theirs can come.
           M::Gated(M::SelChange(id::kIdList1, &COrbanthDlgQF::OnSelchangeIdList1)),
           M::Gated(M::SelChange(id::kIdList3, &COrbanthDlgQF::OnSelchangeIdList3)),
       });

@@ -160,14 +160,19 @@ std::string_view QfBanner(int mode, int language);
 std::string_view QfBalanceCode(int paint_type);
 
 // The search presets: the 15, 45 and 110 degree curves (also in the tolerance record), and
-// with a sparkle target 80 % colour and 20 % sparkle distance in every difference.
-inline constexpr MatchSearchPolicy kQfSearchPolicy{{70, 0, 100, 0, 90},
-                                                   true,
-                                                   {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
-                                                   {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
-                                                   true,
-                                                   // this window keeps the car maker first
-                                                   {2, 3, 1, 4, 5}};
+// with a sparkle target 80 % colour and 20 % sparkle distance in every difference. The search
+// and correction corrects grouped formulas only: a multi-layer step has none, and taken as its
+// type it would correct an empty formula and hand that type to the work. A corrected candidate
+// is a new formula, so the stored entry's six image values do not describe it.
+inline constexpr MatchSearchPolicy kQfSearchPolicy{
+    .angles = {70, 0, 100, 0, 90},
+    .tolerance_angles = true,
+    .colour_priorities = {100, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+    .texture_priorities = {80, 100, 100, 100, 100, 100, 100, 100, 0, 100},
+    .mix_texture = true,
+    .pattern_texts = {2, 3, 1, 4, 5},  // this window keeps the car maker first
+    .corrects_grouped_hits_only = true,
+    .corrected_without_image_values = true};
 
 class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
  public:

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/mainwindow/calc_preparation.h"
+#include "app/mainwindow/tests/formulation_run_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/five_language_work.h"
@@ -30,6 +31,8 @@
 #include "core/data/tables/colorant_tables.h"
 #include "database/store/db_records.h"
 #include "database/store/record_access.h"
+#include "database/store/search_index.h"
+#include "database/store/tests/db_entries.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/texture_prediction.h"
@@ -757,9 +760,20 @@ TEST_F(QfWindowTest, SearchChecksTheTargetFirstAndKeepsTheCandidatesWithoutAHit)
   core::OutputTable[0].Formula.Ids[0] = 5;
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   Run([&](testkit::Driver& d, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(dlg.solid_work_flag(), 0);
+    core::WorkTable[0].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
+    core::WorkTable[0].PriorityOn = 1;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     d.LeftClickAt({32, 561});  // hot spot 18, Search: the target is not measured
     EXPECT_EQ(dlg.main_window_mode(), 0);
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5);
+    // The presets, the criterion judged on the solid it was and the window's finish kind are
+    // stored with the work all the same.
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+    EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 70);
+    EXPECT_EQ(core::WorkTable[0].AngleWeights[4], 90);
+    EXPECT_EQ(core::WorkTable[0].PriorityOn, 0);
+    EXPECT_EQ(core::WorkTable[0].CoatType, core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat));
     core::WorkTable[0].TargetSpectra[0][0] = 0.5;  // measured, but the database is empty
     d.LeftClickAt({148, 594});
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 5) << "the stored candidates come back";
@@ -1209,6 +1223,65 @@ TEST_F(QfWorkTest, AccuracyPredictsEachWorkByItsOwnCoatType) {
   EXPECT_EQ(own.mean[3], 0.0);
   EXPECT_DOUBLE_EQ(own.total, (own.mean[0] + own.mean[1] + own.mean[2]) / 5.0);
   core::MeasureConditions = saved;
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+using database::testing::PutEntry;
+using database::testing::Sample;
+using database::testing::StepSpec;
+
+// The window's search and correction over a two-coat entry and a multi-layer one, the latter
+// closer to the target.
+class QfSearchAndCorrectionTest : public testing::FormulationRunTest {
+ protected:
+  static constexpr int kWork = 6;
+  void SetUp() override {
+    FormulationRunTest::SetUp();
+    core::DBSetSelector = 0;
+    StepSpec metallic;
+    metallic.coat_code = 0;
+    metallic.spectra = Sample(0.10, 0.50, 12.1);
+    StepSpec layered;
+    layered.coat_code = 104;
+    layered.spectra = Sample(0.10, 0.50, 12.0);
+    layered.formula = {{0, 9, 60.0f}, {1, 1, 40.0f, 1}};
+    PutEntry(0, {"2CM/P", "CODE-C", "PRODUCT-C", "", "MAKER-C"}, {metallic});
+    PutEntry(1, {"ML", "CODE-D", "PRODUCT-D", "", "MAKER-D"}, {layered});
+    // The stored entry's six image values.
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartComment, 0, 0), 0);
+    database::DBCommentRecord comment{};
+    database::UnpackCommentRecord(core::DBCommentRecordBuffer, comment);
+    comment.stepImageValues[0] = 3.5f;
+    database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
+    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartComment, 0, 0), 0);
+    database::BuildSearchIndex(0);
+    core::ClearWorkSlot(kWork);
+    core::WorkTable[kWork].TargetSpectra = Sample(0.10, 0.50, 12.0);
+    core::WorkTable[kWork].CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat);
+    ASSERT_EQ(core::AccessTargetData(kWork, core::kTargetWrite), 0);
+    core::CurrentWork = kWork;
+  }
+};
+
+// A multi-layer entry has no grouped formula to correct: it gives no corrected candidate and
+// the work keeps its coat type; the corrected formula carries none of the entry's image values.
+TEST_F(QfSearchAndCorrectionTest, OnlyGroupedEntriesAreCorrected) {
+  std::vector<int> corrected_as;
+  const int made = MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, 0, true, [&] {
+    corrected_as.push_back(core::WorkTable[kWork].CoatType);
+    core::HistoryTable[1].TrialKind = 1;
+    return true;
+  });
+  ASSERT_EQ(made, 1);
+  EXPECT_EQ(corrected_as, (std::vector<int>{core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat)}));
+  EXPECT_EQ(core::OutputTable[0].OutputMark2, 0);
+  EXPECT_EQ(core::WorkTable[kWork].CoatType, core::GroupedCoatTypeOf(core::CoatFamily::kTwoCoat));
+  EXPECT_EQ(core::OutputTable[0].ImageValues[0], 0.0f);
 }
 
 }  // namespace
