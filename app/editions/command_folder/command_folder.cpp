@@ -449,7 +449,11 @@ int CommandLoop::InstrumentCommand() {
       std::array<int, 4> address{};
       for (int i = 0; i < 4; ++i) {
         address[static_cast<std::size_t>(i)] = FieldNumber(fields_[3 + i]);
-        if (address[static_cast<std::size_t>(i)] < 0 || address[static_cast<std::size_t>(i)] > 255) return Reject();
+        if (address[static_cast<std::size_t>(i)] < 0 || address[static_cast<std::size_t>(i)] > 255) {
+          // A link change drops the old connection first, also when its new address is refused.
+          actions_.CloseInstrument();
+          return Reject();
+        }
       }
       actions_.SetInstrumentLink(2, address);
     }

@@ -267,10 +267,13 @@ TEST_F(CommandFolderTest, CorrectionsRunToTheEndOrReportTheirFailure) {
 }
 
 TEST_F(CommandFolderTest, InstrumentChoiceAndTerminate) {
+  int closes = 0;
+  actions_.on_close = [&closes] { ++closes; };
   Run("6,2,2,192,168,1,256\r\n");
   EXPECT_EQ(Status(), "5:Error Command");
   EXPECT_TRUE(actions_.Logged("Instrument 2"));  // stored before the address was refused
   EXPECT_FALSE(actions_.Logged("Link 2 192"));
+  EXPECT_EQ(closes, 1);  // the old connection is gone all the same
   Run("6,2,2,192,168,1,20\r\n");
   EXPECT_EQ(Status(), "1:Idling");
   EXPECT_TRUE(actions_.Logged("Link 2 192"));
