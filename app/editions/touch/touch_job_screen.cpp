@@ -464,7 +464,8 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   }
   core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const int step = core::CurrentHistoryStep;
-  const int source = step >= 0 ? core::HistoryTable[0].StepValue : -1;
+  // The first step's record names the candidate chosen for the job, also before that step is made.
+  const int source = core::HistoryTable[0].StepValue;
   core::CurrentOutput = source >= 0 && source < core::kOutputCount ? source : 0;
   if (step == -1) w.CorrectionType = core::SettingsBlock.CorrectionMixSetting;
   repeat_x_ = 0;

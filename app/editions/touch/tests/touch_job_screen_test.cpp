@@ -344,6 +344,20 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
 
 // A candidate of another coat type (a database hit) fills the cans by its own slot map: a
 // candy's metallic is in the base can, a three-coat's in the top can.
+// A result chosen on screen two names the candidate the job starts from, before its first step.
+TEST_F(TouchJobScreenTest, AJobBeforeItsFirstStepShowsTheCandidateChosenForIt) {
+  Work().CoatType = 0;
+  core::CurrentHistoryStep = -1;
+  for (const int chosen : {3, -1}) {
+    core::HistoryTable[0].StepValue = chosen;
+    core::CurrentOutput = 7;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&) {
+      EXPECT_EQ(core::CurrentOutput, chosen == -1 ? 0 : chosen) << chosen;
+    });
+  }
+  core::HistoryTable[0].StepValue = 0;
+}
+
 TEST_F(TouchJobScreenTest, ACandidateFillsTheCansByItsOwnCoatType) {
   Work().CoatType = 4;
   core::CurrentHistoryStep = -1;
@@ -2055,7 +2069,9 @@ TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
   engine::FinalWeight(h0) = 480;
   core::CurrentHistoryStep = -1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    ASSERT_NE(core::CurrentOutput, 2);
+    // The screen opens on the first trial's own candidate; another one is then shown.
+    ASSERT_EQ(core::CurrentOutput, 2);
+    core::CurrentOutput = 0;
     constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
     const std::size_t shown = Shown().size();
     prompter_->QueueAnswer(platform::prompt::IDNO);
