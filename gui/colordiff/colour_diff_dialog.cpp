@@ -445,7 +445,9 @@ void CColorDiff::PaintAngleDifferencePanel() {
     }
   });
   if (!d.Compared) return;
-  // The strips: target then trial over the viewing angle.
+  // The strips: target then trial over the viewing angle. They end above the text's first row
+  // (0.42 against 0.45 of the height), so drawing them after the text, over the one copy of the
+  // off-screen image, shows what drawing them first would.
   for (int s = 0; s < 2; ++s) {
     const core::AngleSpectra& spectra = s == 0 ? d.TargetSpectra : d.TrialSpectra;
     const std::vector<core::ColourTriple> xyz = CurrentXYZ(spectra, count);

@@ -333,7 +333,7 @@ void ColourGraph(gfx::Canvas& dc, gfx::Size client) {
     dc.SelectPen({gfx::PS_SOLID, 1, RGB(50, 250, 10)});
     Segment(dc, 200, 200, x, y);
     dc.SelectPen({gfx::PS_SOLID, 1, RGB(255, 5, 5)});
-    dc.SelectBrush(gfx::Brush::Null());
+    dc.SelectBrush(gfx::Brush::Solid(RGB(255, 255, 255)));  // the device context's default brush
     Circle(dc, x, y, 10);
     const int bar = 440 + 25 * (g - 1);
     dc.FillSolidRect(gfx::Rect{bar, 0, bar + 30, static_cast<int>(2 * lab[g][0])}, RGB(130, 180, 100));
