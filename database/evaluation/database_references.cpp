@@ -160,10 +160,11 @@ ReferenceMeasurement MeasurementOf(const LoadedStep& step, const ReferencePresen
 }
 
 // The three searches, merged into DBHitTable in the order private, user, general.
-void SearchThreeSets(int job) {
-  const int current = core::CurrentWork;
-  const DBCoatTypeFilter filter =
-      EvaluationCoatFilter(current >= 0 && current < core::kWorkCount ? core::WorkTable[current].CoatType : -1);
+void SearchThreeSets(int job, const DBCoatTypeFilter& filter) {
+  // A condition other than 1 or 2, or one whose partner work lies outside the table, leaves
+  // the job unpaired in the whole evaluation (its trial references and the searches' targets
+  // too): its hits are then neither filtered by the pair status nor taken as pairs, so that
+  // the references agree with how the job is corrected.
   const bool dual = LinkedDualCondition(job) != 0;
   static ScratchHit scratch[kHitCapacity];
   int n = 0;
@@ -234,14 +235,18 @@ int CollectDatabaseReferences(int job, bool search) {
   // so that what is read next comes from that set, not from the last hit's.
   core::KeptDatabaseSet selector_guard;
   if (search) {
-    SearchThreeSets(job);
+    // One filter for every search of the stage, from the current work's coat type.
+    const int current = core::CurrentWork;
+    const DBCoatTypeFilter filter =
+        EvaluationCoatFilter(current >= 0 && current < core::kWorkCount ? core::WorkTable[current].CoatType : -1);
+    SearchThreeSets(job, filter);
     RankHits(job);
     if (core::CurrentEdition().region_hit_filters && SelectedRegionIndex != -1 && DBHitTable.count > 0) {
       // The edition's region search replaces the merged list by its own hits. The ranking
       // left the set of its last hit selected: the general set's index is searched, so its
       // records are the ones read.
       MakeSearchIndexCurrent(kGeneralSet);
-      SearchDatabase(3, 0, EvaluationCoatFilter(core::WorkTable[core::CurrentWork].CoatType), 1);
+      SearchDatabase(3, 0, filter, 1);
       ApplyRegionFilters();
     }
   }
