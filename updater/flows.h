@@ -53,6 +53,9 @@ int ChooseUpdateMode(const std::string& token);
 int UpdateFromFtpServer(Context& context, const std::string& mode_token, const std::string& program_server_folder,
                         const std::string& data_server_folder);
 
+// The updater's file and product version, its own and not the main program's.
+inline constexpr const char* kUpdaterVersion = "3.0.0.0";
+
 // What the program takes, for the person at a terminal.
 inline constexpr const char* kUsage =
     "usage: kvrupdate <server code> <mode> <paint type or server folder> <folder>\n"

@@ -29,7 +29,8 @@
 
 int main(int argc, char** argv) {
   // Before the lock and the settings: asking for help changes nothing.
-  if (const auto answered = platform::process::AnswerHelpOrVersion(argc, argv, "kvrupdate", updater::kUsage)) {
+  if (const auto answered =
+          platform::process::AnswerHelpOrVersion(argc, argv, "kvrupdate", updater::kUsage, updater::kUpdaterVersion)) {
     return *answered;
   }
   const std::vector<std::string> args(argv + 1, argv + argc);

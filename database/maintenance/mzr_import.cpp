@@ -336,7 +336,8 @@ int RegistMZRData(FormulaKeyIndex& keys, const std::string& label, int entry, co
       if (l.amounts[i] == 0.0f || l.codes[i].empty()) continue;
       int category = 0, index = 0, cls = 0;
       if (!Match(l.codes[i], categories, category, index, cls)) {
-        const char* which = !two                     ? " [%s] VOR=%s PrimaryColor=%s is not found in PrimaryData "
+        // A one-layer colour in the slot form logs as a base layer.
+        const char* which = !two && !slots           ? " [%s] VOR=%s PrimaryColor=%s is not found in PrimaryData "
                             : layer == 1             ? " [%s] Top VOR=%s PrimaryColor=%s is not found in PrimaryData "
                             : coat == kCoatThreeCoat ? " [%s] BASE VOR=%s PrimaryColor=%s is not found in PrimaryData "
                                                      : " [%s] Base VOR=%s PrimaryColor=%s is not found in PrimaryData ";

@@ -276,10 +276,13 @@ RestoreReport RestoreUserData(const std::string& folder, const std::string& code
       }
     }
     if (!take) continue;
-    // The step reads leave the header buffers as the entry's read put them.
-    if (AccessDatabaseRecord(kDbWrite, kPartHeader, next, 0) == -1) continue;
+    // Every read of the entry comes before its first write.
     core::ClearDbIndexBuffer();
     if (!ReadFromFolder(kPartIndex, e, 0, paths)) continue;
+    // The step reads leave the header buffers as the entry's read put them. A header that
+    // cannot be written (the store has said why) takes no steps, index or count: steps
+    // without their header would make a broken entry, and the final count says what was added.
+    if (AccessDatabaseRecord(kDbWrite, kPartHeader, next, 0) == -1) continue;
     std::uint8_t index_record[kDBIndexRecordSize];
     std::memcpy(index_record, core::DBIndexRecordBuffer, sizeof index_record);
     int w = 0;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -135,6 +136,48 @@ TEST_F(TouchDataManagementTest, RestoreIntoAnEmptySetTakesEveryEntryWithALiveSte
   std::filesystem::remove(Host(backup + "\\DB000000002.dat"));  // an entry without steps
   BuildSearchIndex(0);
   EXPECT_EQ(RestoreUserData(backup, "ORL").added, 1);
+}
+
+// A slot-form step comes back as 105 without a metallic or pearl in its base layer and as 104
+// with one, whatever code it was stored with; a grouped step keeps its code.
+TEST_F(TouchDataManagementTest, RestoredSlotStepsTakeTheirCodeFromTheBaseLayer) {
+  core::DBSetSelector = kPrivateSet;
+  StepSpec plain_base, effect_base;
+  plain_base.coat_code = 104;
+  plain_base.formula = {{0, 1, 60.0f, 0}, {1, 2, 40.0f, 1}};  // the metallic in the top
+  effect_base.coat_code = 105;
+  effect_base.formula = {{2, 3, 30.0f, 0}, {0, 1, 70.0f, 1}};  // a pearl in the base
+  PutEntry(0, {"P", "plain"}, {plain_base});
+  PutEntry(1, {"P", "effect"}, {effect_base});
+  PutEntry(2, {"P", "grouped"}, {Formula(1, 40)});
+  const std::string backup = BackupOfPrivateSet();
+  BuildSearchIndex(0);
+  ASSERT_EQ(RestoreUserData(backup, "ORL").added, 3);
+  core::DBSetSelector = kPrivateSet;
+  const std::int16_t expected[3] = {105, 104, 0};
+  for (int e = 0; e < 3; ++e) {
+    ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartStep, e, 0), 0) << e;
+    EXPECT_EQ(LoadedStepCoatCode(), expected[e]) << e;
+  }
+}
+
+// A header the private set cannot take: the store says so, and the entry leaves no step or
+// index record behind and is not counted as added.
+TEST_F(TouchDataManagementTest, AnEntryWhoseHeaderCannotBeWrittenLeavesNothingAndIsNotCounted) {
+  core::DBSetSelector = kPrivateSet;
+  PutEntry(0, {"P", "a"}, {Formula(1, 40)});
+  const std::string backup = BackupOfPrivateSet();
+  const auto header = Host(SetFile("DBH.dat", "DataBaseP"));
+  std::filesystem::remove(header);
+  std::filesystem::create_directory(header);  // a folder: no record can be written into it
+  BuildSearchIndex(0);
+  EXPECT_EQ(RestoreUserData(backup, "ORL").added, 0);
+  const auto texts = prompter_->Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Can not Open DBH File."), texts.end());
+  EXPECT_EQ(texts.back(), "0 data has been added, Tavrin need to be restarted");
+  core::DBSetSelector = kPrivateSet;
+  EXPECT_EQ(AccessDatabaseRecord(kDbCount, 0, 0, 0), 0);
+  EXPECT_FALSE(platform::fs::FileExists(StepFile(0, "DataBaseP")));
 }
 
 TEST_F(TouchDataManagementTest, DeleteAllRecreatesTheEmptySetAndEnds) {

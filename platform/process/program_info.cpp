@@ -12,7 +12,8 @@ namespace platform::process {
 std::string_view ProjectVersion() { return ORBANTH_VERSION; }
 
 std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                                       std::string_view usage) {
+                                       std::string_view usage, std::string_view version) {
+  if (version.empty()) version = ProjectVersion();
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -21,8 +22,8 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::s
       return 0;
     }
     if (arg == "--version") {
-      std::printf("%.*s %.*s\n", static_cast<int>(program.size()), program.data(),
-                  static_cast<int>(ProjectVersion().size()), ProjectVersion().data());
+      std::printf("%.*s %.*s\n", static_cast<int>(program.size()), program.data(), static_cast<int>(version.size()),
+                  version.data());
       return 0;
     }
   }

@@ -138,6 +138,13 @@ TEST_F(EndToEndTest, AnUnknownOptionPrintsTheUsageAndTakesNoLock) {
   EXPECT_TRUE(http_.Requests().empty());
 }
 
+// The updater carries a version of its own, not the main program's, and shows no box for it.
+TEST_F(EndToEndTest, TheVersionIsTheUpdatersOwn) {
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(ReadAll(root_.path() / "kvrupdate.out"), "kvrupdate 3.0.0.0\n");
+  EXPECT_THAT(ReadAll(root_.path() / "prompts.txt"), IsEmpty());
+}
+
 TEST_F(EndToEndTest, CredentialsComeOnStandardInputAndAreStoredSealed) {
   const auto config = root_.path() / "config";
   platform::process::StartOptions options;
