@@ -161,7 +161,9 @@ const ui::DialogTemplate& Template() {
     row("G", kGBar, kGEdit);
     label("Transparence", 390, y, 60);
     y += 10;
-    for (int i = 0; i < 7; ++i) row(kAngleNames[i], kTransparenceBars[i], kTransparenceEdits[i]);
+    // The angle buttons say "ALL"; the transparence rows say "All".
+    static const char* kTransparenceNames[7] = {"All", "-15", "15", "25", "45", "75", "110"};
+    for (int i = 0; i < 7; ++i) row(kTransparenceNames[i], kTransparenceBars[i], kTransparenceEdits[i]);
     row("Reflect", kReflectBar, kReflectEdit);
     row("Topo.", kTopoBar, kTopoEdit);
 

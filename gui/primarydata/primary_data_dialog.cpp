@@ -515,6 +515,8 @@ std::optional<std::string> PickText(const char* extension) {
   platform::prompt::FileRequest request;
   request.default_extension = extension;
   request.initial_name = std::string("*.") + extension;
+  // A typed name that is not there still ends the dialog, so that the open below says so.
+  request.must_exist = false;
   const std::optional<std::string> path = platform::prompt::PickFile(request);
   if (!path) return std::nullopt;
   const auto bytes = platform::fs::ReadWholeFile(*path);

@@ -195,7 +195,10 @@ int LoadColorantNames(int kind, std::string_view text) {
     SetText(kind, P::kSide, 80, 32, info);
     core::BaseDataReady.store(0);
     if (core::WritePrimaryData(core::kPrimaryWriteTaken + kind, number) == 0) {
-      // The tables take the new texts through the read of the written record.
+      // The tables take the new texts through the read of the written record, not by a copy:
+      // they then hold what the full reload on closing the editor gives (with the alternate
+      // name setting the shown name is the attribute record's), and a failed write leaves them
+      // matching the file.
       core::ReadPrimaryData(core::kPrimaryReadUnpack + kind, number);
       ++written;
     }

@@ -145,6 +145,34 @@ TEST(DiagramScale, AutomaticStoredAndHeldIndexes) {
   }
 }
 
+// The caption on each slider's row, left of the bar.
+TEST(SimulationTemplate, SlidersCarryTheirCaptions) {
+  CZQSimulate3 dlg;
+  const auto& controls = dlg.GetTemplate()->controls;
+  const auto caption = [&](int bar_id) -> std::string {
+    for (const ui::ControlTemplate& bar : controls) {
+      if (bar.id != bar_id) continue;
+      for (const ui::ControlTemplate& c : controls)
+        if (c.kind == ui::ControlKind::kStatic && c.y == bar.y && c.x < bar.x) return std::string(c.text);
+    }
+    return "(none)";
+  };
+  const struct {
+    int bar;
+    const char* text;
+  } rows[] = {
+      {kColourBars[0], "Lightness (L*)"},
+      {kColourBars[4], "h deg."},
+      {kSiBars[2], "Si 75"},
+      {kGBar, "G"},
+      {kTransparenceBars[0], "All"},
+      {kTransparenceBars[1], "-15"},
+      {kTransparenceBars[6], "110"},
+      {kTopoBar, "Topo."},
+  };
+  for (const auto& r : rows) EXPECT_EQ(caption(r.bar), r.text) << r.bar;
+}
+
 TEST_F(SimulationDialogTest, DoubleEffectSplitShowsTheModelsTransparences) {
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
