@@ -224,7 +224,9 @@ BasePaintCheck CheckBasePaintRow(int coat_type, const std::vector<TouchRow>& row
     if (r.colorant != -1 && r.category >= 0 && r.category <= 4) ++count[r.can][r.category];
   const core::CoatLayout& coat = core::CoatLayoutOf(coat_type);
   if (coat.form == core::CoatForm::kSlots) {
-    // The pigments of both cans share the 15 slots; each can has five additives.
+    // The pigments of both cans share the 15 slots; each can has five additives. This holds for
+    // every slot coat type, not only the two the work screen opens: their rows are stored into
+    // the same slots, and a row past them would be dropped when the step is stored.
     int pigments = 0;
     for (int can = 0; can < 2; ++can)
       for (int c = 0; c < 4; ++c) pigments += count[can][c];

@@ -330,11 +330,12 @@ std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh
 namespace {
 
 // What a can's first batch starts with: the target (remake) or the batch size of the
-// settings' code, else the smallest batch of the target.
+// settings' code, else the smallest batch of the target. The screen keeps it as a float, so a
+// typed target such as 333.3 g starts the rows from its single-precision value.
 double FirstQuantity(bool append, double target, int code) {
-  if (!append) return target;
+  if (!append) return static_cast<float>(target);
   return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
-                   : engine::MinimumBatchAmount(target);
+                   : static_cast<float>(engine::MinimumBatchAmount(target));
 }
 
 std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
@@ -689,7 +690,7 @@ bool TouchJobScreen::HasUnsavedEdits() const {
                                              first_step);
 }
 
-int TouchJobScreen::GuidanceStep() const {
+engine::GuidanceFlags TouchJobScreen::StepFlags() const {
   const int step = core::CurrentHistoryStep;
   engine::GuidanceFlags flags;
   // Typed amounts leave both calculating and weighing open; a base paint that cannot be kept
@@ -702,7 +703,12 @@ int TouchJobScreen::GuidanceStep() const {
     flags.base_state = WeighState(h, 0);
     flags.top_state = WeighState(h, 1);
   }
-  return engine::GuidanceStep(*tables_.layout, core::WorkTable[core::CurrentWork].CorrectionType != 0, step, flags);
+  return flags;
+}
+
+int TouchJobScreen::GuidanceStep() const {
+  return engine::GuidanceStep(*tables_.layout, core::WorkTable[core::CurrentWork].CorrectionType != 0,
+                              core::CurrentHistoryStep, StepFlags());
 }
 
 void TouchJobScreen::SendGuidanceStep(int step) {
@@ -995,7 +1001,10 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
     // Screen three's total knob takes the sixteenth slider's place in the column of knobs, and
     // is grabbed in that slider's cell (OnLButtonDown). A grab at 415 to 431 would reach into
     // the seventeenth slider and move a knob that is drawn nowhere: the knob a colourist sees
-    // is the one that moves.
+    // is the one that moves. The work screen's two total knobs sit on their own tracks, where a
+    // tap steps them: at the tops 331 and 607 beside the cans' last rows they would lie on those
+    // rows' own knobs (332 and 607), two knobs on one spot, and a grab there could not tell which
+    // one is meant.
     const int y = l.cans == 1 ? RowKnobY(1, static_cast<int>(tables_.row_cells.size())) : mid - 8;
     if (!knob_.IsNull() && thumb > 0)
       dc.StretchBlt(x, y, thumb, 16, knob_, 0, 0, knob_.Width(), knob_.Height(), gfx::SRCCOPY);
@@ -1057,7 +1066,28 @@ void TouchJobScreen::OnPaint() {
   auto dc = Canvas();
   if (face_buttons_) DrawFace(*dc);
   const int step = core::CurrentHistoryStep;
+  const auto paint_step_bar = [&] {
+    const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    const engine::GuidanceFlags flags = StepFlags();
+    gui::panels::StepBarState bar;
+    bar.formula = flags.formula;
+    bar.read = flags.read;
+    bar.weigh_state = flags.base_state;
+    bar.top_weigh_state = flags.top_state;
+    bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
+    bar.append_mode = w.CorrectionType != 0;
+    const gui::panels::StepBarHeader header = Header();
+    // Every step bar tells the tablet window its guidance first, so that the band follows
+    // whatever changed the step (a deletion on the history screen among them).
+    SendGuidanceStep(GuidanceStep());
+    // Over a drawn face the step bar keeps the background it finds.
+    gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(),
+                              face_buttons_ ? nullptr : &ScreenImage());
+  };
   if (pending_evaluation_ != -1) {
+    // The job's header and steps stand while the references are evaluated, not those the page
+    // showed before.
+    paint_step_bar();
     DrawProgress(2, 0, 0);
     // Once per show or change: an evaluation that found nothing is not run again at every
     // paint, it leaves the switch off until the next show, step or reading.
@@ -1079,24 +1109,7 @@ void TouchJobScreen::OnPaint() {
     }
     if (face_buttons_) DrawFace(*dc);
   }
-  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  gui::panels::StepBarState bar;
-  bar.formula = HasUnsavedEdits();
-  if (step >= 0 && step < core::kHistorySteps) {
-    const core::HistoryRecord& h = core::HistoryTable[step];
-    bar.formula = bar.formula || h.TrialKind >= 1;
-    bar.read = h.TrialKind == 2;
-    bar.weigh_state = WeighState(h, 0);
-    bar.top_weigh_state = WeighState(h, 1);
-  }
-  bar.db_edit = core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2;
-  bar.append_mode = w.CorrectionType != 0;
-  const gui::panels::StepBarHeader header = Header();
-  // Every step bar tells the tablet window its guidance first, so that the band follows
-  // whatever changed the step (a deletion on the history screen among them).
-  SendGuidanceStep(GuidanceStep());
-  // Over a drawn face the step bar keeps the background it finds.
-  gui::panels::PaintStepBar(*dc, *tables_.step_bar, bar, header, Language(), face_buttons_ ? nullptr : &ScreenImage());
+  paint_step_bar();
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);
   DrawResultPanels(*dc);
@@ -1226,6 +1239,7 @@ void TouchJobScreen::OnLButtonDown(unsigned, ui::Point pt) {
       SetTimer(repeat_timer_, 200);
       return;
     }
+    // Grabbed where DrawFormulationPanel draws it, on the track (see there).
     const int x = state_.TotalThumbPosition(static_cast<int>(can), thumb);
     if (pt.x > x && pt.x < x + thumb) drag_ = kTotalDrag + static_cast<int>(can);
     return;
@@ -2262,7 +2276,9 @@ void TouchJobScreen::ChangeBasePaint(int y) {
         false);
     return;
   }
-  // The picker is not told the row: it lists every base paint, and the row is this page's.
+  // The picker is not told the row: it lists every base paint, and the row is this page's. The
+  // row is kept nowhere else either: no window asks which row was changed last, so a cancelled
+  // picker leaves everything as it was.
   core::MasterPickerArgs.Kind = 5;
   HRW_Master picker;
   if (picker.DoModal() != ui::IDOK) return;

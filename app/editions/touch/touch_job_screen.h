@@ -221,6 +221,8 @@ class TouchJobScreen : public TouchPage {
   void RefreshAmountTexts();
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
+  // What the displayed step holds, as the step bar and the band's prompt read it.
+  engine::GuidanceFlags StepFlags() const;
   int ThumbWidth() const;
   bool StepOpen() const;  // no trial colour read and no can weighed
   void KillFocusTotal(int can);

@@ -239,6 +239,23 @@ TEST_F(TouchJobScreenTest, AShowSettlesTargetsAndTheAmountView) {
   }
 }
 
+// A remade can starts from its target as the screen keeps it, in single precision: a typed
+// 333.3 g is 333.29998779 g, and the candidate's rows share that out.
+TEST_F(TouchJobScreenTest, ARemadeCanStartsFromItsTargetInSinglePrecision) {
+  Work().CoatType = 4;
+  Work().CorrectionType = 0;
+  core::CurrentHistoryStep = -1;
+  engine::BaseBatchSize(Work()) = engine::BatchSize(Work()) = 333.3;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    const auto& rows = page.State().rows().rows();
+    ASSERT_EQ(rows[0].colorant, 2);
+    EXPECT_NEAR(rows[0].actual, 0.6 * static_cast<double>(333.3f), 1e-9);
+    EXPECT_NEAR(page.State().rows().totals().actual[0], static_cast<double>(333.3f), 1e-9);
+  });
+}
+
 TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChangeNothing) {
   Work().CoatType = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
