@@ -471,6 +471,7 @@ void TouchJobScreen::OnShowWindow(bool show, unsigned) {
   if (step == -1) w.CorrectionType = core::SettingsBlock.CorrectionMixSetting;
   repeat_x_ = 0;
   first_visible_ = std::max(step - 3, 0);
+  base_paint_row_ = -1;
   // The targets: the work's own, else the settings' default, else 1000 g.
   const bool two = tables_.layout->cans == 2;
   auto settle = [](double& target, float fallback) {
@@ -2276,9 +2277,9 @@ void TouchJobScreen::ChangeBasePaint(int y) {
         false);
     return;
   }
-  // The picker is not told the row: it lists every base paint, and the row is this page's. The
-  // row is kept nowhere else either: no window asks which row was changed last, so a cancelled
-  // picker leaves everything as it was.
+  // The picker is not told the row: it lists every base paint, and the row is this page's. A
+  // cancelled picker leaves everything as it was but the row remembered.
+  base_paint_row_ = row;
   core::MasterPickerArgs.Kind = 5;
   HRW_Master picker;
   if (picker.DoModal() != ui::IDOK) return;

@@ -201,6 +201,7 @@ class TouchJobScreen : public TouchPage {
   const JobScreenTables& Tables() const { return tables_; }
   int Evaluations() const { return evaluations_; }
   int PendingEvaluation() const { return pending_evaluation_; }
+  int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
   int GraphPage() const { return graph_page_; }
   const core::TextureValues& PredictedTexture() const { return texture_; }
@@ -270,6 +271,7 @@ class TouchJobScreen : public TouchPage {
   std::uintptr_t repeat_timer_ = 0;
   int repeat_x_ = 0;
   int first_visible_ = 0;
+  int base_paint_row_ = -1;  // the row of the last base-paint change, -1 none
   bool shown_ = false, toner_offered_ = false, face_buttons_ = false;
 };
 

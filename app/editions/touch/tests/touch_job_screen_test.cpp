@@ -330,23 +330,26 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
       });
     };
     const int row_y = page.Tables().row_cells[1].top + 2;
+    EXPECT_EQ(page.BasePaintRow(), -1);
     // The colorant of row 0 again: refused, the row keeps its own.
     pick(2);
     const std::size_t before = Shown().size();
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
-    // Another colorant takes the row; a cancelled list changes nothing.
+    // Another colorant takes the row; a cancelled list changes nothing but the row remembered.
     pick(5);
-    page.OnLButtonUp(0, {820, row_y});
-    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
-    answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {820, row_y});
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
     pick(6);
     page.OnLButtonUp(0, {820, 98});
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
+    EXPECT_EQ(page.BasePaintRow(), 0);
+    answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
+    page.OnLButtonUp(0, {820, row_y});
+    EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
+    EXPECT_EQ(page.BasePaintRow(), 1);
     // A job opened for a database edit changes its base paints as well.
     core::WorkDbMode[kJob] = 2;
     pick(7);
