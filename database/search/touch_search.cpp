@@ -164,6 +164,8 @@ std::vector<int> EntriesWithUniqueCode(std::string_view code) {
 }
 
 void RankRheologyHits(int rheology_variant) {
+  // Only the two variants rank; any other byte leaves the scores as they are.
+  if (rheology_variant != 0 && rheology_variant != 1) return;
   const int count = std::clamp(DBHitTable.count, 0, kHitCapacity);
   if (count == 0) return;
   {

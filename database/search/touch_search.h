@@ -75,8 +75,8 @@ std::string CandidateKeyText(int entry, int step, int set_code);
 
 // Paint line 3 keeps its formulas of the rheology variant in use ahead: every hit whose short
 // extra item 9 does not begin with "R" (variant 1), or does (variant 0), scores 100 more. Each
-// hit is read from its own set; one that cannot be read keeps its score. The order is left
-// to the sort that follows.
+// hit is read from its own set; one that cannot be read keeps its score. Another variant
+// changes no score. The order is left to the sort that follows.
 inline constexpr double kRheologyPenalty = 100.0;
 void RankRheologyHits(int rheology_variant);
 

@@ -224,7 +224,8 @@ TEST_F(TouchRegistrationTest, RecordAssemblySplitsTheLayersAndWritesStepZero) {
 }
 
 // Entry 0 of the private set carries the rheology mark, entry 0 of the user set does not:
-// each hit must be judged by the record of its own set.
+// each hit must be judged by the record of its own set. A variant byte other than 0 and 1
+// ranks nothing.
 TEST_F(TouchRegistrationTest, RheologyVariantRanksItsOwnFormulasAhead) {
   StepSpec step;
   static DBHeader3Record marked, plain;
@@ -241,7 +242,7 @@ TEST_F(TouchRegistrationTest, RheologyVariantRanksItsOwnFormulasAhead) {
     int variant;
     double scores[3];  // private 0, user 0, user 1
   };
-  for (const Case& c : {Case{1, {1.0, 102.0, 3.0}}, Case{0, {101.0, 2.0, 103.0}}}) {
+  for (const Case& c : {Case{1, {1.0, 102.0, 3.0}}, Case{0, {101.0, 2.0, 103.0}}, Case{2, {1.0, 2.0, 3.0}}}) {
     DBHitTable.count = 3;
     const int sets[3] = {kPrivateSet, kUserSet, kUserSet}, entries[3] = {0, 0, 1};
     for (int i = 0; i < 3; ++i) {

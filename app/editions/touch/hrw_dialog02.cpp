@@ -265,7 +265,7 @@ void HRWDialog02::PaintWorkHeader() {
 
 void HRWDialog02::LoadTargetPictures() {
   gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0,
-                                  core::MeasureConditions.MeasureType, gui::panels::kColourManagementPictureViews);
+                                  core::MeasureConditions.MeasureType, screen2::kPictureViews);
 }
 
 void HRWDialog02::ReadTarget() {

@@ -37,6 +37,9 @@ inline constexpr int kResultBody0 = 3713;
 // The result list's areas.
 inline constexpr int kResultBar = 3704, kLineBar0 = 3705, kLayerSwitch = 3708, kHeader0 = 3709, kCommentSwitch = 3712;
 inline constexpr int kResultColumns = 3;
+// One view table for every picture the screen loads, the target's and the results': a
+// monochrome measurement (type 1) is shown by its "_M" picture.
+inline constexpr const gui::panels::PictureViewTable& kPictureViews = gui::panels::kColourManagementPictureViews;
 }  // namespace screen2
 
 // A scroll bar of the result list: a thumb `thumb` long on the track from `first` to `last`

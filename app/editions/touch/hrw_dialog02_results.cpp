@@ -216,7 +216,7 @@ void HRWDialog02::PaintResultAppearance(gfx::Canvas& dc, int x, int r) {
   } else if (instruments::IsTriEffect(core::CurrentInstrumentModel)) {
     gui::panels::SamplePictures result;
     gui::panels::LoadSamplePictures(result, gui::panels::PictureSource::kCandidate, core::CurrentWork, r,
-                                    core::MeasureConditions.MeasureType);
+                                    core::MeasureConditions.MeasureType, screen2::kPictureViews);
     dc.SelectFont(CommentFont());
     dc.SetBkMode(gfx::OPAQUE);
     dc.SetBkColor(gfx::RGB(0, 0, 0));

@@ -740,6 +740,10 @@ void TouchJobScreen::PredictDisplayedTexture() {
   core::ReferenceCorrectionSwitch.store(evaluated);
 }
 
+// The pictures are loaded with every step or candidate the rows are loaded from (a show, a
+// step change, a reading, the history's return, a new target), not at every paint: only those
+// change which files the panels show or write them, so a load per paint would read the same
+// files again on every tap.
 void TouchJobScreen::LoadPanelImages() {
   if (!instruments::DeliversSparkle(core::CurrentInstrumentModel)) return;
   const int type = core::MeasureConditions.MeasureType;
@@ -1355,7 +1359,10 @@ bool KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
                      (check == engine::TargetVolumeCheck::kNotPositive ? platform::prompt::MB_ICONERROR
                                                                        : platform::prompt::MB_ICONINFORMATION));
   }
-  page.SetDlgItemText(edit, Format("%.1f", engine::ShownTargetVolume(stored)));
+  // A target within the threshold of the stored one is the typed number reformatted; a refused
+  // one brings the stored volume back.
+  const double shown_now = check == engine::TargetVolumeCheck::kUnchanged ? e.typed : engine::ShownTargetVolume(stored);
+  page.SetDlgItemText(edit, Format("%.1f", shown_now));
   return check == engine::TargetVolumeCheck::kAccepted;
 }
 

@@ -516,6 +516,10 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
     page.SetDlgItemText(target_edit, "2000.05");
     page.OnKillFocusTarget();
     EXPECT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 700.0) << "a target within 0.1";
+    page.SetDlgItemText(target_edit, "2000.055");
+    page.OnKillFocusTarget();
+    EXPECT_EQ(page.GetDlgItemText(target_edit), "2000.1") << "a target within the threshold is only reformatted";
+    EXPECT_DOUBLE_EQ(engine::BatchSize(Work()), 2000.0);
     const std::size_t said = Shown().size();
     page.SetDlgItemText(target_edit, "0");
     page.OnKillFocusTarget();

@@ -1026,6 +1026,15 @@ TEST_F(TouchWindowTest, ResultColumnsShowTheAppearanceOrThePictures) {
     EXPECT_EQ(at(645 + 150, 150), gfx::RGB(255, 0, 0)) << "the second result's 15 degree picture";
     EXPECT_EQ(at(645 + 150, 230), gfx::RGB(0, 0, 0)) << "its 45 degree picture: none";
     EXPECT_EQ(at(346 + 150, 150), gfx::RGB(0, 0, 0)) << "the first result has none";
+    // A monochrome measurement shows a result by its "_M" picture, as it shows the target.
+    for (const auto& [view, colour] : {std::pair{0, gfx::RGB(0, 0, 255)}, std::pair{1, gfx::RGB(0, 255, 0)}}) {
+      picture.Fill(colour);
+      ASSERT_TRUE(picture.Save(platform::fs::HostPath(
+          core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork, 2, 0, view))));
+    }
+    core::MeasureConditions.MeasureType = 1;
+    page.PaintResultList();
+    EXPECT_EQ(at(944 + 150, 150), gfx::RGB(0, 255, 0)) << "the third result's monochrome picture";
     window.EndDialog(0);
   });
   core::DataPathTable = kept_paths;
