@@ -18,6 +18,9 @@
 
 namespace core {
 
+// The title of every message box of the touch edition's screens.
+inline constexpr std::string_view kTouchMessageTitle = "Tavrin";
+
 // 0 the first-generation screen bitmaps ("HRW_"), 1 the second ("HRW2_"), which also has the
 // manual button.
 extern std::int16_t TouchGeneration;

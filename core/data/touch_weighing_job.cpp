@@ -11,6 +11,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/touch_state.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -163,7 +164,7 @@ bool AppendWeighingExport(const std::string& folder, const std::string& block) {
   if (!platform::fs::FolderExists(folder)) platform::fs::CreateFolder(folder);
   const std::string path = folder + "\\Export.dat";
   if (!platform::fs::AppendToFile(path, block)) {
-    platform::prompt::MessageBox("Can not open File: " + path, "",
+    platform::prompt::MessageBox("Can not open File: " + path, kTouchMessageTitle,
                                  platform::prompt::MB_OK | platform::prompt::MB_ICONERROR);
     return false;
   }

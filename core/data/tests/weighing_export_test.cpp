@@ -89,6 +89,8 @@ TEST_F(WeighingExportTest, UnopenableFileIsReported) {
   std::filesystem::create_directories(Host(std::string(kCommunicationFolder) + "\\Export.dat"));
   EXPECT_FALSE(AppendWeighingExport(kCommunicationFolder, "x"));
   EXPECT_EQ(Shown(), std::vector<std::string>{"Can not open File: C:\\Corvane\\Communication\\Export.dat"});
+  // The box is one of the weighing screen's, titled as the touch screens' boxes are.
+  EXPECT_EQ(prompter_->Captions(), std::vector<std::string>{"Tavrin"});
 }
 
 }  // namespace

@@ -1502,6 +1502,53 @@ TEST_F(TouchDatabaseTest, TheThumbDragsOnlyOnceThePressHasMovedOff) {
   });
 }
 
+// A database job with every candidate filled lists 100 rows; a press held below the thumb
+// steps the list every 200 ms up to its last top and the release ends it. The detail panel's
+// view switch answers only the effect instruments, on its borders too, and the double click
+// toggles the appearance only inside its area, borders included.
+TEST_F(TouchDatabaseTest, AHeldArrowStepsToTheLastTopAndTheAreasTakeTheirBorders) {
+  JobOpenMode(kJob) = 2;
+  JobTargetSource(Work()) = 2;
+  for (int k = 0; k < core::kOutputCount; ++k) core::OutputTable[k].PredictedSpectra[0][0] = 0.3;
+  const int render_mode = core::AppearanceRenderMode;
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog05& page = ShowDatabaseScreen(window);
+    EXPECT_EQ(page.HitCount(), core::kOutputCount);
+    platform::testkit::Driver face(page);
+    page.OnLButtonDown(0, {1208, 584});  // below the thumb's travel
+    ASSERT_TRUE(face.TimerRunning(1));
+    EXPECT_EQ(face.TimerInterval(1), 200u);
+    for (int tick = 0; tick < 120; ++tick) face.FireTimer(1);
+    EXPECT_EQ(page.ListTop(), screen5::kPositions - 1);
+    page.OnLButtonUp(0, {1300, 700});  // off every button
+    EXPECT_FALSE(face.TimerRunning(1));
+    EXPECT_EQ(page.ListTop(), screen5::kPositions - 1);
+
+    page.OnLButtonUp(0, {374, 234});
+    EXPECT_EQ(page.DetailMode(), 0) << "an instrument without pictures keeps the appearance";
+    core::CurrentInstrumentModel = 41;
+    page.OnLButtonUp(0, {673, 602});
+    EXPECT_EQ(page.DetailMode(), 1);
+    page.OnLButtonUp(0, {374, 234});
+    EXPECT_EQ(page.DetailMode(), 0);
+    page.OnLButtonUp(0, {373, 234});
+    EXPECT_EQ(page.DetailMode(), 0);
+    core::CurrentInstrumentModel = 0;
+
+    page.OnLButtonDblClk(0, {373, 72});
+    EXPECT_EQ(core::AppearanceRenderMode, render_mode);
+    page.OnLButtonDblClk(0, {374, 72});
+    EXPECT_EQ(core::AppearanceRenderMode, core::FlipRenderMode(render_mode));
+    page.OnLButtonDblClk(0, {633, 229});
+    EXPECT_EQ(core::AppearanceRenderMode, render_mode);
+    page.OnLButtonDblClk(0, {634, 229});
+    EXPECT_EQ(core::AppearanceRenderMode, render_mode);
+    window.EndDialog(0);
+  });
+  core::AppearanceRenderMode = render_mode;
+}
+
 TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithAChosenRecord) {
   platform::text::CopyToField("AB-1", JobColorCode(Work()));
   database::OutputCoatType(core::OutputTable[0]) = 108;

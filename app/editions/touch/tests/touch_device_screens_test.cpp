@@ -351,6 +351,40 @@ TEST_F(TouchScreensTest, SensorMemoryScreenStepsWithinItsRangeAndOkStoresIntoThe
   EXPECT_EQ(MeasureSampleSpectra(7), nullptr);
 }
 
+// The screen's words exist in its three languages only: under another one the state line is
+// only cleared and LATEST is not drawn, while a chosen reading's number still shows and the
+// last reading's row (y 728) takes the mark.
+TEST_F(TouchScreensTest, SensorMemoryScreenDrawsItsWordsOnlyInItsLanguagesAndMarksTheLastRow) {
+  HRWMeasure screen({}, kMeasureTarget);
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    const auto holds = [&](gfx::Rect box, gfx::Color colour) {
+      for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+          if (d.Pixel(x, y) == colour) return true;
+      return false;
+    };
+    const gfx::Rect state{50, 420, 400, 452}, number{68, 558, 150, 576};
+    const gfx::Color state_text = gfx::RGB(230, 180, 30), state_back = gfx::RGB(71, 68, 67),
+                     number_back = gfx::RGB(118, 117, 118), mark = gfx::RGB(230, 52, 230);
+    d.Paint();
+    EXPECT_TRUE(holds(state, state_text)) << "BEFORE MEASURE";
+    EXPECT_TRUE(holds(number, number_back)) << "LATEST";
+    core::CurrentLanguage = 3;
+    screen.OnPaint();
+    EXPECT_FALSE(holds(state, state_text));
+    EXPECT_TRUE(holds(state, state_back)) << "the cleared line";
+    EXPECT_FALSE(holds(number, number_back));
+    for (int i = 0; i < 25; ++i) d.LeftClickAt({120, 560});  // on to the last reading
+    ASSERT_EQ(screen.SelectedReading(), 20);
+    screen.OnPaint();
+    EXPECT_TRUE(holds(number, number_back)) << "a number shows in every language";
+    EXPECT_TRUE(holds({350, 728, 380, 742}, mark));
+    EXPECT_FALSE(holds({350, 698, 380, 712}, mark));
+    core::CurrentLanguage = 0;
+    d.LeftClickAt({1120, 70});  // RETURN
+  });
+}
+
 TEST_F(TouchScreensTest, SensorMemoryScreenShowsTheSamplesStoredPicturesInItsPictureView) {
   core::CurrentInstrumentModel = 41;
   core::CurrentWork = kJob;
