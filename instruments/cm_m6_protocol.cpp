@@ -12,6 +12,7 @@
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/language_table.h"
 #include "instruments/instrument_reply.h"
+#include "instruments/protocols.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
@@ -34,7 +35,7 @@ std::uint32_t GetU32(const std::uint8_t* at) {
 void ShowPortFailure(const char* format) {
   char text[128];
   std::snprintf(text, sizeof text, format, errno);
-  platform::prompt::MessageBox(text);
+  ShowDeviceMessage(text, platform::prompt::MB_OK);
 }
 
 // -1 the line failed (shown), 0 no answer, else the count.
@@ -104,9 +105,10 @@ void ShowConnectionMessage() {
       "分光光度計の接続を確認してください。",
   };
   const int language = std::atomic_ref<std::int32_t>(core::CurrentLanguage).load(std::memory_order_relaxed);
-  platform::prompt::MessageBox(core::IsFiveLanguageCode(language) || language == core::kLanguageJapanese
-                                   ? kTexts[language]
-                                   : "Please check Spectrophotometer connection !");
+  ShowDeviceMessage(core::IsFiveLanguageCode(language) || language == core::kLanguageJapanese
+                        ? kTexts[language]
+                        : "Please check Spectrophotometer connection !",
+                    platform::prompt::MB_OK);
 }
 
 // The (set, geometry) of each slot geometry; set -1 leaves it zero.
@@ -220,7 +222,7 @@ int MeasureCmM6(int slot, int record) {
         std::snprintf(text, sizeof text, "No data in CM-M6");
       else
         std::snprintf(text, sizeof text, "CM-M6 has only %d data.\nCannot load No. %d data", stored, record);
-      platform::prompt::MessageBox(text);
+      ShowDeviceMessage(text, platform::prompt::MB_OK);
       return 0;
     }
     if (!ReadRows(model, n, rows)) {

@@ -228,6 +228,15 @@ void C3DSettingDialog::ShowPositions(const ViewBarPositions& positions) {
   UpdateData(false);
 }
 
+void C3DSettingDialog::SetPositionText(int edit_id, int position) {
+  std::string* text = edit_id == kView3DEditHorizontal      ? &horizontal_text_
+                      : edit_id == kView3DEditVertical      ? &vertical_text_
+                      : edit_id == kView3DEditMagnification ? &magnification_text_
+                      : edit_id == kView3DEditPerspective   ? &perspective_text_
+                                                            : nullptr;
+  if (text) *text = platform::text::Format("%d", position);
+}
+
 void C3DSettingDialog::SendChecked(unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
   const ui::Window owner = owner_ ? ui::Window(*owner_) : ui::Window();
   if (owner.SendMessage(message, wparam, lparam) == 0) MessageBox("Dialog Message Error", {}, platform::prompt::MB_OK);
@@ -422,11 +431,13 @@ bool View3DMouseControl::Move(ui::Point pt) {
     const int hpos = std::clamp(BarPosition(kView3DBarHorizontal) + sx - left_step_x_, 0, kAngleBarMax);
     left_step_x_ = sx;
     MoveBar(kView3DBarHorizontal, hpos);
+    popup_.SetPositionText(kView3DEditHorizontal, hpos);
     view.turnAngle = hpos - 405;
     const int sy = (pt.y - left_start_.y) / rules_.turn_divisor;
     const int vpos = std::clamp(BarPosition(kView3DBarVertical) + sy - left_step_y_, 0, kAngleBarMax);
     left_step_y_ = sy;
     MoveBar(kView3DBarVertical, vpos);
+    popup_.SetPositionText(kView3DEditVertical, vpos);
     view.tiltAngle = vpos - 360;
   }
   if (right_) {
@@ -434,9 +445,11 @@ bool View3DMouseControl::Move(ui::Point pt) {
     const int mpos = std::clamp(BarPosition(kView3DBarMagnification) + s - right_step_, 0, kZoomBarMax);
     right_step_ = s;
     MoveBar(kView3DBarMagnification, mpos);
+    popup_.SetPositionText(kView3DEditMagnification, mpos);
     view.scaleX = view.scaleY = view.scaleZ = mpos / 100.0;
   }
-  popup_.ShowPositions(popup_.Positions());
+  // Only the moved bars' texts change: the others may show what a double click wrote there.
+  popup_.UpdateData(false);
   return true;
 }
 
@@ -489,7 +502,8 @@ bool View3DMouseControl::Wheel(short delta, const std::function<double(int posit
     const double d = distance(p);
     if (IsNumber(d)) view.viewerDistance = d;
   }
-  popup_.ShowPositions(popup_.Positions());
+  popup_.SetPositionText(kView3DEditPerspective, p);
+  popup_.UpdateData(false);
   return true;
 }
 

@@ -61,6 +61,9 @@ class C3DSettingDialog : public platform::ui::Dialog {
   void SetBarPosition(int bar_id, int position);
   // Writes the four positions with "%d" into the edits' strings and moves them to the edits.
   void ShowPositions(const ViewBarPositions& positions);
+  // Writes one position with "%d" into the string of edit `edit_id` (1002..1005); the other
+  // strings keep what they hold. UpdateData(false) then shows them.
+  void SetPositionText(int edit_id, int position);
   // WM_COPYDATA with the four positions, then WM_USER + 1, each answered 0 with
   // "Dialog Message Error".
   void SendViewSettings(const ViewBarPositions& positions);

@@ -147,5 +147,22 @@ TEST_F(CmM6Measure, WrongCallsAndADeadInstrument) {
   EXPECT_EQ(MeasureCmM6(0, 0), -4);
 }
 
+// The edition without instrument boxes gets the same results and no message.
+TEST_F(CmM6Measure, SilentEditionKeepsTheResultsAndShowsNothing) {
+  core::EditionCode = 16;
+  device.SetStoredRecords(3);
+  Open(35);
+  EXPECT_EQ(MeasureCmM6(1, 5), 0);  // only 3 records
+  device.SetStoredRecords(0);
+  EXPECT_EQ(MeasureCmM6(1, 1), 0);  // none at all
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 0);
+  device.SetSilent(true);
+  CmM6AnswerLimitMs = 100;
+  EXPECT_EQ(MeasureCmM6(0, 0), -4);
+  device.HangUp();
+  EXPECT_EQ(MeasureCmM6(0, 0), -4);  // the line itself fails
+  EXPECT_TRUE(prompter->Texts().empty()) << ::testing::PrintToString(prompter->Texts());
+}
+
 }  // namespace
 }  // namespace instruments

@@ -469,4 +469,26 @@ TEST_F(PopupTest, DragsAndTheWheelMoveTheBarsAndTheView) {
   owner_.mouse = nullptr;
 }
 
+// A drag writes the texts of the bars it moves and the wheel the perspective's only: texts
+// that an owner wrote from its view (a double click leaves the bars as they are) stay.
+TEST_F(PopupTest, DragsAndTheWheelRewriteOnlyTheTextsOfTheBarsTheyMove) {
+  gui::graphs::View3DMouseControl mouse(owner_, popup_);
+  owner_.mouse = &mouse;
+  testkit::Driver od(owner_);
+  popup_.SetBarPosition(gui::graphs::kView3DBarPerspective, 240);
+  popup_.ShowPositions({374, 371, 123, 200});  // the view's values; the bars stay 360, 360, 100, 240
+  const auto texts = [&] {
+    return std::vector<std::string>{
+        d_.Text(gui::graphs::kView3DEditHorizontal), d_.Text(gui::graphs::kView3DEditVertical),
+        d_.Text(gui::graphs::kView3DEditMagnification), d_.Text(gui::graphs::kView3DEditPerspective)};
+  };
+  ASSERT_TRUE(od.Drag({50, 50}, {70, 40}, 2));  // H 362, V 359
+  EXPECT_EQ(texts(), (std::vector<std::string>{"362", "359", "123", "200"}));
+  ASSERT_TRUE(od.Drag({50, 50}, {50, 59}, 1, true));  // M 103
+  EXPECT_EQ(texts(), (std::vector<std::string>{"362", "359", "103", "200"}));
+  od.Wheel({40, 40}, 120);  // P 250
+  EXPECT_EQ(texts(), (std::vector<std::string>{"362", "359", "103", "250"}));
+  owner_.mouse = nullptr;
+}
+
 }  // namespace
