@@ -14,6 +14,9 @@
 namespace app {
 
 int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, const std::function<void()>& no_target) {
+  // No "measuring conditions started" word is tested: a main window counts as started from its
+  // own initialisation, before any of its buttons can act, and while its start-up loader still
+  // reads the data the window's busy gate refuses the command.
   if (work < 0 || work >= core::kWorkCount) return -1;
   core::SelectionDetailArgs.work = work;
   if (step < 1) return gui::selection::RunColorantSelection();

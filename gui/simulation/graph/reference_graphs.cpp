@@ -24,7 +24,10 @@ namespace {
 int Channel(double x) { return std::min(255, 16 * static_cast<int>(1.6 * x)); }
 
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
+// The coat-wise dialog's maps and shading read the second (goniometric) band count; the
+// dialog with appearance data reads the instrument's measured count, as its angle graph does.
 int Bands() { return std::clamp(core::MeasureConditions.InstrumentBandCount2, 0, 31); }
+int MeasuredBands() { return std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31); }
 
 // How the rows of a map run between the geometries: row r lies on segment `segment(r)`
 // between geometries first + s and first + s + 1, at fraction `fraction(s, r)` at its top and
@@ -96,7 +99,7 @@ void PaintMap(gfx::Canvas& dc, gfx::Size size, const MapRows& rows, bool upper, 
 }
 
 void PaintMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra& target, const core::AngleSpectra& trial,
-               const MapRows& rows, bool clear) {
+               const MapRows& rows, int bands, bool clear) {
   const int saved = dc.SaveDC();
   if (clear) dc.FillSolidRect({0, 0, size.cx, size.cy}, gfx::RGB(0, 0, 0));
   dc.SelectFont(
@@ -105,7 +108,7 @@ void PaintMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra& target
   dc.SetTextColor(gfx::RGB(120, 120, 150));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
   dc.SetBkMode(gfx::OPAQUE);
-  const int geometries = Geometries(), bands = Bands();
+  const int geometries = Geometries();
   double largest = 0;
   for (int g = 0; g < geometries; ++g)
     for (int b = 0; b < bands; ++b) largest = std::max(largest, target[g][b] * 100.0);
@@ -154,7 +157,7 @@ AngleGraphRows AngleGraphRowsOf(const core::AngleSpectra& target, const core::An
   }
   // Equal angles come out in the double loop's order, which the graph's rows have always had.
   core::ExchangeSortNumbers<float>(std::span(rows.angles, rows.count), std::span(rows.slots, rows.count));
-  const int bands = std::clamp(core::MeasureConditions.InstrumentBandCount, 0, 31);
+  const int bands = MeasuredBands();
   for (int r = 0; r < rows.count; ++r)
     for (int b = 0; b < bands; ++b) {
       rows.pair[0][r][b] = target[rows.slots[r]][b];
@@ -190,7 +193,7 @@ void PaintSpectralMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra
   rows.rules = {125, 250, 375};
   rows.upper_captions = kUpper;
   rows.lower_captions = kLower;
-  PaintMaps(dc, size, target, trial, rows, clear);
+  PaintMaps(dc, size, target, trial, rows, Bands(), clear);
 }
 
 void PaintDegreeSpectralMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleSpectra& target,
@@ -208,7 +211,7 @@ void PaintDegreeSpectralMaps(gfx::Canvas& dc, gfx::Size size, const core::AngleS
   rows.lower_scale = 100.0;
   rows.labels = {{5, " 15"}, {55, " 25"}, {155, " 45"}, {305, " 75"}, {480, "110"}};
   rows.rules = {50, 150, 300};
-  PaintMaps(dc, size, target, trial, rows, clear);
+  PaintMaps(dc, size, target, trial, rows, MeasuredBands(), clear);
 }
 
 void PaintShadingPair(platform::ui::Window frame, const core::AngleSpectra& target, const core::AngleSpectra& trial,

@@ -116,6 +116,29 @@ TEST(SpectralMapColourTest, TheTwoScalesRunFromBlackThroughBlueToWhite) {
   for (const auto& c : difference) EXPECT_EQ(DifferenceMapColour(c.v), c.colour) << c.v;
 }
 
+// The appearance dialog's maps run over the instrument's measured bands, not over the count of
+// the last goniometric file: the target's largest value lies beyond that count here.
+TEST(DegreeSpectralMapsTest, RunOverTheMeasuredBandsWhateverTheGoniometricCount) {
+  namespace gfx = platform::gfx;
+  const auto kept = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.InstrumentBandCount = 31;
+  core::MeasureConditions.InstrumentBandCount2 = 10;
+  core::AngleSpectra target{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) target[g][b] = b < 10 ? 0.25 : 0.5;
+  gfx::Image image = gfx::Image::Create(600, 1020);
+  {
+    gfx::Canvas dc(image);
+    PaintDegreeSpectralMaps(dc, {600, 1020}, target, target, true);
+  }
+  // One pixel a logical unit; the upper map starts at (150, 30). The 25-degree row (y 100):
+  // at 650 nm the largest reflectance is red, at 450 nm half of it is green with half blue.
+  EXPECT_EQ(image.GetPixel(150 + 255, 30 + 100), gfx::RGB(255, 0, 0));
+  EXPECT_EQ(image.GetPixel(150 + 55, 30 + 100), gfx::RGB(0, 255, 128));
+  core::MeasureConditions = kept;
+}
+
 // Two geometries at one angle come out as the double loop leaves them, with every band of the
 // instrument's range, also when the goniometric range has fewer.
 TEST(AngleGraphRowsTest, OrdersByAngleAndCarriesEveryBand) {
