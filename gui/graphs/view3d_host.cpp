@@ -100,7 +100,9 @@ void View3DHost::Move(ui::Point pt) {
 
 bool View3DHost::Wheel(short delta, ui::Point pt) {
   // The point is the client point under the cursor, the one the graph's area is in: taken from
-  // the window's outer corner it would be off by the caption and the border.
+  // the window's outer corner it would be off by the caption and the border. Outside the area
+  // the turn is left to the window: it moves nothing but a window larger than the screen, which
+  // it scrolls so that the rest of it can be reached.
   if (!mouse_ || !Over(pt)) return false;
   if (policy_.wheel_distance)
     mouse_->Wheel(delta, policy_.wheel_distance);
