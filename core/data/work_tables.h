@@ -212,6 +212,17 @@ extern WorkRecord WorkTable[kWorkCount];           // by work number; all 200 lo
 extern OutputRecord OutputTable[kOutputCount];     // the outputs of one work, of the kind loaded last
 extern HistoryRecord HistoryTable[kHistorySteps];  // the ten steps of one work, normally CurrentWork
 
+// The dual condition of work `job` as the evaluation and the corrections read it: 1 or 2 when
+// its partner (the next or the previous work) lies inside the work table; 0 for any other value
+// and for a partner outside the table, which counts as unlinked.
+inline int LinkedDualCondition(int job) {
+  if (job < 0 || job >= kWorkCount) return 0;
+  const int dual = WorkTable[job].DualCondition;
+  if (dual == 1 && job + 1 < kWorkCount) return 1;
+  if (dual == 2 && job - 1 >= 0) return 2;
+  return 0;
+}
+
 // Set on the user-interface thread.
 extern std::int32_t CurrentWork;    // the work in use
 extern std::int32_t CurrentOutput;  // the output shown, -1 none

@@ -163,8 +163,9 @@ ReferenceMeasurement MeasurementOf(const LoadedStep& step, const ReferencePresen
 void SearchThreeSets(int job, const DBCoatTypeFilter& filter) {
   // A condition other than 1 or 2, or one whose partner work lies outside the table, leaves
   // the job unpaired in the whole evaluation (its trial references and the searches' targets
-  // too): its hits are then neither filtered by the pair status nor taken as pairs, so that
-  // the references agree with how the job is corrected.
+  // too): its hits are then neither filtered by the pair status nor taken as pairs. The
+  // correction agrees: it weighs such a pair's references singly, and takes no references
+  // for any other value.
   const bool dual = LinkedDualCondition(job) != 0;
   static ScratchHit scratch[kHitCapacity];
   int n = 0;

@@ -236,14 +236,6 @@ void StoreReferenceResiduals(int r, const ReferenceMeasurement& m, const Referen
     s.scalarResidual[r] = LogResidual(m.flop_factor, p.flop_factor, core::MeasureConditions.FlopFactorReference);
 }
 
-int LinkedDualCondition(int job) {
-  if (job < 0 || job >= core::kWorkCount) return 0;
-  const int dual = core::WorkTable[job].DualCondition;
-  if (dual == 1 && job + 1 < core::kWorkCount) return 1;
-  if (dual == 2 && job - 1 >= 0) return 2;
-  return 0;
-}
-
 int DualPartner(int job) {
   switch (LinkedDualCondition(job)) {
     case 1:

@@ -9,6 +9,7 @@
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "core/data/texture_values.h"
+#include "core/data/work_tables.h"
 #include "engine/texture/image_band_values.h"
 
 namespace database {
@@ -109,10 +110,7 @@ void StoreReferenceResiduals(int r, const ReferenceMeasurement& measured, const 
 bool TextureKindWantsImageBands();
 bool TextureKindWantsTexture();
 
-// The dual condition of work `job` as the evaluation reads it: 1 or 2 when its partner (the
-// next or the previous work) lies inside works 0..199; 0 for any other value and for a
-// partner outside the work table, which counts as unlinked.
-int LinkedDualCondition(int job);
+using core::LinkedDualCondition;
 // The partner work of `job`, -1 when it is unlinked.
 int DualPartner(int job);
 

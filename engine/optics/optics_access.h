@@ -30,6 +30,14 @@ inline int CurrentDualCondition() {
   return w ? w->DualCondition : 0;
 }
 
+// The current work's dual condition, but 0 for a pair whose partner lies outside the work
+// table: the database stage stored that job's references singly, so they are weighed so.
+inline int CurrentPairedDualCondition() {
+  const int dual = CurrentDualCondition();
+  if ((dual == 1 || dual == 2) && core::LinkedDualCondition(core::CurrentWork) == 0) return 0;
+  return dual;
+}
+
 // The first flop-control colorant that the current work selects with state 3, or -1.
 inline int SelectedFlopControlColorant() {
   const core::WorkRecord* w = CurrentWorkRecord();

@@ -266,7 +266,7 @@ double CorrectByBlend(double value, double scale, double c) {
 void ApplyReferenceWeighing(const ReferenceWeighing& r, core::AngleSpectra& prediction,
                             const core::AngleSpectra& substrate) {
   if (r.count <= 0 || !r.spectral_residual) return;
-  const int dual = detail::CurrentDualCondition();
+  const int dual = detail::CurrentPairedDualCondition();
   if (dual != 0 && !r.substrate_spectra) return;
   const double scale = core::MeasureConditions.DensityReference;
   const int geometries = OpticsGeometryCount(), bands = OpticsBandCount();
@@ -289,7 +289,7 @@ double ApplyReferenceWeighingToFlopFactor(const ReferenceWeighing& r, double fac
   const double a = -std::log10(factor / scale);
   const double divisor = r.weight_sum + r.self_weight;
   if (divisor == 0.0 || !r.weights) return factor;
-  const int dual = detail::CurrentDualCondition();
+  const int dual = detail::CurrentPairedDualCondition();
   double s = 0.0;
   if (dual == 0) {
     for (int k = 0; k < r.count; ++k) s += r.scalar_residual[k] * r.weights[k] / divisor;

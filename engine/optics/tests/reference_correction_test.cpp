@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/data/state/reference_formula_set.h"
@@ -105,13 +106,40 @@ TEST_F(ReferenceWeighingTest, DualConditionPairsAreReadAtThePredictionsSubstrate
   EXPECT_EQ(Apply(r, testing::Filled(0.5))[1][1], r);
 }
 
+// A condition whose partner lies outside the work table counts as none, as the database stage
+// reads it when it stores the references: they are weighed one by one, not in pairs.
+TEST_F(ReferenceWeighingTest, ADualConditionWithoutAPartnerWorkWeighsTheReferencesSingly) {
+  const int saved = core::CurrentWork;
+  for (const auto& [work, dual] : {std::pair{core::kWorkCount - 1, 1}, std::pair{0, 2}}) {
+    SCOPED_TRACE(work);
+    core::CurrentWork = work;
+    core::WorkTable[work].DualCondition = static_cast<std::int16_t>(dual);
+    refs.count = 2;
+    refs.weights[0] = refs.weights[1] = 1.0;
+    refs.weight_sum = 2.0;
+    refs.self_weight = 0.0;
+    for (auto& row : refs.residual[0]) row.fill(0.1);
+    for (auto& row : refs.residual[1]) row.fill(0.3);
+    refs.substrate[0] = testing::Filled(0.8);
+    refs.substrate[1] = testing::Filled(0.2);
+    refs.scalar[0] = 0.1, refs.scalar[1] = 0.3;
+    const double r = 0.4, a = -std::log10(r / 6.0);
+    // Paired, the pair's own residual 0.1 would hold at its first substrate.
+    EXPECT_NEAR(Apply(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
+    const double f = 30.0, b = -std::log10(f / 150.0);
+    EXPECT_NEAR(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), 150.0 * std::pow(10.0, -b * 1.2), 1e-12);
+    core::WorkTable[work].DualCondition = 0;
+  }
+  core::CurrentWork = saved;
+}
+
 TEST_F(ReferenceWeighingTest, FlopFactor) {
   refs.One(1.0, 0.5, 1.0);
   const double f = 30.0, a = -std::log10(f / 150.0);
   EXPECT_NEAR(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), 150.0 * std::pow(10.0, -a * 1.25), 1e-12);
   EXPECT_EQ(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), 0.0), 0.0);
   // Pairs of a dual condition count by their first reference.
-  core::WorkTable[0].DualCondition = 2;
+  core::WorkTable[0].DualCondition = 1;
   refs.count = 2, refs.scalar[1] = 9.0;
   EXPECT_NEAR(ApplyReferenceWeighingToFlopFactor(refs.Weighing(), f), 150.0 * std::pow(10.0, -a * 1.25), 1e-12);
   refs.count = 0;
