@@ -47,6 +47,18 @@ struct References {
     for (auto& row : residual[0]) row.fill(d);
     scalar[0] = d;
   }
+  // Two references of weight 1, residuals 0.1 and 0.3, over substrates 0.8 and 0.2.
+  void Two() {
+    count = 2;
+    weights[0] = weights[1] = 1.0;
+    weight_sum = 2.0;
+    self_weight = 0.0;
+    for (auto& row : residual[0]) row.fill(0.1);
+    for (auto& row : residual[1]) row.fill(0.3);
+    substrate[0] = testing::Filled(0.8);
+    substrate[1] = testing::Filled(0.2);
+    scalar[0] = 0.1, scalar[1] = 0.3;
+  }
 };
 
 class ReferenceWeighingTest : public testing::OpticsTest {
@@ -83,14 +95,7 @@ TEST_F(ReferenceWeighingTest, NoWeightOrNoReferenceLeavesThePrediction) {
 
 TEST_F(ReferenceWeighingTest, DualConditionPairsAreReadAtThePredictionsSubstrate) {
   core::WorkTable[0].DualCondition = 1;
-  refs.count = 2;
-  refs.weights[0] = refs.weights[1] = 1.0;
-  refs.weight_sum = 2.0;
-  refs.self_weight = 0.0;
-  for (auto& row : refs.residual[0]) row.fill(0.1);
-  for (auto& row : refs.residual[1]) row.fill(0.3);
-  refs.substrate[0] = testing::Filled(0.8);
-  refs.substrate[1] = testing::Filled(0.2);
+  refs.Two();
   const double r = 0.4, a = -std::log10(r / 6.0);
   // At a pair's substrate its own residual, weighted by the pair's first weight doubled.
   EXPECT_NEAR(Apply(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.1)), 1e-14);
@@ -114,15 +119,7 @@ TEST_F(ReferenceWeighingTest, ADualConditionWithoutAPartnerWorkWeighsTheReferenc
     SCOPED_TRACE(work);
     core::CurrentWork = work;
     core::WorkTable[work].DualCondition = static_cast<std::int16_t>(dual);
-    refs.count = 2;
-    refs.weights[0] = refs.weights[1] = 1.0;
-    refs.weight_sum = 2.0;
-    refs.self_weight = 0.0;
-    for (auto& row : refs.residual[0]) row.fill(0.1);
-    for (auto& row : refs.residual[1]) row.fill(0.3);
-    refs.substrate[0] = testing::Filled(0.8);
-    refs.substrate[1] = testing::Filled(0.2);
-    refs.scalar[0] = 0.1, refs.scalar[1] = 0.3;
+    refs.Two();
     const double r = 0.4, a = -std::log10(r / 6.0);
     // Paired, the pair's own residual 0.1 would hold at its first substrate.
     EXPECT_NEAR(Apply(r, testing::Filled(0.8))[1][1], 6.0 * std::pow(10.0, -a * (1.0 + 0.2)), 1e-14);
