@@ -107,6 +107,9 @@ void GonioCgModel::ColourAt(double geometry[4], double incidence_degrees, float 
   out[3] = 1.0f;
 }
 
+// The grids hand every model the same float radians; converted back, the degrees of this model
+// lie within 1e-5 of i/63 x 90 (and k/63 x 180), far below what an 8-bit or 16-bit cell shows,
+// so the goniometric writers share the grid loop of the others.
 void GonioCgModel::Colour(float ti, float /*pi*/, float to, float po, float out[4]) const {
   const double t = ti * 180.0 / kPi;
   double phi = po * 180.0 / kPi - 180.0;

@@ -280,6 +280,9 @@ double KubelkaMunk(double r) { return r > 0 ? (1 - r) * (1 - r) / (2 * r) : 0; }
 // The logical window of the curve graphs: 1100 units each way, the plot 0..1000 with margins
 // of 50, y upwards. Only the Iso and An-iso buttons set the aspect (0 and 1), and a canvas
 // has no earlier mapping of its own to keep, so any value but 0 is drawn anisotropic.
+// The window opens every area with 0 (isotropic) and its options page sets only 0 and 1, so no
+// other value arises; one would be drawn anisotropic rather than in the context's own unmapped
+// pixels, which would put the plot upside down in the area's corner.
 PlotMap CurveWindow(int w, int h, int area) {
   return PlotMap(w, h, 1100, 1100, 50.0 / 1100, 1050.0 / 1100, core::GonioGraphSettings.aspectMode[area] == 0);
 }

@@ -216,14 +216,14 @@ void DrawColourStrips(gfx::Canvas& dc, const Samples& s, int count) {
   }
 }
 
-void DrawProfiles(gfx::Canvas& dc, const core::ColorDiffDataRecord& d, bool trial) {
+// The stored statistics of the first image of the work (0) and of the selected trial (1); none
+// where there is no such record.
+using StatsPair = const core::ImageStatFields* [2];
+
+void DrawProfiles(gfx::Canvas& dc, const StatsPair& stats) {
   std::int32_t profiles[2][3][100] = {};
-  for (int s = 0; s < (trial ? 2 : 1); ++s) {
-    const core::ColorDiffImage& image = d.Images[s];
-    float ranges[3][2];
-    for (int k = 0; k < 3; ++k) ranges[k][0] = image.ColourRange[2 * k], ranges[k][1] = image.ColourRange[2 * k + 1];
-    engine::HistogramToLabProfiles(image.ColourHistogram, ranges, profiles[s]);
-  }
+  for (int s = 0; s < 2; ++s)
+    if (stats[s]) engine::HistogramToLabProfiles(stats[s]->Histogram[0], stats[s]->HistogramRanges[0], profiles[s]);
   constexpr int kOrigins[3] = {7900, 9000, 10100};
   constexpr int y0 = -10000;
   const gfx::Pen pens[2][3] = {{{gfx::PS_SOLID, 1, gfx::RGB(200, 220, 220)},
@@ -239,7 +239,8 @@ void DrawProfiles(gfx::Canvas& dc, const core::ColorDiffDataRecord& d, bool tria
       Line(dc, x0 + 100 * k, y0, x0 + 100 * k, y0 + 2000);
       Line(dc, x0, y0 + 200 * k, x0 + 1000, y0 + 200 * k);
     }
-    for (int s = 0; s < (trial ? 2 : 1); ++s) {
+    for (int s = 0; s < 2; ++s) {
+      if (!stats[s]) continue;
       dc.SelectPen(pens[s][a]);
       const std::int32_t* p = profiles[s][a];
       for (int j = 0; j < 99; ++j)
@@ -251,20 +252,30 @@ void DrawProfiles(gfx::Canvas& dc, const core::ColorDiffDataRecord& d, bool tria
   }
 }
 
-void DrawImageBars(gfx::Canvas& dc, const core::ColorDiffDataRecord& d, bool trial) {
+void DrawImageBars(gfx::Canvas& dc, const StatsPair& stats) {
   constexpr int x0 = 11200, y0 = -10000;
   Pen(dc, kGrid);
   for (int k = 1; k <= 6; ++k) Line(dc, x0 + 200 * k, y0, x0 + 200 * k, -8000);
   for (int k = 1; k <= 9; ++k) Line(dc, x0, y0 + 200 * k, 12600, y0 + 200 * k);
   for (int k = 0; k < 7; ++k) {
-    const int target = static_cast<int>(d.Images[0].Sparkle[3][k] * 5);
-    dc.FillSolidRect(gfx::Rect{x0 + 200 * k + 30, y0, x0 + 200 * k + 60, y0 + target}, gfx::RGB(100, 220, 100));
-    if (!trial) continue;
-    const int sample = static_cast<int>(d.Images[1].Sparkle[3][k] * 3 / 4);
+    if (stats[0]) {
+      const int target = static_cast<int>(stats[0]->Rows[0][3][k] * 5);
+      dc.FillSolidRect(gfx::Rect{x0 + 200 * k + 30, y0, x0 + 200 * k + 60, y0 + target}, gfx::RGB(100, 220, 100));
+    }
+    if (!stats[1]) continue;
+    const int sample = static_cast<int>(stats[1]->Rows[0][3][k] * 3 / 4);
     dc.FillSolidRect(gfx::Rect{x0 + 200 * k + 150, y0, x0 + 200 * k + 180, y0 + sample}, gfx::RGB(220, 100, 100));
   }
   Pen(dc, gfx::RGB(170, 170, 170));
   Frame(dc, x0, y0, 12600, -8000);
+}
+
+// The trial's record as the viewer chose it: the history step on show, else the output.
+const core::ImageStatFields* SelectedTrialStats() {
+  const int step = core::CurrentHistoryStep, output = core::CurrentOutput;
+  if (step >= 0 && step < core::kHistorySteps) return &core::HistoryTable[step].ImageStats;
+  if (step < 0 && output >= 0 && output < core::kOutputCount) return &core::OutputTable[output].ImageStats;
+  return nullptr;
 }
 
 }  // namespace
@@ -274,7 +285,10 @@ void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
   const core::WorkRecord* work = w >= 0 && w < core::kWorkCount ? &core::WorkTable[w] : nullptr;
   const core::ColorDiffDataRecord& d = core::ColorDiffData();
   const int count = std::clamp(static_cast<int>(core::MeasureConditions.GeometryCount), 0, 10);
-  // Without a trial the viewer compared nothing: the page shows the target alone.
+  // The spectra are the viewer's pair: the work's target against the step on show (or the
+  // output), as the viewer took them when it opened, or the measurement window's two samples
+  // while the viewer compares those, so that the page prints what the viewer shows. Without a
+  // trial the viewer compared nothing: the page shows the target alone.
   Samples s;
   s.target = d.Compared ? &d.TargetSpectra : work ? &work->TargetSpectra : nullptr;
   s.trial = d.Compared ? &d.TrialSpectra : nullptr;
@@ -303,8 +317,11 @@ void DrawColorDiffReport(gfx::Canvas& dc, std::time_t now) {
 
   DrawReflectanceGraph(dc, s, count);
   DrawColourStrips(dc, s, count);
-  DrawProfiles(dc, d, s.trial != nullptr);
-  DrawImageBars(dc, d, s.trial != nullptr);
+  // The image statistics are the ones stored with the work and the trial, not the viewer's
+  // analysis of the pictures on file, which is left from an earlier work when these have none.
+  const StatsPair stats = {work ? &work->ImageStats : nullptr, s.trial ? SelectedTrialStats() : nullptr};
+  DrawProfiles(dc, stats);
+  DrawImageBars(dc, stats);
   dc.SetBkColor(kWhite);
   dc.SetTextColor(kBlack);
 }

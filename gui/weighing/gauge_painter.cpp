@@ -116,9 +116,11 @@ const GaugeLayout& StandardGaugeLayout(int language, int decimals) {
 }
 
 GaugeScale GaugeScaleOf(const Gauge& g) {
-  if (g.mode == 2 && g.target >= 1.0) return {1.1 * g.target, 11};
+  // The full scale of a step is kept in single precision: 0.6 g gives 6 divisions, 50 g a full
+  // 55 g.
+  if (g.mode == 2 && g.target >= 1.0) return {static_cast<float>(1.1 * g.target), 11};
   if (g.mode == 2) {
-    const float full = static_cast<float>(g.target + 0.1);  // single precision: 0.6 g gives 6 divisions
+    const float full = static_cast<float>(g.target + 0.1);
     return {full, std::max(1, static_cast<int>(full / 0.1))};
   }
   constexpr double kList[17] = {0,    10,   20,   30,   50,    100,   200,   300,  500,
@@ -187,7 +189,12 @@ void PaintWeightGauge(gfx::Canvas& dc, const Gauge& g, int step, bool session, b
   dc.TextOut(layout.text_x, layout.target_y,
              step < 1 ? std::string(layout.no_target) : Format(layout.target_format, g.target));
   gfx::Color actual = v < 0.0 ? gfx::RGB(50, 50, 220) : kLabel;
-  if (g.mode == 2 && step > 0 && v >= 0.0) actual = v < g.approach ? gfx::RGB(180, 180, 180) : zone;
+  // The value line's own rule: exactly at the target minus the tolerance it is still
+  // approaching (yellow), where the bar already turns green.
+  if (g.mode == 2 && step > 0 && v >= 0.0)
+    actual = v < g.approach                ? gfx::RGB(180, 180, 180)
+             : v <= g.target - g.tolerance ? ZoneColour(GaugeZone::kApproach)
+                                           : zone;
   if (g.mode == 2 && step < 1) actual = v < 0.0 ? gfx::RGB(50, 150, 220) : gfx::RGB(180, 180, 180);
   dc.SetTextColor(actual);
   dc.TextOut(layout.text_x, layout.actual_y, Format(layout.actual_format, v));

@@ -134,7 +134,10 @@ const char* CupLineFormat() {
 }
 
 // The coat the weighing edition weighs, by the job's mode: its second coat (2, or 5 when it
-// was weighed in this step already) or the single or first one.
+// was weighed in this step already) or the single or first one. The REMAIN row reads the same
+// coat as the cup fallback: the edition's opener sets 1 + layer (3 more once weighed), so 1 and
+// 4 are the first coat and 2 and 5 the second, and the row shows the paint of the coat on the
+// scale, never the other coat's batch.
 int WeighedCoat(int mode) { return mode == 2 || mode == 5 ? 1 : 0; }
 bool WeighedAlready(int mode) { return mode >= 3 && mode <= 5; }
 
@@ -413,10 +416,7 @@ void CWeighingDlg::PaintBanner() {
   dc.FillSolidRect(banner.GetClientRect(), gfx::RGB(0, 0, 0));
   dc.SelectFont(GothicFont(24));
   dc.SetBkColor(gfx::RGB(0, 0, 0));
-  const int code = run_.Banner();
-  const gfx::Color colours[6] = {gfx::RGB(230, 230, 230), gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230),
-                                 gfx::RGB(230, 230, 230), gfx::RGB(230, 30, 30),   gfx::RGB(30, 230, 30)};
-  dc.SetTextColor(colours[std::clamp(code, 0, 5)]);
+  dc.SetTextColor(BannerColour(run_.Banner()));
   const int c = run_.StepComponent();
   // The banner panel of this dialog's layout is 30 high and 700 wide, so the prompt's baseline
   // moves up from 16 to fit the 24 font, and the work ID keeps the right-hand place the text's
@@ -534,6 +534,8 @@ void PaintRemainRows(gfx::Canvas& dc, const WeighingRun& run, const core::Weighi
 void CWeighingDlg::PaintGauge(bool redraw) {
   ui::Window panel = GetDlgItem(ids::kGauge);
   ui::ClientDC dc(panel);
+  // Past the last component the gauge has no target (0 g): it shows the lines of a step not
+  // begun rather than a red ACTUAL and a DELTA against nothing for what is still in the cup.
   const int step = run_.RemainingBases() > 0 || run_.StepComponent() >= 0 ? run_.Step() : 0;
   // Once weighing has started, every paint redraws the scale (see the edition's dialog).
   PaintWeightGauge(dc, run_.GaugeState(), step, run_.SessionActive(), redraw || run_.Phase() != kIdle,

@@ -43,6 +43,9 @@ GaugeZone ZoneOf(double d, const Gauge& g) {
 
 void WeighingRun::Open(const core::WeighingJobRecord& job, int weight_decimals, double reference_batch) {
   job_ = job;
+  // One or two bases are a left-over weighing; any other count is weighed as a formula and
+  // shows its component table (the openers set only 0, 1 and 2), not a table of headings
+  // over buttons that weigh components.
   bases_ = job.remain_cups == 1 || job.remain_cups == 2 ? job.remain_cups : 0;
   components_ = 0;
   while (components_ < kSteps && job_.components[components_].colorant != -1) ++components_;
@@ -333,10 +336,10 @@ void WeighingRun::RemainTick(double reading) {
   gauge_ = Gauge{0, reading, 0.0, 0.0, reading};
 }
 
-std::string WeighingRun::BannerText(const std::string& name, int language) const {
+std::string BannerTextOf(int code, const WeighingEdition& edition, const std::string& name, int language) {
   if (language == core::kLanguageJapanese || language == core::kLanguageChinese) {
     const bool japanese = language == core::kLanguageJapanese;
-    switch (banner_) {
+    switch (code) {
       case kTarePlease:
         return japanese ? "ゼロリセットして下さい" : "清行零点重置";
       case kTareProgress:
@@ -347,24 +350,32 @@ std::string WeighingRun::BannerText(const std::string& name, int language) const
         return name + (japanese ? " 計量オーバーです!!" : " 超寸称重!!");
       case kCompleted:
         return japanese ? "計量完了." : "称重完成";
+      case kLeftOverWeighing:
+        return japanese ? "残塗料計量中......" : "残油漆称重中......";
       default:
         return "";
     }
   }
-  switch (banner_) {
+  switch (code) {
     case kTarePlease:
-      return edition_.tare_please;
+      return edition.tare_please;
     case kTareProgress:
-      return edition_.tare_progress;
+      return edition.tare_progress;
     case kWeighingPrompt:
       return "Weighing " + name + ".....";
     case kOverWeighing:
       return name + " is Over Weighing!!";
     case kCompleted:
       return "Weighing Copleted.";
+    case kLeftOverWeighing:
+      return "Left Over Weighing......";
     default:
       return "";
   }
+}
+
+std::string WeighingRun::BannerText(const std::string& name, int language) const {
+  return BannerTextOf(banner_, edition_, name, language);
 }
 
 WeighingRun::TableLine WeighingRun::Line(int i) const {

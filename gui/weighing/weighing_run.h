@@ -49,7 +49,8 @@ enum Prompt {
   kTareProgress = 2,
   kWeighingPrompt = 3,
   kOverWeighing = 4,
-  kCompleted = 5
+  kCompleted = 5,
+  kLeftOverWeighing = 6
 };
 
 // WeighPhase.
@@ -72,6 +73,10 @@ enum class CorrectionCheck {
 // tolerance (edges included), over.
 enum class GaugeZone { kBelow, kApproach, kOnTarget, kOver };
 GaugeZone ZoneOf(double displayed, const Gauge& g);
+
+// The banner's text of a code (BannerCode) with the item's name: English, or Japanese (5) and
+// Chinese (9); any code without a prompt gives the blank line.
+std::string BannerTextOf(int code, const WeighingEdition& edition, const std::string& name, int language);
 
 class WeighingRun {
  public:

@@ -133,6 +133,22 @@ platform::gfx::Color ZoneColour(GaugeZone z) {
   }
 }
 
+platform::gfx::Color BannerColour(int code) {
+  namespace gfx = platform::gfx;
+  switch (code) {
+    case kTareProgress:
+      return gfx::RGB(30, 230, 230);
+    case kOverWeighing:
+      return gfx::RGB(230, 30, 30);
+    case kCompleted:
+      return gfx::RGB(30, 230, 30);
+    case kLeftOverWeighing:
+      return gfx::RGB(230, 230, 30);
+    default:
+      return gfx::RGB(230, 230, 230);
+  }
+}
+
 const core::AngleSpectra* SwatchSpectra(int kind, int id) {
   if (id < 0 || id >= core::kColorantSlots) return nullptr;
   switch (kind) {

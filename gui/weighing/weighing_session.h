@@ -37,6 +37,8 @@ class ScaleLink {
 // The gauge's colour of a zone, the swatch spectra of a component (its colorant's second set,
 // over the geometries; none for a balance material) and the panels' fixed-pitch font.
 platform::gfx::Color ZoneColour(GaugeZone zone);
+// The standard banner's colour of a code (BannerCode); a code without a prompt is drawn blank.
+platform::gfx::Color BannerColour(int code);
 const core::AngleSpectra* SwatchSpectra(int kind, int id);
 platform::gfx::Font GothicFont(int height, bool bold = false);
 

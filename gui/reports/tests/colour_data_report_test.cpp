@@ -27,6 +27,7 @@
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "database/store/tests/db_test_support.h"
+#include "engine/recipe/histogram_profiles.h"
 #include "gui/colordiff/common/comparison_data.h"
 #include "gui/colordiff/common/trend_contour.h"
 #include "gui/colordiff/trend_data.h"
@@ -671,6 +672,51 @@ TEST_F(SingleWorkReportTest, ABareSubstrateGivesAWhiteThirdStrip) {
   // Three geometries leave out the bands that reach the fourth and fifth.
   Compare(3, 1);
   EXPECT_EQ(Count(Screen(1), "FillSolidRect(1400,"), 4 * 100);
+}
+
+// The histogram profiles and the image bars come from the statistics stored with the work and
+// with the trial on show, not from whatever picture analysis the viewer's record holds.
+TEST_F(SingleWorkReportTest, ProfilesAndImageBarsAreTheStoredStatisticsOfWorkAndTrial) {
+  Compare(5, 1);
+  auto& viewer = core::ColorDiffData();
+  for (auto& image : viewer.Images) {  // an earlier work's analysis, left in the record
+    image.ColourHistogram[3][3][3] = 500;
+    for (auto& row : image.Sparkle) std::fill(std::begin(row), std::end(row), 90.0f);
+  }
+  core::ImageStatFields& work = core::WorkTable[0].ImageStats;
+  core::ImageStatFields& trial = core::HistoryTable[1].ImageStats;
+  work = trial = core::ImageStatFields{};
+  work.Histogram[0][10][12][8] = 40;
+  const float ranges[3][2] = {{0, 100}, {-60, 60}, {-60, 60}};
+  std::copy(&ranges[0][0], &ranges[0][0] + 6, &work.HistogramRanges[0][0][0]);
+  for (int k = 0; k < 7; ++k) work.Rows[0][3][k] = 10.0f * (k + 1), trial.Rows[0][3][k] = 100.0f * (k + 1);
+  core::CurrentHistoryStep = 1;
+
+  const auto calls = Screen(1);
+  for (int k = 0; k < 7; ++k) {
+    const int x = 11200 + 200 * k;
+    EXPECT_EQ(Count(calls, platform::text::Format("FillSolidRect(%d,-10000,%d,%d,RGB(100,220,100))", x + 30, x + 60,
+                                                  -10000 + 50 * (k + 1))),
+              1)
+        << k;
+    EXPECT_EQ(Count(calls, platform::text::Format("FillSolidRect(%d,-10000,%d,%d,RGB(220,100,100))", x + 150, x + 180,
+                                                  -10000 + 75 * (k + 1))),
+              1)
+        << k;
+  }
+  std::int32_t profiles[3][100] = {};
+  engine::HistogramToLabProfiles(work.Histogram[0], work.HistogramRanges[0], profiles);
+  const int peak = static_cast<int>(std::max_element(profiles[0], profiles[0] + 100) - profiles[0]);
+  ASSERT_GT(peak, 0);
+  EXPECT_EQ(Count(calls, platform::text::Format("LineTo(%d,%d)", 7900 + 10 * peak,
+                                                -10000 + static_cast<int>(profiles[0][peak] * 0.18))),
+            1);
+  core::CurrentHistoryStep = -1;
+  work = trial = core::ImageStatFields{};
+  for (auto& image : viewer.Images) {
+    image.ColourHistogram[3][3][3] = 0;
+    for (auto& row : image.Sparkle) std::fill(std::begin(row), std::end(row), 0.0f);
+  }
 }
 
 // PDFs of the single-work page in both arrangements for a person to look at: the page is

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "core/colour/tristimulus.h"
@@ -150,6 +151,53 @@ TEST(WeightGauge, WeightsInTheInstallationsDecimals) {
   }
 }
 
+// A step's full scale is single precision (50 g: 55 g in 11, its target line at y 76; 0.3 g:
+// 0.4 g in 4), and the ACTUAL line takes its colour by its own rule: at exactly the target
+// minus the tolerance it is still yellow.
+TEST(WeightGauge, StepScaleAndTheActualColourAtTheEdges) {
+  const GaugeScale fifty = GaugeScaleOf(Gauge{2, 50.0, 40.0, 1.0, 0.0});
+  EXPECT_EQ(fifty.full, 55.0);
+  EXPECT_EQ(fifty.divisions, 11);
+  const GaugeScale small = GaugeScaleOf(Gauge{2, 0.3, 0.0, 0.1, 0.0});
+  EXPECT_NEAR(small.full, 0.4, 1e-6);
+  EXPECT_EQ(small.divisions, 4);
+
+  namespace gfx = platform::gfx;
+  struct Case {
+    double shown;
+    gfx::Color actual;
+  } const cases[] = {
+      {-1.0, gfx::RGB(50, 50, 220)},  {8.0, gfx::RGB(180, 180, 180)}, {9.0, gfx::RGB(200, 200, 80)},
+      {9.5, gfx::RGB(200, 200, 80)},  {9.75, gfx::RGB(80, 200, 80)},  {10.5, gfx::RGB(80, 200, 80)},
+      {10.75, gfx::RGB(200, 80, 80)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    auto dc = gfx::Canvas::Recording({600, 600});
+    dc->SetRecording(true);
+    GaugeMemory memory;
+    PaintWeightGauge(*dc, Gauge{2, 10.0, 9.0, 0.5, c.shown}, 1, true, true, StandardGaugeLayout(0), memory);
+    std::string colour;
+    bool found = false;
+    for (const std::string& call : dc->Calls()) {
+      if (call.rfind("SetTextColor(", 0) == 0) colour = call;
+      if (call.rfind("TextOut(80,505,", 0) == 0) {
+        found = true;
+        break;
+      }
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(colour, "SetTextColor(RGB(" + std::to_string(gfx::GetRValue(c.actual)) + "," +
+                          std::to_string(gfx::GetGValue(c.actual)) + "," + std::to_string(gfx::GetBValue(c.actual)) +
+                          "))");
+  }
+  auto dc = gfx::Canvas::Recording({600, 600});
+  dc->SetRecording(true);
+  GaugeMemory memory;
+  PaintWeightGauge(*dc, Gauge{2, 50.0, 40.0, 1.0, 10.0}, 1, true, true, StandardGaugeLayout(0), memory);
+  EXPECT_EQ(memory.target_y, 76);
+}
+
 TEST(WeighingRun, GaugeWarnsOnlyAboveTargetPlusTolerance) {
   WeighingRun run(kStandardWeighing);
   run.Open(Job({{0, 5}, {0, 30}, {0, 0.5}}), 0, 0);
@@ -215,6 +263,21 @@ TEST(WeighingRun, BannerInTheLanguageOfTheInstallation) {
   edition.Open(Job({{0, 5}}), 0, 0);
   edition.StartSession();
   EXPECT_EQ(edition.BannerText("Red"), "Tearing Please.....");
+}
+
+// The left-over banner and the colours of every code; a code without a prompt is blank.
+TEST(WeighingRun, LeftOverBannerAndTheColoursOfEachCode) {
+  EXPECT_EQ(BannerTextOf(kLeftOverWeighing, kStandardWeighing, "", 0), "Left Over Weighing......");
+  EXPECT_EQ(BannerTextOf(kLeftOverWeighing, kStandardWeighing, "", 3), "Left Over Weighing......");
+  EXPECT_EQ(BannerTextOf(kLeftOverWeighing, kStandardWeighing, "", core::kLanguageJapanese), "残塗料計量中......");
+  EXPECT_EQ(BannerTextOf(kLeftOverWeighing, kStandardWeighing, "", core::kLanguageChinese), "残油漆称重中......");
+  EXPECT_EQ(BannerTextOf(7, kStandardWeighing, "Red", 0), "");
+  EXPECT_EQ(BannerTextOf(kPromptNone, kStandardWeighing, "Red", core::kLanguageJapanese), "");
+  namespace gfx = platform::gfx;
+  const gfx::Color colours[] = {gfx::RGB(230, 230, 230), gfx::RGB(30, 230, 230), gfx::RGB(230, 230, 230),
+                                gfx::RGB(230, 30, 30),   gfx::RGB(30, 230, 30),  gfx::RGB(230, 230, 30)};
+  for (int code = kTarePlease; code <= kLeftOverWeighing; ++code)
+    EXPECT_EQ(BannerColour(code), colours[code - 1]) << code;
 }
 
 TEST(WeighingRun, CorrectionScalesToTheMostOverWeighedComponent) {
