@@ -595,7 +595,10 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     if (!triggered) return;
     core::CurrentSlot = s;
     if (core::DeviceOperationCode.load() == 0) {
-      if (!gate) return;
+      if (!gate) {
+        DrawSlotPanel();  // the refused press has still moved the current slot: its frame shows it
+        return;
+      }
       const int result = instruments::Cm3600dMeasureOrCalibrate(s);
       if (result == -1) return;
       Stored(result);
@@ -647,7 +650,10 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       DrawEquipmentSettings();
     };
     if (core::DeviceOperationCode.load() == 0) {
-      if (!gate) return;
+      if (!gate) {
+        DrawSlotPanel();  // the refused press has still moved the current slot: its frame shows it
+        return;
+      }
       stop_finder();
       if (instruments::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Measure Error.");
@@ -768,12 +774,10 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
       MessageBox("Please input load number");
       return;
     }
-    if (Traits(model).family == instruments::ModelFamily::kCmM6) {
-      instruments::MeasureCmM6(slot, second);
-    } else {
-      instruments::MeasureBykXml(slot, second);
-    }
-    if (empty()) {
+    const int read = Traits(model).family == instruments::ModelFamily::kCmM6 ? instruments::MeasureCmM6(slot, second)
+                                                                             : instruments::MeasureBykXml(slot, second);
+    // A failed read leaves the slot as it was: an earlier reading there is not this one.
+    if (read < 0 || empty()) {
       MessageBox("No Data.");
       return;
     }

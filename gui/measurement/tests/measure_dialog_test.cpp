@@ -856,8 +856,17 @@ TEST_F(MeasureWindow, Cm36dgWithoutItsLibraryFailsEachStepAndSaysSo) {
   CZQMeasureDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     EXPECT_FALSE(instruments::InstrumentReaderRunning());
+    // The slot panel's frame round a slot's row (rows of an eighth of the pane, the frame from
+    // 0.92 to 1.53 rows below the slot's number).
+    const int rows = d.Control(kMeasureSlotPane).GetClientRect().Height();
+    const auto framed = [&](int slot) {
+      return d.Pixel(kMeasureSlotPane, 4, static_cast<int>((slot + 1.2) * rows / 8.0)) == gfx::RGB(220, 220, 0);
+    };
+    EXPECT_TRUE(framed(0));
     d.Click(kMeasureSlotButton1 + 1);  // the gate is closed, but the slot is taken first
     EXPECT_EQ(core::CurrentSlot.load(), 1);
+    EXPECT_TRUE(framed(1)) << "the frame moves with it";
+    EXPECT_FALSE(framed(0));
     d.Click(kMeasureSlotButton1);
     EXPECT_EQ(prompts.Texts().back(), "Measure Error.");
     EXPECT_EQ(core::SlotUse[0], 0);

@@ -50,6 +50,18 @@ class StoredReadingLoad : public ::testing::Test {
     core::DataReady = 0;
     core::CurrentInstrumentModel = 0;
   }
+  // Slot 0 holding an earlier reading (0.5 everywhere) and current: the two load numbers
+  // typed and "Memory Data Load" pressed.
+  static void LoadOverAnEarlierReading(testkit::Driver& d, const char* first, const char* second) {
+    for (auto& row : core::MeasurementBuffer.Slots[0]) row.fill(0.5);
+    core::CurrentSlot = 0;
+    d.Type(kMeasureLoadNumber1, first);
+    d.Leave(kMeasureLoadNumber1);
+    d.Type(kMeasureLoadNumber2, second);
+    d.Leave(kMeasureLoadNumber2);
+    d.Click(kMeasureMemoryDataLoad);
+  }
+
   instruments::sim::ScriptedBykXml device{BYKCOMMUNICATION_STANDIN};
   testkit::Prompts prompts;
 };
@@ -249,19 +261,46 @@ TEST_F(StoredReadingLoad, ABykMacRecordThatIsNotReadIsNoLoadedReading) {
     prompts.Clear();
     CZQMeasureDlg dlg;
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      for (auto& row : core::MeasurementBuffer.Slots[0]) row.fill(0.5);  // an earlier reading
-      core::CurrentSlot = 0;
-      d.Type(kMeasureLoadNumber1, "3");
-      d.Leave(kMeasureLoadNumber1);
-      d.Type(kMeasureLoadNumber2, "2");
-      d.Leave(kMeasureLoadNumber2);
-      d.Click(kMeasureMemoryDataLoad);
+      LoadOverAnEarlierReading(d, "3", "2");
       EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][0][0], c.slot_value);
       EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
       EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
       d.Click(ui::IDCANCEL);
     });
     EXPECT_EQ(prompts.Texts(), c.messages);
+  }
+}
+
+// "Memory Data Load" by number over a slot that holds an earlier reading: a stored number
+// replaces it and moves on; a number beyond the instrument's memory leaves it as it was.
+TEST_F(StoredReadingLoad, AStoredNumberBeyondTheMemoryIsNoLoadedReading) {
+  testing::ScriptThreeStoredReadings(device);
+  const struct {
+    const char* number;
+    bool loaded;
+  } cases[] = {{"2", true}, {"4", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    core::ClearMeasurementResult();
+    prompts.Clear();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      LoadOverAnEarlierReading(d, "0", c.number);
+      if (c.loaded) {
+        EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 2, 0));
+      } else {
+        EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.5);
+      }
+      EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
+      EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
+      d.Click(ui::IDCANCEL);
+    });
+    if (c.loaded) {
+      EXPECT_EQ(prompts.Count(), 0u);
+    } else {
+      ASSERT_EQ(prompts.Count(), 2u);  // the instrument's own message, then the window's
+      EXPECT_EQ(prompts.Texts().back(), "No Data.");
+    }
   }
 }
 
