@@ -557,7 +557,11 @@ void CalcController::StoreResults() {
   if (kind_ == Kind::kWeightCorrection || kind_ == Kind::kSearchCorrection) return;
   const int job = job_;
   const ScopedJob scoped(job, trial_);
-  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  const auto write_outputs = [this](int work) {
+    return hooks_.StoresFirstImageOnly() ? core::WriteOutputsFirstImageOnly(work)
+                                         : core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  };
+  write_outputs(job);
   const int partner = PartnerOf(job);
   if (partner >= 0) {
     for (int k = 0; k < core::kOutputCount; ++k) {
@@ -565,7 +569,7 @@ void CalcController::StoreResults() {
       std::copy(&core::PartnerDeltaTable[k][0][0], &core::PartnerDeltaTable[k][0][0] + 40,
                 &core::OutputTable[k].ColourValues[0][0]);
     }
-    core::AccessOutputData(partner, core::kOutputWriteAll, 0);
+    write_outputs(partner);
     core::AccessOutputData(job, core::kOutputReadAll, 0);
   }
   // A correction through the formula: the best candidate becomes the trial. The solid

@@ -82,6 +82,9 @@ class CalcWindowHooks {
   // A completed run's edition-specific step on `job`'s results, once they are stored and
   // before the reload and the repaint; nothing by default.
   virtual void PostProcessResults(int /*job*/) {}
+  // True when a completed run's outputs are stored with the first of their three image files
+  // only (MeasureType 1 while they are written); false by default.
+  virtual bool StoresFirstImageOnly() const { return false; }
   // After a completed run of `job` has been repainted: true to request the calculation of the
   // job once more (the hook sets the pass up), before a multi-sequence run goes on; false by
   // default.

@@ -137,6 +137,8 @@ void COrbanthDlgTMB::RunManualCalculation(int mode, int job, bool solid) {
     core::CurrentOutput = 0;
   }
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  // The window shows the current work as its files now hold it, whichever job was computed.
+  ReloadCurrentWork();
   core::SetSolidPanelModeFromCoatType(w.CoatType);
   if (IsWindow()) RedrawAll();
 }

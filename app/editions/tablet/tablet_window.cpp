@@ -634,7 +634,6 @@ void COrbanthDlgKVRS::OnCalculation() {
   const bool running = core_.Calc().Active();
   if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
   if (!running && !StepPastMeasuredTrial()) return;
-  if (!running) DrawBusyText(2);
   // Only a correction's worker makes the step it runs into; a formulation leaves the step shown alone.
   const bool formulation = !running && FormulatesOnly(core::CurrentWork);
   core_.OnCalculation(core::CurrentWork);
@@ -654,6 +653,7 @@ std::string_view TabletProgressCaption(int status, int language) {
     case core::kCalcDone:
       return japanese ? "計算完了" : "Calculate Completed";
     case core::kCalcStopped:
+      // One text for a stopped run, whether the button or the poll finds it.
       return japanese ? "計算中断!!" : "Terminate Calculation!!";
     case core::kCalcFailed:
       return "Can not Calculation!!";
@@ -1187,6 +1187,9 @@ int TabletFormulationMode(int job, int candidate) {
 
 int COrbanthDlgKVRS::ChooseFormulationMode(int job) { return TabletFormulationMode(job, core::CurrentOutput); }
 
+// A press that neither corrects nor converts formulates from the candidates again, as the
+// window's launch rules have it, rather than ending in a repaint: a press always does something
+// the colourist can see, and only the candidates are remade, the steps stay as they are.
 bool COrbanthDlgKVRS::FormulatesOnly(int /*job*/) {
   const int t = core::CurrentHistoryStep;
   if (t < 0 || t >= core::kHistorySteps) return false;

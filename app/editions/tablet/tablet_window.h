@@ -298,7 +298,14 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void SetCalculationButtonText(std::string_view text) override;
   void ShowMessage(std::string_view text) override;
   void RedrawResultPanels() override { DrawFormulaList(); }
+  // Once the press has passed the target test: the formula list under "Calculating....".
+  void DrawWorkInProgress() override {
+    DrawFormulaList();
+    DrawBusyText(2);
+  }
   void PostProcessResults(int job) override;
+  // The outputs of a finished run keep the first of their image files only.
+  bool StoresFirstImageOnly() const override { return true; }
   bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }

@@ -248,6 +248,16 @@ TEST_F(FormulationCommandTest, TheDataAccuracyCountsTheWorksWithATargetAndAFormu
 
 // Manual mode optimises the job's own colorants into output 0 and stores it; a solid job
 // keeps its absorption and flop-control groups only.
+// Counts the reloads of the current work's display data.
+class ReloadCountingWindow : public RecordingWindow {
+ public:
+  void ReloadCurrentWork() override {
+    ++reloads;
+    RecordingWindow::ReloadCurrentWork();
+  }
+  int reloads = 0;
+};
+
 TEST_F(FormulationCommandTest, ManualModeOptimisesTheJobsOwnFormulaIntoTheFirstOutput) {
   const Known known = Known().Add(kAbs, 3, 1.5).Add(kAbs, 1, 6.0).Add(kFlop, 2, 92.5);
   for (const int coat : {0, 3}) {
@@ -264,8 +274,9 @@ TEST_F(FormulationCommandTest, ManualModeOptimisesTheJobsOwnFormulaIntoTheFirstO
     ASSERT_EQ(core::AccessTargetData(6, core::kTargetWrite), 0);
     core::ClearOutputData(0);
     core::CurrentWork = 6;
-    RecordingWindow window;
+    ReloadCountingWindow window;
     window.RunCalculationByCoat(1, 6);
+    EXPECT_EQ(window.reloads, 1) << "the window shows the stored work";
     core::ClearOutputData(0);
     ASSERT_EQ(core::AccessOutputData(6, core::kOutputReadAll, 0), 0) << "stored";
     const core::OutputRecord& o = core::OutputTable[0];

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,45 @@ TEST_F(TabletWindowTest, ANewWorkOfNoCoatTypeCountsItsSelectionAsATwoCoatOne) {
       for (int id : {1, 2, 3}) core::ClLevelSpectraW[id][0][0][0] = kept[id - 1];
     });
   }
+}
+
+// A finished worker's outputs are stored with the first of their image files only, whatever
+// image angles the measuring conditions use, and those conditions are back afterwards.
+TEST_F(TabletWindowTest, AFinishedRunStoresItsOutputsWithTheFirstImageOnly) {
+  struct TypeAtWrite : core::OutputsWrittenListener {
+    void OutputsWritten() override { types.push_back(core::MeasureConditions.MeasureType); }
+    std::vector<std::int32_t> types;
+  };
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra[0][0] = 0.5;
+  w.CoatType = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const std::int32_t kept_type = core::MeasureConditions.MeasureType;
+  const auto listener = std::make_shared<TypeAtWrite>();
+  const auto kept_listener = core::OutputsWrittenService().Get();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    const int count = core::ColorantCount[core::kAbsorption];
+    const double kept[2] = {core::ClLevelSpectraW[1][0][0][0], core::ClLevelSpectraW[3][0][0][0]};
+    core::ColorantCount[core::kAbsorption] = std::max(count, 4);
+    for (int id : {1, 3}) core::ClLevelSpectraW[id][0][0][0] = 0.4;
+    for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+    std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+    for (int id : {1, 3}) w.SelectionStates[core::kAbsorption][id] = 1;
+    w.ColorantCounts[core::kAbsorption] = 1;  // one of two: the worker searches
+    core::MeasureConditions.MeasureType = 8;  // all three image angles
+    d.Click(id::kCalculation);
+    ASSERT_EQ(worker_.started, std::vector<std::string>{"FormulateTwoCoatThread"});
+    ASSERT_TRUE(core::OutputsWrittenService().Install(listener));
+    Release();
+    d.FireTimer(kTabletPollTimer);
+    core::OutputsWrittenService().Install(kept_listener);
+    EXPECT_EQ(listener->types, std::vector<std::int32_t>{1});
+    EXPECT_EQ(core::MeasureConditions.MeasureType, 8);
+    core::ColorantCount[core::kAbsorption] = count;
+    core::ClLevelSpectraW[1][0][0][0] = kept[0];
+    core::ClLevelSpectraW[3][0][0][0] = kept[1];
+  });
+  core::MeasureConditions.MeasureType = kept_type;
 }
 
 // Held busy, every button, field, list and mouse action that changes the work is taken and
