@@ -259,17 +259,17 @@ double ApplyCanWeighing(const CanWeighing& job, const WeighingPlan& plan, std::s
       return quantity;
     }
     case WeighKind::kFinal: {
+      // Nothing weighed: the can holds what it held, pending additions included.
+      if (S == 0) return Q;
       const bool less_pending = job.pending && A > 0;
-      if (S != 0) {
-        const double divisor = job.first_weighing ? S : less_pending ? S + Q - A : S + Q;
-        // Pending additions that equal everything in the can leave no composition to compute.
-        if (divisor > 0) {
-          for (CanLine& line : lines) {
-            const double grams = job.first_weighing ? line.weighed
-                                 : less_pending     ? line.percent * Q / 100.0 + line.weighed - line.addition
-                                                    : line.percent * Q / 100.0 + line.weighed;
-            line.percent = grams * 100.0 / divisor;
-          }
+      const double divisor = job.first_weighing ? S : less_pending ? S + Q - A : S + Q;
+      // Pending additions that equal everything in the can leave no composition to compute.
+      if (divisor > 0) {
+        for (CanLine& line : lines) {
+          const double grams = job.first_weighing ? line.weighed
+                               : less_pending     ? line.percent * Q / 100.0 + line.weighed - line.addition
+                                                  : line.percent * Q / 100.0 + line.weighed;
+          line.percent = grams * 100.0 / divisor;
         }
       }
       if (job.first_weighing) return S;

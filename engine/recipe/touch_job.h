@@ -157,8 +157,10 @@ struct WeighingPlan {
 WeighingPlan PlanCanWeighing(const CanWeighing& job, std::span<const CanLine> lines);
 // Writes the can's new percentages (and a correction's additions) into `lines` and returns its
 // new quantity: a batch S, a correction Q before + S, a final weighing S on the first weighing,
-// else Q + S (less A with pending additions). A weighing of nothing (S 0) changes no line and
-// keeps the quantity, and percentages stay where their divisor is 0 or less.
+// else Q + S (less A with pending additions). A batch or final weighing of nothing (S 0)
+// changes no line and keeps the quantity; a correction's leaves the can at what it held before
+// its additions (the work screen confirms such a weighing). Percentages stay where their
+// divisor is 0 or less.
 double ApplyCanWeighing(const CanWeighing& job, const WeighingPlan& plan, std::span<CanLine> lines);
 
 }  // namespace engine

@@ -1886,10 +1886,16 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
   // The work screen's final weighing of the base can readies them whatever the indicator.
   const bool final_base = work_screen && what == WeighStep::kFinal && can == 0;
-  if ((evaluate || final_base) && core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
+  const auto ready_optics = [&] {
+    if ((evaluate || final_base) && core::BaseDataReady.load() == 0) {
+      engine::CalculateBaseData();
+      core::BaseDataReady.store(1);
+    }
+  };
+  // Screen three's final weighing readies them once the can's volume is checked: a can already
+  // over its target is refused before any of that work.
+  const bool ready_after_volume = !work_screen && what == WeighStep::kFinal;
+  if (!ready_after_volume) ready_optics();
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds. Its
   // can starts empty: a final weighing of it weighs the whole recipe, rather than list the
@@ -1914,8 +1920,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
                         core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
     }
   }
-  // The batch's first step is on file before the scale opens, as a move onto it leaves it.
-  if (taken_over && what == WeighStep::kBatch) core::AccessHistoryData(job, 0, core::kHistoryWrite);
+  // The first step is on file before the scale opens, as a move onto it leaves it: the batch's,
+  // and screen three's final weighing's (the work screen's is stored once its volume is checked).
+  if (taken_over && (what == WeighStep::kBatch || !work_screen)) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
   // change nothing.
   const auto clear_takeover = [&] {
@@ -1989,6 +1996,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       undo_takeover();
     return;
   }
+  if (ready_after_volume) ready_optics();
   // Screen three evaluates the job for the step it weighs (the first against its candidate)
   // before the scale opens, whose simulation predicts with what that found; again after a
   // cancelled batch, and before the weighed batch's colour is predicted.
@@ -2054,6 +2062,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     w.CoatType = coat_type;
     if (taken_over) LoadStepIntoScreen();
     if (screen_three_evaluates && what == WeighStep::kBatch) evaluate_step();
+    // The page shows the step as the cancel left it, a candidate given back among others.
+    Invalidate(false);
     return;
   }
   w.CoatType = coat_type;

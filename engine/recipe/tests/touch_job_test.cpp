@@ -151,6 +151,20 @@ TEST(TouchWeighing, FinalWeighingOfACan) {
   one[0].weighed = 100;
   EXPECT_DOUBLE_EQ(ApplyCanWeighing(empty_can, plan, one), 0);
   EXPECT_EQ(one[0].percent, 100);
+
+  // A final weighing of nothing leaves the can as it was, whether it was the job's first
+  // weighing or additions were pending.
+  for (const bool first_weighing : {true, false}) {
+    SCOPED_TRACE(first_weighing);
+    CanWeighing unweighed{WeighKind::kFinal, 1000, 400};
+    unweighed.first_weighing = first_weighing;
+    unweighed.pending = !first_weighing;
+    CanLine kept[2] = {{60, 0, 30}, {40, 0, 0}};
+    plan = PlanCanWeighing(unweighed, kept);
+    EXPECT_DOUBLE_EQ(ApplyCanWeighing(unweighed, plan, kept), 400);
+    EXPECT_EQ(kept[0].percent, 60);
+    EXPECT_EQ(kept[1].percent, 40);
+  }
 }
 
 TEST(TouchWeighing, BatchAndCorrectionWeighings) {

@@ -816,15 +816,52 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
         const std::size_t shown = Shown().size();
         const bool refused = in_can > 1000.001;
         if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
+        // With the weighing simulation on, a refused can readies no optics.
+        core::SettingsBlock.IndicatorSetting = 0;
+        if (refused) core::BaseDataReady.store(0);
         page.OnLButtonUp(0, {166, 520});
         EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
         ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
         if (refused) {
           EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+          EXPECT_EQ(core::BaseDataReady.load(), 0);
+          core::BaseDataReady.store(1);
         }
       });
     }
   }
+}
+
+// A final weighing of a candidate has its first step on file while the scale is open; the
+// cancel gives the candidate back, on file too, and repaints the page.
+TEST_F(TouchJobScreenTest, AFinalWeighingOfACandidateStoresItsFirstStepBeforeTheScale) {
+  Work().CoatType = 0;
+  Work().CorrectionType = 0;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
+  WithJobPage([&](COrbanthDlgZQ& window, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Paint();
+    platform::testkit::ModalAnswers answers;
+    int kind_on_file = -1, source_on_file = -1;
+    answers.AnswerNext(362, [&] {
+      const core::HistoryRecord shown = core::HistoryTable[0];
+      core::AccessHistoryData(kJob, 0, core::kHistoryRead);
+      kind_on_file = core::HistoryTable[0].TrialKind;
+      source_on_file = core::HistoryTable[0].StepValue;
+      core::HistoryTable[0] = shown;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_EQ(kind_on_file, 1);
+    EXPECT_EQ(source_on_file, 0);
+    EXPECT_EQ(core::CurrentHistoryStep, -1);
+    core::AccessHistoryData(kJob, 0, core::kHistoryRead);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
+    window.SetGuidanceStep(7, 9);  // only a repaint of the page sends its own
+    d.Paint();
+    EXPECT_EQ(window.GuidanceStep(), page.GuidanceStep());
+  });
 }
 
 TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
