@@ -103,6 +103,14 @@ void PublishTry(const StepFormula& f, int stage) {
   core::CountCalculation(stage);
 }
 
+// The work screen's phase word (1 the search, 6 the fine phase) and the one-based number of
+// the try within its stage, or of the candidate.
+constexpr int kSearchPhase = 1;
+void RecordWorkScreenTry(int phase, int number) {
+  core::CalcProgressBlock.correctionPhase.store(phase, std::memory_order_relaxed);
+  core::CalcProgressBlock.correctionStep.store(number, std::memory_order_relaxed);
+}
+
 }  // namespace
 
 bool PanelThrottle::Due(bool force) {
@@ -213,10 +221,11 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
       AddOnTry t{base, request.volumes, -1, 0};
       t.added = AddColorant(t.formula, groups[g], offered[k], slots, !screen_three);
       if (t.added < 0) continue;
-      // Screen three counts absorption tries after the unchanged one.
+      // Screen three counts absorption tries after the unchanged one, each in its class's
+      // stage; the work screen counts every search try in the absorption stage.
       const int shown_cycle = screen_three ? groups[g].category + 1 : cycle;
       const int count = screen_three && groups[g].category == 0 ? static_cast<int>(k) + 1 : static_cast<int>(k);
-      pending.push_back({std::move(t), shown_cycle, count, StageOf(groups[g])});
+      pending.push_back({std::move(t), shown_cycle, count, screen_three ? StageOf(groups[g]) : core::AbsorptionLower});
     }
   }
   const auto run = [&](std::size_t n, const std::function<void(std::size_t)>& task) {
@@ -241,6 +250,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     });
     for (std::size_t i = from; i < from + n; ++i) {
       ++result.tries;
+      if (!screen_three) RecordWorkScreenTry(kSearchPhase, pending[i].count + 1);
       if (!pending[i].kept) continue;
       PublishTry(pending[i].t.formula, pending[i].stage);
       if (hooks.show) hooks.show(pending[i].cycle, pending[i].count, pending[i].t.formula);
@@ -259,6 +269,7 @@ AddOnResult RunTonerAddOn(const AddOnRequest& request, const AddOnHooks& hooks) 
     fine_kept[r] = 1;
   });
   for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (!screen_three) RecordWorkScreenTry(kAddOnFineStage, static_cast<int>(r) + 1);
     if (!fine_kept[r]) continue;
     PublishTry(rows[r].formula, core::FinalMatch);
     if (hooks.show) hooks.show(fine_cycle, static_cast<int>(r), rows[r].formula);

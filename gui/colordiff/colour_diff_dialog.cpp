@@ -394,56 +394,61 @@ void CColorDiff::PaintColorDiffGraph() {
   }
 }
 
+void PaintAngleDifferenceText(gfx::Canvas& dc, const gfx::Rect& client) {
+  const core::ColorDiffDataRecord& d = core::ColorDiffData();
+  const int w = client.Width(), h = client.Height();
+  float angles[10];
+  GeometryAngles(angles);
+  dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
+  if (!d.Compared) return;
+  dc.SetMapMode(gfx::MM_ANISOTROPIC);
+  dc.SetWindowExt(400, 1000);
+  dc.SetViewportExt(w, h);
+  dc.SetViewportOrg(0, static_cast<int>(h * 0.45));
+  dc.SelectFont(GothicFont(26));
+  dc.SetBkColor(gfx::RGB(0, 0, 0));
+  const int formula = WorkFormula();
+  const double* row = FormulaDifferenceRow(d, formula);
+  auto text = [&](gfx::Color colour, int x, int y, const std::string& s) {
+    dc.SetTextColor(colour);
+    dc.TextOut(x, y, s);
+  };
+  struct Block {
+    gfx::Color colour;
+    int y, channel;
+    const char* head;
+  };
+  const Block blocks[3] = {{gfx::RGB(200, 200, 200), 0, 0, "      L*1    L*2    DL*"},
+                           {gfx::RGB(200, 50, 50), 180, 1, "      a*1    a*2    Da*"},
+                           {gfx::RGB(200, 200, 50), 360, 2, "      b*1    b*2    Db*"}};
+  const gfx::Color green = gfx::RGB(50, 200, 50);
+  text(green, 270, 70, row ? core::DeltaEFormulaName(formula) : core::DeltaEFormulaName(0));
+  text(green, 270, 290, " (DE*)");
+  for (const Block& b : blocks) text(b.colour, 10, b.y, b.head);
+  // Every block keeps its five rows: below five geometries the rows past the count show what
+  // their slots of the comparison hold.
+  for (int i = 0; i < 5; ++i) {
+    const int g = core::FirstShownGeometry + i;
+    if (g < 0 || g >= 10) continue;
+    const double* t = d.TargetLabCh[g];
+    const double* s = d.TrialLabCh[g];
+    const int label = static_cast<std::int16_t>(angles[g]);
+    for (const Block& b : blocks)
+      text(b.colour, 10, b.y + 30 + 30 * i,
+           Format("%3d:%6.2f %6.2f %6.2f", label, t[b.channel], s[b.channel], s[b.channel] - t[b.channel]));
+    const double de = std::sqrt(std::pow(t[0] - s[0], 2) + std::pow(t[1] - s[1], 2) + std::pow(t[2] - s[2], 2));
+    text(green, 270, 100 + 30 * i, Format("%6.2f", row ? row[g] : de));
+    text(green, 270, 320 + 30 * i, Format("%6.2f", de));
+  }
+}
+
 void CColorDiff::PaintAngleDifferencePanel() {
   const core::ColorDiffDataRecord& d = core::ColorDiffData();
   ui::Window panel = GetDlgItem(kPanel);
   const gfx::Rect r = panel.GetClientRect();
-  const int w = r.Width(), h = r.Height();
-  if (w <= 0 || h <= 0) return;
+  if (r.Width() <= 0 || r.Height() <= 0) return;
   const int count = GeometryCount();
-  float angles[10];
-  GeometryAngles(angles);
-  graphs::PaintOffScreen(panel, [&](gfx::Canvas& dc, const gfx::Rect& client) {
-    dc.FillSolidRect(client, gfx::RGB(0, 0, 0));
-    if (!d.Compared) return;
-    dc.SetMapMode(gfx::MM_ANISOTROPIC);
-    dc.SetWindowExt(400, 1000);
-    dc.SetViewportExt(w, h);
-    dc.SetViewportOrg(0, static_cast<int>(h * 0.45));
-    dc.SelectFont(GothicFont(26));
-    dc.SetBkColor(gfx::RGB(0, 0, 0));
-    const int formula = WorkFormula();
-    const double* row = FormulaDifferenceRow(d, formula);
-    auto text = [&](gfx::Color colour, int x, int y, const std::string& s) {
-      dc.SetTextColor(colour);
-      dc.TextOut(x, y, s);
-    };
-    struct Block {
-      gfx::Color colour;
-      int y, channel;
-      const char* head;
-    };
-    const Block blocks[3] = {{gfx::RGB(200, 200, 200), 0, 0, "      L*1    L*2    DL*"},
-                             {gfx::RGB(200, 50, 50), 180, 1, "      a*1    a*2    Da*"},
-                             {gfx::RGB(200, 200, 50), 360, 2, "      b*1    b*2    Db*"}};
-    const gfx::Color green = gfx::RGB(50, 200, 50);
-    text(green, 270, 70, row ? core::DeltaEFormulaName(formula) : core::DeltaEFormulaName(0));
-    text(green, 270, 290, " (DE*)");
-    for (const Block& b : blocks) text(b.colour, 10, b.y, b.head);
-    for (int i = 0; i < 5; ++i) {
-      const int g = core::FirstShownGeometry + i;
-      if (g < 0 || g >= count) continue;  // rows past the geometry count stay empty
-      const double* t = d.TargetLabCh[g];
-      const double* s = d.TrialLabCh[g];
-      const int label = static_cast<std::int16_t>(angles[g]);
-      for (const Block& b : blocks)
-        text(b.colour, 10, b.y + 30 + 30 * i,
-             Format("%3d:%6.2f %6.2f %6.2f", label, t[b.channel], s[b.channel], s[b.channel] - t[b.channel]));
-      const double de = std::sqrt(std::pow(t[0] - s[0], 2) + std::pow(t[1] - s[1], 2) + std::pow(t[2] - s[2], 2));
-      text(green, 270, 100 + 30 * i, Format("%6.2f", row ? row[g] : de));
-      text(green, 270, 320 + 30 * i, Format("%6.2f", de));
-    }
-  });
+  graphs::PaintOffScreen(panel, [](gfx::Canvas& dc, const gfx::Rect& client) { PaintAngleDifferenceText(dc, client); });
   if (!d.Compared) return;
   // The strips: target then trial over the viewing angle. They end above the text's first row
   // (0.42 against 0.45 of the height), so drawing them after the text, over the one copy of the

@@ -91,6 +91,10 @@ class CColorDiff : public platform::ui::Dialog {
 bool PaintComparisonMode(platform::gfx::Canvas& dc, const platform::gfx::Rect& rect, int mode,
                          bool numbered_geometries = false);
 
+// The side panel's values of the five geometries from FirstShownGeometry on, over `client`
+// (the strips above them are drawn onto the panel itself).
+void PaintAngleDifferenceText(platform::gfx::Canvas& dc, const platform::gfx::Rect& client);
+
 // The display modes that show the sample images and say so when one is missing.
 bool NeedsSampleImages(int mode);
 

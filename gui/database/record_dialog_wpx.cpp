@@ -113,6 +113,12 @@ std::string CodeText(const char* codes, int k) {
 // The leading decimal integer of a text (leading blanks and one sign allowed), 0 for none.
 long LeadingNumber(const std::string& s) { return std::strtol(s.c_str(), nullptr, 10); }
 
+// The two length messages of the texts: Japanese under Japanese, English under every other
+// language, so that no text is cut without saying so.
+void SayTooLong(platform::ui::Dialog& dialog, const char* english, const char* japanese) {
+  dialog.MessageBox(core::CurrentLanguage == core::kLanguageJapanese ? japanese : english);
+}
+
 // The stored views 1 and 3 of hit `hit`'s step become candidate `hit`'s images of the
 // current work; a view that does not load is skipped.
 void CopyPrivateHitImages(int hit) {
@@ -213,8 +219,8 @@ void CDBctlDialogWpxD::OnKillFocusIdNumber() {
   // Twenty half-width places, and never more than the 31 bytes the header text holds (a
   // half-width katakana takes three of them).
   if (dbdialog::HalfWidthLength(id_number_) > 20 || id_number_.size() > 31) {
-    Say("Charactor length is more than 20. Please reduce sentence.",
-        "入力文字数が半角20文字を超えています。文字数を減らしてください。");
+    SayTooLong(*this, "Charactor length is more than 20. Please reduce sentence.",
+               "入力文字数が半角20文字を超えています。文字数を減らしてください。");
     id_number_ = Cut(dbdialog::CutHalfWidth(id_number_, 20), 31);
   }
   SetPattern(2, id_number_);
@@ -226,8 +232,8 @@ void CDBctlDialogWpxD::OnKillFocusComment() {
   // Counted in bytes of the stored text, not in half-width units: a full-width character
   // takes three bytes here, and the step's comment field holds 127.
   if (comment_.size() > 120) {
-    Say("Charactor length is more than 120. Please reduce sentence.",
-        "入力文字数が半角120文字を超えています。文字数を減らしてください。");
+    SayTooLong(*this, "Charactor length is more than 120. Please reduce sentence.",
+               "入力文字数が半角120文字を超えています。文字数を減らしてください。");
     comment_ = Cut(comment_, 120);
   }
   platform::text::CopyToField(comment_, DBSearchCriteria.comment_pattern);

@@ -537,11 +537,8 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   const engine::AddOnRequest addon = AddOnRequestOf(w, c.screen, loaded, working, volumes, step);
   base = addon.base;
   // The tablet window's poll says a calculation runs while the tries do, and the detail stage
-  // from the fine phase on; done whichever way the run ends.
+  // from the fine phase on; the caller says done once the step and the candidates are stored.
   core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
-  struct DoneAtExit {
-    ~DoneAtExit() { core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release); }
-  } done_at_exit;
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
   engine::PanelThrottle throttle;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
@@ -782,7 +779,16 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   engine::AddOnResult add_on_result;
   engine::StepFormula add_on_base;
   const bool add_on = engine::TonerAddOnRuns(c.automatic_add_on, core::IsSolid(w.CoatType), before, after);
+  // Once the add-on has started, the poll sees it running until the step and its correction
+  // candidates are on file, whichever way the calculation ends.
+  struct DoneAtExit {
+    bool armed = false;
+    ~DoneAtExit() {
+      if (armed) core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+    }
+  } done_at_exit;
   if (add_on) {
+    done_at_exit.armed = true;
     // After the add-on the job is taken up as it stands: an unset batch becomes 1000 g before
     // the additions are worked out.
     if (engine::BatchSize(w) == 0) engine::BatchSize(w) = 1000.0;

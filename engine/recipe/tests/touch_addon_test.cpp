@@ -314,6 +314,35 @@ TEST(TouchAddOn, ThePollFollowsEveryTryShown) {
   core::ClearCalcProgress();
 }
 
+// The work screen's poll counts every search try in the absorption stage, whatever its group,
+// and carries the phase word with the try's number in its stage (the candidate's in the fine
+// phase).
+TEST(TouchAddOn, TheWorkScreensPollCountsEveryTryAsAbsorption) {
+  Fake fake;
+  AddOnHooks hooks = fake.Hooks();
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  std::vector<std::pair<int, int>> seen;  // (phase, number) at every try shown
+  hooks.show = [&](int, int, const StepFormula&) {
+    seen.emplace_back(b.correctionPhase.load(), b.correctionStep.load());
+  };
+  core::ClearCalcProgress();
+  AddOnRequest request;
+  request.coat_type = 4;
+  request.screen = JobScreen::kWorkScreen;
+  request.base = TwoCoat(4);
+  request.candidates.assign(8, {});
+  request.candidates[4] = {7, 8};  // top absorption
+  request.candidates[5] = {9};     // top metallic
+  ASSERT_TRUE(RunTonerAddOn(request, hooks).ran);
+  EXPECT_EQ(b.stageCount[core::AbsorptionLower].done.load(), 4);
+  EXPECT_EQ(b.stageCount[core::AbsorptionUpper].done.load(), 0);
+  EXPECT_EQ(b.stageCount[core::MetallicUpper].done.load(), 0);
+  EXPECT_EQ(b.stageCount[core::FinalMatch].done.load(), 4);
+  const std::vector<std::pair<int, int>> expected = {{1, 1}, {1, 1}, {1, 2}, {1, 1}, {6, 1}, {6, 2}, {6, 3}, {6, 4}};
+  EXPECT_EQ(seen, expected);
+  core::ClearCalcProgress();
+}
+
 // Screen three leaves a partner out of the absorption and flop-control lists, the work screen
 // only of the absorption list; a solid's one list on screen three takes no pairs.
 TEST(TouchAddOn, WhichListsLeaveOutPartners) {

@@ -401,6 +401,33 @@ TEST_F(DifferenceGraphTest, ValueTableListsTheShownGeometries) {
   EXPECT_TRUE(has_text("\"       DE*:  0.50   0.50   0.50   0.50   0.50\""));
 }
 
+// The side panel keeps five rows in every block below five geometries too (a solid has one).
+TEST_F(DifferenceGraphTest, SidePanelShowsFiveRowsWhateverTheGeometryCount) {
+  Fill(0.3, -0.4, 0);
+  core::WorkTable[0].Tolerance.DeltaEFormula = 0;
+  const auto count = core::MeasureConditions.GeometryCount;
+  const int first = core::FirstShownGeometry;
+  for (const int geometries : {1, 5}) {
+    SCOPED_TRACE(geometries);
+    core::MeasureConditions.GeometryCount = static_cast<std::remove_cv_t<decltype(count)>>(geometries);
+    core::FirstShownGeometry = 0;
+    auto dc = gfx::Canvas::Recording({300, 600});
+    dc->SetRecording(true);
+    PaintAngleDifferenceText(*dc, {0, 0, 300, 600});
+    auto rows = [&](const std::string& needle) {
+      int n = 0;
+      for (const std::string& c : dc->Calls()) n += c.rfind("TextOut(", 0) == 0 && c.find(needle) != std::string::npos;
+      return n;
+    };
+    EXPECT_EQ(rows(" 50.00  50.30   0.30\""), 5);  // L* block
+    EXPECT_EQ(rows(" 10.00   9.60  -0.40\""), 5);  // a* block
+    EXPECT_EQ(rows("\"  0.50\""), 10);             // both difference columns of formula 0
+    EXPECT_EQ(rows("\"CIE DE*ab\""), 1);
+  }
+  core::MeasureConditions.GeometryCount = count;
+  core::FirstShownGeometry = first;
+}
+
 TEST(HueDifference, SignFollowsTheTurnUpTo180Degrees) {
   struct Case {
     double h_target, h_trial;

@@ -22,6 +22,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/measure_sides.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "database/database_control.h"
 #include "database/search/database_search.h"
@@ -1357,6 +1358,38 @@ TEST_F(WeighingDialogTest, IdNumberLimitCountsFullWidthCharactersAsTwo) {
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
                                                        "Charactor length is more than 20. Please reduce sentence."}));
+}
+
+// A text cut at its limit always says so: in Japanese under Japanese, in English under every
+// other language.
+TEST_F(WeighingDialogTest, LengthMessagesSpeakEveryLanguage) {
+  const struct {
+    int language;
+    const char* id_message;
+  } cases[] = {
+      {core::kLanguageEnglish, "Charactor length is more than 20. Please reduce sentence."},
+      {core::kLanguageJapanese, "入力文字数が半角20文字を超えています。文字数を減らしてください。"},
+      {core::kLanguageChinese, "Charactor length is more than 20. Please reduce sentence."},
+      {core::kLanguageKorean, "Charactor length is more than 20. Please reduce sentence."},
+  };
+  const int language = core::CurrentLanguage;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    testkit::Prompts prompts;
+    CDBctlDialogWpxD dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      d.Type(wpx::kIdNumber, std::string(21, 'i'));
+      d.Leave(wpx::kIdNumber);
+      d.Type(wpx::kComment, std::string(121, 'c'));
+      d.Leave(wpx::kComment);
+      d.LeftClickAt({900, 660});  // Cansel
+    });
+    ASSERT_EQ(prompts.Texts().size(), 2u);
+    EXPECT_EQ(prompts.Texts()[0], c.id_message);
+    EXPECT_NE(prompts.Texts()[1].find("120"), std::string::npos);
+  }
+  core::CurrentLanguage = language;
 }
 
 TEST_F(WeighingDialogTest, WithoutItsPictureTheButtonsAndLabelsShowAndCanselCloses) {

@@ -383,8 +383,14 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   core::CalcProgressBlock.CalcStage.store(0);
   int status_while_running = core::kCalcStopped;
   view.add_on_start = [&] { status_while_running = core::CalcProgressBlock.CalcStatus.load(); };
+  // COMPLETE shows before the step and its candidates are stored: still running then.
+  int status_at_complete = core::kCalcStopped;
+  view.progress = [&](int kind) {
+    if (kind == 1) status_at_complete = core::CalcProgressBlock.CalcStatus.load();
+  };
   ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
   EXPECT_EQ(status_while_running, core::kCalcRunning);
+  EXPECT_EQ(status_at_complete, core::kCalcRunning);
   EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone);
   EXPECT_EQ(core::CalcProgressBlock.CalcStage.load(), 6);
   ASSERT_FALSE(tries.empty());
