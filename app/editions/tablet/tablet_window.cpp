@@ -572,6 +572,11 @@ void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox(text);
     return;
   }
+  // A run stopped from elsewhere says what the button's stop writes on the panel.
+  if (text == TabletProgressCaption(core::kCalcStopped, core::kLanguageEnglish)) {
+    MessageBox(TabletProgressCaption(core::kCalcStopped, core::CurrentLanguage));
+    return;
+  }
   MessageBox(text);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editions/tablet/tablet_print.h"
@@ -22,6 +23,7 @@
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/language_table.h"
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -247,6 +249,29 @@ TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
     d.Click(id::kPreviousWork);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "reopened at its highest step";
     EXPECT_EQ(core::CurrentOutput, 7);
+  });
+}
+
+// A run that the poll finds stopped says so in the window's language, as the button's stop does.
+TEST_F(TabletWindowTest, ARunStoppedElsewhereIsReportedInTheWindowsLanguage) {
+  MeasuredFirstBatch();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    CorrectOnTheWorker();
+    for (const auto& [language, text] : {std::pair{core::kLanguageJapanese, "計算中断!!"},
+                                         std::pair{core::kLanguageEnglish, "Terminate Calculation!!"}}) {
+      core::CurrentLanguage = language;
+      d.Click(id::kCalculation);
+      ASSERT_TRUE(dlg.Core().Calc().Active()) << language;
+      Release();
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcStopped);
+      prompts_.Clear();
+      ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+      EXPECT_FALSE(dlg.Core().Calc().Active()) << language;
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{text}) << language;
+      worker_.Rearm();
+      while (core::CurrentHistoryStep > 0) d.Click(id::kPreviousHistory);
+    }
+    core::CurrentLanguage = 0;
   });
 }
 
