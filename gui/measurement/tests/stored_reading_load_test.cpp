@@ -19,8 +19,11 @@
 #include "gui/measurement/measure_dialog.h"
 #include "gui/measurement/vexa_measure_dialog.h"
 #include "gui/readings/tests/stored_readings_fixture.h"
+#include "instruments/device_ports.h"
 #include "instruments/instrument_models.h"
 #include "instruments/sim/byk_devices.h"
+#include "instruments/sim/instrument_simulators.h"
+#include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 
 namespace gui::measurement {
@@ -302,6 +305,42 @@ TEST_F(StoredReadingLoad, AStoredNumberBeyondTheMemoryIsNoLoadedReading) {
       EXPECT_EQ(prompts.Texts().back(), "No Data.");
     }
   }
+}
+
+// The CM-M6 refuses a number beyond its memory with its own message and a result of 0: the slot
+// keeps its earlier reading, which is not taken as the loaded one.
+TEST_F(StoredReadingLoad, ACmM6NumberBeyondItsMemoryIsNoLoadedReading) {
+  instruments::sim::CmM6Simulator m6;
+  m6.SetStoredRecords(3);
+  m6.Start();
+  platform::serial::SetComPortPath(1, m6.path());
+  core::SettingsBlock.InstrumentPortSetting = 0;
+  core::CurrentInstrumentModel = 35;
+  instruments::LoadInstrumentGeometry();
+  const struct {
+    const char* number;
+    bool loaded;
+  } cases[] = {{"2", true}, {"5", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    core::ClearMeasurementResult();
+    prompts.Clear();
+    CZQMeasureDlg dlg;
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      LoadOverAnEarlierReading(d, "0", c.number);
+      EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0] == 0.5, !c.loaded);
+      EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
+      EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
+      d.Click(ui::IDCANCEL);
+    });
+    if (c.loaded) {
+      EXPECT_EQ(prompts.Count(), 0u) << ::testing::PrintToString(prompts.Texts());
+    } else {
+      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"CM-M6 has only 3 data.\nCannot load No. 5 data"});
+    }
+  }
+  instruments::CloseInstrumentPort();
+  platform::serial::SetComPortPath(1, "");
 }
 
 // The sparkle figures a BYK reading brings into a slot are averaged into the result, which the
