@@ -12,6 +12,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
 #include "engine/recipe/batch_amounts.h"
+#include "gui/graphs/touch_dev_price_list.h"
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/process/process.h"
@@ -545,30 +546,8 @@ void HRWDialog07::PaintLabels() {
 
 void HRWDialog07::PaintPriceList() {
   auto dc = Canvas();
-  dc->SetBkMode(gfx::OPAQUE);
-  dc->SetBkColor(gfx::RGB(52, 50, 50));
-  dc->SelectFont(TouchFont("MS Gothic", 20, 0, 700));
-  dc->SetTextColor(kLight);
-  dc->TextOut(950, 48, Text3{" BASEPAINT/PRICE ", "使用原色/価格登録", "   SON/GIA BAN   "}.Current());
-  dc->SelectFont(TouchFont("MS Gothic", 16, 8, 500));
-  for (int i = 0; i < core::kPriceRows; ++i) {
-    const int n = page_ * core::kPriceRows + i;
-    dc->SetTextColor(core::TouchGeneration == 0 && n == selected_ ? gfx::RGB(230, 200, 30) : kLight);
-    const core::PriceListEntry* e = core::PriceEntryAt(prices_, page_, i);
-    std::string text;
-    if (!e) {
-      text = "●                                      /Kg";
-    } else {
-      const char* name = core::ColorantName[e->category][e->index];
-      text = Format(Japanese() ? "● %-27s    %6.0f/Kg" : "● %-27s    %6.1f/Kg",
-                    std::string(name, ::strnlen(name, 64)).c_str(),
-                    static_cast<double>(core::ColorantCost[e->category][e->index]));
-    }
-    dc->TextOut(867, 83 + 22 * i, text);
-  }
-  dc->SetTextColor(kLight);
-  if (core::TouchGeneration == 0) dc->TextOut(957, 563, "/Kg");
-  dc->TextOut(1027, 528, Format("%2d/%2d", page_ + 1, prices_.lastPage + 1));
+  const gui::graphs::PriceListView view{&prices_, page_, selected_, core::CurrentLanguage, core::TouchGeneration};
+  gui::graphs::PaintPriceList(*dc, gui::graphs::PriceListLayout{}, view);
 }
 
 void HRWDialog07::OnLButtonUp(unsigned, ui::Point pt) {
