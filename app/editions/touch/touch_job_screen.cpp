@@ -1956,7 +1956,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       work_screen ? what != WeighStep::kBatch : what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType);
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
-    if (!listed_empty && rows[r].actual == 0) continue;
+    // Of a slot formula's empty rows only the base slots are listed, not its additives.
+    const bool empty_listed = listed_empty && (work_screen || rows[r].category != 4);
+    if (!empty_listed && rows[r].actual == 0) continue;
     engine::CanLine line;
     line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
     line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
