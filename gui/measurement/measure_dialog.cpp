@@ -776,17 +776,15 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     }
     // A failed read leaves the slot as it was: an earlier reading there is not this one. The
     // CM-M6 refuses a number beyond its memory with its own message and a result of 0, so
-    // there the slot's filled flag tells whether the read put anything into it.
+    // there the slot's filled flag also tells whether the read put anything into it.
     const bool cm_m6 = Traits(model).family == instruments::ModelFamily::kCmM6;
     auto& filled = core::MeasurementBuffer.SlotFilled[slot];
     const auto was_filled = filled.load(std::memory_order_relaxed);
     if (cm_m6) filled.store(0, std::memory_order_relaxed);
     const int read = cm_m6 ? instruments::MeasureCmM6(slot, second) : instruments::MeasureBykXml(slot, second);
-    const bool loaded = read >= 0 && (cm_m6 ? filled.load(std::memory_order_acquire) != 0 : !empty());
-    if (!loaded) {
+    if (read < 0 || empty() || (cm_m6 && filled.load(std::memory_order_acquire) == 0)) {
       if (cm_m6) filled.store(was_filled, std::memory_order_relaxed);
-      // The CM-M6 has said why it read nothing.
-      if (!cm_m6 || read < 0) MessageBox("No Data.");
+      MessageBox("No Data.");
       return;
     }
     CompleteMemoryLoad();

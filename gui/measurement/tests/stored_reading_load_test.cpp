@@ -308,14 +308,14 @@ TEST_F(StoredReadingLoad, AStoredNumberBeyondTheMemoryIsNoLoadedReading) {
 }
 
 // The CM-M6 refuses a number beyond its memory with its own message and a result of 0: the slot
-// keeps its earlier reading, which is not taken as the loaded one.
+// keeps its earlier reading, which is not taken as the loaded one, and the window says so.
 TEST_F(StoredReadingLoad, ACmM6NumberBeyondItsMemoryIsNoLoadedReading) {
   instruments::sim::CmM6Simulator m6;
   m6.SetStoredRecords(3);
   m6.Start();
   platform::serial::SetComPortPath(1, m6.path());
   core::SettingsBlock.InstrumentPortSetting = 0;
-  core::CurrentInstrumentModel = 35;
+  core::CurrentInstrumentModel = 36;  // its readings do not start at 0
   instruments::LoadInstrumentGeometry();
   const struct {
     const char* number;
@@ -336,7 +336,8 @@ TEST_F(StoredReadingLoad, ACmM6NumberBeyondItsMemoryIsNoLoadedReading) {
     if (c.loaded) {
       EXPECT_EQ(prompts.Count(), 0u) << ::testing::PrintToString(prompts.Texts());
     } else {
-      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"CM-M6 has only 3 data.\nCannot load No. 5 data"});
+      EXPECT_EQ(prompts.Texts(),
+                (std::vector<std::string>{"CM-M6 has only 3 data.\nCannot load No. 5 data", "No Data."}));
     }
   }
   instruments::CloseInstrumentPort();
