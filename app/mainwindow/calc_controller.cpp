@@ -284,7 +284,7 @@ void CompleteSparkleGrades(int job) {
 }
 
 void CalcController::OnCalculation(int job) {
-  CompleteSparkleGrades(job);
+  if (hooks_.CompletesSparkleGrades()) CompleteSparkleGrades(job);
   if (core::MultiSequenceMode == 0)
     RequestCalculation(job);
   else if (core::MultiSequenceMode == 1)
@@ -525,7 +525,7 @@ void CalcController::Finish(int status) {
   active_ = false;
   gate_.Leave(BusyActivity::kWorker);
   if (status == core::kCalcDone) {
-    hooks_.DrawProgress();
+    if (!hooks_.DrawsCompletionLast()) hooks_.DrawProgress();
     hooks_.SetCalculationButtonText(kCalculationCaption);
     StoreResults();
     hooks_.PostProcessResults(job_);
@@ -543,6 +543,7 @@ void CalcController::Finish(int status) {
   if (kind_ == Kind::kSearchCorrection) core::WorkProgressKind = 0;
   hooks_.ReloadCurrentWork();
   hooks_.RedrawResultPanels();
+  if (status == core::kCalcDone && hooks_.DrawsCompletionLast()) hooks_.DrawProgress();
   hooks_.CalculationEnded(status, job_);
   if (status != core::kCalcDone) return;
   if (hooks_.SecondPassWanted(job_))

@@ -85,6 +85,12 @@ class CalcWindowHooks {
   // True when a completed run's outputs are stored with the first of their three image files
   // only (MeasureType 1 while they are written); false by default.
   virtual bool StoresFirstImageOnly() const { return false; }
+  // True when a press first completes a target's sparkle grade from its area and intensity
+  // (true by default; a window whose calculation takes the texture values as they are says no).
+  virtual bool CompletesSparkleGrades() const { return true; }
+  // True when a completed run's progress drawing comes after the reload and the result
+  // panels' repaint, so that it stays on show; false (drawn first) by default.
+  virtual bool DrawsCompletionLast() const { return false; }
   // After a completed run of `job` has been repainted: true to request the calculation of the
   // job once more (the hook sets the pass up), before a multi-sequence run goes on; false by
   // default.

@@ -306,6 +306,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void PostProcessResults(int job) override;
   // The outputs of a finished run keep the first of their image files only.
   bool StoresFirstImageOnly() const override { return true; }
+  // The tablet's texture kind comes from the target's values as they are.
+  bool CompletesSparkleGrades() const override { return false; }
+  // "Calculate Completed" goes over the formula list the reload repaints.
+  bool DrawsCompletionLast() const override { return true; }
   bool CorrectByWeightInWindow(int job) override;
   void ReloadCurrentWork() override;
   void Repaint() override { Invalidate(); }

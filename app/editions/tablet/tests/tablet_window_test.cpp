@@ -24,6 +24,7 @@
 #include "core/data/state/reference_formula_set.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
@@ -249,6 +250,25 @@ TEST_F(TabletWindowTest, AWorkOpensAtItsHighestStepPastTheLastThePagerReaches) {
     d.Click(id::kPreviousWork);
     EXPECT_EQ(core::CurrentHistoryStep, 5) << "reopened at its highest step";
     EXPECT_EQ(core::CurrentOutput, 7);
+  });
+}
+
+// The tablet calculates from the target's texture values as they are: a press does not complete
+// a missing sparkle grade from the area and intensity, as other windows do.
+TEST_F(TabletWindowTest, APressLeavesTheTargetsTextureValuesAsTheyAre) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TextureValues[core::kTextureSi15] = 4.0f;
+  w.TextureValues[core::kTextureSa15] = 6.0f;
+  w.TextureValues[core::kTextureSg15] = 0.0f;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    CorrectOnTheWorker();
+    d.Click(id::kCalculation);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::WorkTable[0].TextureValues[core::kTextureSg15], 0.0f);
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
   });
 }
 
