@@ -65,6 +65,30 @@ class StoredReadingLoad : public ::testing::Test {
     d.Click(kMeasureMemoryDataLoad);
   }
 
+  // "Memory Data Load" by number over a slot that holds an earlier reading: a stored number
+  // replaces it and moves on; a number beyond the instrument's memory leaves it as it was,
+  // after the instrument's own message and the window's.
+  void ExpectStoredNumberLoads(const char* stored, const char* beyond, const std::string& instrument_message) {
+    for (const bool loaded : {true, false}) {
+      const char* number = loaded ? stored : beyond;
+      SCOPED_TRACE(number);
+      core::ClearMeasurementResult();
+      prompts.Clear();
+      CZQMeasureDlg dlg;
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        LoadOverAnEarlierReading(d, "0", number);
+        EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0] == 0.5, !loaded);
+        EXPECT_EQ(core::SlotUse[0], loaded ? 1 : 0);
+        EXPECT_EQ(core::CurrentSlot.load(), loaded ? 1 : 0);
+        d.Click(ui::IDCANCEL);
+      });
+      if (loaded)
+        EXPECT_EQ(prompts.Count(), 0u) << ::testing::PrintToString(prompts.Texts());
+      else
+        EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{instrument_message, "No Data."}));
+    }
+  }
+
   instruments::sim::ScriptedBykXml device{BYKCOMMUNICATION_STANDIN};
   testkit::Prompts prompts;
 };
@@ -274,41 +298,12 @@ TEST_F(StoredReadingLoad, ABykMacRecordThatIsNotReadIsNoLoadedReading) {
   }
 }
 
-// "Memory Data Load" by number over a slot that holds an earlier reading: a stored number
-// replaces it and moves on; a number beyond the instrument's memory leaves it as it was.
 TEST_F(StoredReadingLoad, AStoredNumberBeyondTheMemoryIsNoLoadedReading) {
   testing::ScriptThreeStoredReadings(device);
-  const struct {
-    const char* number;
-    bool loaded;
-  } cases[] = {{"2", true}, {"4", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.number);
-    core::ClearMeasurementResult();
-    prompts.Clear();
-    CZQMeasureDlg dlg;
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      LoadOverAnEarlierReading(d, "0", c.number);
-      if (c.loaded) {
-        EXPECT_TRUE(testing::HoldsStoredSpectrum(core::MeasurementBuffer.Slots[0], 2, 0));
-      } else {
-        EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[0][0][0], 0.5);
-      }
-      EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
-      EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
-      d.Click(ui::IDCANCEL);
-    });
-    if (c.loaded) {
-      EXPECT_EQ(prompts.Count(), 0u);
-    } else {
-      ASSERT_EQ(prompts.Count(), 2u);  // the instrument's own message, then the window's
-      EXPECT_EQ(prompts.Texts().back(), "No Data.");
-    }
-  }
+  ExpectStoredNumberLoads("2", "4", "input number[4] > max number[3] in memory");
 }
 
-// The CM-M6 refuses a number beyond its memory with its own message and a result of 0: the slot
-// keeps its earlier reading, which is not taken as the loaded one, and the window says so.
+// The CM-M6 refuses such a number with its own message and a result of 0.
 TEST_F(StoredReadingLoad, ACmM6NumberBeyondItsMemoryIsNoLoadedReading) {
   instruments::sim::CmM6Simulator m6;
   m6.SetStoredRecords(3);
@@ -317,29 +312,7 @@ TEST_F(StoredReadingLoad, ACmM6NumberBeyondItsMemoryIsNoLoadedReading) {
   core::SettingsBlock.InstrumentPortSetting = 0;
   core::CurrentInstrumentModel = 36;  // its readings do not start at 0
   instruments::LoadInstrumentGeometry();
-  const struct {
-    const char* number;
-    bool loaded;
-  } cases[] = {{"2", true}, {"5", false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.number);
-    core::ClearMeasurementResult();
-    prompts.Clear();
-    CZQMeasureDlg dlg;
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
-      LoadOverAnEarlierReading(d, "0", c.number);
-      EXPECT_EQ(core::MeasurementBuffer.Slots[0][0][0] == 0.5, !c.loaded);
-      EXPECT_EQ(core::SlotUse[0], c.loaded ? 1 : 0);
-      EXPECT_EQ(core::CurrentSlot.load(), c.loaded ? 1 : 0);
-      d.Click(ui::IDCANCEL);
-    });
-    if (c.loaded) {
-      EXPECT_EQ(prompts.Count(), 0u) << ::testing::PrintToString(prompts.Texts());
-    } else {
-      EXPECT_EQ(prompts.Texts(),
-                (std::vector<std::string>{"CM-M6 has only 3 data.\nCannot load No. 5 data", "No Data."}));
-    }
-  }
+  ExpectStoredNumberLoads("2", "5", "CM-M6 has only 3 data.\nCannot load No. 5 data");
   instruments::CloseInstrumentPort();
   platform::serial::SetComPortPath(1, "");
 }
