@@ -173,7 +173,9 @@ namespace {
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
 // The check of formula 1 leaves out the second three-coat and candy types (5 and 7).
 constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 6, 108, 109};
-// The coat types whose base absorption colorants are read in the solid primary data.
+// The coat types whose base absorption colorants are read in the solid primary data. The base
+// layer of a three-coat work and of coat type 109 is a solid colour mixed from the solid data:
+// a test of the level data would drop colorants that layer can use, or keep ones it cannot.
 constexpr int kSolidBaseDataTypes[] = {3, 4, 109};
 
 bool Listed(std::span<const int> types, int coat) { return std::find(types.begin(), types.end(), coat) != types.end(); }
@@ -413,7 +415,10 @@ void CalcController::Dispatch(int mode, int job) {
 void CalcController::StartCalculationThread(int job) {
   if (!ValidJob(job) || Busy()) return;
   engine_.prepare(0);
-  if (!hooks_.ConfirmCalculation()) return;
+  if (!hooks_.ConfirmCalculation()) {
+    hooks_.FormulationDeclined(job);
+    return;
+  }
   const core::WorkRecord& w = core::WorkTable[job];
   core::CalcProgressBlock.workIndex.store(job);
   Launch(Kind::kFormulation, job, calc::FormulationThreadFor(w.CoatType, w.JobFlags[2] == 1), periods_.formulation_ms);

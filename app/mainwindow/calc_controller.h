@@ -111,6 +111,8 @@ class CalcWindowHooks {
   virtual bool ConvertsFormulas(int /*job*/) { return true; }
   // Told when the confirmation of a correction worker for `job` was declined; nothing by default.
   virtual void CorrectionDeclined(int /*job*/) {}
+  // Told when the confirmation of a formulation worker for `job` was declined; nothing by default.
+  virtual void FormulationDeclined(int /*job*/) {}
 };
 
 // How the controller reaches the engine; the defaults are the process's one calculation worker.

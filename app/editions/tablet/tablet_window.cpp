@@ -26,6 +26,7 @@
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
+#include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
@@ -1199,6 +1200,11 @@ bool COrbanthDlgKVRS::FormulatesOnly(int /*job*/) {
   const int t = core::CurrentHistoryStep;
   if (t < 0 || t >= core::kHistorySteps) return false;
   return core::HistoryTable[t > 0 ? t - 1 : 0].TrialKind != 2;
+}
+
+void COrbanthDlgKVRS::StoreDeclinedRun(int job) {
+  core::WriteOutputsFirstImageOnly(job);
+  ReloadCurrentWork();
 }
 
 // This window matches what the target carries, whatever the trial before it carries.

@@ -321,6 +321,11 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   // A step shown that no correction starts from is formulated for as the candidates are;
   // convert mode converts only with no step shown.
   bool FormulatesOnly(int job) override;
+  // A declined confirmation still leaves the work stored and shown as the set-up left it, as
+  // after a run.
+  void CorrectionDeclined(int job) override { StoreDeclinedRun(job); }
+  void FormulationDeclined(int job) override { StoreDeclinedRun(job); }
+  void StoreDeclinedRun(int job);
 
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when

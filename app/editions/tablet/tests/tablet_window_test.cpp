@@ -450,29 +450,63 @@ TEST_F(TabletWindowTest, ANewWorkOfNoCoatTypeCountsItsSelectionAsATwoCoatOne) {
   }
 }
 
-// A finished worker's outputs are stored with the first of their image files only, whatever
-// image angles the measuring conditions use, and those conditions are back afterwards.
-TEST_F(TabletWindowTest, AFinishedRunStoresItsOutputsWithTheFirstImageOnly) {
-  struct TypeAtWrite : core::OutputsWrittenListener {
-    void OutputsWritten() override { types.push_back(core::MeasureConditions.MeasureType); }
-    std::vector<std::int32_t> types;
-  };
+// What the outputs' writer finds in the measuring conditions at each write.
+struct TypeAtWrite : core::OutputsWrittenListener {
+  void OutputsWritten() override { types.push_back(core::MeasureConditions.MeasureType); }
+  std::vector<std::int32_t> types;
+};
+
+// Work 0 as a two-coat work with a measured target, stored.
+void StoredTwoCoatTarget() {
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra[0][0] = 0.5;
   w.CoatType = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  const std::int32_t kept_type = core::MeasureConditions.MeasureType;
-  const auto listener = std::make_shared<TypeAtWrite>();
-  const auto kept_listener = core::OutputsWrittenService().Get();
-  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
-    const int count = core::ColorantCount[core::kAbsorption];
-    const double kept[2] = {core::ClLevelSpectraW[1][0][0][0], core::ClLevelSpectraW[3][0][0][0]};
+}
+
+// The measuring conditions' image setting, put back at the end of the test.
+struct KeptMeasureType {
+  KeptMeasureType() = default;
+  KeptMeasureType(const KeptMeasureType&) = delete;
+  KeptMeasureType& operator=(const KeptMeasureType&) = delete;
+  ~KeptMeasureType() { core::MeasureConditions.MeasureType = type; }
+  std::int32_t type = core::MeasureConditions.MeasureType;
+};
+
+// Absorption colorants 1 and 3 with primary data, both selected for a formula of one: the
+// press searches on the worker. The colorant data are put back afterwards.
+struct OneOfTwoSelected {
+  explicit OneOfTwoSelected(core::WorkRecord& w)
+      : count(core::ColorantCount[core::kAbsorption]),
+        kept{core::ClLevelSpectraW[1][0][0][0], core::ClLevelSpectraW[3][0][0][0]} {
     core::ColorantCount[core::kAbsorption] = std::max(count, 4);
     for (int id : {1, 3}) core::ClLevelSpectraW[id][0][0][0] = 0.4;
     for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
     std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
     for (int id : {1, 3}) w.SelectionStates[core::kAbsorption][id] = 1;
-    w.ColorantCounts[core::kAbsorption] = 1;  // one of two: the worker searches
+    w.ColorantCounts[core::kAbsorption] = 1;
+  }
+  ~OneOfTwoSelected() {
+    core::ColorantCount[core::kAbsorption] = count;
+    core::ClLevelSpectraW[1][0][0][0] = kept[0];
+    core::ClLevelSpectraW[3][0][0][0] = kept[1];
+  }
+  OneOfTwoSelected(const OneOfTwoSelected&) = delete;
+  OneOfTwoSelected& operator=(const OneOfTwoSelected&) = delete;
+  int count;
+  double kept[2];
+};
+
+// A finished worker's outputs are stored with the first of their image files only, whatever
+// image angles the measuring conditions use, and those conditions are back afterwards.
+TEST_F(TabletWindowTest, AFinishedRunStoresItsOutputsWithTheFirstImageOnly) {
+  core::WorkRecord& w = core::WorkTable[0];
+  StoredTwoCoatTarget();
+  const KeptMeasureType kept_type;
+  const auto listener = std::make_shared<TypeAtWrite>();
+  const auto kept_listener = core::OutputsWrittenService().Get();
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    const OneOfTwoSelected selection(w);
     core::MeasureConditions.MeasureType = 8;  // all three image angles
     d.Click(id::kCalculation);
     ASSERT_EQ(worker_.started, std::vector<std::string>{"FormulateTwoCoatThread"});
@@ -482,11 +516,39 @@ TEST_F(TabletWindowTest, AFinishedRunStoresItsOutputsWithTheFirstImageOnly) {
     core::OutputsWrittenService().Install(kept_listener);
     EXPECT_EQ(listener->types, std::vector<std::int32_t>{1});
     EXPECT_EQ(core::MeasureConditions.MeasureType, 8);
-    core::ColorantCount[core::kAbsorption] = count;
-    core::ClLevelSpectraW[1][0][0][0] = kept[0];
-    core::ClLevelSpectraW[3][0][0][0] = kept[1];
   });
-  core::MeasureConditions.MeasureType = kept_type;
+}
+
+// Declining the worker's confirmation starts nothing, yet the work is stored (first image file
+// only) and reloaded as after a run, for a combination search and a correction alike.
+TEST_F(TabletWindowTest, ADeclinedConfirmationStartsNoWorkerButStoresTheOutputs) {
+  for (const bool correction : {false, true}) {
+    SCOPED_TRACE(correction ? "correction" : "formulation");
+    core::WorkRecord& w = core::WorkTable[0];
+    if (correction) {
+      MeasuredFirstBatch();
+    } else {
+      ClearStoredHistory();
+      StoredTwoCoatTarget();
+    }
+    const KeptMeasureType kept_type;
+    const auto listener = std::make_shared<TypeAtWrite>();
+    const auto kept_listener = core::OutputsWrittenService().Get();
+    COrbanthDlgKVRS::Hooks hooks = TabletHooks();
+    hooks.confirm = [] { return false; };
+    RunTablet(hooks, [&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+      const OneOfTwoSelected selection(w);
+      if (correction) CorrectOnTheWorker();
+      core::MeasureConditions.MeasureType = 8;
+      ASSERT_TRUE(core::OutputsWrittenService().Install(listener));
+      d.Click(id::kCalculation);
+      core::OutputsWrittenService().Install(kept_listener);
+      EXPECT_TRUE(worker_.started.empty());
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+      EXPECT_EQ(listener->types, std::vector<std::int32_t>{1});
+      EXPECT_EQ(core::MeasureConditions.MeasureType, 8);
+    });
+  }
 }
 
 // Held busy, every button, field, list and mouse action that changes the work is taken and
