@@ -9,6 +9,9 @@
 
 namespace engine {
 
+// The class of a row that holds an additive (the colorant classes are 0-3).
+inline constexpr int kAdditiveRow = 4;
+
 struct TouchRow {
   int colorant = -1;                            // -1 empty
   int category = 99;                            // 0-3 colorant classes, 4 additive, 99 empty

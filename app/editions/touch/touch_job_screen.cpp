@@ -348,7 +348,7 @@ void SetJobOf(engine::TouchJobState& state, int cans, int coat = -1) {
 }
 
 // Additive rows hold materials of the flop-control list, under their names there.
-int NameTable(int category) { return category == 4 ? core::kFlopControl : category; }
+int NameTable(int category) { return category == engine::kAdditiveRow ? core::kFlopControl : category; }
 
 std::string ColorantText(int category, int id) {
   const int table = NameTable(category);
@@ -1957,7 +1957,7 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   for (std::size_t r = 0; r < rows.size(); ++r) {
     if (rows[r].colorant == -1 || rows[r].can != can) continue;
     // Of a slot formula's empty rows only the base slots are listed, not its additives.
-    const bool empty_listed = listed_empty && (work_screen || rows[r].category != 4);
+    const bool empty_listed = listed_empty && (work_screen || rows[r].category != engine::kAdditiveRow);
     if (!empty_listed && rows[r].actual == 0) continue;
     engine::CanLine line;
     line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
