@@ -16,7 +16,7 @@ std::string VrFilePath;
 StringList RegionLocalCodes, RegionGlobalCodes, RegionNamesJapanese, RegionNamesEnglish, RegionNamesOther;
 StringMap GrayListMap;
 StringMap RegionCodeMaps[2];
-StringList PaintSeriesList[3];
+StringList PaintSeriesList[kPaintSeriesColumns];
 StringList CarMakerCodes, CarMakerNamesJapanese, CarMakerNamesOther;
 StringList ToneKeys, ToneSubKeys, ToneValues;
 

@@ -42,8 +42,10 @@ extern StringMap GrayListMap;
 // 11. A region's own car-maker code to the common code: [0] "JPN", [1] "IND"; filled by the
 //     touch edition.
 extern StringMap RegionCodeMaps[2];
-// 12. DATA\paintseries.txt: fields 2, 3 and 4 of each line, read by the touch edition.
-extern StringList PaintSeriesList[3];
+// 12. DATA\paintseries.txt: fields 2 to 6 of each line (short code, group code, region code
+//     and two further columns), read by the touch edition.
+inline constexpr int kPaintSeriesColumns = 5;
+extern StringList PaintSeriesList[kPaintSeriesColumns];
 // 13. The car-maker master DATA\cz001v.tsv, filled by ReadCarMakerMaster.
 extern StringList CarMakerCodes, CarMakerNamesJapanese, CarMakerNamesOther;
 // 14. The tone master DATA\TONE.tsv, filled by ReadToneMaster.

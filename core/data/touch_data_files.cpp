@@ -92,7 +92,8 @@ int ReadPaintSeriesFile() {
   std::vector<FieldList> rows;
   const bool ok = ReadRows({DataPath("paintseries.txt"), 6, true, false}, rows);
   for (const FieldList& row : rows)
-    for (int k = 0; k < 3; ++k) PaintSeriesList[k].push_back(Field(row, static_cast<std::size_t>(k) + 2));
+    for (int k = 0; k < kPaintSeriesColumns; ++k)
+      PaintSeriesList[k].push_back(Field(row, static_cast<std::size_t>(k) + 2));
   if (PaintType >= 0 && static_cast<std::size_t>(PaintType) < PaintSeriesList[2].size())
     RegionIndex = RegionCodeIndex(PaintSeriesList[2][static_cast<std::size_t>(PaintType)]);
   return ok && !rows.empty() ? 1 : 0;

@@ -23,9 +23,10 @@ class TouchDataFilesTest : public testing::DataFolderTest {
     CurrentLanguage = 0;
     PaintType = 1;
     Area = 2;
-    for (StringList* l : {&RegionLocalCodes, &RegionGlobalCodes, &RegionNamesJapanese, &RegionNamesEnglish,
-                          &RegionNamesOther, &PaintSeriesList[0], &PaintSeriesList[1], &PaintSeriesList[2]})
+    for (StringList* l :
+         {&RegionLocalCodes, &RegionGlobalCodes, &RegionNamesJapanese, &RegionNamesEnglish, &RegionNamesOther})
       l->clear();
+    for (StringList& l : PaintSeriesList) l.clear();
     RegionCodeMaps[0].clear();
     RegionCodeMaps[1].clear();
     GrayListMap.clear();
@@ -54,7 +55,7 @@ class TouchDataFilesTest : public testing::DataFolderTest {
     Text("control.txt", text);
   }
   void Files() {
-    Text("paintseries.txt", "no\tcode\tgroup\tregion\t5\t6\r\n0\tWB\tG0\tJPN\t\t\r\n1\tSB\tG1\tIND\t\t\r\n");
+    Text("paintseries.txt", "no\tcode\tgroup\tregion\t5\t6\r\n0\tWB\tG0\tJPN\t\t\r\n1\tSB\tG1\tIND\tx5\tx6\r\n");
     Control("L2", "D");
     // The own region (IND): local code, Japanese name, English name, then the L columns.
     Text("IND_local.txt",
@@ -73,6 +74,9 @@ TEST_F(TouchDataFilesTest, TheRegionsCarMakersAndTheGrayList) {
   EXPECT_EQ(RegionIndex, 1);
   EXPECT_EQ(CarMakerRegion, 1);
   EXPECT_EQ(PaintSeriesList[0], (Fields{"WB", "SB"}));
+  // Every column after the first is kept, the two the touch screens do not use included.
+  EXPECT_EQ(PaintSeriesList[3], (Fields{"", "x5"}));
+  EXPECT_EQ(PaintSeriesList[4], (Fields{"", "x6"}));
   EXPECT_EQ(RegionControlTable[1][1][2], "D");
   // The own makers first, then the other region's one that attribute.txt names and the own
   // region does not list.
