@@ -389,6 +389,8 @@ void CalcController::Dispatch(int mode, int job) {
     if (mode == kCalcModeConvert) {
       result = preparations_.convert(job);
     } else {
+      // A work held in slots has no grouped formula to compute: every window sends it to the
+      // slot preparation.
       const int coat = core::WorkTable[job].CoatType;
       const auto& prepare = core::IsSolid(coat)              ? preparations_.solid
                             : core::IsWorkSlotCoatType(coat) ? preparations_.slot

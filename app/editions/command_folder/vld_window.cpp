@@ -389,11 +389,20 @@ void COrbanthDlgVLD::LoadCurrentWork() {
 }
 
 // A work in convert mode is not formulated from this window. A flop-control agent's primary
-// data are read in its second curve.
+// data are read in its second curve. A layered work is counted layer by layer, as the selection
+// dialogs fill its two formulas, rather than by one count per kind.
 int COrbanthDlgVLD::ChooseFormulationMode(int job) {
   if (core::WorkTable[job].CalculationMode >= kConvertSelectionMode) return -1;
   finish_from_coat_ = true;
-  return StandardFormulationMode(job, 1);
+  const int mode = StandardFormulationMode(job, 1);
+  // A formula the selection fixes is computed and stored at once.
+  if (mode == kCalcModeOneCombination) reload_after_run_ = true;
+  return mode;
+}
+
+void COrbanthDlgVLD::StoreOutputsForReload(int job) {
+  core::AccessOutputData(job, core::kOutputWriteAll, 0);
+  reload_after_run_ = true;
 }
 
 void COrbanthDlgVLD::StartPollTimer(int period_ms) { SetTimer(kVldPollTimer, static_cast<unsigned>(period_ms)); }
@@ -425,7 +434,11 @@ void COrbanthDlgVLD::OnCalculation() {
     DrawFormulaPanel();
   }
   finish_from_coat_ = false;
+  reload_after_run_ = false;
   const bool acted = core_.OnCalculation(core::CurrentWork);
+  // The stored outputs are what the panels show next, and the reference formula the formula
+  // panel compares with follows the candidate the reload shows.
+  if (reload_after_run_) LoadCurrentWork();
   // A formulation or a worker's correction shows the finish of the work's coat type again,
   // whatever finish the user picked for the panel.
   if (finish_from_coat_) FinishKindOfWork(Work().CoatType);

@@ -246,6 +246,11 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
     finish_from_coat_ = true;
     return hooks_.confirm();
   }
+  // A declined confirmation still stores the work's outputs and reads the work back, as a
+  // launch does.
+  void FormulationDeclined(int job) override { StoreOutputsForReload(job); }
+  void CorrectionDeclined(int job) override { StoreOutputsForReload(job); }
+  void StoreOutputsForReload(int job);
   void ShowMessage(std::string_view text) override { MessageBox(text); }
   void RedrawResultPanels() override { Paint(); }
   void ReloadCurrentWork() override { LoadCurrentWork(); }
@@ -288,6 +293,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
 
   Hooks hooks_;
   bool finish_from_coat_ = false;  // the calculation under way formulates or launches a worker
+  bool reload_after_run_ = false;  // the calculation stored the outputs: the work is read back after it
   vld::InstrumentMemoryTable memory_{};
   vld::CommandLoop loop_;
   MainWindowCore core_;

@@ -1093,7 +1093,11 @@ void COrbanthDlgRD::StartDatabaseSearch() {
 void COrbanthDlgRD::LaunchSearch() {
   if (search_active_ || core_.Calc().Active() || hooks_.engine.running()) return;  // one worker at a time
   rd::SetWorkerFilter(search_filter_);
+  core::CalcProgressBlock.workIndex.store(Work());
+  // The status says a search runs only from its launch: a remake that its own checks refuse
+  // leaves no search on show.
   core::CalcProgressBlock.CalcStatus.store(calc::kCalcDatabaseSearch);
+  // A worker that does not start is said at once: no poll runs that would ever end it.
   if (!hooks_.engine.start(rd::SearchThread())) {
     core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
     MessageBox(kFailedMessage);

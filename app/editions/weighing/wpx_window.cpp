@@ -1411,6 +1411,8 @@ const ui::MessageMap* COrbanthDlgWPX::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kQuantity2, &COrbanthDlgWPX::OnKillFocusSecondQuantity)),
           M::Gated(M::KillFocus(id::kHiddenValue1, &COrbanthDlgWPX::OnKillFocusColorantTotal)),
           M::Gated(M::KillFocus(id::kHiddenValue2, &COrbanthDlgWPX::OnKillFocusThickness)),
+          // The hidden lists 1601 and 1603 are never filled or shown: nothing can be chosen in
+          // them, so no handler is bound to either.
           M::Gated(M::SelChange(id::kMaker, &COrbanthDlgWPX::OnSelChangeMaker)),
           M::Gated(M::SelChange(id::kColour, &COrbanthDlgWPX::OnSelChangeColour)),
           M::Clicked(id::kCorrection, &COrbanthDlgWPX::OnCorrection),

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
@@ -490,11 +491,17 @@ TEST_F(VldWindowTest, AFormulationShowsTheFinishOfTheWorksCoatType) {
 }
 
 // A flop-control agent counts as present by its second curve: one whose first curve starts at
-// 0 stays selected.
+// 0 stays selected. The selection is seen as the launch asks: the declined launch reads the
+// work back from its files.
 TEST_F(VldWindowTest, AFlopControlAgentIsPresentByItsSecondCurve) {
   MeasuredTargetWithoutSteps();
   COrbanthDlgVLD::Hooks hooks = WorkerHooks();
-  hooks.confirm = [] { return false; };
+  std::optional<std::array<std::int32_t, 2>> asked;
+  hooks.confirm = [&] {
+    const auto& states = core::WorkTable[0].SelectionStates[core::kFlopControl];
+    asked = std::array<std::int32_t, 2>{states[0], states[1]};
+    return false;
+  };
   COrbanthDlgVLD dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     const std::int32_t kept_count = core::ColorantCount[core::kFlopControl];
@@ -510,13 +517,66 @@ TEST_F(VldWindowTest, AFlopControlAgentIsPresentByItsSecondCurve) {
     shown.SelectionStates[core::kFlopControl][0] = 1;
     shown.SelectionStates[core::kFlopControl][1] = 1;
     d.Click(vld_ids::kCalculation);
-    EXPECT_EQ(shown.SelectionStates[core::kFlopControl][0], 1);
-    EXPECT_EQ(shown.SelectionStates[core::kFlopControl][1], 0);
+    ASSERT_TRUE(asked.has_value()) << "the selection needs the worker";
+    EXPECT_EQ((*asked)[0], 1);
+    EXPECT_EQ((*asked)[1], 0);
     core::FfLevelSpectraW[0][0] = kept[0];
     core::FfLevelSpectraW[1][0] = kept[1];
     core::ColorantCount[core::kFlopControl] = kept_count;
     d.LeftClickAt({400, 620});  // the Exit region
   });
+}
+
+// A formula the selection fixes, and a worker's launch the user declines, both leave the
+// work's outputs stored and read the work back: the window then shows what the files hold.
+TEST_F(VldWindowTest, AFixedFormulaOrADeclinedLaunchStoresTheOutputsAndReadsTheWorkBack) {
+  struct Case {
+    const char* what;
+    int colorants_per_formula;  // 0 with nothing selected fixes the formula; 1 needs the worker
+    PreparationOutcome prepared;
+  };
+  for (const Case c : {Case{"fixed formula", 0, PreparationOutcome::kComputed},
+                       Case{"declined worker", 1, PreparationOutcome::kStartWorker}}) {
+    SCOPED_TRACE(c.what);
+    MeasuredTargetWithoutSteps();
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CalculationMode = 0;
+    std::fill(std::begin(w.ColorantCounts), std::end(w.ColorantCounts), 0);
+    for (auto& states : w.SelectionStates) std::fill(std::begin(states), std::end(states), 0);
+    w.ColorantCounts[core::kAbsorption] = c.colorants_per_formula;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::HistoryTable[0].TrialKind = 1;  // a weighed first batch: the reload shows it
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    COrbanthDlgVLD::Hooks hooks = WorkerHooks();
+    int confirmations = 0;
+    hooks.confirm = [&] {
+      ++confirmations;
+      return false;
+    };
+    hooks.preparations.grouped = [&](int, int) {
+      core::OutputTable[5].Formula.Amounts[0] = 7.0;  // a candidate that only memory holds
+      return PreparationResult{c.prepared, {}};
+    };
+    hooks.engine.start = [&](const calc::CalcThread&) {
+      ADD_FAILURE() << "no worker starts";
+      return false;
+    };
+    {
+      COrbanthDlgVLD dlg({}, hooks);
+      testkit::RunModal(dlg, [&](testkit::Driver& d) {
+        ASSERT_EQ(core::CurrentHistoryStep, 0);
+        core::CurrentHistoryStep = -1;  // back to the candidates, where a press formulates
+        d.Click(vld_ids::kCalculation);
+        EXPECT_EQ(core::CurrentHistoryStep, 0) << "the work was read back";
+        d.LeftClickAt({400, 620});  // the Exit region
+      });
+    }
+    EXPECT_EQ(confirmations, c.prepared == PreparationOutcome::kStartWorker ? 1 : 0);
+    if (c.prepared == PreparationOutcome::kStartWorker) {
+      ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+      EXPECT_EQ(core::OutputTable[5].Formula.Amounts[0], 7.0) << "the outputs were stored";
+    }
+  }
 }
 
 TEST_F(VldWindowTest, ALaunchedWorkerIsPolledAndCollected) {
