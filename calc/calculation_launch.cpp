@@ -35,8 +35,6 @@ const core::WorkRecord* Current() {
 
 // Every window starts the worker built for the work's layout: the two-coat worker predicts one
 // layer and would score a three-coat, candy or slot work against the wrong model.
-// A layered work goes to the worker of its own layers from every window, also where a window
-// would start the two-coat worker: that worker formulates one layer only.
 CalcThread FormulationThreadFor(int coat_type, bool joint) {
   if (core::IsSolid(coat_type))
     return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};
