@@ -406,7 +406,10 @@ void CalcController::Dispatch(int mode, int job) {
       if (mode == kCalcModeCombinationSearch) StartCalculationThread(job);
       break;
     case PreparationOutcome::kComputed:
-      // A converted formula is shown as the stored work has it, as after a worker's run.
+      // A converted formula is shown as the stored work has it, as after a worker's run. A
+      // formulation in the window leaves its output 0 current as it stored it: a reload would
+      // pick the step to show and step 0's source candidate afresh and move the window off the
+      // formula just computed, while the tables already hold what was written.
       if (mode == kCalcModeConvert) hooks_.ReloadCurrentWork();
       break;
     case PreparationOutcome::kNothing:

@@ -114,7 +114,9 @@ void RefreshReferences(int job, const PreparationRules& rules, int kind = 1) {
   }
 }
 
-// The candidates a one combination replaces: every output, or output 0 alone.
+// The candidates a one combination replaces: every output, or output 0 alone. Output 0 goes whole,
+// not only its spectra: the image bands, texture values and texts of the candidate it replaces
+// would otherwise stay beside the new formula wherever the run predicts none of its own.
 void ClearOutputsForOneCombination(const PreparationRules& rules) {
   if (rules.clear_all_outputs) {
     core::ClearOutputData(0);

@@ -521,6 +521,8 @@ void HRWDialog05::OnSelChangeCoatingType() {
   const CoatChoice choice = CoatOfItem(core::PaintType, item, -1);
   w.CoatType = choice.coat_type;
   if (choice.solid_kind >= 0) w.SolidCoatKind = static_cast<std::int16_t>(choice.solid_kind);
+  // No selection writes type 0 as the empty item does, and is no choice either: marked chosen,
+  // the fields would come back showing "2 Coat", which the operator never picked.
   core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)] = item > 0 ? 1 : 0;
   SaveWork();
   OnPaint();

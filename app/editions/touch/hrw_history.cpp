@@ -405,6 +405,8 @@ void HRWHistory::PaintStepPanels() {
     PaintColourDifferencePanel(*dc);
   else if (view_mode_ == 1)
     PaintSparklePanel(*dc);
+  else
+    return;  // a view with no panel draws nothing, its scroll bar included
   // The scroll bar: the track strip from the background, then the thumb.
   const int strip_left = track_.left - track_.thumb_width;
   const int strip_width = track_.right + 2 * track_.thumb_width - track_.left;
