@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "core/colour/cielab.h"
 #include "core/colour/delta_e.h"
@@ -16,6 +18,7 @@
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/stepped_scale.h"
+#include "platform/text/text.h"
 
 namespace gui::graphs {
 
@@ -147,7 +150,10 @@ void PaintThicknessImages(platform::ui::Window window, const ThicknessImagesInpu
     dc->SetViewportOrg(0, static_cast<int>(h * 0.5));
     dc->SetBkColor(gfx::RGB(0, 0, 0));
     dc->SetTextColor(gfx::RGB(200, 200, 200));
-    const int length = static_cast<int>(in.substrate_name.size());
+    // Centred on its width in half-width characters of 32 units (a full-width one counts two,
+    // as in the code page the names are typed in), not on its UTF-8 bytes.
+    const std::optional<std::string> cp932 = platform::text::Utf8ToCp932(in.substrate_name);
+    const int length = static_cast<int>(cp932 ? cp932->size() : platform::text::CharacterCount(in.substrate_name));
     dc->TextOut(2500 - 16 * length, 60, in.substrate_name);
     // Each film between bars of the bare white and black substrate.
     for (int m = 0; m < 3; ++m) {

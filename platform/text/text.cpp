@@ -84,15 +84,28 @@ std::size_t FitOnBoundary(std::string_view text, std::size_t max_bytes) {
   return n;
 }
 
+namespace {
+
+// The bytes of the character at `i`: a broken sequence counts byte by byte.
+std::size_t CharacterBytes(std::string_view text, std::size_t i) {
+  const std::size_t length = LeadLength(static_cast<unsigned char>(text[i]));
+  std::size_t k = 1;
+  while (k < length && i + k < text.size() && IsContinuation(static_cast<unsigned char>(text[i + k]))) ++k;
+  return k < length ? 1 : length;
+}
+
+}  // namespace
+
 std::size_t FitCharacters(std::string_view text, std::size_t max_characters) {
   std::size_t i = 0;
-  for (std::size_t n = 0; n < max_characters && i < text.size(); ++n) {
-    const std::size_t length = LeadLength(static_cast<unsigned char>(text[i]));
-    std::size_t k = 1;
-    while (k < length && i + k < text.size() && IsContinuation(static_cast<unsigned char>(text[i + k]))) ++k;
-    i += k < length ? 1 : length;  // a broken sequence counts byte by byte
-  }
+  for (std::size_t n = 0; n < max_characters && i < text.size(); ++n) i += CharacterBytes(text, i);
   return i;
+}
+
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); ++n) i += CharacterBytes(text, i);
+  return n;
 }
 
 void CopyToField(std::string_view text, std::span<char> field) {

@@ -17,6 +17,8 @@ std::size_t FitOnBoundary(std::string_view text, std::size_t max_bytes);
 // The byte length of the longest prefix of `text` of at most `max_characters` characters,
 // invalid bytes counted as characters as above.
 std::size_t FitCharacters(std::string_view text, std::size_t max_characters);
+// The number of characters of `text`, counted as FitCharacters counts them.
+std::size_t CharacterCount(std::string_view text);
 
 // Copies `text` (up to its first NUL) into a fixed field: truncated on a character
 // boundary so that a terminating NUL fits, the rest of the field zero-filled.

@@ -122,14 +122,6 @@ std::vector<Window> RadioGroup(DataExchange& dx, int id) {
   return out;
 }
 
-int CountChars(const std::string& s) {
-  int n = 0;
-  for (unsigned char c : s) {
-    if ((c & 0xC0) != 0x80) ++n;
-  }
-  return n;
-}
-
 }  // namespace
 
 void DDX_Control(DataExchange& dx, int id, Window& control) { control = dx.dialog().GetDlgItem(id); }
@@ -321,7 +313,7 @@ void DDV_MinMaxFloat(DataExchange& dx, float value, float min, float max) { Rang
 
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars) {
   if (dx.m_bSaveAndValidate) {
-    if (CountChars(value) > max_chars) {
+    if (static_cast<int>(platform::text::CharacterCount(value)) > max_chars) {
       FailWith(dx, text::Format("Enter no more than %d characters.", max_chars));
     }
     return;

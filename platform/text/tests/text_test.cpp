@@ -34,6 +34,9 @@ TEST(FitCharacters, CountsCharactersNotBytes) {
     EXPECT_EQ(FitCharacters(s, c.max), c.expected) << "max " << c.max;
   // A stray continuation byte and a sequence cut short are one character each byte.
   EXPECT_EQ(FitCharacters("\x80\xE6\x97z", 3), 3u);
+  EXPECT_EQ(CharacterCount(s), 4u);
+  EXPECT_EQ(CharacterCount(""), 0u);
+  EXPECT_EQ(CharacterCount("\x80\xE6\x97z"), 4u);
 }
 
 TEST(CopyToField, TruncatesTerminatesAndClears) {
