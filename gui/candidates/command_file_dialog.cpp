@@ -9,6 +9,7 @@
 #include "gui/candidates/command_file_panels.h"
 #include "gui/candidates/open.h"
 #include "platform/fs/fs.h"
+#include "platform/ui/styles.h"
 
 namespace gui::candidates {
 
@@ -29,6 +30,20 @@ constexpr ui::ControlTemplate Panel(int k) {
   return {kPanel[k], ControlKind::kFrame, "", r.left, r.top, r.right - r.left + 1, r.bottom - r.top + 1};
 }
 
+// The three small frames above each panel: hidden, nothing draws into them.
+constexpr ui::ControlTemplate Marker(int id, int k, int n) {
+  return {id,
+          ControlKind::kFrame,
+          "",
+          kPanelBodies[k].left + 40 * n,
+          26,
+          n == 2 ? 27 : 18,
+          10,
+          ui::SS_BLACKFRAME,
+          ui::WS_EX_STATICEDGE,
+          kHid};
+}
+
 constexpr ui::ControlTemplate kControls[] = {
     {ui::IDOK, ControlKind::kDefButton, "OK", 556, 631, 14, 14, 0, 0, kHid},
     {ui::IDCANCEL, ControlKind::kButton, "Return", 415, 616, 102, 35, 0, 0, kHid},
@@ -43,6 +58,15 @@ constexpr ui::ControlTemplate kControls[] = {
     Panel(1),
     Panel(2),
     {kAnchor, ControlKind::kFrame, "", 0, 0, 4, 4},
+    Marker(1152, 0, 0),
+    Marker(1153, 0, 1),
+    Marker(1155, 0, 2),
+    Marker(1157, 1, 0),
+    Marker(1158, 1, 1),
+    Marker(1160, 1, 2),
+    Marker(1162, 2, 0),
+    Marker(1163, 2, 1),
+    Marker(1165, 2, 2),
 };
 constexpr ui::DialogTemplate kTemplate{kCandidateCommandFileDialogId,
                                        "Candidate",
