@@ -482,6 +482,7 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   const gfx::Brush caption_brush{gfx::BS_SOLID, gfx::RGB(186, 220, 255)};
   const gfx::Font old_font = dc.CurrentFont();
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
+  // As on the label, the fonts come from their face and size alone: no base font can be missing.
   const gfx::Font title = SheetFont("Arial", 13, 700, fonts.dpi);
   const gfx::Font text = SheetFont(texts.japanese_face ? "MS Gothic" : "Arial", 6, 200, fonts.dpi);
   const gfx::Font small = SheetFont("Arial", 5, 100, fonts.dpi);

@@ -1792,9 +1792,12 @@ StoreOutcome ManualSimulationCore::Store() {
         target[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
         sum_additions[coat_of(i)] += target[i];
       }
-      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
+      // Every slot is rewritten: a slot the sort left empty must not keep an addition of the
+      // trial's earlier formula.
+      if (slot_form) {
         target[i] = additions[i];
-        sum_additions[s_.SlotFormulaLayer[i]] += target[i];
+        if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2)
+          sum_additions[s_.SlotFormulaLayer[i]] += target[i];
       }
     }
     // Each coat's batch takes its own Other change: the lower coat's Other is not in the upper cup.

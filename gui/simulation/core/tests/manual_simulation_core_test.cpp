@@ -639,6 +639,15 @@ class LayeredSimulationTest : public SimulationCoreTest {
     engine::BaseFinalWeight(trial(0)) = 400.0;
     engine::FinalWeight(trial(0)) = 600.0;
   }
+  // An APPEND slot formula: a lower colorant in slot 0, an upper one in slot 1; batches 400 and 600.
+  void TwoLayerSlotAppend() {
+    work().CoatType = 108;
+    work().CorrectionType = 1;
+    PutSlot(0, 0, 0, 0, 1, 10.0);
+    PutSlot(0, 1, 1, 0, 2, 20.0);
+    engine::BaseFinalWeight(trial(0)) = 400.0;
+    engine::FinalWeight(trial(0)) = 600.0;
+  }
 };
 
 // The thickness simulation takes a typed Dump as the quantity poured away, at most 100.
@@ -748,13 +757,32 @@ TEST_F(LayeredSimulationTest, AnEmptiedSlotCountsInNoCoatWhenStored) {
   EXPECT_FLOAT_EQ(trial(0).ExtraAmounts[0], 40.0f);  // 100 - 60
 }
 
+// The slot additions are rewritten whole: a slot left empty by the store holds no addition from
+// the trial's earlier formula, which the weighing would otherwise still find there.
+TEST_F(LayeredSimulationTest, AQuantityStoreLeavesNoStaleAdditionInAnEmptySlot) {
+  for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
+    SCOPED_TRACE(policy == &kCostEdition ? "cost" : "standard");
+    core::ClearHistoryData(0);
+    TwoLayerSlotAppend();
+    double* additions = engine::SlotAdditions(trial(0));
+    for (int i = 0; i < core::kSlotCount; ++i) additions[i] = 7.0;
+    sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, *policy);
+    sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+    sim_->Initialise();
+    ASSERT_EQ(s().AmountMode, 1);
+    ASSERT_EQ(sim_->Store(), StoreOutcome::kStored);
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      SCOPED_TRACE(i);
+      if (trial(0).Slots.Ids[i] == -1)
+        EXPECT_DOUBLE_EQ(additions[i], 0.0);
+      else
+        EXPECT_NE(additions[i], 7.0);
+    }
+  }
+}
+
 TEST_F(LayeredSimulationTest, SlotFormulaQuantitiesReachThePercentagesOfTheirOwnLayer) {
-  work().CoatType = 108;
-  work().CorrectionType = 1;
-  PutSlot(0, 0, 0, 0, 1, 10.0);
-  PutSlot(0, 1, 1, 0, 2, 20.0);
-  engine::BaseFinalWeight(trial(0)) = 400.0;
-  engine::FinalWeight(trial(0)) = 600.0;
+  TwoLayerSlotAppend();
   ManualSimulationCore& sim = Open();
   // Sorted: the lower colorant first, the upper one after the lower part's free slots.
   ASSERT_EQ(s().SlotFormulaIds[0], 1);
