@@ -370,8 +370,10 @@ void PaintImageBandPanel(gfx::Canvas& dc, gfx::Size client, const ImageBandPanel
   }
   // Target and prediction rise from 0, the difference from the centre line.
   auto column = [&](int x, float target, float prediction, float scale, float difference_scale) {
-    const int t = std::clamp(ToPixel(target * scale), 0, 300);
-    const int p = std::clamp(ToPixel(prediction * scale), 0, 300);
+    // The cost chart draws a band at its full height, above the plot's frame too.
+    auto height = [&](float v) { return in.bands_only ? ToPixel(v * scale) : std::clamp(ToPixel(v * scale), 0, 300); };
+    const int t = height(target);
+    const int p = height(prediction);
     const int d = prediction == 0.0f ? 0 : std::clamp(ToPixel((prediction - target) * difference_scale), -150, 150);
     if (t != 0) dc.FillSolidRect(gfx::Rect{x, 0, x + 8, t}, gfx::RGB(80, 180, 80));
     if (p != 0) dc.FillSolidRect(gfx::Rect{x + 11, 0, x + 19, p}, gfx::RGB(150, 50, 50));

@@ -97,7 +97,8 @@ struct ImageBandPanelInput {
   const char* band_caption = "Laplace Filter";
   const char* gloss_caption = "Grs.";
   // The cost simulation's chart: the seven bands alone in a window 240 units wide, framed,
-  // without the gloss column, its captions and scales, whatever the target holds.
+  // without the gloss column, its captions and scales, whatever the target holds; its bars
+  // are not held at the plot's top.
   bool bands_only = false;
 };
 void PaintImageBandPanel(platform::gfx::Canvas& dc, platform::gfx::Size client, const ImageBandPanelInput& in);

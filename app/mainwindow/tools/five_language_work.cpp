@@ -72,8 +72,8 @@ int Category(int slot) {
 int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 10); }
 
 // The colorant's spectra the formula panel's bars show (the solid set for a solid work's
-// absorption colorants).
-const core::AngleSpectra* ColorantSpectra(int category, int id, bool solid) {
+// absorption colorants); a pearl's by `pearl_block` of its first group.
+const core::AngleSpectra* ColorantSpectra(int category, int id, bool solid, int pearl_block) {
   if (id < 0 || id >= core::kColorantSlots) return nullptr;
   switch (category) {
     case core::kAbsorption:
@@ -81,7 +81,7 @@ const core::AngleSpectra* ColorantSpectra(int category, int id, bool solid) {
     case core::kMetallic:
       return &core::EmLevelSpectraW[id][0];
     case core::kPearl:
-      return &core::EpLevelSpectraW[id][1];
+      return &core::EpLevelSpectraW[id][pearl_block];
     default:
       return &core::FfLevelSpectraW[id][0];
   }
@@ -150,9 +150,7 @@ void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
   std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
 }
 
-}  // namespace
-
-gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& reference) {
+gui::panels::QfFormulaView ViewOfShown(const ReferenceAmounts& reference, int pearl_block) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const core::WorkRecord& w = core::WorkTable[work];
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
@@ -189,7 +187,8 @@ gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& referenc
     if (id < 0 || id >= core::kColorantSlots) continue;
     const int category = s < kGroupedSlots ? Category(s) : core::kFlopControl;
     v.names[s] = FromField(core::ColorantName[category][id]);
-    if (s < kGroupedSlots) v.bar_colours[s] = BarColours(ColorantSpectra(category, id, core::IsSolid(w.CoatType)));
+    if (s < kGroupedSlots)
+      v.bar_colours[s] = BarColours(ColorantSpectra(category, id, core::IsSolid(w.CoatType), pearl_block));
   }
   // A work without candidates shows its own identification.
   if (step == -1 && core::OutputTable[0].PredictedSpectra[0][0] == 0.0) {
@@ -205,6 +204,11 @@ gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& referenc
   }
   return v;
 }
+
+}  // namespace
+
+// The five-language panel's bars take every colorant's first block, a pearl's too.
+gui::panels::QfFormulaView QfFormulaViewOfShown(const ReferenceAmounts& reference) { return ViewOfShown(reference, 0); }
 
 gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
@@ -234,7 +238,8 @@ gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag) {
 }
 
 gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& reference, int paint_line) {
-  gui::panels::QfFormulaView v = QfFormulaViewOfShown(reference);
+  // The command-folder window's pearl bars keep the block its other panels show.
+  gui::panels::QfFormulaView v = ViewOfShown(reference, 1);
   const int code = paint_line == 1 ? 1 : paint_line == 2 || paint_line == 3 ? 2 : 0;
   v.rest_name = std::string(database::kBalanceComponentCodes[code]);
   v.rest_total_when_drawn = true;

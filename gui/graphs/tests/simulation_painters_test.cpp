@@ -225,12 +225,14 @@ TEST(ImageBandPanel, BarsOfTargetPredictionAndDifference) {
 }
 
 // The cost simulation's chart: the seven bands in a 240-unit window, drawn whatever the
-// first band holds, and no gloss column, captions or scales.
+// first band holds and at their full height, and no gloss column, captions or scales.
 TEST(ImageBandPanel, TheCostChartShowsTheBandsAlone) {
   ImageBandPanelInput in;
   in.bands_only = true;
   in.target[1] = 12.0f;
   in.prediction[1] = 14.0f;
+  in.target[2] = 70.0f;
+  in.prediction[2] = 64.0f;
   in.target_gloss = 10.0f;
   in.predicted_gloss = 12.0f;
   auto dc = gfx::Canvas::Recording({120, 300});
@@ -239,6 +241,8 @@ TEST(ImageBandPanel, TheCostChartShowsTheBandsAlone) {
   EXPECT_TRUE(Has(calls, "SetWindowExt(240,350)"));
   EXPECT_TRUE(Has(calls, "FillSolidRect(35,0,43,60,RGB(80,180,80))"));
   EXPECT_TRUE(Has(calls, "FillSolidRect(40,150,48,170,RGB(220,220,100))"));
+  EXPECT_TRUE(Has(calls, "FillSolidRect(65,0,73,350,RGB(80,180,80))")) << "70 % is 350 units, above the frame";
+  EXPECT_TRUE(Has(calls, "FillSolidRect(76,0,84,320,RGB(150,50,50))"));
   for (const auto& call : calls) {
     EXPECT_EQ(call.find("246,0,254"), std::string::npos) << call;
     EXPECT_EQ(call.find("Laplace"), std::string::npos) << call;

@@ -178,14 +178,19 @@ bool CZQSimulateRdm::OnInitDialog() {
     const gfx::Rect client = GetClientRect();
     face_ = DrawnCostFace(client.right, client.bottom);
   }
+  // The first paint writes the texts again; they are written here as well because leaving a box
+  // compares it with its member, which must hold this opening's text from the start.
   ShowTexts();
   for (int row = 0; row < kRows; ++row) GetDlgItem<ui::ScrollBar>(kRowBar[row]).SetScrollPos(core_.bar(row));
   return true;
 }
 
 void CZQSimulateRdm::ShowTexts() {
-  texts_ = core_.AmountTexts();
-  ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+  // A coat type without amount rows leaves the boxes as they stand.
+  if (core_.HasAmountRows()) {
+    texts_ = core_.AmountTexts();
+    ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+  }
   UpdateData(false);
 }
 

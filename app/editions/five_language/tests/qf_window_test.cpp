@@ -21,6 +21,7 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "app/mainwindow/tools/five_language_work.h"
+#include "core/colour/screen_colours.h"
 #include "core/data/records/master_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -1134,6 +1135,36 @@ TEST_F(QfWorkTest, CalculationSettingsFollowTheSparkleGradeAt15Degrees) {
     for (int g = 0; g < 5; ++g) EXPECT_EQ(w.Tolerance.GravFactor[g], w.AngleWeights[g]);
     EXPECT_EQ(w.AngleWeights[2], 100);
   }
+}
+
+// The formula panel's colour bars take each colorant's first spectral block, a pearl's too;
+// the command-folder window's view of the same design keeps its pearls on the second block.
+TEST_F(QfWorkTest, FormulaBarsTakeThePearlsFirstBlock) {
+  const int kept_geometries = core::MeasureConditions.GeometryCount;
+  core::MeasureConditions.GeometryCount = 5;
+  core::CurrentWork = 0;
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  core::WorkTable[0].CoatType = 0;
+  core::OutputRecord& o = core::OutputTable[0];
+  std::fill(std::begin(o.Formula.Ids), std::end(o.Formula.Ids), -1);
+  o.Formula.Ids[core::kPearlSlot0] = 2;
+  o.Formula.Amounts[core::kPearlSlot0] = 10.0;
+  core::AngleSpectra(&blocks)[3] = core::EpLevelSpectraW[2];
+  const core::AngleSpectra kept[2] = {blocks[0], blocks[1]};
+  for (auto& g : blocks[0]) g.fill(0.8);
+  for (auto& g : blocks[1]) g.fill(0.05);
+  int light[3] = {}, dark[3] = {};
+  core::SpectrumToDisplayRGB(blocks[0][0].data(), light);
+  core::SpectrumToDisplayRGB(blocks[1][0].data(), dark);
+  ASSERT_NE(light[1], dark[1]);
+  EXPECT_EQ(QfFormulaViewOfShown({}).bar_colours[core::kPearlSlot0][0],
+            platform::gfx::RGB(light[0], light[1], light[2]));
+  EXPECT_EQ(VldFormulaViewOfShown({}, 0).bar_colours[core::kPearlSlot0][0],
+            platform::gfx::RGB(dark[0], dark[1], dark[2]));
+  blocks[0] = kept[0];
+  blocks[1] = kept[1];
+  core::MeasureConditions.GeometryCount = kept_geometries;
 }
 
 TEST_F(QfWorkTest, ComputedCandidateHasNoReferenceFormula) {

@@ -645,5 +645,21 @@ TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
   core::CurrentPaintSystem = saved_paint;
 }
 
+// A coat type the amount rows know nothing of leaves its boxes as they stand: neither an entry
+// nor the refresh after it blanks them.
+TEST_F(ForkDialogTest, CostDialogLeavesTheBoxesOfAnUnknownCoatType) {
+  core::WorkTable[0].CoatType = 8;
+  CZQSimulateRdm dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1001, "12.5");
+    d.Type(1002, "");  // leave the edit
+    EXPECT_EQ(d.Text(1001), "12.5");
+    dlg.Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(d.Text(1001), "12.5");
+    d.LeftClickAt({1170, 660});
+  });
+}
+
 }  // namespace
 }  // namespace gui::simulation::thickness
