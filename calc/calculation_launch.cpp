@@ -34,7 +34,9 @@ const core::WorkRecord* Current() {
 }  // namespace
 
 // Every window starts the worker built for the work's layout: the two-coat worker predicts one
-// layer and would score a three-coat, candy or slot work against the wrong model.
+// layer and would score a three-coat, candy or slot work against the wrong model. The joint
+// flag, set by the colorant selection every window opens, chooses the joint enumeration in
+// every window too: a window that ignored it would run another search than the one chosen.
 CalcThread FormulationThreadFor(int coat_type, bool joint) {
   if (core::IsSolid(coat_type))
     return {"FormulateSolidThread", [](std::stop_token stop, int threads) { FormulateSolidThread(stop, threads); }};

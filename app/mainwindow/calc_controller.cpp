@@ -171,7 +171,8 @@ CalcController::~CalcController() {
 namespace {
 
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
-// The check of formula 1 leaves out the second three-coat and candy types (5 and 7).
+// The check of formula 1 leaves out the second three-coat and candy types (5 and 7): their
+// selection may leave the lower coat empty, and their top layer is what is formulated.
 constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 6, 108, 109};
 // The coat types whose base absorption colorants are read in the solid primary data. The base
 // layer of a three-coat work and of coat type 109 is a solid colour mixed from the solid data:
