@@ -1714,7 +1714,12 @@ StoreOutcome ManualSimulationCore::Store() {
       sums[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
       additions[i] = s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i];
     }
-    negative = negative || additions[i] < -1e-9;
+    // A base colorant dropped from the trial would have to come out of the batch it is in.
+    const double dropped = grouped && stored(i) && s_.SlotIds[i] == -1 ? s_.BaseSlotQuantity[i]
+                           : slot_form && s_.SlotFormulaLayer[i] < 2 && s_.SlotFormulaIds[i] == -1
+                               ? s_.SlotFormulaBaseQuantity[i]
+                               : 0.0;
+    negative = negative || additions[i] < -1e-9 || dropped > 1e-9;
   }
   if (sums[0] > 100.0 + 1e-9 || sums[1] > 100.0 + 1e-9) {
     if (message_) message_("A coat holds more than 100 % of colorants.");

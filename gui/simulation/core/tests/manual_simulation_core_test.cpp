@@ -740,6 +740,30 @@ TEST_F(LayeredSimulationTest, StoreRefusesImpossibleAmounts) {
   append.EnterAmount(0, "10");  // base 40
   EXPECT_EQ(append.Store(), StoreOutcome::kRefused);
   EXPECT_DOUBLE_EQ(trial(1).Formula.Amounts[0], 10.0);
+
+  // A base colorant dropped from the trial, in either form of the formula.
+  ManualSimulationCore& grouped = Open();
+  grouped.PickColorant(PickRow{false, 0, 0}, -1, 0);
+  ASSERT_EQ(s().SlotIds[0], -1);
+  messages_.clear();
+  EXPECT_EQ(grouped.Store(), StoreOutcome::kRefused);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"A colorant would have to be taken out of the batch."}));
+  EXPECT_EQ(trial(1).Formula.Ids[0], 1);
+
+  core::ClearHistoryData(0);
+  TwoLayerSlotAppend();
+  trial(1).Slots = trial(0).Slots;
+  engine::BaseFinalWeight(trial(1)) = engine::BaseWeightBeforeAdding(trial(1)) = 400.0;
+  engine::FinalWeight(trial(1)) = engine::WeightBeforeAdding(trial(1)) = 600.0;
+  core::CurrentHistoryStep = 1;
+  ManualSimulationCore& slots = Open();
+  ASSERT_EQ(s().SlotFormulaIds[0], 1);
+  ASSERT_GT(s().SlotFormulaBaseQuantity[0], 0.0);
+  slots.PickColorant(PickRow{true, 0, 0}, -1, 0);
+  messages_.clear();
+  EXPECT_EQ(slots.Store(), StoreOutcome::kRefused);
+  EXPECT_EQ(messages_, (std::vector<std::string>{"A colorant would have to be taken out of the batch."}));
+  EXPECT_EQ(trial(1).Slots.Ids[0], 1);
 }
 
 // A slot emptied in the dialog keeps its old percentage, which must not count in its coat:
