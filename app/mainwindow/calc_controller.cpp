@@ -171,13 +171,14 @@ CalcController::~CalcController() {
 namespace {
 
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
-// The check of formula 1 leaves out the second three-coat and candy types (5 and 7): their
-// selection may leave the lower coat empty, and their top layer is what is formulated.
-constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 6, 108, 109};
+// Formula 1 is checked for the second three-coat and candy types (5 and 7) too: their lower
+// coat may stay empty, which passes, but a filled one is formulated like any other, and left
+// unchecked it would fix a formula from more colorants than the work asks for.
+constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 108, 109};
 // The coat types whose base absorption colorants are read in the solid primary data. The base
 // layer of a three-coat work and of coat type 109 is a solid colour mixed from the solid data:
 // a test of the level data would drop colorants that layer can use, or keep ones it cannot.
-constexpr int kSolidBaseDataTypes[] = {3, 4, 109};
+constexpr int kSolidBaseDataTypes[] = {3, 4, 5, 109};
 
 bool Listed(std::span<const int> types, int coat) { return std::find(types.begin(), types.end(), coat) != types.end(); }
 

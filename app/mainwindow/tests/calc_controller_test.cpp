@@ -882,7 +882,9 @@ TEST_F(StandardFormulationModeTest, LayeredAndSolidJobsFillTheirOwnSlots) {
   // Base: absorption 1, 3 (3 lacks solid data), flop 4. Top: absorption 5, metallic 2, pearl 0, flop 6.
   const std::vector<Case> cases = {
       {4, {1, -1, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, 6, -1}},  // 3 has no solid data
+      {5, {1, -1, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, 6, -1}},
       {6, {1, 3, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, -1, 6}},
+      {7, {1, 3, -1, -1, 5, -1, 2, -1, -1, 0, -1, -1, 4, -1, 6}},
       {3, {1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 4, -1, -1}},
   };
   for (const Case& k : cases) {
@@ -895,20 +897,39 @@ TEST_F(StandardFormulationModeTest, LayeredAndSolidJobsFillTheirOwnSlots) {
     Select(1, core::kMetallic, {2});
     Select(1, core::kPearl, {0});
     Select(1, core::kFlopControl, {6});
-    if (k.coat == 6) {  // the candy's effects are in its base formula
+    const bool candy = k.coat == 6 || k.coat == 7;
+    if (candy) {  // the candy's effects are in its base formula
       Select(0, core::kMetallic, {2});
       Select(0, core::kPearl, {0});
     }
-    const bool solid_base = k.coat == 3 || k.coat == 4;
+    const bool solid_base = k.coat == 3 || k.coat == 4 || k.coat == 5;
     Ask(0, core::kAbsorption, solid_base ? 1 : 2);
     Ask(0, core::kFlopControl, 1);
-    if (k.coat == 6) Ask(0, core::kMetallic, 1), Ask(0, core::kPearl, 1);
+    if (candy) Ask(0, core::kMetallic, 1), Ask(0, core::kPearl, 1);
     if (k.coat != 3) {
       Ask(1, core::kAbsorption, 1), Ask(1, core::kFlopControl, 1);
       Ask(1, core::kMetallic, 1), Ask(1, core::kPearl, 1);
     }
     EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeOneCombination) << k.coat;
     EXPECT_EQ(Ids(), k.ids) << k.coat;
+  }
+}
+
+// The second three-coat and candy types may leave their lower coat empty; a lower coat that
+// holds more colorants than it asks for is searched, as in every other layered type.
+TEST_F(StandardFormulationModeTest, TheLowerCoatOfTypesFiveAndSevenIsCheckedWhenItIsFilled) {
+  for (int coat : {5, 7}) {
+    SCOPED_TRACE(coat);
+    core::ClearWorkSlot(kJob);
+    core::WorkTable[kJob].CoatType = coat;
+    Select(1, core::kAbsorption, {5});
+    Select(1, core::kFlopControl, {6});
+    Ask(1, core::kAbsorption, 1);
+    Ask(1, core::kFlopControl, 1);
+    EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeOneCombination) << "an empty lower coat";
+    Select(0, core::kAbsorption, {1, 5});
+    Ask(0, core::kAbsorption, 1);
+    EXPECT_EQ(StandardFormulationMode(kJob), kCalcModeCombinationSearch) << "two lower colorants for one";
   }
 }
 
