@@ -2233,7 +2233,10 @@ JobPrint TouchJobScreen::CollectPrint() const {
   print.texts.maker_name = maker.empty() ? std::string() : core::CarMakerName(maker, "");
   print.texts.colour_code = FieldText(JobColorCode(w), sizeof JobColorCode(w));
   print.texts.colour_name = japanese ? candidate[6] : FieldText(JobColorName(w), sizeof JobColorName(w));
-  print.texts.person = FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
+  // Screen three prints the job's person in charge; the work screen the person text it keeps,
+  // which names the originator beside the person.
+  print.texts.person = tables_.job_screen_kind == 0 ? FieldText(core::WorkPersonInCharge(core::CurrentWork), 32)
+                                                    : FieldText(core::WorkPersonText(core::CurrentWork, 0), 32);
   const int layers = tables_.layout->cans;
   for (int layer = 0; layer < layers; ++layer) {
     gui::reports::PrintLayerPage page;

@@ -978,6 +978,20 @@ class WorkScreenAppendTest : public TouchJobScreenTest {
   }
 };
 
+// Screen three's label names the job's person in charge; the work screen's the person text
+// it keeps, the originator beside the person.
+TEST_F(TouchJobScreenTest, EachScreensLabelNamesThePersonItKeeps) {
+  platform::text::CopyToField("BEN", std::span<char>(core::WorkPersonInCharge(kJob), 32));
+  platform::text::CopyToField("BEN[ANN]", std::span<char>(core::WorkPersonText(kJob, 0), 32));
+  for (const int coat : {0, 4}) {
+    Work().CoatType = coat;
+    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+      ASSERT_EQ(page.Tables().kind == engine::JobScreen::kWorkScreen, coat == 4);
+      EXPECT_EQ(page.CollectPrint().texts.person, coat == 4 ? "BEN[ANN]" : "BEN") << coat;
+    });
+  }
+}
+
 // The label and sheet of a three-coat job name the job's colour name (the candidate's Japanese
 // one in Japanese), each can's comment, the car model and the coat type's display name.
 TEST_F(WorkScreenAppendTest, ThePrintsCarryTheJobsAndTheCandidatesTexts) {
