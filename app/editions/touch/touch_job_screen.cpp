@@ -1911,6 +1911,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
     h0.StepValue = candidate;
     h0.TrialKind = 1;
     LoadStepIntoScreen();
+    // An appended batch of the new first step is weighed from the can's first quantity, which
+    // the step holds on file while the scale runs.
+    if (work_screen && what == WeighStep::kBatch && append)
+      (two && can == 0 ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) = state_.rows().totals().actual[can];
     // The work screen's final weighing of a candidate starts from a can that already holds the
     // can's first quantity.
     if (work_screen && what == WeighStep::kFinal) {
@@ -2014,6 +2018,8 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // can's batch is evaluated as read, below.
   const bool top_batch = work_screen && what == WeighStep::kBatch && can != 0;
   if (top_batch && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
+  const bool base_batch_evaluates =
+      work_screen && what == WeighStep::kBatch && can == 0 && core::SettingsBlock.IndicatorSetting == 0;
   // Each line is named by its place in its group of the formula; the work screen's final
   // weighing by its row of the can.
   const std::vector<int> positions = state_.rows().Positions(w.CoatType);
@@ -2115,6 +2121,10 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
         std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
       }
     } else {
+      // The work screen's weighed base batch is evaluated again as the job now stands (its own
+      // coat type, the step not taken as read) before its colour is predicted and stored: the
+      // references of the solid evaluation made for the scale would colour the stored step.
+      if (base_batch_evaluates) evaluate_step();
       // A weighed batch takes the colour and appearance predicted for what was weighed. A final
       // weighing predicts nothing first: the save writes the weighed rows as the step's formula
       // and quantities, with the colour the step was given before the scale opened.
@@ -2130,11 +2140,11 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // candidate); screen three's remains weighing changes no formula and evaluates nothing, its
   // batch was evaluated above. Screen three's final weighing is evaluated again too: its step's
   // predicted colour then follows the amounts the scale gave, not those planned before it. The
-  // work screen's final weighing and top-can batch were evaluated before the scale; once more
-  // after the final one would give the step in memory
-  // another colour than the one just stored for it.
-  const bool evaluated =
-      (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen) || top_batch;
+  // work screen's final weighing and top-can batch were evaluated before the scale, its base-can
+  // batch after it; once more after the final one would give the step in memory another colour
+  // than the one just stored for it.
+  const bool evaluated = (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen) ||
+                         top_batch || base_batch_evaluates;
   pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);

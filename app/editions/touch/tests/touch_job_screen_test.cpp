@@ -83,6 +83,12 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
   float default_quantity_ = 0;
   // The window with the job page of the work shown.
+  // Append mode with a first batch of 100 g, taken up by the page as a reset does.
+  static void AppendFirstBatchOf100g(TouchJobScreen& page) {
+    core::SettingsBlock.CorrectionMixSetting = 1;
+    core::SettingsBlock.WorkScreenBytes[3] = 2;
+    page.OnReset();
+  }
   void WithJobPage(const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
     COrbanthDlgZQ window;
     platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
@@ -1441,37 +1447,71 @@ TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScal
 
 // Once weighed, the base can's batch is evaluated again for what its can now holds; the top
 // can's, evaluated before the scale, is not.
+// After the scale only a weighed base batch is evaluated again, within the weighing and before
+// its colour is stored, with or without a target colour; nothing is left for the next paint.
 TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
-  for (auto& g : Work().TargetSpectra)
-    for (double& r : g) r = 0.5;
   core::SettingsBlock.IndicatorSetting = 0;
   const struct {
     platform::ui::Point button;
     int after;
   } cases[] = {{{35, 520}, 1}, {{166, 520}, 0}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.button.x);
-    MakeJob();
-    Work().CorrectionType = 0;  // no step order to keep
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    h0.TrialKind = 1;
-    h0.SideInt16[0] = h0.SideInt16[1] = 0;
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
-      d.Pump();
-      platform::testkit::ModalAnswers answers;
-      answers.AnswerNext(362, [] {
-        core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
-        for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
-        return platform::ui::IDOK;
+  for (const bool target : {true, false}) {
+    for (auto& g : Work().TargetSpectra)
+      for (double& r : g) r = target ? 0.5 : 0.0;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.button.x << (target ? " with a target" : " without a target"));
+      MakeJob();
+      Work().CorrectionType = 0;  // no step order to keep
+      core::HistoryRecord& h0 = core::HistoryTable[0];
+      h0.TrialKind = 1;
+      h0.SideInt16[0] = h0.SideInt16[1] = 0;
+      WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+        d.Pump();
+        platform::testkit::ModalAnswers answers;
+        int at_scale = -1;
+        answers.AnswerNext(362, [&] {
+          at_scale = page.Evaluations();
+          core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
+          for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
+          return platform::ui::IDOK;
+        });
+        page.OnLButtonUp(0, c.button);
+        ASSERT_EQ(answers.Answered().size(), 1u);
+        ASSERT_EQ(h0.SideInt16[c.button.x == 35 ? 1 : 0], 1) << "weighed";
+        EXPECT_EQ(page.Evaluations() - at_scale, c.after);
+        EXPECT_EQ(page.PendingEvaluation(), -1);
+        const int evaluations = page.Evaluations();
+        d.Pump();
+        EXPECT_EQ(page.Evaluations(), evaluations) << "evaluated again at the paint";
       });
-      page.OnLButtonUp(0, c.button);
-      ASSERT_EQ(answers.Answered().size(), 1u);
-      ASSERT_EQ(h0.SideInt16[c.button.x == 35 ? 1 : 0], 1) << "weighed";
-      const int evaluations = page.Evaluations();
-      d.Pump();
-      EXPECT_EQ(page.Evaluations() - evaluations, c.after);
-    });
+    }
   }
+}
+
+// An appended candidate's first batch stores its first step with the can's first quantity
+// before the scale opens.
+TEST_F(WorkScreenAppendTest, TheFirstStepOfAnAppendedBatchHoldsTheFirstQuantityWhileWeighed) {
+  for (int t = 0; t < core::kHistorySteps; ++t) core::ClearHistoryStep(core::HistoryTable[t]);
+  core::CurrentHistoryStep = -1;
+  core::CurrentOutput = 0;
+  engine::BaseBatchSize(Work()) = 1000;
+  engine::BatchSize(Work()) = 1000;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    AppendFirstBatchOf100g(page);
+    ASSERT_EQ(Work().CorrectionType, 1);
+    platform::testkit::ModalAnswers answers;
+    double held = -1, batch = -1;
+    answers.AnswerNext(362, [&] {
+      held = engine::BaseFinalWeight(core::HistoryTable[0]);
+      batch = core::TouchWeighingJob.batchTotal;
+      return platform::ui::IDCANCEL;
+    });
+    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    ASSERT_EQ(answers.Answered().size(), 1u);
+    EXPECT_DOUBLE_EQ(batch, 100.0);
+    EXPECT_DOUBLE_EQ(held, batch);
+    EXPECT_EQ(core::CurrentHistoryStep, -1) << "the cancel gives the step back";
+  });
 }
 
 // Before the scale opens the final weighing of either can evaluates the job for its step (with
@@ -1754,9 +1794,7 @@ TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtIts
   engine::BatchSize(Work()) = 1000;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    core::SettingsBlock.CorrectionMixSetting = 1;
-    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
-    page.OnReset();
+    AppendFirstBatchOf100g(page);
     ASSERT_EQ(Work().CorrectionType, 1);
     ASSERT_EQ(core::CurrentHistoryStep, -1);
     page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR, no measuring screen
@@ -1776,9 +1814,7 @@ TEST_F(TouchJobScreenTest, AnAppendedCandidateIsWeighedAtItsFirstQuantity) {
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    core::SettingsBlock.CorrectionMixSetting = 1;
-    core::SettingsBlock.WorkScreenBytes[3] = 2;  // a first batch of 100 g
-    page.OnReset();
+    AppendFirstBatchOf100g(page);
     ASSERT_EQ(Work().CorrectionType, 1);
     platform::testkit::ModalAnswers answers;
     std::vector<double> targets;
