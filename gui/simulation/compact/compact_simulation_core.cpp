@@ -660,6 +660,8 @@ void CompactSimulationCore::ArrangeSlots() {
     const int o = order[i];
     t_.SlotColorant[i] = old.SlotColorant[o];
     t_.SlotClass[i] = old.SlotClass[o];
+    // The percent goes with its slot as well: every caller predicts next, which recomputes it
+    // from the amounts, and until then no slot shows another slot's share.
     t_.SlotPercent[i] = old.SlotPercent[o];
     t_.SlotAmount[i] = old.SlotAmount[o];
     t_.SlotAmountAtOpen[i] = old.SlotAmountAtOpen[o];
