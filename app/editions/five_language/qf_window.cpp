@@ -649,6 +649,8 @@ void COrbanthDlgQF::OnNumber() {
   UpdateNavigationButtons();
 }
 
+// The candidate arrows are disabled while a step is shown; a spot pressed then leaves the
+// candidate alone, so that the shown step keeps the candidate it came from.
 void COrbanthDlgQF::OnPreviousCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
     --core::CurrentOutput;
@@ -854,6 +856,8 @@ void COrbanthDlgQF::OnKillFocusDataFolder() {
   UpdateData(true);
   const std::string folder = data_folder_.substr(0, 255);
   const std::string previous = core::DataFolder;
+  // The folder in use is loaded already: checking it again and re-running the start-up (with
+  // its splash) would only repeat what the screen shows.
   if (data_folder_ == before || folder == previous) return;
   const DataFolderPrompts prompts{
       [this](std::string_view q) { return MessageBox(q, "", platform::prompt::MB_YESNO) == platform::prompt::IDYES; },

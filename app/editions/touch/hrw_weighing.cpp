@@ -388,6 +388,8 @@ void HRWWeighing::PaintGauge() {
   if (s.gaugeMode == 2) {
     dc->TextOut(700, bar_y_[1] - 15, "       ");
     dc->TextOut(700, bar_y_[1] + 5, "       ");
+    // A lower limit equal to the target leaves no stretch to scale: the bar stays at the
+    // bottom, as for a target of 0, instead of dividing by zero.
     int y2 = 540;
     if (s.gaugeTarget != 0 && s.gaugeTarget != s.lowerLimit)
       y2 = std::clamp(
