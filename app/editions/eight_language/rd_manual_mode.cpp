@@ -160,15 +160,24 @@ CalcPreparations RdPreparations(StageShow show, std::function<void()> computed, 
     if (r.outcome == PreparationOutcome::kComputed && computed) computed();
     return r;
   };
-  p.grouped = [manual, standard_grouped](int mode, int job) {
-    return mode == kCalcModeOneCombination ? manual(job) : standard_grouped(mode, job);
+  // The formulation worker matches colour alone: the press's texture kind and the sparkle
+  // weights it stored serve the correction by added weight, which keeps the kind. The reference
+  // evaluation before the launch still sees the press's kind; the manual mode keeps it too.
+  const auto colour_only_worker = [](PreparationResult r, int mode) {
+    if (mode == kCalcModeCombinationSearch && r.outcome == PreparationOutcome::kStartWorker) core::TextureKind = 0;
+    return r;
   };
-  p.solid = [manual, standard_solid, total_set](int mode, int job) {
+  p.grouped = [manual, standard_grouped, colour_only_worker](int mode, int job) {
+    return mode == kCalcModeOneCombination ? manual(job) : colour_only_worker(standard_grouped(mode, job), mode);
+  };
+  p.solid = [manual, standard_solid, total_set, colour_only_worker](int mode, int job) {
     if (SolidColorantTotalDefault(job) && total_set) total_set();
-    return mode == kCalcModeOneCombination ? manual(job) : standard_solid(mode, job);
+    return mode == kCalcModeOneCombination ? manual(job) : colour_only_worker(standard_solid(mode, job), mode);
   };
-  // The correction through the formula matches colour alone, whatever texture kind weighted the
-  // job; a formulation and the correction by added weight keep the kind the press chose.
+  p.slot = [standard_slot = p.slot, colour_only_worker](int mode, int job) {
+    return colour_only_worker(standard_slot(mode, job), mode);
+  };
+  // The correction through the formula matches colour alone as well.
   p.correction = [standard_correction = p.correction](int job) {
     if (standard_correction) standard_correction(job);
     core::TextureKind = 0;

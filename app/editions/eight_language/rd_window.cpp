@@ -141,6 +141,10 @@ constexpr ui::ControlTemplate kControls[] = {
     C(id::kHidingPower, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kThickness, ControlKind::kEdit, "", 0, 0, 10, 10, 0, kHide),
     C(id::kWorkNumberLabel, ControlKind::kStatic, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kFirstLabel, ControlKind::kStatic, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kSecondLabel, ControlKind::kStatic, "", 0, 0, 10, 10, 0, kHide),
+    C(id::kThirdKey, ControlKind::kComboBox, "", 0, 0, 10, 10, ui::CBS_DROPDOWN, kHide),
+    C(id::kFourthKey, ControlKind::kComboBox, "", 0, 0, 10, 10, ui::CBS_DROPDOWN, kHide),
     Hidden(id::kCorrection, "CORRECTION"),
     Hidden(id::kExit, "Exit"),
     Hidden(id::kPrevWork, "<"),
@@ -375,6 +379,8 @@ void COrbanthDlgRD::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kBinder, binder_);
   ui::DDX_Text(dx, id::kDataFolder, data_folder_);
   ui::DDX_Text(dx, id::kWorkNumberLabel, work_number_);
+  ui::DDX_Text(dx, id::kFirstLabel, label_1001_);
+  ui::DDX_Text(dx, id::kSecondLabel, label_1053_);
 }
 
 bool COrbanthDlgRD::OnInitDialog() {

@@ -172,6 +172,8 @@ bool COrbanthDlgZQ::OnInitDialog() {
     core::CurrentScreen = 0;
     core::PreviousScreen = 0;
   }
+  // The pages and the menu pictures are this window's own members, so every window sets them up
+  // in its own initialisation: one made after the first would otherwise have no screens at all.
   {
     page1_.Create(*this);
     page2_.Create(*this);

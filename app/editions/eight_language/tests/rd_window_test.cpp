@@ -494,6 +494,18 @@ TEST_F(RdWindowTest, FormulaRowsStayInsideTheWindowAndClearOfTheTotals) {
   });
 }
 
+// The template's hidden edits, labels, key lists and frames are there for the window's data
+// and painters, and none of them shows.
+TEST_F(RdWindowTest, TheTemplatesHiddenControlsExistAndStayHidden) {
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    for (int id : {1000, 1001, 1003, 1005, 1006, 1053, 1483, 1602, 1603, 1024, 2092, 2093, 2094, 2095, 2096}) {
+      const ui::Window control = dlg.GetDlgItem(id);
+      ASSERT_TRUE(control) << id;
+      EXPECT_FALSE(control.IsWindowVisible()) << id;
+    }
+  });
+}
+
 // Enter presses nothing; Esc is the window's cancel, as Exit.
 TEST_F(RdWindowTest, EnterKeepsTheWindowAndEscClosesItAsExit) {
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
@@ -1931,9 +1943,9 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
   }
 }
 
-// A new formulation searched on the worker matches the texture kind the press chose: the sparkle
-// values of a BYK Micro Tri Effect target with them, colour only otherwise.
-TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
+// A new formulation searched on the worker matches colour alone, also for a BYK Micro Tri
+// Effect target whose sparkle makes the press choose texture kind 3.
+TEST_F(RdWindowTest, AFormulationSearchRunsOnColourAloneWhateverThePressChose) {
   core::ColorantCount[core::kAbsorption] = 10;
   double* const data[2] = {&core::ClLevelSpectraW[2][0][0][0], &core::ClLevelSpectraW[4][0][0][0]};
   const double kept[2] = {*data[0], *data[1]};
@@ -1948,7 +1960,7 @@ TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
   w.SelectionStates[core::kAbsorption][2] = w.SelectionStates[core::kAbsorption][4] = 1;
   w.ColorantCounts[core::kAbsorption] = 1;  // one of the two a formula: a search
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  for (const std::pair<int, int>& c : {std::pair{41, 3}, std::pair{0, 0}}) {
+  for (const std::pair<int, int>& c : {std::pair{41, 0}, std::pair{0, 0}}) {
     const int model = c.first, kind = c.second;
     core::CurrentInstrumentModel = model;
     worker_.Rearm();
@@ -1957,6 +1969,8 @@ TEST_F(RdWindowTest, AFormulationSearchRunsWithTheTextureKindOfThePress) {
       d.LeftClickAt({400, 680});  // region 13
       ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << model;
       EXPECT_EQ(worker_.started, (std::vector<std::string>{"FormulateTwoCoatThread"}));
+      // The press did choose texture for the Tri Effect target: its sparkle weights are stored.
+      EXPECT_EQ(core::WorkTable[0].TextureWeights[1], model == 41 ? 10 : 0) << "model " << model;
       EXPECT_EQ(core::TextureKind, kind) << "model " << model;
       Release();
       d.FireTimer(kRdPollTimer);
