@@ -113,7 +113,9 @@ void Today(int& year, int& month, int& day) {
 bool ImageSensor() { return instruments::DeliversSparkle(core::CurrentInstrumentModel); }
 
 // The L*a*b* table of both views; only the Vietnamese 45 degree lead differs between them.
+// Its lines exist in the screen's three languages only; another language gets none of them.
 void PaintLabTable(gfx::Canvas& dc, const ColourManagementValues& v, const char* vietnamese_45) {
+  if (!TouchCode()) return;
   const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
   dc.SetBkMode(gfx::OPAQUE);
   dc.SetBkColor(gfx::RGB(55, 52, 52));
@@ -572,6 +574,7 @@ void HRWDialog04::PaintSparkleView() {
     dc->Ellipse(px - 3, py - 3, px + 3, py + 3);
   }
   PaintLabTable(*dc, CompareStandard(core::WorkTable[core::CurrentWork].TargetSpectra, CompareSpectra()), "45°   ");
+  if (!TouchCode()) return;  // the sparkle table, like the L*a*b* table, has no other language
   dc->SetTextColor(gfx::RGB(250, 250, 250));
   dc->TextOut(600, 380, jp ? "               基準  比較   差" : "               STD.  CMP.  DLT.");
   const int rows[4][2] = {{400, 1}, {420, 2}, {460, 4}, {480, 5}};

@@ -685,9 +685,9 @@ TEST_F(TouchScreensTest, ColourManagementBoxesStandBesideTheirCaptionsAboveThePa
 
 // The appearance panel's leaders follow the render mode (none, but a frame, for the larger
 // panel), and the sparkle view keeps the L*a*b* table beside its charts.
-TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkleViewKeepsTheTable) {
-  core::CurrentInstrumentModel = 41;
-  core::AppearanceRenderMode = 0;
+// Runs `check` on screen four as the main window shows and paints it: the page, the picture
+// it is painted into and where the page starts in it.
+void OnPaintedColourManagement(const std::function<void(HRWDialog04&, const gfx::Image&, ui::Point)>& check) {
   COrbanthDlgZQ window;
   core::StartupLoaded = 1;
   platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
@@ -697,7 +697,17 @@ TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkle
     ui::Point origin;
     const gfx::Image* image = ui::input::BackingImage(page, &origin);
     ASSERT_NE(image, nullptr);
-    const auto at = [&](int x, int y) { return image->GetPixel(origin.x + x, origin.y + y); };
+    check(page, *image, origin);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
+TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkleViewKeepsTheTable) {
+  core::CurrentInstrumentModel = 41;
+  core::AppearanceRenderMode = 0;
+  OnPaintedColourManagement([](HRWDialog04& page, const gfx::Image& image, ui::Point origin) {
+    const auto at = [&](int x, int y) { return image.GetPixel(origin.x + x, origin.y + y); };
     const gfx::Color leader = gfx::RGB(140, 140, 140);
     EXPECT_EQ(at(1170, 190), leader);  // HILITE's leader, flake strips
     // The READ STANDARD and READ COMPARE captions below the panel.
@@ -728,10 +738,37 @@ TEST_F(TouchScreensTest, ColourManagementLeadersFollowTheRenderModeAndTheSparkle
     for (int y = 107; y < 122; ++y)
       for (int x = 345; x < 600; ++x) bright += gfx::GetRValue(at(x, y)) > 200 ? 1 : 0;
     EXPECT_GT(bright, 20);  // the HILITE L* line
-    window.EndDialog(0);
   });
-  core::StartupLoaded = 0;
   core::AppearanceRenderMode = 0;
+}
+
+// The value tables are written in English, Japanese and Vietnamese only; with another language
+// both views keep their charts and numbers of the ΔE lines but show no table.
+TEST_F(TouchScreensTest, ColourManagementTablesOnlyInTheScreensLanguages) {
+  core::CurrentInstrumentModel = 41;
+  const int language = core::CurrentLanguage;
+  for (const int code : {static_cast<int>(core::kLanguageEnglish), static_cast<int>(core::kLanguageItalian)}) {
+    SCOPED_TRACE(code);
+    core::CurrentLanguage = code;
+    const bool tables = code == core::kLanguageEnglish;
+    OnPaintedColourManagement([&](HRWDialog04& page, const gfx::Image& image, ui::Point origin) {
+      const auto bright = [&](int x0, int y0, int x1, int y1, int level) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+          for (int x = x0; x < x1; ++x) n += gfx::GetRValue(image.GetPixel(origin.x + x, origin.y + y)) > level;
+        return n;
+      };
+      ASSERT_EQ(page.ViewMode(), 0);
+      EXPECT_EQ(bright(345, 88, 590, 330, 200) > 20, tables) << "the L*a*b* table";
+      platform::testkit::Driver panel(page);
+      panel.LeftClickAt({600, 100});  // the sparkle view
+      ASSERT_EQ(page.ViewMode(), 1);
+      EXPECT_EQ(bright(345, 88, 590, 330, 200) > 20, tables) << "the L*a*b* table";
+      EXPECT_EQ(bright(600, 380, 840, 500, 240) > 20, tables) << "the sparkle table";
+    });
+  }
+  core::CurrentLanguage = language;
+  core::CurrentInstrumentModel = 0;
 }
 
 // A reading hands over the sample's image data with its curves both ways, and the compare's
