@@ -130,6 +130,9 @@ std::string PaintLineDisplayName(int p, int variant, int language) {
 int PaintTypeToRow(int area, int p, int variant) {
   switch (area) {
     case 0:
+      // Rows 3 to 6 belong to numbers 3, 7 and 8: another area's number (4 to 6) has no row
+      // here, and falls back to the area's default rather than sit on a row that names
+      // another paint line.
       if (p == 3) return variant == 0 ? 3 : variant == 1 ? 4 : -1;
       if (p == 7) return 5;
       if (p == 8) return 6;
@@ -146,6 +149,8 @@ int PaintTypeToRow(int area, int p, int variant) {
 }
 
 int RowToPaintType(int area, int row, int& variant) {
+  // A row past the area's list has no paint type (-1): the list is filled up to that row, and
+  // a selection outside it falls back to the area's default.
   variant = 0;
   switch (area) {
     case 0:
