@@ -187,6 +187,9 @@ void HRWDialog02::OnShowWindow(bool show, unsigned) {
   layer_view_ = show_comment_ = 0;
   target_panel_mode_ = result_panel_mode_ = 0;
   if (instruments::DeliversSparkle(core::CurrentInstrumentModel)) LoadTargetPictures();
+  // The screen turns active only once its fields are loaded: hiding the job id edit or
+  // refilling a combo can move the focus or the selection, and a handler acting then would
+  // store a half-loaded field into the work.
   ExchangeToControls();
   screen_active_ = true;
   Invalidate(true);
