@@ -229,6 +229,9 @@ ManualSimulationCore::ManualSimulationCore(core::ManualSimulationState& state, c
   s_.SimStateInitialised = 0;
 }
 
+// The work's coat type, also where the dialog opens on an output candidate: every row, bar and
+// prediction of the simulation follows it, so the coat buttons go by it as well rather than
+// by the candidate's stored code, which would let buttons and rows disagree.
 int ManualSimulationCore::coat_type() const { return Work().CoatType; }
 
 bool ManualSimulationCore::SlotForm(int coat_type) const { return SlotFormOf(coat_type, policy_.database_slot_codes); }
