@@ -858,7 +858,18 @@ void ManualSimulationCore::InitAmountBars() {
   const int c = std::clamp(s_.ShownCoat, 0, 1);
   SetSlotBars();
   SetClassBars(-1, true);
-  if (SlotForm(coat_type())) {
+  // A layered grouped formula whose class rows address no one coat opens them on the lower
+  // coat's quantities; in percent mode its group sums are 0 (they are the one-coat types'),
+  // which puts the CMA total at 0 and Other at 100 %.
+  const bool layered_grouped = !ClassBarsShown() && !SlotForm(coat_type());
+  if (layered_grouped && Quantity())
+    for (int k = 0; k < 4; ++k)
+      SetBar(kClassRow0 + k, s_.ClassQuantity[0][k] - (Additions() ? s_.BaseClassQuantity[0][k] : 0.0),
+             s_.QuantityScale);
+  if (layered_grouped && !Quantity()) {
+    SetBar(kCmaRow, 0.0, 100.0);
+    SetBar(kOtherRow, 100.0, 100.0);
+  } else if (SlotForm(coat_type())) {
     if (!Quantity()) {
       SetBar(kCmaRow, s_.LayerPercent[c], 100.0);
       SetBar(kOtherRow, 100.0 - s_.LayerPercent[c], 100.0);

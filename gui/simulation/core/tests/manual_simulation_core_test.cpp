@@ -666,6 +666,30 @@ TEST_F(SimulationCoreTest, ATypedDumpIsHeldBetweenZeroAndHundred) {
   EXPECT_DOUBLE_EQ(s().DumpQuantity[0], 0.0);
 }
 
+// The cost dialog's class rows of a three-coat or candy work address no one coat: they open on
+// the lower coat's quantities, and in percent mode with no sum (CMA 0, Other 100 %).
+TEST_F(LayeredSimulationTest, TheCostDialogOpensALayeredFormulasClassRowsOnTheLowerCoat) {
+  for (int coat_type : {4, 6}) {
+    for (int mode : {0, 1}) {
+      SCOPED_TRACE(coat_type * 10 + mode);
+      ThreeCoat(coat_type, mode);
+      sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, kCostEdition);
+      sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+      sim_->Initialise();
+      ASSERT_EQ(s().AmountMode, mode);
+      if (mode == 0) {
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(sim_->bar(kClassRow0 + k), 0) << k;
+        EXPECT_EQ(sim_->bar(kCmaRow), 0);
+        EXPECT_EQ(sim_->bar(kOtherRow), kBarFullScale);
+      } else {
+        ASSERT_GT(s().ClassQuantity[0][0], 0.0);
+        const double opened = s().ClassQuantity[0][0] - (s().AddOnly ? s().BaseClassQuantity[0][0] : 0.0);
+        EXPECT_EQ(sim_->bar(kClassRow0), static_cast<int>(opened / s().QuantityScale * kBarFullScale));
+      }
+    }
+  }
+}
+
 TEST_F(LayeredSimulationTest, EachCoatIsQuantifiedAndConvertedWithItsOwnBatch) {
   for (int coat_type : {4, 6}) {
     SCOPED_TRACE(coat_type);
