@@ -317,6 +317,8 @@ void COrbanthDlgZQ::ShowScreen(int screen, int mode) {
   // number would then name a screen whose page is not the one showing.
   if (s < 1 || s > 7) return;
   ui::Dialog* page = Page(s);
+  // Every other page goes, both variants of screen 3 included: where the variant the job needs
+  // changed while the other was showing, that one would stay under the new screen.
   for (ui::Dialog* other : AllPages())
     if (other != page && other->IsWindowVisible()) other->ShowWindow(ui::SW_HIDE);
   page->ShowWindow(ui::SW_SHOW);
