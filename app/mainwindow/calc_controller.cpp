@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <span>
 #include <string>
 #include <utility>
 
@@ -171,19 +170,19 @@ CalcController::~CalcController() {
 namespace {
 
 // Formula 1 is the base or only layer, formula 2 the top layer of the layered coat types.
-// Formula 1 is checked for the second three-coat and candy types (5 and 7) too: their lower
-// coat may stay empty, which passes, but a filled one is formulated like any other, and left
-// unchecked it would fix a formula from more colorants than the work asks for.
-constexpr int kFormulaOneCheckedTypes[] = {0, 1, 2, 3, 4, 5, 6, 7, 108, 109};
-// The coat types whose base absorption colorants are read in the solid primary data. The base
-// layer of a three-coat work and of coat type 109 is a solid colour mixed from the solid data:
-// a test of the level data would drop colorants that layer can use, or keep ones it cannot.
-constexpr int kSolidBaseDataTypes[] = {3, 4, 5, 109};
-
-bool Listed(std::span<const int> types, int coat) { return std::find(types.begin(), types.end(), coat) != types.end(); }
+// Formula 1 is checked for every work coat type, the second three-coat and candy types (5 and
+// 7) too: their lower coat may stay empty, which passes, but a filled one is formulated like
+// any other, and left unchecked it would fix a formula from more colorants than asked for.
+//
+// The base absorption colorants of a solid work, a three-coat work and the three-coat variant
+// are read in the solid primary data: that base layer is a solid colour mixed from the solid
+// data, and a test of the level data would drop colorants it can use, or keep ones it cannot.
+bool SolidBaseData(int coat) {
+  return core::IsSolid(coat) || core::IsThreeCoat(coat) || core::IsThreeCoatVariant(coat);
+}
 
 bool UsesFormula(int coat, int formula) {
-  if (formula == 0) return Listed(kFormulaOneCheckedTypes, coat);
+  if (formula == 0) return core::IsGroupedCoatType(coat) || core::IsWorkSlotCoatType(coat);
   return core::IsLayeredGrouped(coat) || core::IsWorkSlotCoatType(coat);
 }
 
@@ -192,7 +191,7 @@ bool UsesFormula(int coat, int formula) {
 bool HasPrimaryData(int coat, int formula, int kind, int id, int flop_geometry) {
   switch (kind) {
     case core::kAbsorption:
-      if (formula == 0 && Listed(kSolidBaseDataTypes, coat)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
+      if (formula == 0 && SolidBaseData(coat)) return core::ClStepSpectraW[id][0][0][0] != 0.0;
       return core::ClLevelSpectraW[id][0][0][0] != 0.0;
     case core::kMetallic:
       return core::EmLevelSpectraW[id][0][0][0] != 0.0;
