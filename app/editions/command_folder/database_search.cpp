@@ -50,6 +50,8 @@ int SearchCurrentWork() {
   const bool measured = CurrentTargetMeasured();
   if (measured) CompleteCurrentSparkleGrades();
   const int stored = MatchSearchCurrentWork(kVldSearchPolicy, core::FinishKind);
+  // Also an entry that could not be read before any output was stored answers as no hit: the
+  // request's answer would otherwise hand on empty outputs as found ones.
   core::PanelMessageMode = stored == 0 && measured ? -1 : 0;
   return stored;
 }

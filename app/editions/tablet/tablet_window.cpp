@@ -761,6 +761,9 @@ void COrbanthDlgKVRS::Weigh(int coat) {
   DrawBusyText(0);
   DrawFormulaList();
   UpdateNavigation();
+  // The weighing repaints only when it weighed or gave a candidate back; a missing scale or a
+  // cancel leaves the window as the busy text found it.
+  Invalidate();
 }
 
 TabletSearchView COrbanthDlgKVRS::SearchView() {

@@ -268,6 +268,8 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
     }
     if (database::OutputCoatType(out) >= 0) w.CoatType = database::OutputCoatType(out);
     TakeLayerTotals(w, first.Formula);
+    // Made by a calculation. Not evaluated here: the correction evaluates the work when it
+    // starts, which clears any reference set an evaluation before it made.
     first.TrialKind = 2;
     FillColourBlock(first.TrialSpectra, w.TargetSpectra, first.ColourValues);
     // The stored trial's own difference is the plain distance of its L*a*b*.
@@ -296,6 +298,7 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
       out.ImageStats = second.ImageStats;
     }
     std::copy(std::begin(second.TextureValues), std::end(second.TextureValues), out.TextureValues);
+    // Only the output takes the differences: step 1 is working space, emptied before the end.
     FillColourBlock(out.PredictedSpectra, w.TargetSpectra, out.ColourValues);
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);
     double d[10] = {};
