@@ -296,6 +296,8 @@ int MatchSearchAndCorrectCurrentWork(const MatchSearchPolicy& policy, int finish
       out.ImageStats = second.ImageStats;
     }
     std::copy(std::begin(second.TextureValues), std::end(second.TextureValues), out.TextureValues);
+    // Step 1 is emptied and stored empty before the command ends, so only the candidate keeps
+    // these differences.
     FillColourBlock(out.PredictedSpectra, w.TargetSpectra, out.ColourValues);
     database::OutputCoatType(out) = static_cast<std::int16_t>(w.CoatType);
     double d[10] = {};
