@@ -761,8 +761,8 @@ void COrbanthDlgKVRS::Weigh(int coat) {
   DrawBusyText(0);
   DrawFormulaList();
   UpdateNavigation();
-  // The weighing repaints only when it weighed or gave a candidate back; a missing scale or a
-  // cancel leaves the window as the busy text found it.
+  // The weighing itself repaints only when it weighed or gave a candidate back; a missing scale
+  // or a cancel would leave the window as the busy text drew it.
   Invalidate();
 }
 

@@ -219,7 +219,10 @@ void COrbanthDlgWPX::Hooks::RunWpxSplash() { gui::splash::RunWeighingSplash(); }
 COrbanthDlgWPX::COrbanthDlgWPX(ui::Window parent, Hooks hooks)
     : Dialog(kTemplate, parent),
       hooks_(std::move(hooks)),
-      core_(*this, {kWpxWorkPolicy, hooks_.preparations, hooks_.engine, kWpxTimerPeriods}) {}
+      core_(*this, {kWpxWorkPolicy, hooks_.preparations, hooks_.engine, kWpxTimerPeriods}),
+      stage_listener_([this](std::string_view title, bool slot_form) {
+        if (IsWindow()) DrawQfManualStage(GetDlgItem(id::kFormulaPanel), title, slot_form);
+      }) {}
 
 COrbanthDlgWPX::~COrbanthDlgWPX() = default;
 

@@ -23,6 +23,7 @@
 #include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_toner.h"
 #include "app/mainwindow/calc_controller.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/main_window_core.h"
 #include "gui/common/picture_face.h"
 #include "gui/panels/tablet_difference_graph.h"
@@ -271,6 +272,9 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   std::string db_time_;
   std::string data_folder_, work_name_, hidden_value1_, quantity1_, quantity2_, hidden_value2_;
   std::string caption1_, caption2_, panel_text1_, folder_text_;
+  // A manual formulation computes in this thread before the window paints again, so its
+  // stages are drawn on the panel as they come.
+  StageListener stage_listener_;
 };
 
 // Runs the weighing edition's main window modally, without a parent.

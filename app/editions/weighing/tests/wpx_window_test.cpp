@@ -20,6 +20,7 @@
 #include "app/editions/weighing/wpx_correction.h"
 #include "app/editions/weighing/wpx_progress.h"
 #include "app/editions/weighing/wpx_weighing.h"
+#include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -814,6 +815,38 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
     }
     EXPECT_NEAR(core::OutputTable[6].Formula.Amounts[0], 30.0, 1e-9) << "after the empty output nothing changes";
   }
+}
+
+// A manual formulation computes on the window's own thread, so the panel shows each of its
+// stages as the preparation reports it: black, the title row and the process line, the row
+// between the absorption and metallic names empty. Other stages leave the panel alone, and a
+// closed window is no longer told.
+TEST_F(WpxWindowTest, TheStagesOfAManualFormulationAreDrawnOnThePanel) {
+  calc::WorkingFormula f;
+  f.PutOnly(0, 3, 10.0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    ASSERT_GT(dlg.GetDlgItem(wpx_ids::kFormulaPanel).GetClientRect().bottom, 16 * 21 + 14);
+    const auto inked = [&](int top) {
+      for (int y = top; y < top + 14; ++y)
+        for (int x = 16; x < 160; ++x)
+          if (d.Pixel(wpx_ids::kFormulaPanel, x, y) != gfx::RGB(0, 0, 0)) return true;
+      return false;
+    };
+    // Something that is not black, so that the black fill of a stage shows.
+    if (const auto dc = dlg.GetDlgItem(wpx_ids::kFormulaPanel).GetDC())
+      dc->FillSolidRect(dlg.GetDlgItem(wpx_ids::kFormulaPanel).GetClientRect(), gfx::RGB(90, 90, 90));
+    ShowPreparationStage(kConvertInitialStage, f);
+    EXPECT_EQ(d.Pixel(wpx_ids::kFormulaPanel, 2, 2), gfx::RGB(90, 90, 90));
+    for (const std::string_view stage : {kManualInitialStage, kManualFinalStage}) {
+      SCOPED_TRACE(stage);
+      ShowPreparationStage(stage, f);
+      EXPECT_EQ(d.Pixel(wpx_ids::kFormulaPanel, 2, 2), gfx::RGB(0, 0, 0));
+      EXPECT_TRUE(inked(16));
+      EXPECT_FALSE(inked(16 * 8));
+      EXPECT_TRUE(inked(16 * 21));
+    }
+  });
+  ShowPreparationStage(kManualInitialStage, f);
 }
 
 // Held busy, the buttons, fields and click areas that change the work are taken and do
