@@ -311,9 +311,18 @@ int WpxFillOutputFromHit(int hit, int row, const core::ColourTriple (&target_lab
     if (stored.coatCode == check.coat_code && coat == check.coat_type && structure != check.structure) return 0;
   core::OutputRecord& out = core::OutputTable[row];
   const std::int16_t cleared = database::OutputCoatType(out);
+  const core::GroupedFormula cleared_formula = out.Formula;
+  const core::SlotFormula cleared_slots = out.Slots;
   const int code = calc::WriteHitCandidate(hit, row, target_lab);
   if (code == -2) return -2;
-  database::OutputCoatType(out) = static_cast<std::int16_t>(core::StepCoatType(code, cleared));
+  const int coat_type = core::StepCoatType(code, -1);
+  if (coat_type == -1) {
+    // A step of a coat this window does not know gives neither a coat type nor a formula:
+    // its slots would be read as a formula of the coat the output keeps.
+    out.Formula = cleared_formula;
+    out.Slots = cleared_slots;
+  }
+  database::OutputCoatType(out) = coat_type == -1 ? cleared : static_cast<std::int16_t>(coat_type);
   database::DBHeader3Record items{};
   database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   std::memcpy(out.ComplexBlock444, items.item64[9], 64);

@@ -18,6 +18,7 @@
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/tests/db_entries.h"
+#include "database/store/trial_fields.h"
 #include "platform/text/text.h"
 
 namespace app {
@@ -183,6 +184,37 @@ TEST_F(WpxDatabaseSearchTest, SearchAndCorrectionHandsOverTheTenBestOrStoresARad
   EXPECT_EQ(WpxPrepareSearchAndCorrection(0, Window(), hits), WpxSacEnd::kRefused);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("millimeter-wave radar corresponding type"), std::string::npos);
+}
+
+// An output filled from a hit takes the formula of the form its coat code names; a code of no
+// coat the window knows gives neither a formula nor a coat type.
+TEST_F(WpxDatabaseSearchTest, AHitOfAnUnknownCoatCodeFillsNoFormula) {
+  struct Case {
+    std::int16_t code;
+    bool grouped, slots;  // which form of the output holds the stored colorant
+  };
+  for (const Case c : {Case{0, true, false}, Case{104, false, true}, Case{201, false, false}, Case{7, false, false}}) {
+    SCOPED_TRACE(c.code);
+    StepSpec s;
+    s.coat_code = c.code;
+    s.formula = {{0, 7, 60.0f}};
+    core::DBSetSelector = static_cast<std::int16_t>(database::kGeneralSet);
+    database::testing::PutEntry(0, {"", "", "", "27TOYOTA", ""}, {s});
+    core::DBSetSelector = 0;
+    database::DBHitTable.entry[0] = 0, database::DBHitTable.step[0] = 0;
+    database::DBHitTable.set_code[0] = static_cast<std::int16_t>(database::kGeneralSet);
+    core::ClearOutputData(0);
+    const std::int16_t cleared = database::OutputCoatType(core::OutputTable[0]);
+    const core::ColourTriple lab[10] = {};
+    ASSERT_EQ(WpxFillOutputFromHit(0, 0, lab), 1);
+    core::OutputRecord& out = core::OutputTable[0];
+    EXPECT_EQ(out.Formula.Ids[0] == 7, c.grouped);
+    EXPECT_EQ(out.Slots.Ids[0] == 7, c.slots);
+    if (!c.grouped && !c.slots) {
+      EXPECT_EQ(database::OutputCoatType(out), cleared);
+      for (int k = 0; k < core::kSlotCount; ++k) EXPECT_EQ(out.Slots.Ids[k], -1) << k;
+    }
+  }
 }
 
 // What a search stores goes with the work: a reloaded work keeps the radar lock and the spray
