@@ -76,8 +76,9 @@ int AverageReadings(const ReadingAverageOptions& options) {
     // every real one.
     int farthest = 0;
     double far = 0.0;
+    const int judged = std::clamp(options.reject_geometries, 0, geometries);
     for (int j = 0; j < 4; ++j)
-      for (int g = 0; g < std::min(geometries, 5); ++g)
+      for (int g = 0; g < judged; ++g)
         if (distance[j][g] > far) far = distance[j][g], farthest = j;
     for (int g = 0; g < geometries; ++g)
       for (int w = 0; w < bands; ++w) {

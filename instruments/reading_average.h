@@ -25,6 +25,10 @@ struct ReadingAverageOptions {
   int deviation_columns = 0;
   // With exactly slots 0 to 3 taking part, the mean spectra leave out the one farthest off.
   bool reject_farthest_of_four = false;
+  // The geometries, from geometry 0, over which that reading is judged the farthest (held to
+  // `geometries`): the memory-reading windows judge the first five, the touch sensor-memory
+  // screen every geometry its sensor measures.
+  int reject_geometries = 5;
 };
 
 inline constexpr double kGradeNoticeable = 0.7;

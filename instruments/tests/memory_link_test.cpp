@@ -334,5 +334,30 @@ TEST_F(ReadingAverageTest, TheFarthestOfFourIsLeftOutOfTheMeanOnly) {
   EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], (0.40 + 0.41 + 0.60) / 3, 1e-12);
 }
 
+TEST_F(ReadingAverageTest, TheFarthestOfFourIsJudgedOverTheGeometriesAsked) {
+  // Four readings alike at geometries 0-4; slot 2 lies far off at geometry 5 alone.
+  struct Case {
+    int judged;
+    int left_out;  // 0 when nothing sets a slot apart
+  };
+  for (const Case c : {Case{5, 0}, Case{6, 2}, Case{10, 2}}) {
+    SCOPED_TRACE(c.judged);
+    SetUp();
+    for (int s = 0; s < 4; ++s) {
+      Load(s, 0.40);
+      core::MeasurementBuffer.Slots[s][5].fill(s == 2 ? 0.70 : 0.30);
+    }
+    ReadingAverageOptions options = Options();
+    options.geometries = 6;
+    options.reject_farthest_of_four = true;
+    options.reject_geometries = c.judged;
+    AverageReadings(options);
+    // The mean of geometry 5 without the slot left out.
+    const double kept = c.left_out == 2 ? 0.30 : (0.30 + 0.70 + 0.30) / 3;
+    EXPECT_NEAR(core::MeasurementResult.Spectra[5][12], kept, 1e-12);
+    EXPECT_NEAR(core::MeasurementResult.Spectra[0][0], 0.40, 1e-12);
+  }
+}
+
 }  // namespace
 }  // namespace instruments

@@ -263,6 +263,7 @@ void HRWMeasure::Average() {
   options.deviations = &core::SlotDeviation[0][0];
   options.deviation_columns = 10;
   options.reject_farthest_of_four = TouchInstrumentOf(core::CurrentInstrumentModel).rejects_farthest_of_four;
+  options.reject_geometries = Geometries();  // a six-angle sensor's last angle counts too
   instruments::AverageReadings(options);
 }
 
@@ -291,6 +292,8 @@ void HRWMeasure::ReadSelectedReading() {
   const TouchInstrument& instrument = TouchInstrumentOf(core::CurrentInstrumentModel);
   instruments::MemoryLink& link = instruments::MemoryLinkOf(instruments::MemoryFamily::kTouch);
   if (UsesSensorPort(instrument)) instruments::OpenMeasurePort(link);
+  // A read that fills no label (a failed exchange, the mac i's dialog) must not put the name,
+  // date and time of the reading before it on this reading's row.
   core::MeasuredSampleLabel = {};
   if (instrument.memory == SensorMemory::kBykMacDialog) {
     if (instruments::MeasureWithBykMacDialog(0) == -1) {
