@@ -1892,9 +1892,9 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
       core::BaseDataReady.store(1);
     }
   };
-  // Screen three's final weighing readies them once the can's volume is checked: a can already
-  // over its target is refused before any of that work.
-  const bool ready_after_volume = !work_screen && what == WeighStep::kFinal;
+  // A final weighing readies them once the can's volume is checked: a can already over its
+  // target is refused before any of that work.
+  const bool ready_after_volume = what == WeighStep::kFinal;
   if (!ready_after_volume) ready_optics();
   SaveStepFromScreen();
   // Weighing a candidate makes the first step of it, which says which candidate it holds. Its

@@ -276,6 +276,9 @@ void COrbanthDlgZQ::PaintMenuPanel() {
   }
 }
 
+// The band is drawn at once rather than invalidated and repainted: the pages send their
+// guidance from their own paint, where a repaint of the whole tablet window would nest, and the
+// prompt is padded to the band's width on an opaque ground, so it covers the one before it.
 void COrbanthDlgZQ::PaintGuidanceBand(int set, int step) {
   const std::string text = GuidanceText(set, step, core::CurrentLanguage);
   if (text.empty()) return;

@@ -1308,10 +1308,13 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCan
     platform::testkit::ModalAnswers answers;
     answers.Answer(362, [] { return platform::ui::IDCANCEL; });
     const std::size_t shown = Shown().size();
+    core::BaseDataReady.store(0);
     page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
     EXPECT_TRUE(answers.Answered().empty());
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
+    EXPECT_EQ(core::BaseDataReady.load(), 0) << "the refused can readies no optics";
+    core::BaseDataReady.store(1);
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     core::ClearHistoryStep(core::HistoryTable[0]);
     core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryRead);
