@@ -330,9 +330,10 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
     }
     const gfx::Color olive = gfx::RGB(170, 170, 60);
     if (layout == PanelLayout::kTwoCoat) {
-      // The notes of the candidate last adopted into the work.
-      const int adopted = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-      const std::string notes = FromField(core::OutputTable[adopted].Comment);
+      // The notes of the candidate last adopted into the work; none while nothing is adopted.
+      const int adopted = core::CurrentOutput;
+      const std::string notes =
+          adopted >= 0 && adopted < core::kOutputCount ? FromField(core::OutputTable[adopted].Comment) : std::string();
       out.push_back({0, 11 * 48, olive, "Comment:"});
       out.push_back({0, 11 * 49, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
     } else {

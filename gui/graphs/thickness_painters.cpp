@@ -437,6 +437,8 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
   const int w = client.right, h = client.bottom;
   dc->IntersectClipRect(client);
   const gfx::Image& field = ColourPlaneField({w, h});
+  // The rows' fields go down before the figures, not after them: on a narrow panel a row's
+  // field reaches under the figures' first column and would cut their first characters.
   if (clear) {
     dc->BitBlt(0, 0, w, h, field, 0, 0, gfx::SRCCOPY);
   } else {

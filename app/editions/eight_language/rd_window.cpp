@@ -1410,6 +1410,8 @@ void COrbanthDlgRD::OnReinput() {
   core::ClearReinputSlotExchange();
   core::ReinputExchange.mark = t;
   core::ReinputExchange.candidate = core::CurrentOutput;
+  // A deleted step moves the view back a step; no trial picture is reloaded for it, as the
+  // window loads no sample pictures (see ReloadCurrentWork).
   const ReinputOutcome out = ReInputShown(work, kEditionReinputDialogs);
   RedrawAllPanels();
   if (!out.ok) return;

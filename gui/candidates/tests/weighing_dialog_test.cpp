@@ -391,6 +391,9 @@ TEST_F(WeighingListTest, CostAndTheEditionsInformationBlocks) {
   EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 43), std::string(16, ' ') + ":" + std::string(20, ' '));
   EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 48), "Comment:");
   EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "adopted notes");
+  core::CurrentOutput = -1;  // nothing adopted: no other candidate's notes stand in
+  EXPECT_EQ(text_of(WeighingPanelLines(0), 0, 11 * 49), "");
+  core::CurrentOutput = 1;
   EXPECT_EQ(text_of(WeighingPanelLines(0), 28, 11 * 48), "<none>");
   for (const WeighingLine& line : WeighingPanelLines(0)) {  // every 12-pixel line ends in the panel
     EXPECT_LE(line.y + 12, wpx::kPanelAreas[0].bottom - wpx::kPanelAreas[0].top) << line.text;
