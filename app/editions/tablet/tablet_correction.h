@@ -13,6 +13,7 @@ inline bool RunTabletCorrection(int job, const engine::CorrectionPolicy& policy,
   rules.fixed_slots_keep_step_amount = true;
   rules.count_by_coat_blocks = true;
   rules.remake_shares_slot_remainder = true;
+  rules.colour_block_by_eab = true;
   return RunCorrectionInWindow(job, policy, window, rules);
 }
 

@@ -905,7 +905,9 @@ int COrbanthDlgKVRS::RunMeasurementDialog() {
 }
 
 // Every stored step is compared with the new target under D65 and 10 degrees; with the
-// correction type 2 the reading is the first trial as well.
+// correction type 2 the reading is the first trial as well. No sample pictures are loaded after
+// a reading, here or in Trial Color: no panel of this window shows them (its picture panel
+// holds the customer picture) and no other window reads this window's.
 void COrbanthDlgKVRS::OnTargetColor() {
   if (!startup_done_) return;
   const int work = CurrentWorkIndex();
@@ -977,7 +979,10 @@ void COrbanthDlgKVRS::OnSetComponents() {
     const int kind = TabletTextureKind(CurrentWorkIndex(), core::CurrentOutput);
     if (kind >= 0) core::TextureKind = kind;
   }
-  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep, {.evaluate_trials = true, .trial_textures = true},
+  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep,
+                   {.evaluate_trials = true,
+                    .trial_textures = true,
+                    .coat_type = TabletCoatType(CurrentWorkIndex(), core::CurrentOutput)},
                    [this] {
                      if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
                      if (core::CurrentLanguage == core::kLanguageJapanese)
@@ -1173,13 +1178,17 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
   return &map;
 }
 
+int TabletCoatType(int job, int candidate) {
+  const core::WorkRecord& w = core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)];
+  return core::IsCoatFree(w.CoatType)
+             ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
+             : w.CoatType;
+}
+
 int TabletTextureKind(int job, int candidate) {
   if (job < 0 || job >= core::kWorkCount) return -1;
   const core::WorkRecord& w = core::WorkTable[job];
-  const int coat = core::IsCoatFree(w.CoatType)
-                       ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
-                       : w.CoatType;
-  if (core::IsSolid(coat)) return 0;
+  if (core::IsSolid(TabletCoatType(job, candidate))) return 0;
   if (w.TargetSpectra[0][0] == 0.0) return -1;
   const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
   const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;

@@ -378,6 +378,8 @@ void ApplyTabletDefaults(const std::string& data_folder);
 // a solid (the work's coat type, or the candidate's for a work without one) whatever the target,
 // -1 without a target, else 1 image bands, 2 bands and texture, 3 texture only, 0 neither.
 int TabletTextureKind(int job, int candidate);
+// The coat type that applies to `job`: its own, or with none the coat type of `candidate`.
+int TabletCoatType(int job, int candidate);
 
 // The formulation mode of a press of "Calculation" for `job` with `candidate` shown: the
 // standard check, a work of no coat type counted as the two-coat work its worker runs, with

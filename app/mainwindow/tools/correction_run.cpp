@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "app/mainwindow/tools/colour_block.h"
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/trial_prediction.h"
 #include "core/colour/cielab.h"
@@ -92,12 +93,17 @@ int ScratchMatch(const core::WorkRecord& w, const core::HistoryRecord& h, int bu
   return engine::GradeColourMatch(engine::kMatchPercentMode, 2, buffer);
 }
 
-// The step's prediction of `f` over the work's substrate, computed, with its colour block by the
-// job's colour difference (as a measured trial's block has it); `de` the block's differences.
-void PredictStep(const core::WorkRecord& w, const core::GroupedFormula& f, core::HistoryRecord& h, double de[10]) {
+// The step's prediction of `f` over the work's substrate, computed, with its colour block as the
+// window's measured trials have it: by the job's colour difference, or dE*ab with `by_eab`;
+// `de` the block's differences.
+void PredictStep(const core::WorkRecord& w, const core::GroupedFormula& f, core::HistoryRecord& h, double de[10],
+                 bool by_eab) {
   engine::SimulateStoredFormulaReflectance(w.CoatType, f, h.Slots, h.TrialSpectra, w.SubstrateSpectra);
   h.TrialKind = 1;
-  FillColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
+  if (by_eab)
+    ColourBlockAgainstTarget(h.TrialSpectra, w, h.ColourValues);
+  else
+    FillColourBlock(h.TrialSpectra, w.TargetSpectra, h.ColourValues);
   for (int g = 0; g < 10; ++g) de[g] = h.ColourValues[g][3];
 }
 
@@ -234,7 +240,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
           SlotValues check = amounts;
           Optimize(job, ratio, ids, check, n);
           double de[10] = {};
-          PredictStep(w, GroupedFormulaOf(ids, check), cur, de);
+          PredictStep(w, GroupedFormulaOf(ids, check), cur, de, rules.colour_block_by_eab);
           core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
           if (engine::NeedsInitialChargeWarning(policy, core::FinalDeLevel)) {
             const std::string text = std::string(policy.warning_heading) + "\n" + std::string(policy.warning_text) +
@@ -305,7 +311,7 @@ bool RunCorrectionInWindow(int job, const engine::CorrectionPolicy& policy, cons
     engine::ShareSlotRemainder(s2, cur.Slots.Ids, cur.Slots.Amounts);
   }
   double de[10] = {};
-  PredictStep(w, cur.Formula, cur, de);
+  PredictStep(w, cur.Formula, cur, de, rules.colour_block_by_eab);
   PredictTrialAppearance(w, cur, policy.trial_appearance, rules.predict_image_bands);
   if (rules.appearance_by_texture_kind) PredictMatchedAppearance(w, cur);
   core::AccessHistoryData(job, t, core::kHistoryWrite);

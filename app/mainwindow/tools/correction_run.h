@@ -51,6 +51,10 @@ struct CorrectionRunRules {
   // A three-coat REMAKE also gives the step's slot formula, slots 6 to 10, what the second block
   // leaves of 100.
   bool remake_shares_slot_remainder = false;
+  // The corrected step's colour block, and the differences the initial-charge warning weighs,
+  // are dE*ab under the current illuminant and observer, as the window's trial readings have
+  // them; otherwise the job's colour difference (CIE94 for a solid).
+  bool colour_block_by_eab = false;
 };
 
 // Corrects step CurrentHistoryStep (0 counts as 1) of `job`. True when the step was corrected

@@ -28,16 +28,17 @@ int RunSetComponents(int work, int step, const SetComponentsPolicy& policy, cons
     core::BaseDataReady.store(1);
   }
   const core::WorkRecord& w = core::WorkTable[work];
+  const bool solid = core::IsSolid(policy.coat_type.value_or(w.CoatType));
   const bool measured = w.TargetSpectra[0][0] != 0.0 ||
                         (policy.image_counts_as_target && w.ImageStats.Rows[0][0][0] != 0.0f) ||
-                        (policy.solid_needs_no_target && core::IsSolid(w.CoatType));
+                        (policy.solid_needs_no_target && solid);
   if (!measured) {
     core::TextureKind = -1;  // nothing measured to correct towards
     if (no_target) no_target();
     return -1;
   }
   gui::selection::PrepareCorrectionSelection(work, step);
-  if (policy.texture_kind_by_spectrum && !core::IsSolid(w.CoatType)) {
+  if (policy.texture_kind_by_spectrum && !solid) {
     const bool spectrum = w.TargetSpectra[0][0] != 0.0, image = w.ImageStats.Rows[0][0][0] != 0.0f;
     core::TextureKind = spectrum ? (image ? 1 : 0) : 2;
   }

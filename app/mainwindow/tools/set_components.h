@@ -5,6 +5,7 @@
 // choose. User-interface thread only.
 
 #include <functional>
+#include <optional>
 
 namespace app {
 
@@ -21,6 +22,9 @@ struct SetComponentsPolicy {
   // The texture data the correction uses follow from what the target holds, its spectrum and
   // its image values: spectrum only 0, both 1, image values only 2 (a solid work 0).
   bool texture_kind_by_spectrum = false;
+  // The coat type the correction is for when it is not the work's own (a work of none takes its
+  // candidate's); it decides whether the work is a solid.
+  std::optional<int> coat_type = std::nullopt;
 };
 
 // Opens the selection for `work` with `step` (CurrentHistoryStep) shown; the dialog's answer.

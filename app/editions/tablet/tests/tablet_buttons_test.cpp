@@ -279,6 +279,31 @@ TEST_F(TabletButtonsTest, SetComponentsChoosesTheSelectionAndRefusesACorrectionW
   });
 }
 
+// A work of no coat type is a solid when its candidate is: its correction needs no target.
+TEST_F(TabletButtonsTest, SetComponentsTakesAWorkWithoutCoatTypeAsItsSolidCandidate) {
+  ClearStoredHistory();
+  for (int step : {0, 1}) {
+    core::HistoryTable[step].TrialKind = 2;
+    ASSERT_EQ(core::AccessHistoryData(0, step, core::kHistoryWrite), 0);
+  }
+  RunTablet([&](testkit::Driver&, COrbanthDlgKVRS& dlg) {
+    testkit::ModalAnswers answers;
+    answers.Answer(gui::selection::kCorrectionSelectDialogId, [] { return IDCANCEL; });
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = -1;
+    w.TargetSpectra = core::AngleSpectra{};
+    core::CurrentOutput = 2;
+    database::OutputCoatType(core::OutputTable[2]) = 3;
+    core::CurrentHistoryStep = 1;
+    prompts_.Clear();
+    core::TextureKind = 5;
+    dlg.OnSetComponents();
+    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+    EXPECT_EQ(core::TextureKind, 0);
+    EXPECT_EQ(answers.Answered(), std::vector<int>{gui::selection::kCorrectionSelectDialogId});
+  });
+}
+
 // Leaving the batch edit with nothing typed keeps what the shown step weighed; a typed amount
 // sets it.
 TEST_F(TabletButtonsTest, LeavingTheBatchEditUntypedKeepsTheWeighedTotal) {

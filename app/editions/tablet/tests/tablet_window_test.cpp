@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -28,6 +31,7 @@
 #include "database/evaluation/trial_residuals.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
+#include "engine/optics/synthetic_colorants.h"
 #include "engine/recipe/correction_by_weight.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
@@ -648,6 +652,45 @@ TEST_F(TabletWindowTest, ScaleUpCorrectsInTheWindowOrRefusesAnOverfullCan) {
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.total);
     EXPECT_DOUBLE_EQ(engine::OtherMaterialsWeight(h), c.dump);
   }
+}
+
+// The corrected step's colour block holds dE*ab, as the window's trial readings do, for a solid
+// work as well, whose job colour difference is CIE94: the block is what the panels and the
+// next correction compare.
+TEST_F(TabletWindowTest, ACorrectionInTheWindowStoresTheStepsDifferencesAsDeltaEab) {
+  MeasuredFirstBatch();
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 3;                  // solid
+  for (auto& g : w.TargetSpectra)  // a chromatic target, where CIE94 and dE*ab part
+    for (std::size_t b = 0; b < g.size(); ++b) g[b] = b < 10 ? 0.6 : 0.1;
+  engine::FinalWeight(core::HistoryTable[0]) = 500.0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    core::WorkRecord& work = core::WorkTable[0];
+    work.CorrectionAutoMode = 0;
+    work.CorrectionType = 1;
+    work.AppendMode = 4;  // Scale Up: no optimisation
+    // Colorants that give the corrected formula a colour of its own.
+    engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(8));
+    d.Click(id::kCalculation);
+  });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
+  const core::HistoryRecord& h = core::HistoryTable[1];
+  ASSERT_EQ(h.TrialKind, 1) << "corrected";
+  ASSERT_GT(h.TrialSpectra[1][5], 0.0) << "predicted";
+  bool parts = false;
+  for (int g = 0; g < core::MeasureConditions.GeometryCount; ++g) {
+    SCOPED_TRACE(g);
+    const core::ColourTriple s = core::SpectrumToLab(h.TrialSpectra[g]), t = core::SpectrumToLab(w.TargetSpectra[g]);
+    core::ColourTriple weights{};
+    const double eab = core::DeltaEab(s, t);
+    parts = parts || std::abs(core::ColourDifference(s, t, weights, core::kDeltaE94, g) - eab) > 0.01;
+    EXPECT_NEAR(h.ColourValues[g][0], s[0] - t[0], 1e-9);
+    EXPECT_NEAR(h.ColourValues[g][3], eab, 1e-9);
+  }
+  EXPECT_TRUE(parts) << "the fixture must tell the two differences apart";
 }
 
 // C1 computed once already and corrected again: its old bands stay only when the target has none
