@@ -94,8 +94,9 @@ class HRWMeasure : public TouchPage {
   core::AngleSpectra reference_{};
   instruments::SensorReadingList list_{};
   // The slot-use flags of this screen's averages. Its reads fill slot 0 alone, so it keeps
-  // its own from {1, 0, ...}: the shared flags may still mark slots 1 to 6 of an earlier
-  // multi-reading measurement, whose old readings would go into this sample's mean.
+  // its own with slot 0 in use: a measuring window may have left the shared flag of slot 0
+  // unused or excluded, and a failed read would then average nothing and put zeros in place
+  // of the sample it was opened with.
   std::int32_t slot_flags_[7] = {1, 0, 0, 0, 0, 0, 0};
   platform::gfx::Image instrument_;
   platform::gfx::Image pictures_[8];
