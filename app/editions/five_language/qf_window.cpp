@@ -603,11 +603,16 @@ void COrbanthDlgQF::RunDatabaseSearch(bool correct) {
                            core::WorkTable[work].TextureValues[core::kTextureSg15] != 0.0f &&
                            core::HistoryTable[0].TextureValues[core::kTextureSg15] != 0.0f;
       core::TextureKind = texture ? 3 : 0;
-      if (core::WorkTable[work].CorrectionAutoMode == 0)
-        return RunCorrectionInWindow(work, kQfCorrectionPolicy,
-                                     {[this](std::string_view t) { MessageBox(t); }, {}, &ShowInitialChargeWarning},
-                                     {.appearance_by_texture_kind = true, .reformulation_aims_at_ratio = true});
-      return CorrectTrial(work);
+      switch (core::WorkTable[work].CorrectionAutoMode) {
+        case 0:
+          return RunCorrectionInWindow(work, kQfCorrectionPolicy,
+                                       {[this](std::string_view t) { MessageBox(t); }, {}, &ShowInitialChargeWarning},
+                                       {.appearance_by_texture_kind = true, .reformulation_aims_at_ratio = true});
+        case 1:
+          return CorrectTrial(work);
+        default:  // a work set to no correction: its hits give no corrected candidate
+          return false;
+      }
     };
     found = correct ? MatchSearchAndCorrectCurrentWork(kQfSearchPolicy, solid_work_flag_, true, run_correction)
                     : MatchSearchCurrentWork(kQfSearchPolicy, solid_work_flag_);
