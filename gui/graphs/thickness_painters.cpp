@@ -437,12 +437,12 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
   const int w = client.right, h = client.bottom;
   dc->IntersectClipRect(client);
   const gfx::Image& field = ColourPlaneField({w, h});
-  // The rows' fields go down before the figures, not after them: on a narrow panel a row's
-  // field reaches under the figures' first column and would cut their first characters.
-  if (clear) {
-    dc->BitBlt(0, 0, w, h, field, 0, 0, gfx::SRCCOPY);
-  } else {
-    // Only the fields and bars; the figures overwrite their own places.
+  // Cleared, the panel takes its black and the rows' fields from one picture, so that goes
+  // down before the figures, which its black would cover; the fields end left of the figures.
+  if (clear) dc->BitBlt(0, 0, w, h, field, 0, 0, gfx::SRCCOPY);
+  PrintColourFigures(*dc, f);
+  if (!clear) {
+    // Only the fields and bars, after the figures.
     for (int m = 0; m < 3; ++m) {
       dc->SaveDC();
       Anisotropic(*dc, 1500, 2700, w, h, 0.02, 0.295 + 0.366 * m);
@@ -453,7 +453,6 @@ void PaintCostColourPlane(platform::ui::Window window, const CostDifferenceFigur
       dc->BitBlt(r.left, r.top, r.Width() + 1, r.Height() + 1, field, r.left, r.top, gfx::SRCCOPY);
     }
   }
-  PrintColourFigures(*dc, f);
   double largest = 0.0;
   for (int g = 0; g < 5 && g < f.count; g += 2)
     for (int k = 0; k < 3; ++k) largest = std::max(largest, std::abs(f.delta[g][k]));

@@ -474,9 +474,8 @@ double SummaryMatchPercent(int work) {
   double d[10] = {};
   for (int g = 0; g < 10; ++g) d[g] = geometries > 0 ? sample.colour[std::min(g, geometries - 1)][3] : 1e9;
   const int coat = InWork(work) ? core::WorkTable[work].CoatType : 0;
-  // A solid colour of the slot form (201, 205) has no flop to judge at 15 degrees either: it
-  // takes the solid limits as coat type 3 does.
-  return std::max(engine::MatchPercent(d, core::IsSolidColour(coat) ? 3 : 0), 60.0);
+  // The solid limits for coat type 3 alone, as the traffic light of the same panel judges.
+  return std::max(engine::MatchPercent(d, coat), 60.0);
 }
 
 const SummaryLabels& SummaryLabelsOf(int language) {

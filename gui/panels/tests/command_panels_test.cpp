@@ -564,7 +564,9 @@ TEST_F(SummaryTest, MatchPercentAndItsColour) {
   } cases[] = {
       // Solid: the third and fifth geometries with a limit of 5: (80 + 60) / 2.
       {3, {9, 9, 1.0, 9, 2.0}, 70, " 70%", "RGB(250,143,40)"},
-      {201, {9, 9, 1.0, 9, 2.0}, 70, " 70%", "RGB(250,143,40)"},
+      // A slot-form solid is judged by the effect limits, as the traffic light judges it:
+      // (55 + 90 + 80) / 3.
+      {201, {9, 9, 1.0, 9, 2.0}, 75, " 75%", "RGB(250,196,40)"},
       // Effect: every difference beyond its limit gives 0, raised to 60 (red).
       {0, {25, 9, 11, 9, 12}, 60, " 60%", "RGB(250,37,40)"},
       // A perfect effect match is green.
