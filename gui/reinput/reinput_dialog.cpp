@@ -820,6 +820,8 @@ gfx::Brush ReinputDialog::OnCtlColor(gfx::Canvas& dc, ui::Window window, int typ
   if (type == ui::CTLCOLOR_DLG) return dark_;
   dc.SetBkMode(gfx::TRANSPARENT);
   if (type == ui::CTLCOLOR_STATIC) return Dialog::OnCtlColor(dc, window, type);
+  // Buttons take the edits' colours too: the picture faces keep theirs hidden, and the slot
+  // face's layer buttons stand on the dark face, where the default grey would not.
   dc.SetTextColor(gfx::RGB(255, 255, 255));
   return dark_;
 }

@@ -144,6 +144,8 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .clear_keeps_fix_control = true,
                                                        .clear_keeps_limits = true,
                                                        .percent_clears_other_when_stored = true};
+// The edition's picture entry of two-coat and solid formulas. It has no limit edits, so the
+// trial's limits pass through as they came: a quantity commit must not take them for grams.
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .shares = AppendShares::kLayerFinal,
                                                      .reference_first_batch = true,
@@ -154,6 +156,7 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .opens_in_quantities = true,
                                                      .percent_final_kept = true,
                                                      .keeps_before_adding = true,
+                                                     .no_limits = true,
                                                      .plain_quantity_commit = true,
                                                      .clear_keeps_fix_control = true,
                                                      .clear_keeps_limits = true};

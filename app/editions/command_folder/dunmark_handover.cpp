@@ -30,6 +30,7 @@ int SendToDunmark(std::time_t now) {
     h.a = step;
     h.batch_weight = engine::FinalWeight(core::HistoryTable[step]);
   }
+  // A fresh installation has no such folder yet, and the sister program looks nowhere else.
   platform::fs::CreateFolder("C:\\Corvane\\Information");
   return database::WriteFormulaCsvHandOver(h, now) ? 0 : -1;
 }

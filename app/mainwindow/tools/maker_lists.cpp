@@ -42,6 +42,8 @@ std::vector<MakerKeyPair> LoadMakerKeyPairs(int first_selector, int second_selec
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
     MakerKeyPair p{std::string(First20(line.substr(0, tab))), std::string(First20(line.substr(tab + 1)))};
+    // Empty rows stay out of the table: scanned to the end of the table, they would give the
+    // last maker one empty colour code, a choice that names nothing.
     if (p.maker.empty() && p.code.empty()) continue;
     table.push_back(std::move(p));
   }

@@ -643,9 +643,9 @@ TEST(ReinputRules, ConvertFinalWeightInQuantities) {
   EXPECT_TRUE(job.addition_work);
 }
 
-// The edition's picture entry edits no other materials: a remake committed in quantities
-// leaves their percents and the weight before adding as they came, and takes each row as its
-// share of the rows and the other-materials weight.
+// The edition's picture entry edits no other materials and no limits: a remake committed in
+// quantities leaves their percents, the trial's limits and the weight before adding as they
+// came, and takes each row as its share of the rows and the other-materials weight.
 TEST(ReinputRules, ThePictureEntrysRemakeLeavesTheOtherMaterialsAlone) {
   for (const bool quantities : {true, false}) {
     SCOPED_TRACE(quantities);
@@ -653,12 +653,15 @@ TEST(ReinputRules, ThePictureEntrysRemakeLeavesTheOtherMaterialsAlone) {
     TwoColorants(b.grouped, 40.0, 30.0);
     b.grouped.additive_ids[0] = 4, b.grouped.additive_amounts[0] = 5.0f;
     b.grouped.totals[kBeforeAdding] = 7.0, b.grouped.totals[kFinalWeight] = 200.0;
+    b.grouped.limits[0][0] = 5.0, b.grouped.limits[1][0] = 10.0;
     ReinputRules rules(kEditionPicturePolicy);
     rules.LoadGrouped(b.grouped, Job(0, false, 2), nullptr, nullptr);
     EXPECT_DOUBLE_EQ(rules.Weight(0, kOtherMaterials), 60.0);
     if (!quantities) rules.SetPercentEntry();
     rules.Commit();
     rules.StoreGrouped(b.grouped);
+    EXPECT_DOUBLE_EQ(b.grouped.limits[0][0], 5.0);
+    EXPECT_DOUBLE_EQ(b.grouped.limits[1][0], 10.0);
     EXPECT_NEAR(b.grouped.amounts[0], 40.0, 1e-9);
     EXPECT_NEAR(b.grouped.amounts[1], 30.0, 1e-9);
     EXPECT_FLOAT_EQ(b.grouped.additive_amounts[0], 5.0f);
