@@ -288,6 +288,8 @@ void HRW_Master::PickRow(int r) {
     EndDialog(ui::IDOK);
 }
 
+void HRW_Master::OnItem(int id) { PickRow(id - kFirstRowId); }
+
 void HRW_Master::SwitchCategory(int kind) {
   if (kind == ListKind()) return;
   core::MasterPickerArgs.Kind = kind;
@@ -355,6 +357,7 @@ const ui::MessageMap* HRW_Master::GetMessageMap() const {
                                       M::Clicked(kSeqId, &HRW_Master::OnSortSeq),
                                       M::Clicked(kNameId, &HRW_Master::OnSortName),
                                       M::Clicked(kColorId, &HRW_Master::OnSortColor),
+                                      M::ClickedRange(kFirstRowId, kFirstRowId + 9, &HRW_Master::OnItem),
                                   });
   return &map;
 }

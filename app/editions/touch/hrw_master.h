@@ -45,6 +45,7 @@ class HRW_Master : public platform::ui::Dialog {
   void OnSortName();
   void OnSortColor();
   void PickRow(int row);
+  void OnItem(int id);  // the hidden row buttons, 1162 to 1171
   void SwitchCategory(int kind);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);

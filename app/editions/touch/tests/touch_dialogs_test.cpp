@@ -60,6 +60,21 @@ TEST_F(TouchDialogsTest, MasterListPicksScrollsAndSwitches) {
   EXPECT_EQ(core::MasterPickerArgs.PickedKind, 0);
 }
 
+// The hidden row buttons pick their rows as the pick areas do.
+TEST_F(TouchDialogsTest, MasterListRowButtonsPickTheirRows) {
+  core::MasterPickerArgs.Kind = 0;
+  core::MasterPickerArgs.PickedNumber = 77;
+  HRW_Master dialog;
+  const int result = platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
+    d.Paint();
+    d.Wheel({300, 300}, -120);  // entry 1 in row 0
+    dialog.PressCommand(1162 + 4);
+  });
+  EXPECT_EQ(result, platform::ui::IDOK);
+  EXPECT_EQ(core::MasterPickerArgs.PickedNumber, 5);
+  EXPECT_EQ(core::MasterPickerArgs.PickedKind, 0);
+}
+
 // Effect rows read the second level's grain and 15 degree sparkle; flop-control rows the change
 // from the first step to the fourth; the other rows have no texture text.
 TEST(MasterListTest, TextureTextOfARow) {
