@@ -159,6 +159,7 @@ bool DeleteListedStep(int h) {
   if (h < 0 || h >= core::kOutputCount) return false;
   core::OutputRecord& row = core::OutputTable[h];
   const int entry = row.OutputMark2, step = row.OutputMark3;
+  // A blanked panel names no step any more: asking would offer to delete nothing.
   if (entry == -1) return false;
   const bool japanese = core::CurrentLanguage == core::kLanguageJapanese;
   if (platform::prompt::MessageBox(japanese ? "削除しても宜しいですか(Y/N)" : "Are you sure(Y/N)", "",
@@ -489,7 +490,10 @@ void CZQCandidateWpx::OnSelectPanel(int id) {
 void CZQCandidateWpx::SelectPanel(int k) {
   Select(k);
   const int c = core::CandidateChosen;
-  if (!HistoryMode() && c >= 0 && c < core::kOutputCount && core::OutputTable[c].OutputMark2 != -1) {
+  // A row the adoption refuses leaves the list open with the work as it was: the entry's coat
+  // type and codes would otherwise be stored with the work's old formula, and stay on Return.
+  if (!HistoryMode() && (c < 0 || c >= core::kOutputCount || RowIsEmpty(core::OutputTable[c]))) return;
+  if (!HistoryMode() && core::OutputTable[c].OutputMark2 != -1) {
     const core::OutputRecord& row = core::OutputTable[c];
     const int w = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
     const int set = CandidateDbSet(row);

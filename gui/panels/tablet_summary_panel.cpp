@@ -122,6 +122,8 @@ void PaintTabletSummaryPanel(gfx::Canvas& dc, gfx::Size client, const TabletSumm
     dc.SelectFont(c);
     for (const AngleLine& line : kLines) {
       if (solid && line.geometry != 3) continue;
+      // A geometry the instrument does not measure has no stored difference: a line of it
+      // would show a figure nobody measured.
       if (!solid && line.geometry >= n) continue;
       const double de = v.stored_de[line.geometry];
       if (solid) {

@@ -12,6 +12,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
+#include "database/store/control_state.h"
 #include "database/store/db_records.h"
 #include "database/store/entry_registration.h"
 #include "database/store/record_access.h"
@@ -219,6 +220,27 @@ TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
   prompter_->QueueAnswer(platform::prompt::IDYES);
   EXPECT_TRUE(DeleteListedStep(2));
   EXPECT_EQ(status(), database::kStatusDeleted);
+}
+
+// A database row with nothing to adopt keeps the list open, and Return then leaves the work as
+// it was: neither the entry's coat type nor its coating-process codes reach the work.
+TEST_F(WeighingListTest, ARefusedDatabaseRowLeavesTheWorkAsItWas) {
+  const int entry = RegisterEntry(1);  // a two-coat entry
+  core::WorkTable[0].CoatType = 4;
+  std::memcpy(database::CoatingProcessCodes[0], "LS", 3);
+  core::OutputRecord& o = core::OutputTable[1];
+  for (auto& g : o.PredictedSpectra) g.fill(0.0);
+  o.OutputMark2 = entry, o.OutputMark3 = 0, o.OutputMark4 = 1, o.OutputMark5 = 1;
+  CZQCandidateWpx dlg;
+  const int result = testkit::RunModal(dlg, [](testkit::Driver& d) {
+    d.LeftClickAt({326, 700});  // select strip 2: row 1
+    EXPECT_TRUE(d.dialog().IsModalRunning());
+    EXPECT_TRUE(d.Escape());
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_EQ(core::WorkTable[0].CoatType, 4);
+  EXPECT_STREQ(database::CoatingProcessCodes[0], "LS");
+  std::memset(database::CoatingProcessCodes[0], 0, 32);
 }
 
 TEST_F(WeighingListTest, Screenshot) {
