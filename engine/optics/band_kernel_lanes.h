@@ -631,13 +631,19 @@ inline double CompressByLibrary(double v, double top, double ok_top) {
 // one the lanes leave to the C library takes the library's ln and exp. From the values v into out.
 ORBANTH_INLINE void CompressFast(const double* __restrict v, double* __restrict out, const double* __restrict top,
                                  const double* __restrict ok_top, int count) {
-  alignas(64) double outside[kSetLanes];
+  alignas(64) double outside[kSetLanes], args[kSetLanes], on[kSetLanes];
+  // The logarithms and the exps in passes of their own: one lane's chain through both is too
+  // long for the processor to overlap enough lanes.
   for (int i = 0; i < count; ++i) {
     const bool positive = (v[i] > 0.0 && top[i] > 0.0) || (v[i] < 0.0 && top[i] < 0.0);
     const double n = positive ? std::fabs(v[i]) : 1.0, d = positive ? std::fabs(top[i]) : 1.0;
-    const double e = ExpLane(0.4 * LogQuotientLane(n, d));
+    args[i] = 0.4 * LogQuotientLane(n, d);
     outside[i] = QuotientOutside(n, d);
-    out[i] = (ok_top[i] != 0.0 && positive) ? top[i] * e : 0.0;
+    on[i] = (ok_top[i] != 0.0 && positive) ? 1.0 : 0.0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const double e = ExpLane(args[i]);
+    out[i] = on[i] != 0.0 ? top[i] * e : 0.0;
   }
   if (!AnyFlag(outside, count)) return;
   for (int i = 0; i < count; ++i) {
@@ -659,17 +665,22 @@ ORBANTH_INLINE void CompressPairFast(const double* __restrict s_in, const double
                                      const double* __restrict top_ln_s, const double* __restrict ok_top, int count) {
   constexpr double kMin = 0x1p-1022, kMax = 0x1.fffffffffffffp1023;
   constexpr double kArgMax = 0.4 * 1000.0 * 0.69314718055994530942;  // 0.4 ln 2^1000
-  alignas(64) double outside[kSetLanes];
+  alignas(64) double outside[kSetLanes], args[kSetLanes], on_lanes[kSetLanes];
+  // The logarithms and the exps in passes of their own, as in CompressFast.
   for (int i = 0; i < count; ++i) {
     const bool positive = (s_in[i] > 0.0 && top_s[i] > 0.0) || (s_in[i] < 0.0 && top_s[i] < 0.0);
     const double n = positive ? std::fabs(s_in[i]) : 1.0, ln_d = positive ? top_ln_s[i] : 0.0;
     const double arg = 0.4 * (LogLane(n) - ln_d);
-    const double e = ExpLane(arg);
     const double on = (ok_top[i] != 0.0 && positive) ? 1.0 : 0.0;
     // Not within the bounds fails for infinities and non-numbers alike.
     outside[i] = (n >= kMin ? 0.0 : 1.0) + (n <= kMax ? 0.0 : 1.0) + (std::fabs(arg) <= kArgMax ? 0.0 : 1.0) +
                  on * (std::fabs(top_kf[i]) <= kMax ? 0.0 : 1.0);
-    const double v = top_s[i] * e;
+    args[i] = arg;
+    on_lanes[i] = on;
+  }
+  for (int i = 0; i < count; ++i) {
+    const double on = on_lanes[i];
+    const double v = top_s[i] * ExpLane(args[i]);
     sx[i] = on != 0.0 ? v : 0.0;
     kx[i] = on != 0.0 ? v * top_kf[i] : 0.0;
   }
@@ -1081,6 +1092,16 @@ ORBANTH_INLINE void PreparedCurvesN(const LevelSet& levels, int selector, const 
   }
 }
 
+// The powers from arg = 0.6 ln amount, AmountPowersN's second pass.
+ORBANTH_INLINE void AmountPowersFromLogs(const double* __restrict amount, const double* __restrict arg,
+                                         double* __restrict x_power, double* __restrict outside, int count) {
+  for (int i = 0; i < count; ++i) {
+    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
+    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
+    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
+  }
+}
+
 // The amounts' 0.6th powers: no amount (0, whose power is 0) stays in the lanes, since the
 // layers of a formula leave many entries empty. `outside` is not 0 where an amount is neither 0
 // nor a positive normal number, whose power AmountPowerByLibrary forms lane by lane. The
@@ -1089,11 +1110,7 @@ ORBANTH_INLINE void AmountPowersN(const double* __restrict amount, double* __res
                                   double* __restrict outside, int count) {
   alignas(64) double arg[kSetLanes];
   for (int i = 0; i < count; ++i) arg[i] = 0.6 * LogLane(amount[i]);
-  for (int i = 0; i < count; ++i) {
-    x_power[i] = amount[i] == 0.0 ? 0.0 : ExpLane(arg[i]);
-    const double normal = (amount[i] >= 0x1p-1022 ? 0.0 : 1.0) + (amount[i] <= 0x1.fffffffffffffp1023 ? 0.0 : 1.0);
-    outside[i] = amount[i] == 0.0 ? 0.0 : normal;
-  }
+  AmountPowersFromLogs(amount, arg, x_power, outside, count);
 }
 
 // One amount's power from the C library's logarithm, and the lanes' exp where its argument
@@ -1159,10 +1176,16 @@ ORBANTH_LANE_KERNEL void FilmByAmountKernel(const double* s, const double* k, co
   InWholeVectors(count, apart, [&](int first, int n) ORBANTH_INLINE_BODY {
     const double *s_n = s + first, *k_n = k + first, *amount_n = amount + first, *rg_n = rg + first;
     double* out_n = out + first;
-    alignas(64) double ks[kSetLanes], root[kSetLanes];
-    FilmRoots(s_n, k_n, ks, root, n);
+    alignas(64) double ks[kSetLanes], root[kSetLanes], arg[kSetLanes];
+    for (int i = 0; i < n; ++i) ks[i] = FilmRatio(s_n[i], k_n[i], &root[i]);
+    // The square roots, which wait on the divider, in one pass with the amounts' logarithms,
+    // chains of multiply-adds: the processor keeps both busy.
+    for (int i = 0; i < n; ++i) {
+      root[i] = std::sqrt(root[i]);
+      arg[i] = 0.6 * LogLane(amount_n[i]);
+    }
     alignas(64) double outside[kSetLanes], x_power[kSetLanes];
-    AmountPowersN(amount_n, x_power, outside, n);
+    AmountPowersFromLogs(amount_n, arg, x_power, outside, n);
     FilmPasses(s_n, k_n, x_power, rg_n, ks, root, out_n, n);
     if (!AnyFlag(outside, n)) return;
     for (int i = 0; i < n; ++i) {
