@@ -1153,8 +1153,9 @@ void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
 void COrbanthDlgRD::OnSearchCor() {
   const int work = Work();
   core::WorkRecord& w = core::WorkTable[work];
-  // Without a target reading every record is as near as any other: the search would replace
-  // the stored candidates with arbitrary ones, so it is refused before they are touched.
+  // Without a target reading the records would be ranked by their distance to black: the
+  // search would replace the stored candidates with meaningless ones, so it is refused before
+  // they are touched.
   if (w.TargetSpectra[0][0] == 0.0) {
     core::TextureKind = -1;
     MessageBox("Nothing Target Information.");

@@ -30,7 +30,7 @@ constexpr float kRowPitch = 68.4f;
 constexpr int kBarX = 577;
 
 constexpr ui::ControlTemplate Hidden(int id, std::string_view text) {
-  return {id, ui::ControlKind::kButton, text, 0, 0, 1, 1, 0};
+  return {id, ui::ControlKind::kButton, text, 0, 0, 1, 1, 0, 0, ui::kHidden};
 }
 constexpr std::array<ui::ControlTemplate, 16> kControls = {{
     {kMasterCanvasId, ui::ControlKind::kFrame, "", 0, 0, 3, 4, ui::WS_VISIBLE | ui::SS_BLACKFRAME},

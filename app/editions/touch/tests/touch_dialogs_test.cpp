@@ -67,6 +67,9 @@ TEST_F(TouchDialogsTest, MasterListRowButtonsPickTheirRows) {
   HRW_Master dialog;
   const int result = platform::testkit::RunModal(dialog, [&](platform::testkit::Driver& d) {
     d.Paint();
+    // The template's buttons are there to be pressed, never to be seen or take the focus.
+    for (int id : {1595, 1596, 1597, 1162, 1171, int{platform::ui::IDOK}, int{platform::ui::IDCANCEL}})
+      EXPECT_FALSE(dialog.GetDlgItem(id).IsWindowVisible()) << id;
     d.Wheel({300, 300}, -120);  // entry 1 in row 0
     dialog.PressCommand(1162 + 4);
   });
