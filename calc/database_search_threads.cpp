@@ -161,7 +161,10 @@ int WriteHit(int hit, int row, const core::ColourTriple (&target_lab)[10], HitRe
     WriteGroupedFormula(out, r.step);
   else
     WriteSlotFormula(out, r.slots);
-  database::OutputCoatType(out) = static_cast<std::int16_t>(core::CoatTypeFromCoatCode(code));
+  // A code that names no coat type leaves the candidate without one.
+  const int coat_type = core::CoatTypeFromCoatCode(code);
+  database::OutputCoatType(out) = static_cast<std::int16_t>(
+      core::CoatLayoutOf(coat_type).form == core::CoatForm::kNone ? core::kNoCoatType : coat_type);
   std::copy(std::begin(r.comment.auxMaterialIds), std::end(r.comment.auxMaterialIds), out.ExtraIds);
   std::copy(std::begin(r.comment.auxMaterialAmounts), std::end(r.comment.auxMaterialAmounts), out.ExtraAmounts);
   WriteSpectraAndColour(out, r.step, target_lab);
