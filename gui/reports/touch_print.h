@@ -37,8 +37,9 @@ struct PrintLines {
   int count = 0;                 // used lines
 };
 
-// Which rows a list takes: every row (one can), or the rows of one layer, where the base
-// layer keeps its additives last and the top layer takes none of them.
+// Which rows a list takes: every row (one can), or the rows of one layer. The base layer and
+// the one-can list put their additives last, sorted among themselves; the top layer sorts its
+// additives in with its colorants.
 struct LineSelection {
   int capacity = 20;
   int layer = -1;  // -1: every row
