@@ -229,6 +229,8 @@ bool COrbanthDlgKVRS::OnInitDialog() {
                              }});
   core::CurrentLanguage = 0;  // the window opens in English whatever the settings hold
   ResetWorkTablesForStart();
+  // A formula edit another window left open does not carry into this one's simulations.
+  core::SimulationEditMode = 0;
   startup_done_ = false;
   loader_started_ = false;
   for (auto& word : core::StartupStage) word.store(0);
@@ -240,7 +242,10 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   data_folder_ = core::DataFolder;
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   FillCoatTypeCombo();
-  UpdateData(false);
+  // The emptied current work's coat kind and amount show from the start, not only once the
+  // loader has finished.
+  SyncCoatTypeCombo();
+  ShowWork();
   HideSwitchedOffButtons();
   // The loader starts with the opening rather than on the first paint, which follows at once
   // for this modal window; one loader per opening whatever the repaints.
@@ -292,6 +297,9 @@ std::string TabletCaption(int coat_type) {
 void COrbanthDlgKVRS::OnPaint() {
   ui::PaintDC paint(*this);
   SetWindowText(TabletCaption(core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType));
+  // While a worker runs it writes the outputs and the progress block that the panels read
+  // (they are handed over when its status says done): the formula panel shows the progress
+  // instead, and the other panels keep what they showed when the run began.
   if (core_.Calc().Active())
     DrawProgress();
   else
@@ -358,7 +366,10 @@ void COrbanthDlgKVRS::DrawBusyText(int kind) {
 
 void COrbanthDlgKVRS::DrawFormulaList() {
   if (!startup_done_) {
+    // The loader is still writing the tables the summary and the graphs read; the customer
+    // picture needs none of them.
     DrawStartupPanel();
+    DrawPicturePanel();
     return;
   }
   const gui::panels::TabletFormulaView v = FormulaListView();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -39,8 +40,11 @@
 #include "gui/common/message.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/user_database_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
+#include "platform/ui/controls.h"
 
 namespace app {
 namespace {
@@ -79,6 +83,34 @@ TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
     d.Escape();
     EXPECT_FALSE(dlg.IsModalRunning()) << "Esc takes the Exit path";
   });
+}
+
+// Before the loader's end is taken over: the customer picture shows, the emptied work's coat
+// kind and amount are in their controls, and a formula edit left on by another window is off.
+TEST_F(TabletWindowTest, WhileStartingTheWindowShowsThePictureAndTheEmptiedWork) {
+  const std::filesystem::path picture = platform::fs::HostPath(kCustomerPicture);
+  std::filesystem::create_directories(picture.parent_path());
+  platform::gfx::Image red = platform::gfx::Image::Create(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) red.SetPixel(x, y, platform::gfx::RGB(255, 0, 0));
+  ASSERT_TRUE(red.Save(picture));
+  core::SimulationEditMode = 1;
+  COrbanthDlgKVRS dlg({}, TabletHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    calc::WaitCalcWorker();  // the loader has finished; the timer has not seen it yet
+    ASSERT_FALSE(dlg.startup_done());
+    EXPECT_EQ(core::SimulationEditMode, 0);
+    d.Paint();
+    EXPECT_EQ(d.Pixel(id::kPicturePanel, 3, 3), platform::gfx::RGB(255, 0, 0));
+    const platform::ui::ComboBox combo(dlg.GetDlgItem(id::kCoatType));
+    std::string shown;
+    ASSERT_GE(combo.GetLBText(combo.GetCurSel(), shown), 0) << "no coat kind chosen";
+    EXPECT_EQ(shown, "METALLIC") << "the emptied work is of coat type 0";
+    EXPECT_FALSE(d.Text(id::kBatchAmount).empty());
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    d.Click(id::kExit);
+  });
+  std::filesystem::remove(picture);
 }
 
 TEST_F(TabletWindowTest, TwoCoatCorrectionStoresOutputZeroInTheTrialAndClicksWaitForIt) {
