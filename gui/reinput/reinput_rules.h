@@ -161,7 +161,9 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .clear_keeps_fix_control = true,
                                                      .clear_keeps_limits = true};
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
-// without limits, opened in quantities.
+// without limits, opened in quantities. Like the multi-layer entry it enters additions for every
+// correction type but REMAKE, as the opener fills them. Its "Data Clear" empties the limits with
+// the rest of the formula, as the multi-layer entry's does: the opener drops the cleared trial.
 inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .shares = AppendShares::kLayerFinal,
                                                   .reference_first_batch = false,
@@ -176,7 +178,9 @@ inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .clear_keeps_others = true,
                                                   .append_locks_units = true,
                                                   .row_resums_both = true,
-                                                  .percent_clears_other_when_stored = true};
+                                                  .percent_clears_other_when_stored = true,
+                                                  .every_addition_type_appends = true,
+                                                  .first_batch_by_any_addition = true};
 
 // The largest quantity or weight an edit takes, in grams; percents go up to 100.
 inline constexpr double kMaxQuantity = 99999.0;

@@ -749,26 +749,28 @@ TEST(ReinputRules, TheCandyEntryTakesEveryTypeButRemakeAsAnAddition) {
   }
 }
 
-// The multi-layer slot entry, too, takes every correction type but REMAKE as an addition, and a
-// final weight typed for the first batch fills the layer for each of them.
+// The slot entries, the multi-layer one and the edition's, take every correction type but
+// REMAKE as an addition, and a final weight typed for the first batch fills the layer for each.
 TEST(ReinputRules, TheSlotEntryTakesEveryTypeButRemakeAsAnAddition) {
-  for (int type : {0, 1, 2, 3}) {
-    SCOPED_TRACE(type);
-    core::WorkRecord w{};
-    w.CoatType = core::WorkSlotCoatTypeOf(core::CoatFamily::kMultiLayer), w.CorrectionType = type;
-    Batch b;
-    b.slots.ids[0] = 3, b.slots.amounts[0] = 60.0, b.slots.additions[0] = 6.0;
-    b.slots.ids[1] = 4, b.slots.amounts[1] = 40.0, b.slots.additions[1] = 2.0;
-    ReinputRules rules(kSlotPolicy);
-    rules.LoadSlots(b.slots, JobFor(kSlotPolicy, w, 0), b.previous.data(), b.previous_others.data());
-    const bool append = type != 0;
-    EXPECT_EQ(rules.Job().append, append);
-    EXPECT_DOUBLE_EQ(rules.Row(0).value, append ? 6.0 : 60.0);
-    if (!append) continue;
-    rules.CommitWeight(0, kFinalWeight, 200.0);
-    EXPECT_NEAR(rules.Row(0).value + rules.Row(1).value, 200.0 - rules.Layer(0).weights[kOtherMaterials], 1e-9);
-    EXPECT_NEAR(rules.Row(0).value / rules.Row(1).value, 3.0, 1e-9);
-  }
+  for (const ReinputPolicy* policy : {&kSlotPolicy, &kEditionSlotPolicy})
+    for (int type : {0, 1, 2, 3}) {
+      SCOPED_TRACE(testing::Message() << (policy == &kSlotPolicy ? "slot form, type " : "edition slot form, type ")
+                                      << type);
+      core::WorkRecord w{};
+      w.CoatType = core::WorkSlotCoatTypeOf(core::CoatFamily::kMultiLayer), w.CorrectionType = type;
+      Batch b;
+      b.slots.ids[0] = 3, b.slots.amounts[0] = 60.0, b.slots.additions[0] = 6.0;
+      b.slots.ids[1] = 4, b.slots.amounts[1] = 40.0, b.slots.additions[1] = 2.0;
+      ReinputRules rules(*policy);
+      rules.LoadSlots(b.slots, JobFor(*policy, w, 0), b.previous.data(), b.previous_others.data());
+      const bool append = type != 0;
+      EXPECT_EQ(rules.Job().append, append);
+      EXPECT_DOUBLE_EQ(rules.Row(0).value, append ? 6.0 : 60.0);
+      if (!append) continue;
+      rules.CommitWeight(0, kFinalWeight, 200.0);
+      EXPECT_NEAR(rules.Row(0).value + rules.Row(1).value, 200.0 - rules.Layer(0).weights[kOtherMaterials], 1e-9);
+      EXPECT_NEAR(rules.Row(0).value / rules.Row(1).value, 3.0, 1e-9);
+    }
 }
 
 TEST(ReinputRules, ConvertKeepsTheCalculationModeUnlessARuleChanges) {
