@@ -1188,6 +1188,11 @@ void COrbanthDlgRD::OnThreeCoatCcm() {
 
 void COrbanthDlgRD::OnSolidCcm() {
   // The press only ends what runs; the work is made solid once the worker has let go of it.
+  // A run that has ended but waits for the poll is collected first: it no longer runs, so the
+  // press goes on to the solid set-up instead of stopping it and starting another.
+  if (!search_active_ && core_.Calc().Active() &&
+      core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire) != core::kCalcRunning)
+    core_.Calc().OnTimer();
   const bool stops = search_active_ || core_.Calc().Active();
   if (search_active_)
     RequestCalculation();

@@ -600,6 +600,25 @@ TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
   }
 }
 
+// A run that has ended but not yet been collected by the poll is not stopped by the solid press:
+// it is collected, and the press makes the work solid without starting another run.
+TEST_F(RdWindowTest, TheSolidPressCollectsARunThatHasEndedInsteadOfStoppingIt) {
+  MeasuredFirstBatch();
+  worker_.Rearm();
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    d.LeftClickAt({400, 680});  // region 13 starts the correction
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    Release();  // the worker ends; the poll has not run
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    d.LeftClickAt({900, 680});
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(dlg.LastProgressTitle(), "Calculate Completed") << "collected, not stopped";
+    EXPECT_EQ(core::WorkTable[core::CurrentWork].CcmSelection, 5);
+    EXPECT_TRUE(core::IsSolid(core::WorkTable[core::CurrentWork].CoatType));
+  });
+  EXPECT_EQ(worker_.started.size(), 1u);
+}
+
 // Region 13 starts a correction of a measured step or a formulation of the candidate view; a
 // step after an unmeasured one, or a work to convert, starts nothing.
 TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
