@@ -163,7 +163,8 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
 // without limits, opened in quantities. Like the multi-layer entry it enters additions for every
 // correction type but REMAKE, as the opener fills them. Its "Data Clear" empties the limits with
-// the rest of the formula, as the multi-layer entry's does: the opener drops the cleared trial.
+// the rest of the formula, as the multi-layer entry's does: the opener marks the cleared trial
+// empty, and only this entry, which passes limits through unseen, reads them again.
 inline constexpr ReinputPolicy kEditionSlotPolicy{.value_format = "%8.3f",
                                                   .shares = AppendShares::kLayerFinal,
                                                   .reference_first_batch = false,
