@@ -134,7 +134,8 @@ constexpr Texts kJapanese{"\xE5\x80\x99\xE8\xA3\x9C      :%02d",
                           " \xE8\xA8\x88\xE7\xAE\x97\xE7\xB5\x90\xE6\x9E\x9C "};
 
 std::string Name(int category, int id) {
-  if (id < 0 || id >= core::kColorantSlots) return {};
+  // A slot class beyond the four colorant tables (a damaged record) names nothing.
+  if (id < 0 || id >= core::kColorantSlots || category >= core::kColorantCategories) return {};
   const int c = category < 0 ? kF : category;  // additives carry flop-control names
   return platform::text::FromField(core::ColorantName[c][id]);
 }

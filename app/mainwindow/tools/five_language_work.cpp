@@ -143,6 +143,9 @@ void Exchange(int slot, core::AngleSpectra& spectra, core::ImageStatFields& stat
 
 int RunMeasurement() { return gui::readings::RunCompactMeasureFiveLanguage(); }
 
+// A step holds the whole formula it is mixed from: with the colorant groups go the additives
+// and the slot form, which the correction and the panels of the step read, and which a step
+// given the groups alone would leave at another formula's values.
 void CandidateIntoStep(core::HistoryRecord& h, const core::OutputRecord& o) {
   h.Formula = o.Formula;
   h.Slots = o.Slots;
@@ -379,6 +382,7 @@ void PrepareStep(int job, int t) {
   } else {
     if (h.TrialKind != 0) return;  // a step made before keeps what it holds
     const core::HistoryRecord& before = core::HistoryTable[t - 1];
+    // The whole formula of the step before, additives and slot form too (see CandidateIntoStep).
     h.Formula = before.Formula;
     h.Slots = before.Slots;
     std::copy(std::begin(before.ExtraIds), std::end(before.ExtraIds), h.ExtraIds);

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "core/colour/colour_types.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/colorant_tables.h"
+#include "gui/panels/tests/recorded_lines.h"
+#include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
 namespace gui::panels {
@@ -155,6 +160,40 @@ TEST(TabletPanels, TheSecondCoatIsWrittenOnBlackAfterTheFirstBox) {
     EXPECT_EQ(grey, 0) << c.coat_type;
     EXPECT_GT(lit, 0) << "the texts are drawn, " << c.coat_type;
   }
+}
+
+// A multi-layer slot's line takes its colorant's name from the table of the slot's class; a
+// class byte beyond the four tables (a damaged record) gives the line no name.
+TEST(TabletPanels, MultiLayerLinesAreNamedByTheirSlotsClass) {
+  constexpr int kId = 5;
+  char kept[core::kColorantCategories][64];
+  const char* names[core::kColorantCategories] = {"ABSORB", "METAL", "PEARL", "FLOP"};
+  for (int c = 0; c < core::kColorantCategories; ++c) {
+    std::memcpy(kept[c], core::ColorantName[c][kId], sizeof kept[c]);
+    std::memset(core::ColorantName[c][kId], 0, sizeof kept[c]);
+    std::strcpy(core::ColorantName[c][kId], names[c]);
+  }
+  TabletFormulaView view;
+  view.coat_type = 108;
+  view.batch = 200.0;
+  for (int k = 0; k < core::kSlotCount; ++k) view.slots.Ids[k] = -1, view.slots.Layers[k] = 0;
+  const std::uint8_t classes[] = {0, 1, 2, 3, 4};
+  for (int k = 0; k < 5; ++k) {
+    view.slots.Ids[k] = kId;
+    view.slots.Classes[k] = classes[k];
+    view.slots.Amounts[k] = 10.0;
+  }
+  auto dc = gfx::Canvas::Recording({340, 660});
+  ASSERT_TRUE(PaintTabletFormulaPanel(*dc, {0, 0, 340, 660}, view));
+  const gui::testing::Drawing drawn(dc->Calls());
+  const char* expected[] = {"ABSORB", "METAL", "PEARL", "FLOP", ""};
+  for (int k = 0; k < 5; ++k) {
+    SCOPED_TRACE(k);
+    const auto at = drawn.TextsAt(58, (k + 2) * 18);
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_EQ(at[0].text, TabletFormulaLine(k + 1, expected[k], 20.0, 0));
+  }
+  for (int c = 0; c < core::kColorantCategories; ++c) std::memcpy(core::ColorantName[c][kId], kept[c], sizeof kept[c]);
 }
 
 // A solid colour's absorption swatch takes the third step of the colorant's series with white;
