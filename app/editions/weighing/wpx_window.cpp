@@ -1175,7 +1175,9 @@ void COrbanthDlgWPX::OnDataClear() {
                              : "Warning - Data Delete !! Are you Sure ?";
   if (MessageBox(question, "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) return;
   const int work = Work();
-  ClearStoredWork(work, 1000.0);
+  // Every image angle's records are emptied too: none of the deleted candidates' pictures may
+  // come back with the work.
+  ClearStoredWork(work, 1000.0, true);
   // The emptied work shows no target or trial pictures until the next move loads them: what
   // was on screen belonged to the data just deleted.
   target_pictures_.loaded.fill(0);

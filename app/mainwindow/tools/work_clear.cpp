@@ -12,7 +12,7 @@
 
 namespace app {
 
-void ClearStoredWork(int work, double batch_quantity) {
+void ClearStoredWork(int work, double batch_quantity, bool every_image_angle) {
   if (work < 0 || work >= core::kWorkCount) return;
   core::ClearWorkSlot(work);
   core::ClearTargetData(1);
@@ -23,8 +23,9 @@ void ClearStoredWork(int work, double batch_quantity) {
   core::WorkRecord& w = core::WorkTable[work];
   if (batch_quantity > 0.0) engine::BatchSize(w) = engine::BaseBatchSize(w) = batch_quantity;
   core::AccessTargetData(work, core::kTargetWrite);
-  {
-    // Only the first of the candidates' picture-record files is written.
+  if (every_image_angle) {
+    core::AccessOutputData(work, core::kOutputWriteAll, 0);
+  } else {
     const core::ScopedMeasureType first_image(1);
     core::AccessOutputData(work, core::kOutputWriteAll, 0);
   }

@@ -1167,6 +1167,28 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
   EXPECT_EQ(engine::BaseBatchSize(core::WorkTable[0]), 1000.0);
 }
 
+// Data Clear empties the candidates' picture records of every image angle the measure type
+// carries, not only the first.
+TEST_F(WpxWindowTest, DataClearEmptiesThePictureRecordsOfEveryImageAngle) {
+  constexpr platform::ui::Point kDataClearArea{370, 40};
+  MeasuredFirstBatch(6);
+  const core::ScopedMeasureType two_angles(3);
+  ASSERT_TRUE(core::MeasureTypeHasImageAngle(3, 2));
+  core::OutputTable[0].ImageStats.Rows[0][0][0] = 4.0f;
+  core::OutputTable[0].ImageStats.Rows[1][0][0] = 5.0f;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    d.Pump();
+    prompts_.Answer(platform::prompt::IDYES);
+    d.LeftClickAt(kDataClearArea);
+    d.Pump();
+  });
+  core::OutputTable[0].ImageStats.Rows[1][0][0] = 9.0f;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_EQ(core::OutputTable[0].ImageStats.Rows[0][0][0], 0.0f);
+  EXPECT_EQ(core::OutputTable[0].ImageStats.Rows[1][0][0], 0.0f) << "the second angle's record";
+}
+
 // The stepping buttons, "Re-Input" and "Candidate" follow the shown candidate or step, from
 // the window's start on.
 TEST_F(WpxWindowTest, TheNavigationButtonsFollowTheShownCandidateOrStep) {
