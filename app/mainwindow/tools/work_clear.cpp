@@ -1,6 +1,7 @@
 #include "app/mainwindow/tools/work_clear.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
@@ -23,10 +24,9 @@ void ClearStoredWork(int work, double batch_quantity, bool every_image_angle) {
   core::WorkRecord& w = core::WorkTable[work];
   if (batch_quantity > 0.0) engine::BatchSize(w) = engine::BaseBatchSize(w) = batch_quantity;
   core::AccessTargetData(work, core::kTargetWrite);
-  if (every_image_angle) {
-    core::AccessOutputData(work, core::kOutputWriteAll, 0);
-  } else {
-    const core::ScopedMeasureType first_image(1);
+  {
+    std::optional<core::ScopedMeasureType> first_image;
+    if (!every_image_angle) first_image.emplace(1);
     core::AccessOutputData(work, core::kOutputWriteAll, 0);
   }
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
