@@ -307,7 +307,7 @@ void HRWHistory::PaintStepComparisonTable() {
   const TableFonts fonts;
   // The captions' band comes back from the screen's picture.
   if (!background_.IsNull()) dc->BitBlt(500, 90, 740, 100, background_, 500, 90, gfx::SRCCOPY);
-  const bool image_view = view_mode_ == 1 && instruments::IsTriEffect(core::CurrentInstrumentModel);
+  const bool image_view = view_mode_ == 1;
   for (int c = 0; c < 3; ++c) PaintStepColumn(*dc, c, image_view, " INIT ");
 
   // The colorant column: numbered per group, a swatch for the colorants, a total line after
@@ -366,9 +366,11 @@ void HRWHistory::PaintStepComparisonTable() {
 
 void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
   // The first and third pictures of the measure type stand for 15 and 45 degrees; each
-  // quadrant shows the middle of its picture, or black without one. A view the type does not
-  // load is black: a picture kept from before could only be another screen's or another
-  // step's, shown under this step's caption.
+  // quadrant shows the middle of its picture, or black without one. Only the sparkle
+  // instruments' jobs have pictures to load; for another instrument, or a view the type does
+  // not load, the quadrant is black: a picture kept from before could only be another
+  // screen's or another step's, shown under this step's caption.
+  const bool pictured = instruments::DeliversSparkle(core::CurrentInstrumentModel);
   const int type = core::MeasureConditions.MeasureType;
   // The history shows the "_M" picture for type 1, as the colour-management screen does.
   const auto& views = gui::panels::kColourManagementPictureViews;
@@ -382,7 +384,7 @@ void HRWHistory::PaintStepPictures(gfx::Canvas& dc, int x, int n) {
     const int ox = x + (step ? kW : 0), oy = 123 + angle * kH;
     const int view = view_of[angle];
     std::string path;
-    if (view >= 0)
+    if (pictured && view >= 0)
       path = !step    ? core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 0, view)
              : n == 0 ? core::BuildSampleImagePath(core::kImageSourceWork, 1, core::CurrentWork,
                                                    std::max(core::CurrentOutput, 0), 0, view)

@@ -1033,6 +1033,36 @@ TEST_F(TouchDatabaseTest, HistoryScrollsToTheLastStepAndDeletesItWithEveryPictur
   EXPECT_EQ(core::HistoryTable[4].TrialSpectra[0][0], 0.0);
 }
 
+// The picture view replaces every column's appearance by its quadrants; only the sparkle
+// instruments' jobs load their pictures, another's quadrants stay black.
+TEST_F(TouchDatabaseTest, HistoryPictureViewLoadsThePicturesOfTheSparkleInstrumentsOnly) {
+  core::CurrentWork = kJob;
+  core::MeasureConditions.MeasureType = 3;  // 15 degrees in picture 1, 45 in picture 3
+  core::MeasureConditions.GeometryCount = 3;
+  core::MeasureConditions.BandCount = 31;
+  for (auto& g : core::WorkTable[kJob].TargetSpectra) g.fill(0.4);
+  const std::string path = core::BuildSampleImagePath(core::kImageSourceWork, 0, kJob, 0, 0, 1);
+  std::filesystem::create_directories(Host(path).parent_path());
+  platform::gfx::Image picture = platform::gfx::Image::Create(200, 150);
+  platform::gfx::Canvas(picture).FillSolidRect(platform::gfx::Rect{0, 0, 200, 150}, platform::gfx::RGB(255, 0, 0));
+  ASSERT_TRUE(picture.Save(platform::fs::HostPath(path)));
+  for (const int model : {12, 41, 0}) {
+    core::CurrentInstrumentModel = model;
+    HRWHistory history;
+    platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
+      history.OnPanelArea(0);
+      d.Paint();
+      const bool pictured = model != 0;
+      EXPECT_EQ(d.Pixel(714, 155), pictured ? platform::gfx::RGB(255, 0, 0) : platform::gfx::RGB(0, 0, 0))
+          << model << ": the target's 15 degree quadrant";
+      EXPECT_EQ(d.Pixel(714, 230), platform::gfx::RGB(0, 0, 0)) << model << ": no 45 degree picture";
+      EXPECT_EQ(d.Pixel(773, 155), platform::gfx::RGB(0, 0, 0)) << model << ": the candidate has none";
+      if (model == 12) d.Screenshot("touch_history_pictures.png");
+      history.OnLButtonUp(0, {40, 700});  // RETURN
+    });
+  }
+}
+
 TEST_F(TouchDatabaseTest, TheTrendChartMarksAReadTrialByItsMeasurementStatus) {
   for (int t = 0; t < 2; ++t) {
     core::HistoryRecord& h = core::HistoryTable[t];
