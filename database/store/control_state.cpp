@@ -17,7 +17,6 @@ char MakerListKeys[kMakerListKeys][13];
 std::int32_t MakerListSelection = 0;
 std::int16_t WorkMakerSelection[200];
 std::int16_t WorkSolidKind[200];
-char CoatingProcessCodes[200][32];
 std::int32_t CandidatesLoaded = 0;
 
 void ClearSampleSnapshot() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/data/formula_types.h"
+#include "core/data/work_tables.h"
 #include "database/store/search_types.h"
 
 namespace database {
@@ -53,12 +54,17 @@ extern std::int32_t MakerListIndex[1000];
 extern char MakerListKeys[kMakerListKeys][13];
 extern std::int32_t MakerListSelection;
 
-// Per work, held in memory: the car-maker entry last chosen, the solid kind of a solid work
-// (1 or 2, 0 none) and the coating-process codes of the weighing edition (14 characters:
-// LS number 2, two dilutions of 4, then four coat counts of 1; unused characters zero).
+// Per work, held in memory: the car-maker entry last chosen and the solid kind of a solid work
+// (1 or 2, 0 none).
 extern std::int16_t WorkMakerSelection[200];
 extern std::int16_t WorkSolidKind[200];
-extern char CoatingProcessCodes[200][32];
+
+// The weighing edition's coating-process codes of a work (14 characters: LS number 2, two
+// dilutions of 4, then four coat counts of 1; unused characters zero). They are the work's
+// application row, the one its main window shows and prints, so the work file keeps them.
+inline char* CoatingProcessCodes(int work) {
+  return reinterpret_cast<char*>(core::WorkTable[static_cast<std::size_t>(work)].ComplexBlock33592);
+}
 
 // 1 after the weighing record dialog's search loaded candidates into the current work.
 extern std::int32_t CandidatesLoaded;

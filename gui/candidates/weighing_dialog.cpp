@@ -510,7 +510,7 @@ void CZQCandidateWpx::SelectPanel(int k) {
       }
       database::DBHeader3Record items;
       database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
-      char* codes = database::CoatingProcessCodes[w];
+      char* codes = database::CoatingProcessCodes(w);
       std::memset(codes, 0, 32);
       static constexpr int kOffset[7] = {0, 2, 6, 10, 11, 12, 13}, kWidth[7] = {2, 4, 4, 1, 1, 1, 1};
       for (int i = 0; i < 7; ++i)

@@ -165,7 +165,7 @@ bool CDBctlDialogWpxD::OnInitDialog() {
     SetDlgItemText(kSearch, "Search");
   }
   database::CandidatesLoaded = 0;
-  std::memcpy(codes_, database::CoatingProcessCodes[Work()], sizeof codes_);
+  std::memcpy(codes_, database::CoatingProcessCodes(Work()), sizeof codes_);
   for (int k = 0; k < 7; ++k) code_texts_[k] = CodeText(codes_, k);
   ShowStrings();
   return true;
@@ -420,7 +420,7 @@ void CDBctlDialogWpxD::OnSearch() {
     core::DBSetSelector = DBHitTable.set_code[0];
     if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[0],
                                        DBHitTable.step[0]) == 0) {
-      char* row = database::CoatingProcessCodes[Work()];
+      char* row = database::CoatingProcessCodes(Work());
       std::memset(row, 0, 32);
       for (int k = 0; k < 7; ++k) {
         const char* item = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(k + 1));
@@ -578,7 +578,7 @@ void CDBctlDialogWpxD::OnSave() {
       return;
     }
   }
-  std::memcpy(database::CoatingProcessCodes[Work()], codes_, sizeof codes_);
+  std::memcpy(database::CoatingProcessCodes(Work()), codes_, sizeof codes_);
   core::AccessTargetData(Work(), core::kTargetWrite);
   database::ManageDatabaseEntry(4, 0, 0);
   database::DBSearchScope = 0;

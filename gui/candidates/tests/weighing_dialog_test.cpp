@@ -227,7 +227,7 @@ TEST_F(WeighingListTest, DeletionMarksTheStepOnceInItsOwnSet) {
 TEST_F(WeighingListTest, ARefusedDatabaseRowLeavesTheWorkAsItWas) {
   const int entry = RegisterEntry(1);  // a two-coat entry
   core::WorkTable[0].CoatType = 4;
-  std::memcpy(database::CoatingProcessCodes[0], "LS", 3);
+  std::memcpy(database::CoatingProcessCodes(0), "LS", 3);
   core::OutputRecord& o = core::OutputTable[1];
   for (auto& g : o.PredictedSpectra) g.fill(0.0);
   o.OutputMark2 = entry, o.OutputMark3 = 0, o.OutputMark4 = 1, o.OutputMark5 = 1;
@@ -239,8 +239,8 @@ TEST_F(WeighingListTest, ARefusedDatabaseRowLeavesTheWorkAsItWas) {
   });
   EXPECT_EQ(result, ui::IDCANCEL);
   EXPECT_EQ(core::WorkTable[0].CoatType, 4);
-  EXPECT_STREQ(database::CoatingProcessCodes[0], "LS");
-  std::memset(database::CoatingProcessCodes[0], 0, 32);
+  EXPECT_STREQ(database::CoatingProcessCodes(0), "LS");
+  std::memset(database::CoatingProcessCodes(0), 0, 32);
 }
 
 TEST_F(WeighingListTest, Screenshot) {

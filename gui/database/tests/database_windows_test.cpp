@@ -1264,7 +1264,7 @@ class WeighingDialogTest : public DatabaseWindowTest {
   void SetUp() override {
     DatabaseWindowTest::SetUp();
     core::EditionCode = 12;
-    std::memset(database::CoatingProcessCodes, 0, sizeof database::CoatingProcessCodes);
+    for (int w = 0; w < core::kWorkCount; ++w) std::memset(database::CoatingProcessCodes(w), 0, 32);
   }
 };
 
@@ -1465,7 +1465,7 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   database::DBStepRecord step;
   database::UnpackStepRecord(core::DBStepRecordBuffer, step);
   EXPECT_EQ(step.absorptionIds[0], 9);
-  EXPECT_STREQ(database::CoatingProcessCodes[0], "42");
+  EXPECT_STREQ(database::CoatingProcessCodes(0), "42");
 }
 
 TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
@@ -1573,6 +1573,10 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
   EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 5).data()), "2S");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 32)), "150");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer)), "0");  // the kind word
+  // The work file keeps the codes: read back, the work shows the first dilution typed.
+  std::memset(database::CoatingProcessCodes(0), 0, 32);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(std::string(database::CoatingProcessCodes(0) + 2, 4), std::string("150\0", 4));
 }
 
 TEST_F(WeighingDialogTest, SaveKeepsTheIdAndCommentItOpenedWith) {
