@@ -18,13 +18,15 @@
 //   set with eight colorants per category, on one thread and on the evaluation pool;
 // - the two-coat prediction and optimisation and every coat type's formulation (on one
 //   thread and on the pool) again with the reference band kernels in place of the
-//   program's, each goal a ratio of the two in the same run;
+//   program's, each goal a ratio of the two in the same run (on the pool, of runs taken by
+//   turns);
 // - one two-coat correction of a trial of that job mixed with one colorant 10 % short
 //   (add-only, nine tries and their final re-optimisation), on one thread and on the pool.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <iterator>
 #include <map>
@@ -276,6 +278,47 @@ void RunFormulation(benchmark::State& state, int job_index, int threads, bool re
   state.counters["status"] = core::CalcProgressBlock.CalcStatus.load();
 }
 
+// The pool's runs of a coat job: the program's kernels and the reference kernels by turns,
+// each iteration one of each in alternating order, so that both see the same load of a shared
+// machine. The benchmark's time is the program's run; "ratio" is the reference's time over it
+// within the repetition. Each run sets its job up again under its own kernels, untimed.
+void RunFormulationPaired(benchmark::State& state, int job_index) {
+  const CoatJob& job = kCoatJobs[job_index];
+  state.SetLabel(job.name);
+  const calc::CalcThreadBody body = calc::FormulationThreadFor(job.coat_type, job.joint).body;
+  double evaluations = 0.0;
+  auto run = [&](bool reference) {
+    const ScopedBandKernels kernels(reference);
+    SetUpCoatJob(job);
+    core::ClearCalcProgress();
+    core::CalcProgressBlock.workIndex = 0;  // the solid thread's job
+    const auto start = std::chrono::steady_clock::now();
+    body(std::stop_token{}, 0);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
+    if (!reference) evaluations = static_cast<double>(core::CalcProgressBlock.calculationsDone.load());
+    return took.count();
+  };
+  double fast_total = 0.0, reference_total = 0.0;
+  bool fast_first = true;
+  for (auto _ : state) {
+    double fast = 0.0, reference = 0.0;
+    if (fast_first) {
+      fast = run(false);
+      reference = run(true);
+    } else {
+      reference = run(true);
+      fast = run(false);
+    }
+    fast_first = !fast_first;
+    state.SetIterationTime(fast);
+    fast_total += fast, reference_total += reference;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["evaluations"] = evaluations;
+  state.counters["ratio"] = fast_total > 0.0 ? reference_total / fast_total : 0.0;
+}
+
 // Argument: the coat job (index of kCoatJobs), on one thread; the pool's runs are registered
 // by name in main, one name per job, so that the goal lines find each.
 void BM_FormulationByCoatType(benchmark::State& state) {
@@ -337,15 +380,11 @@ void RunFormulationGrowth(benchmark::State& state, int colorants) {
 
 int main(int argc, char** argv) {
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
-    for (bool reference : {false, true}) {
-      benchmark::RegisterBenchmark(
-          (std::string(reference ? "BM_FormulationPoolReference/" : "BM_FormulationPool/") + kCoatJobs[job].name)
-              .c_str(),
-          RunFormulation, job, 0, reference)
-          ->Iterations(1)
-          ->UseRealTime()
-          ->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark((std::string("BM_FormulationPool/") + kCoatJobs[job].name).c_str(),
+                                 RunFormulationPaired, job)
+        ->Iterations(2)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
   // The base data of 100 colorants replaces the others' primary data: registered last.
   benchmark::RegisterBenchmark("BM_BaseData100OneThread", BM_BaseData100OneThread)
@@ -364,7 +403,7 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond);
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter({"evaluations"});
+  bench::RatioReporter reporter({"evaluations", "ratio"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
   const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance/0");
@@ -394,8 +433,8 @@ int main(int argc, char** argv) {
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
     if (core::IsSolid(kCoatJobs[job].coat_type)) continue;  // the solid job is no goal of these kernels
     const std::string name = kCoatJobs[job].name;
-    bench::PrintSpeedUpGoal(reporter, "BM_FormulationPoolReference/" + name, "BM_FormulationPool/" + name,
-                            (name + " formulation, pool x reference").c_str(), 2.0);
+    bench::PrintPairedSpeedUpGoal(reporter, "BM_FormulationPool/" + name,
+                                  (name + " formulation, pool x reference").c_str(), 2.0);
     const std::string arg = "/" + std::to_string(job);
     bench::PrintSpeedUpGoal(reporter, "BM_FormulationByCoatTypeReference" + arg, "BM_FormulationByCoatType" + arg,
                             (name + " formulation, 1 thread x reference").c_str(), 1.0);

@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <map>
@@ -32,7 +33,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
         if (r.run_type == Run::RT_Aggregate) seen_aggregate_[name] = true;
         if (r.run_type != Run::RT_Aggregate && it->second.value > best_[name]) best_[name] = it->second.value;
         for (const std::string& c : counter_names_)
-          if (auto k = r.counters.find(c); k != r.counters.end()) counters_[name + "." + c] = k->second.value;
+          if (auto k = r.counters.find(c); k != r.counters.end()) {
+            counters_[name + "." + c] = k->second.value;
+            if (r.run_type != Run::RT_Aggregate) {
+              auto [best, fresh] = counter_best_.try_emplace(name + "." + c, k->second.value);
+              if (!fresh) best->second = std::max(best->second, k->second.value);
+            }
+          }
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -57,10 +64,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
     auto it = counters_.find(name);
     return it == counters_.end() ? 0.0 : it->second;
   }
+  // The largest value of a counter over the repetitions, 0 when it did not run.
+  double BestCounter(const std::string& name) const {
+    auto it = counter_best_.find(name);
+    return it == counter_best_.end() ? 0.0 : it->second;
+  }
 
  private:
   std::vector<std::string> counter_names_;
-  std::map<std::string, double> rates_, counters_, best_;
+  std::map<std::string, double> rates_, counters_, best_, counter_best_;
   std::map<std::string, bool> seen_aggregate_;
 };
 
@@ -93,6 +105,16 @@ inline void PrintSpeedUpGoal(const RatioReporter& reporter, const std::string& s
   const double best_slow = reporter.BestRate(slow), best_fast = reporter.BestRate(fast);
   const double best = best_slow > 0 && best_fast > 0 ? best_fast / best_slow : t_slow / t_fast;
   PrintGoal(what, t_slow / t_fast, best, "x", ">=", goal);
+}
+
+// The goal line of a benchmark that times the program's run and its reference by turns: the
+// median of its repetitions' "ratio" counter (reference time over the program's), and the best
+// repetition's beside it; nothing when it did not run.
+inline void PrintPairedSpeedUpGoal(const RatioReporter& reporter, const std::string& name, const char* what,
+                                   double goal) {
+  const double ratio = reporter.Counter(name + ".ratio");
+  if (ratio <= 0) return;
+  PrintGoal(what, ratio, reporter.BestCounter(name + ".ratio"), "x", ">=", goal);
 }
 
 }  // namespace bench
