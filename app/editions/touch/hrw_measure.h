@@ -86,6 +86,8 @@ class HRWMeasure : public TouchPage {
   // The sample's file of image number 1..4 (pictures A..D), 8 or 9 (the 15 and 45 degree stores).
   std::string SamplePicturePath(int image) const;
   // What OK keeps of the current set: its new pictures, and the stores they were made from.
+  // The sample's copies of the stores are only ever written: no screen loads them back into the
+  // store buffer, which keeps the instrument's own last stores.
   void SaveSamplePictures();
   int mode_;
   int selected_ = 0;
@@ -100,6 +102,10 @@ class HRWMeasure : public TouchPage {
   std::int32_t slot_flags_[7] = {1, 0, 0, 0, 0, 0, 0};
   platform::gfx::Image instrument_;
   platform::gfx::Image pictures_[8];
+  // The flags (0 none, 1 loaded from the sample's file, 2 built and not saved) describe this
+  // screen's own pictures, so they live and die with them: the other screens load their pictures
+  // and set their flags again after this one closes, and a flag kept from an earlier run would
+  // name a picture no longer held, which OK would then save over the sample's file.
   int picture_flags_[8] = {};
   int image_set_ = 0;
   platform::ui::Point released_at_;  // the last release, for the list's row

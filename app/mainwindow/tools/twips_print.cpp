@@ -46,7 +46,10 @@ bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* docum
   }
   gfx::Canvas* dc = job->StartPage();
   if (!dc) {
-    prompt::MessageBox("Could not start page", kTitle, error);
+    // The job opens the printer and starts its document with the first page, and the sheet is
+    // one page: a page that cannot start is a printer or a document that cannot, so the
+    // printer-setup advice is the message ("Could not start page" has no case left here).
+    prompt::MessageBox(kPrinterSetup, kTitle, error);
     job->Abort();
     return false;
   }

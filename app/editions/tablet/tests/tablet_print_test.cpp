@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
 
@@ -218,6 +220,34 @@ TEST_F(TabletPrintSheet, PrintsOnePageToAPdfAndACancelledDialogPrintsNothing) {
   ASSERT_TRUE(std::filesystem::exists(pdf));
   EXPECT_GT(std::filesystem::file_size(pdf), 500u);
   if (!std::getenv("ORBANTH_KEEP_PRINTS")) std::filesystem::remove(pdf);
+}
+
+// A printer that cannot be set up and a document that cannot start both give the printer-setup
+// advice, once, and print nothing.
+TEST_F(TabletPrintSheet, APrinterThatCannotPrintGetsThePrinterSetupAdvice) {
+  Candidate(1, {40, 60});
+  auto prompter = std::make_shared<platform::prompt::ScriptedPrompter>();
+  platform::prompt::InstallPrompter(prompter);
+  const std::filesystem::path missing = std::filesystem::temp_directory_path() /
+                                        ("tablet-print-test-" + std::to_string(::getpid()) + "-none") / "sheet.pdf";
+  platform::ui::PrintChoice no_printer, no_file;
+  no_printer.printer_name = "orbanth-test-no-such-printer";
+  no_file.print_to_file = true;
+  no_file.output_file = missing.string();
+  for (const platform::ui::PrintChoice& choice : {no_printer, no_file}) {
+    SCOPED_TRACE(choice.print_to_file ? "file" : "printer");
+    prompter->Clear();
+    platform::ui::InstallPrinterChooser(
+        [&](const platform::ui::PrintRequest&) { return std::optional<platform::ui::PrintChoice>(choice); });
+    EXPECT_FALSE(PrintTabletFormulation());
+    ASSERT_EQ(prompter->Texts().size(), 1u);
+    EXPECT_EQ(prompter->Texts()[0].rfind("Cannot print due to a problem with the current printer setup.\n", 0), 0u)
+        << prompter->Texts()[0];
+    EXPECT_EQ(prompter->Captions()[0], "PRINT OUT");
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  platform::ui::InstallPrinterChooser({});
+  platform::prompt::InstallPrompter(nullptr);
 }
 
 }  // namespace

@@ -209,6 +209,16 @@ class TouchScreensTest : public app::testing::CalcFolderTest {
     });
     core::StartupLoaded = 0;
   }
+  // Both MTE image stores in the image folder: column 639 bright, every other column dark;
+  // scale factor 1.
+  static void PutBrightColumnStores() {
+    std::string store(core::kMteImageStoreSize, '\0');
+    for (int y = 0; y < 480; ++y) store[static_cast<std::size_t>(2 * (y * 640 + 639) + 1)] = '\x40';
+    const float factor = 1.0f;
+    std::memcpy(store.data() + 2 * 640 * 480, &factor, sizeof factor);
+    for (const char* name : {"BYKMTE_15D.dat", "BYKMTE_45D.dat"})
+      std::ofstream(Host(core::DataPathTable.ImageDataPrefix + name), std::ios::binary) << store;
+  }
   std::shared_ptr<RecordedExit> exit_ = std::make_shared<RecordedExit>();
 };
 
@@ -493,14 +503,7 @@ TEST_F(TouchScreensTest, SensorMemoryEffectStoresBecomePicturesThatOkKeepsWithTh
   gfx::Image canvas = gfx::Image::Create(640, 480);
   canvas.Fill(gfx::RGB(0, 0, 0));
   ASSERT_TRUE(canvas.Save(Host(images + "BLANK_BYK.bmp")));
-  // Column 639 of each store bright, every other column dark; scale factor 1.
-  for (const char* name : {"BYKMTE_15D.dat", "BYKMTE_45D.dat"}) {
-    std::string store(core::kMteImageStoreSize, '\0');
-    for (int y = 0; y < 480; ++y) store[static_cast<std::size_t>(2 * (y * 640 + 639) + 1)] = '\x40';
-    const float factor = 1.0f;
-    std::memcpy(store.data() + 2 * 640 * 480, &factor, sizeof factor);
-    std::ofstream(Host(images + name), std::ios::binary) << store;
-  }
+  PutBrightColumnStores();
   for (int mode : {kMeasureTarget, kMeasureHistoryStep}) {
     SCOPED_TRACE(mode);
     const int first = mode == kMeasureHistoryStep ? 4 : 0;
@@ -526,6 +529,45 @@ TEST_F(TouchScreensTest, SensorMemoryEffectStoresBecomePicturesThatOkKeepsWithTh
     EXPECT_EQ(std::filesystem::file_size(sample(8)), core::kMteImageStoreSize);
     EXPECT_TRUE(std::filesystem::exists(Host(images + "BYKMTE_45M.bmp")));
   }
+  core::CurrentInstrumentModel = 0;
+}
+
+// Without the installation's blank canvas the import says so, in English whatever the language,
+// and stops with the set as it was; a canvas smaller than the stores keeps its size, the part of
+// the store beyond it left out.
+TEST_F(TouchScreensTest, SensorMemoryEffectImportNeedsTheBlankCanvasAndKeepsItsSize) {
+  core::CurrentInstrumentModel = 41;
+  core::CurrentWork = kJob;
+  core::CurrentLanguage = 12;
+  const std::string images = core::DataPathTable.ImageDataPrefix;
+  std::filesystem::create_directories(Host(images));
+  PutBrightColumnStores();
+  HRWMeasure screen({}, kMeasureTarget);
+  platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+    prompter_->Clear();
+    screen.ImportMteImages();
+    EXPECT_EQ(prompter_->Texts(), std::vector<std::string>{"Can not find BYK image file."});
+    EXPECT_EQ(prompter_->Captions(), std::vector<std::string>{"Tavrin"});
+    for (int k = 0; k < 8; ++k) EXPECT_EQ(screen.PictureFlag(k), 0) << k;
+    EXPECT_FALSE(std::filesystem::exists(Host(images + "BYKMTE_15I.bmp")));
+
+    gfx::Image small = gfx::Image::Create(320, 240);
+    small.Fill(gfx::RGB(0, 0, 0));
+    ASSERT_TRUE(small.Save(Host(images + "BLANK_BYK.bmp")));
+    prompter_->Clear();
+    screen.ImportMteImages();
+    EXPECT_TRUE(prompter_->Texts().empty());
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(screen.PictureFlag(k), 2) << k;
+    EXPECT_EQ(screen.Picture(0).Width(), 320);
+    EXPECT_EQ(screen.Picture(0).Height(), 240);
+    EXPECT_NE(screen.Picture(0).GetPixel(0, 239), gfx::RGB(0, 0, 0)) << "store column 639";
+    gfx::Image saved;
+    ASSERT_TRUE(saved.Load(Host(images + "BYKMTE_45M.bmp")));
+    EXPECT_EQ(saved.Width(), 320);
+    EXPECT_EQ(saved.Height(), 240);
+    d.LeftClickAt({1120, 70});  // RETURN
+  });
+  core::CurrentLanguage = 0;
   core::CurrentInstrumentModel = 0;
 }
 
