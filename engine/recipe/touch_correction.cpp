@@ -172,7 +172,9 @@ CorrectionStatus CorrectStepByType(const CorrectionRequest& r, const CorrectionH
           break;
         case AppendKind::kUpToLimitWithDump:
           if (over_target()) return CorrectionStatus::kTargetBelowCurrent;
-          hooks.optimise(f, work_screen ? 1000 : 10);
+          // The dump re-optimises with the grouped search alone, which leaves a slot formula as
+          // it is: only its additives are normalised.
+          if (!IsSlotJob(r.coat_type)) hooks.optimise(f, work_screen ? 1000 : 10);
           NormaliseAdditives(plan, f);
           break;
         case AppendKind::kSimpleScaleUp:

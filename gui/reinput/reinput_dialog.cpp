@@ -764,7 +764,10 @@ bool ReinputDialog::OnInitDialog() {
     if (OtherMaterialsHidden()) rules_.ClearOtherMaterials(0);
   }
   PushTexts();
-  if (!Convert()) rules_.Commit();
+  // The three-coat face keeps the amounts as they came until an entry or OK commits: a commit
+  // here would give each amount back as its quantity over the layer's weight, which floating
+  // point need not return to the same figure.
+  if (!Convert() && !variant_.policy->forces_remake) rules_.Commit();
   return true;
 }
 

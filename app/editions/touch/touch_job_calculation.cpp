@@ -97,7 +97,9 @@ GroupCounts CountsOf(const core::GroupedFormula& f) {
 }
 
 // The colorant total the optimisers aim at: the job's colorant ratio, which the correction fills
-// with the loaded formula's base total when it is unset; 100 only when that left it 0.
+// with the loaded formula's base total when it is unset. A ratio still 0 (no base colorant to
+// fill it from) goes in as 100, as the searches' own minimum-amount pass reads a total of 0, so
+// that both passes of a search aim at the same total.
 double ColorantRatioOf(core::WorkRecord& w) {
   const double ratio = engine::JobRatioPercent(w);
   return ratio != 0 ? ratio : 100.0;

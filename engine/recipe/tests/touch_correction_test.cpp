@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/data/tables/coat_layout.h"
 
@@ -253,6 +254,83 @@ TEST(TouchCorrection, TheWorkScreenRefusesABaseAboveItsTargetAndDumpsAThousandTi
     if (c.status != CorrectionStatus::kDone) {
       EXPECT_EQ(volumes.current_volume, 0);
     }
+  }
+}
+
+// The dump re-optimises a grouped formula only: a slot formula keeps its amounts on either
+// screen, and its additives are normalised to what its layers leave.
+TEST(TouchCorrection, TheDumpLeavesASlotFormulaAsItIs) {
+  for (const JobScreen screen : {JobScreen::kWorkScreen, JobScreen::kScreenThree}) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    FakeOptimiser fake;  // its result would empty every slot
+    StepFormula working;
+    working.slots.Ids[0] = 1, working.slots.Layers[0] = 0, working.slots.Amounts[0] = 60;
+    working.slots.Ids[1] = 2, working.slots.Layers[1] = 1, working.slots.Amounts[1] = 30;
+    working.additive_ids[0] = 3, working.additives[0] = 20;
+    working.additive_ids[5] = 4, working.additives[5] = 35;
+    StepAdditions additions;
+    StepVolumes volumes;
+    CorrectionRequest request;
+    request.coat_type = 108;
+    request.mode = CorrectionMode::kAppend;
+    request.append_kind = static_cast<int>(AppendKind::kUpToLimitWithDump);
+    request.step = 1;
+    request.target_volume = request.base_target_volume = 500;
+    request.screen = screen;
+    ASSERT_EQ(CorrectStepByType(request, fake.Hooks(), working, additions, volumes), CorrectionStatus::kDone);
+    EXPECT_EQ(fake.calls, 0);
+    EXPECT_EQ(working.slots.Amounts[0], 60);
+    EXPECT_EQ(working.slots.Amounts[1], 30);
+    EXPECT_FLOAT_EQ(working.additives[0], 40);
+    EXPECT_FLOAT_EQ(working.additives[5], 70);
+  }
+}
+
+// The work screen's first remake step of a layered grouped formula: every colorant, flop control
+// included, blended 0.35 / 0.65; the base fitted to its loaded total, the top capped at 100 only;
+// each layer's additives refilled to what its colorants leave. A candy base holds its effects.
+TEST(TouchCorrection, TheWorkScreenFitsEachLayerOfItsFirstStep) {
+  struct Entry {
+    int slot;
+    double loaded, optimised, fitted;
+  };
+  struct Additive {
+    int index;
+    float loaded, refilled;
+  };
+  struct Case {
+    const char* name;
+    int coat_type;
+    std::vector<Entry> entries;
+    std::vector<Additive> additives;
+  };
+  const int flop = core::kFlopSlot0, metallic = core::kMetallicSlot0;
+  const Case cases[] = {
+      // Base 33 + 23 (0.35 x 10 + 0.65 x 30, not screen three's 0.6) back to 30; top 49.5 + 39.5 = 89 kept.
+      {"three-coat",
+       4,
+       {{0, 20, 40, 33 * 30 / 56.0}, {flop, 10, 30, 23 * 30 / 56.0}, {4, 30, 60, 49.5}, {metallic, 20, 50, 39.5}},
+       {{0, 10, 70}, {5, 5, 11}}},
+      // A top blend of 147.5 goes to 100, and its additive has nothing left to fill.
+      {"three-coat over 100", 4, {{4, 30, 100, 75.5 / 1.475}, {metallic, 20, 100, 72 / 1.475}}, {{5, 5, 5}}},
+      // Candy: metallic with the base absorption back to 30; absorption 5 alone on top.
+      {"candy", 6, {{0, 20, 40, 33 * 30 / 69.0}, {metallic, 10, 50, 36 * 30 / 69.0}, {4, 10, 20, 16.5}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepFormula loaded, f;
+    for (const Entry& e : c.entries) {
+      loaded.grouped.Ids[e.slot] = f.grouped.Ids[e.slot] = e.slot;
+      loaded.grouped.Amounts[e.slot] = e.loaded;
+      f.grouped.Amounts[e.slot] = e.optimised;
+    }
+    for (const Additive& a : c.additives) {
+      loaded.additive_ids[a.index] = f.additive_ids[a.index] = 1;
+      loaded.additives[a.index] = f.additives[a.index] = a.loaded;
+    }
+    FitRemake(LayerPlan(c.coat_type), JobScreen::kWorkScreen, true, loaded, f);
+    for (const Entry& e : c.entries) EXPECT_NEAR(f.grouped.Amounts[e.slot], e.fitted, 1e-9) << e.slot;
+    for (const Additive& a : c.additives) EXPECT_FLOAT_EQ(f.additives[a.index], a.refilled) << a.index;
   }
 }
 

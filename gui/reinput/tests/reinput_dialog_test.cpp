@@ -535,6 +535,30 @@ TEST_F(ReinputDialogTest, ThreeCoatFaceMakesTheWorkARemakeAndItsClearKeepsTheCho
   EXPECT_DOUBLE_EQ(core::ReinputExchange.limits[1][0], 45.0);
 }
 
+// "%" straight after opening and then OK give back every amount exactly as it came, whatever
+// the layers' weights, and store both layers' other materials as 0.
+TEST_F(ReinputDialogTest, ThreeCoatFacePercentThenOkKeepsTheAmountsAsTheyCame) {
+  core::WorkTable[1].CoatType = 4;
+  core::ReinputExchangeRecord& x = core::ReinputExchange;
+  x.ids[0] = 2, x.amounts[0] = 12.345;
+  x.ids[1] = 4, x.amounts[1] = 7.1;
+  x.ids[2] = 3, x.amounts[2] = 33.3;
+  x.ids[core::kFlopSlot0] = 1, x.amounts[core::kFlopSlot0] = 0.77;
+  x.ids[core::kMetallicSlot0] = 2, x.amounts[core::kMetallicSlot0] = 41.7;
+  x.totals[kFinalWeight] = 250.1;
+  x.totals[3 + kFinalWeight] = 137.9;
+  const core::ReinputExchangeRecord passed = x;
+  Reinput3C dlg;
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.LeftClickAt({760, 90});   // "%"
+    d.LeftClickAt({730, 500});  // OK
+  });
+  EXPECT_EQ(result, ui::IDOK);
+  for (int k = 0; k < kRows; ++k) EXPECT_EQ(x.amounts[k], passed.amounts[k]) << k;
+  EXPECT_DOUBLE_EQ(x.totals[kOtherMaterials], 0.0);
+  EXPECT_DOUBLE_EQ(x.totals[3 + kOtherMaterials], 0.0);
+}
+
 // The slot face: a layer and a class per row, the row buttons of the picture found by the
 // click's height; a caller's layout check keeps OK from closing on slots that do not fit.
 TEST_F(ReinputDialogTest, SlotFaceTakesRowClicksAndTheCallersCheck) {
