@@ -44,9 +44,16 @@ inline constexpr const char* kTabletVersionCaption = "Version 1.1.5.4";  // the 
 std::string TabletCaption(int coat_type);
 
 // The tablet's edition constants.
-// A work opens at its highest step in use, though the trial pager goes forward only to C3.
-inline constexpr WorkPolicy kTabletWorkPolicy{3, CandidateRule::kFirstStepSource, 1000.0, core::kHistorySteps - 1,
-                                              true};
+// A work opens at its highest step in use, though the trial pager goes forward only to C3. A
+// reload reads the candidates and the steps back and leaves the work as the window keeps it: every
+// edit of the target is stored as it is made, and a work without a batch amount shows 0 until one
+// is typed.
+inline constexpr WorkPolicy kTabletWorkPolicy{.last_pager_step = 3,
+                                              .candidate_rule = CandidateRule::kFirstStepSource,
+                                              .default_weight = 0.0,
+                                              .last_opened_step = core::kHistorySteps - 1,
+                                              .outputs_first_image_only = true,
+                                              .reads_target = false};
 // The tablet's formulations rebuild the references' residuals from the trials, predict texture
 // with the image bands, know no TCAM steps and optimise one combination for up to 1000 sweeps,
 // replacing output 0 alone; its corrections through the formula evaluate the trials first. Its

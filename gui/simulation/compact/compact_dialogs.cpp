@@ -699,9 +699,8 @@ bool CZQSimulateWpx::OnInitDialog() {
     return true;
   }
   RefreshAmountControls();
-  title_ = gfx::Image{};
-  const std::string path = CompactTitlePath(core::EditionCode, core::CurrentLanguage);
-  if (!path.empty()) title_.Load(path);  // a missing picture leaves the title blank
+  // A missing picture leaves the face drawn in its place; the click areas act either way.
+  title_.Load(CompactTitlePath(core::EditionCode, core::CurrentLanguage));
   if (SparkleModel() && !renderer_) renderer_ = graphs::InitAppearanceRenderer();
   SetTimer(1, 200);
   return true;
@@ -715,8 +714,8 @@ void CZQSimulateWpx::PaintAll() {
   core::CompactSimulationTables& t = core_.tables();
   t.FullRedraw = 1;
   if (auto dc = GetDC()) {
-    if (!title_.IsNull()) {
-      title_.Draw(*dc, 0, 0);
+    if (!title_.image().IsNull()) {
+      title_.Draw(*dc);
     } else {
       const gfx::Rect r = GetClientRect();
       PaintEditionFace(*dc, gfx::Size{r.right, r.bottom}, ModeArea(), SparkleModel());

@@ -9,6 +9,7 @@
 #include <array>
 #include <string>
 
+#include "gui/common/picture_face.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
 #include "gui/simulation/open.h"
 #include "platform/gfx/image.h"
@@ -137,8 +138,8 @@ class CZQSimulateWpx : public CompactSimulationDialog {
   int PickColorant() override;
 
  private:
-  platform::gfx::Image title_;
-  bool renderer_ = false;  // prepared at opening for the appearance picture, released at the end
+  gui::PictureFace title_;  // the installed title picture, by its path on this machine
+  bool renderer_ = false;   // prepared at opening for the appearance picture, released at the end
 };
 
 // The title picture of the weighing edition's dialog by edition and language; empty for none.

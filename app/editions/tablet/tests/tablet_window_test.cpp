@@ -1115,5 +1115,21 @@ TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
   core::CandidateDialogMode = 0;
 }
 
+// Moving to a work reads its candidates and steps back and leaves the work itself as the window
+// holds it: its target is not read again over it, and a work without a batch amount shows 0.
+TEST_F(TabletWindowTest, AReloadKeepsTheWorkAsTheWindowHoldsIt) {
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {
+    ASSERT_EQ(core::CurrentWork, 0);
+    core::WorkRecord& w = core::WorkTable[1];
+    w.TargetSpectra[0][0] = 0.4321;  // not in the work file
+    engine::BatchSize(w) = 0.0;
+    d.Click(id::kNextWork);
+    ASSERT_EQ(core::CurrentWork, 1);
+    EXPECT_EQ(w.TargetSpectra[0][0], 0.4321);
+    EXPECT_EQ(engine::BatchSize(w), 0.0);
+    EXPECT_EQ(d.Text(id::kBatchAmount), "   0.0");
+  });
+}
+
 }  // namespace
 }  // namespace app

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "gui/simulation/compact/compact_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
 #include "instruments/instrument_models.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -904,6 +906,37 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       }
       d.LeftClickAt({1141, 664});  // Return
     });
+  }
+}
+
+// The weighing dialog shows the installed title picture of its edition and language, from the
+// path the installation names it by.
+TEST_F(CompactSimulationTest, TheWeighingDialogShowsItsInstalledTitlePicture) {
+  Trial(0, 3, {{0, 1, 40}}, 300);
+  core::EditionCode = 12;
+  struct Case {
+    int language;
+    platform::gfx::Color colour;
+  };
+  for (const Case c : {Case{0, platform::gfx::RGB(20, 40, 60)}, Case{5, platform::gfx::RGB(70, 10, 90)}}) {
+    SCOPED_TRACE(c.language);
+    core::CurrentLanguage = c.language;
+    const std::filesystem::path file = platform::fs::HostPath(CompactTitlePath(12, c.language));
+    std::filesystem::create_directories(file.parent_path());
+    platform::gfx::Image face = platform::gfx::Image::Create(1280, 768);
+    {
+      platform::gfx::Canvas dc(face);
+      dc.FillSolidRect(platform::gfx::Rect{0, 0, 1280, 768}, c.colour);
+    }
+    ASSERT_TRUE(face.Save(file));
+    CZQSimulateWpx dialog;
+    dialog.core().SetPredictorForTests(FakePredict);
+    testkit::RunModal(dialog, [&](testkit::Driver& d) {
+      d.Paint();
+      EXPECT_EQ(d.Pixel(5, 5), c.colour);
+      d.LeftClickAt({1141, 664});  // Return
+    });
+    std::filesystem::remove(file);
   }
 }
 
