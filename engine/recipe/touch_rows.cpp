@@ -22,9 +22,10 @@ std::vector<Entry> CanEntries(int coat_type, const JobLayout& layout, int can, c
   const core::CoatLayout& coat = core::CoatLayoutOf(coat_type);
   const bool one_can = layout.cans == 1;
   if (coat.form == core::CoatForm::kSlots) {
-    // One can holds the base layer: a slot given to the top layer is not its paint.
+    // A can holds the slots of its own layer: one can the base layer, a slot given to the top
+    // layer is not its paint; a layer byte of neither can belongs to no row.
     for (int s = 0; s < core::kSlotCount; ++s)
-      if (!f || (f->slots.Layers[s] == 0) == (can == 0)) out.push_back({Entry::kSlot, s, f ? f->slots.Classes[s] : 0});
+      if (!f || f->slots.Layers[s] == can) out.push_back({Entry::kSlot, s, f ? f->slots.Classes[s] : 0});
   } else if (coat.form == core::CoatForm::kGrouped) {
     const core::CoatLayer& layer = one_can ? core::kWholeGroupedLayer : coat.layer[can];
     for (int k = 0; k < 4; ++k)

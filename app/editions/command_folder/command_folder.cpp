@@ -179,6 +179,8 @@ int CommandLoop::ReadCommandFile() {
 }
 
 int CommandLoop::WriteStatusFile(int state, int detail) {
+  // The window makes its folder: the other program then finds the first status, and drops
+  // its requests into a folder that is there. A file that still cannot be written gives -1.
   platform::fs::CreateFolder(folder_);
   if (!platform::fs::WriteFileAtomically(folder_ + kStatusName, StatusLine(state, detail))) return -1;
   if (state == kStateErrorCommand || state == kStateErrorProcess) {

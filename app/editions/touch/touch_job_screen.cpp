@@ -626,17 +626,18 @@ void TouchJobScreen::SaveStepFromScreen(bool keep_appearance) {
   const int step = core::CurrentHistoryStep;
   const int coat = core::WorkTable[core::CurrentWork].CoatType;
   engine::StepFormula f;
+  // The percentages are taken of the cans' totals as the rows now sum, a candidate's too.
+  state_.rows().RefreshTotals();
   if (step >= 0 && step < core::kHistorySteps) {
     core::HistoryRecord& h = core::HistoryTable[step];
     engine::StepAdditions a = StepAdditionsOf(h);
-    state_.rows().RefreshTotals();
     state_.rows().Store(coat, f, &a);
     StoreStepFormula(f, h);
     StoreStepAdditions(a, h);
     // The formula keeps the colour predicted for it; a read step keeps the colour measured.
     if (h.TrialKind != 2) {
       h.TrialSpectra = predicted_;
-      std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
+      if (!keep_appearance) std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
     }
     // What each can holds goes with its proportions: a typed amount or can total is the
     // step's quantity.
@@ -1815,6 +1816,8 @@ void TouchJobScreen::ReadTrialColour() {
   h.StepInt16 = 1;
   state_.SetFormEdit(true);
   core::AccessHistoryData(job, now, core::kHistoryWrite);
+  // The reading may have given the first step its formula or quantities above: the file keeps
+  // them too, not only the step that was read.
   if (now != 0) core::AccessHistoryData(job, 0, core::kHistoryWrite);
   LoadStepIntoScreen();
   pending_evaluation_ = 0;

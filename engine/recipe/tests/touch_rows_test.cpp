@@ -107,12 +107,19 @@ TEST(TouchRows, SlotJobsFillTheNextSlotsWithTheirCan) {
     f.slots.Classes[s] = static_cast<std::uint8_t>(s % 2);
     f.slots.Amounts[s] = 10;
   }
+  // A used slot whose layer byte names neither can is no row of either.
+  f.slots.Ids[4] = 44;
+  f.slots.Layers[4] = 2;
+  f.slots.Classes[4] = 0;
+  f.slots.Amounts[4] = 10;
   TouchRows rows(kWorkScreenLayout);
   RowSource source;
   source.formula = &f;
   rows.Load(108, source);
   EXPECT_EQ(rows.rows()[1].colorant, 41);
   EXPECT_EQ(rows.rows()[14].colorant, 42);
+  EXPECT_EQ(rows.rows()[15].colorant, 43);
+  EXPECT_EQ(rows.rows()[16].colorant, -1);
   StepFormula stored;
   EXPECT_EQ(rows.Store(108, stored, nullptr), 0);
   EXPECT_EQ(stored.slots.Ids[2], 42);
