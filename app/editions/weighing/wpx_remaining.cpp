@@ -25,6 +25,13 @@ namespace {
 namespace ui = platform::ui;
 bool CandidateView() { return core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps; }
 
+std::string_view RemainInvalidText(int language) {
+  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
+                                             : "Cup or Total Remain weight is Invalid. Please check it.";
+}
+
+bool CupAboveGross(const WpxRemainEntry& e) { return e.cup[0] > e.gross[0] || (e.cups == 2 && e.cup[1] > e.gross[1]); }
+
 }  // namespace
 
 int WpxShownCoatType(int work) {
@@ -48,11 +55,12 @@ bool WpxRemainLayered(int work) {
 }
 
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language) {
-  bool bad = e.cup[0] > e.gross[0];
-  if (e.cups == 2) bad = bad || e.cup[1] > e.gross[1] || e.cup[1] == 0.0f || e.gross[1] == 0.0;
-  if (!bad) return {};
-  return language == core::kLanguageJapanese ? "カップ重量、または残塗料重量が無効です。再度入力してください。"
-                                             : "Cup or Total Remain weight is Invalid. Please check it.";
+  const bool bad = CupAboveGross(e) || (e.cups == 2 && (e.cup[1] == 0.0f || e.gross[1] == 0.0));
+  return bad ? RemainInvalidText(language) : std::string_view{};
+}
+
+std::string_view WpxRemainBelowCupRefusal(const WpxRemainEntry& e, int language) {
+  return CupAboveGross(e) ? RemainInvalidText(language) : std::string_view{};
 }
 
 WpxRemainEntry WpxRemainStart(int work) {
@@ -190,20 +198,21 @@ std::string_view WpxForwardText(WpxForward result, int language) {
   }
 }
 
-int RunRemainEntry(WpxRemainEntry& entry) {
-  // The remaining-paint dialog takes the cups and hands them back through the weighing job.
+int RunRemainJob(WpxRemainEntry& entry, const std::function<int()>& dialog) {
+  // Both dialogs take the cups and hand them back through the weighing job.
   core::ClearWeighingJob();
   core::WeighingJobRecord& job = core::WeighingJob;
   const bool two = entry.cups == 2;
   job.weigh_mode = two ? 1 : 0;
   job.remain_cups = static_cast<std::int16_t>(two ? 2 : 1);
+  job.caller_flag = 1;
   if (two)
     job.remain_cup_weights[0] = entry.cup[0], job.remain_cup_weights[1] = entry.cup[1];
   else
     job.scale_value = entry.cup[0];
   job.components[0].weighed = entry.gross[0];
   job.components[1].weighed = two ? entry.gross[1] : 0.0;
-  const int result = gui::weighing::RunRemainWpx();
+  const int result = dialog ? dialog() : ui::IDCANCEL;
   if (result != ui::IDOK) return result;
   if (two) {
     entry.cup[0] = job.remain_cup_weights[0], entry.cup[1] = job.remain_cup_weights[1];
@@ -214,5 +223,7 @@ int RunRemainEntry(WpxRemainEntry& entry) {
   entry.gross[0] = job.components[0].weighed;
   return result;
 }
+
+int RunRemainEntry(WpxRemainEntry& entry) { return RunRemainJob(entry, &gui::weighing::RunRemainWpx); }
 
 }  // namespace app

@@ -25,6 +25,10 @@ bool WpxRemainLayered(int work);
 // cup weighs more than its gross weight or, with two cups, the second cup or gross weight is 0;
 // empty when the entry holds.
 std::string_view WpxRemainRefusal(const WpxRemainEntry& e, int language);
+// The same text when a cup weighs more than its gross weight: what the scale weighed leaves no
+// paint; empty otherwise.
+std::string_view WpxRemainBelowCupRefusal(const WpxRemainEntry& e, int language);
+
 // The entry the remaining-paint dialog opens with: the cups of the shown formula of `work` and
 // the empty-cup weights the shown step keeps for them (none on the candidate view).
 WpxRemainEntry WpxRemainStart(int work);
@@ -45,8 +49,11 @@ enum class WpxForward { kStepped, kRadarFormula, kNoResults, kRemainNotWeighed, 
 WpxForward WpxStepForward(int work, int candidate, const std::function<bool()>& confirm_change);
 std::string_view WpxForwardText(WpxForward result, int language);
 
-// Runs the remaining-paint dialog (RemainWpx, dialog 406) on `entry`: the cups it opens with and,
-// on OK, the typed cup and gross weights; Cancel leaves the entry as it was.
+// Runs `dialog` on the remaining-paint job made from `entry` (its cups, the caller mode of a main
+// window): RemainWpx, or the scale dialog in its remaining-paint mode. On OK the entry takes the
+// cup and gross weights back (the scale dialog leaves the cups as given); Cancel leaves it as it was.
+int RunRemainJob(WpxRemainEntry& entry, const std::function<int()>& dialog);
+// RunRemainJob with the remaining-paint dialog (RemainWpx, dialog 406).
 int RunRemainEntry(WpxRemainEntry& entry);
 
 }  // namespace app

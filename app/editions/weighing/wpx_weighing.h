@@ -51,6 +51,11 @@ inline std::int16_t& WpxWeighState(core::HistoryRecord& h, int coat) { return h.
 // base-material line below it is not weighed.
 constexpr double WpxSmallestWeight(int decimals) { return decimals == 2 ? 0.0005 : decimals == 1 ? 0.005 : 0.05; }
 
+// Whether the remaining paint is typed in (RemainWpx) rather than weighed on the scale: without a
+// scale, or with a code below the option dialog's scales, which the scale gate still lets pass.
+inline constexpr int kFirstScaleCode = 100;
+constexpr bool WpxRemainTypedIn(int scale) { return scale == kNoScaleModel || scale < kFirstScaleCode; }
+
 struct WpxWeighingPrompts {
   std::function<bool(std::string_view)> yes_no;  // true for Yes
   std::function<void(std::string_view)> refuse;  // an OK box

@@ -1338,9 +1338,17 @@ void COrbanthDlgWPX::RunWeighing(int kind) {
       [this](std::string_view text) { MessageBox(text); }};
   if (!WpxWeighingMayStart(kind, prompts)) return;
   if (kind == kWpxWeighRemaining) {
-    // The cups are typed in, with a scale too: the scale dialog has no cup-weighing mode.
+    // Without a scale the cups are typed in; with one the scale dialog weighs them in its
+    // remaining-paint mode, the empty cups being those the step keeps.
     WpxRemainEntry entry = WpxRemainStart(Work());
-    if (hooks_.remain(entry) != ui::IDOK) return;
+    const bool typed = WpxRemainTypedIn(core::CurrentScaleModel);
+    if ((typed ? hooks_.remain(entry) : RunRemainJob(entry, hooks_.weigh)) != ui::IDOK) return;
+    // The scale takes whatever lies on it: less than the empty cup would store a negative batch.
+    if (const std::string_view refusal = WpxRemainBelowCupRefusal(entry, core::CurrentLanguage);
+        !typed && !refusal.empty()) {
+      MessageBox(refusal);
+      return;
+    }
     WpxTakeRemainingPaint(Work(), entry);
     RefreshPanels();
     Invalidate();

@@ -128,7 +128,9 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
   const int candidate_coat =
       database::OutputCoatType(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
   if (coat == -1 && policy.free_coat_type_from_candidate) coat = candidate_coat;
-  // The work becomes the candidate's before its references are gathered.
+  // The work becomes the candidate's before its references are gathered. A candidate without a
+  // coat type leaves the work's, as the remaining-paint entry does: a weighing never leaves the
+  // work without one.
   if (first_before && policy.candidate_coat_type && candidate_coat != -1) coat = w.CoatType = candidate_coat;
   if (policy.texture_kind_from_target) core::TextureKind = w.TextureValues[0] != 0.0f ? 3 : 0;
   core::ReferenceCorrectionSwitch.store(0);

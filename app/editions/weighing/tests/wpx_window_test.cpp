@@ -961,6 +961,69 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
   EXPECT_EQ(prompts_.Count(), shown);
 }
 
+// APPEND, a layered first batch weighed in cups of 30 g and 40 g: with a scale the scale dialog
+// weighs what is left in both cups, without one (or with a code below the option dialog's
+// scales) it is typed in; the scale showing less than an empty cup is refused.
+TEST_F(WpxWindowTest, TheRemainingPaintIsWeighedOnTheScaleWhenThereIsOne) {
+  struct Case {
+    int scale;
+    double gross[2];
+    bool on_scale;
+    bool stored;
+  };
+  const Case cases[] = {{100, {180.0, 440.0}, true, true},
+                        {104, {20.0, 440.0}, true, false},  // the first cup weighs 30 g
+                        {50, {}, false, false},
+                        {kNoScaleModel, {}, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scale);
+    CorrectedLayeredWork();
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.CupGrams[0] = 30.0f, first.CupGrams[1] = 40.0f;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    core::CurrentCorrectionMix = 1;
+    std::int16_t cups = 0, mode = -1;
+    std::int32_t caller = 0;
+    float cup_weights[2] = {};
+    weigh_ = [&] {
+      core::WeighingJobRecord& job = core::WeighingJob;
+      cups = job.remain_cups, mode = job.weigh_mode, caller = job.caller_flag;
+      cup_weights[0] = job.remain_cup_weights[0], cup_weights[1] = job.remain_cup_weights[1];
+      job.components[0].weighed = c.gross[0], job.components[1].weighed = c.gross[1];
+      return platform::ui::IDOK;
+    };
+    const int weighed_before = weighings_, typed_before = remains_;
+    std::size_t shown = 0;
+    RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+      core::CurrentScaleModel = c.scale;
+      core::CurrentHistoryStep = 0;
+      shown = prompts_.Count();
+      d.LeftClickAt(kWeighAreas[4]);
+      shown = prompts_.Count() - shown;
+    });
+    weigh_ = nullptr;
+    EXPECT_EQ(weighings_ - weighed_before, c.on_scale ? 1 : 0);
+    EXPECT_EQ(remains_ - typed_before, c.on_scale ? 0 : 1);
+    if (c.on_scale) {
+      EXPECT_EQ(cups, 2);
+      EXPECT_EQ(mode, 1);
+      EXPECT_EQ(caller, 1);
+      EXPECT_FLOAT_EQ(cup_weights[0], 30.0f);
+      EXPECT_FLOAT_EQ(cup_weights[1], 40.0f);
+    }
+    EXPECT_EQ(shown, c.on_scale && !c.stored ? 1u : 0u);
+    if (shown == 1) {
+      EXPECT_EQ(prompts_.Texts().back(), "Cup or Total Remain weight is Invalid. Please check it.");
+    }
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    core::HistoryRecord& h = core::HistoryTable[0];
+    EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), c.stored ? 150.0 : 200.0);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(h), c.stored ? 400.0 : 500.0);
+    EXPECT_EQ(WpxWeighState(h, 0), c.stored ? 2 : 1);
+    EXPECT_EQ(WpxWeighState(h, 1), c.stored ? 2 : 1);
+  }
+}
+
 TEST_F(WpxWindowTest, TheBaseMaterialLineNeedsARestAboveTheScalesResolution) {
   struct Case {
     double second;  // percent of the second colorant beside 60 %
