@@ -44,7 +44,9 @@ ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterC
   }
   PaintVariantByte(b) = chosen.paintVariant;
   if (AccessSettingsFile(kSettingsWriteSystem) != 0) return ConfigurationSaved::kFailed;
-  if (write_costs && AccessCostData(kCostWrite) != 0) return ConfigurationSaved::kFailed;
+  // The settings are stored by now: a cost file that cannot be written says so itself, and the
+  // save goes on, so that a changed area, paint type or language still ends the program.
+  if (write_costs) AccessCostData(kCostWrite);
   Inform(Tr("Configration Settings Stored.", "Da luu cau hinh hoan toan.", "設定を保存しました。"));
   const char* restart = nullptr;
   if (area_changed) {

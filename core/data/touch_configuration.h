@@ -31,8 +31,9 @@ enum class ConfigurationSaved {
 
 // Stores SettingsBlock as the screen has set it (its working values and the live ones) in the
 // data folder's file; `opening` and `chosen` are the master words when the screen opened and
-// now; `write_costs` stores the base-paint prices (layout 0). Stops at the first failed read
-// or write, so a half-read master block is never written back.
+// now; `write_costs` stores the base-paint prices (layout 0). Stops at the first failed
+// settings read or write, so a half-read master block is never written back; a failed cost
+// write does not stop it.
 ConfigurationSaved SaveConfiguration(const MasterChoices& opening, const MasterChoices& chosen, bool write_costs);
 
 // The base-paint price panel: every named colorant of the four tables, 20 to a page.

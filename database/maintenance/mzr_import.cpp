@@ -44,14 +44,16 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(b, e - b + 1));
 }
 
-// Every file of the pattern under `folder`, subfolders included, in name order per folder.
-std::vector<std::string> FilesUnder(const std::string& folder, const char* extension) {
+// Every file of the pattern under `folder`, subfolders included, in name order per folder. The
+// pattern matches as the file search does, whatever the case of the names ("B1.CSV").
+std::vector<std::string> FilesUnder(const std::string& folder, const char* pattern) {
   std::vector<std::string> out;
   std::error_code ec;
   const auto host = platform::fs::HostPath(folder);
   std::vector<std::filesystem::path> found;
   for (std::filesystem::recursive_directory_iterator it(host, ec), end; !ec && it != end; it.increment(ec))
-    if (it->is_regular_file(ec) && it->path().extension() == extension) found.push_back(it->path());
+    if (it->is_regular_file(ec) && platform::fs::WildcardMatch(pattern, it->path().filename().string()))
+      found.push_back(it->path());
   std::sort(found.begin(), found.end());
   for (const auto& p : found) out.push_back(platform::fs::SystemPath(p));
   return out;
@@ -83,7 +85,7 @@ void CopyText(char* field, std::size_t width, const std::string& text) {
 }  // namespace
 
 void ReadMzrPairLists(const std::string& folder, MzrPairList& base_top, MzrPairList& top_base) {
-  for (const std::string& path : FilesUnder(folder, ".dat")) {
+  for (const std::string& path : FilesUnder(folder, "*.dat")) {
     const auto bytes = platform::fs::ReadWholeFile(path);
     if (!bytes || bytes->empty()) continue;
     char buffer[261] = {};
@@ -571,8 +573,8 @@ MzrImportReport ImportMZRData(const std::string& folder, const std::string& code
     MzrPairList base_top, top_base;
     ReadMzrPairLists(folder + "\\" + pass.pairs, base_top, top_base);
     CrossCheckMzrPairs(base_top, top_base);
-    std::vector<std::string> files = FilesUnder(folder + "\\" + pass.refs[0], ".csv");
-    for (const std::string& f : FilesUnder(folder + "\\" + pass.refs[1], ".csv")) files.push_back(f);
+    std::vector<std::string> files = FilesUnder(folder + "\\" + pass.refs[0], "*.csv");
+    for (const std::string& f : FilesUnder(folder + "\\" + pass.refs[1], "*.csv")) files.push_back(f);
     if (files.empty()) {
       core::WriteUserOperationLog(" ImportMZRData [%s] No ref csv files", label.c_str());
       Inform(F(Tr("[%s] cannot find MZ-R reflection csv files", "[%s] khong the tim thay tep csv cua phan anh MZ-R.",

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <utility>
+
 #include "core/data/program_exit.h"
 #include "core/data/records/record_buffers.h"
 #include "core/data/tables/colorant_tables.h"
@@ -120,6 +123,26 @@ TEST_F(MzrImportTest, RegistersTheTwoLayerColourOnceAndTheSolidColour) {
   // Again: every formula is present now.
   BuildSearchIndex(0);
   EXPECT_EQ(ImportMZRData("C:\\mzr", "ORL").inserted, 0);
+}
+
+// The folders' files are found whatever the case of their extensions: the top's pair file and
+// reflectance file in upper case still bring the two-layer colour in.
+TEST_F(MzrImportTest, FilesAreFoundWhateverTheCaseOfTheirExtensions) {
+  // Renamed on the host's own names: the host path would match the old name whatever its case.
+  const std::pair<const char*, const char*> renamed[] = {{"C:\\mzr\\chk2", "T1.dat"}, {"C:\\mzr\\ref2", "T1.csv"}};
+  for (const auto& [folder, name] : renamed) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::filesystem::rename(Host(folder) / name, Host(folder) / upper);
+    ASSERT_TRUE(std::filesystem::exists(Host(folder) / upper));
+  }
+  EXPECT_EQ(ImportMZRData("C:\\mzr", "ORL").inserted, 2);
+  core::DBSetSelector = kPrivateSet;
+  ASSERT_EQ(AccessDatabaseRecord(kDbRead, kPartHeaderCommentStep, 0, 0), 0);
+  DBHeaderRecord header;
+  UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+  EXPECT_STREQ(header.headerText2, "B1");
+  EXPECT_STREQ(header.headerText4, "T1");
 }
 
 TEST_F(MzrImportTest, RefusedPaintTypeAndMissingTables) {

@@ -73,6 +73,9 @@ constexpr gfx::Color kPageBackground = gfx::RGB(35, 35, 35);
 // The three read-only multi-line edits are hidden and hold nothing.
 constexpr std::uint32_t kHiddenNote =
     ui::WS_VSCROLL | ui::ES_MULTILINE | ui::ES_UPPERCASE | ui::ES_AUTOVSCROLL | ui::ES_READONLY;
+// The two combos are lists to pick from, in the order they are filled: their handlers take only
+// a chosen entry (a typed text would be dropped without a word) and read the entry's code by its
+// position in the list, which a sorted list would no longer match.
 const std::array<ui::ControlTemplate, 10> kControls = {{
     CanvasControl(),
     {screen2::kCarMaker, ui::ControlKind::kComboBox, "", 118, 103, 174, 440,
@@ -274,10 +277,10 @@ void HRWDialog02::LoadTargetPictures() {
 void HRWDialog02::ReadTarget() {
   const int w = core::CurrentWork;
   core::WorkRecord& work = core::WorkTable[w];
-  const TouchMeasuring how = SearchScreenReading(core::CurrentInstrumentModel);
-  if (how == TouchMeasuring::kNone) return;
   const std::string name = core::BuildSampleImagePath(core::kImageSourceWork, 0, w, 0, 0, 0);
   ExchangeSampleMeasurement(0, work.TargetSpectra, work.ImageStats, work.ImageValues, work.TextureValues, name, 0);
+  const TouchMeasuring how = SearchScreenReading(core::CurrentInstrumentModel);
+  if (how == TouchMeasuring::kNone) return;
   const int result = how == TouchMeasuring::kSensorMemory ? RunTouchMeasure(kMeasureTarget, *this)
                                                           : gui::measurement::RunMeasureDialog();
   if (result != ui::IDOK) return;

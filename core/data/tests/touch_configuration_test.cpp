@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "core/data/program_exit.h"
+#include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/data_test_support.h"
@@ -107,6 +108,18 @@ TEST_F(TouchConfigurationTest, NothingChangedStaysAndFailedMasterReadWritesNothi
   EXPECT_FALSE(platform::fs::FileExists(kMaster));
   for (const std::string& text : Shown()) EXPECT_EQ(text.find("Stored"), std::string::npos) << text;
   EXPECT_TRUE(exit_->codes.empty());
+}
+
+// A cost file that cannot be written says so, and the save goes on: the settings are stored,
+// and a changed area still ends the program.
+TEST_F(TouchConfigurationTest, AFailedCostWriteDoesNotStopTheSave) {
+  ASSERT_FALSE(platform::fs::FileExists(DataPathTable.clcostPath));
+  const MasterChoices opening{0, 1, 2, 0};
+  EXPECT_EQ(SaveConfiguration(opening, MasterChoices{0, 3, 2, 0}, true), ConfigurationSaved::kRestart);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"Can not open Cost Data file.", "Configration Settings Stored.",
+                                               "Area was changed. Need System Restart"}));
+  EXPECT_EQ(exit_->codes, std::vector<int>{0});
+  EXPECT_EQ(MasterChanges(), std::vector<std::size_t>{0x0CF1});
 }
 
 // Runs `hook` with the text of each box before it is answered.

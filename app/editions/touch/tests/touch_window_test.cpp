@@ -1268,8 +1268,11 @@ TEST_F(TouchWindowTest, TargetReadingTakesTheReadingAsTheTarget) {
     core::CurrentInstrumentModel = 12;
     answers.AnswerNext(gui::measurement::kMeasureDialogId, [] { return platform::ui::IDCANCEL; });
     page.OnLButtonUp(0, {100, 250});
+    // The target stands in the exchange area all the same.
     core::CurrentInstrumentModel = 1;
+    core::MeasurementResult.Spectra[0][0] = 0.75;
     page.OnLButtonUp(0, {100, 250});
+    EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[0][0], 0.5);
     EXPECT_EQ(answers.Answered(), (std::vector<int>{kMeasureDialogId, kMeasureDialogId, kMeasureDialogId,
                                                     gui::measurement::kMeasureDialogId}));
     window.EndDialog(0);
