@@ -793,6 +793,8 @@ void COrbanthDlgWPX::OnSelChangeColour() {
 
 void COrbanthDlgWPX::OnCorrection() {
   const bool running = core_.Calc().Active();
+  // A running job is stopped whatever the work: the radar lock refuses a match, not its end,
+  // and the stopped job keeps its progress mode until its end is handled (the toner's cup).
   if (!running) {
     if (gate_.Busy()) return;  // only a running calculation is reached while busy
     if (core::WorkTable[Work()].WorkEditionFlag == 1) {
@@ -831,12 +833,15 @@ void COrbanthDlgWPX::OnCorrection() {
     solid_formulation_ = CandidateShown();
     core::ProgressPanelMode = kWpxProgressCorrection;
     core::CalcActivityState = 1;
+    DrawFormulaPanel(Work());  // with its progress line while the job is prepared
   }
   core_.OnCalculation(core::CurrentWork);
+  // The progress line belongs to the command: a started job shows its stages on the progress
+  // panel instead.
+  core::CalcActivityState = 0;
   // The progress panel stands from the run's start, not from its first tick a second later.
   if (!running && core_.Calc().Active()) DrawProgress();
   if (!core_.Calc().Active()) {
-    core::CalcActivityState = 0;
     solid_formulation_ = false;
     RefreshPanels();
   }
@@ -856,6 +861,8 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::OnColorDifference() {
+  // No word names the open child window: neither the viewer nor a panel of this window draws
+  // differently while it is open.
   DrawFormulaPanel(Work());
   gui::colordiff::RunColourDifference();
   core::ReportType = 0;  // the viewer may have chosen its own print layout
@@ -866,6 +873,8 @@ void COrbanthDlgWPX::OnColorDifference() {
 void COrbanthDlgWPX::OnPrimaryData() { gui::primarydata::RunLockedPrimaryDataEditor(*this); }
 
 void COrbanthDlgWPX::OnSetComponents() {
+  // Either selection weighs texture as the target's sparkle asks; a correction sets it again.
+  core::TextureKind = engine::CurrentJob().TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   RunSetComponents(Work(), core::CurrentHistoryStep, {.evaluate_trials = true},
                    [this] { MessageBox("Nothing Target Information."); });
 }
@@ -879,7 +888,8 @@ void COrbanthDlgWPX::OnSubstrate() {
 void COrbanthDlgWPX::OnReInput() {
   // The window's own mixing method, not the work's, says whether a trial keeps its additions.
   const ReinputOutcome out =
-      FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0);
+      FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0,
+                          kWpxWorkPolicy.outputs_first_image_only);
   if (out.reentered) pictures_key_ = kNoPictures;
   RefreshPanels();
   if (out.ok) UpdateData(false);
@@ -1061,7 +1071,11 @@ void COrbanthDlgWPX::OnMeasureTarget() {
 
 void COrbanthDlgWPX::OnMeasureTrial() {
   const int work = Work();
-  const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure);
+  // The measuring window keeps the trial's pictures under the shown step's or candidate's
+  // picture name. A step 0 that keeps its own formula keeps the coat type it was made for,
+  // rather than taking the shown candidate's.
+  const std::string picture = ShownSamplePicturePath(work);
+  const TrialMeasure taken = MeasureShownTrial(work, hooks_.measure, {.sample_name = picture});
   if (taken == TrialMeasure::kCancelled) return;
   pictures_key_ = kNoPictures;
   if (taken == TrialMeasure::kTakenAsFirstBatch) WpxStartFirstBatch(work);

@@ -490,7 +490,7 @@ int FiveLanguageSlotReinput() { return platform::ui::IDCANCEL; }  // the edition
 
 }  // namespace
 
-ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int appending) {
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int appending, bool outputs_first_image) {
   if (work < 0 || work >= core::kWorkCount) return {};
   core::ClearReinputExchange();
   core::ClearReinputSlotExchange();
@@ -504,7 +504,8 @@ ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int append
   } else {
     core::ReinputExchange.mark = core::CurrentHistoryStep;
     core::ReinputExchange.candidate = core::CurrentOutput;
-    const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending};
+    const ReinputDialogs dialogs{FiveLanguageGroupedReinput, FiveLanguageSlotReinput, true, appending,
+                                 outputs_first_image};
     out = ReInputShown(work, dialogs);
     // The entered formula's total, also when Data Clear has moved the shown step back.
     for (int k = 0; k < core::kGroupedSlots; ++k)

@@ -128,8 +128,10 @@ std::optional<double> TakeOneDecimal(std::string& text, const std::string& befor
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered
 // formula's total to one decimal, stored, with `ratio_text` its field's text. The dialog gets
-// the formula, its additions, fix flags and batch weights only; `appending` as in ReinputDialogs.
-ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int appending = -1);
+// the formula, its additions, fix flags and batch weights only; `appending` and
+// `outputs_first_image` as in ReinputDialogs.
+ReinputOutcome FiveLanguageReInput(int work, std::string& ratio_text, int appending = -1,
+                                   bool outputs_first_image = false);
 
 // The folder of the five-language windows' pictures.
 inline constexpr const char* kFiveLanguagePictureFolder = "C:\\Corvane\\TL_OSD\\";

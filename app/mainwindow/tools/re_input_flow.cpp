@@ -372,7 +372,10 @@ ReinputOutcome ReInputShown(int work, const ReinputDialogs& dialogs) {
     core::AccessTargetData(work, core::kTargetWrite);
     if (out.reentered) core::CurrentHistoryStep = t - 1;
   } else {
-    core::AccessOutputData(work, core::kOutputWriteAll, 0);
+    if (dialogs.outputs_first_image)
+      core::WriteOutputsFirstImageOnly(work);
+    else
+      core::AccessOutputData(work, core::kOutputWriteAll, 0);
     core::AccessTargetData(work, core::kTargetWrite);
   }
   return out;

@@ -20,6 +20,9 @@ struct ReinputDialogs {
   // Whether a trial keeps its additions: -1 by the work's correction type, else the window's
   // own setting (0 remake, 1 append).
   int appending = -1;
+  // A window that keeps its candidates at the first image angle writes them back so, and
+  // leaves the other angles' stored pictures alone.
+  bool outputs_first_image = false;
 };
 
 struct ReinputOutcome {

@@ -39,17 +39,21 @@
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/state/weighing_job.h"
 #include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/texture_values.h"
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
+#include "gui/reinput/reinput_dialog.h"
+#include "gui/selection/colorant_selection_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
@@ -1634,6 +1638,104 @@ TEST_F(WpxWindowTest, ASearchShowsTheNewCandidatesPictures) {
   core::MeasureConditions.MeasureType = measure_type;
   core::DifferenceViewMode = view;
   std::filesystem::remove(platform::fs::HostPath(picture));
+}
+
+// The measuring window gets the picture name of what it replaces: the shown candidate's, or
+// the shown step's.
+TEST_F(WpxWindowTest, MeasureOfTrialNamesTheShownSamplesPictures) {
+  const struct { int step, candidate, kind, index; } cases[] = {{-1, 2, 1, 2}, {1, 0, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    MeasuredFirstBatch(1);
+    std::string named;
+    measure_ = [&] {
+      named = platform::text::FromField(core::MeasurementResult.Texts[0]);
+      return platform::ui::IDCANCEL;
+    };
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      core::CurrentHistoryStep = c.step;
+      core::CurrentOutput = c.candidate;
+      testing::SendCommand(dlg, wpx_ids::kMeasureTrial);
+    });
+    measure_ = nullptr;
+    EXPECT_EQ(measurements_, 1);
+    measurements_ = 0;
+    const std::string picture = core::BuildSampleImagePath(core::kImageSourceWork, c.kind, 0, c.index, 0, 0);
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(named, picture);
+  }
+}
+
+// Re-Input on a candidate stores the candidates as the window keeps them, at the first image
+// angle: the second angle's stored records stay what they were.
+TEST_F(WpxWindowTest, ReInputOnACandidateLeavesTheOtherImageAnglesStored) {
+  MeasuredFirstBatch(1);
+  const core::ScopedMeasureType two_angles(3);
+  ASSERT_TRUE(core::MeasureTypeHasImageAngle(3, 2));
+  core::ClearOutputData(0);
+  core::OutputRecord& o = core::OutputTable[0];
+  for (auto& id : o.Formula.Ids) id = -1;
+  for (auto& id : o.ExtraIds) id = -1;
+  o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 100.0;
+  o.PredictedSpectra[0][0] = 0.3;
+  o.ImageStats.Rows[0][0][0] = 4.0f;
+  o.ImageStats.Rows[1][0][0] = 5.0f;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  testkit::ModalAnswers answers;
+  answers.AnswerNext(gui::reinput::kReinputDialogId, [] {
+    core::ReinputExchange.amounts[0] = 80.0;
+    return platform::ui::IDOK;
+  });
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::OutputTable[0].ImageStats.Rows[1][0][0] = 9.0f;  // an angle the window never reads back
+    testing::SendCommand(dlg, wpx_ids::kReInput);
+  });
+  ASSERT_EQ(answers.Answered(), std::vector<int>{gui::reinput::kReinputDialogId});
+  core::OutputTable[0].ImageStats.Rows[1][0][0] = 7.0f;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputReadAll, 0), 0);
+  EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 80.0) << "the entered formula is stored";
+  EXPECT_EQ(core::OutputTable[0].ImageStats.Rows[1][0][0], 5.0f) << "the second angle's record";
+}
+
+// "Set Components" weighs texture by the target's sparkle at 15 degrees before either
+// selection opens.
+TEST_F(WpxWindowTest, SetComponentsTakesTheTextureKindFromTheTargetsSparkle) {
+  for (const float sg : {2.5f, 0.0f}) {
+    SCOPED_TRACE(sg);
+    MeasuredFirstBatch(1);
+    core::WorkTable[0].TextureValues[core::kTextureSg15] = sg;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    testkit::ModalAnswers answers;
+    answers.AnswerNext(gui::selection::kSelectDialogId, [] { return platform::ui::IDCANCEL; });
+    RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+      core::CurrentHistoryStep = -1;
+      core::TextureKind = sg != 0.0f ? 0 : 3;
+      testing::SendCommand(dlg, wpx_ids::kSetComponents);
+    });
+    EXPECT_EQ(answers.Answered(), std::vector<int>{gui::selection::kSelectDialogId});
+    EXPECT_EQ(core::TextureKind, sg != 0.0f ? 3 : 0);
+  }
+}
+
+// A correction's command leaves the progress line to the command itself: once the worker is
+// started the formula panel's activity is none again, and the run's end leaves it so.
+TEST_F(WpxWindowTest, AStartedCorrectionEndsItsCommandWithoutTheProgressLine) {
+  MeasuredFirstBatch(1);
+  core::WorkTable[0].CorrectionAutoMode = 1;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    d.LeftClickAt(kNextStep);
+    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    d.LeftClickAt(kCorrect);
+    ASSERT_TRUE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcActivityState, 0);
+    Release();
+    d.FireTimer(kWpxPollTimer);
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_EQ(core::CalcActivityState, 0);
+  });
 }
 
 TEST(WpxProgressPanel, StageBarsEndAtTheirFrameOrRunPastIt) {
