@@ -1426,10 +1426,11 @@ void TouchJobScreen::KillFocusTotal(int can) {
     return;
   }
   // A locked step's total returns to the kept one; a total that changes nothing (within
-  // 0.06 g, per 1000, or a can of nothing) stays as typed.
+  // 0.06 g, per 1000, or a can of nothing) stays as typed. The per-1000 view has no total of
+  // its own to put back, so there the typed text stays on a locked step too.
   if (state_.TypeCanTotal(can, typed, !StepOpen())) {
     AfterEdit();
-  } else if (StepOpen()) {
+  } else if (StepOpen() || state_.view() == engine::AmountView::kPerMille) {
     return;
   }
   RefreshAmountTexts();

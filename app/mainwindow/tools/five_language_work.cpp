@@ -610,7 +610,9 @@ AccuracySummary ComputeAccuracySummary() {
   }
   std::vector<std::pair<int, core::GroupedFormula>> usable;
   for (int w = 0; w < core::kWorkCount; ++w) {
-    core::AccessOutputData(w, core::kOutputReadAll, 0);
+    // A work whose outputs cannot be read has no first candidate: the table still holds the
+    // work read before it, whose candidate would be scored again.
+    if (core::AccessOutputData(w, core::kOutputReadAll, 0) != 0) continue;
     const core::GroupedFormula& f = core::OutputTable[0].Formula;
     const bool any = std::any_of(std::begin(f.Ids), std::end(f.Ids), [](std::int32_t id) { return id != -1; });
     // A work of a coat type without a grouped formula's model has no prediction to score.

@@ -1256,6 +1256,36 @@ TEST_F(QfWorkTest, AccuracyPredictsEachWorkByItsOwnCoatType) {
   core::MeasureConditions = saved;
 }
 
+// A work whose outputs cannot be read is left out: the candidate of the work read before it is
+// not scored a second time in its place.
+TEST_F(QfWorkTest, AccuracyLeavesOutAWorkWhoseOutputsCannotBeRead) {
+  const core::MeasureConditionsRecord saved = core::MeasureConditions;
+  core::MeasureConditions.GeometryCount = 5;
+  core::MeasureConditions.BandCount = 31;
+  for (int w = 0; w < 2; ++w) {
+    core::WorkRecord& work = core::WorkTable[w];
+    work.CoatType = 0;
+    for (auto& g : work.TargetSpectra) std::fill(std::begin(g), std::end(g), 0.4);
+    for (auto& g : work.SubstrateSpectra) std::fill(std::begin(g), std::end(g), 0.8);
+  }
+  core::GroupedFormula& f = core::OutputTable[0].Formula;
+  std::fill(std::begin(f.Ids), std::end(f.Ids), -1);
+  f.Ids[0] = 3;
+  f.Amounts[0] = 10.0;
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  const AccuracySummary read = ComputeAccuracySummary();
+  EXPECT_EQ(read.works, 1);
+  EXPECT_GT(read.mean[0], 0.0);
+  // Without the output file no work has a candidate to score, though the table still holds
+  // the first work's.
+  ASSERT_TRUE(std::filesystem::remove(platform::fs::HostPath(core::DataPathTable.OPTdataPath)));
+  const AccuracySummary s = ComputeAccuracySummary();
+  EXPECT_EQ(s.works, 0);
+  EXPECT_EQ(AccuracySummaryText(s), "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
+  EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 3);
+  core::MeasureConditions = saved;
+}
+
 }  // namespace
 }  // namespace app
 

@@ -625,6 +625,35 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
   });
 }
 
+// On a step whose colour was read the typed can total changes nothing: the ACTUAL view puts
+// its total back, the per-1000 view has none to put back and leaves the typed text.
+TEST_F(TouchJobScreenTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATotal) {
+  Work().CoatType = 0;
+  engine::BatchSize(Work()) = 1000;
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[0].Formula;
+  h0.TrialKind = 2;
+  engine::FinalWeight(h0) = 1000;
+  core::CurrentHistoryStep = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    const int total = page.Tables().total_edits[0];
+    struct Case {
+      engine::AmountView view;
+      const char* shown;
+    };
+    for (const Case c : {Case{engine::AmountView::kActual, "1000.0"}, Case{engine::AmountView::kPerMille, "555"}}) {
+      SCOPED_TRACE(static_cast<int>(c.view));
+      if (page.State().view() != c.view) page.StepAmountView(true);
+      ASSERT_EQ(page.State().view(), c.view);
+      page.SetDlgItemText(total, "555");
+      page.OnKillFocusBaseTotal();
+      EXPECT_EQ(page.GetDlgItemText(total), c.shown);
+      EXPECT_DOUBLE_EQ(page.State().rows().totals().actual[0], 1000.0);
+    }
+  });
+}
+
 TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescalesTheRows) {
   Work().CoatType = 0;
   SetCandidateFormula(0, 2, 3.0, 3, 0.001);
