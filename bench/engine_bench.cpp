@@ -280,8 +280,9 @@ void RunFormulation(benchmark::State& state, int job_index, int threads, bool re
 
 // The pool's runs of a coat job: the program's kernels and the reference kernels by turns,
 // each iteration one of each in alternating order, so that both see the same load of a shared
-// machine. The benchmark's time is the program's run; "ratio" is the reference's time over it
-// within the repetition. Each run sets its job up again under its own kernels, untimed.
+// machine. The benchmark's time is the program's run; "ratio" is the reference's fastest run
+// over the program's fastest within the repetition, since a run whose thread was preempted
+// only ever gains time. Each run sets its job up again under its own kernels, untimed.
 void RunFormulationPaired(benchmark::State& state, int job_index) {
   const CoatJob& job = kCoatJobs[job_index];
   state.SetLabel(job.name);
@@ -299,7 +300,7 @@ void RunFormulationPaired(benchmark::State& state, int job_index) {
     if (!reference) evaluations = static_cast<double>(core::CalcProgressBlock.calculationsDone.load());
     return took.count();
   };
-  double fast_total = 0.0, reference_total = 0.0;
+  double fast_best = 0.0, reference_best = 0.0;
   bool fast_first = true;
   for (auto _ : state) {
     double fast = 0.0, reference = 0.0;
@@ -312,11 +313,12 @@ void RunFormulationPaired(benchmark::State& state, int job_index) {
     }
     fast_first = !fast_first;
     state.SetIterationTime(fast);
-    fast_total += fast, reference_total += reference;
+    fast_best = fast_best > 0.0 ? std::min(fast_best, fast) : fast;
+    reference_best = reference_best > 0.0 ? std::min(reference_best, reference) : reference;
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["evaluations"] = evaluations;
-  state.counters["ratio"] = fast_total > 0.0 ? reference_total / fast_total : 0.0;
+  state.counters["ratio"] = fast_best > 0.0 ? reference_best / fast_best : 0.0;
 }
 
 // Argument: the coat job (index of kCoatJobs), on one thread; the pool's runs are registered
@@ -382,7 +384,7 @@ int main(int argc, char** argv) {
   for (int job = 0; job < static_cast<int>(std::size(kCoatJobs)); ++job) {
     benchmark::RegisterBenchmark((std::string("BM_FormulationPool/") + kCoatJobs[job].name).c_str(),
                                  RunFormulationPaired, job)
-        ->Iterations(2)
+        ->Iterations(4)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
