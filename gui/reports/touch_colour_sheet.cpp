@@ -123,7 +123,9 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
 
   // The header box.
   const int right = s.W / 2 + s.w / 2, xs = (s.W - s.w) / 2 + 3 * s.w / 5;
-  dc.SelectBrush(gfx::StockBrush(gfx::NULL_BRUSH));
+  // The box keeps the page context's own white brush: a header picture reaching down this far
+  // does not show through it.
+  dc.SelectBrush(gfx::StockBrush(gfx::WHITE_BRUSH));
   dc.Rectangle(s.x0, s.t0, right, s.t0 - 4 * s.h);
   for (int k = 1; k <= 3; ++k) dc.MoveTo(s.x0, s.t0 - k * s.h), dc.LineTo(right, s.t0 - k * s.h);
   dc.MoveTo(xs, s.t0);
@@ -147,7 +149,6 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
                               {s.x0, s.y0 - s.bh - s.g, s.x0 + s.bw, s.y0 - 2 * s.bh - s.g},
                               {s.x0 + s.bw + s.g, s.y0 - s.bh - s.g, s.x0 + 2 * s.bw + s.g, s.y0 - 2 * s.bh - s.g}};
   dc.SelectFont(table_font);
-  dc.SelectBrush(gfx::StockBrush(gfx::WHITE_BRUSH));
   for (const gfx::Rect& b : boxes) dc.Rectangle(b);
 
   const int rh = (s.bh - 4 * s.g) / 13, cw = s.bw / 5, yt = s.y0 - 2 * s.g;

@@ -173,6 +173,8 @@ int TabletSearchToOutputs(int work, const TabletSearchView& view) {
     out.OutputMark2 = DBHitTable.entry[stored];
     out.OutputMark3 = DBHitTable.step[stored];
     out.OutputMark4 = DBHitTable.set_code[stored];
+    // Mark 5 says "made from a database hit" (1) for every search and every reader of the
+    // outputs; this window's panels read it back as their origin flag, 0 for an output as found.
     out.OutputMark5 = 1;
     calc::CopyHitImageToCandidate(stored, work, stored);
     // Every stored hit goes to file at once: a later unreadable hit leaves those before it there.

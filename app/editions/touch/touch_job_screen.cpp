@@ -1115,6 +1115,9 @@ void TouchJobScreen::OnPaint() {
     }
     if (face_buttons_) DrawFace(*dc);
   }
+  // The amount edits are not put back from the rows here: every change of the rows refreshes
+  // them (RefreshAmountTexts), and a paint that rewrote them would drop an amount typed into
+  // an edit that still has the focus.
   paint_step_bar();
   DrawFormulationPanel(*dc);
   DrawThickness(*dc);

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/gfx/image.h"
 #include "platform/print/print_job.h"
@@ -51,6 +53,27 @@ TEST(ColourSheet, DotsSitOnTheMiddleLineWithoutDifferences) {
   EXPECT_TRUE(has("Ellipse(" + std::to_string(lx - 10) + ",-1210," + std::to_string(lx + 10) + ",-1230)"));
   EXPECT_TRUE(has("Ellipse(" + std::to_string(cx - 10) + ",-1210," + std::to_string(cx + 10) + ",-1230)"));
   EXPECT_TRUE(has("SetMapMode(2)"));
+}
+
+// The header box and the grid are filled white, as the page context's own brush fills them: a
+// tall header picture does not show through the box.
+TEST(ColourSheet, TheBoxesAreFilledWhite) {
+  ColourSheetLayout s;
+  ASSERT_TRUE(ColourSheetLayoutFor(2100, 2970, s));
+  ColourSheetInput in;
+  in.pictureFolder = "C:\\nowhere";
+  auto dc = gfx::Canvas::Recording({2480, 3508});
+  PaintColourSheet(*dc, s, in, 300);
+  std::string brush;
+  std::vector<std::string> filled;
+  for (const std::string& c : dc->Calls()) {
+    if (c.rfind("SelectBrush(", 0) == 0) brush = c;
+    if (c.rfind("Rectangle(", 0) == 0) filled.push_back(c + " " + brush);
+  }
+  const std::string white = " SelectBrush(BS_SOLID,RGB(255,255,255))";
+  ASSERT_EQ(filled.size(), 5u);
+  EXPECT_EQ(filled[0], "Rectangle(345,-520,1755,-800)" + white);  // the header box
+  for (std::size_t i = 1; i < filled.size(); ++i) EXPECT_TRUE(filled[i].ends_with(white)) << filled[i];
 }
 
 // A printer reaches only part of the paper; the sheet is laid out on the paper itself, so an
