@@ -160,9 +160,9 @@ constexpr ui::ControlTemplate kControls[] = {
     {id::kSubstrate, ControlKind::kButton, "Substrate", 289, 280, 30, 10, 0, 0, kHid},
     {id::kPictureFrame, ControlKind::kFrame, "", 0, 0, 338, 227, 0, 0, kHid},
 };
-constexpr ui::DialogTemplate kTemplate{
-    kVldWindowId, "", 338, 227, "Arial Black", 10, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
-    kControls};
+constexpr std::uint32_t kStyle =
+    ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME;
+constexpr ui::DialogTemplate kTemplate{kVldWindowId, "", 338, 227, "Arial Black", 10, kStyle, kControls};
 
 core::WorkRecord& Work() { return core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)]; }
 
@@ -218,6 +218,8 @@ void COrbanthDlgVLD::InitializeWorkData() {
   // this one. No update-pending word is cleared: its place holds the customer name that the
   // network dialog keeps, and nothing here marks an update as pending.
   core::SettingsBlock.PaintSystemSetting = paint_line;
+  // A selector outside the four lines falls back to line 0, in the live copy too.
+  if (paint_line != core::PaintLineSelector) core::CurrentPaintSystem = paint_line;
   // This edition's colour pictures are made in the fallback working space, whatever space
   // another edition left in the settings.
   core::SettingsBlock.RgbWorkingSpaceSetting = -1;
@@ -225,8 +227,9 @@ void COrbanthDlgVLD::InitializeWorkData() {
   // place; the user has been told and start-up goes on.
   if (read != core::StartupSettingsResult::kDataCopyUnreadable) core::AccessSettingsFile(core::kSettingsWriteData);
   ResetWorkTablesForStart();
-  calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
+  // Before the work and the primary data are read: with an image instrument both come with their images.
   core::MeasureConditions.MeasureType = instruments::IsTriEffect(core::CurrentInstrumentModel) ? 3 : 0;
+  calc::RunStartupLoads(std::stop_token{}, hooks_.loads);
   core::BaseDataReady.store(1);
   core::ReferenceCorrectionSwitch.store(0);
   core::AccessDbMasterFile(core::kDbMasterRead);

@@ -33,6 +33,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/candidates/weighing_dialog.h"
+#include "gui/common/tests/owner_draw_test_support.h"
 #include "gui/database/database_control_dialog.h"
 #include "gui/database/database_control_rd.h"
 #include "gui/database/database_list.h"
@@ -1030,17 +1031,7 @@ TEST_F(TabletDialogTest, ButtonEdgesFollowFocusAndPress) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.state);
-      gfx::Image button = gfx::Image::Create(80, 24);
-      button.Fill(gfx::RGB(200, 200, 200));
-      {
-        gfx::Canvas dc(button);
-        ui::DrawItemStruct item;
-        item.itemState = c.state;
-        item.hDC = &dc;
-        item.rcItem = {0, 0, 80, 24};
-        dlg.OnDrawItem(userdb::kCancel, item);
-        dc.Flush();
-      }
+      gfx::Image button = gui::testing::DrawnOwnerButton(dlg, userdb::kCancel, c.state, 80, 24);
       EXPECT_EQ(button.GetPixel(0, 0), white);
       EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
       EXPECT_EQ(button.GetPixel(3, 12) == black, c.frame);

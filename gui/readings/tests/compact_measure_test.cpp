@@ -31,6 +31,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/work_data_exchange.h"
+#include "gui/common/tests/owner_draw_test_support.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/readings/compact_measure_byk3.h"
 #include "gui/readings/compact_measure_qt.h"
@@ -956,17 +957,7 @@ TEST_F(CompactMeasureTest, TabletButtonEdgesFollowFocusAndPress) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.state);
-      gfx::Image button = gfx::Image::Create(60, 20);
-      button.Fill(gfx::RGB(200, 200, 200));
-      {
-        gfx::Canvas dc(button);
-        ui::DrawItemStruct item;
-        item.itemState = c.state;
-        item.hDC = &dc;
-        item.rcItem = {0, 0, 60, 20};
-        dlg.OnDrawItem(ui::IDOK, item);
-        dc.Flush();
-      }
+      gfx::Image button = gui::testing::DrawnOwnerButton(dlg, ui::IDOK, c.state, 60, 20);
       EXPECT_EQ(button.GetPixel(0, 0), c.top_left);
       EXPECT_EQ(button.GetPixel(3, 10) == black, c.frame);
     }

@@ -16,6 +16,7 @@
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/owner_drawn_button.h"
 #include "gui/common/picture_face.h"
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/appearance_renderer.h"
@@ -634,23 +635,12 @@ void CZQSimulateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
 void CZQSimulateByk::OnDrawItem(int id, ui::DrawItemStruct& item) {
   if (item.hDC == nullptr) return Dialog::OnDrawItem(id, item);
   gfx::Canvas& dc = *item.hDC;
-  const gfx::Rect r = item.rcItem;
-  dc.FillSolidRect(r, gfx::RGB(240, 240, 240));
-  dc.SetBkMode(gfx::TRANSPARENT);
+  dc.FillSolidRect(item.rcItem, gfx::RGB(240, 240, 240));
   if (const core::EditionProfile& edition = core::CurrentEdition(); edition.tablet_dialogs) {
     const core::Rgb text = edition.dialog_colours.button_text;
     dc.SetTextColor(gfx::RGB(text.r, text.g, text.b));
   }
-  gfx::Rect text = r;
-  dc.DrawText(GetDlgItemText(id), text, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
-  dc.Draw3dRect(r, gfx::RGB(255, 255, 255), gfx::RGB(105, 105, 105));
-  if ((item.itemState & ui::ODS_FOCUS) != 0) {
-    const gfx::Rect inner{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-    if ((item.itemState & ui::ODS_SELECTED) != 0)
-      dc.Draw3dRect(inner, gfx::RGB(105, 105, 105), gfx::RGB(255, 255, 255));
-    const gfx::Rect focus{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3};
-    dc.FrameRect(focus, gfx::Brush::Solid(gfx::RGB(0, 0, 0)));
-  }
+  gui::DrawButtonTextAndEdges(dc, item, GetDlgItemText(id));
 }
 
 gfx::Brush CZQSimulateByk::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {

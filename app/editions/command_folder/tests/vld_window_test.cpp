@@ -12,11 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1222,15 +1224,18 @@ TEST_F(VldWindowTest, StartUpStoresThePaintLineAndTheFallbackWorkingSpace) {
   struct Case {
     int line;
     int stored;
+    int live;  // the live paint-line copy after start-up, 3 before it
   };
-  for (const Case c : {Case{2, 2}, Case{7, 0}}) {
+  for (const Case c : {Case{2, 2, 3}, Case{7, 0, 0}}) {
     core::SettingsBlock.RgbWorkingSpaceSetting = 14;
     core::SettingsBlock.PaintSystemSetting = 1;
     WriteSettings();
     core::PaintLineSelector = c.line;
+    core::CurrentPaintSystem = 3;
     COrbanthDlgVLD dlg({}, VldHooks());
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       EXPECT_EQ(core::SettingsBlock.RgbWorkingSpaceSetting, -1) << c.line;
+      EXPECT_EQ(core::CurrentPaintSystem, c.live) << c.line;
       d.LeftClickAt({400, 620});  // the Exit region
     });
     core::PaintLineSelector = 0;
@@ -1242,6 +1247,31 @@ TEST_F(VldWindowTest, StartUpStoresThePaintLineAndTheFallbackWorkingSpace) {
     EXPECT_EQ(core::SettingsBlock.PaintSystemSetting, c.stored) << c.line;
     EXPECT_EQ(core::SettingsBlock.RgbWorkingSpaceSetting, -1) << c.line;
   }
+  core::CurrentPaintSystem = 0;
+}
+
+// The measure type of the instrument is set before the work and the primary data are read:
+// with a BYK Micro Tri Effect instrument both are read with their images.
+TEST_F(VldWindowTest, StartUpReadsTheDataWithTheInstrumentsMeasureType) {
+  for (const auto& [instrument, before, expected] : {std::tuple{41, 0, 3}, std::tuple{0, 3, 0}}) {
+    core::CurrentInstrumentModel = instrument;
+    WriteSettings();  // the data folder's copy names the model start-up reads
+    core::MeasureConditions.MeasureType = before;
+    std::vector<int> seen;
+    COrbanthDlgVLD::Hooks hooks = VldHooks();
+    const auto record = [&seen](std::function<bool(std::stop_token)> inner) {
+      return [&seen, inner](std::stop_token stop) {
+        seen.push_back(core::MeasureConditions.MeasureType);
+        return inner ? inner(stop) : true;
+      };
+    };
+    hooks.loads.work_data = record(hooks.loads.work_data);
+    hooks.loads.primary_data = record(hooks.loads.primary_data);
+    COrbanthDlgVLD dlg({}, hooks);
+    testkit::RunModal(dlg, [&](testkit::Driver& d) { d.LeftClickAt({400, 620}); });  // the Exit region
+    EXPECT_EQ(seen, (std::vector<int>{expected, expected})) << "model " << instrument;
+  }
+  core::MeasureConditions.MeasureType = 0;
 }
 
 // A data folder without its settings copy is reported once: start-up writes nothing back to

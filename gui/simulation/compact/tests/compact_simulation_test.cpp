@@ -22,6 +22,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/owner_draw_test_support.h"
 #include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/simulation/compact/compact_painters.h"
 #include "gui/simulation/compact/compact_simulation_core.h"
@@ -951,6 +952,35 @@ TEST_F(CompactSimulationTest, TabletPanelFramesHaveAStaticEdge) {
       const ui::Rect outer = d.Control(id).GetWindowRect(), inner = d.Control(id).GetClientRect();
       EXPECT_EQ(inner.right, outer.right - outer.left - 2) << id;
       EXPECT_EQ(inner.bottom, outer.bottom - outer.top - 2) << id;
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
+// The owner-drawn buttons: a light face with a raised edge; a focused one also shows its focus
+// frame, and inside the raised edge a sunken one while it is pressed.
+TEST_F(CompactSimulationTest, OwnerDrawnButtonsShowFocusAndPress) {
+  namespace gfx = platform::gfx;
+  const gfx::Color white = gfx::RGB(255, 255, 255), face = gfx::RGB(240, 240, 240), dark = gfx::RGB(64, 64, 64);
+  const struct {
+    unsigned state;
+    gfx::Color inner_top_left;
+    bool frame;
+  } cases[] = {{0, face, false},
+               {ui::ODS_SELECTED, face, false},
+               {ui::ODS_FOCUS, face, true},
+               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  Trial(0, 4, {{0, 1, 40}}, 300, 200);
+  CZQSimulateByk dialog;
+  dialog.core().SetPredictorForTests(FakePredict);
+  testkit::RunModal(dialog, [&](testkit::Driver& d) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.state);
+      gfx::Image button = gui::testing::DrawnOwnerButton(dialog, ui::IDOK, c.state, 80, 24);
+      EXPECT_EQ(button.GetPixel(0, 0), white);
+      EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
+      EXPECT_EQ(button.GetPixel(3, 12) == gfx::RGB(0, 0, 0), c.frame);
+      EXPECT_EQ(button.GetPixel(6, 4), face);  // the face, clear of the centred text
     }
     d.Click(ui::IDCANCEL);
   });
