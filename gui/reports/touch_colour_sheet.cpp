@@ -114,12 +114,14 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
   if (const int fh = StretchedHeight(footer, fw); fh > 0)
     footer.Draw(dc, gfx::Rect{s.W / 2 - fw / 2, -(s.L - s.T - fh), s.W / 2 + fw / 2, -(s.L - s.T)});
 
-  dc.SetBkMode(gfx::TRANSPARENT);
+  // The title stands on the page's opaque white: a header picture reaching down this far is
+  // covered behind its letters. Everything after it is drawn transparent.
   dc.SetTextColor(gfx::RGB(0, 0, 0));
   Text(dc, tx.title,
        gfx::Rect{s.W / 2 - (2 * s.W / 3) / 2, static_cast<int>(-350 * s.sy), s.W / 2 + (2 * s.W / 3) / 2,
                  static_cast<int>(-450 * s.sy)},
        gfx::DT_CENTER);
+  dc.SetBkMode(gfx::TRANSPARENT);
 
   // The header box.
   const int right = s.W / 2 + s.w / 2, xs = (s.W - s.w) / 2 + 3 * s.w / 5;

@@ -74,6 +74,16 @@ TEST(ColourSheet, TheBoxesAreFilledWhite) {
   ASSERT_EQ(filled.size(), 5u);
   EXPECT_EQ(filled[0], "Rectangle(345,-520,1755,-800)" + white);  // the header box
   for (std::size_t i = 1; i < filled.size(); ++i) EXPECT_TRUE(filled[i].ends_with(white)) << filled[i];
+  // The title, the first text, stands on the opaque white; the texts after it are transparent.
+  std::string mode = "OPAQUE";
+  std::vector<std::string> modes;
+  for (const std::string& c : dc->Calls()) {
+    if (c.rfind("SetBkMode(", 0) == 0) mode = c.substr(10, c.size() - 11);
+    if (c.rfind("DrawText(", 0) == 0) modes.push_back(mode);
+  }
+  ASSERT_GE(modes.size(), 2u);
+  EXPECT_EQ(modes[0], "OPAQUE");
+  for (std::size_t i = 1; i < modes.size(); ++i) EXPECT_EQ(modes[i], "TRANSPARENT") << i;
 }
 
 // A printer reaches only part of the paper; the sheet is laid out on the paper itself, so an
