@@ -186,6 +186,9 @@ void PredictSimulation(core::ManualSimulationState& s, int coat_type, bool thick
   double lower[core::kSlotCount];
   for (int i = 0; i < core::kSlotCount; ++i) lower[i] = s.SlotFormulaLayer[i] == 1 ? 0.0 : scaled[i];
   for (int k = 0; k < 3; ++k) {
+    // The three-coat variant by its own model, as its candidates were computed and as the
+    // other simulations predict it: the plain slot model would show another colour than the
+    // formula the work carries.
     if (core::IsThreeCoatVariant(coat_type))
       engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled, s.SlotFormulaLayer, s.SlotFormulaClass,
                                                 *outputs[k], *substrates[k]);
@@ -844,6 +847,9 @@ void ManualSimulationCore::SetOtherBar(int group) {
   const double sum = classes[0] + classes[1] + classes[2] + classes[3];
   const double base_sum =
       s_.BaseClassQuantity[c][0] + s_.BaseClassQuantity[c][1] + s_.BaseClassQuantity[c][2] + s_.BaseClassQuantity[c][3];
+  // In quantity mode the bar is the coat's rest at its current total, at opening as at every
+  // refresh: the upper coat's total at opening is never recorded, so a bar measured from it
+  // would sit at 0 whatever the coat holds.
   if (!Quantity())
     SetBar(kOtherRow, 100.0 - sum, 100.0);
   else if (!Additions())

@@ -49,8 +49,10 @@ void PredictThicknessVariants(core::ManualSimulationState& s, int coat_type) {
         ScaleAmountsByCoat(s, coat_type, s.ThicknessVariants[0][j] / 20.0f, s.ThicknessVariants[1][j] / 20.0f);
     for (int k = 0; k < 3; ++k) {
       core::AngleSpectra& out = s.ThicknessSpectra[j][k];
+      // The work's own model, as the prediction at the coats' thickness: a solid on a
+      // substrate pair is the two-coat model's at every thickness too.
       if (core::IsGroupedCoatType(coat_type))
-        engine::SimulateReflectanceByCoatType(engine::GroupsOf(scaled.grouped), out, *substrates[k], coat_type);
+        engine::SimulateFormulaReflectance(engine::GroupsOf(scaled.grouped), out, *substrates[k]);
       else
         engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer, s.SlotFormulaClass, out,
                                          *substrates[k]);

@@ -23,6 +23,7 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/optics/models/slot_models.h"
 #include "engine/optics/models/three_coat_model.h"
+#include "engine/optics/models/two_coat_model.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/graphs/simulation_painters.h"
 #include "gui/graphs/thickness_painters.h"
@@ -1140,6 +1141,28 @@ TEST_F(ForkPredictionTest, ThicknessAndItsVariantsScaleEachCoat) {
   EXPECT_GT(lab[1][0][0], 0.0);
   // A model with a -15 degree geometry first reads each row one geometry further.
   EXPECT_EQ(VariantLabValues(s(), 15)[1][0], VariantLabValues(s(), 0)[1][1]);
+}
+
+// A solid on a substrate pair is predicted with the two-coat model; its standard thickness
+// variant shows the same colour as the prediction at the work's own thickness.
+TEST_F(ForkPredictionTest, SolidOnASubstratePairKeepsItsModelAtEveryThickness) {
+  work().CoatType = 3;
+  work().JobFloats5240[0] = work().JobFloats5240[1] = 20.0f;
+  Put(0, 0, 0, 3.0);
+  ManualSimulationCore sim(core::SimulationState, kThicknessEdition);
+  sim.SetPredictor(PredictWithThicknessVariants);
+  sim.Initialise();
+  for (auto& row : s().ThicknessVariants) row[0] = 16.0f, row[1] = 20.0f, row[2] = 24.0f;
+  work().DualCondition = 1;
+  PredictWithThicknessVariants(s(), 3);
+  work().DualCondition = 0;
+  const core::AngleSpectra solid = Predict(trial(0).Formula, 3, s().MeasuredSubstrate);
+  ASSERT_NE(s().PredictedOnMeasured, solid);
+  EXPECT_EQ(s().ThicknessSpectra[1][0], s().PredictedOnMeasured);
+  core::AngleSpectra two_coat{};
+  engine::SimulateTwoCoatReflectance(engine::GroupsOf(Scaled(3, 16.0f / 20.0f, 16.0f / 20.0f)), two_coat,
+                                     s().SubstrateA, 0);
+  EXPECT_EQ(s().ThicknessSpectra[0][1], two_coat);
 }
 
 // What each change re-sets: a slot change moves the totals but no slot bar, a class total
