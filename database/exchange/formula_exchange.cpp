@@ -170,6 +170,8 @@ bool FindMaterial(const std::string& name, int& cls, int& id) {
 
 }  // namespace
 
+// The lines come straight from the shown formula: no working record is filled for them, as no
+// other export or window reads one after this text, and the additives are not written.
 std::string FormulationText(int work, int candidate, int step, std::time_t now) {
   work = std::clamp(work, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];

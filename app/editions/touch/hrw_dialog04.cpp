@@ -226,8 +226,7 @@ void HRWDialog04::ExchangeWorkFields(int direction) {
     return;
   }
   const std::string code = GetDlgItemText(screen4::kColourCode);
-  std::string note = GetDlgItemText(screen4::kNote);
-  if (note.size() > 127) note.resize(127);
+  const std::string note = GetDlgItemText(screen4::kNote);
   SetField(JobColorCode(work), sizeof JobColorCode(work), "");
   SetField(work.HeaderText5, sizeof work.HeaderText5, "");
   SetField(work.LongText, sizeof work.LongText, "");
@@ -237,6 +236,7 @@ void HRWDialog04::ExchangeWorkFields(int direction) {
   if (selection > 0 && static_cast<std::size_t>(selection - 1) < codes.size())
     SetField(work.HeaderText5, sizeof work.HeaderText5, codes[static_cast<std::size_t>(selection - 1)]);
   SetField(JobColorCode(work), sizeof JobColorCode(work), code);
+  // The work's field holds 127 characters; the candidate's comment keeps the note as typed.
   SetField(work.LongText, sizeof work.LongText, note);
   CandidateComment() = note;
   SaveWork();
@@ -372,21 +372,26 @@ void HRWDialog04::LoadSampleImages(int side) {
                                     type, views);
 }
 
-void HRWDialog04::PrintColourManagementSheet() {
-  ExchangeWorkFields(1);
+gui::reports::ColourSheetInput HRWDialog04::SheetInput() const {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   gui::reports::ColourSheetInput in;
   in.language = TouchLanguage(core::CurrentLanguage);
   in.layoutVersion = core::TouchGeneration;
   in.maker = core::CarMakerName(Field(work.HeaderText5, sizeof work.HeaderText5), "");
-  in.colourCode = Field(JobColorCode(work), sizeof JobColorCode(work));
-  in.note = Field(work.LongText, sizeof work.LongText);
+  // The texts as the screen holds them: the work's fields are cut to their widths.
+  in.colourCode = GetDlgItemText(screen4::kColourCode);
+  in.note = GetDlgItemText(screen4::kNote);
   for (int k = 0; k < 3; ++k) {
     in.standard[k] = values_.standard[k];
     in.compare[k] = values_.compare[k];
     in.deltaE[k] = values_.deltaE[k];
   }
-  gui::reports::PrintColourSheet(in);
+  return in;
+}
+
+void HRWDialog04::PrintColourManagementSheet() {
+  ExchangeWorkFields(1);
+  gui::reports::PrintColourSheet(SheetInput());
 }
 
 void HRWDialog04::ClearWorkData() {

@@ -11,6 +11,7 @@
 #include "core/colour/colour_types.h"
 #include "core/data/spectra.h"
 #include "gui/panels/touch_sample_pictures.h"
+#include "gui/reports/touch_colour_sheet.h"
 
 namespace app::touch {
 
@@ -70,6 +71,8 @@ class HRWDialog04 : public TouchPage {
   void ReadStandard();
   void ReadCompare();
   void PrintColourManagementSheet();
+  // What the sheet prints: the maker's name, the screen's texts and the last computed values.
+  gui::reports::ColourSheetInput SheetInput() const;
   void ClearWorkData();
   // The sample pictures of the standard (side 0: the target) or the compare (1: the history
   // step, else the chosen candidate) for the picture-giving sensors, by MeasureType.

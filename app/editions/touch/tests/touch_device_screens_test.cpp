@@ -667,6 +667,34 @@ TEST_F(TouchScreensTest, ColourManagementTakesTheWorksCandidateAndKeepsTheCarMak
   core::CarMakerNamesOther = names;
 }
 
+// Texts longer than the work's fields: the fields keep what they hold (63 and 127 characters),
+// while the candidate's comment and the printed sheet take the texts as typed.
+TEST_F(TouchScreensTest, ColourManagementCutsOnlyTheWorksFieldsOfLongTexts) {
+  core::WorkRecord& w = core::WorkTable[kJob];
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::CurrentWork = kJob;
+    w.SelectedOutput = 2;
+    window.ShowScreen(4, 0);
+    HRWDialog04& page = window.Screen4();
+    const std::string code(70, 'C'), note = std::string(127, 'n') + "END";
+    page.SetDlgItemText(screen4::kColourCode, code);
+    page.SetDlgItemText(screen4::kNote, note);
+    page.ExchangeWorkFields(1);
+    EXPECT_EQ(std::string(JobColorCode(w)), code.substr(0, 63));
+    EXPECT_EQ(std::string(w.LongText), note.substr(0, 127));
+    EXPECT_EQ(core::HitDisplayRows[2][14], note);
+    const gui::reports::ColourSheetInput in = page.SheetInput();
+    EXPECT_EQ(in.colourCode, code);
+    EXPECT_EQ(in.note, note);
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+  core::HitDisplayRows[2][14].clear();
+  w.SelectedOutput = -1;
+}
+
 // A double click on the appearance panel steps its render mode and redraws the square behind
 // it, which reaches over the NOTE caption: the caption stays.
 TEST_F(TouchScreensTest, ColourManagementKeepsTheNoteCaptionWhenThePanelIsRedrawn) {
