@@ -89,6 +89,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
   const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
   core::OutputRecord& out = core::OutputTable[candidate];
   core::HistoryRecord* h = history ? &core::HistoryTable[step] : nullptr;
+  // The coat code of the formula on display, taken from the view as the formula panel and the
+  // weighing screen take it where they need it: no shared word carries it between commands.
   const int coat = history ? w.CoatType : out.OutputMark1;
 
   Sheet s;

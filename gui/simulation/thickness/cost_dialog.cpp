@@ -152,9 +152,10 @@ gfx::Image DrawnCostFace(int width, int height) {
 CZQSimulateRdm::CZQSimulateRdm(ui::Window parent)
     : Dialog(kTemplate, parent), core_(core::SimulationState, kCostEdition) {
   core_.SetPredictor(PredictCostEdition);
-  // The edition asks nothing; a refused store still says why.
+  // The edition asks nothing; a refused store still says why. Its boxes are the program's
+  // warning boxes, with the program's name and the exclamation icon.
   core_.SetPrompts([](const char*) { return true; },
-                   [this](const char* m) { MessageBox(m, "", platform::prompt::MB_OK); });
+                   [](const char* m) { ui::AppMessageBox(m, platform::prompt::MB_OK); });
 }
 
 void CZQSimulateRdm::DoDataExchange(ui::DataExchange& dx) {

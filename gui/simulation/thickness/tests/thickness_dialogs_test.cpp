@@ -294,6 +294,35 @@ TEST_F(ForkDialogTest, CostDialogRunsItsCommandsFromTheFaceAndStoresTheCandidate
   EXPECT_FLOAT_EQ(o.ExtraAmounts[3], 45.0f);
 }
 
+// A MINIMUM DE the correction search refuses says so in the program's warning box (its name and
+// the exclamation icon) and leaves the formula as it was.
+TEST_F(ForkDialogTest, CostMinimumDeRefusalIsTheProgramsWarningBox) {
+  work().CoatType = 0;
+  work().CorrectionType = 1;
+  work().AppendMode = 0;
+  for (int t = 0; t < 2; ++t) trial(t).Formula.Ids[0] = 0, trial(t).Formula.Amounts[0] = 10.0 + t;
+  core::CurrentHistoryStep = 1;
+  testkit::Prompts prompts;
+  CZQSimulateRdm dlg;
+  int searches = 0;
+  dlg.core().SetOptimiser([&](const std::int32_t* [4], double* [4], const int[4], double&) {
+    ++searches;
+    return -1;
+  });
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_TRUE(d.Enabled(rdm::kMinimumDe));
+    const double percent = s().SlotPercent[0];
+    dlg.OnMinimumDe();
+    EXPECT_DOUBLE_EQ(s().SlotPercent[0], percent);
+    EXPECT_EQ(s().MinimumDeComputed, 0);
+    d.LeftClickAt({1150, 650});  // Return
+  });
+  EXPECT_EQ(searches, 1);
+  ASSERT_EQ(prompts.Texts(), std::vector<std::string>{"Weight Setting is Wrong!"});
+  EXPECT_EQ(prompts.Styles()[0], platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
+  EXPECT_EQ(prompts.Captions()[0], ui::AppName());
+}
+
 // The cost edition's CG Output hands over the last measurement's texture, not the predicted one:
 // the file is the one a direct export of the prediction with that texture writes.
 TEST_F(ForkDialogTest, CostCgOutputCarriesTheLastMeasurementsTexture) {
