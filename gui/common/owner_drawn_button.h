@@ -8,10 +8,13 @@
 
 namespace gui {
 
+// The focus frame as the system draws it: every other pixel of the rectangle's edge inverted,
+// so that it shows on any face and a second drawing takes it away.
+void DrawFocusFrame(platform::gfx::Canvas& dc, const platform::gfx::Rect& r);
+
 // The button's text centred on one line over a transparent background, its raised edge, and,
-// while it has the focus, a sunken edge inside the raised one when pressed and the focus
-// frame. The caller fills the face and chooses the text colour first. The focus frame is a
-// solid one: the canvas draws no inverted dotted frame.
+// while it has the focus, a sunken edge inside the raised one when pressed and the dotted
+// focus frame. The caller fills the face and chooses the text colour first.
 void DrawButtonTextAndEdges(platform::gfx::Canvas& dc, const platform::ui::DrawItemStruct& item,
                             const std::string& text);
 

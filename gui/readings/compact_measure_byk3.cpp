@@ -17,6 +17,7 @@
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
 #include "gui/common/edition_colours.h"
+#include "gui/common/owner_drawn_button.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/readings/compact_measure_rd.h"
 #include "gui/readings/measure_data_dialog.h"
@@ -202,7 +203,7 @@ void CZQMeasureDialogByk3::OnDrawItem(int id, ui::DrawItemStruct& item) {
   const bool pressed = focused && (item.itemState & ui::ODS_SELECTED) != 0;
   dc.Draw3dRect(r, pressed ? gfx::RGB(64, 64, 64) : gfx::RGB(255, 255, 255),
                 pressed ? gfx::RGB(255, 255, 255) : gfx::RGB(64, 64, 64));
-  if (focused) dc.FrameRect(gfx::Rect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3}, gfx::Brush::Solid(kBlack));
+  if (focused) DrawFocusFrame(dc, gfx::Rect{r.left + 3, r.top + 3, r.right - 3, r.bottom - 3});
 }
 
 void CZQMeasureDialogByk3::Title(gfx::Canvas& dc, int y) {

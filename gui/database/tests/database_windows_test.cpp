@@ -1017,7 +1017,7 @@ TEST_F(TabletDialogTest, EditionFaces) {
 // The owner-drawn buttons: the edition's face and a raised edge; a focused one also shows its
 // focus frame, and a sunken edge while it is pressed.
 TEST_F(TabletDialogTest, ButtonEdgesFollowFocusAndPress) {
-  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64), black = gfx::RGB(0, 0, 0);
+  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64);
   const gfx::Color face = gfx::RGB(77, 124, 168);
   struct Case {
     unsigned state;
@@ -1034,7 +1034,8 @@ TEST_F(TabletDialogTest, ButtonEdgesFollowFocusAndPress) {
       gfx::Image button = gui::testing::DrawnOwnerButton(dlg, userdb::kCancel, c.state, 80, 24);
       EXPECT_EQ(button.GetPixel(0, 0), white);
       EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
-      EXPECT_EQ(button.GetPixel(3, 12) == black, c.frame);
+      // The dotted focus frame inverts every other pixel of its edge.
+      EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
     }
     d.Click(userdb::kCancel);
   });

@@ -943,7 +943,7 @@ TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResul
 // The tablet window's buttons: raised, sunken only while a focused button is pressed, and
 // a focus frame inside a focused one.
 TEST_F(CompactMeasureTest, TabletButtonEdgesFollowFocusAndPress) {
-  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64), black = gfx::RGB(0, 0, 0);
+  const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64);
   struct Case {
     unsigned state;
     gfx::Color top_left;
@@ -959,7 +959,8 @@ TEST_F(CompactMeasureTest, TabletButtonEdgesFollowFocusAndPress) {
       SCOPED_TRACE(c.state);
       gfx::Image button = gui::testing::DrawnOwnerButton(dlg, ui::IDOK, c.state, 60, 20);
       EXPECT_EQ(button.GetPixel(0, 0), c.top_left);
-      EXPECT_EQ(button.GetPixel(3, 10) == black, c.frame);
+      // The dotted focus frame inverts every other pixel of its edge.
+      EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
     }
     d.Escape();
   });

@@ -50,9 +50,13 @@ void PredictThicknessVariants(core::ManualSimulationState& s, int coat_type) {
     for (int k = 0; k < 3; ++k) {
       core::AngleSpectra& out = s.ThicknessSpectra[j][k];
       // The work's own model, as the prediction at the coats' thickness: a solid on a
-      // substrate pair is the two-coat model's at every thickness too.
+      // substrate pair is the two-coat model's at every thickness too, and the three-coat
+      // variant its own slot model's, as the prediction takes it.
       if (core::IsGroupedCoatType(coat_type))
         engine::SimulateFormulaReflectance(engine::GroupsOf(scaled.grouped), out, *substrates[k]);
+      else if (core::IsThreeCoatVariant(coat_type))
+        engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer,
+                                                  s.SlotFormulaClass, out, *substrates[k]);
       else
         engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer, s.SlotFormulaClass, out,
                                          *substrates[k]);

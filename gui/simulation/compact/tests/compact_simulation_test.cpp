@@ -979,7 +979,11 @@ TEST_F(CompactSimulationTest, OwnerDrawnButtonsShowFocusAndPress) {
       gfx::Image button = gui::testing::DrawnOwnerButton(dialog, ui::IDOK, c.state, 80, 24);
       EXPECT_EQ(button.GetPixel(0, 0), white);
       EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
-      EXPECT_EQ(button.GetPixel(3, 12) == gfx::RGB(0, 0, 0), c.frame);
+      // The dotted focus frame inverts every other pixel of its edge.
+      EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
+      if (c.frame && (c.state & ui::ODS_SELECTED) == 0) {
+        EXPECT_EQ(button.GetPixel(3, 3), gfx::RGB(15, 15, 15));
+      }
       EXPECT_EQ(button.GetPixel(6, 4), face);  // the face, clear of the centred text
     }
     d.Click(ui::IDCANCEL);

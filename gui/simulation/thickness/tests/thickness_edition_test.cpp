@@ -1165,6 +1165,24 @@ TEST_F(ForkPredictionTest, SolidOnASubstratePairKeepsItsModelAtEveryThickness) {
   EXPECT_EQ(s().ThicknessSpectra[0][1], two_coat);
 }
 
+// The three-coat variant's thickness variants take its own slot model, as its prediction does:
+// the variant at the coats' own thickness is the prediction.
+TEST_F(ForkPredictionTest, TheThreeCoatVariantKeepsItsModelAtEveryThickness) {
+  work().CoatType = 109;
+  work().JobFloats5240[0] = work().JobFloats5240[1] = 20.0f;
+  core::SlotFormula& f = trial(0).Slots;
+  f.Ids[0] = 12, f.Layers[0] = 0, f.Classes[0] = 0, f.Amounts[0] = 20.0;
+  f.Ids[1] = 2, f.Layers[1] = 1, f.Classes[1] = 1, f.Amounts[1] = 12.0;
+  f.Ids[2] = 5, f.Layers[2] = 1, f.Classes[2] = 0, f.Amounts[2] = 28.0;
+  ManualSimulationCore sim(core::SimulationState, kThicknessEdition);
+  sim.SetPredictor(PredictWithThicknessVariants);
+  sim.Initialise();
+  for (auto& row : s().ThicknessVariants) row[0] = 16.0f, row[1] = 20.0f, row[2] = 24.0f;
+  PredictWithThicknessVariants(s(), 109);
+  ASSERT_NE(s().PredictedOnMeasured, core::AngleSpectra{});
+  EXPECT_EQ(s().ThicknessSpectra[1][0], s().PredictedOnMeasured);
+}
+
 // What each change re-sets: a slot change moves the totals but no slot bar, a class total
 // moves every slot bar and the other classes but not its own, a CMA total leaves its own bar
 // and an Other its own, thickness and orientation bars follow the shown coat.
