@@ -68,11 +68,11 @@ bool WpxMarkSolidColorants(int work, int line, int second_pass, int paint_system
   return marked;
 }
 
-int WpxBalanceColorant(const core::WorkRecord& w, int fallback) {
+int WpxBalanceColorant(const core::WorkRecord& w) {
   constexpr int kFlopLower = 3;  // SelectionStates row of the first layer's flop control
   for (int i = 0; i < 100; ++i)
     if (w.SelectionStates[kFlopLower][i] == 2) return i;
-  return fallback;
+  return core::StdTiO2Index;
 }
 
 int WpxCompleteSolidOutputs(core::OutputRecord (&outputs)[core::kOutputCount], const WpxSolidRules& rules) {

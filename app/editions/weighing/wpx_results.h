@@ -14,8 +14,8 @@ namespace app {
 inline constexpr double kWpxSecondPassLevel = 1.2;
 
 // The work's balance colorant: the first flop-control colorant it must use (selection state
-// 2), else `fallback`.
-int WpxBalanceColorant(const core::WorkRecord& w, int fallback);
+// 2), else the default flop-control colorant the primary data mark (StdTiO2Index, -1 for none).
+int WpxBalanceColorant(const core::WorkRecord& w);
 
 // The double-coat solid variant of a weighing work's coat variant.
 inline constexpr int kWpxDoubleCoatSolid = 2;

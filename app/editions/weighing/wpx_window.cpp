@@ -607,6 +607,7 @@ void COrbanthDlgWPX::PostProcessResults(int job) {
   if (core::ProgressPanelMode == kWpxProgressSearchCorrection) {
     WpxBalanceOutputsByLevelCode(core::CurrentPaintSystem);
     // The spray instructions of the best corrected formula's database entry go with the work.
+    // Only the entry's header is read: nothing after the completion reads its other parts.
     WpxSprayFromOutputEntry(core::WorkTable[job], 0);
     core::AccessTargetData(job, core::kTargetWrite);
     // The balanced formulas are stored before the work is read back, with the first image only.
@@ -619,7 +620,7 @@ void COrbanthDlgWPX::PostProcessResults(int job) {
   WpxSolidRules rules;
   rules.paint_system = core::CurrentPaintSystem;
   rules.coat_variant = core::WorkTable[job].SolidCoatKind;
-  rules.balance = WpxBalanceColorant(core::WorkTable[job], core::BinderClearIndex);
+  rules.balance = WpxBalanceColorant(core::WorkTable[job]);
   // The outputs' own spray instructions are not rebuilt from their database entries: a solid
   // formulation runs without the database check, so none comes from the database, and the
   // panels and the print read the work's instructions only.

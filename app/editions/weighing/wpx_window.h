@@ -228,6 +228,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void CalculationEnded(int status, int job) override;
   bool CorrectByWeightInWindow(int job) override;
   bool ConvertsFormulas(int /*job*/) override { return false; }
+  // A correction's outputs are stored with the first image only, as a formulation's are.
+  bool StoresFirstImageOnly() const override { return kWpxWorkPolicy.outputs_first_image_only; }
   void CorrectionDeclined(int job) override;
 
   // The work's name and quantity fields; the quantities by whether the shown formula is

@@ -1148,7 +1148,10 @@ bool CompactSimulationCore::StartAutoCorrection(int work) {
   // The worker reads the copy the set-up makes of the selection; the work keeps its own.
   std::int32_t own[8][100];
   std::memcpy(own, w.SelectionStates, sizeof own);
-  FillCorrectionSelection(work, coat_type_, w.SelectionStates);
+  // The set-up and the worker correct by the work's own coat type, which a candidate opened with
+  // a code of its own does not change: the colorants and classes follow the same type.
+  const int coat = w.CoatType;
+  FillCorrectionSelection(work, coat, w.SelectionStates);
   // Pairings another window left (a command formulation, a toner addition) would keep
   // colorants out of this run that the dialog's own choice allows.
   core::ResetLowAmountSubstitutes();
@@ -1158,7 +1161,7 @@ bool CompactSimulationCore::StartAutoCorrection(int work) {
   // The classes each layer may change are the run's own too: the worker reads them from the
   // work as it starts, and they go back to the user's when the run ends.
   std::int16_t run[2][core::kSwitchWords];
-  FillCorrectionSwitches(coat_type_, run);
+  FillCorrectionSwitches(coat, run);
   std::copy(core::BaseSwitch(w), core::BaseSwitch(w) + core::kSwitchWords, kept_switches_[0]);
   std::copy(core::TopSwitch(w), core::TopSwitch(w) + core::kSwitchWords, kept_switches_[1]);
   std::copy(std::begin(run[0]), std::end(run[0]), core::BaseSwitch(w));
@@ -1187,10 +1190,19 @@ void CompactSimulationCore::RestoreSwitches() {
 }
 
 CompactTick CompactSimulationCore::Tick() {
-  const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
-  if (status == core::kCalcRunning && calc::CalcWorkerRunning()) {
+  // Whether the worker has returned, before its status: one that has returned has written
+  // every status it ever will.
+  const bool alive = calc::CalcWorkerRunning();
+  int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
+  if (status == core::kCalcRunning && alive) {
     core::ProgressFirstTick = core::ProgressFirstTick == -1 ? 0 : 1;
     return CompactTick::kRunning;
+  }
+  // A worker of this dialog that returned without an end state would leave the dialog polling
+  // with its buttons disabled for ever: it ended without a result.
+  if (status == core::kCalcRunning && switches_work_ >= 0) {
+    calc::RefuseCalculation("The correction ended without a result.");
+    status = core::kCalcFailed;
   }
   if (status == core::kCalcRunning) return CompactTick::kIdle;
   calc::WaitCalcWorker();

@@ -1343,6 +1343,8 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
           if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
       }
       s_.DumpQuantity[c] = dump;
+      // The panels follow the dump at once, as after the grouped form's: left for the next
+      // change, they would show a batch the layer no longer holds.
       return ApplySlotAmountChange(2, 2);
     }
     case kThicknessRow:

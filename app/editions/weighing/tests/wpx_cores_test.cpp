@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -211,13 +212,19 @@ TEST_F(WpxSolidCompletion, PaintSystemsReduceTheFormulaAndAddTheirBase) {
   EXPECT_NEAR(25.2, 30 * 0.84, 1e-12);  // the figures the paint line prints: 25.2, 16.8, 42.0
 }
 
-TEST(WpxSolidRules, BalanceColorantIsTheFirstMustUseFlopControl) {
+TEST(WpxSolidRules, BalanceColorantIsTheFirstMustUseFlopControlElseTheDefaultOne) {
+  const auto kept = std::make_pair(core::StdTiO2Index, core::BinderClearIndex);
+  core::StdTiO2Index = 7;
+  core::BinderClearIndex = 9;
   core::WorkRecord w{};
-  EXPECT_EQ(WpxBalanceColorant(w, 7), 7);
+  EXPECT_EQ(WpxBalanceColorant(w), 7) << "the default flop-control colorant, not the binder";
   w.SelectionStates[3][4] = 1;
   w.SelectionStates[3][12] = 2;
   w.SelectionStates[3][20] = 2;
-  EXPECT_EQ(WpxBalanceColorant(w, 7), 12);
+  EXPECT_EQ(WpxBalanceColorant(w), 12);
+  core::StdTiO2Index = -1;
+  EXPECT_EQ(WpxBalanceColorant(core::WorkRecord{}), -1);
+  std::tie(core::StdTiO2Index, core::BinderClearIndex) = kept;
 }
 
 TEST(WpxSolidRules, OneSecondPassAboveTheLevel) {

@@ -777,6 +777,46 @@ TEST_F(CompactSimulationTest, NothingIsEditedOrStoredWhileTheCorrectionRuns) {
   EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kChanged);
 }
 
+TEST_F(CompactSimulationTest, AWorkerThatReturnsWithoutAnEndStateEndsTheRunAsAFailure) {
+  Trial(1, 0, {{0, 1, 100}}, 100);
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([] { return calc::StartCalcWorker([](std::stop_token) {}); });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  calc::WaitCalcWorker();
+  ASSERT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcRunning);
+  EXPECT_EQ(core.Tick(), CompactTick::kFailed) << "the buttons work again";
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcFailed);
+  EXPECT_EQ(core.EnterAmount(0, "30"), CompactEdit::kChanged);
+  // A status another run left is none of this dialog's business.
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
+  EXPECT_EQ(core.Tick(), CompactTick::kIdle);
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);
+}
+
+TEST_F(CompactSimulationTest, AutoCorrectionOfACandidateWithItsOwnCodeFollowsTheWorksCoatType) {
+  core::CurrentHistoryStep = -1;
+  core::WorkTable[0].CoatType = 4;  // a three-coat work: the worker corrects both layers
+  core::OutputRecord& o = core::OutputTable[0];
+  o.Formula.Ids[0] = 1, o.Formula.Amounts[0] = 100;
+  o.OutputMark1 = 3;  // a solid candidate
+  std::fill_n(core::TopSwitch(core::WorkTable[0]), 5, std::int16_t{0});
+  std::int16_t top[5] = {};
+  CompactSimulationCore core = Core(kTabletCompact);
+  ASSERT_EQ(core.Open(), CompactOpen::kOpened);
+  core.SetWorkerStartForTests([&top] {
+    return calc::StartCalcWorker([&top](std::stop_token) {
+      std::copy_n(core::TopSwitch(core::WorkTable[0]), 5, top);
+      core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed, std::memory_order_release);
+    });
+  });
+  ASSERT_TRUE(core.StartAutoCorrection(0));
+  calc::WaitCalcWorker();
+  EXPECT_EQ(core.Tick(), CompactTick::kFailed);
+  EXPECT_EQ(std::to_array(top), (std::array<std::int16_t, 5>{1, 1, 1, 1, 1}));
+  EXPECT_EQ(core::TopSwitch(core::WorkTable[0])[0], 0);
+}
+
 TEST_F(CompactSimulationTest, SolidCorrectionMayUseOnlyCheckedAbsorptionAndTheDefaultFlopColorant) {
   for (int n = 0; n < 4; ++n) {
     core::ClLevelSpectraW[n][1][0][0] = 0.5;
