@@ -1062,9 +1062,11 @@ gui::panels::StepBarHeader TouchJobScreen::Header() const {
   return header;
 }
 
-void TouchJobScreen::EvaluateJob(int kind) {
+bool TouchJobScreen::EvaluateJob(int kind) {
   ++evaluations_;
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, kind) != 0 ? 1 : 0);
+  const bool evaluated = database::EvaluateSlot(core::CurrentWork, kind) != 0;
+  core::ReferenceCorrectionSwitch.store(evaluated ? 1 : 0);
+  return evaluated;
 }
 
 void TouchJobScreen::OnPaint() {
@@ -1099,12 +1101,14 @@ void TouchJobScreen::OnPaint() {
     // paint, it leaves the switch off until the next show, step or reading.
     const int kind = pending_evaluation_;
     pending_evaluation_ = -1;
-    EvaluateJob(kind);
-    // Only the instruments with image data predict the appearance values here; the others
+    // An evaluation that found references predicts the appearance values too, for every
+    // instrument; without one only the instruments with image data predict them, the others
     // keep those the step or candidate holds.
-    PredictDisplayedFormulation(
-        instruments::DeliversSparkle(core::CurrentInstrumentModel) ? PredictionPart::kAll : PredictionPart::kSpectra,
-        PredictionMode::kInEitherMode);
+    const bool evaluated = EvaluateJob(kind);
+    PredictDisplayedFormulation(evaluated || instruments::DeliversSparkle(core::CurrentInstrumentModel)
+                                    ? PredictionPart::kAll
+                                    : PredictionPart::kSpectra,
+                                PredictionMode::kInEitherMode);
     // The displayed step keeps its read colour, or takes the prediction (nothing without a step).
     if (step >= 0 && step < core::kHistorySteps) {
       core::HistoryRecord& h = core::HistoryTable[step];

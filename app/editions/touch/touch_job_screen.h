@@ -237,7 +237,7 @@ class TouchJobScreen : public TouchPage {
   void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
   // Evaluates the job's reference formulas (counted in Evaluations()).
-  void EvaluateJob(int kind);
+  bool EvaluateJob(int kind);  // true when the references were evaluated
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
   void LoadPanelImages();

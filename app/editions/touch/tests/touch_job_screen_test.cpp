@@ -2057,6 +2057,34 @@ TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
   });
 }
 
+// An evaluation that finds references predicts the appearance values for every instrument,
+// not only for those with image data.
+TEST_F(TouchJobEngineTest, AnEvaluationThatFindsReferencesPredictsTheAppearanceForEveryInstrument) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h0);
+  h0.TrialSpectra = core::OutputTable[2].PredictedSpectra;
+  for (auto& geometry : h0.TrialSpectra)
+    for (double& r : geometry) r *= 1.2;
+  h0.TrialKind = 2;
+  h0.StepValue = 2;
+  h0.SideInt16[1] = 1;
+  engine::FinalWeight(h0) = 1000;
+  core::HistoryRecord& h1 = core::HistoryTable[1];
+  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h1);
+  h1.TrialKind = 1;
+  std::fill(std::begin(h1.TextureValues), std::end(h1.TextureValues), 0.0f);
+  core::CurrentHistoryStep = 1;
+  core::CurrentInstrumentModel = 0;
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
+    d.Paint();
+    ASSERT_EQ(page.PendingEvaluation(), -1);
+    ASSERT_EQ(core::ReferenceCorrectionSwitch.load(), 1);
+    const core::TextureValues& t = page.PredictedTexture();
+    EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](float v) { return v != 0.0f; }));
+    core::ReferenceCorrectionSwitch.store(0);
+  });
+}
+
 // Each weighing line names its place within its group of the formula, not its table row.
 TEST_F(TouchJobScreenTest, WeighingLinesNameTheirPlaceInTheirGroup) {
   Work().CoatType = 0;
