@@ -590,9 +590,10 @@ int COrbanthDlgWPX::TextureKindOf(int job, int /*trial*/) {
 int COrbanthDlgWPX::ChooseFormulationMode(int job) {
   // Only a solid work is formulated here; any other formulation request does nothing.
   if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
-  // The colorants come from the usage codes of the CCM line, and the worker searches them.
+  // The colorants come from the usage codes of the CCM line, and the worker searches them;
+  // without exactly one flop-control colorant coded, the data's default one is used.
   const bool marked =
-      WpxMarkSolidColorants(job, core::CcmLine, core::CcmSecondPass, core::CurrentPaintSystem, core::BinderClearIndex);
+      WpxMarkSolidColorants(job, core::CcmLine, core::CcmSecondPass, core::CurrentPaintSystem, core::StdTiO2Index);
   core::AccessTargetData(job, core::kTargetWrite);
   if (!marked) return -1;
   if (core::BaseDataReady.load() == 0) {
