@@ -2011,10 +2011,9 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
   });
 }
 
-// A weighed batch is stored with the colour predicted once the job was evaluated for it: the
-// step on file is the step the screen goes on showing, also after the next paint.
-TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
-  // Step 0 read a colour off its prediction: a reference that moves the predictions after it.
+// Step 0 read a colour off its prediction, a reference that moves the predictions after it;
+// step 1 mixes the same formula.
+core::HistoryRecord& ReadFirstStepThenMixTheSecond() {
   core::HistoryRecord& h0 = core::HistoryTable[0];
   StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h0);
   h0.TrialSpectra = core::OutputTable[2].PredictedSpectra;
@@ -2027,6 +2026,13 @@ TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
   core::HistoryRecord& h1 = core::HistoryTable[1];
   StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h1);
   h1.TrialKind = 1;
+  return h1;
+}
+
+// A weighed batch is stored with the colour predicted once the job was evaluated for it: the
+// step on file is the step the screen goes on showing, also after the next paint.
+TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
+  ReadFirstStepThenMixTheSecond();
   core::CurrentHistoryStep = 1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
     d.Paint();
@@ -2060,18 +2066,7 @@ TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
 // An evaluation that finds references predicts the appearance values for every instrument,
 // not only for those with image data.
 TEST_F(TouchJobEngineTest, AnEvaluationThatFindsReferencesPredictsTheAppearanceForEveryInstrument) {
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h0);
-  h0.TrialSpectra = core::OutputTable[2].PredictedSpectra;
-  for (auto& geometry : h0.TrialSpectra)
-    for (double& r : geometry) r *= 1.2;
-  h0.TrialKind = 2;
-  h0.StepValue = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 1000;
-  core::HistoryRecord& h1 = core::HistoryTable[1];
-  StoreStepFormula(StepFormulaOf(core::OutputTable[2]), h1);
-  h1.TrialKind = 1;
+  core::HistoryRecord& h1 = ReadFirstStepThenMixTheSecond();
   std::fill(std::begin(h1.TextureValues), std::end(h1.TextureValues), 0.0f);
   core::CurrentHistoryStep = 1;
   core::CurrentInstrumentModel = 0;
