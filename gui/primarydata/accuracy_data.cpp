@@ -95,6 +95,7 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
   const char* texts[5] = {w.HeaderText1, w.HeaderText2, w.HeaderText3, w.HeaderText4, w.HeaderText5};
   const std::size_t widths[5] = {64, 32, 64, 32, 30};
   for (int k = 0; k < 5; ++k) in.Texts[k] = std::string(texts[k], ::strnlen(texts[k], widths[k]));
+  // The spectra go whole; the check reads only the measured geometries and bands of them.
   in.StandardSpectra = w.TargetSpectra;
   in.TrialSpectra = h.TrialSpectra;
   in.SubstrateSpectra = substrate ? *substrate : w.SubstrateSpectra;

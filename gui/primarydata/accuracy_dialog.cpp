@@ -76,7 +76,7 @@ const ui::DialogTemplate& Template() {
 
 }  // namespace
 
-CZQAccuracy::CZQAccuracy() : Dialog(Template()) {}
+CZQAccuracy::CZQAccuracy(platform::ui::Window parent) : Dialog(Template(), parent) {}
 
 bool CZQAccuracy::OnInitDialog() {
   Dialog::OnInitDialog();
@@ -200,8 +200,8 @@ const ui::MessageMap* CZQAccuracy::GetMessageMap() const {
   return &map;
 }
 
-int RunAccuracyCheck() {
-  CZQAccuracy dialog;
+int RunAccuracyCheck(platform::ui::Window parent) {
+  CZQAccuracy dialog(parent);
   return dialog.DoModal();
 }
 

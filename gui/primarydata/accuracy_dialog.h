@@ -25,7 +25,7 @@ inline constexpr int kImageBar = 1037, kAngleBar = 1038;
 
 class CZQAccuracy : public platform::ui::Dialog {
  public:
-  CZQAccuracy();
+  explicit CZQAccuracy(platform::ui::Window parent = {});
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 

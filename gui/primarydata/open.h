@@ -6,8 +6,8 @@
 
 namespace gui::primarydata {
 
-// Runs the check over AccuracyInput as its opener filled it.
-int RunAccuracyCheck();
+// Runs the check over AccuracyInput as its opener filled it, over `parent` when one is given.
+int RunAccuracyCheck(platform::ui::Window parent = {});
 // Runs the viewer modally.
 int RunBaseDataDetail();
 // The same behind the primary-data lock: a lock (a leading '*') asks for the configuration

@@ -903,7 +903,8 @@ void COrbanthDlgVLD::FillCombos(int mode) {
     ui::ComboBox list = GetDlgItem<ui::ComboBox>(id::kColourCode);
     list.ResetContent();
     for (const std::string& text : codes.texts) list.InsertString(-1, text);
-    list.SetCurSel(0);
+    // Without a car maker the blank code is on the list but not chosen.
+    list.SetCurSel(maker_selection_ >= 1 ? 0 : -1);
   }
 }
 

@@ -1500,11 +1500,11 @@ void COrbanthDlgRD::OnBrdf() {
 }
 
 // Compares the target with the measured trial of the shown step; without one there is nothing
-// to compare.
+// to compare. The check opens over this window.
 void COrbanthDlgRD::OnAccuracy() {
   if (!HistoryView() || core::HistoryTable[core::CurrentHistoryStep].TrialKind != 2) return;
   gui::primarydata::FillAccuracyFromWork();
-  gui::primarydata::RunAccuracyCheck();
+  gui::primarydata::RunAccuracyCheck(*this);
 }
 
 void COrbanthDlgRD::OnCopyTo() {

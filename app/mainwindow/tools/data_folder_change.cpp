@@ -1,10 +1,13 @@
 #include "app/mainwindow/tools/data_folder_change.h"
 
+#include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/primary_buffers.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "database/maintenance/data_conversion.h"
@@ -14,16 +17,14 @@
 
 namespace app {
 
-namespace {
-
-// The first absorption colorant's file: a folder without it holds no primary data.
-bool HoldsData(const std::string& folder) { return platform::fs::FileExists(folder + "\\PrimaryData\\cldata.dat"); }
-
-}  // namespace
+bool HoldsPrimaryData(const std::string& folder) {
+  const std::optional<std::uint64_t> size = platform::fs::FileSize(folder + "\\PrimaryData\\cldata.dat");
+  return size && *size >= core::kClMainSize;
+}
 
 bool PrepareDataFolder(const std::string& folder, const std::string& previous, const DataFolderPrompts& prompts) {
   if (folder.empty()) return false;
-  if (HoldsData(folder)) return true;
+  if (HoldsPrimaryData(folder)) return true;
   if (!prompts.ask("Nothing Data Path. Do you want to create new Data File?")) return false;
   std::vector<std::string> failed = core::BuildDataFolderTree(folder);
   if (!failed.empty()) {

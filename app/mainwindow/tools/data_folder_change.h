@@ -17,6 +17,10 @@ struct DataFolderPrompts {
   std::function<void(std::string_view text)> tell;
 };
 
+// Whether `folder` holds data: the first record of its first absorption colorant's file is
+// there. A folder without that file, or with one cut short of it, offers to be built.
+bool HoldsPrimaryData(const std::string& folder);
+
 // True when `folder` may become the data folder. It holds data when its first absorption
 // colorant's file is there; otherwise "Nothing Data Path. Do you want to create new Data File?" and, on
 // Yes, the build and the three copy questions. Failures are told and keep the previous folder.

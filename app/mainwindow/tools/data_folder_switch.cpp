@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/mainwindow/tools/data_folder_change.h"
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/settings_file.h"
@@ -34,7 +35,7 @@ bool SwitchDataFolder(const std::string& folder) {
   const std::string previous = platform::text::FromField(core::SettingsBlock.DataFolderSetting);
   TakeFolder(folder);
   // The folder's own absorption data tell a data folder; their absence is no error to report.
-  if (platform::fs::FileExists(folder + "\\PrimaryData\\cldata.dat")) return true;
+  if (HoldsPrimaryData(folder)) return true;
   if (!Ask("Nothing Data Path. Do you want to create new Data File?")) {
     TakeFolder(previous);
     return false;

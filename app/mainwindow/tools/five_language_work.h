@@ -97,7 +97,8 @@ enum class NextTrialAnswer { kNone, kProceed, kAsk };
 // Whether the trial ">" moves on now, after asking, or not at all.
 NextTrialAnswer NextTrialCase();
 // Step t prepared as the trial ">" leaves it: from the step before (its formula, and its batch
-// as the start weight) when it is empty, step 0 from the current candidate; stored.
+// as the start weight) when it is empty, step 0 from the current candidate unless it was
+// already made from that candidate; stored.
 void PrepareStep(int job, int t);
 // CurrentHistoryStep one further, and that step prepared.
 void AdvanceTrial(int job);

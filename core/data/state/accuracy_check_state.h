@@ -1,5 +1,8 @@
 #pragma once
-// What the openers of the accuracy check hand it. User-interface thread.
+// What the openers of the accuracy check hand it. User-interface thread. The check shows
+// neither the image statistics, colour-distribution histograms and their ranges nor the sample
+// pictures of standard and trial, so the record has no place for them and no opener builds
+// their paths.
 
 #include <cstdint>
 #include <string>

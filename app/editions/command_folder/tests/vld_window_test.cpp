@@ -105,6 +105,17 @@ class VldWindowTest : public window_testing::MainWindowTest {
     first.TrialSpectra[0][0] = 0.25;
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
+  // Work 0, two-coat, for 250 g, whose candidate `candidate` holds colorant 6 at 40 %; no steps.
+  static void TwoCoatWorkWithCandidate(int candidate) {
+    core::WorkRecord& w = core::WorkTable[0];
+    w.CoatType = 0;
+    engine::BatchSize(w) = 250.0;
+    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+    core::ClearOutputData(0);
+    core::OutputTable[candidate].Formula.Ids[0] = 6, core::OutputTable[candidate].Formula.Amounts[0] = 40.0;
+    ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+    ClearStoredHistory();
+  }
   // Work 0 with a measured effect target and no steps: a press formulates.
   static void MeasuredTargetWithoutSteps() {
     core::WorkRecord& w = core::WorkTable[0];
@@ -161,14 +172,7 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
 // (after asking when the batch came from another one), moves on only from a measured step and
 // not past step 3; "<" goes back to the candidate view.
 TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasuredStep) {
-  core::WorkRecord& w = core::WorkTable[0];
-  w.CoatType = 0;
-  engine::BatchSize(w) = 250.0;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  core::ClearOutputData(0);
-  core::OutputTable[4].Formula.Ids[0] = 6, core::OutputTable[4].Formula.Amounts[0] = 40.0;
-  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
-  ClearStoredHistory();
+  TwoCoatWorkWithCandidate(4);
   core::HistoryTable[0].StepValue = 2;  // an earlier first batch was taken from candidate 2
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   COrbanthDlgVLD dlg({}, VldHooks());
@@ -209,6 +213,35 @@ TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasure
   });
   const std::vector<std::string> texts = prompts_.Texts();
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
+}
+
+// Back from a measured first batch to the candidate it was made from and on again: the batch is
+// shown as it was, still measured, with its weights; nothing is asked.
+TEST_F(VldWindowTest, TheStepArrowKeepsAFirstBatchMadeFromTheShownCandidate) {
+  TwoCoatWorkWithCandidate(2);
+  core::HistoryRecord& first = core::HistoryTable[0];
+  first.StepValue = 2;
+  first.Formula.Ids[0] = 6, first.Formula.Amounts[0] = 42.5;  // as re-entered after weighing
+  engine::WeightBeforeAdding(first) = 250.0;
+  engine::FinalWeight(first) = 262.0;
+  first.TrialKind = 2;
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentHistoryStep, 0);
+    testing::SendCommand(dlg, vld_ids::kPreviousStep);
+    ASSERT_EQ(core::CurrentHistoryStep, -1);
+    ASSERT_EQ(core::CurrentOutput, 2);
+    d.LeftClickAt({381, 599});  // the step ">" region
+    EXPECT_EQ(core::CurrentHistoryStep, 0);
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
+    EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 42.5);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 262.0);
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  const std::vector<std::string> texts = prompts_.Texts();
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 0);
 }
 
 // The candidate arrows refresh the buttons also where they do not move: at either end of the
@@ -1067,7 +1100,10 @@ TEST_F(VldWindowTest, TheCarMakerAndColourCodeListsFillTheWorksOwnTexts) {
     platform::text::CopyToField("OWN FIRST", w.HeaderText1);
     platform::text::CopyToField("OWN CB", w.HeaderText4);
     dlg.FillCombos(0);
+    const auto codes = [&] { return dlg.GetDlgItem<platform::ui::ComboBox>(vld_ids::kColourCode); };
+    EXPECT_EQ(codes().GetCurSel(), -1) << "no car maker, no colour code chosen";
     ASSERT_TRUE(d.Choose(vld_ids::kCarMaker, 1));
+    EXPECT_EQ(codes().GetCurSel(), 0) << "a car maker's list starts at its blank code";
     ASSERT_TRUE(d.Choose(vld_ids::kColourCode, 2));
     EXPECT_EQ(platform::text::FromField(w.HeaderText3), "AUDI");
     EXPECT_EQ(platform::text::FromField(w.HeaderText2), "LZ5A-A-LONG-");  // at most 12 characters
@@ -1082,7 +1118,8 @@ TEST_F(VldWindowTest, TheCarMakerAndColourCodeListsFillTheWorksOwnTexts) {
     ASSERT_TRUE(d.Choose(vld_ids::kCarMaker, 0));
     EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText3), "");
     EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText2), "LZ5A-A-LONG-");
-    EXPECT_EQ(dlg.GetDlgItem<platform::ui::ComboBox>(vld_ids::kColourCode).GetCount(), 1);
+    EXPECT_EQ(codes().GetCount(), 1);
+    EXPECT_EQ(codes().GetCurSel(), -1);
     d.LeftClickAt({400, 620});  // the Exit region
   });
   std::memcpy(core::DbMasterTable, kept.data(), kept.size());

@@ -7,6 +7,7 @@
 
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/data_paths.h"
+#include "core/data/records/primary_buffers.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/settings_block.h"
 #include "platform/fs/fs.h"
@@ -39,7 +40,13 @@ class DataFolderSwitchTest : public window_testing::MainWindowTest {
 
 TEST_F(DataFolderSwitchTest, AFolderWithDataIsTakenAtOnceAndRefusingToBuildOneKeepsThePrevious) {
   ASSERT_TRUE(fs::CreateFolder("C:\\Other\\PrimaryData"));
+  // A first colorant file cut short of its first record holds no data: the build is offered.
   ASSERT_TRUE(fs::WriteFileAtomically("C:\\Other\\PrimaryData\\cldata.dat", "x"));
+  prompts_.Answer(IDNO);
+  EXPECT_FALSE(SwitchDataFolder("C:\\Other"));
+  EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Data Path. Do you want to create new Data File?"});
+  prompts_.Clear();
+  ASSERT_TRUE(fs::WriteFileAtomically("C:\\Other\\PrimaryData\\cldata.dat", std::string(core::kClMainSize, '\0')));
   EXPECT_TRUE(SwitchDataFolder("C:\\Other"));
   EXPECT_EQ(prompts_.Count(), 0u);
   EXPECT_EQ(core::DataFolder, "C:\\Other");
