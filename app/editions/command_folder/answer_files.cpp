@@ -141,6 +141,9 @@ struct FormulaSource {
 
 // The formula lines of one column: base rows from `base_row` (twelve, running on into the
 // top rows for a long one-layer formula), top rows from `top_row` with the balance line.
+// Lines stop at the ninth top row: the rows below carry the car maker, codes, notes and grades
+// in the same cells, and a formula line there would be overwritten by them or read as one of
+// them by the program that takes the file. Only a one-layer formula of over 21 lines meets it.
 void FormulaBlock(Table& t, int base_row, int top_row, int column, const CoatLayout* layout, const FormulaSource& f,
                   int paint_line) {
   if (layout == nullptr) return;

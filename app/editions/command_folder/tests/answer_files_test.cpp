@@ -15,6 +15,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/texture_values.h"
 #include "database/store/trial_fields.h"
+#include "platform/gfx/image.h"
 
 namespace app::vld::testing {
 namespace {
@@ -47,6 +48,12 @@ class AnswerFilesTest : public CommandFolderTest {
     std::vector<std::vector<std::string>> rows;
     for (const std::string& line : Lines(File(name))) rows.push_back(Cells(line));
     return rows;
+  }
+  // The picture template; without it no picture is made.
+  void Blank() const {
+    platform::gfx::Image blank = platform::gfx::Image::Create(4, 300);
+    blank.Fill(platform::gfx::RGB(255, 255, 255));
+    ASSERT_TRUE(blank.Save((folder_ / "BLANK.bmp").string()));
   }
   char saved_[core::kColorantCategories][core::kColorantSlots][64];
 };
@@ -132,6 +139,62 @@ TEST_F(AnswerFilesTest, HistoryModeRepeatsTheShownCandidatesTexts) {
   core::CurrentHistoryStep = 2;
   EXPECT_EQ(WriteM4File(CommandFolderPath(), SplitRequestLine("4,5,C2"), 0, "A"), -1);
   EXPECT_FALSE(Exists("M4_005_A.txt"));
+}
+
+// An empty reading keeps its column group at 0.000 but gets no picture; the status counts the
+// readings taken so far; pictures are numbered only for a source "A".
+TEST_F(AnswerFilesTest, MeasurementFileReportsEmptyReadingsAndCountsTheStatus) {
+  Blank();
+  InstrumentMemoryTable memory{};
+  Fill(memory[0].spectra, 0.4);
+  memory[0].name = "first";
+  memory[2].name = "third";
+  Fill(memory[2].spectra, 0.6);  // behind the empty reading 1
+  ASSERT_EQ(WriteM1File(CommandFolderPath(), memory, SplitRequestLine("1,A,5,T"), 2, 5), 0);
+  const auto rows = Rows("M1_005.txt");
+  ASSERT_EQ(rows.size(), 41u);
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 10u) << row[0];
+  EXPECT_EQ(rows[1][1], "3-5");
+  EXPECT_EQ((std::vector<std::string>{rows[3][1], rows[3][4], rows[3][7]}),
+            (std::vector<std::string>{" 40.000", "  0.000", " 60.000"}));
+  EXPECT_EQ((std::vector<std::string>{rows[34][4], rows[35][5], rows[36][6]}),
+            (std::vector<std::string>{"   0.000", "   0.000", "   0.000"}));
+  EXPECT_EQ((std::vector<std::string>{rows[37][1], rows[37][7]}), (std::vector<std::string>{"first", "third"}));
+  EXPECT_TRUE(Exists("M1_005_1.bmp"));
+  EXPECT_FALSE(Exists("M1_005_2.bmp"));
+  EXPECT_FALSE(Exists("M1_005_3.bmp")) << "the pictures stop at the first empty reading";
+
+  // Any other source: every reading's picture takes the sample's name.
+  ASSERT_EQ(WriteM1File(CommandFolderPath(), memory, SplitRequestLine("1,B,5,T"), 0, 999), 0);
+  EXPECT_TRUE(Exists("M1_005_T.bmp"));
+  EXPECT_EQ(Rows("M1_005.txt")[1][1], "Ok");
+}
+
+// An empty target keeps its reflectance cells but no colour values; an empty output 1 ends the
+// formula and text columns of M3 but not output 2's spectra, and only M4 makes its picture.
+TEST_F(AnswerFilesTest, EmptySamplesInTheResultFiles) {
+  Blank();
+  core::WorkTable[4].TargetSpectra = core::AngleSpectra{};
+  Output(0, 0, "one");
+  Output(2, 0, "three");
+  core::OutputTable[2].Formula.Ids[0] = 1, core::OutputTable[2].Formula.Amounts[0] = 5.0;
+  ASSERT_EQ(WriteM3File(CommandFolderPath(), SplitRequestLine("3,5,M"), 0), 0);
+  const auto m3 = Rows("M3_005.txt");
+  EXPECT_EQ(m3[4][1], "  0.000");
+  EXPECT_EQ(m3[4 + 31][1], "") << "no L* of an empty target";
+  EXPECT_EQ(m3[4][10], " 45.000");
+  EXPECT_NE(m3[4 + 31][10], "");
+  EXPECT_EQ(m3[kF][10], "");
+  EXPECT_EQ(m3[kF + 21][10], "");
+  EXPECT_EQ(m3[kF + 25][10], "");
+  EXPECT_EQ(m3[kF + 21][4], "MAKER");
+  EXPECT_TRUE(Exists("M3_005_A1.bmp"));
+  EXPECT_FALSE(Exists("M3_005_A3.bmp"));
+
+  ASSERT_EQ(WriteM4File(CommandFolderPath(), SplitRequestLine("4,5,A"), 0, "A"), 0);
+  EXPECT_TRUE(Exists("M4_005_A3.bmp"));
+  EXPECT_FALSE(Exists("M4_005_A2.bmp"));
+  EXPECT_EQ(Rows("M4_005_A.txt")[kF + 24], (std::vector<std::string>{"Comment", "one"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -38,6 +39,7 @@
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "database/exchange/formula_exchange.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/grouped_formula.h"
 #include "engine/recipe/formula_cost.h"
@@ -58,6 +60,7 @@
 #include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
+#include "platform/ui/print_dialog.h"
 
 namespace app {
 namespace {
@@ -2139,6 +2142,24 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
 
 namespace app {
 namespace {
+
+// PRT writes the print-out text before it asks for a printer, so a cancelled dialog still
+// leaves a new one.
+TEST_F(RdWindowTest, ACancelledPrintStillRewritesThePrintOutText) {
+  const std::filesystem::path text = platform::fs::HostPath(std::string(database::kFormulationTextPath));
+  std::filesystem::create_directories(text.parent_path());
+  std::filesystem::remove(text);
+  int asked = 0;
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    ++asked;
+    EXPECT_TRUE(std::filesystem::exists(text)) << "written before the dialog";
+    return std::optional<platform::ui::PrintChoice>();
+  });
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({930, 40}); });  // region PRT
+  platform::ui::InstallPrinterChooser({});
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(std::filesystem::exists(text));
+}
 
 // The coat kind's picture from the edition folder stands over the top of the formula panel;
 // a kind whose picture is missing draws none.
