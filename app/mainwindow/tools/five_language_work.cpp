@@ -376,10 +376,11 @@ NextTrialAnswer NextTrialCase() {
 void PrepareStep(int job, int t) {
   core::HistoryRecord& h = core::HistoryTable[t];
   if (t == 0) {
-    // A first batch already made from the shown candidate is only shown: making it again would
-    // throw away what was weighed and measured of it. Another candidate replaces it only on
-    // the user's word.
-    if (h.TrialKind != 0 && StepSourceCandidate(h) == core::CurrentOutput) return;
+    // A first batch made from the shown candidate and measured since is only shown: making it
+    // again would throw away its measurement and what was weighed for it. Any other first
+    // batch is made again from the candidate shown, and one of another candidate only on the
+    // user's word.
+    if (h.TrialKind == 2 && StepSourceCandidate(h) == core::CurrentOutput) return;
     CandidateIntoStep(h, core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
     engine::WeightBeforeAdding(h) = engine::BatchSize(core::WorkTable[job]);
     StepSourceCandidate(h) = core::CurrentOutput;

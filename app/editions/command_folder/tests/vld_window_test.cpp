@@ -215,33 +215,38 @@ TEST_F(VldWindowTest, TheStepArrowsPrepareTheFirstBatchAndMoveOnOnlyFromAMeasure
   EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 2);
 }
 
-// Back from a measured first batch to the candidate it was made from and on again: the batch is
-// shown as it was, still measured, with its weights; nothing is asked.
-TEST_F(VldWindowTest, TheStepArrowKeepsAFirstBatchMadeFromTheShownCandidate) {
-  TwoCoatWorkWithCandidate(2);
-  core::HistoryRecord& first = core::HistoryTable[0];
-  first.StepValue = 2;
-  first.Formula.Ids[0] = 6, first.Formula.Amounts[0] = 42.5;  // as re-entered after weighing
-  engine::WeightBeforeAdding(first) = 250.0;
-  engine::FinalWeight(first) = 262.0;
-  first.TrialKind = 2;
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
-  COrbanthDlgVLD dlg({}, VldHooks());
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    ASSERT_EQ(core::CurrentHistoryStep, 0);
-    testing::SendCommand(dlg, vld_ids::kPreviousStep);
-    ASSERT_EQ(core::CurrentHistoryStep, -1);
-    ASSERT_EQ(core::CurrentOutput, 2);
-    d.LeftClickAt({381, 599});  // the step ">" region
-    EXPECT_EQ(core::CurrentHistoryStep, 0);
-    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
-    EXPECT_EQ(core::HistoryTable[0].TrialKind, 2);
-    EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 42.5);
-    EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 262.0);
-    d.LeftClickAt({400, 620});  // Exit
-  });
-  const std::vector<std::string> texts = prompts_.Texts();
-  EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 0);
+// Back from a first batch to the candidate it was made from and on again: a measured batch is
+// shown as it was, with its weights; one not measured is made again from the candidate. Nothing
+// is asked.
+TEST_F(VldWindowTest, TheStepArrowKeepsAMeasuredFirstBatchMadeFromTheShownCandidate) {
+  for (const int kind : {2, -1}) {
+    SCOPED_TRACE(kind);
+    TwoCoatWorkWithCandidate(2);
+    core::HistoryRecord& first = core::HistoryTable[0];
+    first.StepValue = 2;
+    first.Formula.Ids[0] = 6, first.Formula.Amounts[0] = 42.5;  // as re-entered after weighing
+    engine::WeightBeforeAdding(first) = 250.0;
+    engine::FinalWeight(first) = 262.0;
+    first.TrialKind = kind;
+    ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
+    COrbanthDlgVLD dlg({}, VldHooks());
+    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ASSERT_EQ(core::CurrentHistoryStep, 0);
+      testing::SendCommand(dlg, vld_ids::kPreviousStep);
+      ASSERT_EQ(core::CurrentHistoryStep, -1);
+      ASSERT_EQ(core::CurrentOutput, 2);
+      d.LeftClickAt({381, 599});  // the step ">" region
+      EXPECT_EQ(core::CurrentHistoryStep, 0);
+      ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+      const core::HistoryRecord& shown = core::HistoryTable[0];
+      EXPECT_EQ(shown.TrialKind, kind);
+      EXPECT_EQ(shown.Formula.Amounts[0] == 42.5, kind == 2);
+      EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]) == 262.0, kind == 2);
+      d.LeftClickAt({400, 620});  // Exit
+    });
+    const std::vector<std::string> texts = prompts_.Texts();
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "Are you sure (Do you change candidate No.) ?"), 0);
+  }
 }
 
 // The candidate arrows refresh the buttons also where they do not move: at either end of the
