@@ -1117,6 +1117,8 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
   }
 }
 
+// No started flag is tested, for the reason given at OnNumber; a running job keeps the search
+// out because the search clears and rewrites the outputs the worker writes.
 void COrbanthDlgWPX::OnSearch() {
   if (core_.Calc().Active()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
