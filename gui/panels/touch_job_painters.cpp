@@ -136,7 +136,7 @@ void PaintProgressPanel(gfx::Canvas& dc, const ProgressPanelLayout& l, const Pro
   dc.LineTo(box.left, box.bottom);
   dc.LineTo(box.left, box.top);
   dc.SelectPen(old_pen);
-  if (state.kind == 0 || state.kind == 3) scale = engine::DifferenceScale(values.largest);
+  if (state.kind == 0) scale = engine::DifferenceScale(values.largest);
   const gfx::Rect& src = l.background_source;
   if (background && !background->IsNull())
     background->Draw(dc,

@@ -53,8 +53,9 @@ struct ProgressPanelState {
   int language = 0;
   ProgressTexts texts = ProgressTexts::kScreenThree;
 };
-// `scale` is the panel's kept full scale: kinds 0 and 3 choose it anew from the differences,
-// the others keep it. A null or empty background leaves the strip as it is.
+// `scale` is the panel's kept full scale: kind 0 chooses it anew from the differences, the
+// others keep it, so the add-on's tries are plotted on the scale of the formula it starts
+// from. A null or empty background leaves the strip as it is.
 void PaintProgressPanel(platform::gfx::Canvas& dc, const ProgressPanelLayout& layout, const ProgressPanelState& state,
                         const TouchDifferences& values, double& scale, const platform::gfx::Image* background);
 // The title lines of a stage; empty for a language without titles.

@@ -551,6 +551,7 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
   if (view.add_on_start) view.add_on_start();
   const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
+  if (view.add_on_end) view.add_on_end();
   if (result.ran && result.chosen >= 0) {
     // The adopted try brings its own batch totals, before the additions are computed.
     const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];
@@ -764,6 +765,7 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   if (view.reference) view.reference(loaded);
+  // An append's search would draw this same panel again: nothing on it changes before then.
   view.progress(0);
   // The correction by correction type, and the add-on below, are called as such: no other
   // window asks which of the two a calculation ran, so no per-work word records it.

@@ -84,6 +84,9 @@ struct StepCalculationView {
   std::function<void()> pause;
   // The add-on's panel before its first try, comparing the target with itself; optional.
   std::function<void()> add_on_start;
+  // The add-on's caption once its tries are done, without a counter, over the last try shown;
+  // optional.
+  std::function<void()> add_on_end;
 };
 
 // The correction of the step (the candidate becoming the first step when there is none),

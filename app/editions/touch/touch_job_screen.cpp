@@ -1701,6 +1701,7 @@ void TouchJobScreen::OnCalculationButton() {
     try_spectra_ = core::WorkTable[core::CurrentWork].TargetSpectra;
     DrawProgress(3, 0, 0);
   };
+  view.add_on_end = [this] { DrawProgress(3, 0, 0); };
   // The corrected colour stays on show a moment before the add-on decides; the page is held
   // meanwhile, as the whole step holds it.
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };

@@ -65,7 +65,10 @@ TEST(TouchProgressPanel, ScaleTitlesAndCounter) {
   } cases[] = {
       {0, 0, 0, 0, 1.5, 10, 2, "TextOut(308,230,\"     CALCULATING    \")", false},
       {0, 0, 0, 0, 7, 10, 10, "", false},
-      {3, 0, 0, 0, 250, 10, 200, "TextOut(308,220,\"  AUTOMATIC ADD-ON  \")", false},
+      {0, 0, 0, 0, 5, 10, 5, "", false},
+      {0, 0, 0, 0, 250, 10, 200, "", false},
+      // The add-on's tries keep the scale of the correction's start.
+      {3, 0, 0, 0, 250, 10, 10, "TextOut(308,220,\"  AUTOMATIC ADD-ON  \")", false},
       {3, 2, 0, 0, 5.01, 10, 10, "TextOut(360,300,\"   2 - 1   \")", true},
       {1, 0, 0, 0, 100, 5, 5, "TextOut(308,230,\"      COMPLETE      \")", false},  // keeps the scale
       {2, 0, 0, 12, 100, 5, 5, "TextOut(308,230,\"  DOC DU LIEU HOC  \")", false},

@@ -383,10 +383,16 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   core::CalcProgressBlock.CalcStage.store(0);
   int status_while_running = core::kCalcStopped;
   view.add_on_start = [&] { status_while_running = core::CalcProgressBlock.CalcStatus.load(); };
+  // The add-on's caption closes its run, after the last try and before COMPLETE.
+  long tries_at_end = -1;
+  view.add_on_end = [&] { tries_at_end = static_cast<long>(tries.size()); };
   // COMPLETE shows before the step and its candidates are stored: still running then.
   int status_at_complete = core::kCalcStopped;
+  long tries_at_complete = -2;
   view.progress = [&](int kind) {
-    if (kind == 1) status_at_complete = core::CalcProgressBlock.CalcStatus.load();
+    if (kind != 1) return;
+    status_at_complete = core::CalcProgressBlock.CalcStatus.load();
+    tries_at_complete = tries_at_end;
   };
   ASSERT_EQ(RunStepCalculation(calculation, view), engine::CorrectionStatus::kDone);
   EXPECT_EQ(status_while_running, core::kCalcRunning);
@@ -395,6 +401,8 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   EXPECT_EQ(core::CalcProgressBlock.CalcStage.load(), 6);
   ASSERT_FALSE(tries.empty());
   EXPECT_EQ(tries.front(), std::make_pair(1, 0)) << "the unchanged formula, which the panel shows as 1 - 1";
+  EXPECT_EQ(tries_at_end, static_cast<long>(tries.size()));
+  EXPECT_EQ(tries_at_complete, tries_at_end) << "the closing caption is drawn before COMPLETE";
   EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
   EXPECT_EQ(core::CurrentHistoryStep, 0);
   EXPECT_EQ(core::CurrentOutput, kCandidate);
