@@ -543,7 +543,11 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   core::CalcProgressBlock.CalcStatus.store(core::kCalcRunning);
   engine::AddOnHooks addon_hooks = EngineAddOnHooks(c.screen);
   engine::PanelThrottle throttle;
+  // The closing caption shows the last try scored, which the throttle may have left unshown.
+  engine::StepFormula last_try{};
+  bool scored = false;
   addon_hooks.show = [&](int cycle, int count, const engine::StepFormula& f) {
+    last_try = f, scored = true;
     if (!throttle.Due()) return;
     view.show_try(f, cycle, count);  // the panel counts from 1 itself
   };
@@ -551,7 +555,7 @@ engine::AddOnResult RunAddOn(const StepCalculation& c, const StepCalculationView
   addon_hooks.parallel = [](std::size_t n, const std::function<void(std::size_t)>& task) { pool.ForEach(n, task); };
   if (view.add_on_start) view.add_on_start();
   const engine::AddOnResult result = engine::RunTonerAddOn(addon, addon_hooks);
-  if (view.add_on_end) view.add_on_end();
+  if (view.add_on_end) view.add_on_end(scored ? &last_try : nullptr);
   if (result.ran && result.chosen >= 0) {
     // The adopted try brings its own batch totals, before the additions are computed.
     const engine::AddOnTry& chosen = result.candidates[static_cast<std::size_t>(result.chosen)];

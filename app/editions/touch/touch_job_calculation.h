@@ -82,11 +82,11 @@ struct StepCalculationView {
   std::function<void(int kind)> progress;
   std::function<void(const engine::StepFormula& formula, int cycle, int count)> show_try;
   std::function<void()> pause;
-  // The add-on's panel before its first try, comparing the target with itself; optional.
+  // The panel before the add-on's first try, in the correction's first stage; optional.
   std::function<void()> add_on_start;
-  // The add-on's caption once its tries are done, without a counter, over the last try shown;
-  // optional.
-  std::function<void()> add_on_end;
+  // The add-on's caption once its tries are done, without a counter, over the last try it
+  // scored (null when it scored none); optional.
+  std::function<void(const engine::StepFormula* last)> add_on_end;
 };
 
 // The correction of the step (the candidate becoming the first step when there is none),

@@ -1696,12 +1696,13 @@ void TouchJobScreen::OnCalculationButton() {
     PredictStep(f, try_spectra_);
     DrawProgress(3, cycle, count);
   };
-  // The add-on's caption shows at once, before its first tries are optimised.
-  view.add_on_start = [this] {
-    try_spectra_ = core::WorkTable[core::CurrentWork].TargetSpectra;
+  // The panel stands in the correction's first stage while the add-on's first tries are
+  // optimised, and closes on the add-on's caption over the last try it scored.
+  view.add_on_start = [this] { DrawProgress(0, 0, 0); };
+  view.add_on_end = [this](const engine::StepFormula* last) {
+    if (last != nullptr) PredictStep(*last, try_spectra_);
     DrawProgress(3, 0, 0);
   };
-  view.add_on_end = [this] { DrawProgress(3, 0, 0); };
   // The corrected colour stays on show a moment before the add-on decides; the page is held
   // meanwhile, as the whole step holds it.
   view.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(kCorrectionPauseMs)); };

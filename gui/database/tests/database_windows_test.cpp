@@ -1019,21 +1019,14 @@ TEST_F(TabletDialogTest, EditionFaces) {
 TEST_F(TabletDialogTest, ButtonEdgesFollowFocusAndPress) {
   const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64);
   const gfx::Color face = gfx::RGB(77, 124, 168);
-  struct Case {
-    unsigned state;
-    gfx::Color inner_top_left;
-    bool frame;
-  } cases[] = {{0, face, false},
-               {ui::ODS_SELECTED, face, false},
-               {ui::ODS_FOCUS, face, true},
-               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  const auto cases = gui::testing::OwnerButtonCases(face, dark);  // at (1, 1), inside the raised edge
   CDBctlDialogByk dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
       SCOPED_TRACE(c.state);
       gfx::Image button = gui::testing::DrawnOwnerButton(dlg, userdb::kCancel, c.state, 80, 24);
       EXPECT_EQ(button.GetPixel(0, 0), white);
-      EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
+      EXPECT_EQ(button.GetPixel(1, 1), c.corner);
       // The dotted focus frame inverts every other pixel of its edge.
       EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
     }

@@ -944,21 +944,14 @@ TEST_F(CompactMeasureTest, TabletButtonsSpeakTheLanguageAndCancelEmptiesTheResul
 // a focus frame inside a focused one.
 TEST_F(CompactMeasureTest, TabletButtonEdgesFollowFocusAndPress) {
   const gfx::Color white = gfx::RGB(255, 255, 255), dark = gfx::RGB(64, 64, 64);
-  struct Case {
-    unsigned state;
-    gfx::Color top_left;
-    bool frame;
-  } cases[] = {{0, white, false},
-               {ui::ODS_SELECTED, white, false},
-               {ui::ODS_FOCUS, white, true},
-               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  const auto cases = gui::testing::OwnerButtonCases(white, dark);  // at (0, 0), the edge itself
   core::CurrentInstrumentModel = 12;
   CZQMeasureDialogByk3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    for (const Case& c : cases) {
+    for (const auto& c : cases) {
       SCOPED_TRACE(c.state);
       gfx::Image button = gui::testing::DrawnOwnerButton(dlg, ui::IDOK, c.state, 60, 20);
-      EXPECT_EQ(button.GetPixel(0, 0), c.top_left);
+      EXPECT_EQ(button.GetPixel(0, 0), c.corner);
       // The dotted focus frame inverts every other pixel of its edge.
       EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
     }

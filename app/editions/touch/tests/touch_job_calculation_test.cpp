@@ -385,7 +385,11 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   view.add_on_start = [&] { status_while_running = core::CalcProgressBlock.CalcStatus.load(); };
   // The add-on's caption closes its run, after the last try and before COMPLETE.
   long tries_at_end = -1;
-  view.add_on_end = [&] { tries_at_end = static_cast<long>(tries.size()); };
+  bool closed_on_a_try = false;
+  view.add_on_end = [&](const engine::StepFormula* last) {
+    tries_at_end = static_cast<long>(tries.size());
+    closed_on_a_try = last != nullptr;
+  };
   // COMPLETE shows before the step and its candidates are stored: still running then.
   int status_at_complete = core::kCalcStopped;
   long tries_at_complete = -2;
@@ -402,6 +406,7 @@ TEST_F(TouchCalculationTest, AfterTheAddOnTheJobIsTakenUpAgain) {
   ASSERT_FALSE(tries.empty());
   EXPECT_EQ(tries.front(), std::make_pair(1, 0)) << "the unchanged formula, which the panel shows as 1 - 1";
   EXPECT_EQ(tries_at_end, static_cast<long>(tries.size()));
+  EXPECT_TRUE(closed_on_a_try) << "the caption closes over the last try scored";
   EXPECT_EQ(tries_at_complete, tries_at_end) << "the closing caption is drawn before COMPLETE";
   EXPECT_EQ(references, (std::vector<double>{3.0})) << "the candidate's amounts, before the correction";
   EXPECT_EQ(core::CurrentHistoryStep, 0);

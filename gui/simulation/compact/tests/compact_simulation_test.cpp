@@ -1002,14 +1002,7 @@ TEST_F(CompactSimulationTest, TabletPanelFramesHaveAStaticEdge) {
 TEST_F(CompactSimulationTest, OwnerDrawnButtonsShowFocusAndPress) {
   namespace gfx = platform::gfx;
   const gfx::Color white = gfx::RGB(255, 255, 255), face = gfx::RGB(240, 240, 240), dark = gfx::RGB(64, 64, 64);
-  const struct {
-    unsigned state;
-    gfx::Color inner_top_left;
-    bool frame;
-  } cases[] = {{0, face, false},
-               {ui::ODS_SELECTED, face, false},
-               {ui::ODS_FOCUS, face, true},
-               {ui::ODS_FOCUS | ui::ODS_SELECTED, dark, true}};
+  const auto cases = gui::testing::OwnerButtonCases(face, dark);  // at (1, 1), inside the raised edge
   Trial(0, 4, {{0, 1, 40}}, 300, 200);
   CZQSimulateByk dialog;
   dialog.core().SetPredictorForTests(FakePredict);
@@ -1018,7 +1011,7 @@ TEST_F(CompactSimulationTest, OwnerDrawnButtonsShowFocusAndPress) {
       SCOPED_TRACE(c.state);
       gfx::Image button = gui::testing::DrawnOwnerButton(dialog, ui::IDOK, c.state, 80, 24);
       EXPECT_EQ(button.GetPixel(0, 0), white);
-      EXPECT_EQ(button.GetPixel(1, 1), c.inner_top_left);
+      EXPECT_EQ(button.GetPixel(1, 1), c.corner);
       // The dotted focus frame inverts every other pixel of its edge.
       EXPECT_EQ(button.GetPixel(3, 3) != button.GetPixel(4, 3), c.frame);
       if (c.frame && (c.state & ui::ODS_SELECTED) == 0) {
