@@ -43,24 +43,20 @@ constexpr int kLibraryRecords = 100;
 void PredictThicknessVariants(core::ManualSimulationState& s, int coat_type) {
   if (!core::IsGroupedCoatType(coat_type) && !core::IsWorkSlotCoatType(coat_type)) return;
   const core::AngleSpectra* substrates[3] = {&s.MeasuredSubstrate, &s.SubstrateA, &s.SubstrateB};
+  core::SlotFormula slots{};
+  std::copy(std::begin(s.SlotFormulaIds), std::end(s.SlotFormulaIds), slots.Ids);
+  std::copy(std::begin(s.SlotFormulaLayer), std::end(s.SlotFormulaLayer), slots.Layers);
+  std::copy(std::begin(s.SlotFormulaClass), std::end(s.SlotFormulaClass), slots.Classes);
   for (int j = 0; j < 3; ++j) {
     // Against the standard film of 20, not the work's own thickness.
     const CoatScaledFormula scaled =
         ScaleAmountsByCoat(s, coat_type, s.ThicknessVariants[0][j] / 20.0f, s.ThicknessVariants[1][j] / 20.0f);
-    for (int k = 0; k < 3; ++k) {
-      core::AngleSpectra& out = s.ThicknessSpectra[j][k];
-      // The work's own model, as the prediction at the coats' thickness: a solid on a
-      // substrate pair is the two-coat model's at every thickness too, and the three-coat
-      // variant its own slot model's, as the prediction takes it.
-      if (core::IsGroupedCoatType(coat_type))
-        engine::SimulateFormulaReflectance(engine::GroupsOf(scaled.grouped), out, *substrates[k]);
-      else if (core::IsThreeCoatVariant(coat_type))
-        engine::SimulateSlotsReflectanceThreeCoat(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer,
-                                                  s.SlotFormulaClass, out, *substrates[k]);
-      else
-        engine::SimulateSlotsReflectance(s.SlotFormulaIds, scaled.slots, s.SlotFormulaLayer, s.SlotFormulaClass, out,
-                                         *substrates[k]);
-    }
+    std::copy(std::begin(scaled.slots), std::end(scaled.slots), slots.Amounts);
+    // The work's own model, as the prediction at the coats' thickness takes it: a solid on a
+    // substrate pair is the two-coat model's, the three-coat variant its own slot model's.
+    for (int k = 0; k < 3; ++k)
+      engine::SimulateStoredFormulaReflectance(coat_type, scaled.grouped, slots, s.ThicknessSpectra[j][k],
+                                               *substrates[k]);
   }
 }
 

@@ -1052,7 +1052,7 @@ TEST_F(TouchDatabaseTest, HistoryPictureViewLoadsThePicturesOfTheSparkleInstrume
     platform::testkit::RunModal(history, [&](platform::testkit::Driver& d) {
       history.OnPanelArea(0);
       d.Paint();
-      const bool pictured = model != 0;
+      const bool pictured = instruments::DeliversSparkle(model);
       EXPECT_EQ(d.Pixel(714, 155), pictured ? platform::gfx::RGB(255, 0, 0) : platform::gfx::RGB(0, 0, 0))
           << model << ": the target's 15 degree quadrant";
       EXPECT_EQ(d.Pixel(714, 230), platform::gfx::RGB(0, 0, 0)) << model << ": no 45 degree picture";

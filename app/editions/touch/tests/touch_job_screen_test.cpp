@@ -50,6 +50,7 @@
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/measurement/measure_dialog.h"
+#include "instruments/model_traits.h"
 #include "platform/dynlib/dynlib.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
@@ -2070,6 +2071,7 @@ TEST_F(TouchJobEngineTest, AnEvaluationThatFindsReferencesPredictsTheAppearanceF
   std::fill(std::begin(h1.TextureValues), std::end(h1.TextureValues), 0.0f);
   core::CurrentHistoryStep = 1;
   core::CurrentInstrumentModel = 0;
+  ASSERT_FALSE(instruments::DeliversSparkle(core::CurrentInstrumentModel)) << "an instrument without image data";
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
     d.Paint();
     ASSERT_EQ(page.PendingEvaluation(), -1);
