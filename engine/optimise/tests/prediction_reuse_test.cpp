@@ -17,6 +17,7 @@
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
+#include "engine/optimise/two_coat_search.h"
 
 namespace engine::optimise_testing {
 namespace {
@@ -383,6 +384,40 @@ TEST_F(PredictionReuseTest, RunsThatKeepTheirEffectGroupsGiveTheFullComputations
   for (std::size_t i = 0; i < order.size(); ++i)
     for (int t = 0; t <= kLayerTableCount; ++t)
       EXPECT_TRUE(SameBits(got[i][t], full[i][t])) << "run " << i << (t == 0 ? " result" : " table ") << t - 1;
+}
+
+// A sweep's move that starts from the start amounts makes the trials its ranking made: the
+// first sweep takes the ranked-first move's line search from the ranking. Here that move walks
+// further than the recent scores reach.
+TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) {
+  Formula known;
+  known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
+  MakeTarget(known, 0);
+  Formula start;
+  start.Add(0, kBlack, 1.0).Add(0, kTint1, 1.0).Add(0, kTint2, 12.0).Add(1, 0, 10.0);
+  struct Run {
+    Formula f;
+    std::int64_t predictions;
+  };
+  auto search = [&](bool reuse, int sweeps) {
+    SetPredictionReuse(reuse);
+    Run r{start, 0};
+    const std::int64_t before = ScorePredictionCount();
+    {
+      const PredictionReuseScope scope;
+      FormulaArgs a = r.f.Args();
+      TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                          a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], sweeps, 0);
+    }
+    r.predictions = ScorePredictionCount() - before;
+    return r;
+  };
+  const Run full_ranking = search(false, 0), full_sweep = search(false, 1);
+  const Run reused_ranking = search(true, 0), reused_sweep = search(true, 1);
+  EXPECT_EQ(std::memcmp(full_sweep.f.amounts, reused_sweep.f.amounts, sizeof full_sweep.f.amounts), 0);
+  const std::int64_t full = full_sweep.predictions - full_ranking.predictions;
+  const std::int64_t reused = reused_sweep.predictions - reused_ranking.predictions;
+  EXPECT_LT(reused, full - RecentScores::kKept);
 }
 
 // Each thread keeps its own: four threads optimising at once end where one thread ends.
