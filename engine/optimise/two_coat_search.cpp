@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -293,11 +294,12 @@ double DefaultUpper(int c, int id, double total, int coat_type) {
 void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
                          const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                          double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
-                         int flopCount, int iterationLimit, int enforceLower) {
+                         int flopCount, int iterationLimit, int enforceLower, RecentScores* kept) {
   const FormulaArgs f = MakeFormulaArgs(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                                         pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
 
   TwoCoatSearchState s;
+  if (kept != nullptr) s.recent = std::move(*kept);
   s.job = std::clamp(job, 0, core::kWorkCount - 1);
   s.enforce_lower = enforceLower;
   for (int c = 0; c < kClassCount; ++c) {
@@ -493,6 +495,7 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
   // K. Write-back.
   for (int c = 0; c < kClassCount; ++c)
     for (int k = 0; k < s.counts[c]; ++k) f.amounts[c][k] = s.current[c][k];
+  if (kept != nullptr) *kept = std::move(s.recent);
 }
 
 }  // namespace engine

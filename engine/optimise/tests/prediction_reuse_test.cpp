@@ -420,6 +420,36 @@ TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) 
   EXPECT_LT(reused, full - RecentScores::kKept);
 }
 
+// An optimisation's second run (after the minimum-amount rule) starts where its first ended and
+// takes the scores the first kept: its start score, at least, costs no prediction.
+TEST_F(PredictionReuseTest, TheSecondRunOfAnOptimisationTakesTheFirstRunsScores) {
+  Formula known;
+  known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
+  MakeTarget(known, 0);
+  Formula start;
+  start.Add(0, kBlack, 0.5).Add(0, kTint1, 2.0).Add(0, kTint2, 2.3).Add(1, 0, 8.0);
+  auto run = [](Formula& f, int enforce_lower) {
+    FormulaArgs a = f.Args();
+    TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                        a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 3, enforce_lower);
+  };
+  Formula apart = start;
+  std::int64_t before = ScorePredictionCount();
+  {
+    const PredictionReuseScope scope;
+    run(apart, 0);
+    run(apart, 1);  // no minimum amounts: the rule changes nothing
+  }
+  const std::int64_t apart_predictions = ScorePredictionCount() - before;
+  Formula together = start;
+  before = ScorePredictionCount();
+  FormulaArgs a = together.Args();
+  OptimizeTwoCoat(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 3);
+  EXPECT_LT(ScorePredictionCount() - before, apart_predictions);
+  EXPECT_EQ(std::memcmp(apart.amounts, together.amounts, sizeof apart.amounts), 0);
+}
+
 // Each thread keeps its own: four threads optimising at once end where one thread ends.
 TEST_F(PredictionReuseTest, OptimisationsOnFourThreadsEndOnTheFullComputationsAmounts) {
   const OptimisationCase c = OptimisationCases()[1];
