@@ -355,9 +355,9 @@ void BM_BaseData100(benchmark::State& state) { RunBaseData100(state, 0); }
 //
 // What one combination costs depends on its stage. The absorption stage optimises every pair
 // of absorption colorants from start amounts brought to the ratio, whose line searches then
-// walk most of the way to the target's proportions in steps of at most 0.1: about 3,300
-// predictions a combination at 100 %, 400 at the target's ratio. The later stages start from
-// optimised bases and take 20 to 250. The absorption stage grows with the square of the
+// walk most of the way to the target's proportions in steps of at most 0.1: about 2,200
+// predictions a combination at 100 %, under 400 at the target's ratio. The later stages start
+// from optimised bases and take 20 to 220. The absorption stage grows with the square of the
 // colorants and the others with the colorants, so the time per combination grows with the
 // absorption stage's share even where no prediction costs more. The goal sets the time's
 // growth against the growth of the predictions the search makes (every thread's): what one
