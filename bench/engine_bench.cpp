@@ -434,7 +434,7 @@ void PrintGrowth(const bench::RatioReporter& reporter, const int* sizes, int cou
           prediction_growth, growth / prediction_growth);
       if (colorants == 2 * previous_colorants) {
         const char* what =
-            target_ratio ? "growth per doubling / predictions', ratio" : "growth per doubling / predictions'";
+            target_ratio ? "growth / predictions' growth, at ratio" : "formulation growth / predictions' growth";
         bench::PrintGoal(what, growth / prediction_growth, growth / prediction_growth, "x", "<=", 1.1);
       }
     }
