@@ -81,7 +81,9 @@ struct HueTerms {
 };
 
 // As CIE 142-2001 states them, from the two hue angles; used where the vector form below
-// loses precision (a neutral colour, or hues nearly opposite).
+// loses precision (a neutral colour, or hues nearly opposite). With this system's pi its
+// steps of 360° are not whole turns, so beside the vector form it differs by up to 1e-6
+// relative; the batch leaves these pairs to the one-pair form.
 HueTerms HueTermsFromAngles(double ap1, double b1, double cp1, double ap2, double b2, double cp2) {
   const double hp1 = HueDegrees(b1, ap1);
   const double hp2 = HueDegrees(b2, ap2);

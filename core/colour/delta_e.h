@@ -34,8 +34,8 @@ double ColourDifferenceCore(const ColourTriple& sample, const ColourTriple& stan
                             int formula, int geometry, double angle);
 
 // ColourDifferenceCore of `count` pairs at once: `differences[i]`, and `weights[i]` unless
-// `weights` is null, of samples[i] against standards[i]. CIEDE2000 is computed in lanes and
-// agrees with the one-pair form within 1e-12 relative; every other code is the one-pair form.
+// `weights` is null, of samples[i] against standards[i]. CIEDE2000 is computed in vector
+// lanes, to the bit as the one-pair form; every other code is the one-pair form.
 void ColourDifferenceBatch(const ColourTriple* samples, const ColourTriple* standards, std::size_t count, int formula,
                            int geometry, double angle, double* differences, ColourTriple* weights = nullptr);
 
