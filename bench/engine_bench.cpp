@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
 #include <span>
@@ -384,11 +385,14 @@ void RunFormulationGrowth(benchmark::State& state, int colorants, bool target_ra
   if (target_ratio) w.KeepRatio = core::FormulaTotal(w);
   engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
   const std::int64_t before = engine::ScorePredictionCountAllThreads();
+  const std::clock_t processors_before = std::clock();  // every thread's processor time
   for (auto _ : state) {
     core::ClearCalcProgress();
     calc::FormulateTwoCoatThread(std::stop_token{}, 0);
     benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
   }
+  state.counters["processors"] = benchmark::Counter(
+      static_cast<double>(std::clock() - processors_before) / CLOCKS_PER_SEC, benchmark::Counter::kAvgIterations);
   state.counters["evaluations"] = core::CalcProgressBlock.calculationsDone.load();
   state.counters["absorption"] = core::CalcProgressBlock.stageCount[core::AbsorptionLower].done.load();
   state.counters["predictions"] = benchmark::Counter(
@@ -420,11 +424,12 @@ void PrintGrowth(const bench::RatioReporter& reporter, const int* sizes, int cou
     if (t <= 0.0) break;
     const double evaluations = reporter.Counter(name + ".evaluations");
     const double predictions = reporter.Counter(name + ".predictions");
+    // The processors' time a prediction, which a shared machine's load changes less than the wall time.
     std::printf(
         "two-coat formulation, %d colorants %s: %.0f ms, %.0f combinations optimised (%.0f absorption), %.3f ms a "
-        "combination, %.0f predictions, %.3f us a prediction\n",
+        "combination, %.0f predictions, %.3f us a prediction (%.1f us of the processors')\n",
         colorants, series, t * 1e3, evaluations, reporter.Counter(name + ".absorption"), t * 1e3 / evaluations,
-        predictions, t * 1e6 / predictions);
+        predictions, t * 1e6 / predictions, reporter.Counter(name + ".processors") * 1e6 / predictions);
     if (previous_time > 0.0 && previous_evaluations > 0.0 && previous_predictions > 0.0) {
       const double growth = t / previous_time, combinations = evaluations / previous_evaluations;
       const double prediction_growth = predictions / previous_predictions;
@@ -473,7 +478,7 @@ int main(int argc, char** argv) {
           ->Unit(benchmark::kMillisecond);
     }
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter({"evaluations", "ratio", "absorption", "predictions"});
+  bench::RatioReporter reporter({"evaluations", "ratio", "absorption", "predictions", "processors"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
   const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance/0");
