@@ -30,6 +30,15 @@ class PredictionReuseTest : public RecoveryTest {
     SetPredictionReuse(true);
     RecoveryTest::TearDown();
   }
+  // The two-coat search cases: work 0's target of black, two tints and a metallic, and a start
+  // of the same colorants.
+  static Formula TwoCoatSearchStart(double black, double tint1, double tint2, double metallic) {
+    Formula known, start;
+    known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
+    MakeTarget(known, 0);
+    start.Add(0, kBlack, black).Add(0, kTint1, tint1).Add(0, kTint2, tint2).Add(1, 0, metallic);
+    return start;
+  }
 };
 
 // Random formulas of every group, amounts from nothing to well above the top calibration
@@ -386,15 +395,18 @@ TEST_F(PredictionReuseTest, RunsThatKeepTheirEffectGroupsGiveTheFullComputations
       EXPECT_TRUE(SameBits(got[i][t], full[i][t])) << "run " << i << (t == 0 ? " result" : " table ") << t - 1;
 }
 
+// One two-coat search of `f`, the amounts searched in place.
+void SearchTwoCoat(Formula& f, int sweeps, int enforce_lower) {
+  FormulaArgs a = f.Args();
+  TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                      a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], sweeps, enforce_lower);
+}
+
 // A sweep's move that starts from the start amounts makes the trials its ranking made: the
 // first sweep takes the ranked-first move's line search from the ranking. Here that move walks
 // further than the recent scores reach.
 TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) {
-  Formula known;
-  known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
-  MakeTarget(known, 0);
-  Formula start;
-  start.Add(0, kBlack, 1.0).Add(0, kTint1, 1.0).Add(0, kTint2, 12.0).Add(1, 0, 10.0);
+  const Formula start = TwoCoatSearchStart(1.0, 1.0, 12.0, 10.0);
   struct Run {
     Formula f;
     std::int64_t predictions;
@@ -405,9 +417,7 @@ TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) 
     const std::int64_t before = ScorePredictionCount();
     {
       const PredictionReuseScope scope;
-      FormulaArgs a = r.f.Args();
-      TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
-                          a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], sweeps, 0);
+      SearchTwoCoat(r.f, sweeps, 0);
     }
     r.predictions = ScorePredictionCount() - before;
     return r;
@@ -423,22 +433,13 @@ TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) 
 // An optimisation's second run (after the minimum-amount rule) starts where its first ended and
 // takes the scores the first kept: its start score, at least, costs no prediction.
 TEST_F(PredictionReuseTest, TheSecondRunOfAnOptimisationTakesTheFirstRunsScores) {
-  Formula known;
-  known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
-  MakeTarget(known, 0);
-  Formula start;
-  start.Add(0, kBlack, 0.5).Add(0, kTint1, 2.0).Add(0, kTint2, 2.3).Add(1, 0, 8.0);
-  auto run = [](Formula& f, int enforce_lower) {
-    FormulaArgs a = f.Args();
-    TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
-                        a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 3, enforce_lower);
-  };
+  const Formula start = TwoCoatSearchStart(0.5, 2.0, 2.3, 8.0);
   Formula apart = start;
   std::int64_t before = ScorePredictionCount();
   {
     const PredictionReuseScope scope;
-    run(apart, 0);
-    run(apart, 1);  // no minimum amounts: the rule changes nothing
+    SearchTwoCoat(apart, 3, 0);
+    SearchTwoCoat(apart, 3, 1);  // no minimum amounts: the rule changes nothing
   }
   const std::int64_t apart_predictions = ScorePredictionCount() - before;
   Formula together = start;
