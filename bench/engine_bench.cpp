@@ -406,14 +406,14 @@ std::string GrowthName(int colorants, bool target_ratio) {
 }
 
 // The growth lines of one series, from each size to the next: the wall time, the optimised
-// combinations and the predictions, the last two independent of the machine's load; the
-// goal line of the last doubling.
-void PrintGrowth(const bench::RatioReporter& reporter, const int* sizes, int count, bool target_ratio) {
+// combinations and the predictions (with those a carried stage makes again when a value it
+// guessed moved), the last two independent of the machine's load but for the few that the
+// thread showing its search makes to show a line search's end again; the goal line of a doubling.
+void PrintGrowth(const bench::RatioReporter& reporter, std::span<const int> sizes, bool target_ratio) {
   const char* series = target_ratio ? "at the target's pigment ratio" : "per category";
   double previous_time = 0.0, previous_evaluations = 0.0, previous_predictions = 0.0;
   int previous_colorants = 0;
-  for (int i = 0; i < count; ++i) {
-    const int colorants = sizes[i];
+  for (const int colorants : sizes) {
     if (colorants > core::kColorantSlots) {
       std::printf("two-coat formulation, %d colorants %s: not run, the colorant tables hold %d colorants a category\n",
                   colorants, series, core::kColorantSlots);
@@ -468,12 +468,12 @@ int main(int argc, char** argv) {
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
   for (const bool target_ratio : {false, true})
-    for (int colorants : target_ratio ? std::span<const int>(kGrowthAtRatioColorants) : kGrowthColorants) {
+    for (const int colorants : target_ratio ? std::span<const int>(kGrowthAtRatioColorants) : kGrowthColorants) {
       if (colorants > core::kColorantSlots) continue;  // its line says why
       benchmark::RegisterBenchmark(GrowthName(colorants, target_ratio).c_str(), RunFormulationGrowth, colorants,
                                    target_ratio)
           ->Iterations(1)
-          ->Repetitions(1)  // the largest takes a minute and more on one thread
+          ->Repetitions(1)  // the largest takes a minute and more
           ->UseRealTime()
           ->Unit(benchmark::kMillisecond);
     }
@@ -532,8 +532,8 @@ int main(int argc, char** argv) {
     if (base_data_one > 0.0) std::printf(", %.2f s on one thread: %.1f x", base_data_one, base_data_one / base_data);
     std::printf("\n");
   }
-  PrintGrowth(reporter, kGrowthColorants, static_cast<int>(std::size(kGrowthColorants)), false);
-  PrintGrowth(reporter, kGrowthAtRatioColorants, static_cast<int>(std::size(kGrowthAtRatioColorants)), true);
+  PrintGrowth(reporter, kGrowthColorants, false);
+  PrintGrowth(reporter, kGrowthAtRatioColorants, true);
   benchmark::Shutdown();
   return 0;
 }
