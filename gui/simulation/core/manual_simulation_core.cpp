@@ -8,6 +8,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_simulation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/slot_classes.h"
@@ -42,6 +43,10 @@ int ClassOfSlot(int slot) {
 }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
+
+// The control range the graph simulations draw (their text's shared colour path) belongs to
+// the formula it was computed from; a rearranged or rebalanced formula leaves none behind.
+void EmptyControlRange() { core::ControlRangePoints.Count = 0; }
 
 int Trial() { return core::CurrentHistoryStep; }
 
@@ -1051,6 +1056,7 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     if (other_bar) SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
   }
   if (!lean) SetUpperCoatBars();
+  if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
   Recompute();
   return kRepaintAll;
 }
@@ -1474,6 +1480,7 @@ unsigned ManualSimulationCore::ReapplyAll() {
     // formula leaves unused: the slot form takes its own totals and bars.
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
+    if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
   }
   --held_;
   Recompute();
@@ -1603,8 +1610,7 @@ unsigned ManualSimulationCore::Sort() {
   s_.LayerPercentScale[0] = s_.LayerPercent[0];
   s_.LayerPercentScale[1] = s_.LayerPercent[1];
   InitAmountBars();
-  // The program keeps no shared colour path (the under-tint search records none and no graph
-  // draws one), so a reordered formula leaves none behind to empty.
+  if (policy_.arrange_empties_control_range) EmptyControlRange();
   Recompute();
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
