@@ -283,6 +283,8 @@ class ManualSimulationCore {
   std::array<std::string, kAmountRows> AmountTexts() const;
   // False for a coat type without an amount layout: its boxes are left as they stand.
   bool HasAmountRows() const;
+  // Whether the amount mode is 0 or 1 and, in quantity mode, Add Only 0 or 1.
+  bool AmountModesInRange() const;
 
   int bar(int row) const { return bars_[row]; }
   int coat_type() const;
