@@ -370,6 +370,24 @@ TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
   EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
 }
 
+// The accuracy check is handed the image statistics of the work and of the trial whole: their
+// band tables, their 4 x 8 tables, their colour histograms and the histograms' ranges.
+TEST_F(ForkTest, AccuracyCheckTakesTheImageStatisticsWhole) {
+  work().CoatType = 0;
+  core::ImageStatFields& target = work().ImageStats;
+  core::ImageStatFields& measured = trial(0).ImageStats;
+  target.BandStats[2][3][6][13] = 1.25f, target.Rows[1][0][7] = 2.5f;
+  target.Histogram[0][19][0][5] = 12, target.HistogramRanges[2][2][1] = 80.0f;
+  measured.BandStats[0][0][0][0] = 3.5f, measured.Rows[2][3][4] = 4.5f;
+  measured.Histogram[2][3][4][5] = 7, measured.HistogramRanges[1][0][0] = -20.0f;
+  Open(kCostEdition);
+  FillAccuracyFromSimulation(s());
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
+  EXPECT_EQ(std::memcmp(&in.StandardImageStats, &target, sizeof target), 0);
+  EXPECT_EQ(std::memcmp(&in.TrialImageStats, &measured, sizeof measured), 0);
+  EXPECT_EQ(in.TrialImageStats.Histogram[2][3][4][5], 7);
+}
+
 // The accuracy check is handed the simulation's substrate, also when it is the calibration one
 // (first value 0), never the work's stored substrate in its place.
 TEST_F(ForkTest, AccuracyCheckTakesTheSimulationsSubstrate) {
