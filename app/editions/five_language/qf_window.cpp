@@ -350,7 +350,9 @@ void COrbanthDlgQF::DrawFormulationSummary() {
   UpdateData(false);
 }
 
-// The painters of the four hidden frames draw nothing, so the redraw leaves them out.
+// The painters of the four hidden frames 1017, 1024, 1025 and 2090 only take and release their
+// frames' device contexts and draw nothing: window-system bookkeeping that no one sees, so the
+// redraw (and the correction run) leaves them out.
 void COrbanthDlgQF::RedrawAll() {
   DrawFormulaPanel();
   DrawFormulationSummary();
