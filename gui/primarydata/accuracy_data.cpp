@@ -6,6 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calculation_state.h"
@@ -115,6 +116,27 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
     in.SlotAmounts[k] = h.Slots.Amounts[k];
   }
   in.StructureCode = AccuracyStructureOfCoatType(w.CoatType);
+  FillAccuracyImagePaths(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1),
+                         std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1));
+}
+
+void FillAccuracyImagePaths(int work, int trial) {
+  struct Views {
+    int count;
+    int view[4];
+  };
+  static constexpr Views kByType[9] = {{0, {}},     {1, {1}},       {1, {0}},    {4, {1, 2, 3, 4}}, {4, {0, 2, 3, 4}},
+                                       {2, {0, 5}}, {3, {0, 5, 6}}, {2, {0, 5}}, {3, {0, 5, 6}}};
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  for (int k = 0; k < 4; ++k) in.StandardImagePaths[k].clear(), in.TrialImagePaths[k].clear();
+  const int type = core::MeasureConditions.MeasureType;
+  if (type < 0 || type > 8) return;
+  constexpr int kTargetPart = 0, kTrialPart = 2;
+  for (int k = 0; k < kByType[type].count; ++k) {
+    const int view = kByType[type].view[k];
+    in.StandardImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTargetPart, work, 0, 0, view);
+    in.TrialImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTrialPart, work, trial, 0, view);
+  }
 }
 
 double AccuracyDensity(double reflectance) { return reflectance != 0.0 ? -std::log10(reflectance / 400.0) : 0.0; }
