@@ -479,7 +479,7 @@ TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
   double seen = 0.0;
   for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
     ManualSimulationCore& sim = Open(*policy);
-    sim.SetOptimiser([&](const std::int32_t* [4], double* percent[4], const int[4], double& total) {
+    sim.SetOptimiser([&](const std::int32_t* [4], double* percent[4], const int[4], double& total, double&) {
       seen = percent[0][0];
       total = 1000.0;
       return 0;
@@ -506,7 +506,7 @@ TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
   core::CurrentHistoryStep = 1;
   for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
     ManualSimulationCore& sim = Open(*policy);
-    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total) {
+    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total, double&) {
       total = 400.0;
       return 0;
     });
