@@ -424,9 +424,11 @@ void COrbanthDlgVLD::DrawProgress() {
 
 // --- handlers: the map gates those that change the work
 
-// No busy word is kept around the handler: nothing reads one, and the gated handlers already
-// hold a click that comes while the work is being changed.
-void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kVldClickAreas, pt); }
+void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  painted_button_busy_ = 1;
+  gui::PressArea(*this, kVldClickAreas, pt);
+  painted_button_busy_ = 0;
+}
 
 void COrbanthDlgVLD::OnCalculation() {
   const bool starts = !core_.Calc().Active() && core_.MayAct();

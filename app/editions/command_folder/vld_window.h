@@ -157,6 +157,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnPaint();
   void OnTimer(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  int PaintedButtonBusy() const { return painted_button_busy_; }
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
 
   void OnCalculation();
@@ -292,6 +293,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void WorkChanged();
 
   Hooks hooks_;
+  int painted_button_busy_ = 0;    // 1 while a click region's handler runs
   bool finish_from_coat_ = false;  // the calculation under way formulates or launches a worker
   bool reload_after_run_ = false;  // the calculation stored the outputs: the work is read back after it
   vld::InstrumentMemoryTable memory_{};

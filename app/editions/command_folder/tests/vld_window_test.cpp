@@ -147,14 +147,19 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
     return std::optional<platform::ui::PrintChoice>(c);
   });
   testkit::ModalAnswers answers;
-  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  int busy_in_handler = -1;
+  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [&] {
+    busy_in_handler = dlg.PaintedButtonBusy();
     core::MasterPickerArgs.PickedNumber = 7;
     return platform::ui::IDOK;
   });
-  COrbanthDlgVLD dlg({}, VldHooks());
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.LeftClickAt({32, 346});  // the number region
     EXPECT_EQ(core::CurrentWork, 7);
+    // The click region's word is up while its handler runs, and down again after it.
+    EXPECT_EQ(busy_in_handler, 1);
+    EXPECT_EQ(dlg.PaintedButtonBusy(), 0);
     EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
     answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
     d.LeftClickAt({147, 374});
