@@ -121,21 +121,14 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
 }
 
 void FillAccuracyImagePaths(int work, int trial) {
-  struct Views {
-    int count;
-    int view[4];
-  };
-  static constexpr Views kByType[9] = {{0, {}},     {1, {1}},       {1, {0}},    {4, {1, 2, 3, 4}}, {4, {0, 2, 3, 4}},
-                                       {2, {0, 5}}, {3, {0, 5, 6}}, {2, {0, 5}}, {3, {0, 5, 6}}};
   core::AccuracyInputRecord& in = core::AccuracyInput;
-  for (int k = 0; k < 4; ++k) in.StandardImagePaths[k].clear(), in.TrialImagePaths[k].clear();
-  const int type = core::MeasureConditions.MeasureType;
-  if (type < 0 || type > 8) return;
   constexpr int kTargetPart = 0, kTrialPart = 2;
-  for (int k = 0; k < kByType[type].count; ++k) {
-    const int view = kByType[type].view[k];
-    in.StandardImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTargetPart, work, 0, 0, view);
-    in.TrialImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTrialPart, work, trial, 0, view);
+  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
+  for (int k = 0; k < 4; ++k) {
+    in.StandardImagePaths[k].clear(), in.TrialImagePaths[k].clear();
+    if (views[k] < 0) continue;
+    in.StandardImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTargetPart, work, 0, 0, views[k]);
+    in.TrialImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTrialPart, work, trial, 0, views[k]);
   }
 }
 

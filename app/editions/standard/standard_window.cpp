@@ -228,29 +228,6 @@ void CopyFormula(const core::HistoryRecord& from, core::HistoryRecord& to) {
   std::copy(std::begin(from.ExtraAmounts), std::end(from.ExtraAmounts), std::begin(to.ExtraAmounts));
 }
 
-// The views an image slot of a panel shows, by measure type: slots A to D, 0 none. Types
-// without a row load nothing.
-std::array<int, 4> SampleViews(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {1, -1, -1, -1};
-    case 2:
-      return {0, -1, -1, -1};
-    case 3:
-      return {1, 2, 3, 4};
-    case 4:
-      return {0, 2, 3, 4};
-    case 5:
-    case 7:
-      return {0, 5, -1, -1};
-    case 6:
-    case 8:
-      return {0, 5, 6, -1};
-    default:
-      return {-1, -1, -1, -1};
-  }
-}
-
 // The texts of a tab-separated import: lines of at most 8 fields of 255 characters, at most
 // 400 lines; what lies beyond is dropped.
 using ImportTable = std::vector<std::vector<std::string>>;
@@ -588,7 +565,7 @@ void COrbanthDlg::LoadSampleImages(int panel) {
     part = core::CurrentHistoryStep == -1 ? 1 : 2;
     sub = core::CurrentHistoryStep == -1 ? core::CurrentOutput : core::CurrentHistoryStep;
   }
-  const std::array<int, 4> views = SampleViews(core::MeasureConditions.MeasureType);
+  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
   for (int k = 0; k < 4; ++k)
     if (views[k] >= 0)
       load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
