@@ -33,6 +33,7 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
@@ -68,6 +69,7 @@
 #include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
+#include "gui/graphs/view3d_state.h"
 #include "gui/panels/command_panels.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/qf_formula_panel.h"
@@ -382,6 +384,7 @@ void COrbanthDlgVLD::WorkChanged() {
 void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  for (int p = 0; p < 3; ++p) DrawStatusImage(p);
   reference_ = ReadReferenceFormula(core::CurrentOutput);
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
@@ -389,6 +392,20 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   hiding_power_ = Format("%6.1f", w.HidingPowerValue);
   thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
   folder_entry_ = core::DataFolder;
+}
+
+void COrbanthDlgVLD::DrawStatusImage(int picture) {
+  if (picture < 0 || picture > 2) return;
+  const int work = core::CurrentWork, step = core::CurrentHistoryStep;
+  std::string path;
+  if (picture == 0) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 0);
+  if (picture == 1)
+    path = step == -1 ? gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, work, core::CurrentOutput, 0)
+                      : gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 2, work, step, 0);
+  if (picture == 2) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 2);
+  platform::gfx::Image& image = panel_pictures_[picture];
+  image.Destroy();
+  panel_picture_loaded_[picture] = !path.empty() && image.Load(platform::fs::HostPath(path)) ? 1 : 0;
 }
 
 // A work in convert mode is not formulated from this window. A flop-control agent's primary
@@ -513,6 +530,7 @@ void COrbanthDlgVLD::OnPreviousCandidate() {
     // The changes shown are against the database formula of the candidate on show, not of the
     // one the work was loaded with.
     reference_ = ReadReferenceFormula(core::CurrentOutput);
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -522,6 +540,7 @@ void COrbanthDlgVLD::OnNextCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
     reference_ = ReadReferenceFormula(core::CurrentOutput);
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -530,6 +549,7 @@ void COrbanthDlgVLD::OnNextCandidate() {
 void COrbanthDlgVLD::OnPreviousStep() {
   if (core::CurrentHistoryStep != -1) {
     --core::CurrentHistoryStep;  // step 0 goes back to the candidate view
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -779,6 +799,10 @@ void COrbanthDlgVLD::DataClear() {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
   ClearWorkData(work);
+  for (int p = 0; p < 3; ++p) {
+    panel_pictures_[p].Destroy();
+    panel_picture_loaded_[p] = 0;
+  }
 }
 
 void COrbanthDlgVLD::ChooseInstrument(int choice) {
@@ -984,11 +1008,11 @@ void COrbanthDlgVLD::OnSetMode() {
   Invalidate();
 }
 
-// The sample pictures of the target and the shown formula are not kept loaded: none of this
-// window's panels draws them, so a database change or a re-entered trial has none to reload.
 void COrbanthDlgVLD::OnDatabase() {
-  if (gui::db::RunDatabaseControl() == ui::IDOK)
+  if (gui::db::RunDatabaseControl() == ui::IDOK) {
     GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
+    for (int p = 0; p < 3; ++p) DrawStatusImage(p);
+  }
   Paint();
 }
 
