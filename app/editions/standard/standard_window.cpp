@@ -1029,7 +1029,7 @@ void COrbanthDlg::OnPrimaryData() {
 }
 
 void COrbanthDlg::OnSetComponents() {
-  // The dialogs save the work themselves; the result is not needed here.
+  // The dialogs save the work themselves: the window repaints when one ran.
   const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep,
                                       {.solid_needs_no_target = false, .evaluate_trials = true},
                                       [this] { MessageBox("Nothing Target Information."); });
