@@ -385,7 +385,7 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
   for (int p = 0; p < 3; ++p) DrawStatusImage(p);
-  reference_ = ReadReferenceFormula(core::CurrentOutput);
+  reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
   batch_weight_ = Format("%7.1f", engine::BatchSize(w));  // "%6.1f" once typed
@@ -529,7 +529,7 @@ void COrbanthDlgVLD::OnPreviousCandidate() {
     --core::CurrentOutput;
     // The changes shown are against the database formula of the candidate on show, not of the
     // one the work was loaded with.
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
     DrawStatusImage(1);
     Paint();
   }
@@ -539,7 +539,7 @@ void COrbanthDlgVLD::OnPreviousCandidate() {
 void COrbanthDlgVLD::OnNextCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
     DrawStatusImage(1);
     Paint();
   }

@@ -315,6 +315,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
   std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
   ReferenceAmounts reference_{};                  // the database formula the shown candidate came from
+  ReferenceSlotAmounts reference_slots_{};        // and its slot form's amounts
   int maker_selection_ = 0;
   // A manual calculation computes before the window paints again, so its stages are drawn
   // on the panel as they come.

@@ -1210,6 +1210,23 @@ TEST_F(QfWorkTest, ReferenceFormulaTakesTheAdditivesOfTheCandidatesOwnStep) {
   EXPECT_EQ(r[core::kFlopSlot0 + 2], 3.0);
   EXPECT_EQ(r[core::kGroupedSlots], 1.5);
   EXPECT_EQ(r[core::kGroupedSlots + 9], 0.25);
+
+  // A grouped step has no slot form: its slot amounts are 0, not what the buffers held.
+  database::DBSlotView view{};
+  view.slotAmounts[4] = 7.0f;
+  database::PackSlotView(view, core::DBStepRecordBuffer2);
+  ReferenceSlotAmounts slots{};
+  ReadReferenceFormula(3, &slots);
+  EXPECT_TRUE(std::all_of(slots.begin(), slots.end(), [](double a) { return a == 0.0; }));
+  // A step of a slot code gives its slot amounts.
+  step.coatCode = 104;
+  database::PackStepRecord(step, core::DBStepRecordBuffer);
+  view.slotAmounts[4] = 6.5f;
+  database::PackSlotView(view, core::DBStepRecordBuffer2);
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, 0, 1), 0);
+  database::PackSlotView(database::DBSlotView{}, core::DBStepRecordBuffer2);
+  ReadReferenceFormula(3, &slots);
+  EXPECT_EQ(slots[4], 6.5);
 }
 
 TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs) {
