@@ -33,7 +33,6 @@
 #include "core/data/records/history_files.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
-#include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
@@ -69,7 +68,6 @@
 #include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
-#include "gui/graphs/view3d_state.h"
 #include "gui/panels/command_panels.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/qf_formula_panel.h"
@@ -394,19 +392,7 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   folder_entry_ = core::DataFolder;
 }
 
-void COrbanthDlgVLD::DrawStatusImage(int picture) {
-  if (picture < 0 || picture > 2) return;
-  const int work = core::CurrentWork, step = core::CurrentHistoryStep;
-  std::string path;
-  if (picture == 0) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 0);
-  if (picture == 1)
-    path = step == -1 ? gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, work, core::CurrentOutput, 0)
-                      : gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 2, work, step, 0);
-  if (picture == 2) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 2);
-  platform::gfx::Image& image = panel_pictures_[picture];
-  image.Destroy();
-  panel_picture_loaded_[picture] = !path.empty() && image.Load(platform::fs::HostPath(path)) ? 1 : 0;
-}
+void COrbanthDlgVLD::DrawStatusImage(int picture) { pictures_.Load(picture); }
 
 // A work in convert mode is not formulated from this window. A flop-control agent's primary
 // data are read in its second curve. A layered work is counted layer by layer, as the selection
@@ -799,10 +785,7 @@ void COrbanthDlgVLD::DataClear() {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
   ClearWorkData(work);
-  for (int p = 0; p < 3; ++p) {
-    panel_pictures_[p].Destroy();
-    panel_picture_loaded_[p] = 0;
-  }
+  pictures_.Release();
 }
 
 void COrbanthDlgVLD::ChooseInstrument(int choice) {

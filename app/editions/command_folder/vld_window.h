@@ -161,7 +161,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   // Panel picture 0 (the target), 1 (the shown candidate or step) or 2 (the target's variant 2)
   // released and loaded again from its file; another number does nothing.
   void DrawStatusImage(int picture);
-  int PanelPictureLoaded(int picture) const { return picture >= 0 && picture < 3 ? panel_picture_loaded_[picture] : 0; }
+  int PanelPictureLoaded(int picture) const { return picture >= 0 && picture < 3 ? pictures_.loaded[picture] : 0; }
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
 
   void OnCalculation();
@@ -305,11 +305,8 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   platform::gfx::Image grade_pictures_[4];  // WN, W1, W2, W3
-  // The target's picture, the shown candidate's or step's, and the target's of variant 2, with
-  // their loaded words; no panel draws them.
-  platform::gfx::Image panel_pictures_[3];
-  int panel_picture_loaded_[3] = {};
-  gui::PictureFace face_;  // the main picture
+  SamplePictures pictures_;                 // the three panel pictures with their loaded words
+  gui::PictureFace face_;                   // the main picture
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::string data_folder_, work_number_, work_name_;
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
