@@ -35,7 +35,6 @@
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "engine/texture/image_band_prediction.h"
-#include "gui/graphs/view3d_state.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/readings/open.h"
 #include "gui/reinput/open.h"
@@ -256,26 +255,6 @@ gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& referen
       v.note = FromField(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].Comment);
   }
   return v;
-}
-
-void SamplePictures::Load(int slot) {
-  if (slot < 0 || slot > 2) return;
-  const int work = core::CurrentWork, step = core::CurrentHistoryStep;
-  std::string path;
-  if (slot == 0) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 0);
-  if (slot == 1)
-    path = step == -1 ? gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, work, core::CurrentOutput, 0)
-                      : gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 2, work, step, 0);
-  if (slot == 2) path = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, work, 0, 2);
-  images[slot].Destroy();
-  loaded[slot] = !path.empty() && images[slot].Load(platform::fs::HostPath(path)) ? 1 : 0;
-}
-
-void SamplePictures::Release() {
-  for (int slot = 0; slot < 3; ++slot) {
-    images[slot].Destroy();
-    loaded[slot] = 0;
-  }
 }
 
 ReferenceAmounts ReadReferenceFormula(int candidate, ReferenceSlotAmounts* slots) {

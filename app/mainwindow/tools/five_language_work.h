@@ -15,10 +15,10 @@
 
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
-#include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -45,20 +45,6 @@ gui::panels::QfSummaryView QfSummaryViewOfShown(int solid_flag);
 // candidate's note all the same. The three-coat and candy panels count the balance line in the
 // second coat's total when it is printed.
 gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& reference, int paint_line);
-
-// The three sample pictures the five-language windows keep with the work on show, and their
-// loaded flags: 0 the target, 1 the shown candidate (no step shown) or step, 2 the target's
-// variant 2. None of these windows' panels draws them.
-struct SamplePictures {
-  platform::gfx::Image images[3];
-  int loaded[3] = {};
-  // Picture `slot` released and loaded again from its file; another slot does nothing.
-  void Load(int slot);
-  void LoadAll() {
-    for (int slot = 0; slot < 3; ++slot) Load(slot);
-  }
-  void Release();
-};
 
 // The amounts of the database formula that candidate `candidate` came from: the grouped ones of
 // its step record and the additives of its comment record. All zero when the candidate names no
