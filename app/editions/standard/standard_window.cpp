@@ -11,6 +11,7 @@
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/history_tool.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
@@ -548,27 +549,8 @@ void COrbanthDlg::ReloadCurrentWork() {
 }
 
 void COrbanthDlg::LoadSampleImages(int panel) {
-  const auto load = [this](int slot, const std::string& path) {
-    display_.image_loaded[slot] = 0;
-    images_[slot] = gfx::Image();
-    if (!path.empty() && images_[slot].Load(platform::fs::HostPath(path))) display_.image_loaded[slot] = 1;
-    display_.images[slot] = &images_[slot];
-  };
-  const int work = core::CurrentWork;
-  if (panel == 2) {
-    load(8, core::BuildSampleImagePath(core::kImageSourceWork, 0, work, 0, 2, 0));
-    return;
-  }
-  if (panel != 0 && panel != 1) return;
-  int part = 0, sub = 0;
-  if (panel == 1) {
-    part = core::CurrentHistoryStep == -1 ? 1 : 2;
-    sub = core::CurrentHistoryStep == -1 ? core::CurrentOutput : core::CurrentHistoryStep;
-  }
-  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
-  for (int k = 0; k < 4; ++k)
-    if (views[k] >= 0)
-      load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
+  LoadWorkSamplePictures(panel, images_, display_.image_loaded);
+  for (std::size_t slot = 0; slot < images_.size(); ++slot) display_.images[slot] = &images_[slot];
 }
 
 void COrbanthDlg::EnableControl(int control, bool on) { GetDlgItem(control).EnableWindow(on); }

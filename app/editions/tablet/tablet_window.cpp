@@ -15,6 +15,7 @@
 #include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/shown_simulation.h"
@@ -592,11 +593,12 @@ void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
   MessageBox(text);
 }
 
-// No sample pictures are loaded with the work: the summary paints its appearance images from the
-// spectra and the picture panel shows only the customer picture, so nothing here would show them.
+// The sample pictures come with the work, although no panel shows them: the summary paints its
+// appearance images from the spectra and the picture panel shows only the customer picture.
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  for (int panel = 0; panel < 3; ++panel) LoadWorkSamplePictures(panel, samples_, sample_loaded_);
   SyncCoatTypeCombo();
   ShowWork();
 }
@@ -916,9 +918,8 @@ int COrbanthDlgKVRS::RunMeasurementDialog() {
 }
 
 // Every stored step is compared with the new target under D65 and 10 degrees; with the
-// correction type 2 the reading is the first trial as well. No sample pictures are loaded after
-// a reading, here or in Trial Color: no panel of this window shows them (its picture panel
-// holds the customer picture) and no other window reads this window's.
+// correction type 2 the reading is the first trial as well. The target's pictures are loaded
+// again after the reading.
 void COrbanthDlgKVRS::OnTargetColor() {
   if (!startup_done_) return;
   const int work = CurrentWorkIndex();
@@ -930,7 +931,11 @@ void COrbanthDlgKVRS::OnTargetColor() {
     taken = MeasureWorkTarget(
         work, [this] { return RunMeasurementDialog(); }, true, measured);
   }
-  if (taken) core::AccessTargetData(work, core::kTargetWrite);
+  if (taken) {
+    core::AccessTargetData(work, core::kTargetWrite);
+    LoadWorkSamplePictures(0, samples_, sample_loaded_);
+    LoadWorkSamplePictures(2, samples_, sample_loaded_);
+  }
   DrawBusyText(0);
   UpdateNavigation();
   Invalidate();
@@ -958,7 +963,10 @@ void COrbanthDlgKVRS::OnTrialColor() {
     GetDlgItem(id::kCandidate).EnableWindow(false);
     GetDlgItem(id::kFormulaEdit).EnableWindow(true);
   }
-  if (taken != TrialMeasure::kCancelled) DrawFormulaList();
+  if (taken != TrialMeasure::kCancelled) {
+    DrawFormulaList();
+    LoadWorkSamplePictures(1, samples_, sample_loaded_);
+  }
   Invalidate();
 }
 

@@ -18,6 +18,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "calc/startup_loader.h"
 #include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
@@ -199,6 +200,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   ~COrbanthDlgKVRS() override;
 
   bool OnInitDialog() override;
+  // SampleImageLoaded of slot 0..8 (0..3 the target's views, 4..7 the shown sample's, 8 the
+  // target's variant-2 picture).
+  int SampleImageLoaded(int slot) const { return slot >= 0 && slot < 9 ? sample_loaded_[slot] : 0; }
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
   void OnOK() override { OnCalculation(); }
@@ -356,6 +360,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   bool startup_done_ = false;
+  // The work's nine sample-picture slots and their loaded flags (no panel draws them).
+  WorkPictureSlots samples_;
+  std::array<int, 9> sample_loaded_{};
   bool loader_started_ = false;
   int phase_ = 0;  // the start-up wave
   int corrected_trial_ = -1;

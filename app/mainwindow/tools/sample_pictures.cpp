@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/data/records/sample_images.h"
+#include "core/data/settings_block.h"
 #include "core/data/work_tables.h"
 #include "gui/graphs/view3d_state.h"
 #include "platform/fs/fs.h"
@@ -27,6 +28,29 @@ void SamplePictures::Release() {
     images[slot].Destroy();
     loaded[slot] = 0;
   }
+}
+
+void LoadWorkSamplePictures(int panel, WorkPictureSlots& images, std::array<int, 9>& loaded) {
+  const auto load = [&](int slot, const std::string& path) {
+    loaded[slot] = 0;
+    images[slot] = platform::gfx::Image();
+    if (!path.empty() && images[slot].Load(platform::fs::HostPath(path))) loaded[slot] = 1;
+  };
+  const int work = core::CurrentWork;
+  if (panel == 2) {
+    load(8, core::BuildSampleImagePath(core::kImageSourceWork, 0, work, 0, 2, 0));
+    return;
+  }
+  if (panel != 0 && panel != 1) return;
+  int part = 0, sub = 0;
+  if (panel == 1) {
+    part = core::CurrentHistoryStep == -1 ? 1 : 2;
+    sub = core::CurrentHistoryStep == -1 ? core::CurrentOutput : core::CurrentHistoryStep;
+  }
+  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
+  for (int k = 0; k < 4; ++k)
+    if (views[k] >= 0)
+      load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
 }
 
 }  // namespace app

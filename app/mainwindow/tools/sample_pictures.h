@@ -1,6 +1,8 @@
 #pragma once
 // The sample pictures a main window keeps with the work on show.
 
+#include <array>
+
 #include "platform/gfx/image.h"
 
 namespace app {
@@ -18,5 +20,12 @@ struct SamplePictures {
   }
   void Release();
 };
+
+// The nine sample-picture slots of the standard and tablet windows: 0..3 the target's views,
+// 4..7 the shown candidate's (no step shown) or step's, 8 the target's variant-2 picture; the
+// views follow the MeasureType. `panel` 0, 1 or 2 reloads its slots and their flags (1 when the
+// picture loaded); another panel does nothing.
+using WorkPictureSlots = std::array<platform::gfx::Image, 9>;
+void LoadWorkSamplePictures(int panel, WorkPictureSlots& images, std::array<int, 9>& loaded);
 
 }  // namespace app

@@ -20,6 +20,7 @@
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
@@ -83,6 +84,20 @@ TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
     d.Escape();
     EXPECT_FALSE(dlg.IsModalRunning()) << "Esc takes the Exit path";
   });
+}
+
+// The work's sample pictures come with it: here the target's variant-2 picture alone is there.
+TEST_F(TabletWindowTest, TheWorksSamplePicturesComeWithIt) {
+  const std::filesystem::path file =
+      platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(file));
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    EXPECT_EQ(dlg.SampleImageLoaded(8), 1);
+    EXPECT_EQ(dlg.SampleImageLoaded(4), 0);
+    d.Escape();
+  });
+  std::filesystem::remove(file);
 }
 
 // Before the loader's end is taken over: the customer picture shows, the emptied work's coat
