@@ -289,6 +289,11 @@ void COrbanthDlgKVRS::OnKillFocusThickness() {
   CommitValue(2, [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
 }
 
+// The unlabelled value: the work's second layer's colorant total.
+void COrbanthDlgKVRS::OnKillFocusExtraValue() {
+  CommitValue(3, [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
+}
+
 void COrbanthDlgKVRS::OnNextHistory() {
   if (core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
     StepToNextTrial(core::CurrentWork, core::CurrentOutput, {kTabletWorkPolicy.last_pager_step, false, true}, [this] {

@@ -86,6 +86,33 @@ TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
   });
 }
 
+// The template's hidden geometry and image bars: set up at the opening, and their handlers move
+// the window's row and image words as the text's rules say.
+TEST_F(TabletWindowTest, TheHiddenBarsMoveTheirWords) {
+  const int kept_geometries = core::MeasureConditions.GeometryCount;
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    core::MeasureConditions.GeometryCount = 8;
+    namespace ui = platform::ui;
+    const ui::ScrollBar rows = dlg.GetDlgItem<ui::ScrollBar>(id::kGeometryBar);
+    const ui::ScrollBar images = dlg.GetDlgItem<ui::ScrollBar>(id::kImageBar);
+    EXPECT_FALSE(rows.IsWindowVisible());
+    EXPECT_EQ(dlg.RowOffset(), 0);
+    dlg.OnVScroll(ui::SB_LINEDOWN, 0, rows);
+    EXPECT_EQ(dlg.RowOffset(), 1);
+    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, rows);
+    EXPECT_EQ(dlg.RowOffset(), 3) << "at most the geometry count less five";
+    dlg.OnHScroll(ui::SB_LINELEFT, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 0) << "never below 0";
+    dlg.OnHScroll(ui::SB_LINERIGHT, 0, images);
+    dlg.OnHScroll(ui::SB_PAGERIGHT, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 2);
+    dlg.OnHScroll(ui::SB_ENDSCROLL, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 1) << "every other code steps down";
+    d.Escape();
+  });
+  core::MeasureConditions.GeometryCount = kept_geometries;
+}
+
 // The work's sample pictures come with it: here the target's variant-2 picture alone is there.
 TEST_F(TabletWindowTest, TheWorksSamplePicturesComeWithIt) {
   const std::filesystem::path file =
