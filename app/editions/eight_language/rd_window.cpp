@@ -430,14 +430,6 @@ void COrbanthDlgRD::ShowWork() {
   UpdateData(false);
 }
 
-void COrbanthDlgRD::UpdateTrialButtons() {
-  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
-  GetDlgItem(id::kPrevTrial).EnableWindow(s.previous_trial);
-  GetDlgItem(id::kNextTrial).EnableWindow(s.next_trial && core::CurrentHistoryStep < kRdWorkPolicy.last_pager_step);
-  if (s.previous_candidate) GetDlgItem(id::kPrevCandidate).EnableWindow(*s.previous_candidate);
-  if (s.next_candidate) GetDlgItem(id::kNextCandidate).EnableWindow(*s.next_candidate);
-}
-
 void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
   if (timer == kRdPollTimer && search_active_)
     PollSearch();
@@ -456,51 +448,6 @@ void COrbanthDlgRD::OnWeighFirst() { WeighLayer(0); }
 void COrbanthDlgRD::OnWeighSecond() { WeighLayer(1); }
 
 // --- commands
-
-void COrbanthDlgRD::OnWorkNumber() {
-  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  if (gui::pickers::RunMasterPickerEightLanguage(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
-      core::MasterPickerArgs.PickedNumber < core::kWorkCount)
-    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
-  ReloadCurrentWork();
-  UpdateTrialButtons();
-  Invalidate();
-}
-
-void COrbanthDlgRD::OnPrevWork() {
-  if (core::CurrentWork > 0) {
-    --core::CurrentWork;
-    ReloadCurrentWork();
-    Invalidate();
-  }
-  UpdateTrialButtons();
-}
-
-void COrbanthDlgRD::OnNextWork() {
-  if (core::CurrentWork < core::kWorkCount - 1) {
-    ++core::CurrentWork;
-    ReloadCurrentWork();
-    Invalidate();
-  }
-  UpdateTrialButtons();
-}
-
-void COrbanthDlgRD::OnPrevTrial() {
-  if (core::CurrentHistoryStep >= 0) {
-    --core::CurrentHistoryStep;  // below the first batch the candidate view
-    Invalidate();
-  }
-  UpdateTrialButtons();
-}
-
-void COrbanthDlgRD::OnNextTrial() {
-  rd::NextTrial(Work(), core::CurrentOutput, [this] {
-    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
-           platform::prompt::IDYES;
-  });
-  UpdateTrialButtons();
-  Invalidate();
-}
 
 // The three-angle instrument in its own geometries and edition 5 measure in the compact dialog,
 // edition 13 in the measurement window (which compares every stored step with the new target
@@ -533,44 +480,6 @@ void COrbanthDlgRD::OnMeasureTrial() {
     return;
   UpdateTrialButtons();
   Invalidate();
-}
-
-void COrbanthDlgRD::OnDeleteWork() {
-  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) {
-    Invalidate();
-    return;
-  }
-  rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
-  for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
-  // The emptied work has no maker: its remembered rows stay "none", which the combos' blank
-  // first rows stand for, so a refill of the lists keeps them blank.
-  ShowWork();
-  // The emptied work's weight and binder share in six places, the binder shown on every line.
-  // The work was stored once emptied and nothing here changes it, so it is not stored again.
-  core::WorkRecord& w = core::WorkTable[Work()];
-  batch_quantity_ = Format("%6.2f", engine::BatchSize(w));
-  binder_ = Format("%6.2f", 100.0 - engine::JobRatioPercent(w));
-  UpdateData(false);
-  // The buttons follow the emptied work, whose candidate view has no steps to go back to.
-  UpdateTrialButtons();
-  Invalidate();
-}
-
-// With a step shown the candidate changes unseen.
-void COrbanthDlgRD::OnPrevCandidate() {
-  if (core::CurrentOutput > 0) {
-    --core::CurrentOutput;
-    Invalidate();
-  }
-  UpdateTrialButtons();
-}
-
-void COrbanthDlgRD::OnNextCandidate() {
-  if (core::CurrentOutput < core::kOutputCount - 1) {
-    ++core::CurrentOutput;
-    Invalidate();
-  }
-  UpdateTrialButtons();
 }
 
 void COrbanthDlgRD::OnDatabase() {
