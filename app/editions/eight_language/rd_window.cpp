@@ -444,43 +444,7 @@ void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
   if (const int command = gui::PressArea(*this, areas_, pt)) pressed_.push_back(command);
 }
 
-void COrbanthDlgRD::OnWeighFirst() { WeighLayer(0); }
-void COrbanthDlgRD::OnWeighSecond() { WeighLayer(1); }
-
 // --- commands
-
-// The three-angle instrument in its own geometries and edition 5 measure in the compact dialog,
-// edition 13 in the measurement window (which compares every stored step with the new target
-// again).
-namespace {
-bool CompactMeasurement() {
-  return instruments::IsOwnGeometryThreeAngle(core::CurrentInstrumentModel) || Policy().compact_measurement;
-}
-}  // namespace
-
-void COrbanthDlgRD::OnMeasureTarget() {
-  const bool compact = CompactMeasurement();
-  if (!compact && !Policy().full_measurement) return;
-  char measured[64] = {};
-  if (!MeasureWorkTarget(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, !compact, measured, true))
-    return;
-  core::AccessTargetData(Work(), core::kTargetWrite);
-  Invalidate();
-}
-
-void COrbanthDlgRD::OnMeasureTrial() {
-  const bool compact = CompactMeasurement();
-  if (!compact && !Policy().full_measurement) return;
-  TrialMeasurePolicy policy;
-  policy.copied_first_batch_amount_from_work = true;
-  const std::string picture = ShownSamplePicturePath(Work());
-  policy.sample_name = picture;
-  if (MeasureShownTrial(Work(), compact ? hooks_.measure_compact : hooks_.measure_full, policy) ==
-      TrialMeasure::kCancelled)
-    return;
-  UpdateTrialButtons();
-  Invalidate();
-}
 
 void COrbanthDlgRD::OnDatabase() {
   if (gui::db::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
@@ -588,12 +552,6 @@ void COrbanthDlgRD::OnSetComponents() {
                    [this] { MessageBox("Nothing Target Information."); });
 }
 
-void COrbanthDlgRD::OnSubstrate() {
-  if (!MeasureWorkSubstrate(Work(), hooks_.measure_compact)) return;
-  DrawColourDifferencePanel();
-  DrawSpectralGraph();
-}
-
 void COrbanthDlgRD::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgRD::OnHistory() {
@@ -663,13 +621,6 @@ void COrbanthDlgRD::ImportFormulaCsv() {
 
 void COrbanthDlgRD::ExportCcmCsv() {
   for (const std::string& m : database::ExportFormulaCsvFile(Work())) MessageBox(m);
-}
-
-void COrbanthDlgRD::WeighLayer(int layer) {
-  LaunchWeighing(kRdWeighing, layer,
-                 {hooks_.weigh, [this](std::string_view text) { MessageBox(text); }, [this] { Invalidate(); }});
-  UpdateTrialButtons();
-  Invalidate();
 }
 
 void COrbanthDlgRD::ToggleDifferenceView() {
