@@ -467,23 +467,6 @@ void COrbanthDlgRD::OnCandidate() {
   Invalidate();
 }
 
-void COrbanthDlgRD::OnManualSimulation() {
-  DrawFormulaPanel();
-  // A modal dialog opened without a parent is owned by the main window anyway (centred on
-  // it and keeping it disabled), so the window is named as the owner here.
-  rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
-                      [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
-  RedrawAllPanels();
-}
-
-void COrbanthDlgRD::OnGraphSimulation() {
-  DrawFormulaPanel();
-  const int coat = core::WorkTable[Work()].CoatType;
-  rd::RunRdSimulation(Work(), rd::RdSimulation::kGraph,
-                      [coat] { return gui::simulation::RunSimulateGraph(coat, coat); });
-  RedrawAllPanels();
-}
-
 void COrbanthDlgRD::OnReinput() {
   const int work = Work();
   const int t = core::CurrentHistoryStep;
@@ -635,12 +618,6 @@ void COrbanthDlgRD::OnColorDifference() {
   gui::colordiff::RunColourDifference();
   core::ReportType = 0;  // the viewer may have chosen its own print layout
   DrawFormulaPanel();
-}
-
-void COrbanthDlgRD::OnSimulation3() {
-  DrawFormulaPanel();
-  RunSimulationThree(*this, Work());
-  RedrawAllPanels();
 }
 
 void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {
