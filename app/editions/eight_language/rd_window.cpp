@@ -452,15 +452,6 @@ void COrbanthDlgRD::OnDatabase() {
   Invalidate();
 }
 
-void COrbanthDlgRD::OnPrintOut() {
-  const std::time_t now = std::time(nullptr);
-  const std::string failure = database::WriteFormulationText(now);
-  if (!failure.empty()) MessageBox(failure);
-  std::tm local{};
-  localtime_r(&now, &local);
-  rd::PrintRdFormulation(local);
-}
-
 void COrbanthDlgRD::OnCandidate() {
   core::CandidateDialogMode = 0;  // History leaves the list in its history mode
   gui::candidates::RunCandidateEightLanguage();
