@@ -12,14 +12,12 @@
 #include "app/editions/eight_language/rd_window.h"
 #include "app/editions/eight_language/rd_window_shared.h"
 #include "app/mainwindow/tools/corrected_trial.h"
-#include "app/mainwindow/work_context.h"
 #include "core/data/correction_switches.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/state/calc_progress.h"
-#include "core/data/state/calculation_state.h"
-#include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
+#include "core/data/tables/colorant_tables.h"
 #include "instruments/model_traits.h"
 
 namespace app {

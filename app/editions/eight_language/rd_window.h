@@ -6,6 +6,9 @@
 // (edition 13) and weighs a layer on the scale. Its differences from the other editions are
 // the constants below: the last pager step 5, the default batch quantity 100 g, the poll
 // period 1000 ms (a search 100 ms) and no confirmation before a worker starts.
+// The window's members are defined by activity: rd_window.cpp (opening, paint dispatch, tool
+// buttons, message map), rd_panels.cpp, rd_calculation.cpp, rd_navigation.cpp, rd_search.cpp,
+// rd_simulation.cpp, rd_weighing.cpp, rd_work_fields.cpp and rd_print.cpp.
 
 #include <algorithm>
 #include <array>

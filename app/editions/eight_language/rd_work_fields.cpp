@@ -12,7 +12,6 @@
 #include "app/editions/eight_language/rd_window_shared.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "core/data/records/history_files.h"
-#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "engine/recipe/job_fields.h"
 #include "platform/prompt/prompt.h"
