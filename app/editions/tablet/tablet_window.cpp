@@ -321,24 +321,6 @@ void COrbanthDlgKVRS::PollStartup() {
 void COrbanthDlgKVRS::StartPollTimer(int period_ms) { SetTimer(kTabletPollTimer, static_cast<unsigned>(period_ms)); }
 void COrbanthDlgKVRS::StopPollTimer() { KillTimer(kTabletPollTimer); }
 
-void COrbanthDlgKVRS::PostProcessResults(int job) {
-  const int trial = corrected_trial_;
-  corrected_trial_ = -1;
-  MarkCorrectedTrialMade(job, trial);
-}
-
-bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
-  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
-                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); },
-                       // Dialog 160, which shows the level the run left in FinalDeLevel.
-                       [](std::string_view, std::string_view) {
-                         gui::CMessage warning;
-                         warning.DoModal();
-                       }});
-  return true;
-}
-
 // While a worker runs the button says that a press stops it, as in the other windows.
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
 // A run that failed or was stopped from elsewhere says so in a box, as in the other windows:
@@ -411,54 +393,6 @@ TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction
 }
 
 // --- handlers: the map gates those that change the work
-
-void COrbanthDlgKVRS::OnCalculation() {
-  if (!startup_done_) return;
-  const bool running = core_.Calc().Active();
-  if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
-  if (!running && !StepPastMeasuredTrial()) return;
-  // Only a correction's worker makes the step it runs into; a formulation leaves the step shown alone.
-  const bool formulation = !running && FormulatesOnly(core::CurrentWork);
-  core_.OnCalculation(core::CurrentWork);
-  if (!running && !formulation && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
-  if (!core_.Calc().Active()) {
-    DrawBusyText(0);
-    DrawFormulaList();
-  }
-  UpdateNavigation();
-}
-
-std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == core::kLanguageJapanese;
-  switch (status) {
-    case core::kCalcRunning:
-      return japanese ? "修正計算実行中..." : "Correction Progressing...";
-    case core::kCalcDone:
-      return japanese ? "計算完了" : "Calculate Completed";
-    case core::kCalcStopped:
-      // One text for a stopped run, whether the button or the poll finds it.
-      return japanese ? "計算中断!!" : "Terminate Calculation!!";
-    case core::kCalcFailed:
-      return "Can not Calculation!!";
-    default:
-      return {};
-  }
-}
-
-// A measured step is corrected into the step after it, never into itself: the press first
-// moves on, unless the next step is measured too or the pager can go no further.
-bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
-  const int t = core::CurrentHistoryStep;
-  if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
-  if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
-  if (core::CurrentHistoryStep != t) return true;
-  // The refusal speaks this window's two languages and no other.
-  if (core::CurrentLanguage == core::kLanguageJapanese)
-    MessageBox("指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい.");
-  else if (core::CurrentLanguage == core::kLanguageEnglish)
-    MessageBox("Your histry position already measured. Please move to right history position.");
-  return false;
-}
 
 // The pagers refresh the button states also where they stop. The candidate pager also moves
 // while a trial is shown, where a work corrected through its formula keeps its buttons.
@@ -799,50 +733,6 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
       });
   return &map;
 }
-
-int TabletCoatType(int job, int candidate) {
-  const core::WorkRecord& w = core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)];
-  return core::IsCoatFree(w.CoatType)
-             ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
-             : w.CoatType;
-}
-
-int TabletTextureKind(int job, int candidate) {
-  if (job < 0 || job >= core::kWorkCount) return -1;
-  const core::WorkRecord& w = core::WorkTable[job];
-  if (core::IsSolid(TabletCoatType(job, candidate))) return 0;
-  if (w.TargetSpectra[0][0] == 0.0) return -1;
-  const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
-  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
-  return image ? (texture ? 2 : 1) : (texture ? 3 : 0);
-}
-
-int TabletFormulationMode(int job, int candidate) {
-  if (job < 0 || job >= core::kWorkCount) return -1;
-  if (!core::IsCoatFree(core::WorkTable[job].CoatType)) return StandardFormulationMode(job);
-  const int shown = database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)]);
-  return StandardFormulationMode(
-      job, 0, core::GroupedCoatTypeOf(core::IsSolid(shown) ? core::CoatFamily::kSolid : core::CoatFamily::kTwoCoat));
-}
-
-int COrbanthDlgKVRS::ChooseFormulationMode(int job) { return TabletFormulationMode(job, core::CurrentOutput); }
-
-// A press that neither corrects nor converts formulates from the candidates again, as the
-// window's launch rules have it, rather than ending in a repaint: a press always does something
-// the colourist can see, and only the candidates are remade, the steps stay as they are.
-bool COrbanthDlgKVRS::FormulatesOnly(int /*job*/) {
-  const int t = core::CurrentHistoryStep;
-  if (t < 0 || t >= core::kHistorySteps) return false;
-  return core::HistoryTable[t > 0 ? t - 1 : 0].TrialKind != 2;
-}
-
-void COrbanthDlgKVRS::StoreDeclinedRun(int job) {
-  core::WriteOutputsFirstImageOnly(job);
-  ReloadCurrentWork();
-}
-
-// This window matches what the target carries, whatever the trial before it carries.
-int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }
 
 void ApplyTabletDefaults(const std::string& data_folder) {
   if (!data_folder.empty()) {
