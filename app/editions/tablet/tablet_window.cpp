@@ -201,19 +201,6 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   SyncCoatTypeCombo();
   ShowWork();
   HideSwitchedOffButtons();
-  // The loader starts with the opening rather than on the first paint, which follows at once
-  // for this modal window; one loader per opening whatever the repaints.
-  if (calc::StartStartupLoader(hooks_.loads)) {
-    loader_started_ = true;
-    gate_.Enter(BusyActivity::kStartupLoader);
-    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
-  } else {
-    startup_done_ = true;
-    LoadMasterKeys();
-    FillMasterCombos(0);
-    SyncMasterCombos();
-    ReloadCurrentWork();
-  }
   UpdateNavigation();
   return true;
 }
@@ -258,6 +245,26 @@ void COrbanthDlgKVRS::OnPaint() {
     DrawProgress();
   else
     DrawFormulaList();
+  // The first paint of each opening starts the loader; a repaint while it reads, or once it
+  // has been taken over, starts no other.
+  if (!startup_done_ && !loader_started_) StartLoader();
+}
+
+void COrbanthDlgKVRS::StartLoader() {
+  if (calc::StartStartupLoader(hooks_.loads)) {
+    loader_started_ = true;
+    gate_.Enter(BusyActivity::kStartupLoader);
+    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
+    return;
+  }
+  // Another run holds the one worker: the window goes on with the tables as they stand.
+  startup_done_ = true;
+  LoadMasterKeys();
+  FillMasterCombos(0);
+  SyncMasterCombos();
+  ReloadCurrentWork();
+  UpdateNavigation();
+  DrawFormulaList();
 }
 
 void COrbanthDlgKVRS::OnTimer(std::uintptr_t timer) {

@@ -337,6 +337,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void FormulationDeclined(int job) override { StoreDeclinedRun(job); }
   void StoreDeclinedRun(int job);
 
+  // The start-up loader of an opening, from its first paint.
+  void StartLoader();
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when
   // the next step is measured too or there is none.

@@ -17,6 +17,7 @@
 #include "app/mainwindow/tests/send_command.h"
 #include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
+#include "calc/startup_loader.h"
 #include "core/colour/delta_e.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/output_files.h"
@@ -83,6 +84,34 @@ TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
     d.Escape();
     EXPECT_FALSE(dlg.IsModalRunning()) << "Esc takes the Exit path";
   });
+}
+
+// The start-up loader starts on the first paint of an opening, after the opening itself, and
+// only once: a repaint while it reads, or after its end was taken over, starts no other.
+TEST_F(TabletWindowTest, TheFirstPaintStartsTheOneLoaderOfAnOpening) {
+  core::CalcProgressBlock.CalcStatus.store(core::kCalcDone);  // an earlier opening's start-up left 999
+  COrbanthDlgKVRS dlg({}, TabletHooks());
+  ASSERT_TRUE(dlg.Create());  // opened, not yet shown: no paint has come
+  testkit::Driver d(dlg);
+  EXPECT_FALSE(d.TimerRunning(kTabletPollTimer));
+  EXPECT_NE(core::CalcProgressBlock.CalcStatus.load(), calc::kCalcStartupLoading);
+  EXPECT_TRUE(dlg.Core().MayAct()) << "no loader owns the tables yet";
+  dlg.ShowWindow(platform::ui::SW_SHOW);
+  d.Paint();
+  EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), calc::kCalcStartupLoading);
+  ASSERT_TRUE(d.TimerRunning(kTabletPollTimer));
+  EXPECT_EQ(d.TimerInterval(kTabletPollTimer), kTabletStartupPollMs);
+  EXPECT_FALSE(dlg.Core().MayAct());
+  calc::WaitCalcWorker();  // the loader has ended; the timer has not seen it yet
+  dlg.Invalidate();
+  d.Paint();
+  ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+  ASSERT_TRUE(dlg.startup_done());
+  dlg.Invalidate();
+  d.Paint();
+  EXPECT_FALSE(d.TimerRunning(kTabletPollTimer)) << "no loader after the start-up";
+  EXPECT_EQ(loads_, 5) << "one loader: each of its five stages ran once";
+  dlg.DestroyWindow();
 }
 
 // Before the loader's end is taken over: the customer picture shows, the emptied work's coat
