@@ -342,10 +342,9 @@ void COrbanthDlgRD::DrawColourDifferencePanel() {
   const core::WorkRecord& w = core::WorkTable[Work()];
   const core::AngleSpectra* flakes[3] = {&w.TargetSpectra, &ShownSpectra(), &w.SubstrateSpectra};
   static constexpr int kSpans[3][2] = {{0, 195}, {195, 390}, {395, 490}};
+  // Every strip is drawn: an unmeasured spectrum's flakes are black on the black panel, and a
+  // reading whose first value is 0 still shows the colour of the others.
   for (int k = 0; k < 3; ++k) {
-    // A spectrum not measured (a work without a substrate reading) has no colour to show: its
-    // strip stays black rather than showing flakes of nothing.
-    if ((*flakes[k])[0][0] == 0.0) continue;
     const gui::graphs::FlakeImageLayout layout =
         gui::graphs::FlakeStripLayout(r, 800, 800, 0.05f, 0.9f, kSpans[k][0], kSpans[k][1], 0, 600, 600);
     core::ColourTriple xyz[10] = {};

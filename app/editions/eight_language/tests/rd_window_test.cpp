@@ -2189,6 +2189,38 @@ TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
 namespace app {
 namespace {
 
+// The colour-difference panel draws the flakes of the target, the shown candidate and the
+// substrate each in its strip, also of a reading whose first value is 0.
+TEST_F(RdWindowTest, TheDifferencePanelDrawsTheFlakesOfEachSpectrumInItsStrip) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    core::CurrentHistoryStep = -1;
+    core::CurrentOutput = 0;
+    core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+    core::AngleSpectra* const spectra[3] = {&w.TargetSpectra, &core::OutputTable[0].PredictedSpectra,
+                                            &w.SubstrateSpectra};
+    static constexpr int kSpans[3][2] = {{0, 195}, {195, 390}, {395, 490}};  // of 800, from 5 %
+    const platform::gfx::Rect r = dlg.GetDlgItem(id::kDifferencePanel).GetClientRect();
+    const int width = r.right - r.left, height = r.bottom - r.top;
+    const auto coloured = [&](int strip) {  // pixels of the strip's middle row that are not black
+      int n = 0;
+      const int y = static_cast<int>(0.9f * static_cast<float>(height)) - 300 * height / 800;
+      for (int lx = kSpans[strip][0] + 5; lx < kSpans[strip][1] - 5; lx += 5)
+        n += d.Pixel(id::kDifferencePanel, static_cast<int>(0.05f * static_cast<float>(width)) + lx * width / 800, y) !=
+             platform::gfx::RGB(0, 0, 0);
+      return n;
+    };
+    for (int k = 0; k < 3; ++k) {
+      SCOPED_TRACE(k);
+      for (core::AngleSpectra* s : spectra)
+        for (core::Spectrum31& g : *s) std::fill(std::begin(g), std::end(g), 0.0);
+      for (core::Spectrum31& g : *spectra[k]) std::fill(std::begin(g), std::end(g), 0.5);
+      (*spectra[k])[0][0] = 0.0;
+      dlg.DrawColourDifferencePanel();
+      for (int strip = 0; strip < 3; ++strip) EXPECT_EQ(coloured(strip) > 0, strip == k) << "strip " << strip;
+    }
+  });
+}
+
 // Opening the window sets the edition's list font and clears the primary-data check flag.
 TEST_F(RdWindowTest, OpeningSetsTheHangulListFontAndClearsTheCheckFlag) {
   core::CurrentCharacterSet = 0;
