@@ -149,7 +149,6 @@ void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
 }
 
 void COrbanthDlgRD::RedrawAllPanels() {
-  ++panel_redraws_;
   DrawFormulaPanel();
   DrawColourDifferencePanel();
   DrawSpectralGraph();
@@ -469,7 +468,6 @@ void COrbanthDlgRD::DrawProgress() {
                             : status == core::kCalcDone                   ? "Calculate Completed"
                             : stop_title_ && status == core::kCalcStopped ? stop_title_
                                                                           : "Terminate Calculation!!";
-  progress_title_ = title;
   const int coat = core::WorkTable[Work()].CoatType;
   gui::panels::PaintProgressPanel(
       *dc, panel.GetClientRect(),

@@ -348,7 +348,6 @@ std::string COrbanthDlgRD::Caption() const {
 
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
-  ++paints_;
   in_paint_ = true;
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
@@ -408,9 +407,7 @@ void COrbanthDlgRD::OnTimer(std::uintptr_t timer) {
 
 // --- the click dispatcher
 
-void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
-  if (const int command = gui::PressArea(*this, areas_, pt)) pressed_.push_back(command);
-}
+void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, areas_, pt); }
 
 // --- commands
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -61,6 +62,7 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
+#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
@@ -451,6 +453,36 @@ class RdWindowTest : public window_testing::MainWindowTest {
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   }
 
+  // A pixel of `frame` as the window shows it now, before a repaint that is still pending.
+  static platform::gfx::Color ShownPixel(const COrbanthDlgRD& dlg, int frame, int x, int y) {
+    platform::ui::Point origin;
+    const platform::gfx::Image* image = platform::ui::input::BackingImage(dlg.GetDlgItem(frame), &origin);
+    return image ? image->GetPixel(origin.x + x, origin.y + y) : platform::gfx::CLR_INVALID;
+  }
+  // A mark in the judgement frame, which every drawing of the panels covers.
+  static constexpr platform::gfx::Color kMark = platform::gfx::RGB(1, 2, 3);
+  static void Mark(const COrbanthDlgRD& dlg) {
+    if (const auto dc = dlg.GetDlgItem(id::kJudgement).GetDC())
+      dc->FillSolidRect(platform::gfx::Rect{0, 0, 4, 4}, kMark);
+  }
+  static bool Marked(const COrbanthDlgRD& dlg) { return ShownPixel(dlg, id::kJudgement, 1, 1) == kMark; }
+  // The right end of the red title the progress panel shows now (0 without one), and the end a
+  // title of `text` has in the panel's font: the title stands at (12, 12), the formula from x 160.
+  static int ShownTitleEnd(const COrbanthDlgRD& dlg) {
+    int end = 0;
+    for (int y = 12; y < 26; ++y)
+      for (int x = 12; x < 160; ++x)
+        if (ShownPixel(dlg, id::kFormulaPanel, x, y) == platform::gfx::RGB(255, 0, 0)) end = std::max(end, x + 1);
+    return end;
+  }
+  static int TitleEnd(std::string_view text) {
+    platform::gfx::Image image = platform::gfx::Image::Create(8, 8);
+    platform::gfx::Canvas dc(image);
+    dc.SelectFont(platform::gfx::Font::Create(12, 0, 0, 0, platform::gfx::FW_NORMAL, false, false, false,
+                                              platform::gfx::ANSI_CHARSET, "MS Gothic"));
+    return 12 + dc.GetTextExtent(text).cx;
+  }
+
   testing::ScriptedWorker worker_;
   std::function<int()> weigh_;
   std::vector<int> pauses_;  // the window's pauses, in milliseconds
@@ -596,7 +628,8 @@ TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
       pauses_.clear();
       d.LeftClickAt(c.stop);
       EXPECT_FALSE(dlg.Core().Calc().Active());
-      EXPECT_EQ(dlg.LastProgressTitle(), c.title);
+      // Shown until the repaint the pause ends with: a title of its width, not another's.
+      EXPECT_NEAR(ShownTitleEnd(dlg), TitleEnd(c.title), 4) << c.title;
       EXPECT_EQ(pauses_, std::vector<int>{1000}) << c.title;
     });
     EXPECT_EQ(worker_.started.size(), 1u) << c.title;
@@ -615,7 +648,7 @@ TEST_F(RdWindowTest, TheSolidPressCollectsARunThatHasEndedInsteadOfStoppingIt) {
     ASSERT_TRUE(dlg.Core().Calc().Active());
     d.LeftClickAt({900, 680});
     EXPECT_FALSE(dlg.Core().Calc().Active());
-    EXPECT_EQ(dlg.LastProgressTitle(), "Calculate Completed") << "collected, not stopped";
+    EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << "collected, not stopped";
     EXPECT_EQ(core::WorkTable[core::CurrentWork].CcmSelection, 5);
     EXPECT_TRUE(core::IsSolid(core::WorkTable[core::CurrentWork].CoatType));
   });
@@ -741,17 +774,16 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
     }
     ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
     prompts_.Clear();
-    int redrawn = -1;  // the panel redraws of the press itself, beside those of a paint
+    bool redrawn = false;  // the press itself drew the panels, before the repaint a closed message asks for
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);
       d.Paint();
-      const int paints = dlg.Paints(), redraws = dlg.PanelRedraws();
+      Mark(dlg);
       d.LeftClickAt({400, 680});
-      d.Paint();
-      redrawn = (dlg.PanelRedraws() - redraws) - (dlg.Paints() - paints);
+      redrawn = !Marked(dlg);
     });
     EXPECT_TRUE(worker_.started.empty());
-    EXPECT_EQ(redrawn, with_colorants ? 1 : 0) << "a refusal leaves the panels as they were";
+    EXPECT_EQ(redrawn, with_colorants) << "a refusal leaves the panels as they were";
     if (!with_colorants) {
       EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Components Setting is Wrong."});
       continue;
@@ -1150,10 +1182,12 @@ TEST_F(RdWindowTest, TheDataFolderWritesTheSettingsInMemoryAndCopiesFromTheStore
 TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   core::EditionCode = 13;
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    const int coat = core::WorkTable[0].CoatType, ccm = dlg.CcmSelection();
     d.LeftClickAt({900, 680});  // solid CCM in edition 13
-    EXPECT_EQ(dlg.Pressed(rd_ids::kSolidCcm), 0);
+    EXPECT_EQ(dlg.CcmSelection(), ccm);
+    EXPECT_EQ(core::WorkTable[0].CoatType, coat);
     d.LeftClickAt({700, 500});  // the difference view without a BYK Micro Tri Effect
-    EXPECT_EQ(dlg.Pressed(rd_ids::kDifferenceView), 0);
+    EXPECT_EQ(core::DifferencePlotMode, 0);
     d.LeftClickAt({400, 680});  // region 13 without a measured target
     EXPECT_EQ(core::TextureKind, -1);
     d.LeftClickAt({1150, 670});  // region 22 in the candidate view
@@ -1224,8 +1258,8 @@ TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInU
       EXPECT_EQ(startups_, starts);
       EXPECT_EQ(platform::ui::ComboBox(dlg.GetDlgItem(kPaintType)).GetCurSel(), core::CurrentPaintSystem);
       d.LeftClickAt({400, 680});  // region 13 without a measured target says so
+      EXPECT_EQ(prompts_.Count(), 1u) << "region 13 reached the calculation";
     }
-    EXPECT_EQ(dlg.Pressed(rd_ids::kCorrection), 1);
     d.LeftClickAt({360, 140});
     EXPECT_EQ(core::CurrentWork, 1);
   });
@@ -1670,10 +1704,11 @@ TEST_F(RdWindowTest, ScreenshotsInTwoLanguages) {
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       d.Paint();
       // One invalidation, one paint: the colour requests of the repaint schedule no other.
-      const int paints = dlg.Paints();
       dlg.Invalidate();
       d.Paint();
-      EXPECT_EQ(dlg.Paints(), paints + 1);
+      Mark(dlg);
+      d.Paint();
+      EXPECT_TRUE(Marked(dlg)) << "a second repaint was asked for";
       EXPECT_EQ(dlg.DifferenceFieldRenders(), 1) << "the difference field is drawn once and kept";
       EXPECT_EQ(dlg.GetWindowText(), c.caption);
       ASSERT_TRUE(dlg.LastFormulaPanel().drawn);
