@@ -420,11 +420,25 @@ class RdWindowTest : public window_testing::MainWindowTest {
     return h;
   }
   void Release() { worker_.Release(); }
+  // Presses `command` through the page's click table, where its area lies now.
+  static void Press(testkit::Driver& d, const COrbanthDlgRD& dlg, int command) {
+    gui::testing::ClickCommand(d, dlg.ClickAreas(), command);
+  }
+  // A click on the first area of `command`, whether or not the area acts now.
+  static void ClickAreaOf(testkit::Driver& d, const COrbanthDlgRD& dlg, int command) {
+    const auto areas = dlg.ClickAreas();
+    const auto row =
+        std::find_if(areas.begin(), areas.end(), [&](const gui::ClickArea& a) { return a.action == command; });
+    ASSERT_NE(row, areas.end()) << command;
+    const auto p = gui::testing::PointOfRow(areas, static_cast<std::size_t>(row - areas.begin()));
+    ASSERT_TRUE(p) << command;
+    d.LeftClickAt(*p);
+  }
   void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
     COrbanthDlgRD dlg({}, RdHooks());
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       script(d, dlg);
-      if (dlg.IsModalRunning()) d.LeftClickAt({1200, 40});  // region 17, Exit
+      if (dlg.IsModalRunning()) Press(d, dlg, id::kExit);
     });
   }
   static void Empty(core::GroupedFormula& f) {
@@ -576,12 +590,12 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   };
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
-    d.LeftClickAt({400, 680});  // region 13
+    Press(d, dlg, id::kCorrection);
     ASSERT_EQ(worker_.started, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     EXPECT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(d.TimerInterval(kRdPollTimer), 1000u);
     // While it runs the regions that change the work wait.
-    d.LeftClickAt({360, 140});  // next work
+    Press(d, dlg, id::kNextWork);
     EXPECT_EQ(core::CurrentWork, 0);
     EXPECT_TRUE(d.FireTimer(kRdPollTimer));
     EXPECT_TRUE(dlg.Core().Calc().Active());
@@ -603,9 +617,9 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
   worker_.body = [] { core::OutputTable[0].Formula.Amounts[0] = 77.0; };
   MeasuredFirstBatch();
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-    d.LeftClickAt({400, 680});
+    Press(d, dlg, id::kCorrection);
     ASSERT_TRUE(dlg.Core().Calc().Active());
-    d.LeftClickAt({484, 697});  // the region's far corner
+    Press(d, dlg, id::kCorrection);
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(worker_.started.size(), 1u);
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
@@ -616,17 +630,17 @@ TEST_F(RdWindowTest, CorrectionOnTheWorkerStoresOutputZeroInTrialOneAndRegion13S
 // calculation press "Terminate!!", the solid press "Terminate Calculation!!".
 TEST_F(RdWindowTest, AStoppedRunSaysWhichPressStoppedIt) {
   const struct {
-    platform::ui::Point stop;
+    int stop;
     const char* title;
-  } cases[] = {{{400, 680}, "Terminate!!"}, {{900, 680}, "Terminate Calculation!!"}};
+  } cases[] = {{id::kCorrection, "Terminate!!"}, {id::kSolidCcm, "Terminate Calculation!!"}};
   for (const auto& c : cases) {
     MeasuredFirstBatch();
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-      d.LeftClickAt({400, 680});  // region 13 starts the correction
+      Press(d, dlg, id::kCorrection);  // the calculation starts the correction
       ASSERT_TRUE(dlg.Core().Calc().Active());
       pauses_.clear();
-      d.LeftClickAt(c.stop);
+      Press(d, dlg, c.stop);
       EXPECT_FALSE(dlg.Core().Calc().Active());
       // Shown until the repaint the pause ends with: a title of its width, not another's.
       EXPECT_NEAR(ShownTitleEnd(dlg), TitleEnd(c.title), 4) << c.title;
@@ -642,11 +656,11 @@ TEST_F(RdWindowTest, TheSolidPressCollectsARunThatHasEndedInsteadOfStoppingIt) {
   MeasuredFirstBatch();
   worker_.Rearm();
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-    d.LeftClickAt({400, 680});  // region 13 starts the correction
+    Press(d, dlg, id::kCorrection);  // the calculation starts the correction
     ASSERT_TRUE(dlg.Core().Calc().Active());
     Release();  // the worker ends; the poll has not run
     ASSERT_TRUE(dlg.Core().Calc().Active());
-    d.LeftClickAt({900, 680});
+    Press(d, dlg, id::kSolidCcm);
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcDone) << "collected, not stopped";
     EXPECT_EQ(core::WorkTable[core::CurrentWork].CcmSelection, 5);
@@ -663,7 +677,7 @@ TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0);
-    d.LeftClickAt({400, 680});
+    Press(d, dlg, id::kCorrection);
     EXPECT_FALSE(dlg.Core().Calc().Active());
   });
   EXPECT_TRUE(worker_.started.empty());
@@ -672,9 +686,9 @@ TEST_F(RdWindowTest, Region13StartsNothingOnAnUnmeasuredStepOrAWorkToConvert) {
   for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
   core::WorkTable[0].CalculationMode = 1005;  // converted by a rule, which is not there
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    d.LeftClickAt({400, 680});
+    Press(d, dlg, id::kCorrection);
   });
   EXPECT_TRUE(worker_.started.empty());
   EXPECT_TRUE(prompts_.Texts().empty()) << "no conversion was tried";
@@ -691,7 +705,7 @@ TEST_F(RdWindowTest, ThePlantsCalculationPressShowsAppendInTheCaptionAtOnce) {
   ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     EXPECT_NE(dlg.GetWindowText().find("MODE REMAKE"), std::string::npos) << dlg.GetWindowText();
-    d.LeftClickAt({400, 680});
+    Press(d, dlg, id::kCorrection);
     EXPECT_EQ(core::WorkTable[0].CorrectionType, 1);
     EXPECT_NE(dlg.GetWindowText().find("MODE APPEND"), std::string::npos) << dlg.GetWindowText();
   });
@@ -720,7 +734,7 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(RdCoatKind(5, w.CoatType, w.CorrectionType), 3);
-      d.LeftClickAt({400, 680});  // region 13
+      Press(d, dlg, id::kCorrection);
       ASSERT_EQ(worker_.started, (std::vector<std::string>{c.worker}));
       EXPECT_EQ(core::CurrentHistoryStep, 1);
       Release();
@@ -747,7 +761,7 @@ TEST_F(RdWindowTest, RemakeCorrectsTheMeasuredBatchByItsMethodAndNeverFormulates
   for (int s = 0; s < core::kHistorySteps; ++s) ASSERT_EQ(core::AccessHistoryData(0, s, core::kHistoryWrite), 0);
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    d.LeftClickAt({400, 680});
+    Press(d, dlg, id::kCorrection);
     EXPECT_FALSE(dlg.Core().Calc().Active());
   });
   EXPECT_TRUE(worker_.started.empty());
@@ -779,7 +793,7 @@ TEST_F(RdWindowTest, ManualModeTakesCandidateZerosColorantsOrIsRefused) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);
       d.Paint();
       Mark(dlg);
-      d.LeftClickAt({400, 680});
+      Press(d, dlg, id::kCorrection);
       redrawn = !Marked(dlg);
     });
     EXPECT_TRUE(worker_.started.empty());
@@ -812,10 +826,10 @@ TEST_F(RdWindowTest, ManualModeReloadsTheWorksResultsAfterStoringOutputZero) {
   core::OutputTable[0].Formula.Ids[core::kFlopSlot0] = 2;
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   int shown_after = -2;
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, 0) << "the window opens on the measured batch";
     core::CurrentHistoryStep = -1;
-    d.LeftClickAt({400, 680});  // region 13
+    Press(d, dlg, id::kCorrection);
     shown_after = core::CurrentHistoryStep;
   });
   EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
@@ -845,9 +859,9 @@ TEST_F(RdWindowTest, AFlopControlAgentCountsByItsSecondGeometry) {
   w.SelectionStates[core::kFlopControl][2] = 1;
   w.ColorantCounts[core::kAbsorption] = w.ColorantCounts[core::kFlopControl] = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    d.LeftClickAt({400, 680});  // region 13
+    Press(d, dlg, id::kCorrection);
   });
   for (int k = 0; k < 3; ++k) *values[k] = kept[k];
   EXPECT_TRUE(worker_.started.empty()) << "computed in the window";
@@ -989,13 +1003,13 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
     core::AccessOutputData(0, core::kOutputWriteAll, 0);
   };
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-    d.LeftClickAt({60, 680});  // region 11, SEARCH
+    Press(d, dlg, id::kSearch);
     ASSERT_EQ(worker_.started, (std::vector<std::string>{"DatabaseSearchThread"}));
     EXPECT_TRUE(dlg.Searching());
     EXPECT_EQ(dlg.CcmSelection(), 2);
     EXPECT_EQ(d.TimerInterval(kRdPollTimer), 100u);
     EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[0], 90);
-    d.LeftClickAt({360, 140});  // next work: the tables belong to the search
+    Press(d, dlg, id::kNextWork);  // the tables belong to the search
     EXPECT_EQ(core::CurrentWork, 0);
     EXPECT_TRUE(d.FireTimer(kRdPollTimer));
     EXPECT_TRUE(dlg.Searching());
@@ -1004,16 +1018,16 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
     EXPECT_FALSE(dlg.Searching());
     EXPECT_FALSE(d.TimerRunning(kRdPollTimer));
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[0], 7) << "the candidates come back from the work's files";
-    d.LeftClickAt({360, 140});
+    Press(d, dlg, id::kNextWork);
     EXPECT_EQ(core::CurrentWork, 1) << "the gate is open again";
   });
 
   worker_.Rearm();
   core::CurrentWork = 0;
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-    d.LeftClickAt({60, 680});
+    Press(d, dlg, id::kSearch);
     ASSERT_TRUE(dlg.Searching());
-    d.LeftClickAt({400, 680});  // region 13 during the search
+    Press(d, dlg, id::kCorrection);  // the calculation during the search
     EXPECT_FALSE(dlg.Searching());
     EXPECT_EQ(worker_.started.size(), 1u) << "no second worker beside a search";
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped) << "no running status is left behind";
@@ -1022,7 +1036,7 @@ TEST_F(RdWindowTest, SearchRunsOnTheWorkerShutsTheGateAndRegion13StopsIt) {
 
   core::WorkTable[0].TargetSpectra[0][0] = 0.0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({60, 680}); });
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) { Press(d, dlg, id::kSearch); });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Target Color Information not Input."}));
   EXPECT_EQ(worker_.started.size(), 1u);
 }
@@ -1041,7 +1055,7 @@ TEST_F(RdWindowTest, ARemakeWorksSearchNeedsATargetVolume) {
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       prompts_.Clear();
       engine::BatchSize(core::WorkTable[0]) = volume;  // as typed: a work opens with 100 g in place of none
-      d.LeftClickAt({60, 680});                        // region 11, SEARCH
+      Press(d, dlg, id::kSearch);
       EXPECT_EQ(dlg.CcmSelection(), 2);
       EXPECT_EQ(core::WorkTable[0].Tolerance.GravFactor[2], 100);
       if (volume == 0.0) {
@@ -1183,14 +1197,14 @@ TEST_F(RdWindowTest, RegionsThatDoNothingAndTheirMessages) {
   core::EditionCode = 13;
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     const int coat = core::WorkTable[0].CoatType, ccm = dlg.CcmSelection();
-    d.LeftClickAt({900, 680});  // solid CCM in edition 13
+    ClickAreaOf(d, dlg, id::kSolidCcm);  // in edition 13
     EXPECT_EQ(dlg.CcmSelection(), ccm);
     EXPECT_EQ(core::WorkTable[0].CoatType, coat);
-    d.LeftClickAt({700, 500});  // the difference view without a BYK Micro Tri Effect
+    ClickAreaOf(d, dlg, id::kDifferenceView);  // without a BYK Micro Tri Effect
     EXPECT_EQ(core::DifferencePlotMode, 0);
-    d.LeftClickAt({400, 680});  // region 13 without a measured target
+    Press(d, dlg, id::kCorrection);  // the calculation without a measured target
     EXPECT_EQ(core::TextureKind, -1);
-    d.LeftClickAt({1150, 670});  // region 22 in the candidate view
+    Press(d, dlg, id::kExportCsv);  // CSV Out in the candidate view
   });
   EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Nothing Target Information.", "Histry position is wrong."}));
   EXPECT_TRUE(worker_.started.empty());
@@ -1257,10 +1271,10 @@ TEST_F(RdWindowTest, WhileBusyOnlyRegion13ActsAndThePaintLineListShowsTheLineInU
       d.Choose(kPaintType, 1);
       EXPECT_EQ(startups_, starts);
       EXPECT_EQ(platform::ui::ComboBox(dlg.GetDlgItem(kPaintType)).GetCurSel(), core::CurrentPaintSystem);
-      d.LeftClickAt({400, 680});  // region 13 without a measured target says so
+      Press(d, dlg, id::kCorrection);  // the calculation without a measured target says so
       EXPECT_EQ(prompts_.Count(), 1u) << "region 13 reached the calculation";
     }
-    d.LeftClickAt({360, 140});
+    Press(d, dlg, id::kNextWork);
     EXPECT_EQ(core::CurrentWork, 1);
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
@@ -1308,7 +1322,7 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
       core::CurrentOutput = 2;
       core::HistoryTable[0] = first;
       dlg.WeighLayer(0);
-      d.LeftClickAt({1200, 40});
+      Press(d, dlg, id::kExit);
     });
     EXPECT_EQ(weighed_first, k.candidate_taken ? 1 : 7);
     EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "cancelled: the first batch as it was";
@@ -1375,7 +1389,7 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
       core::HistoryTable[1] = core::HistoryRecord{};
       dlg.WeighLayer(place);
       h = core::HistoryTable[0], next = core::HistoryTable[1];
-      d.LeftClickAt({1200, 40});
+      Press(d, dlg, id::kExit);
     });
     ASSERT_EQ(listed.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -1420,7 +1434,7 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     core::HistoryTable[0] = trial;
     dlg.WeighLayer(0);
     h = core::HistoryTable[0];
-    d.LeftClickAt({1200, 40});
+    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(listed, (std::vector<int>{1, 2, 6}));
   EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 470.0);
@@ -1440,7 +1454,7 @@ TEST_F(RdWindowTest, DeleteGivesTheEmptiedWorkItsLinesDefaults) {
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     prompts_.Answer(platform::prompt::IDYES);
-    d.LeftClickAt({300, 560});  // region 10, DELETE
+    Press(d, dlg, id::kDeleteWork);
     EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBatchQuantity).GetWindowText(), "100.00");
     EXPECT_EQ(dlg.GetDlgItem(rd_ids::kBinder).GetWindowText(), " 60.00");
   });
@@ -1474,9 +1488,9 @@ TEST_F(RdWindowTest, CoatStepsThroughTheKindsOfTheEditionAndLine) {
     core::CurrentPaintSystem = c.line;
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = 0, w.CorrectionType = 0, w.AppendMode = 2;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       for (const auto& [coat, correction] : c.steps) {
-        d.LeftClickAt({1100, 40});  // region 19, Coat
+        Press(d, dlg, id::kCoatKind);
         EXPECT_EQ(core::WorkTable[0].CoatType, coat);
         EXPECT_EQ(core::WorkTable[0].CorrectionType, correction);
         EXPECT_EQ(core::WorkTable[0].AppendMode, 0);
@@ -1599,8 +1613,8 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
     core::CurrentOutput = 0;
-    d.LeftClickAt({180, 600});  // region 9, MEAS TRL
-    d.LeftClickAt({1200, 40});
+    Press(d, dlg, id::kMeasureTrial);
+    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
   // The dialog is handed the candidate's picture path with the sample.
@@ -1639,7 +1653,7 @@ TEST_F(RdWindowTest, TheFullTargetMeasurementComparesEveryMeasuredStep) {
   COrbanthDlgRD dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     testing::SendCommand(dlg, rd_ids::kMeasureTarget);
-    d.LeftClickAt({1200, 40});
+    Press(d, dlg, id::kExit);
   });
   core::MeasureConditions = conditions;
   ASSERT_EQ(full, 1);
@@ -1668,9 +1682,9 @@ TEST_F(RdWindowTest, ReinputOfTheShownCandidateWritesItBackAndTotalsIt) {
     core::ReinputExchange.amounts[0] = 30.0;
     return platform::ui::IDOK;
   });
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    d.LeftClickAt({700, 680});  // region 15, REINPUT
+    Press(d, dlg, id::kReinput);
   });
   EXPECT_EQ(answers.Answered().size(), 1u);
   EXPECT_DOUBLE_EQ(core::OutputTable[0].Formula.Amounts[0], 30.0);
@@ -1797,7 +1811,7 @@ TEST_F(RdWindowTest, ColourDifferenceLeavesTheFormulaReport) {
     });
     SendCommand(dlg, rd_ids::kColorDifference);
     EXPECT_EQ(core::ReportType, 0);
-    d.LeftClickAt({1200, 40});
+    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(report_inside, 1) << "the viewer's own layout while it is open";
 }
@@ -1842,7 +1856,7 @@ TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
     const std::size_t before = answers_.Answered().size();
     SendCommand(dlg, rd_ids::kManual);
     EXPECT_EQ(answers_.Answered().size(), before) << "Manual does nothing";
-    d.LeftClickAt({1200, 40});
+    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(modes, (std::vector<int>{1, 0}));
 }
@@ -1980,7 +1994,7 @@ TEST_F(RdWindowTest, CalculationStoresTheJobWeightsOfItsTextureKind) {
     core::CurrentInstrumentModel = c.model;
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
-      d.LeftClickAt({400, 680});  // region 13
+      Press(d, dlg, id::kCorrection);
       ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << c.model << ", correction " << c.correction_mode;
       EXPECT_EQ(core::TextureKind, c.run_kind)
           << "what the run matches, model " << c.model << ", correction " << c.correction_mode;
@@ -2023,7 +2037,7 @@ TEST_F(RdWindowTest, AFormulationSearchRunsOnColourAloneWhateverThePressChose) {
     worker_.Rearm();
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       ASSERT_EQ(core::CurrentHistoryStep, -1);
-      d.LeftClickAt({400, 680});  // region 13
+      Press(d, dlg, id::kCorrection);
       ASSERT_TRUE(dlg.Core().Calc().Active()) << "model " << model;
       EXPECT_EQ(worker_.started, (std::vector<std::string>{"FormulateTwoCoatThread"}));
       // The press did choose texture for the Tri Effect target: its sparkle weights are stored.
@@ -2067,8 +2081,8 @@ TEST_F(RdWindowTest, ThePlantsCalculationSetsTheCorrectionClassesOfItsLayers) {
       ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryWrite), 0);
     }
     worker_.Rearm();
-    RunRd([&](testkit::Driver& d, COrbanthDlgRD&) {
-      d.LeftClickAt({400, 680});  // region 13
+    RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+      Press(d, dlg, id::kCorrection);
       Release();
       d.FireTimer(kRdPollTimer);
     });
@@ -2190,7 +2204,7 @@ TEST_F(RdWindowTest, ACancelledPrintStillRewritesThePrintOutText) {
     EXPECT_TRUE(std::filesystem::exists(text)) << "written before the dialog";
     return std::optional<platform::ui::PrintChoice>();
   });
-  RunRd([&](testkit::Driver& d, COrbanthDlgRD&) { d.LeftClickAt({930, 40}); });  // region PRT
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) { Press(d, dlg, id::kPrint); });
   platform::ui::InstallPrinterChooser({});
   EXPECT_EQ(asked, 1);
   EXPECT_TRUE(std::filesystem::exists(text));
