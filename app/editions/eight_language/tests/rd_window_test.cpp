@@ -434,8 +434,9 @@ class RdWindowTest : public window_testing::MainWindowTest {
     ASSERT_TRUE(p) << command;
     d.LeftClickAt(*p);
   }
-  void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
-    COrbanthDlgRD dlg({}, RdHooks());
+  void RunRd(const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) { RunRd(RdHooks(), script); }
+  void RunRd(const COrbanthDlgRD::Hooks& hooks, const std::function<void(testkit::Driver&, COrbanthDlgRD&)>& script) {
+    COrbanthDlgRD dlg({}, hooks);
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       script(d, dlg);
       if (dlg.IsModalRunning()) Press(d, dlg, id::kExit);
@@ -1316,13 +1317,11 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
           listed.emplace_back(core::WeighingJob.components[i].colorant, core::WeighingJob.components[i].target_weight);
       return platform::ui::IDCANCEL;
     };
-    COrbanthDlgRD dlg({}, RdHooks());
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
       core::CurrentHistoryStep = -1;
       core::CurrentOutput = 2;
       core::HistoryTable[0] = first;
       dlg.WeighLayer(0);
-      Press(d, dlg, id::kExit);
     });
     EXPECT_EQ(weighed_first, k.candidate_taken ? 1 : 7);
     EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "cancelled: the first batch as it was";
@@ -1382,14 +1381,12 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     };
     // The steps as the weighing leaves them (leaving the window may still take the typed weight).
     core::HistoryRecord h{}, next{};
-    COrbanthDlgRD dlg({}, RdHooks());
-    testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
       core::CurrentHistoryStep = 0;
       core::HistoryTable[0] = trial;
       core::HistoryTable[1] = core::HistoryRecord{};
       dlg.WeighLayer(place);
       h = core::HistoryTable[0], next = core::HistoryTable[1];
-      Press(d, dlg, id::kExit);
     });
     ASSERT_EQ(listed.size(), lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -1428,13 +1425,11 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     return platform::ui::IDOK;
   };
   core::HistoryRecord h{};
-  COrbanthDlgRD dlg({}, RdHooks());
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0] = trial;
     dlg.WeighLayer(0);
     h = core::HistoryTable[0];
-    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(listed, (std::vector<int>{1, 2, 6}));
   EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 470.0);
@@ -1609,12 +1604,10 @@ TEST_F(RdWindowTest, MeasuringTheShownCandidateMakesAMeasuredFirstBatch) {
     return platform::ui::IDOK;
   };
   hooks.measure_full = [] { return platform::ui::IDCANCEL; };
-  COrbanthDlgRD dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunRd(hooks, [&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
     core::CurrentOutput = 0;
     Press(d, dlg, id::kMeasureTrial);
-    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(dialogs, 1) << "edition 5 measures in the compact dialog";
   // The dialog is handed the candidate's picture path with the sample.
@@ -1650,11 +1643,7 @@ TEST_F(RdWindowTest, TheFullTargetMeasurementComparesEveryMeasuredStep) {
     return platform::ui::IDOK;
   };
   hooks.measure_compact = [] { return platform::ui::IDCANCEL; };
-  COrbanthDlgRD dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    testing::SendCommand(dlg, rd_ids::kMeasureTarget);
-    Press(d, dlg, id::kExit);
-  });
+  RunRd(hooks, [&](testkit::Driver&, COrbanthDlgRD& dlg) { testing::SendCommand(dlg, rd_ids::kMeasureTarget); });
   core::MeasureConditions = conditions;
   ASSERT_EQ(full, 1);
   core::ClearHistoryData(0);
@@ -1802,8 +1791,7 @@ TEST_F(RdWindowTest, TheCcmChoiceIsKeptPerWork) {
 // The colour-difference viewer leaves the formula report as the print layout.
 TEST_F(RdWindowTest, ColourDifferenceLeavesTheFormulaReport) {
   int report_inside = -1;
-  COrbanthDlgRD dlg({}, RdHooks());
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
     core::ReportType = 5;
     testkit::OnNextModal([&](testkit::Driver& viewer) {
       report_inside = core::ReportType;
@@ -1811,7 +1799,6 @@ TEST_F(RdWindowTest, ColourDifferenceLeavesTheFormulaReport) {
     });
     SendCommand(dlg, rd_ids::kColorDifference);
     EXPECT_EQ(core::ReportType, 0);
-    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(report_inside, 1) << "the viewer's own layout while it is open";
 }
@@ -1843,8 +1830,7 @@ TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
   int substrate_reads = 0;
   COrbanthDlgRD::Hooks hooks = RdHooks();
   hooks.measure_compact = [&] { return ++substrate_reads, platform::ui::IDCANCEL; };
-  COrbanthDlgRD dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunRd(hooks, [&](testkit::Driver&, COrbanthDlgRD& dlg) {
     for (const Case& c : cases) {
       const std::size_t before = answers_.Answered().size();
       SendCommand(dlg, c.button);
@@ -1856,7 +1842,6 @@ TEST_F(RdWindowTest, ToolButtonsOpenTheirDialogs) {
     const std::size_t before = answers_.Answered().size();
     SendCommand(dlg, rd_ids::kManual);
     EXPECT_EQ(answers_.Answered().size(), before) << "Manual does nothing";
-    Press(d, dlg, id::kExit);
   });
   EXPECT_EQ(modes, (std::vector<int>{1, 0}));
 }
