@@ -12,6 +12,7 @@
 
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "app/mainwindow/tests/formulation_run_fixture.h"
+#include "app/mainwindow/tests/send_command.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/search_index.h"

@@ -3,64 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
 
-#include "app/editions/eight_language/rd_navigation.h"
-#include "app/editions/eight_language/rd_policy.h"
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
-#include "app/mainwindow/tests/scripted_worker.h"
 #include "app/mainwindow/tests/send_command.h"
-#include "app/mainwindow/tests/window_data_fixture.h"
-#include "calc/tests/two_coat_fixture.h"
-#include "core/data/correction_switches.h"
-#include "core/data/edition.h"
-#include "core/data/records/sample_images.h"
-#include "core/data/settings_block.h"
-#include "core/data/state/accuracy_check_state.h"
-#include "core/data/state/calc_launch_state.h"
-#include "core/data/state/calc_progress.h"
-#include "core/data/state/calculation_state.h"
-#include "core/data/state/dialog_words.h"
-#include "core/data/state/master_picker.h"
-#include "core/data/state/measurement_exchange.h"
-#include "core/data/state/reinput_exchange.h"
-#include "core/data/state/report_type.h"
-#include "core/data/state/result_graph_state.h"
-#include "core/data/state/weighing_job.h"
-#include "core/data/tables/amount_search_tables.h"
-#include "core/data/tables/coat_layout.h"
-#include "core/data/tables/colorant_tables.h"
-#include "database/exchange/formula_exchange.h"
-#include "database/store/trial_fields.h"
-#include "engine/optics/grouped_formula.h"
-#include "engine/recipe/formula_cost.h"
-#include "engine/recipe/job_fields.h"
-#include "gui/candidates/eight_language_dialog.h"
-#include "gui/colourtools/illuminant_dialog.h"
-#include "gui/common/tests/click_table.h"
-#include "gui/pickers/master_pickers.h"
-#include "gui/primarydata/accuracy_dialog.h"
-#include "gui/primarydata/primary_data_dialog.h"
-#include "gui/reinput/reinput_dialog.h"
-#include "gui/selection/colorant_selection_dialog.h"
-#include "gui/selection/correction_selection_dialog.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
-#include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
-#include "gui/tolerance/tolerance_dialog.h"
-#include "instruments/model_traits.h"
-#include "platform/fs/fs.h"
-#include "platform/text/text.h"
-#include "platform/ui/print_dialog.h"
-#include "platform/ui/user_input.h"
 
 namespace app {
 namespace {
