@@ -1,3 +1,6 @@
+// The tablet main window: its caption, opening and start-up loader, the commands refused while
+// busy, its own data folder, Delete, the dialogs of its list buttons and the reload of a work.
+
 #include "app/editions/tablet/tablet_window.h"
 
 #include <gtest/gtest.h>
