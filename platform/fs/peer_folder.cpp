@@ -105,6 +105,10 @@ void PeerIntake::TakeNews() {
       case Change::kGone:
         seen_.erase(event.name);
         break;
+      case Change::kCreated:
+        seen_[event.name].completion = Completion::kCreated;
+        seen_[event.name].since = now;
+        break;
       case Change::kWritten:
         seen_[event.name].completion = Completion::kWriting;
         seen_[event.name].since = now;
@@ -123,13 +127,26 @@ void PeerIntake::TakeNews() {
 void PeerIntake::ForgetNews() {
   const Clock::time_point now = now_();
   for (auto& [name, seen] : seen_)
-    if (seen.completion != Completion::kUnknown) seen.completion = Completion::kUnknown, seen.since = now;
+    if (seen.completion != Completion::kUnknown && seen.completion != Completion::kWriting)
+      seen.completion = Completion::kUnknown, seen.since = now;
 }
 
 void PeerIntake::Reset() {
   seen_.clear();
   passed_over_.clear();
   next_complete_.reset();
+}
+
+std::chrono::milliseconds PeerIntake::Wait(Completion completion, std::uint64_t size) const {
+  switch (completion) {
+    case Completion::kWriting:
+      return writing_expiry_;
+    case Completion::kCreated:
+      // Empty, it may be a writer's new file whose bytes are all still in its buffer.
+      return size == 0 ? writing_expiry_ : creation_expiry_;
+    default:
+      return settle_;
+  }
 }
 
 std::vector<PeerEntry> PeerIntake::Complete(std::vector<PeerEntry> listed,
@@ -149,7 +166,7 @@ std::vector<PeerEntry> PeerIntake::Complete(std::vector<PeerEntry> listed,
     // A file that changes while marked as written to keeps its mark from the change on.
     if (!same && seen.completion != Completion::kClosed && seen.completion != Completion::kMovedIn) seen.since = now;
     seen.listed = true, seen.size = file.size, seen.modified = file.modified;
-    const std::chrono::milliseconds wait = seen.completion == Completion::kWriting ? writing_expiry_ : settle_;
+    const std::chrono::milliseconds wait = Wait(seen.completion, file.size);
     const bool settles = seen.completion != Completion::kMovedIn;
     if ((at_once && at_once(file)) || !settles || now - seen.since >= wait) {
       complete.push_back(std::move(file));
