@@ -26,6 +26,17 @@ bool IsPeerName(std::string_view name) {
   return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
 }
 
+namespace {
+constexpr std::string_view kTakenSuffix = ".taken";
+}
+
+std::string TakenName(std::string_view name) { return "." + std::string(name) + std::string(kTakenSuffix); }
+
+std::string NameOfTaken(std::string_view taken) {
+  if (taken.size() <= 1 + kTakenSuffix.size() || taken[0] != '.' || !taken.ends_with(kTakenSuffix)) return {};
+  return std::string(taken.substr(1, taken.size() - 1 - kTakenSuffix.size()));
+}
+
 std::vector<PeerEntry> ListPeerFolder(const std::filesystem::path& folder, std::string_view pattern) {
   std::vector<PeerEntry> files;
   if (folder.empty()) return files;

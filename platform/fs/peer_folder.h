@@ -68,6 +68,14 @@ struct PeerRead {
 // Reads at most `limit` bytes of a regular file, as OpenPeerFile opens it.
 PeerRead ReadPeerFile(const std::filesystem::path& path, std::size_t limit);
 
+// The name a peer file is kept under from its take until its answer is written: "." + name +
+// ".taken", which no peer folder's pattern finds. The file renamed so (RenameHostDurably) is
+// gone for the other program and is on disk as the mark of a request taken and not yet
+// answered: one left standing at start was cut off by a kill.
+std::string TakenName(std::string_view name);
+// The name a taken name stands for; empty when `taken` is no such name.
+std::string NameOfTaken(std::string_view taken);
+
 inline constexpr std::uint32_t kDefaultPeerSettleMs = 250;
 inline constexpr std::uint32_t kDefaultCreationExpiryMs = 1000;
 inline constexpr std::uint32_t kDefaultWritingExpiryMs = 30000;

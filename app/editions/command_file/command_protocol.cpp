@@ -140,8 +140,6 @@ std::string StatusFileText(int code, int detail, const std::string& remembered) 
   return text;
 }
 
-std::string TakenName(std::string_view name) { return "." + std::string(name) + kTakenSuffix; }
-
 bool IsCommandFileName(std::string_view name) {
   return platform::fs::IsPeerName(name) && platform::fs::WildcardMatch("COM*.txt", name);
 }
@@ -219,11 +217,10 @@ bool CommandProtocol::Start() {
 
 void CommandProtocol::AnswerCutOffCommands() {
   const std::filesystem::path folder = HostCommandFolder();
-  const std::string suffix = kTakenSuffix;
-  for (const auto& mark : platform::fs::ListPeerFolder(folder, TakenName("COM*.txt"))) {
+  for (const auto& mark : platform::fs::ListPeerFolder(folder, platform::fs::TakenName("COM*.txt"))) {
     // Only what this program made: a regular file, named after a command it could take.
     if (!mark.regular) continue;
-    const std::string name = mark.name.substr(1, mark.name.size() - 1 - suffix.size());
+    const std::string name = platform::fs::NameOfTaken(mark.name);
     const int number = CommandNumberOfName(name);
     if (!IsCommandFileName(name) || number < 1 || number > core::kWorkCount) continue;
     const std::string status_path = StatusFilePath(number);
@@ -319,7 +316,7 @@ int CommandProtocol::PollCommandFile() {
     // Taken: out of the pattern's way under its mark, on disk before the command runs, so a
     // kill from here on leaves a trace that the next start answers. A file that stays would be
     // read and run again at every other step.
-    const std::filesystem::path mark = folder / TakenName(name);
+    const std::filesystem::path mark = folder / platform::fs::TakenName(name);
     if (folder_.Rename(path, mark))
       taken_ = mark;
     else if (!folder_.Remove(path))

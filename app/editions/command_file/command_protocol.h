@@ -119,11 +119,9 @@ bool IsCommandFileName(std::string_view name);
 // or no regular file), so that the pattern no longer finds it.
 inline constexpr const char* kRejectedSuffix = ".rejected";
 // A command file from the moment it is taken until its command's final status is renamed to
-// TakenName(its name), which the pattern does not find either: the mark that the command was
-// taken. One that a kill left standing is answered at the next start. (The file is deleted
-// then, not when it is read: no other program sees it any longer under its own name.)
-inline constexpr const char* kTakenSuffix = ".taken";
-std::string TakenName(std::string_view name);  // "." + name + kTakenSuffix
+// its platform::fs::TakenName, which the pattern does not find either: the mark that the
+// command was taken. One that a kill left standing is answered at the next start. (The file
+// is deleted then, not when it is read: the other program no longer sees it under its name.)
 
 // How long a file written in place must stay closed and unchanged before it is taken, and a
 // file without news unchanged: a writer that closes between pieces for less than this is not

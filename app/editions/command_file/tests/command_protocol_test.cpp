@@ -555,17 +555,18 @@ TEST_F(ProtocolTest, AtStartACommandCutOffIsGivenItsFinalStatus) {
     if (c.status) {
       ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(c.number), c.status));
     }
-    if (c.mark) Drop(TakenName(name), c.mark);
+    if (c.mark) Drop(platform::fs::TakenName(name), c.mark);
   }
-  ASSERT_EQ(::mkfifo(CommandHost(TakenName("COM016.txt")).c_str(), 0600), 0);  // not this program's
+  ASSERT_EQ(::mkfifo(CommandHost(platform::fs::TakenName("COM016.txt")).c_str(), 0600), 0);  // not this program's
   ASSERT_TRUE(protocol_->Start());
   for (const auto& c : cases) {
     EXPECT_EQ(Status(c.number), c.after) << c.number;
-    EXPECT_FALSE(std::filesystem::exists(CommandHost(TakenName(platform::text::Format("COM%03d.txt", c.number)))))
+    EXPECT_FALSE(
+        std::filesystem::exists(CommandHost(platform::fs::TakenName(platform::text::Format("COM%03d.txt", c.number)))))
         << c.number << ": the mark goes once answered";
   }
   EXPECT_EQ(Status(16), "<none>");
-  EXPECT_EQ(std::filesystem::symlink_status(CommandHost(TakenName("COM016.txt"))).type(),
+  EXPECT_EQ(std::filesystem::symlink_status(CommandHost(platform::fs::TakenName("COM016.txt"))).type(),
             std::filesystem::file_type::fifo);
   EXPECT_TRUE(ops_.log.empty());
 
