@@ -195,10 +195,12 @@ bool CommandProtocol::Start() {
   taken_.clear();
   if (!PaintLineValid()) return made;
   AnswerCutOffCommands();
-  // A command cut off while it ran stays "2:PROGRESS" for ever, one cut off after it finished
+  // A command cut off while it ran stays "2:PROGRESS" for ever (or, a CCM between its own
+  // idle line and its end, "1:IDLE" with "(2:PROGRESS)"), one cut off after it finished
   // "3:COMPLETED": the other program waiting on either learns from the idle status whether
   // the command is lost or done.
   const std::string progress = StatusLine(kStatusProgress, 0);
+  const std::string formulated = StatusFileText(kStatusIdle, 0, progress);
   const std::string completed = StatusLine(kStatusCompleted, 0);
   const std::filesystem::path output = platform::fs::HostPath(OutputFolder());
   for (const auto& found : platform::fs::FindFiles((output / "STATUS*.txt").string())) {
@@ -207,7 +209,7 @@ bool CommandProtocol::Start() {
     // The other program can write here too: a FIFO or a link in a status file's place is
     // never opened.
     const std::optional<std::string> text = PeerText(path, kStatusFileMax);
-    if (text == progress)
+    if (text == progress || text == formulated)
       platform::fs::WriteFileAtomically(path.string(), StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0)));
     else if (text == completed)
       platform::fs::WriteFileAtomically(path.string(), StatusFileText(kStatusIdle, 0, completed));
@@ -227,7 +229,8 @@ void CommandProtocol::AnswerCutOffCommands() {
     const std::optional<std::string> status = PeerText(platform::fs::HostPath(status_path), kStatusFileMax);
     // A status of its own that the status rule answers, or the EXIT it had answered; anything
     // else is what stood before the command was taken.
-    bool answered = status == StatusLine(kStatusProgress, 0) || status == StatusLine(kStatusCompleted, 0);
+    bool answered = status == StatusLine(kStatusProgress, 0) || status == StatusLine(kStatusCompleted, 0) ||
+                    status == StatusFileText(kStatusIdle, 0, StatusLine(kStatusProgress, 0));
     if (status == StatusLine(kStatusExit, 0)) {
       const platform::fs::PeerRead read = platform::fs::ReadPeerFile(folder / mark.name, core::kCommandColumns);
       const std::string first(read.bytes.begin(), read.bytes.end());

@@ -538,6 +538,7 @@ TEST_F(ProtocolTest, AtStartACommandCutOffIsGivenItsFinalStatus) {
     std::string after;
   } cases[] = {
       {7, "2:PROGRESS", nullptr, kIdleFailed},
+      {17, "1:IDLE\r\n(2:PROGRESS)", nullptr, kIdleFailed},  // a CCM between its own idle and its end
       {6, "3:COMPLETED", nullptr, kIdleDone},
       {5, "3:COMPLETED", "CCM\r\n", kIdleDone},
       {4, "2:PROGRESS", "SEARCH\r\n", kIdleFailed},
