@@ -13,6 +13,8 @@
 namespace platform::fs {
 namespace {
 
+constexpr std::string_view kTakenSuffix = ".taken";
+
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -24,10 +26,6 @@ std::string Lower(std::string_view text) {
 bool IsPeerName(std::string_view name) {
   // No file of the other program's system holds a path separator in its name; here one can.
   return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
-}
-
-namespace {
-constexpr std::string_view kTakenSuffix = ".taken";
 }
 
 std::string TakenName(std::string_view name) { return "." + std::string(name) + std::string(kTakenSuffix); }
@@ -138,7 +136,7 @@ void PeerIntake::TakeNews() {
 void PeerIntake::ForgetNews() {
   const Clock::time_point now = now_();
   for (auto& [name, seen] : seen_)
-    if (seen.completion != Completion::kUnknown && seen.completion != Completion::kWriting)
+    if (seen.completion == Completion::kClosed || seen.completion == Completion::kMovedIn)
       seen.completion = Completion::kUnknown, seen.since = now;
 }
 

@@ -93,9 +93,9 @@ class PeerIntake {
   // Takes the watch's news since the last call.
   void TakeNews();
   // What the watch told no longer counts (it ended, it was made again, news was dropped):
-  // such files settle from now on, as files without news; but a file known to be written to
-  // still waits for its close (or the writing mark's expiry), since its close may be among
-  // what was dropped.
+  // files closed or moved in settle from now on, as files without news; but a file known to
+  // be created or written to keeps its mark and still waits for its close (or its mark's
+  // expiry), since its close may be among what was dropped.
   void ForgetNews();
   // Every mark forgotten: a start afresh.
   void Reset();

@@ -175,8 +175,8 @@ TEST_F(PeerIntakeTest, AFileHeldOpenByItsWriterWaitsForItsCloseHoweverLongTheWri
   ::close(empty);
   take("b.txt");
 
-  // News dropped (a queue overflow) forgets the closes and creations it told, not the writing
-  // mark: the close may be among what was dropped.
+  // News dropped (a queue overflow) forgets the closes it told, not the writing mark: the
+  // close may be among what was dropped.
   const int held = ::open(In("c.txt").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::write(held, "part", 4), 4);
