@@ -244,8 +244,10 @@ void CZQOption::OnKillFocus(int id) {
   UpdateData(true);
   if (cost) {
     const int k = id - kCostEdit0;
-    // A text that is no number is refused and the cost stays.
-    if (cost_texts_[k] == before || ui::TakeTypedNumber(cost_texts_[k], before))
+    // A text that is no cost the float keeps (none, a negative one, one "%9.2f" cannot show) is
+    // refused and the cost stays.
+    if (cost_texts_[k] == before ||
+        ui::TakeTypedNumber(cost_texts_[k], before, ui::kCostRange.InFloat().Shown("%9.2f")))
       TakeColorantCost(k, cost_texts_[k], &cost_texts_[k]);
   } else if (id >= kAddress0 && id < kAddress0 + 4) {
     const int i = id - kAddress0;

@@ -349,10 +349,7 @@ std::string TypedRefusal(std::string_view text, std::optional<double> v, const N
     return "Enter a number of at most " + hi + ".";
   }
   if (std::fabs(*v) > range.holds) return "Enter a number.";
-  if (range.shown) {
-    const std::size_t width = range.max_chars != std::string::npos ? range.max_chars : kNumberChars;
-    if (text::Format(range.shown, *v).size() > width) return "Enter a number.";
-  }
+  if (range.shown && text::Format(range.shown, *v).size() > range.shown_chars) return "Enter a number.";
   return {};
 }
 }  // namespace

@@ -93,41 +93,46 @@ void DDV_MinMaxFloat(DataExchange& dx, float value, float min, float max);
 // Counts characters (UTF-8 sequences), and limits the edit's text when loading.
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars);
 
-// The characters a number's text may take in an edit whose screen states no limit of its own:
-// the system converts its numeric texts through 16-byte buffers.
+// The room of a number's shown text where its screen states none: the system formats its
+// numeric texts into 16-byte buffers.
 inline constexpr std::size_t kNumberChars = 15;
 
 // What a typed number may be, bounds included, and what keeps it once taken. A number the
 // field cannot keep is refused like a text that is no number: past the magnitude its type
 // holds (a float's), a typed text longer than the edit's character limit, or a number whose
-// text in the edit's display format would be longer than that limit (kNumberChars when the
-// edit has none): such a text shows digits the value does not have ("inf", or the 309 digits
-// of 1e308), or is cut where it is printed.
+// text in the edit's display format would not fit the room it is formatted into: such a text
+// shows digits the value does not have ("inf", or the 309 digits of 1e308), or is cut where it
+// is printed.
 struct NumberRange {
   double min = -std::numeric_limits<double>::max();
   double max = std::numeric_limits<double>::max();
   double holds = std::numeric_limits<double>::max();  // the largest magnitude of the field's type
   std::size_t max_chars = std::string::npos;          // the edit's character limit, when it has one
   const char* shown = nullptr;                        // the display format ("%6.2f") of one double
+  std::size_t shown_chars = kNumberChars;             // the room of its text
 
-  constexpr NumberRange InFloat() const { return Holding(std::numeric_limits<float>::max()); }
-  constexpr NumberRange InInt() const { return Holding(std::numeric_limits<int>::max()); }
-  constexpr NumberRange InShort() const { return Holding(std::numeric_limits<short>::max()); }
+  constexpr NumberRange InFloat() const { return Holds(std::numeric_limits<float>::max()); }
+  constexpr NumberRange InInt() const { return Holds(std::numeric_limits<int>::max()); }
+  constexpr NumberRange InShort() const { return Holds(std::numeric_limits<short>::max()); }
+  constexpr NumberRange Holds(double magnitude) const {
+    NumberRange r = *this;
+    r.holds = magnitude;
+    return r;
+  }
+  constexpr NumberRange UpTo(double most) const {
+    NumberRange r = *this;
+    r.max = most;
+    return r;
+  }
   constexpr NumberRange Chars(std::size_t n) const {
     NumberRange r = *this;
     r.max_chars = n;
     return r;
   }
-  constexpr NumberRange Shown(const char* format) const {
+  constexpr NumberRange Shown(const char* format, std::size_t room = kNumberChars) const {
     NumberRange r = *this;
     r.shown = format;
-    return r;
-  }
-
- private:
-  constexpr NumberRange Holding(double magnitude) const {
-    NumberRange r = *this;
-    r.holds = magnitude;
+    r.shown_chars = room;
     return r;
   }
 };

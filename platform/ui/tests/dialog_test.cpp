@@ -557,7 +557,7 @@ TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
       {"1e308", ui::kWeightRange.Shown("%6.2f"), std::nullopt, "Enter a number."},
       {"999999999999.99", ui::kWeightRange.Shown("%6.2f"), 999999999999.99, ""},
       {"1e12", ui::kWeightRange.Shown("%6.2f"), std::nullopt, "Enter a number."},
-      {"1e12", ui::kWeightRange.Shown("%6.2f").Chars(16), 1e12, ""},
+      {"1e12", ui::kWeightRange.Shown("%6.2f", 16), 1e12, ""},
       {"1e20", ui::kAnyNumber.Shown("%.6g"), 1e20, ""},
   };
   FormDlg dlg;
