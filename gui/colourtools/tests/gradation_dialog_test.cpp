@@ -133,11 +133,10 @@ TEST_F(GradationDialogTest, TypedValuesRoundAndLimitAsEachFieldDoes) {
     for (const auto& [typed, message] : refused) {
       SCOPED_TRACE(typed);
       testkit::Prompts prompts;
-      d.Type(GradationRowEdit(6), typed);
-      d.Leave(GradationRowEdit(6));
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, GradationRowEdit(6), typed);
       EXPECT_FLOAT_EQ(Factor(6), 1.35f);
-      EXPECT_EQ(d.Text(GradationRowEdit(6)), "1.35");
-      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{message});
+      EXPECT_EQ(e.shown, "1.35");
+      EXPECT_EQ(e.said, testkit::Saying(message));
     }
     // The angle is held at 45 while its edit shows what was typed.
     d.Type(kAngleEdit, "60");

@@ -233,12 +233,10 @@ TEST_F(SetModeDialogTest, EditsRefuseWhatTheirFieldsCannotKeep) {
   Run([&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(::testing::Message() << c.edit << " " << c.typed);
-      prompts_.Clear();
       const std::string before = d.Text(c.edit);
-      d.Type(c.edit, c.typed);
-      d.Leave(c.edit);
-      EXPECT_EQ(d.Text(c.edit), c.shown ? c.shown : before);
-      EXPECT_EQ(prompts_.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     auto& dlg = static_cast<CSetMode&>(d.dialog());
     EXPECT_DOUBLE_EQ(dlg.Condition().tcamKeepRatio, -2.0);

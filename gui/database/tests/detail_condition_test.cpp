@@ -158,12 +158,10 @@ TEST_F(DetailConditionTest, TypedConditionsTakeADecimalCommaAndRefuseWhatTheFiel
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
       const std::string before = d.Text(c.edit);
-      d.Type(c.edit, c.typed);
-      d.Leave(c.edit);
-      EXPECT_EQ(d.Text(c.edit), c.shown ? c.shown : before);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
       EXPECT_FLOAT_EQ(*c.field, c.stored);
     }
     d.Click(ui::IDCANCEL);

@@ -1001,16 +1001,14 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
-      d.Type(c.edit, c.typed);
-      d.Leave(c.edit);
-      EXPECT_EQ(d.Text(c.edit), c.shown);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
       if (c.edit == kMeasureGlossEdit) {
         EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], static_cast<float>(c.stored));
       } else {
         EXPECT_EQ(core::MeasurementResult.MemoryRecord, static_cast<int>(c.stored));
       }
-      EXPECT_EQ(prompts.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     d.Click(ui::IDOK);
   });

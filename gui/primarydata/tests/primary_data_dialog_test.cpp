@@ -155,12 +155,10 @@ TEST_F(PrimaryDataDialogTest, NumberFieldsRefuseWhatTheirRecordFieldsCannotKeep)
   Run([&](testkit::Driver& d, CZQBasedataDlg&) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
       const std::string before = d.Text(c.field);
-      d.Type(c.field, c.typed);
-      d.Leave(c.field);
-      EXPECT_EQ(d.Text(c.field), c.shown ? c.shown : before);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.field, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
       EXPECT_DOUBLE_EQ(c.stored(), c.value);
     }
     d.Click(ui::IDCANCEL);

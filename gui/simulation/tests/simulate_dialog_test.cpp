@@ -510,13 +510,11 @@ TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoAmountIs)
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
       const std::string before = d.Text(c.box);
-      d.Type(c.box, c.typed);
-      d.Leave(c.box);
-      EXPECT_EQ(d.Text(c.box), c.shown ? c.shown : before);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.box, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
       EXPECT_DOUBLE_EQ(*c.value, c.stored);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     d.Type(1070, "-2");  // the thickness box holds its 0 to 100
     d.Leave(1070);

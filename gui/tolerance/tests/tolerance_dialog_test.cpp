@@ -114,17 +114,15 @@ TEST_F(ToleranceDialogTest, TypedCellsTakeADecimalCommaAndRefuseWhatTheCellCanno
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
       const int cell = ToleranceCellId(c.row, 3);
-      prompts.Clear();
       const std::string before = d.Text(cell);
-      d.Type(cell, c.typed);
-      d.Focus(cell + 1);
-      EXPECT_EQ(d.Text(cell), c.shown ? c.shown : before);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, cell, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
       const core::ToleranceRecord& r = dlg.Draft();
       const double stored = c.row == kRowDeltaE2000 ? r.DeltaE00[3]
                             : c.row == kRowOffsetL  ? r.OffsetL[3]
                                                     : r.LightnessFactor[3] / 100.0;
       EXPECT_NEAR(stored, c.stored, 1e-6);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     d.Click(ui::IDCANCEL);
   });

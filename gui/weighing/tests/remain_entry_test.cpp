@@ -112,11 +112,9 @@ TEST_F(RemainWpxTest, TypedWeightsThatAreNoWeightAreRefused) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts_.Clear();
-      d.Type(ids::kFirstCup, c.typed);
-      d.Leave(ids::kFirstCup);
-      EXPECT_EQ(d.Text(ids::kFirstCup), c.shown);
-      EXPECT_EQ(prompts_.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, ids::kFirstCup, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     d.LeftClickAt({550, 420});  // Return
   });

@@ -1061,14 +1061,12 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
     };
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts_.Clear();
-      d.Type(rd_ids::kBatchQuantity, c.typed);
-      d.Leave(rd_ids::kBatchQuantity);
-      EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, rd_ids::kBatchQuantity, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
       EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
       // The shown step weighs it too.
       EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
-      EXPECT_EQ(prompts_.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     prompts_.Clear();
     d.Type(rd_ids::kBinder, "35");
