@@ -130,6 +130,9 @@ struct DialogState {
   bool was_shown = false;
   bool positioned = false;    // moved by code before its first show: not centred
   bool out_of_sight = false;  // a top-level window moved to an empty size: the screen shows nothing of it
+  // The widths of the window manager's frame round a top-level window (left, top, right,
+  // bottom) as last seen framed: hidden, a window has no frame, and Qt forgets it.
+  mutable Rect frame_margins{};
 };
 
 struct Access {
