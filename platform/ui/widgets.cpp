@@ -1756,7 +1756,11 @@ void ExitModalLoop(DialogState& s) {
 }
 
 void SetDialogTitle(DialogState& s) {
-  if (DialogWidget* w = WidgetOf(s)) (s.child ? w : w->window())->setWindowTitle(Q(s.root->text));
+  DialogWidget* w = WidgetOf(s);
+  if (!w) return;
+  // Qt shows the program's name for an empty title; an empty caption shows nothing.
+  const QString title = Q(s.root->text);
+  (s.child ? w : w->window())->setWindowTitle(title.isEmpty() && !s.child ? QStringLiteral(" ") : title);
 }
 
 void SetDialogIcon(DialogState& s, const gfx::Image& icon) {

@@ -4,15 +4,29 @@
 // back as it was. Without a window manager framing windows, the tests skip.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/doc_view.h"
 #include "platform/ui/user_input.h"
 
 namespace ui = platform::ui;
@@ -59,6 +73,58 @@ bool PumpUntil(const std::function<bool()>& done) {
   return true;
 }
 
+// The share of the window's client that the screen (the root window, as a window manager
+// composes it) shows in other than black: 0 while the window has not painted.
+double PaintedShare(const QWidget& w) {
+  QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return 0;
+  const QRect r = w.geometry();
+  const QImage shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height()).toImage();
+  if (shot.isNull() || shot.width() == 0 || shot.height() == 0) return 0;
+  long painted = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) painted += (shot.pixel(x, y) & 0xFFFFFFu) != 0;
+  return static_cast<double>(painted) / (static_cast<double>(shot.width()) * shot.height());
+}
+
+// Waits until the modal Qt window of type W is up and the screen shows it painted, then answers it.
+template <class W>
+void WhenShownPainted(std::function<void(W&, double)> answer) {
+  auto* poll = new QTimer(QCoreApplication::instance());
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  QObject::connect(poll, &QTimer::timeout, [poll, end, answer] {
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    const bool late = std::chrono::steady_clock::now() > end;
+    if (w == nullptr || !w->windowHandle() || !w->windowHandle()->isExposed()) {
+      if (!late) return;
+      poll->stop();
+      poll->deleteLater();
+      ADD_FAILURE() << "the window never showed";
+      if (auto* any = QApplication::activeModalWidget()) any->close();
+      return;
+    }
+    const double share = PaintedShare(*w);
+    if (share < 0.9 && !late) return;
+    poll->stop();
+    poll->deleteLater();
+    answer(*w, share);
+  });
+  poll->start(20);
+}
+
+constexpr ui::DialogTemplate kFrame{
+    962, "Report", 600, 400, "MS Shell Dlg", 8, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU, kMainControls, true};
+
+class ReportView : public ui::View {
+ public:
+  std::filesystem::path folder;
+  void OnDraw(platform::gfx::Canvas& dc) override { dc.TextOut(20, 20, "report"); }
+  bool OnPreparePrinting(ui::PrintInfo& info) override {
+    info.default_folder = folder;
+    return DoPreparePrinting(info);
+  }
+};
+
 class UnderAWindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,6 +161,45 @@ TEST_F(UnderAWindowManager, AWindowShrunkAwayComesBackAsItWas) {
     }
     d.Click(ui::IDOK);
   });
+  if (!framed) GTEST_SKIP() << "no window manager frames the windows here";
+}
+
+// The print dialog of a report window and its question whether to overwrite the file it prints
+// to show painted on the screen, as the window manager shows them, not as black boxes.
+TEST_F(UnderAWindowManager, TheReportWindowsPrintDialogAndItsQuestionPaint) {
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "a printer is installed: the dialog offers no file";
+  ui::Dialog frame(kFrame);
+  bool framed = false;
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("orbanth_wm_print_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  testkit::RunModal(frame, [&](testkit::Driver& d) {
+    framed = PumpUntil([&] { return Framed(frame); });
+    if (framed) {
+      ReportView view;
+      view.folder = folder;
+      ASSERT_TRUE(view.CreateView(frame, {0, 0, 600, 400}));
+      double dialog_share = -1, question_share = -1;
+      WhenShownPainted<QPrintDialog>([&](QPrintDialog& dlg, double share) {
+        dialog_share = share;
+        // The file it offers in the view's folder is there already: printing asks whether to overwrite it.
+        const std::string file = dlg.printer()->outputFileName().toStdString();
+        EXPECT_EQ(std::filesystem::path(file).parent_path(), folder);
+        std::ofstream(file) << "old";
+        WhenShownPainted<QMessageBox>([&](QMessageBox& box, double q) {
+          question_share = q;
+          box.button(QMessageBox::No)->click();
+          QTimer::singleShot(0, &dlg, &QDialog::reject);
+        });
+        if (auto* buttons = dlg.findChild<QDialogButtonBox*>()) buttons->button(QDialogButtonBox::Ok)->click();
+      });
+      view.OnFilePrint();
+      EXPECT_GE(dialog_share, 0.9);
+      EXPECT_GE(question_share, 0.9);
+    }
+    d.dialog().EndDialog(ui::IDOK);
+  });
+  std::filesystem::remove_all(folder);
   if (!framed) GTEST_SKIP() << "no window manager frames the windows here";
 }
 
