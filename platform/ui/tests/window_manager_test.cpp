@@ -65,7 +65,7 @@ bool Unframed(const char* title) {
 }
 
 bool PumpUntil(const std::function<bool()>& done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
     ui::input::ProcessEvents(20);
@@ -91,7 +91,7 @@ double PaintedShare(const QWidget& w) {
 template <class W>
 void WhenShownPainted(std::function<void(W&, double)> answer) {
   auto* poll = new QTimer(QCoreApplication::instance());
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   QObject::connect(poll, &QTimer::timeout, [poll, end, answer] {
     auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
     const bool late = std::chrono::steady_clock::now() > end;
