@@ -53,6 +53,7 @@
 #include "engine/recipe/job_fields.h"
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
+#include "engine/recipe/touch_weighing_start.h"
 #include "engine/texture/texture_prediction.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
@@ -245,86 +246,132 @@ int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can =
 
 int Language() { return core::CurrentLanguage; }
 
-// In append mode a can of the work screen is weighed, or final weighed, only before its trial
-// colour is read and while it is neither weighed nor its remains weighed; empty when it may be.
-std::string_view WorkScreenStepOrderRefusal(bool final_weighing, int trial_kind, int state) {
-  const bool read = trial_kind == 2;
-  if (read && state == 2)
-    return (final_weighing
-                ? Text3{"Actual color is already measured and the remains are already weighed. Please go "
-                        "next step.",
-                        "次の回に進んでから最終計量してください。", "Vui long can phan con lai trong buoc tiep theo."}
-                : Text3{"Actual color is already measured and the remains are already weighed. Please go "
-                        "next step.",
-                        "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."})
-        .Current();
-  if (read)
-    return (final_weighing ? Text3{"Actual color is already measured. Please weigh the remains and go next step.",
-                                   "残塗料計量し、次の回に進んでから最終計量してください。",
-                                   "Hay can phan con lai va thuc hien buoc tiep theo."}
-                           : Text3{"Actual color is already measured. Please weigh the remains and go next step.",
-                                   "残塗料計量し、次の回に進んでから計量してください。",
-                                   "Can phan con lai va tinh toan trong buoc tiep theo."})
-        .Current();
-  if (state == 2)
-    return Text3{"The remains are already weighed. Please measure the actural color and go next step.",
-                 final_weighing ? "現在色読み込みし、次の回に進んでから最終計量してください。"
-                                : "現在色読み込みし、次の回に進んでから計量してください。",
-                 "Vui long do mau thuc te va can trong buoc tiep theo."}
-        .Current();
-  if (state == 1)
-    return Text3{"Already Weighed. Please measure the actural color and weigh the remains",
-                 "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
-                 "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}
-        .Current();
-  return {};
-}
+// The message row of each refusal of a can's weighing: the first row that matches the screen,
+// the weighing and the can says it (kAny matches every one).
+constexpr int kAny = -1;
+struct WeighingRefusalRow {
+  engine::WeighingRefusal refusal;
+  int screen, what, can;
+  Text3 text;
+  // Said only in the edition's three languages; the others say the English text.
+  bool spoken_only = false;
+};
+
+constexpr int kThree = static_cast<int>(engine::JobScreen::kScreenThree);
+constexpr int kWork = static_cast<int>(engine::JobScreen::kWorkScreen);
+constexpr int kFinalStep = static_cast<int>(engine::CanWeighStep::kFinal);
+
+using R = engine::WeighingRefusal;
+constexpr std::string_view kReadAndRemainsWeighed =
+    "Actual color is already measured and the remains are already weighed. Please go next step.";
+constexpr std::string_view kRead = "Actual color is already measured. Please weigh the remains and go next step.";
+constexpr std::string_view kRemainsWeighed =
+    "The remains are already weighed. Please measure the actural color and go next step.";
+constexpr Text3 kCannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
+constexpr Text3 kNotWeighed{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."};
+constexpr Text3 kAfterNine{"Cannot weigh the remains after 9 correction steps.",
+                           "修正9回以降は残塗料計量ができません。", "Khong the can phan thua sau 9 buoc hieu chinh."};
+
+constexpr WeighingRefusalRow kWeighingRefusals[] = {
+    {R::kNoCandidate,
+     kThree,
+     kAny,
+     kAny,
+     {"Candidate selection was not completed.", "候補選択が完了していません。", "Chon CAND chua hoan thanh."}},
+    {R::kNoCandidate,
+     kWork,
+     kAny,
+     kAny,
+     {"Candidate selection was not completed.", "候補選択が完了していません。", "Viec chon CAND chua hoan thanh."}},
+    {R::kNoTargetVolume,
+     kWork,
+     kAny,
+     0,
+     {"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+      "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."}},
+    {R::kNoTargetVolume,
+     kAny,
+     kAny,
+     kAny,
+     {"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
+      "Muc tieu chua duoc dat. Vui long dat muc tieu."}},
+    // The step order: English alike for both weighings.
+    {R::kReadAndRemainsWeighed,
+     kAny,
+     kFinalStep,
+     kAny,
+     {kReadAndRemainsWeighed, "次の回に進んでから最終計量してください。",
+      "Vui long can phan con lai trong buoc tiep theo."}},
+    {R::kReadAndRemainsWeighed,
+     kAny,
+     kAny,
+     kAny,
+     {kReadAndRemainsWeighed, "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."}},
+    {R::kRead,
+     kAny,
+     kFinalStep,
+     kAny,
+     {kRead, "残塗料計量し、次の回に進んでから最終計量してください。",
+      "Hay can phan con lai va thuc hien buoc tiep theo."}},
+    {R::kRead,
+     kAny,
+     kAny,
+     kAny,
+     {kRead, "残塗料計量し、次の回に進んでから計量してください。",
+      "Can phan con lai va tinh toan trong buoc tiep theo."}},
+    {R::kRemainsWeighed,
+     kThree,
+     kFinalStep,
+     kAny,
+     {kRemainsWeighed, "現在色読み込みし、次の回に進んでから最終計量してください。",
+      "Da can. Vui long do mau thuc te va can trong buoc tiep theo."}},
+    {R::kRemainsWeighed,
+     kAny,
+     kFinalStep,
+     kAny,
+     {kRemainsWeighed, "現在色読み込みし、次の回に進んでから最終計量してください。",
+      "Vui long do mau thuc te va can trong buoc tiep theo."}},
+    {R::kRemainsWeighed,
+     kAny,
+     kAny,
+     kAny,
+     {kRemainsWeighed, "現在色読み込みし、次の回に進んでから計量してください。",
+      "Vui long do mau thuc te va can trong buoc tiep theo."}},
+    {R::kWeighed,
+     kAny,
+     kAny,
+     kAny,
+     {"Already Weighed. Please measure the actural color and weigh the remains",
+      "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
+      "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}},
+    // The remains: the work screen says them in its three languages only.
+    {R::kNotPossible, kThree, kAny, kAny, kCannot},
+    {R::kNotPossible, kWork, kAny, kAny, kCannot, true},
+    {R::kNotWeighed, kThree, kAny, kAny, kNotWeighed},
+    {R::kNotWeighed, kWork, kAny, kAny, kNotWeighed, true},
+    {R::kAfterLastCorrection, kThree, kAny, kAny, kAfterNine},
+    {R::kAfterLastCorrection, kWork, kAny, kAny, kAfterNine, true},
+    {R::kNothingInCan, kThree, kAny, kAny, {"Current weight is Zero.", "現在量が計量されていません。", "Khong can."}},
+    {R::kNothingInCan,
+     kWork,
+     kAny,
+     kAny,
+     {"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."},
+     true},
+};
 
 }  // namespace
 
-std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state) {
-  // A remade batch may be weighed again; an appended one in the order weigh, read, remains.
-  if (!append) return {};
-  const bool read = trial_kind == 2;
-  const int row = read && weigh_state == 2 ? 0 : read ? 1 : weigh_state == 2 ? 2 : weigh_state == 1 ? 3 : -1;
-  if (row < 0) return {};
-  static constexpr Text3 kWeighing[4] = {
-      {"Actual color is already measured and the remains are already weighed. Please go next step.",
-       "次の回に進んでから計量してください。", "Can phan con thua trong buoc tiep theo."},
-      {"Actual color is already measured. Please weigh the remains and go next step.",
-       "残塗料計量し、次の回に進んでから計量してください。", "Can phan con lai va tinh toan trong buoc tiep theo."},
-      {"The remains are already weighed. Please measure the actural color and go next step.",
-       "現在色読み込みし、次の回に進んでから計量してください。",
-       "Vui long do mau thuc te va can trong buoc tiep theo."},
-      {"Already Weighed. Please measure the actural color and weigh the remains",
-       "既に計量（または最終計量）されています。現在色読み込みと残塗料計量をしてください。",
-       "Da can roi.Vui long do mau thuc te va can luong con lai trong buoc tiep theo."}};
-  static constexpr Text3 kFinal[4] = {
-      {kWeighing[0].english, "次の回に進んでから最終計量してください。",
-       "Vui long can phan con lai trong buoc tiep theo."},
-      {kWeighing[1].english, "残塗料計量し、次の回に進んでから最終計量してください。",
-       "Hay can phan con lai va thuc hien buoc tiep theo."},
-      {kWeighing[2].english, "現在色読み込みし、次の回に進んでから最終計量してください。",
-       "Da can. Vui long do mau thuc te va can trong buoc tiep theo."},
-      kWeighing[3]};
-  // These texts follow the language code alone: English for every code but 5 and 12.
-  return (final_weighing ? kFinal : kWeighing)[row].For(core::CurrentLanguage);
-}
-
-std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume) {
-  const std::string_view not_possible =
-      Text3{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."}.Current();
-  if (!append || step < 0 || trial_kind == 0) return not_possible;
-  if (weigh_state == 0)
-    return Text3{"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."}.Current();
-  // The remains become the next step's start weight, and step 9 has none after it.
-  if (step >= core::kHistorySteps - 1)
-    return Text3{"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
-                 "Khong the can phan thua sau 9 buoc hieu chinh."}
-        .Current();
-  if (current_volume == 0)
-    return Text3{"Current weight is Zero.", "現在量が計量されていません。", "Khong can."}.Current();
-  return {};
+std::string_view WeighingRefusalMessage(engine::JobScreen screen, engine::CanWeighStep what, int can,
+                                        engine::WeighingRefusal refusal) {
+  const auto matches = [](int row, int value) { return row == kAny || row == value; };
+  for (const WeighingRefusalRow& row : kWeighingRefusals) {
+    if (row.refusal != refusal || !matches(row.screen, static_cast<int>(screen)) ||
+        !matches(row.what, static_cast<int>(what)) || !matches(row.can, can))
+      continue;
+    return row.spoken_only ? row.text.Spoken() : row.text.Current();
+  }
+  return {};  // a silent refusal
 }
 
 namespace {
@@ -1165,7 +1212,6 @@ void TouchJobScreen::OnReadingArea() {
 }
 
 void TouchJobScreen::OnCanArea(int id) {
-  if (WorkInDbEdit()) return;
   const bool left_over = id == kLeftOver || id == kTopLeftOver;
   const int can = id == kTopWeighing || id == kTopFinalWeighing || id == kTopLeftOver ? 1 : 0;
   if (tables_.kind == engine::JobScreen::kWorkScreen && left_over) {
@@ -1835,65 +1881,43 @@ void TouchJobScreen::ReadTrialColour() {
   Invalidate(false);
 }
 
+engine::WeighingStart TouchJobScreen::WeighingStartOf(int can, WeighStep what) const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  engine::WeighingStart s;
+  s.screen = tables_.kind;
+  s.what = what;
+  s.can = can;
+  s.database_edit = WorkInDbEdit();
+  s.append = w.CorrectionType != 0;
+  s.step = core::CurrentHistoryStep;
+  s.candidate_chosen = core::CurrentOutput != -1;
+  if (can < 0 || can >= tables_.layout->cans) return s;
+  if (s.step >= 0 && s.step < core::kHistorySteps) {
+    core::HistoryRecord& h = core::HistoryTable[s.step];
+    s.trial_kind = h.TrialKind;
+    s.weigh_state = WeighState(h, can);
+    s.quantity = tables_.layout->cans == 2 && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
+  }
+  s.target_volume = state_.TargetVolume(can);
+  return s;
+}
+
+bool TouchJobScreen::RefusedToWeigh(int can, WeighStep what) const {
+  const engine::WeighingRefusal refusal = engine::WeighingStartRefusal(WeighingStartOf(can, what));
+  if (refusal == engine::WeighingRefusal::kNone) return false;
+  if (const std::string_view text = WeighingRefusalMessage(tables_.kind, what, can, refusal); !text.empty())
+    Message(text, true);
+  return true;
+}
+
 void TouchJobScreen::WeighCan(int can, WeighStep what) {
+  if (RefusedToWeigh(can, what)) return;
   const int job = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[job];
   const bool two = tables_.layout->cans == 2;
-  if (can >= tables_.layout->cans) return;
   int step = core::CurrentHistoryStep;
   const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
   const bool append = w.CorrectionType != 0;
-  if (what == WeighStep::kLeftOver) {
-    core::HistoryRecord* h = step >= 0 && step < core::kHistorySteps ? &core::HistoryTable[step] : nullptr;
-    const std::string_view refusal =
-        RemainsRefusal(append, step, h ? h->TrialKind : 0, h ? WeighState(*h, can) : 0,
-                       h ? (two && can == 0 ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h)) : 0.0);
-    if (!refusal.empty()) {
-      Message(refusal, true);
-      return;
-    }
-  }
-  if (step == -1 && core::CurrentOutput == -1) {
-    Message(Text3{"Candidate selection was not completed.", "候補選択が完了していません。",
-                  work_screen ? "Viec chon CAND chua hoan thanh." : "Chon CAND chua hoan thanh."}
-                .Current(),
-            true);
-    return;
-  }
-  if (work_screen && what != WeighStep::kLeftOver) {
-    if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
-      Message(
-          Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
-                can == 0 ? "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."
-                         : "Muc tieu chua duoc dat. Vui long dat muc tieu."}
-              .Current(),
-          true);
-      return;
-    }
-    if (append && step >= 0) {
-      const core::HistoryRecord& h = core::HistoryTable[step];
-      const std::string_view refusal =
-          WorkScreenStepOrderRefusal(what == WeighStep::kFinal, h.TrialKind, WeighState(h, can));
-      if (!refusal.empty()) {
-        Message(refusal, true);
-        return;
-      }
-    }
-  } else if (what == WeighStep::kFinal && state_.TargetVolume(can) == 0) {
-    Message(Text3{"Target Volume is Zero. Please set Target Volume.", "目標量が設定されていません。設定してください。",
-                  "Muc tieu chua duoc dat. Vui long dat muc tieu."}
-                .Current(),
-            true);
-    return;
-  } else if (step >= 0 && what != WeighStep::kLeftOver) {
-    const core::HistoryRecord& h = core::HistoryTable[step];
-    const std::string_view refusal =
-        WeighingOrderRefusal(what == WeighStep::kFinal, append, h.TrialKind, WeighState(h, can));
-    if (!refusal.empty()) {
-      Message(refusal, true);
-      return;
-    }
-  }
   // With the weighing simulation on, the optics are readied for the prediction and evaluation
   // that follow the weighing.
   const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
@@ -2164,30 +2188,11 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
 }
 
 void TouchJobScreen::WeighLeftOver(int can) {
+  if (RefusedToWeigh(can, WeighStep::kLeftOver)) return;
   const int job = core::CurrentWork;
   const int step = core::CurrentHistoryStep;
-  const Text3 cannot{"Can not perform this operation.", "その操作はできません。", "Cac hoat dong la khong the."};
-  if (core::WorkTable[job].CorrectionType == 0 || step < 0 || step >= core::kHistorySteps ||
-      core::HistoryTable[step].TrialKind == 0) {
-    Refuse(cannot);
-    return;
-  }
   core::HistoryRecord& h = core::HistoryTable[step];
   double& quantity = can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
-  if (WeighState(h, can) == 0) {
-    Refuse({"Not weighed.", "計量されていません。計量または最終計量をしてください。", "Khong can."});
-    return;
-  }
-  // There is no step after the ninth correction to carry the remains to.
-  if (step >= core::kHistorySteps - 1) {
-    Refuse({"Cannot weigh the remains after 9 correction steps.", "修正9回以降は残塗料計量ができません。",
-            "Khong the can phan thua sau 9 buoc hieu chinh."});
-    return;
-  }
-  if (quantity == 0) {
-    Refuse({"Current weight is Zero.", "現在量が計量されていません。", "Trong luong hien tai bang knong."});
-    return;
-  }
   SaveStepFromScreen();
   // The can's lines in the step's proportions of what the can holds: the weighing screen
   // shares the weighed remains over them.

@@ -24,6 +24,7 @@
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
+#include "engine/recipe/touch_weighing_start.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/panels/touch_job_painters.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -98,13 +99,11 @@ extern const JobScreenTables kWorkScreenTables;
 // candidate holds a colorant in a layer-1 slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
-// Why a can cannot be weighed (or final-weighed) in the current step now (empty when it can):
-// an appended job goes weigh, read the colour, weigh the remains, then the next step.
-std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state);
-
-// Why the remains of a can cannot be weighed now (empty when they can): `step` the current
-// step (-1 none), its kind and the can's weigh state and weighed quantity.
-std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume);
+// What the screen says when a weighing of a can may not start: the message row of the refusal
+// for the screen, the weighing and the can in the language; empty for a silent refusal, and for
+// a row said only in the edition's three languages under another one.
+std::string_view WeighingRefusalMessage(engine::JobScreen screen, engine::CanWeighStep what, int can,
+                                        engine::WeighingRefusal refusal);
 
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
@@ -166,7 +165,7 @@ class TouchJobScreen : public TouchPage {
   void OnPrintSheet();
   // The weighing steps of a can (0 the only or the base can, 1 the top can): the job handed to
   // the weighing screen, and what it weighed into the step.
-  enum class WeighStep { kBatch, kFinal, kLeftOver };
+  using WeighStep = engine::CanWeighStep;
   void WeighCan(int can, WeighStep what);
   // The work screen's weighing of what remains in a can after the trial was sprayed: the
   // next step starts from it.
@@ -216,6 +215,10 @@ class TouchJobScreen : public TouchPage {
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
 
  private:
+  // Whether a weighing of the can may start now, as the rule of the weighings reads the page.
+  engine::WeighingStart WeighingStartOf(int can, WeighStep what) const;
+  // A weighing that may not start is said, where its refusal has a message, and true.
+  bool RefusedToWeigh(int can, WeighStep what) const;
   void LoadStepIntoScreen();
   // `keep_appearance`: the record keeps its own appearance values.
   void SaveStepFromScreen(bool keep_appearance = false);

@@ -900,54 +900,53 @@ TEST_F(TouchJobScreenTest, AFinalWeighingOfACandidateStoresItsFirstStepBeforeThe
   });
 }
 
-TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
-  core::CurrentLanguage = 0;
+// The message rows of the weighing refusals: each screen's own words, the final weighing's
+// beside the batch's, and under a language the edition does not speak the step order in English
+// while the work screen's remains go unsaid.
+TEST(TouchWeighingRefusalMessageTest, EachScreenSaysItsOwnRow) {
+  constexpr engine::JobScreen k3 = engine::JobScreen::kScreenThree, kW = engine::JobScreen::kWorkScreen;
+  constexpr engine::CanWeighStep kBatch = engine::CanWeighStep::kBatch, kFinal = engine::CanWeighStep::kFinal,
+                                 kLeft = engine::CanWeighStep::kLeftOver;
+  constexpr int kEn = core::kLanguageEnglish, kJa = core::kLanguageJapanese, kVi = core::kLanguageVietnamese,
+                kDe = core::kLanguageGerman;
+  using R = engine::WeighingRefusal;
   struct Case {
-    bool append;
-    int kind, state;
+    engine::JobScreen screen;
+    engine::CanWeighStep what;
+    int can, language;
+    engine::WeighingRefusal refusal;
     std::string_view says;
   };
   const Case cases[] = {
-      {false, 2, 1, ""},  // a remade batch, even weighed and read
-      {true, 2, 2, "Actual color is already measured and the remains are already weighed. Please go next step."},
-      {true, 2, 3, "Actual color is already measured. Please weigh the remains and go next step."},
-      {true, 1, 2, "The remains are already weighed. Please measure the actural color and go next step."},
-      {true, 1, 1, "Already Weighed. Please measure the actural color and weigh the remains"},
-      {true, 1, 3, ""},  // final-weighed without its colour: weighed again
-      {true, 1, 0, ""},
+      {k3, kBatch, 0, kEn, R::kReadAndRemainsWeighed,
+       "Actual color is already measured and the remains are already weighed. Please go next step."},
+      {k3, kFinal, 0, kJa, R::kReadAndRemainsWeighed, "次の回に進んでから最終計量してください。"},
+      {kW, kBatch, 1, kJa, R::kReadAndRemainsWeighed, "次の回に進んでから計量してください。"},
+      {k3, kFinal, 0, kVi, R::kRemainsWeighed, "Da can. Vui long do mau thuc te va can trong buoc tiep theo."},
+      {kW, kFinal, 0, kVi, R::kRemainsWeighed, "Vui long do mau thuc te va can trong buoc tiep theo."},
+      {kW, kFinal, 1, kVi, R::kRead, "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {k3, kBatch, 0, kVi, R::kRead, "Can phan con lai va tinh toan trong buoc tiep theo."},
+      {kW, kBatch, 0, kDe, R::kWeighed, "Already Weighed. Please measure the actural color and weigh the remains"},
+      {kW, kFinal, 0, kVi, R::kNoTargetVolume, "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."},
+      {kW, kFinal, 1, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
+      {k3, kFinal, 0, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
+      {k3, kBatch, 0, kVi, R::kNoCandidate, "Chon CAND chua hoan thanh."},
+      {kW, kFinal, 1, kVi, R::kNoCandidate, "Viec chon CAND chua hoan thanh."},
+      {k3, kLeft, 0, kVi, R::kNothingInCan, "Khong can."},
+      {kW, kLeft, 0, kVi, R::kNothingInCan, "Trong luong hien tai bang knong."},
+      {k3, kLeft, 0, kDe, R::kNotPossible, "Can not perform this operation."},
+      {kW, kLeft, 1, kDe, R::kNotPossible, ""},
+      {kW, kLeft, 1, kEn, R::kAfterLastCorrection, "Cannot weigh the remains after 9 correction steps."},
+      {k3, kBatch, 0, kEn, R::kDatabaseEdit, ""},
+      {k3, kFinal, 1, kEn, R::kNoSuchCan, ""},
   };
-  for (const Case& c : cases)
-    for (bool final_weighing : {false, true})
-      EXPECT_EQ(WeighingOrderRefusal(final_weighing, c.append, c.kind, c.state), c.says)
-          << c.kind << " " << c.state << " " << final_weighing;
-  core::CurrentLanguage = 5;
-  EXPECT_EQ(WeighingOrderRefusal(true, true, 2, 2), "次の回に進んでから最終計量してください。");
-  EXPECT_EQ(WeighingOrderRefusal(false, true, 2, 2), "次の回に進んでから計量してください。");
+  for (const Case& c : cases) {
+    core::CurrentLanguage = c.language;
+    EXPECT_EQ(WeighingRefusalMessage(c.screen, c.what, c.can, c.refusal), c.says)
+        << static_cast<int>(c.screen) << " " << static_cast<int>(c.what) << " can " << c.can << " language "
+        << c.language << " refusal " << static_cast<int>(c.refusal);
+  }
   core::CurrentLanguage = 0;
-}
-
-TEST(TouchRemainsRefusalTest, RefusesInTheOrderOfTheChecks) {
-  core::CurrentLanguage = 0;
-  struct Case {
-    bool append;
-    int step, kind, state;
-    double volume;
-    std::string_view says;
-  };
-  const Case cases[] = {
-      {false, 0, 2, 1, 500, "Can not perform this operation."},  // remake mode, even when weighed
-      {true, -1, 0, 0, 0, "Can not perform this operation."},    // no step yet
-      {true, 2, 0, 1, 500, "Can not perform this operation."},   // an unused step
-      {true, 2, 1, 0, 0, "Not weighed."},
-      {true, 9, 2, 1, 0, "Cannot weigh the remains after 9 correction steps."},
-      {true, 3, 2, 1, 0, "Current weight is Zero."},
-      {true, 8, 2, 1, 500, ""},  // the last step with a next one to start
-      {true, 1, 2, 3, 500, ""},  // after a final weighing
-      {true, 1, 2, 2, 500, ""},  // weighed again
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(RemainsRefusal(c.append, c.step, c.kind, c.state, c.volume), c.says)
-        << "step " << c.step << " state " << c.state;
 }
 
 TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
