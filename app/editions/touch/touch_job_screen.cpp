@@ -13,6 +13,7 @@
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/hrw_weighing.h"
 #include "app/editions/touch/touch_instruments.h"
+#include "app/editions/touch/touch_job_shared.h"
 #include "app/editions/touch/touch_rules.h"
 #include "calc/formulation_pool.h"
 #include "core/colour/cielab.h"
@@ -70,6 +71,16 @@ namespace app::touch {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
+using job_page::ColorantText;
+using job_page::FieldText;
+using job_page::FirstQuantity;
+using job_page::kScreenThreeCells;
+using job_page::kScreenThreeTotalCaptionY;
+using job_page::Language;
+using job_page::NameTable;
+using job_page::SetJobOf;
+using job_page::WeighState;
+using job_page::WorkInDbEdit;
 using platform::text::Format;
 
 namespace {
@@ -84,14 +95,6 @@ bool TypedNumberTaken(const std::string& text, const std::string& shown) {
 // The pause after a correction, before the add-on decision.
 constexpr int kCorrectionPauseMs = 300;
 constexpr int kCompletePauseMs = 500;
-
-constexpr std::array<gui::ClickRect, 20> kScreenThreeCells = {{
-    {1049, 77, 1139, 97},   {1049, 99, 1139, 119},  {1049, 121, 1139, 140}, {1049, 142, 1139, 162},
-    {1049, 164, 1139, 184}, {1049, 186, 1139, 206}, {1049, 208, 1139, 228}, {1049, 230, 1139, 249},
-    {1049, 251, 1139, 271}, {1049, 273, 1139, 293}, {1049, 295, 1139, 315}, {1049, 317, 1139, 337},
-    {1049, 339, 1139, 358}, {1049, 360, 1139, 380}, {1049, 382, 1139, 402}, {1049, 404, 1139, 424},
-    {1049, 426, 1139, 446}, {1049, 448, 1139, 467}, {1049, 469, 1139, 489}, {1049, 491, 1139, 513},
-}};
 
 constexpr std::array<gui::ClickRect, 28> kWorkScreenCells = {{
     {1050, 77, 1140, 95},   {1050, 97, 1140, 114},  {1050, 116, 1140, 134}, {1050, 136, 1140, 153},
@@ -123,10 +126,8 @@ constexpr int kTotalDrag = 100;
 // The trend graph under the step bar (a tap on it opens the history) and the trial knob's row.
 constexpr gfx::Rect kTrendFrame{35, 256, 289, 426};
 constexpr int kTrialKnobY = 431;
-// Screen three's one total stands after its caption right of the knobs; the work screen's two
-// stand under the table's TOTAL lines, right of the left-over buttons, clear of the amount
-// edits of each can's last row.
-constexpr int kScreenThreeTotalCaptionY = 520;
+// The work screen's two totals stand under the table's TOTAL lines, right of the left-over
+// buttons, clear of the amount edits of each can's last row.
 constexpr gfx::Rect kWorkScreenTotalEdits[2] = {{720, 537, 784, 555}, {720, 602, 784, 620}};
 
 constexpr std::array<gui::ClickArea, 17> kScreenThreeFixed = {{
@@ -238,13 +239,6 @@ bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate) {
 }
 
 namespace {
-
-// The weigh state of a step's can: the (base or only) can in SideInt16[1], where the other
-// editions keep their one "weighed" word, the top can in SideInt16[0].
-std::int16_t& WeighState(core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
-int WeighState(const core::HistoryRecord& h, int can) { return h.SideInt16[can == 0 ? 1 : 0]; }
-
-int Language() { return core::CurrentLanguage; }
 
 // The message row of each refusal of a can's weighing: the first row that matches the screen,
 // the weighing and the can says it (kAny matches every one).
@@ -373,37 +367,6 @@ std::string_view WeighingRefusalMessage(engine::JobScreen screen, engine::CanWei
   }
   return {};  // a silent refusal
 }
-
-namespace {
-
-// What a can's first batch starts with: the target (remake) or the batch size of the
-// settings' code, else the smallest batch of the target. The screen keeps it as a float, so a
-// typed target such as 333.3 g starts the rows from its single-precision value.
-double FirstQuantity(bool append, double target, int code) {
-  if (!append) return static_cast<float>(target);
-  return code != 0 ? static_cast<double>(engine::BatchSizeForCode(static_cast<unsigned>(code)))
-                   : static_cast<float>(engine::MinimumBatchAmount(target));
-}
-
-std::string FieldText(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }
-
-// The job's coat type (or `coat` when given), mode and can targets as the rows' state takes them.
-void SetJobOf(engine::TouchJobState& state, int cans, int coat = -1) {
-  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
-  const double top = engine::BatchSize(w), base = engine::BaseBatchSize(w);
-  state.SetJob(coat != -1 ? coat : w.CoatType, w.CorrectionType != 0, cans == 2 ? base : top, cans == 2 ? top : 0);
-}
-
-// Additive rows hold materials of the flop-control list, under their names there.
-int NameTable(int category) { return category == engine::kAdditiveRow ? core::kFlopControl : category; }
-
-std::string ColorantText(int category, int id) {
-  const int table = NameTable(category);
-  if (id < 0 || id >= core::kColorantSlots || table < 0 || table >= core::kColorantCategories) return {};
-  return FieldText(core::ColorantName[table][id], 64);
-}
-
-}  // namespace
 
 TouchJobScreen::TouchJobScreen(const JobScreenTables& tables, MainWindowCore& core, TouchWorkAccess& access,
                                JobScreenHost host, ui::Window parent)
@@ -1188,8 +1151,6 @@ void TouchJobScreen::OnLButtonUp(unsigned, ui::Point pt) {
 }
 
 namespace {
-bool WorkInDbEdit() { return core::WorkDbMode[static_cast<std::size_t>(core::CurrentWork)] == 2; }
-
 // The grouped solid coat type of the layout table.
 constexpr int SolidCoatType() {
   for (const core::CoatLayout& row : core::kCoatLayouts)
