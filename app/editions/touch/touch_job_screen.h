@@ -219,6 +219,21 @@ class TouchJobScreen : public TouchPage {
   engine::WeighingStart WeighingStartOf(int can, WeighStep what) const;
   // A weighing that may not start is said, where its refusal has a message, and true.
   bool RefusedToWeigh(int can, WeighStep what) const;
+  // The parts of WeighCan: the optics readied, a candidate taken over as the first step (and
+  // given back), the lines planned, a full can refused, the weighing screen's job, the base can
+  // weighed as a solid, a cancel and what the scale weighed written into the step.
+  struct CanWeighingRun;
+  void ReadyWeighingOptics(const CanWeighingRun& run) const;
+  void TakeOverCandidateToWeigh(CanWeighingRun& run);
+  void ClearCandidateTakeOver(const CanWeighingRun& run);
+  void PlanCanWeighing(CanWeighingRun& run);
+  bool RefusedOverTarget(const CanWeighingRun& run);
+  void FillWeighingJob(const CanWeighingRun& run) const;
+  void WeighBaseCanAsSolid(CanWeighingRun& run);
+  void CancelCanWeighing(const CanWeighingRun& run);
+  void TakeWeighedCan(CanWeighingRun& run);
+  // The job evaluated for the step weighed (the first step against its candidate).
+  void EvaluateWeighedStep();
   void LoadStepIntoScreen();
   // `keep_appearance`: the record keeps its own appearance values.
   void SaveStepFromScreen(bool keep_appearance = false);

@@ -215,266 +215,85 @@ bool TouchJobScreen::RefusedToWeigh(int can, WeighStep what) const {
   return true;
 }
 
-void TouchJobScreen::WeighCan(int can, WeighStep what) {
-  if (RefusedToWeigh(can, what)) return;
-  const int job = core::CurrentWork;
-  core::WorkRecord& w = core::WorkTable[job];
-  const bool two = tables_.layout->cans == 2;
-  int step = core::CurrentHistoryStep;
-  const bool work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
-  const bool append = w.CorrectionType != 0;
+// One weighing of a can as WeighCan runs it: what it weighs, into which step, and the lines it
+// hands the scale.
+struct TouchJobScreen::CanWeighingRun {
+  int can = 0;
+  WeighStep what = WeighStep::kBatch;
+  bool work_screen = false, two = false, append = false;
+  int step = -1;
+  bool taken_over = false;  // the candidate became the first step for this weighing
   // With the weighing simulation on, the optics are readied for the prediction and evaluation
   // that follow the weighing.
-  const bool evaluate = core::SettingsBlock.IndicatorSetting == 0 && (work_screen || what != WeighStep::kLeftOver);
-  // The work screen's final weighing of the base can readies them whatever the indicator.
-  const bool final_base = work_screen && what == WeighStep::kFinal && can == 0;
-  const auto ready_optics = [&] {
-    if ((evaluate || final_base) && core::BaseDataReady.load() == 0) {
-      engine::CalculateBaseData();
-      core::BaseDataReady.store(1);
-    }
-  };
-  // A final weighing readies them once the can's volume is checked: a can already over its
-  // target is refused before any of that work.
-  const bool ready_after_volume = what == WeighStep::kFinal;
-  if (!ready_after_volume) ready_optics();
-  SaveStepFromScreen();
-  // Weighing a candidate makes the first step of it, which says which candidate it holds. Its
-  // can starts empty: a final weighing of it weighs the whole recipe, rather than list the
-  // target's grams as already in the can.
-  const bool taken_over = step == -1;
-  if (taken_over) {
-    step = core::CurrentHistoryStep = 0;
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
-    StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
-    h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
-    std::memcpy(h0.ColourValues, core::OutputTable[candidate].ColourValues, sizeof h0.ColourValues);
-    h0.StepValue = candidate;
-    h0.TrialKind = 1;
-    LoadStepIntoScreen();
-    // An appended batch of the new first step is weighed from the can's first quantity, which
-    // the step holds on file while the scale runs.
-    if (work_screen && what == WeighStep::kBatch && append)
-      (two && can == 0 ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) = state_.rows().totals().actual[can];
-    // The work screen's final weighing of a candidate starts from a can that already holds the
-    // can's first quantity.
-    if (work_screen && what == WeighStep::kFinal) {
-      const bool base = two && can == 0;
-      (base ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) =
-          FirstQuantity(append, base ? engine::BaseBatchSize(w) : engine::BatchSize(w),
-                        core::SettingsBlock.WorkScreenBytes[two && can == 1 ? 4 : 3]);
-    }
-  }
-  // The first step is on file before the scale opens, as a move onto it leaves it: the batch's,
-  // and screen three's final weighing's (the work screen's is stored once its volume is checked).
-  if (taken_over && (what == WeighStep::kBatch || !work_screen)) core::AccessHistoryData(job, 0, core::kHistoryWrite);
-  // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
-  // change nothing.
-  const auto clear_takeover = [&] {
-    if (!taken_over) return;
-    core::ClearHistoryStep(core::HistoryTable[0]);
-    core::AccessHistoryData(job, 0, core::kHistoryWrite);
-    core::CurrentHistoryStep = -1;
-  };
-  const auto undo_takeover = [&] {
-    clear_takeover();
-    if (taken_over) LoadStepIntoScreen();
-  };
-  core::HistoryRecord& h = core::HistoryTable[step];
-  double& quantity = two && can == 0 ? engine::BaseFinalWeight(h) : engine::FinalWeight(h);
-  double& before = two && can == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
-  const double target = state_.TargetVolume(can);
-  // The can's rows as weighing lines. Screen three's table holds fifteen rows and takes a
-  // formula's entries in order until they are filled; the save above rebuilt the formula from
-  // those rows, so the entries past the fifteenth are no longer in it and there is nothing of
-  // them to put on the scale.
-  auto& rows = state_.rows().rows();
-  const engine::CanTotals& totals = state_.rows().totals();
+  bool evaluate = false;
+  int coat_type = 0;  // the job's own, while the base can is weighed as a solid
   std::vector<int> line_rows;
   std::vector<engine::CanLine> lines;
-  // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
-  // base slots too. A solid's lines are all its rows, not its first flop control alone: its
-  // formula may hold more (a correction or an edit puts them there), and leaving them off the
-  // scale would weigh the can short of its formula. The work screen's batch weighs only what
-  // the can's formula holds: an empty row would be a line of nothing to pour.
-  const bool listed_empty =
-      work_screen ? what != WeighStep::kBatch : what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType);
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    if (rows[r].colorant == -1 || rows[r].can != can) continue;
-    // Of a slot formula's empty rows only the base slots are listed, not its additives.
-    const bool empty_listed = listed_empty && (work_screen || rows[r].category != engine::kAdditiveRow);
-    if (!empty_listed && rows[r].actual == 0) continue;
-    engine::CanLine line;
-    line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
-    line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
-    line.addition = rows[r].addition;
-    lines.push_back(line);
-    line_rows.push_back(static_cast<int>(r));
-    if (lines.size() == static_cast<std::size_t>(core::kWeighingPrimaries)) break;
-  }
   engine::CanWeighing weighing;
-  weighing.target_volume = target;
-  weighing.quantity = quantity;
-  weighing.quantity_before = before;
-  weighing.addition_total = totals.addition[can];
-  weighing.remake = !append;
-  weighing.first_weighing = step == 0 && WeighState(h, can) == 0;
-  // Only an appended correction that was calculated and not yet weighed has additions pending.
-  weighing.pending = append && step >= 1 && h.TrialKind == 1 && WeighState(h, can) == 0;
-  weighing.kind = what == WeighStep::kFinal ? engine::WeighKind::kFinal
-                  : !append                 ? engine::WeighKind::kRemakeBatch
-                  : step == 0               ? engine::WeighKind::kFirstBatch
-                                            : engine::WeighKind::kCorrection;
-  // An appended job's first batch is what its can shows: the first quantity or a typed total.
-  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = totals.actual[can];
-  const engine::WeighingPlan plan = engine::PlanCanWeighing(weighing, lines);
-  // A can less than a thousandth of a gram over its target goes through, in either mode; the
-  // work screen tells, rather than warns, that the can is full.
-  if (what == WeighStep::kFinal && quantity - target >= 0.001) {
-    Message(Text3{"Current Volume is bigger than Target Volume.",
-                  "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
-                .Current(),
-            !work_screen);
-    // On the work screen the candidate stays taken over, as a move onto the first step takes
-    // it: the first step holds nothing but the candidate and its first quantity.
-    if (work_screen && taken_over)
-      core::AccessHistoryData(job, 0, core::kHistoryWrite);
-    else
-      undo_takeover();
-    return;
+  engine::WeighingPlan plan;
+
+  core::HistoryRecord& Step() const { return core::HistoryTable[step]; }
+  double& Quantity() const { return two && can == 0 ? engine::BaseFinalWeight(Step()) : engine::FinalWeight(Step()); }
+  double& Before() const {
+    return two && can == 0 ? engine::BaseWeightBeforeAdding(Step()) : engine::WeightBeforeAdding(Step());
   }
-  if (ready_after_volume) ready_optics();
+  // What the next step starts from, until its remains are weighed.
+  void StartNextStep(int job, double quantity) const {
+    if (step + 1 >= core::kHistorySteps) return;
+    core::HistoryRecord& next = core::HistoryTable[step + 1];
+    (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = quantity;
+    core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
+  }
   // Screen three evaluates the job for the step it weighs (the first against its candidate)
   // before the scale opens, whose simulation predicts with what that found; again after a
-  // cancelled batch, and before the weighed batch's colour is predicted.
-  // The references need no target colour: a job without one is evaluated too, and keeps no
-  // references of the job evaluated before it.
-  const bool screen_three_evaluates = !work_screen && evaluate;
-  const auto evaluate_step = [&] { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); };
-  if (screen_three_evaluates) evaluate_step();
+  // cancelled batch, and before the weighed batch's colour is predicted. The references need no
+  // target colour: a job without one is evaluated too, and keeps no references of the job
+  // evaluated before it.
+  bool ScreenThreeEvaluates() const { return !work_screen && evaluate; }
+  // The work screen's top can's batch is evaluated before the scale, whose simulation predicts
+  // with what that found; its base can's batch after it, as the job then stands.
+  bool TopBatch() const { return work_screen && what == WeighStep::kBatch && can != 0; }
+  bool BaseBatchEvaluates() const {
+    return work_screen && what == WeighStep::kBatch && can == 0 && core::SettingsBlock.IndicatorSetting == 0;
+  }
+  // The base can of a three-coat or multi-layer job is a solid colour of its own.
+  bool BaseCan() const { return work_screen && can == 0 && what != WeighStep::kLeftOver; }
+};
+
+void TouchJobScreen::WeighCan(int can, WeighStep what) {
+  if (RefusedToWeigh(can, what)) return;
+  CanWeighingRun run;
+  run.can = can;
+  run.what = what;
+  run.work_screen = tables_.kind == engine::JobScreen::kWorkScreen;
+  run.two = tables_.layout->cans == 2;
+  run.append = core::WorkTable[core::CurrentWork].CorrectionType != 0;
+  run.step = core::CurrentHistoryStep;
+  run.evaluate = core::SettingsBlock.IndicatorSetting == 0 && (run.work_screen || what != WeighStep::kLeftOver);
+  // A final weighing readies the optics once the can's volume is checked: a can already over its
+  // target is refused before any of that work.
+  if (what != WeighStep::kFinal) ReadyWeighingOptics(run);
+  SaveStepFromScreen();
+  if (run.step == -1) TakeOverCandidateToWeigh(run);
+  PlanCanWeighing(run);
+  if (RefusedOverTarget(run)) return;
+  if (what == WeighStep::kFinal) ReadyWeighingOptics(run);
+  if (run.ScreenThreeEvaluates()) EvaluateWeighedStep();
   // The work screen's final weighing evaluates the job for its step unmarked before the scale
-  // opens, for either can; the base can then again as read (below).
-  if (work_screen && what == WeighStep::kFinal && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
-  // So does its top can's batch, whose simulation predicts with what that found; the base
-  // can's batch is evaluated as read, below.
-  const bool top_batch = work_screen && what == WeighStep::kBatch && can != 0;
-  if (top_batch && core::SettingsBlock.IndicatorSetting == 0) evaluate_step();
-  const bool base_batch_evaluates =
-      work_screen && what == WeighStep::kBatch && can == 0 && core::SettingsBlock.IndicatorSetting == 0;
-  // Each line is named by its place in its group of the formula; the work screen's final
-  // weighing by its row of the can.
-  const std::vector<int> positions = state_.rows().Positions(w.CoatType);
-  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
-  core::ClearTouchWeighingJob(record);
-  record.mode = what == WeighStep::kLeftOver                      ? core::kWeighLeftOver
-                : what == WeighStep::kFinal                       ? core::kWeighFinal
-                : weighing.kind == engine::WeighKind::kCorrection ? core::kWeighCorrectionAdditions
-                                                                  : core::kWeighFirstBatch;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
-    record.category[i] = r.category;
-    record.colorantIndex[i] = r.colorant;
-    record.layer[i] = can;
-    record.sourceSlot[i] =
-        work_screen && what != WeighStep::kBatch ? line_rows[i] : positions[static_cast<std::size_t>(line_rows[i])];
-    // The remains are weighed against the recipe's share of what the can held, from an empty scale.
-    record.target[i] = what == WeighStep::kLeftOver ? lines[i].percent * quantity / 100.0 : plan.targets[i];
-    record.actual[i] = record.inCan[i] = what == WeighStep::kLeftOver ? 0.0 : plan.in_can[i];
-    record.recipePercent[i] = lines[i].percent;
-  }
-  record.batchTotal = what == WeighStep::kLeftOver ? quantity : plan.batch;
-  // The can's weight goes with the step, so a later weighing of the same can need not ask again.
-  record.containerWeight = h.CupGrams[can];
-  // Only the work screen's additions of a correction may be confirmed with nothing weighed:
-  // the step then keeps what the can held before.
-  record.allowZeroResult = work_screen && what == WeighStep::kBatch ? 1 : 0;
-  // The base can of a three-coat or multi-layer job is a solid colour of its own: the weighing
-  // screen and the evaluation it reads see the job as solid while the base is weighed, the
-  // evaluation with the step taken as read.
-  const int coat_type = w.CoatType;
-  const bool base_can = work_screen && can == 0 && what != WeighStep::kLeftOver;
-  if (base_can && (core::IsThreeCoat(coat_type) || core::IsThreeCoatVariant(coat_type))) w.CoatType = SolidCoatType();
-  if (base_can && core::SettingsBlock.IndicatorSetting == 0) {
-    const std::int32_t kind = h.TrialKind;
-    h.TrialKind = 2;
-    core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, step < 1 ? 5 : 0) != 0 ? 1 : 0);
-    h.TrialKind = kind;
-  }
-  const int answer = RunTouchWeighing(*this);
-  if (answer != ui::IDOK) {
-    clear_takeover();
-    // A cancelled base weighing evaluates the job again as the weighing saw it, a solid base,
-    // now with no step taken as read (a cancelled final weighing evaluates nothing).
-    if (base_can && what == WeighStep::kBatch && core::SettingsBlock.IndicatorSetting == 0)
-      core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, core::CurrentHistoryStep < 1 ? 5 : 0) != 0 ? 1
-                                                                                                                   : 0);
-    w.CoatType = coat_type;
-    if (taken_over) LoadStepIntoScreen();
-    if (screen_three_evaluates && what == WeighStep::kBatch) evaluate_step();
-    // The page shows the step as the cancel left it, a candidate given back among others.
-    Invalidate(false);
+  // opens, for either can (the base can then again as read); so does its top can's batch.
+  if ((run.work_screen && what == WeighStep::kFinal) || run.TopBatch())
+    if (core::SettingsBlock.IndicatorSetting == 0) EvaluateWeighedStep();
+  FillWeighingJob(run);
+  WeighBaseCanAsSolid(run);
+  if (RunTouchWeighing(*this) != ui::IDOK) {
+    CancelCanWeighing(run);
     return;
   }
-  w.CoatType = coat_type;
-  if (base_can) core::AccessTargetData(job, core::kTargetWrite);
-  if (what != WeighStep::kLeftOver) h.CupGrams[can] = record.containerWeight;
-
-  if (what == WeighStep::kLeftOver) {
-    // The paint left in the can is what the next correction starts from.
-    WeighState(h, can) = 2;
-    if (step + 1 < core::kHistorySteps) {
-      core::HistoryRecord& next = core::HistoryTable[step + 1];
-      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = record.batchTotal;
-      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
-    }
-  } else {
-    for (std::size_t i = 0; i < lines.size(); ++i) lines[i].weighed = record.actual[i];
-    const double result = engine::ApplyCanWeighing(weighing, plan, lines);
-    if (weighing.kind == engine::WeighKind::kCorrection) before = weighing.quantity_before;
-    quantity = result;
-    // The next step starts from what is now in the can, until its remains are weighed.
-    if (step + 1 < core::kHistorySteps) {
-      core::HistoryRecord& next = core::HistoryTable[step + 1];
-      (two && can == 0 ? engine::BaseWeightBeforeAdding(next) : engine::WeightBeforeAdding(next)) = quantity;
-      core::AccessHistoryData(job, step + 1, core::kHistoryWrite);
-    }
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-      engine::TouchRow& r = rows[static_cast<std::size_t>(line_rows[i])];
-      r.actual = lines[i].percent * result / 100.0;
-      if (weighing.kind == engine::WeighKind::kCorrection) r.addition = lines[i].addition;
-    }
-    state_.rows().RefreshTotals();
-    WeighState(h, can) = what == WeighStep::kFinal ? 3 : 1;
-    if (what == WeighStep::kBatch && !work_screen) {
-      // Screen three stores the weighed formula, and the colour and appearance predicted for
-      // it after the evaluation: the step on file is the step shown.
-      if (screen_three_evaluates) evaluate_step();
-      SaveStepFromScreen();
-      // A two-coat formula weighed whole keeps its percentages to single precision.
-      if (core::IsTwoCoat(coat_type) && weighing.kind != engine::WeighKind::kCorrection)
-        for (double& a : h.Formula.Amounts) a = static_cast<float>(a);
-      LoadStepIntoScreen();
-      PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
-      // A read trial keeps the colour the instrument measured on its panel: a prediction for the
-      // weighed amounts would overwrite a measurement, and the next reading replaces it anyway.
-      if (h.TrialKind != 2) {
-        h.TrialSpectra = predicted_;
-        std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
-      }
-    } else {
-      // The work screen's weighed base batch is evaluated again as the job now stands (its own
-      // coat type, the step not taken as read) before its colour is predicted and stored: the
-      // references of the solid evaluation made for the scale would colour the stored step.
-      if (base_batch_evaluates) evaluate_step();
-      // A weighed batch takes the colour and appearance predicted for what was weighed. A final
-      // weighing predicts nothing first: the save writes the weighed rows as the step's formula
-      // and quantities, with the colour the step was given before the scale opened.
-      if (what == WeighStep::kBatch) PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
-      SaveStepFromScreen();
-    }
-  }
-  core::AccessHistoryData(job, step, core::kHistoryWrite);
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  w.CoatType = run.coat_type;
+  if (run.BaseCan()) core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
+  TakeWeighedCan(run);
+  core::AccessHistoryData(core::CurrentWork, run.step, core::kHistoryWrite);
   LoadStepIntoScreen();
   // Simulation shows the colour of what the can now holds; the step keeps the colour it stored.
   if (what != WeighStep::kBatch) PredictDisplayedFormulation();
@@ -485,11 +304,248 @@ void TouchJobScreen::WeighCan(int can, WeighStep what) {
   // work screen's final weighing and top-can batch were evaluated before the scale, its base-can
   // batch after it; once more after the final one would give the step in memory another colour
   // than the one just stored for it.
-  const bool evaluated = (what == WeighStep::kBatch && !work_screen) || (what == WeighStep::kFinal && work_screen) ||
-                         top_batch || base_batch_evaluates;
-  pending_evaluation_ = evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (step <= 0 ? 5 : 0) : -1;
+  const bool evaluated = (what == WeighStep::kBatch && !run.work_screen) ||
+                         (what == WeighStep::kFinal && run.work_screen) || run.TopBatch() || run.BaseBatchEvaluates();
+  pending_evaluation_ = run.evaluate && !evaluated && HasSpectrum(w.TargetSpectra) ? (run.step <= 0 ? 5 : 0) : -1;
   SendGuidanceStep(GuidanceStep());
   Invalidate(false);
+}
+
+void TouchJobScreen::EvaluateWeighedStep() { EvaluateJob(core::CurrentHistoryStep <= 0 ? 5 : 0); }
+
+void TouchJobScreen::ReadyWeighingOptics(const CanWeighingRun& run) const {
+  // The work screen's final weighing of the base can readies them whatever the indicator.
+  const bool final_base = run.work_screen && run.what == WeighStep::kFinal && run.can == 0;
+  if ((run.evaluate || final_base) && core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
+  }
+}
+
+void TouchJobScreen::TakeOverCandidateToWeigh(CanWeighingRun& run) {
+  // Weighing a candidate makes the first step of it, which says which candidate it holds. Its
+  // can starts empty: a final weighing of it weighs the whole recipe, rather than list the
+  // target's grams as already in the can.
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  run.taken_over = true;
+  run.step = core::CurrentHistoryStep = 0;
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  const int candidate = std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1);
+  StoreStepFormula(StepFormulaOf(core::OutputTable[candidate]), h0);
+  h0.TrialSpectra = core::OutputTable[candidate].PredictedSpectra;
+  std::memcpy(h0.ColourValues, core::OutputTable[candidate].ColourValues, sizeof h0.ColourValues);
+  h0.StepValue = candidate;
+  h0.TrialKind = 1;
+  LoadStepIntoScreen();
+  // An appended batch of the new first step is weighed from the can's first quantity, which
+  // the step holds on file while the scale runs.
+  if (run.work_screen && run.what == WeighStep::kBatch && run.append)
+    run.Quantity() = state_.rows().totals().actual[run.can];
+  // The work screen's final weighing of a candidate starts from a can that already holds the
+  // can's first quantity.
+  if (run.work_screen && run.what == WeighStep::kFinal) {
+    const bool base = run.two && run.can == 0;
+    run.Quantity() = FirstQuantity(run.append, base ? engine::BaseBatchSize(w) : engine::BatchSize(w),
+                                   core::SettingsBlock.WorkScreenBytes[run.two && run.can == 1 ? 4 : 3]);
+  }
+  // The first step is on file before the scale opens, as a move onto it leaves it: the batch's,
+  // and screen three's final weighing's (the work screen's is stored once its volume is checked).
+  if (run.what == WeighStep::kBatch || !run.work_screen)
+    core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
+}
+
+void TouchJobScreen::ClearCandidateTakeOver(const CanWeighingRun& run) {
+  // A candidate weighed for nothing is no step, nor one screen three refuses: its refusals
+  // change nothing.
+  if (!run.taken_over) return;
+  core::ClearHistoryStep(core::HistoryTable[0]);
+  core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
+  core::CurrentHistoryStep = -1;
+}
+
+void TouchJobScreen::PlanCanWeighing(CanWeighingRun& run) {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const int can = run.can;
+  const bool work_screen = run.work_screen;
+  core::HistoryRecord& h = run.Step();
+  // The can's rows as weighing lines. Screen three's table holds fifteen rows and takes a
+  // formula's entries in order until they are filled; the save before rebuilt the formula from
+  // those rows, so the entries past the fifteenth are no longer in it and there is nothing of
+  // them to put on the scale.
+  const auto& rows = state_.rows().rows();
+  const engine::CanTotals& totals = state_.rows().totals();
+  // Screen three weighs what the formula holds; only a slot formula's batch lists its empty
+  // base slots too. A solid's lines are all its rows, not its first flop control alone: its
+  // formula may hold more (a correction or an edit puts them there), and leaving them off the
+  // scale would weigh the can short of its formula. The work screen's batch weighs only what
+  // the can's formula holds: an empty row would be a line of nothing to pour.
+  const bool listed_empty =
+      work_screen ? run.what != WeighStep::kBatch : run.what == WeighStep::kBatch && core::IsSlotCoatType(w.CoatType);
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    if (rows[r].colorant == -1 || rows[r].can != can) continue;
+    // Of a slot formula's empty rows only the base slots are listed, not its additives.
+    const bool empty_listed = listed_empty && (work_screen || rows[r].category != engine::kAdditiveRow);
+    if (!empty_listed && rows[r].actual == 0) continue;
+    engine::CanLine line;
+    line.percent = totals.actual[can] > 0 ? rows[r].actual * 100.0 / totals.actual[can] : 0.0;
+    line.previous_percent = totals.remain[can] > 0 ? rows[r].remain * 100.0 / totals.remain[can] : 0.0;
+    line.addition = rows[r].addition;
+    run.lines.push_back(line);
+    run.line_rows.push_back(static_cast<int>(r));
+    if (run.lines.size() == static_cast<std::size_t>(core::kWeighingPrimaries)) break;
+  }
+  engine::CanWeighing& weighing = run.weighing;
+  weighing.target_volume = state_.TargetVolume(can);
+  weighing.quantity = run.Quantity();
+  weighing.quantity_before = run.Before();
+  weighing.addition_total = totals.addition[can];
+  weighing.remake = !run.append;
+  weighing.first_weighing = run.step == 0 && WeighState(h, can) == 0;
+  // Only an appended correction that was calculated and not yet weighed has additions pending.
+  weighing.pending = run.append && run.step >= 1 && h.TrialKind == 1 && WeighState(h, can) == 0;
+  weighing.kind = run.what == WeighStep::kFinal ? engine::WeighKind::kFinal
+                  : !run.append                 ? engine::WeighKind::kRemakeBatch
+                  : run.step == 0               ? engine::WeighKind::kFirstBatch
+                                                : engine::WeighKind::kCorrection;
+  // An appended job's first batch is what its can shows: the first quantity or a typed total.
+  if (weighing.kind == engine::WeighKind::kFirstBatch) weighing.quantity = totals.actual[can];
+  run.plan = engine::PlanCanWeighing(weighing, run.lines);
+}
+
+bool TouchJobScreen::RefusedOverTarget(const CanWeighingRun& run) {
+  // A can less than a thousandth of a gram over its target goes through, in either mode; the
+  // work screen tells, rather than warns, that the can is full.
+  if (run.what != WeighStep::kFinal || run.Quantity() - run.weighing.target_volume < 0.001) return false;
+  Message(Text3{"Current Volume is bigger than Target Volume.",
+                "現在量が目標量を超えています。正しい値を設定してください。", "Khoi luong hien tai lon hon muc tieu."}
+              .Current(),
+          !run.work_screen);
+  // On the work screen the candidate stays taken over, as a move onto the first step takes
+  // it: the first step holds nothing but the candidate and its first quantity.
+  if (run.work_screen && run.taken_over) {
+    core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
+  } else {
+    ClearCandidateTakeOver(run);
+    if (run.taken_over) LoadStepIntoScreen();
+  }
+  return true;
+}
+
+void TouchJobScreen::FillWeighingJob(const CanWeighingRun& run) const {
+  const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  const auto& rows = state_.rows().rows();
+  const double quantity = run.Quantity();
+  // Each line is named by its place in its group of the formula; the work screen's final
+  // weighing by its row of the can.
+  const std::vector<int> positions = state_.rows().Positions(w.CoatType);
+  core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::ClearTouchWeighingJob(record);
+  record.mode = run.what == WeighStep::kLeftOver                      ? core::kWeighLeftOver
+                : run.what == WeighStep::kFinal                       ? core::kWeighFinal
+                : run.weighing.kind == engine::WeighKind::kCorrection ? core::kWeighCorrectionAdditions
+                                                                      : core::kWeighFirstBatch;
+  for (std::size_t i = 0; i < run.lines.size(); ++i) {
+    const std::size_t row = static_cast<std::size_t>(run.line_rows[i]);
+    const engine::TouchRow& r = rows[row];
+    record.category[i] = r.category;
+    record.colorantIndex[i] = r.colorant;
+    record.layer[i] = run.can;
+    record.sourceSlot[i] = run.work_screen && run.what != WeighStep::kBatch ? run.line_rows[i] : positions[row];
+    // The remains are weighed against the recipe's share of what the can held, from an empty scale.
+    const bool left_over = run.what == WeighStep::kLeftOver;
+    record.target[i] = left_over ? run.lines[i].percent * quantity / 100.0 : run.plan.targets[i];
+    record.actual[i] = record.inCan[i] = left_over ? 0.0 : run.plan.in_can[i];
+    record.recipePercent[i] = run.lines[i].percent;
+  }
+  record.batchTotal = run.what == WeighStep::kLeftOver ? quantity : run.plan.batch;
+  // The can's weight goes with the step, so a later weighing of the same can need not ask again.
+  record.containerWeight = run.Step().CupGrams[run.can];
+  // Only the work screen's additions of a correction may be confirmed with nothing weighed:
+  // the step then keeps what the can held before.
+  record.allowZeroResult = run.work_screen && run.what == WeighStep::kBatch ? 1 : 0;
+}
+
+void TouchJobScreen::WeighBaseCanAsSolid(CanWeighingRun& run) {
+  // The weighing screen and the evaluation it reads see the job as solid while the base can is
+  // weighed, the evaluation with the step taken as read.
+  core::WorkRecord& w = core::WorkTable[core::CurrentWork];
+  run.coat_type = w.CoatType;
+  if (!run.BaseCan()) return;
+  if (core::IsThreeCoat(run.coat_type) || core::IsThreeCoatVariant(run.coat_type)) w.CoatType = SolidCoatType();
+  if (core::SettingsBlock.IndicatorSetting != 0) return;
+  core::HistoryRecord& h = run.Step();
+  const std::int32_t kind = h.TrialKind;
+  h.TrialKind = 2;
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, run.step < 1 ? 5 : 0) != 0 ? 1 : 0);
+  h.TrialKind = kind;
+}
+
+void TouchJobScreen::CancelCanWeighing(const CanWeighingRun& run) {
+  ClearCandidateTakeOver(run);
+  // A cancelled base weighing evaluates the job again as the weighing saw it, a solid base,
+  // now with no step taken as read (a cancelled final weighing evaluates nothing).
+  if (run.BaseCan() && run.what == WeighStep::kBatch && core::SettingsBlock.IndicatorSetting == 0)
+    core::ReferenceCorrectionSwitch.store(
+        database::EvaluateSlot(core::CurrentWork, core::CurrentHistoryStep < 1 ? 5 : 0) != 0 ? 1 : 0);
+  core::WorkTable[core::CurrentWork].CoatType = run.coat_type;
+  if (run.taken_over) LoadStepIntoScreen();
+  if (run.ScreenThreeEvaluates() && run.what == WeighStep::kBatch) EvaluateWeighedStep();
+  // The page shows the step as the cancel left it, a candidate given back among others.
+  Invalidate(false);
+}
+
+void TouchJobScreen::TakeWeighedCan(CanWeighingRun& run) {
+  const int job = core::CurrentWork;
+  const core::TouchWeighingJobRecord& record = core::TouchWeighingJob;
+  core::HistoryRecord& h = run.Step();
+  if (run.what == WeighStep::kLeftOver) {
+    // The paint left in the can is what the next correction starts from.
+    WeighState(h, run.can) = 2;
+    run.StartNextStep(job, record.batchTotal);
+    return;
+  }
+  h.CupGrams[run.can] = record.containerWeight;
+  for (std::size_t i = 0; i < run.lines.size(); ++i) run.lines[i].weighed = record.actual[i];
+  const double result = engine::ApplyCanWeighing(run.weighing, run.plan, run.lines);
+  const bool correction = run.weighing.kind == engine::WeighKind::kCorrection;
+  if (correction) run.Before() = run.weighing.quantity_before;
+  run.Quantity() = result;
+  run.StartNextStep(job, result);
+  auto& rows = state_.rows().rows();
+  for (std::size_t i = 0; i < run.lines.size(); ++i) {
+    engine::TouchRow& r = rows[static_cast<std::size_t>(run.line_rows[i])];
+    r.actual = run.lines[i].percent * result / 100.0;
+    if (correction) r.addition = run.lines[i].addition;
+  }
+  state_.rows().RefreshTotals();
+  WeighState(h, run.can) = run.what == WeighStep::kFinal ? 3 : 1;
+  if (run.what == WeighStep::kBatch && !run.work_screen) {
+    // Screen three stores the weighed formula, and the colour and appearance predicted for
+    // it after the evaluation: the step on file is the step shown.
+    if (run.ScreenThreeEvaluates()) EvaluateWeighedStep();
+    SaveStepFromScreen();
+    // A two-coat formula weighed whole keeps its percentages to single precision.
+    if (core::IsTwoCoat(run.coat_type) && !correction)
+      for (double& a : h.Formula.Amounts) a = static_cast<float>(a);
+    LoadStepIntoScreen();
+    PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
+    // A read trial keeps the colour the instrument measured on its panel: a prediction for the
+    // weighed amounts would overwrite a measurement, and the next reading replaces it anyway.
+    if (h.TrialKind != 2) {
+      h.TrialSpectra = predicted_;
+      std::copy(texture_.begin(), texture_.end(), std::begin(h.TextureValues));
+    }
+    return;
+  }
+  // The work screen's weighed base batch is evaluated again as the job now stands (its own coat
+  // type, the step not taken as read) before its colour is predicted and stored: the references
+  // of the solid evaluation made for the scale would colour the stored step.
+  if (run.BaseBatchEvaluates()) EvaluateWeighedStep();
+  // A weighed batch takes the colour and appearance predicted for what was weighed. A final
+  // weighing predicts nothing first: the save writes the weighed rows as the step's formula and
+  // quantities, with the colour the step was given before the scale opened.
+  if (run.what == WeighStep::kBatch) PredictDisplayedFormulation(PredictionPart::kAll, PredictionMode::kInEitherMode);
+  SaveStepFromScreen();
 }
 
 void TouchJobScreen::WeighLeftOver(int can) {
