@@ -23,6 +23,7 @@
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_rules.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "calc/tests/formulation_fixture.h"
@@ -82,6 +83,26 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
     CalcFolderTest::TearDown();
   }
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+  // Presses a command of the page's click table where its row acts.
+  static void Press(TouchJobScreen& page, int command) {
+    gui::testing::ClickCommand(page, page.Tables().hits, command);
+  }
+  // A release at one end of a command's area, where a track takes a tap as a step: the arrows of
+  // the step track and of the thickness track.
+  static void PressEnd(TouchJobScreen& page, int command, bool right) {
+    const std::span<const gui::ClickArea> hits = page.Tables().hits;
+    const auto p = gui::testing::PointOfCommand(hits, command);
+    ASSERT_TRUE(p) << command;
+    const auto row =
+        std::find_if(hits.begin(), hits.end(), [&](const gui::ClickArea& a) { return a.action == command; });
+    page.OnLButtonUp(0, {right ? row->rect.right - 1 : row->rect.left + 1, p->y});
+  }
+  static void StepTrack(TouchJobScreen& page, bool forward) { PressEnd(page, kStepTrack, forward); }
+  // A point of the base-paint column at height y.
+  static platform::ui::Point NameColumnAt(const TouchJobScreen& page, int y) {
+    return {gui::testing::PointOfCommand(page.Tables().hits, kNameColumn).value_or(platform::ui::Point{}).x, y};
+  }
+  static void TapNameColumn(TouchJobScreen& page, int y) { page.OnLButtonUp(0, NameColumnAt(page, y)); }
   float default_quantity_ = 0;
   // The window with the job page of the work shown.
   // Append mode with a first batch of 100 g, taken up by the page as a reset does.
@@ -277,15 +298,15 @@ TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChange
     const std::size_t before = Shown().size();
     page.OnLButtonUp(0, {34, 465});
     core::WorkDbMode[kJob] = 2;  // a database edit: the button does nothing
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::WorkDbMode[kJob] = 0;
     EXPECT_EQ(Shown().size(), before);
 
     // Neither a step nor a candidate: a reading or a weighing has nothing to work on.
     core::CurrentOutput = -1;
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     core::CurrentOutput = 0;
@@ -294,7 +315,7 @@ TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChange
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0].TrialKind = 1;
     core::HistoryTable[0].SideInt16[1] = 1;
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Already Weighed.");
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
   });
@@ -341,30 +362,30 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     // The colorant of row 0 again: refused, the row keeps its own.
     pick(2);
     const std::size_t before = Shown().size();
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
     // Another colorant takes the row; a cancelled list changes nothing but the row remembered.
     pick(5);
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
     pick(6);
-    page.OnLButtonUp(0, {820, 98});
+    TapNameColumn(page, 98);
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
     EXPECT_EQ(page.BasePaintRow(), 0);
     answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     EXPECT_EQ(page.BasePaintRow(), 1);
     // A job opened for a database edit changes its base paints as well.
     core::WorkDbMode[kJob] = 2;
     pick(7);
-    page.OnLButtonUp(0, {820, 98});
+    TapNameColumn(page, 98);
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 7);
     core::WorkDbMode[kJob] = 0;
     // Changed base paints cannot be calculated before the first batch is weighed and read.
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
   });
 }
@@ -425,16 +446,16 @@ TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyW
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     platform::testkit::ModalAnswers answers;
-    auto pick = [&](int number, int y) {
+    auto pick = [&](int number, int row) {
       answers.AnswerNext(kMasterDialogId, [number] {
         core::MasterPickerArgs.PickedNumber = number;
         core::MasterPickerArgs.PickedKind = core::kFlopControl;
         return platform::ui::IDOK;
       });
-      page.OnLButtonUp(0, {820, y});
+      TapNameColumn(page, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2);
     };
     const auto& rows = page.State().rows().rows();
-    pick(7, 121);  // row 2: a matting agent is an additive
+    pick(7, 2);  // a matting agent is an additive
     EXPECT_EQ(rows[2].colorant, 7);
     EXPECT_EQ(rows[2].category, 4);
     // The label names it as the list does, after the can's colorants.
@@ -442,18 +463,18 @@ TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyW
     ASSERT_EQ(base.count, 3);
     EXPECT_EQ(base.lines[2].code, "FF007");
     EXPECT_EQ(base.lines[2].name, " MATTING");
-    pick(8, 140);  // row 3: the base can's one flop control
+    pick(8, 3);  // the base can's one flop control
     EXPECT_EQ(rows[3].category, 3);
-    pick(9, 160);  // row 4: a second one is refused
+    pick(9, 4);  // a second one is refused
     EXPECT_EQ(rows[4].colorant, -1);
     EXPECT_EQ(Shown().back(), "Total Number of Base Paint is more than the prescribed.");
-    pick(10, 121);  // an entry without a name empties the row
+    pick(10, 2);  // an entry without a name empties the row
     EXPECT_EQ(rows[2].colorant, -1);
     EXPECT_DOUBLE_EQ(rows[2].actual, 0.0);
     // The per-mille view takes no edits, and no base paints either.
     page.State().SetView(engine::AmountView::kPerMille);
     const std::size_t asked = answers.Answered().size();
-    pick(7, 121);
+    pick(7, 2);
     EXPECT_EQ(answers.Answered().size(), asked) << "the list is not opened";
     EXPECT_EQ(rows[2].colorant, -1);
   });
@@ -469,18 +490,18 @@ TEST_F(TouchJobScreenTest, TheWorkScreensCalculationRefusalsUseItsOwnWordsInItsL
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     Work().TargetSpectra = {};
-    page.OnLButtonUp(0, {35, 465});  // a candidate without a prediction
+    Press(page, kCalculation);  // a candidate without a prediction
     EXPECT_EQ(Shown().back(), "Search Operation not completed.");
     core::OutputTable[0].PredictedSpectra[0][0] = 0.4;  // and the job without a target
     page.OnReset();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Nothing Target Information.");
     core::CurrentLanguage = 1;
     const std::size_t shown = Shown().size();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::OutputTable[0].PredictedSpectra[0][0] = 0;
     page.OnReset();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::CurrentLanguage = 0;
     EXPECT_EQ(Shown().size(), shown);
     EXPECT_EQ(core::CurrentHistoryStep, -1);
@@ -562,7 +583,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
     page.OnKillFocusRow(row);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING, cancelled
+    Press(page, kWeighing);  // WEIGHING, cancelled
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 120.0);
     EXPECT_NEAR(h0.Formula.Amounts[0], 80.0 / 120.0 * 100.0, 1e-9);
@@ -661,7 +682,7 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     auto at = [&](int row) {
-      platform::ui::Point p{820, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2};
+      platform::ui::Point p = NameColumnAt(page, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2);
       page.ClientToScreen(&p);
       return p;
     };
@@ -765,7 +786,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     platform::testkit::ModalAnswers answers;
     // A candidate whose weighing is cancelled makes no step.
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
     std::vector<double> targets;
@@ -779,7 +800,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
       job.containerWeight = 42.5f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(targets, (std::vector<double>{600.0, 400.0}));
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
@@ -793,7 +814,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.Formula.Amounts[0], static_cast<float>(h.Formula.Amounts[0]));
     EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    Press(page, kLeftOver);  // LEFT OVER
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     // A remade batch may be weighed again, in the can weighed before; a cancelled weighing
     // screen leaves the step as it was.
@@ -801,12 +822,12 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
       EXPECT_EQ(core::TouchWeighingJob.containerWeight, 42.5f);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(answers.Answered().size(), 3u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
     // An appended one waits for its colour and remains first, and nothing is handed to the scale.
     Work().CorrectionType = 1;
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
     EXPECT_EQ(answers.Answered().size(), 3u);
   });
@@ -839,7 +860,7 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
         target = core::TouchWeighingJob.target[0];
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+      Press(page, kFinalWeighing);  // FINAL WEIGHING
       ASSERT_EQ(answers.Answered().size(), 1u);
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
@@ -855,7 +876,7 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
         // With the weighing simulation on, a refused can readies no optics.
         core::SettingsBlock.IndicatorSetting = 0;
         if (refused) core::BaseDataReady.store(0);
-        page.OnLButtonUp(0, {166, 520});
+        Press(page, kFinalWeighing);
         EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
         ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
         if (refused) {
@@ -887,7 +908,7 @@ TEST_F(TouchJobScreenTest, AFinalWeighingOfACandidateStoresItsFirstStepBeforeThe
       core::HistoryTable[0] = shown;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+    Press(page, kFinalWeighing);  // FINAL WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(kind_on_file, 1);
     EXPECT_EQ(source_on_file, 0);
@@ -963,7 +984,7 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
   core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Nothing moves on to the next correction before the left-over is weighed.
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] {
@@ -978,9 +999,9 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
       job.batchTotal = 350.0;  // what the screen read back as left over
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    Press(page, kLeftOver);  // LEFT OVER
     EXPECT_EQ(h0.SideInt16[1], 2);
-    page.OnLButtonUp(0, {290, 440});  // the step track's right end
+    StepTrack(page, true);  // the step track's right end
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 350.0);
     EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
@@ -1080,7 +1101,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
       };
     };
     answers.AnswerNext(362, weigh(420.0));
-    page.OnLButtonUp(0, {611, 520});  // LEFT OVER of the base can
+    Press(page, kLeftOver);  // LEFT OVER of the base can
     EXPECT_DOUBLE_EQ(batch, 500.0);
     EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 0, 300.0}, {3, 0, 1, 200.0}})) << "the can's share of what it holds";
     core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1096,7 +1117,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_FALSE(table.remain_shown[1]);
     // The top can; and a can already weighed for its remains may be weighed again.
     answers.AnswerNext(362, weigh(150.0));
-    page.OnLButtonUp(0, {611, 582});
+    Press(page, kTopLeftOver);
     EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 4, 200.0}})) << "the top can's rows are named by place, not row";
     EXPECT_EQ(h0.SideInt16[0], 2);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
@@ -1104,14 +1125,14 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_TRUE(table.remain_shown[1]);
     EXPECT_DOUBLE_EQ(table.remain[1], 150.0);
     answers.AnswerNext(362, weigh(410.0));
-    page.OnLButtonUp(0, {611, 520});
+    Press(page, kLeftOver);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 410.0);
     // A cancelled weighing changes nothing.
     answers.AnswerNext(362, [] {
       core::TouchWeighingJob.batchTotal = 1.0;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {611, 520});
+    Press(page, kLeftOver);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 410.0);
     EXPECT_EQ(answers.Answered().size(), 4u);
   });
@@ -1227,13 +1248,12 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const struct {
       const char* name;
-      platform::ui::Point at;
-      int coat_type, allow_zero;
+      int command, coat_type, allow_zero;
     } cases[] = {
-        {"base weighing", {35, 520}, 3, 1},
-        {"top weighing", {166, 520}, 4, 1},
-        {"base final", {35, 576}, 3, 0},
-        {"top final", {166, 576}, 4, 0},
+        {"base weighing", kWeighing, 3, 1},
+        {"top weighing", kTopWeighing, 4, 1},
+        {"base final", kFinalWeighing, 3, 0},
+        {"top final", kTopFinalWeighing, 4, 0},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
@@ -1244,7 +1264,7 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
         allow_zero = core::TouchWeighingJob.allowZeroResult;
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.at);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(coat_type, c.coat_type);
       EXPECT_EQ(allow_zero, c.allow_zero);
@@ -1266,7 +1286,7 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
       for (double& a : core::TouchWeighingJob.actual) a = 0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(core::HistoryTable[1].SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
@@ -1315,7 +1335,7 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirs
         for (const double a : core::TouchWeighingJob.inCan) in_can += a;
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+      Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_NEAR(in_can, mode == 0 ? target : engine::MinimumBatchAmount(target), 1e-9);
       EXPECT_EQ(core::CurrentHistoryStep, -1) << "a cancelled weighing leaves no step";
@@ -1338,7 +1358,7 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCan
     answers.Answer(362, [] { return platform::ui::IDCANCEL; });
     const std::size_t shown = Shown().size();
     core::BaseDataReady.store(0);
-    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
     EXPECT_TRUE(answers.Answered().empty());
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
@@ -1387,7 +1407,7 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
       platform::testkit::ModalAnswers answers;
       answers.Answer(362, [] { return platform::ui::IDCANCEL; });
       const std::size_t shown = Shown().size();
-      page.OnLButtonUp(0, {35, 576});
+      Press(page, kFinalWeighing);
       if (over < 0.001) {
         EXPECT_EQ(answers.Answered().size(), 1u);
       } else {
@@ -1403,15 +1423,14 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTar
 // group; the top can's batch evaluates the job before the scale opens (with the weighing
 // simulation on).
 TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBeforeTheScale) {
-  const platform::ui::Point kBase{35, 520}, kTop{166, 520};
   struct Case {
-    platform::ui::Point button;
+    int command;
     int indicator;
     int evaluations;  // while the scale is open
-  } cases[] = {{kTop, 0, 1}, {kTop, 1, 0}, {kBase, 1, 0}};
+  } cases[] = {{kTopWeighing, 0, 1}, {kTopWeighing, 1, 0}, {kWeighing, 1, 0}};
   const std::vector<std::pair<int, int>> kBasePlaces{{2, 0}, {3, 1}}, kTopPlaces{{5, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
     MakeJob();
     Work().CorrectionType = 0;  // no step order to keep
     core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1437,12 +1456,12 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
         }
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(while_open, c.evaluations);
       EXPECT_GT(lines, 0);
       EXPECT_TRUE(empty.empty()) << "an empty row on the scale: " << empty.front();
-      EXPECT_EQ(places, c.button.x == kTop.x ? kTopPlaces : kBasePlaces);
+      EXPECT_EQ(places, c.command == kTopWeighing ? kTopPlaces : kBasePlaces);
     });
   }
   core::SettingsBlock.IndicatorSetting = 0;
@@ -1466,7 +1485,7 @@ TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScal
       core::HistoryTable[0] = shown;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 520});  // TOP WEIGHING
+    Press(page, kTopWeighing);  // TOP WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(on_file.TrialKind, 1);
     EXPECT_EQ(on_file.StepValue, 0) << "the candidate it holds";
@@ -1484,14 +1503,14 @@ TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScal
 TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
   core::SettingsBlock.IndicatorSetting = 0;
   const struct {
-    platform::ui::Point button;
+    int command;
     int after;
-  } cases[] = {{{35, 520}, 1}, {{166, 520}, 0}};
+  } cases[] = {{kWeighing, 1}, {kTopWeighing, 0}};
   for (const bool target : {true, false}) {
     for (auto& g : Work().TargetSpectra)
       for (double& r : g) r = target ? 0.5 : 0.0;
     for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.button.x << (target ? " with a target" : " without a target"));
+      SCOPED_TRACE(::testing::Message() << c.command << (target ? " with a target" : " without a target"));
       MakeJob();
       Work().CorrectionType = 0;  // no step order to keep
       core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1507,9 +1526,9 @@ TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
           for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
           return platform::ui::IDOK;
         });
-        page.OnLButtonUp(0, c.button);
+        Press(page, c.command);
         ASSERT_EQ(answers.Answered().size(), 1u);
-        ASSERT_EQ(h0.SideInt16[c.button.x == 35 ? 1 : 0], 1) << "weighed";
+        ASSERT_EQ(h0.SideInt16[c.command == kWeighing ? 1 : 0], 1) << "weighed";
         EXPECT_EQ(page.Evaluations() - at_scale, c.after);
         EXPECT_EQ(page.PendingEvaluation(), -1);
         const int evaluations = page.Evaluations();
@@ -1538,7 +1557,7 @@ TEST_F(WorkScreenAppendTest, TheFirstStepOfAnAppendedBatchHoldsTheFirstQuantityW
       batch = core::TouchWeighingJob.batchTotal;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_DOUBLE_EQ(batch, 100.0);
     EXPECT_DOUBLE_EQ(held, batch);
@@ -1551,15 +1570,15 @@ TEST_F(WorkScreenAppendTest, TheFirstStepOfAnAppendedBatchHoldsTheFirstQuantityW
 TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCansOptics) {
   engine::BaseBatchSize(Work()) = 600;
   engine::BatchSize(Work()) = 300;
-  const platform::ui::Point kBase{35, 576}, kTop{166, 576};
+  constexpr int kBase = kFinalWeighing, kTop = kTopFinalWeighing;
   struct Case {
-    platform::ui::Point button;
+    int command;
     int indicator;
     int evaluations;  // while the scale is open
     int ready;        // the optics readied
   } cases[] = {{kBase, 0, 1, 1}, {kTop, 0, 1, 1}, {kBase, 1, 0, 1}, {kTop, 1, 0, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
     MakeJob();
     core::HistoryRecord& h0 = core::HistoryTable[0];
     h0.TrialKind = 1;
@@ -1574,7 +1593,7 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
         while_open = page.Evaluations() - before;
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(while_open, c.evaluations);
       EXPECT_EQ(core::BaseDataReady.load(), c.ready);
@@ -1610,7 +1629,7 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingKeepsTheStepsColourAndEvaluatesNothin
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = (i == 0 ? 3.0 : 1.0) * job.target[i];
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     ASSERT_EQ(h0.SideInt16[0], 3);
     ASSERT_NE(h0.Formula.Amounts[0], amount) << "the weighed proportions are the step's";
@@ -1638,7 +1657,7 @@ TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) targets.push_back(job.target[i]);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0);
     ASSERT_EQ(targets.size(), 2u);
     EXPECT_NEAR(targets[0], 240.0, 1e-9);
@@ -1653,11 +1672,10 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
   h0.CupGrams[0] = 41.5f, h0.CupGrams[1] = 38.0f;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     EXPECT_EQ(Shown().back(), "Can not perform this operation.") << "no step before the first";
     EXPECT_EQ(core::CurrentHistoryStep, 0);
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
     {
@@ -1675,15 +1693,15 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 200.0) << "the top can's quantity, its remains not stored";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h1), 200.0);
     // Back and forward again: a prepared step starts from the step before once more.
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     h1.Formula.Ids[4] = 7;
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
     // Weighed, it keeps what is in its cans.
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     h1.SideInt16[1] = 1;
     h1.Formula.Ids[4] = 7;
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     EXPECT_EQ(h1.Formula.Ids[4], 7);
   });
   // The ninth correction is the last.
@@ -1693,7 +1711,7 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   core::CurrentHistoryStep = 9;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const std::size_t shown = Shown().size();
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     EXPECT_EQ(core::CurrentHistoryStep, 9);
@@ -1706,7 +1724,7 @@ TEST_F(WorkScreenAppendTest, LeavingTheCandidateKeepsAWeighedFirstStep) {
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   core::OutputTable[0].Formula.Ids[4] = 6;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     EXPECT_EQ(core::HistoryTable[0].Formula.Ids[4], 5);
   });
@@ -1726,7 +1744,7 @@ TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
       platform::testkit::ModalAnswers answers;
       answers.Answer(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
       const std::size_t shown = Shown().size();
-      page.OnLButtonUp(0, {820, 79});  // row 0's base paint
+      TapNameColumn(page, page.Tables().row_cells[0].top + 2);  // row 0's base paint
       if (correction_type == 1) {
         ASSERT_EQ(Shown().size(), shown + 1);
         EXPECT_EQ(Shown().back(), "Cannot change the existed primary color!");
@@ -1734,7 +1752,7 @@ TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
       } else {
         EXPECT_EQ(answers.Answered().size(), 1u);
       }
-      page.OnLButtonUp(0, {820, 118});  // an empty row takes a new one
+      TapNameColumn(page, page.Tables().row_cells[2].top + 2);  // an empty row takes a new one
       EXPECT_EQ(answers.Answered().size(), correction_type == 1 ? 1u : 2u);
     });
   }
@@ -1793,7 +1811,7 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
     page.OnKillFocusRow(page.Tables().first_row_edit);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});  // the SEARCH tab
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab
     EXPECT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(Shown().back(), "Please confirm change of the amount of components?");
     EXPECT_NEAR(core::OutputTable[0].Formula.Amounts[0], 650.0 / 1050.0 * 100.0, 1e-9);  // of the can's total
@@ -1807,15 +1825,15 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});
+    TapNameColumn(page, page.Tables().row_cells[1].top + 2);
     ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
     prompter_->QueueAnswer(platform::prompt::IDNO);
-    d.LeftClickAt({280, 80});
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);
     EXPECT_EQ(core::CurrentScreen, 3);
     EXPECT_EQ(Shown().back(), "Can not save the changes!Are you sure move to other window?");
     // Yes drops the change and goes.
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);
     EXPECT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 3) << "the candidate keeps its base paints";
   });
@@ -1829,7 +1847,7 @@ TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtIts
     AppendFirstBatchOf100g(page);
     ASSERT_EQ(Work().CorrectionType, 1);
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR, no measuring screen
+    Press(page, kReading);  // READING OF TRIAL COLOR, no measuring screen
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h0 = core::HistoryTable[0];
     EXPECT_EQ(h0.TrialKind, 2);
@@ -1857,7 +1875,7 @@ TEST_F(TouchJobScreenTest, AnAppendedCandidateIsWeighedAtItsFirstQuantity) {
       batch = job.batchTotal;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(targets, (std::vector<double>{60.0, 40.0})) << "not shares of the 1000 g target";
     EXPECT_DOUBLE_EQ(batch, 100.0);
@@ -1898,7 +1916,7 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
     core::CurrentOutput = 2;
     page.OnReset();
     core::CurrentOutput = 2;
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_EQ(h.TrialKind, 1);
@@ -1923,10 +1941,10 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
 // and, for a batch, again once it closes, OK or not; a cancelled final weighing evaluates
 // nothing more, a weighed one at the next paint.
 TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulationOn) {
-  const platform::ui::Point kWeighing{166, 465}, kFinal{200, 545};
+  constexpr int kFinal = kFinalWeighing;
   struct Case {
     int simulation;
-    platform::ui::Point button;
+    int command;
     int answer;
     int while_open, after;   // evaluations since the page was painted
     bool no_target = false;  // the job's references need no target colour
@@ -1937,7 +1955,7 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       {0, kWeighing, platform::ui::IDOK, 1, 2, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer << " " << c.no_target);
+    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.command << " " << c.answer << " " << c.no_target);
     core::HistoryTable[0] = {};
     core::CurrentHistoryStep = -1;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.simulation);
@@ -1957,7 +1975,7 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
         core::TouchWeighingJob.actual[1] = 15.0;
         return c.answer;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(core::CurrentHistoryStep, c.answer == platform::ui::IDOK ? 0 : -1);
       d.Paint();
@@ -1982,7 +2000,7 @@ TEST_F(TouchJobEngineTest, AnAppendedJobsFirstCalculationMakesItsFirstQuantity) 
     page.OnReset();
     ASSERT_EQ(Work().CorrectionType, 1);
     core::CurrentOutput = 2;
-    page.OnLButtonUp(0, {35, 465});  // CALCULATION
+    Press(page, kCalculation);  // CALCULATION
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 100.0);
@@ -1999,7 +2017,7 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord& h = core::HistoryTable[0];
     ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
@@ -2045,7 +2063,7 @@ TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     d.Paint();
     const core::HistoryRecord shown = core::HistoryTable[1];
@@ -2096,7 +2114,7 @@ TEST_F(TouchJobScreenTest, WeighingLinesNameTheirPlaceInTheirGroup) {
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) lines.emplace_back(job.category[i], job.sourceSlot[i]);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {4, 0}}));
   });
 }
@@ -2112,7 +2130,7 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {200, 545});  // FINAL WEIGHING
+    Press(page, kFinalWeighing);  // FINAL WEIGHING
     ASSERT_EQ(answers.Answered(), std::vector<int>{362});
     const core::HistoryRecord& h = core::HistoryTable[0];
     ASSERT_EQ(h.SideInt16[1], 3) << "finally weighed";
@@ -2147,7 +2165,7 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
       // A base paint loaded with the correction is in the can of an append job only: elsewhere
       // it may be deleted, after the question (No keeps it).
-      platform::ui::Point row0{820, page.Tables().row_cells[0].top + 2};
+      platform::ui::Point row0 = NameColumnAt(page, page.Tables().row_cells[0].top + 2);
       page.ClientToScreen(&row0);
       if (mode != 1) prompter_->QueueAnswer(platform::prompt::IDNO);
       page.OnContextMenu(page, row0);
@@ -2156,11 +2174,12 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
           0u)
           << Shown().back();
       EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
-      page.OnLButtonUp(0, {1225, 20});  // the view's forward arrow: ADDITION to REMAIN
+      Press(page, kViewForward);  // the view's forward arrow: ADDITION to REMAIN
       ASSERT_EQ(page.State().view(), engine::AmountView::kRemain);
       const double remain = page.State().CanTotal(0);
       ASSERT_NEAR(remain, 400.0, 1e-9);
-      page.OnLButtonDown(0, {1049, 414});  // the total slider's left arrow, held
+      const gui::ClickRect track = page.Tables().total_tracks[0];
+      page.OnLButtonDown(0, {track.left, (track.top + track.bottom) / 2});  // the total slider's left arrow, held
       page.OnTimer(100);
       EXPECT_NEAR(page.State().CanTotal(0), mode == 1 ? remain - 0.2 : remain, 1e-9);
     });
@@ -2175,7 +2194,7 @@ TEST_F(TouchJobScreenTest, CalculatingACandidateKeepsItsMeasuredAppearanceWithAn
       core::CurrentInstrumentModel = model;
       // Values the candidate holds that the page did not load.
       core::OutputTable[0].TextureValues[0] = 5.0f;
-      page.OnLButtonUp(0, {35, 465});  // CALCULATION: the table goes back first, then the refusal
+      Press(page, kCalculation);  // CALCULATION: the table goes back first, then the refusal
       EXPECT_EQ(Shown().back(), "VUV or CCM not executed.");
       EXPECT_EQ(core::OutputTable[0].TextureValues[0] == 5.0f, model == 41);
     }
@@ -2203,7 +2222,7 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
       core::MeasurementResult.TextureValues[0] = 7.0f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    Press(page, kReading);  // READING OF TRIAL COLOR
     core::CurrentInstrumentModel = 0;
     ASSERT_EQ(answers.Answered(), std::vector<int>{gui::measurement::kMeasureDialogId});
     EXPECT_DOUBLE_EQ(handed, 0.4) << "the window starts from the trial's colour";
@@ -2221,7 +2240,7 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
       core::HistoryTable[1].TextureValues[0] = 9.0f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     core::CurrentInstrumentModel = 0;
     EXPECT_EQ(h1.TextureValues[0], 9.0f);
   });
@@ -2239,17 +2258,16 @@ TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
     // The screen opens on the first trial's own candidate; another one is then shown.
     ASSERT_EQ(core::CurrentOutput, 2);
     core::CurrentOutput = 0;
-    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
     const std::size_t shown = Shown().size();
     prompter_->QueueAnswer(platform::prompt::IDNO);
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     // No is a move refused, and told as one.
     ASSERT_EQ(Shown().size(), shown + 2);
     EXPECT_EQ(Shown()[shown], "Are you sure (Do you agree change candidate No.) ?");
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     EXPECT_EQ(core::CurrentHistoryStep, -1) << "No stays on the candidate";
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     EXPECT_EQ(h0.StepValue, 2) << "a weighed first trial keeps its batch";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);
@@ -2274,13 +2292,13 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   core::CurrentHistoryStep = 1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Without a measuring screen an existing step is not read: it keeps its state.
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    Press(page, kReading);  // READING OF TRIAL COLOR
     EXPECT_EQ(h1.TrialKind, 1);
     EXPECT_EQ(h1.StepInt16, 0);
     core::CurrentInstrumentModel = 10;  // the sensor-memory screen
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kMeasureDialogId, [] { return platform::ui::IDOK; });
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     core::CurrentInstrumentModel = 0;
     ASSERT_EQ(answers.Answered(), std::vector<int>{kMeasureDialogId});
     EXPECT_EQ(h1.TrialKind, 2);
@@ -2301,7 +2319,7 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     const core::AngleSpectra edited = *page.PanelData().sample;
     ASSERT_NE(edited[1][10], offered[1][10]);
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});  // the SEARCH tab hides the page
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab hides the page
     ASSERT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(core::OutputTable[0].PredictedSpectra[1][10], edited[1][10]) << "the candidate's colour follows its edit";
 
@@ -2326,7 +2344,7 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER, cancelled in the weighing screen
+    Press(page, kLeftOver);  // LEFT OVER, cancelled in the weighing screen
     EXPECT_EQ(h0.SideInt16[1], 1) << "the weighing ran and was cancelled";
     EXPECT_EQ(h0.TrialSpectra[1][10], offered[1][10]);
   });
@@ -2338,12 +2356,12 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     const core::AngleSpectra shown = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});  // the thickness track's right arrow, in form edit
+    PressEnd(page, kThickness, true);  // the thickness track's right arrow, in form edit
     EXPECT_EQ(page.State().thickness(), 6);
     EXPECT_EQ((*page.PanelData().sample)[1][10], shown[1][10]) << "form edit predicts nothing";
     page.ToggleFormEdit();
     const core::AngleSpectra simulated = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});
+    PressEnd(page, kThickness, true);
     EXPECT_EQ(page.State().thickness(), 7);
     EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
   });
@@ -2364,7 +2382,7 @@ TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNot
     if (!page.State().form_edit()) page.ToggleFormEdit();
     ASSERT_EQ(page.PredictedTexture()[0], 7.5);
     const core::AngleSpectra shown = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});  // a thicker over-coat, predicted by nothing in form edit
+    PressEnd(page, kThickness, true);  // a thicker over-coat, predicted by nothing in form edit
     page.PredictDisplayedFormulation();
     EXPECT_EQ(*page.PanelData().sample, shown) << "form edit predicts nothing";
     EXPECT_EQ(page.PredictedTexture()[0], 7.5);
@@ -2399,7 +2417,7 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    Press(page, kHistory);  // HISTORY
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     const ResultPanelData shown = page.PanelData();
     EXPECT_EQ((*shown.sample)[1][10], h0.TrialSpectra[1][10]);
@@ -2416,14 +2434,14 @@ TEST_F(TouchJobEngineTest, ACalculatedStepShowsTheAppearanceOfItsCorrectedFormul
     core::CurrentOutput = 2;
     core::HistoryRecord& h0 = core::HistoryTable[0];
     std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);  // from before
-    page.OnLButtonUp(0, {35, 465});                                              // CALCULATION
+    Press(page, kCalculation);                                                   // CALCULATION
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     ASSERT_EQ(h0.TextureValues[core::kTextureSg15], 99.0f) << "this instrument's step stores no texture";
     const float shown = page.PanelData().sample_texture[core::kTextureSg15];
     EXPECT_NE(shown, 99.0f);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY, back to the same step
+    Press(page, kHistory);  // HISTORY, back to the same step
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     EXPECT_EQ(page.PanelData().sample_texture[core::kTextureSg15], shown);
   });
@@ -2445,7 +2463,7 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent
       core::CurrentHistoryStep = 0;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    Press(page, kHistory);  // HISTORY
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     EXPECT_EQ(window.GuidanceStep(), 5) << "go on to the next correction";
   });
@@ -2464,15 +2482,15 @@ TEST_F(TouchJobEngineTest, AStepMoveKeepsTheColourTheStepStored) {
   core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
     d.Paint();
-    page.OnLButtonUp(0, {290, 440});  // the trial slider's forward arrow
+    StepTrack(page, true);  // the trial slider's forward arrow
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     d.Paint();
     EXPECT_EQ(h1.TrialSpectra[1][10], stored);
     EXPECT_EQ((*page.PanelData().sample)[1][10], stored);
-    page.OnLButtonUp(0, {36, 440});  // back to the read first step, and forward again
+    StepTrack(page, false);  // back to the read first step, and forward again
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     d.Paint();
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     d.Paint();
     EXPECT_EQ(h1.TrialSpectra[1][10], stored);
   });
@@ -2500,7 +2518,7 @@ TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour)
       core::TouchWeighingJob.batchTotal = 120.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {611, 530});  // LEFT OVER (BASE), in form edit
+    Press(page, kLeftOver);  // LEFT OVER (BASE), in form edit
     ASSERT_EQ(h0.SideInt16[1], 2);
     EXPECT_EQ((*page.PanelData().sample)[1][10], read);
     EXPECT_EQ(h0.TrialSpectra[1][10], read);
@@ -2832,14 +2850,14 @@ TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
     choice.output_file = pdf.string();
     platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
     prompts.AnswerPrinter(choice);
-    page.OnLButtonUp(0, {475, 519});
+    Press(page, kPrintLabel);
     EXPECT_TRUE(std::filesystem::exists(pdf));
     // The formulation sheet of the same rows.
     const std::filesystem::path sheet = platform::testkit::ScreenshotDir() / "touch_job_sheet.pdf";
     std::filesystem::remove(sheet);
     choice.output_file = sheet.string();
     prompts.AnswerPrinter(choice);
-    page.OnLButtonUp(0, {339, 519});
+    Press(page, kPrintSheet);
     EXPECT_TRUE(std::filesystem::exists(sheet));
     EXPECT_EQ(prompts.Count(), 0u) << "no message on the way";
   });
