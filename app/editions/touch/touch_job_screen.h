@@ -198,7 +198,6 @@ class TouchJobScreen : public TouchPage {
   const engine::TouchJobState& State() const { return state_; }
   engine::TouchJobState& State() { return state_; }
   const JobScreenTables& Tables() const { return tables_; }
-  int Evaluations() const { return evaluations_; }
   int PendingEvaluation() const { return pending_evaluation_; }
   int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
@@ -254,7 +253,7 @@ class TouchJobScreen : public TouchPage {
   // A block of the page as the screen picture (or the drawn face) has it.
   void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
-  // Evaluates the job's reference formulas (counted in Evaluations()).
+  // Evaluates the job's reference formulas.
   bool EvaluateJob(int kind);  // true when the references were evaluated
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
@@ -283,7 +282,6 @@ class TouchJobScreen : public TouchPage {
   bool correcting_ = false;
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
-  int evaluations_ = 0;
   int drag_ = -1;
   platform::ui::Point released_at_;  // the last release, for the areas that act at their point
   std::uintptr_t repeat_timer_ = 0;

@@ -201,7 +201,6 @@ bool TouchJobScreen::StepOpen() const {
 }
 
 bool TouchJobScreen::EvaluateJob(int kind) {
-  ++evaluations_;
   const bool evaluated = database::EvaluateSlot(core::CurrentWork, kind) != 0;
   core::ReferenceCorrectionSwitch.store(evaluated ? 1 : 0);
   return evaluated;

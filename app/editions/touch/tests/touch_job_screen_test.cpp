@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,6 +61,30 @@
 
 namespace app::touch {
 namespace {
+
+// The work with one weighed step: step 0 made from candidate `from` (its grouped formula), of
+// `kind` (1 calculated, 2 its trial colour read), its only or base can in weigh state `state`
+// holding `grams`, and shown. The step names the candidate it came from; made from none (-1) it
+// holds candidate 0's formula.
+core::HistoryRecord& OneWeighedStep(int kind, int state, double grams, int from = -1) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[std::max(from, 0)].Formula;
+  h0.TrialKind = kind;
+  h0.StepValue = from;
+  h0.SideInt16[1] = static_cast<std::int16_t>(state);
+  (core::IsLayeredGrouped(core::WorkTable[core::CurrentWork].CoatType) ? engine::BaseFinalWeight(h0)
+                                                                       : engine::FinalWeight(h0)) = grams;
+  core::CurrentHistoryStep = 0;
+  return h0;
+}
+
+// Whether the job was evaluated since MarkReferences(): an evaluation rebuilds the job's
+// reference set from empty, which leaves no reference in the set's last place.
+constexpr std::int16_t kMarkedReference = 777;
+void MarkReferences() { core::ReferenceFormulaSet.topCoatMaterialId[core::kReferenceCapacity - 1] = kMarkedReference; }
+bool EvaluatedSinceMark() {
+  return core::ReferenceFormulaSet.topCoatMaterialId[core::kReferenceCapacity - 1] != kMarkedReference;
+}
 
 class TouchJobScreenTest : public app::testing::CalcFolderTest {
  protected:
@@ -512,11 +537,7 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 1000;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+  OneWeighedStep(1, 0, 1000);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
     page.SetDlgItemText(row_edit, "700.0");
@@ -572,11 +593,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 100;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 100;
-  core::CurrentHistoryStep = 0;
+  core::HistoryRecord& h0 = OneWeighedStep(1, 0, 100);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit;
     page.SetDlgItemText(row, "80");
@@ -601,11 +618,7 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 1000;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+  OneWeighedStep(1, 0, 1000);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
     const int total = page.Tables().total_edits[0];
@@ -653,11 +666,7 @@ TEST_F(TouchJobScreenTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATo
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 1000;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+  OneWeighedStep(2, 0, 1000);
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int total = page.Tables().total_edits[0];
     struct Case {
@@ -865,25 +874,38 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
     });
-    // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
-    for (const double in_can : {1000.0005, 1000.002}) {
-      engine::FinalWeight(core::HistoryTable[1]) = in_can;
+  }
+}
+
+// A final weighing takes a can less than a thousandth of a gram over its target, on either
+// screen and in either mode; a can further over is refused before the optics are readied.
+TEST_F(TouchJobScreenTest, AFinalWeighingTakesACanLessThanAThousandthOfAGramOverItsTarget) {
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  const struct { int coat, mode; } jobs[] = {{0, 0}, {0, 1}, {4, 1}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(::testing::Message() << "coat " << job.coat << " mode " << job.mode);
+    Work().CoatType = job.coat;
+    Work().CorrectionType = job.mode;
+    engine::BatchSize(Work()) = engine::BaseBatchSize(Work()) = 1000;
+    for (const double over : {0.0005, 0.002}) {
+      // Final weighed, not read: the page takes up what the can holds.
+      core::HistoryRecord& h0 = OneWeighedStep(1, 3, 1000);
+      (job.coat == 4 ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) = 1000 + over;
       WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+        ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 1000.0);
         platform::testkit::ModalAnswers answers;
-        const std::size_t shown = Shown().size();
-        const bool refused = in_can > 1000.001;
-        if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-        // With the weighing simulation on, a refused can readies no optics.
-        core::SettingsBlock.IndicatorSetting = 0;
+        answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+        const bool refused = over >= 0.001;
         if (refused) core::BaseDataReady.store(0);
+        const std::size_t shown = Shown().size();
         Press(page, kFinalWeighing);
-        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
-        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
+        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << over;
+        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << over;
         if (refused) {
           EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
-          EXPECT_EQ(core::BaseDataReady.load(), 0);
-          core::BaseDataReady.store(1);
+          EXPECT_EQ(core::BaseDataReady.load(), 0) << "the refused can readies no optics";
         }
+        core::BaseDataReady.store(1);
       });
     }
   }
@@ -974,14 +996,8 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
   Work().CoatType = 0;
   Work().CorrectionType = 1;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  h0.StepValue = 0;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 500;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 0);
   h0.CupGrams[0] = 42.5f;
-  core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Nothing moves on to the next correction before the left-over is weighed.
     StepTrack(page, true);
@@ -1023,14 +1039,9 @@ class WorkScreenAppendTest : public TouchJobScreenTest {
     SetCandidateFormula(0, 2, 60.0, 3, 40.0);
     core::OutputTable[0].Formula.Ids[4] = 5, core::OutputTable[0].Formula.Amounts[4] = 100.0;
     for (int t = 0; t < core::kHistorySteps; ++t) core::ClearHistoryStep(core::HistoryTable[t]);
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    h0.Formula = core::OutputTable[0].Formula;
-    h0.TrialKind = 2;
-    h0.StepValue = 0;
-    h0.SideInt16[0] = h0.SideInt16[1] = 1;
-    engine::BaseFinalWeight(h0) = 500;
+    core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 0);
+    h0.SideInt16[0] = 1;  // the top can too
     engine::FinalWeight(h0) = 200;
-    core::CurrentHistoryStep = 0;
   }
 };
 
@@ -1138,107 +1149,63 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
   });
 }
 
-TEST_F(WorkScreenAppendTest, RefusalsComeInOrderAndChangeNothing) {
-  const std::string cannot = "Can not perform this operation.";
+// The weighing buttons ask the rule of the weighings (its table of cases is the engine's) and
+// say the refusal's row of the screen: nothing goes to the scale and the step stays as it was.
+// Under a language the edition does not speak the step order is said in English, the work
+// screen's remains not at all.
+TEST_F(WorkScreenAppendTest, AWeighingTheRuleRefusesIsSaidAndOpensNoScale) {
   const struct {
-    const char* name;
+    const char* what;
+    int command, language;
     std::function<void()> setup;
-    std::string message;
+    std::string says;
   } cases[] = {
-      {"remake mode", [&] { Work().CorrectionType = 0; }, cannot},
-      {"no step", [] { core::CurrentHistoryStep = -1; }, cannot},
-      {"an empty step",
-       [] {
-         core::HistoryTable[1].TrialKind = 0;
-         core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 1;
-         core::CurrentHistoryStep = 1;
-       },
-       cannot},
-      {"not weighed", [] { core::HistoryTable[0].SideInt16[1] = core::HistoryTable[0].SideInt16[0] = 0; },
-       "Not weighed."},
-      {"the ninth correction",
+      {"weighed and read", kWeighing, 0, [] {},
+       "Actual color is already measured. Please weigh the remains and go next step."},
+      {"the final weighing's own words", kFinalWeighing, core::kLanguageVietnamese, [] {},
+       "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {"the top can's turn", kTopWeighing, core::kLanguageGerman, [] { core::HistoryTable[0].TrialKind = 1; },
+       "Already Weighed. Please measure the actural color and weigh the remains"},
+      {"the remains of a remade job", kTopLeftOver, 0, [&] { Work().CorrectionType = 0; },
+       "Can not perform this operation."},
+      {"the same, unsaid", kTopLeftOver, core::kLanguageGerman, [&] { Work().CorrectionType = 0; }, ""},
+      {"the remains of the ninth correction", kLeftOver, 0,
        [] {
          core::HistoryTable[9] = core::HistoryTable[0];
          core::CurrentHistoryStep = 9;
        },
        "Cannot weigh the remains after 9 correction steps."},
-      {"an empty can",
-       [] { engine::BaseFinalWeight(core::HistoryTable[0]) = engine::FinalWeight(core::HistoryTable[0]) = 0; },
-       "Current weight is Zero."},
+      {"a job opened for a database edit", kFinalWeighing, 0, [] { core::WorkDbMode[kJob] = 2; }, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    MakeJob();
-    c.setup();
-    const int step = core::CurrentHistoryStep;
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDOK; });
-      for (const platform::ui::Point at : {platform::ui::Point{611, 520}, platform::ui::Point{611, 582}}) {
-        const std::size_t shown = Shown().size();
-        page.OnLButtonUp(0, at);
-        ASSERT_EQ(Shown().size(), shown + 1);
-        EXPECT_EQ(Shown().back(), c.message);
-        // Under a language the edition does not speak the refusal stays, without a box.
-        core::CurrentLanguage = core::kLanguageGerman;
-        page.OnLButtonUp(0, at);
-        core::CurrentLanguage = 0;
-        EXPECT_EQ(Shown().size(), shown + 1);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    platform::testkit::ModalAnswers answers;
+    answers.Answer(362, [] { return platform::ui::IDOK; });
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      MakeJob();
+      c.setup();
+      const int step = core::CurrentHistoryStep;
+      core::HistoryRecord& h = core::HistoryTable[step];
+      const auto held = [&h] {
+        return std::tuple(h.TrialKind, h.SideInt16[0], h.SideInt16[1], engine::BaseFinalWeight(h),
+                          engine::FinalWeight(h));
+      };
+      const auto before = held();
+      const std::size_t shown = Shown().size();
+      core::CurrentLanguage = c.language;
+      Press(page, c.command);
+      core::CurrentLanguage = 0;
+      core::WorkDbMode[kJob] = 0;
+      ASSERT_EQ(Shown().size(), shown + (c.says.empty() ? 0 : 1));
+      if (!c.says.empty()) {
+        EXPECT_EQ(Shown().back(), c.says);
       }
       EXPECT_TRUE(answers.Answered().empty());
       EXPECT_EQ(core::CurrentHistoryStep, step);
-      if (step >= 0) {
-        EXPECT_NE(core::HistoryTable[step].SideInt16[1], 2);
-      }
-    });
-  }
-}
-
-TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
-  const std::string a = "Actual color is already measured and the remains are already weighed. Please go next step.";
-  const std::string b = "Actual color is already measured. Please weigh the remains and go next step.";
-  const std::string c = "The remains are already weighed. Please measure the actural color and go next step.";
-  const std::string d = "Already Weighed. Please measure the actural color and weigh the remains";
-  const struct {
-    int correction_type, trial_kind, state;
-    std::string refusal;  // of WEIGHING and FINAL WEIGHING alike; empty: the weighing screen opens
-  } cases[] = {
-      {1, 2, 2, a}, {1, 2, 1, b}, {1, 2, 3, b}, {1, 1, 2, c}, {1, 1, 1, d}, {1, 1, 3, ""}, {0, 2, 1, ""},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(::testing::Message() << k.correction_type << " " << k.trial_kind << " " << k.state);
-    MakeJob();
-    Work().CorrectionType = k.correction_type;
-    core::HistoryTable[0].TrialKind = k.trial_kind;
-    core::HistoryTable[0].SideInt16[1] = static_cast<std::int16_t>(k.state);
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
-      for (const platform::ui::Point at : {platform::ui::Point{35, 520}, platform::ui::Point{35, 576}}) {
-        const std::size_t shown = Shown().size();
-        const std::size_t opened = answers.Answered().size();
-        page.OnLButtonUp(0, at);
-        if (k.refusal.empty()) {
-          EXPECT_EQ(Shown().size(), shown);
-          EXPECT_EQ(answers.Answered().size(), opened + 1);
-        } else {
-          ASSERT_EQ(Shown().size(), shown + 1);
-          EXPECT_EQ(Shown().back(), k.refusal);
-          EXPECT_EQ(answers.Answered().size(), opened);
-        }
-      }
-    });
-  }
-  // The final weighing's own Vietnamese text.
-  MakeJob();
-  core::CurrentLanguage = 12;
-  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    page.OnLButtonUp(0, {35, 576});
-    EXPECT_EQ(Shown().back(), "Hay can phan con lai va thuc hien buoc tiep theo.");
-    page.OnLButtonUp(0, {35, 520});
-    EXPECT_EQ(Shown().back(), "Can phan con lai va tinh toan trong buoc tiep theo.");
+      EXPECT_EQ(held(), before) << "the step changed";
+    }
   });
-  core::CurrentLanguage = 0;
 }
 
 // The base can of a three-coat job is weighed as the solid colour it is; only the weighing of
@@ -1394,31 +1361,6 @@ TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses)
   });
 }
 
-TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
-  engine::BaseBatchSize(Work()) = 600;
-  for (const double over : {0.0005, 0.002}) {
-    SCOPED_TRACE(over);
-    MakeJob();
-    core::HistoryTable[0].TrialKind = 1;
-    core::HistoryTable[0].SideInt16[1] = 3;
-    engine::BaseFinalWeight(core::HistoryTable[0]) = 600 + over;
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 600.0);
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
-      const std::size_t shown = Shown().size();
-      Press(page, kFinalWeighing);
-      if (over < 0.001) {
-        EXPECT_EQ(answers.Answered().size(), 1u);
-      } else {
-        EXPECT_TRUE(answers.Answered().empty());
-        ASSERT_EQ(Shown().size(), shown + 1);
-        EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
-      }
-    });
-  }
-}
-
 // A batch puts on the scale only the rows its can's formula holds, each named by its place in its
 // group; the top can's batch evaluates the job before the scale opens (with the weighing
 // simulation on).
@@ -1426,8 +1368,8 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
   struct Case {
     int command;
     int indicator;
-    int evaluations;  // while the scale is open
-  } cases[] = {{kTopWeighing, 0, 1}, {kTopWeighing, 1, 0}, {kWeighing, 1, 0}};
+    bool evaluated;  // before the scale opens
+  } cases[] = {{kTopWeighing, 0, true}, {kTopWeighing, 1, false}, {kWeighing, 1, false}};
   const std::vector<std::pair<int, int>> kBasePlaces{{2, 0}, {3, 1}}, kTopPlaces{{5, 4}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
@@ -1441,13 +1383,14 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
     h0.Formula.Ids[5] = 8, h0.Formula.Amounts[5] = 0.0;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      const int before = page.Evaluations();
-      int while_open = -1, lines = 0;
+      MarkReferences();
+      bool while_open = false;
+      int lines = 0;
       std::vector<int> empty;
       std::vector<std::pair<int, int>> places;  // colorant and its place in its group
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        while_open = EvaluatedSinceMark();
         const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
         lines = core::WeighingPrimaryCount(job);
         for (int i = 0; i < lines; ++i) {
@@ -1458,7 +1401,7 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
       });
       Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
-      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_EQ(while_open, c.evaluated);
       EXPECT_GT(lines, 0);
       EXPECT_TRUE(empty.empty()) << "an empty row on the scale: " << empty.front();
       EXPECT_EQ(places, c.command == kTopWeighing ? kTopPlaces : kBasePlaces);
@@ -1504,8 +1447,8 @@ TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
   core::SettingsBlock.IndicatorSetting = 0;
   const struct {
     int command;
-    int after;
-  } cases[] = {{kWeighing, 1}, {kTopWeighing, 0}};
+    bool after;  // evaluated after the scale
+  } cases[] = {{kWeighing, true}, {kTopWeighing, false}};
   for (const bool target : {true, false}) {
     for (auto& g : Work().TargetSpectra)
       for (double& r : g) r = target ? 0.5 : 0.0;
@@ -1519,9 +1462,8 @@ TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
       WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
         d.Pump();
         platform::testkit::ModalAnswers answers;
-        int at_scale = -1;
         answers.AnswerNext(362, [&] {
-          at_scale = page.Evaluations();
+          MarkReferences();
           core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
           for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
           return platform::ui::IDOK;
@@ -1529,11 +1471,11 @@ TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
         Press(page, c.command);
         ASSERT_EQ(answers.Answered().size(), 1u);
         ASSERT_EQ(h0.SideInt16[c.command == kWeighing ? 1 : 0], 1) << "weighed";
-        EXPECT_EQ(page.Evaluations() - at_scale, c.after);
+        EXPECT_EQ(EvaluatedSinceMark(), c.after);
         EXPECT_EQ(page.PendingEvaluation(), -1);
-        const int evaluations = page.Evaluations();
+        MarkReferences();
         d.Pump();
-        EXPECT_EQ(page.Evaluations(), evaluations) << "evaluated again at the paint";
+        EXPECT_FALSE(EvaluatedSinceMark()) << "evaluated again at the paint";
       });
     }
   }
@@ -1574,9 +1516,9 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
   struct Case {
     int command;
     int indicator;
-    int evaluations;  // while the scale is open
-    int ready;        // the optics readied
-  } cases[] = {{kBase, 0, 1, 1}, {kTop, 0, 1, 1}, {kBase, 1, 0, 1}, {kTop, 1, 0, 0}};
+    bool evaluated;  // before the scale opens
+    int ready;       // the optics readied
+  } cases[] = {{kBase, 0, true, 1}, {kTop, 0, true, 1}, {kBase, 1, false, 1}, {kTop, 1, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
     MakeJob();
@@ -1586,16 +1528,16 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
       core::BaseDataReady.store(0);
-      const int before = page.Evaluations();
-      int while_open = -1;
+      MarkReferences();
+      bool while_open = false;
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        while_open = EvaluatedSinceMark();
         return platform::ui::IDCANCEL;
       });
       Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
-      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_EQ(while_open, c.evaluated);
       EXPECT_EQ(core::BaseDataReady.load(), c.ready);
     });
   }
@@ -1633,9 +1575,9 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingKeepsTheStepsColourAndEvaluatesNothin
     ASSERT_EQ(answers.Answered().size(), 1u);
     ASSERT_EQ(h0.SideInt16[0], 3);
     ASSERT_NE(h0.Formula.Amounts[0], amount) << "the weighed proportions are the step's";
-    const int evaluations = page.Evaluations();
+    MarkReferences();
     d.Pump();
-    EXPECT_EQ(page.Evaluations(), evaluations);
+    EXPECT_FALSE(EvaluatedSinceMark());
     EXPECT_EQ(h0.TrialSpectra, colour);
     core::ClearHistoryStep(h0);
     ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
@@ -1946,13 +1888,13 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
     int simulation;
     int command;
     int answer;
-    int while_open, after;   // evaluations since the page was painted
+    bool before, after;      // evaluated before the scale opens; after it, the next paint included
     bool no_target = false;  // the job's references need no target colour
   } cases[] = {
-      {0, kWeighing, platform::ui::IDOK, 1, 2},       {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
-      {0, kFinal, platform::ui::IDOK, 1, 2},          {0, kFinal, platform::ui::IDCANCEL, 1, 1},
-      {1, kWeighing, platform::ui::IDOK, 0, 0},       {1, kFinal, platform::ui::IDCANCEL, 0, 0},
-      {0, kWeighing, platform::ui::IDOK, 1, 2, true},
+      {0, kWeighing, platform::ui::IDOK, true, true},       {0, kWeighing, platform::ui::IDCANCEL, true, true},
+      {0, kFinal, platform::ui::IDOK, true, true},          {0, kFinal, platform::ui::IDCANCEL, true, false},
+      {1, kWeighing, platform::ui::IDOK, false, false},     {1, kFinal, platform::ui::IDCANCEL, false, false},
+      {0, kWeighing, platform::ui::IDOK, true, true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.command << " " << c.answer << " " << c.no_target);
@@ -1962,15 +1904,16 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       d.Paint();
-      const int before = page.Evaluations();
+      MarkReferences();
       core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
       const core::AngleSpectra kept_target = target;
       if (c.no_target) target = {};
       core::BaseDataReady.store(0);  // the primary data changed meanwhile
-      int while_open = -1;
+      bool before = false;
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        before = EvaluatedSinceMark();
+        MarkReferences();
         core::TouchWeighingJob.actual[0] = 30.0;
         core::TouchWeighingJob.actual[1] = 15.0;
         return c.answer;
@@ -1979,8 +1922,8 @@ TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulation
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(core::CurrentHistoryStep, c.answer == platform::ui::IDOK ? 0 : -1);
       d.Paint();
-      EXPECT_EQ(while_open, c.while_open);
-      EXPECT_EQ(page.Evaluations() - before, c.after);
+      EXPECT_EQ(before, c.before);
+      EXPECT_EQ(EvaluatedSinceMark(), c.after);
       EXPECT_EQ(core::BaseDataReady.load(), c.simulation == 0 ? 1 : 0) << "the optics readied for it";
       core::BaseDataReady.store(1);
       target = kept_target;
@@ -2148,12 +2091,7 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
     Work().CoatType = 0;
     Work().CorrectionType = mode;
     SetCandidateFormula(2, 2, 60.0, 3, 40.0);
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    h0.Formula = core::OutputTable[2].Formula;
-    h0.TrialKind = 2;
-    h0.StepValue = 2;
-    h0.SideInt16[1] = 2;
-    engine::FinalWeight(h0) = 500;
+    core::HistoryRecord& h0 = OneWeighedStep(2, 2, 500, 2);
     // Trial 1 computed, not weighed: 400 g of trial 0 left in the can.
     core::HistoryRecord& h1 = core::HistoryTable[1];
     h1.Formula = h0.Formula;
@@ -2247,12 +2185,7 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
 }
 
 TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[2].Formula;
-  h0.TrialKind = 2;
-  h0.StepValue = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 480;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 480, 2);
   core::CurrentHistoryStep = -1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // The screen opens on the first trial's own candidate; another one is then shown.
@@ -2278,12 +2211,7 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
   // Step 0 weighed at 480 g, step 1 weighed: reading step 1 leaves step 0's quantities.
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.TrialKind = 2;
-  h0.Formula = core::OutputTable[2].Formula;
-  h0.StepValue = 2;
-  h0.SideInt16[1] = 2;
-  engine::FinalWeight(h0) = 480;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 2, 480, 2);
   core::HistoryRecord& h1 = core::HistoryTable[1];
   h1.TrialKind = 1;
   h1.Formula = core::OutputTable[2].Formula;
@@ -2398,11 +2326,7 @@ TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNot
 
 // Step 0 made from candidate 0, weighed and read at its predicted colour.
 core::HistoryRecord& WeighedFirstStep() {
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 100;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 100);
   h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
   return h0;
 }
@@ -2633,8 +2557,9 @@ TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstrument
       core::CurrentInstrumentModel = model;
       core::CurrentOutput = 2;
       page.OnReset();
+      MarkReferences();
       d.Paint();
-      ASSERT_GE(page.Evaluations(), 1);
+      ASSERT_TRUE(EvaluatedSinceMark());
       if (model == 0)
         EXPECT_EQ(page.PredictedTexture()[0], 7.5);
       else
@@ -2714,12 +2639,13 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       page.OnReset();
+      MarkReferences();
       d.Paint();
-      const int evaluations = page.Evaluations();
-      EXPECT_GE(evaluations, 1);
+      EXPECT_TRUE(EvaluatedSinceMark());
+      MarkReferences();
       page.OnPaint();
       d.Paint();
-      EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
+      EXPECT_FALSE(EvaluatedSinceMark()) << "one evaluation per show, not one per paint";
       d.Screenshot(work_screen ? "touch_screen3b.png" : "touch_screen3.png");
       // The amounts stand under the amount view's heading, right of the sliders.
       platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
