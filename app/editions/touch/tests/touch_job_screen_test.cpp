@@ -533,11 +533,21 @@ TEST_F(TouchJobScreenTest, TheWorkScreensCalculationRefusalsUseItsOwnWordsInItsL
   });
 }
 
-TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  OneWeighedStep(1, 0, 1000);
+// A remade job of screen three with one step: candidate 0, 60 : 40 of colorants 2 and 3, made
+// step 0 of 1000 g, calculated and not yet weighed.
+class ScreenThreeStepTest : public TouchJobScreenTest {
+ protected:
+  void SetUp() override {
+    TouchJobScreenTest::SetUp();
+    Work().CoatType = 0;
+    engine::BatchSize(Work()) = 1000;
+    SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+    OneWeighedStep(1, 0, 1000);
+  }
+  core::HistoryRecord& Step() { return core::HistoryTable[0]; }
+};
+
+TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
     page.SetDlgItemText(row_edit, "700.0");
@@ -589,36 +599,28 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
 
 // A typed amount of a step is the step's quantity: stored with the step, it is what the step
 // shows again and what its weighing is about.
-TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 100;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = OneWeighedStep(1, 0, 100);
+TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit;
-    page.SetDlgItemText(row, "80");
+    page.SetDlgItemText(row, "800");
     page.OnKillFocusRow(row);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    Press(page, kWeighing);  // WEIGHING, cancelled
+    Press(page, kWeighing);  // cancelled
     ASSERT_EQ(answers.Answered().size(), 1u);
-    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 120.0);
-    EXPECT_NEAR(h0.Formula.Amounts[0], 80.0 / 120.0 * 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(Step()), 1200.0);
+    EXPECT_NEAR(Step().Formula.Amounts[0], 800.0 / 1200.0 * 100.0, 1e-9);
   });
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    EXPECT_NEAR(page.State().rows().rows()[0].actual, 80.0, 1e-9) << "not 66.7 g of the 100 g before";
-    EXPECT_NEAR(page.State().rows().rows()[1].actual, 40.0, 1e-9);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 800.0, 1e-9) << "not 666.7 g of the 1000 g before";
+    EXPECT_NEAR(page.State().rows().rows()[1].actual, 400.0, 1e-9);
   });
 }
 
 // The amount, target and total fields follow the rule of typed numbers: a decimal comma reads
 // as a point; a text that is no number is refused with the message, the field showing its value
 // again and the value kept. An emptied row amount is no such text but the amount cleared.
-TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  OneWeighedStep(1, 0, 1000);
+TEST_F(ScreenThreeStepTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
     const int total = page.Tables().total_edits[0];
@@ -662,11 +664,8 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
 
 // On a step whose colour was read the typed can total changes nothing: the ACTUAL view puts
 // its total back, the per-1000 view has none to put back and leaves the typed text.
-TEST_F(TouchJobScreenTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATotal) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  OneWeighedStep(2, 0, 1000);
+TEST_F(ScreenThreeStepTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATotal) {
+  Step().TrialKind = 2;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int total = page.Tables().total_edits[0];
     struct Case {
