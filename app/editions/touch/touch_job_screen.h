@@ -9,6 +9,12 @@
 //
 // CALCULATION runs on the user-interface thread under the menu window's gate; a solid CCM of
 // screen 2 still running is stopped by request and joined instead.
+//
+// The page is one class in four files: the screen itself (its template, fields, click tables,
+// message map and touch dispatch) in touch_job_screen.cpp, its weighings in
+// touch_job_weighing.cpp, its steps (loading and storing a step, the step track, CALCULATION,
+// the reading) in touch_job_steps.cpp and its painting in touch_job_painting.cpp; what they
+// share is in touch_job_shared.h.
 
 #include <functional>
 #include <span>
@@ -214,7 +220,8 @@ class TouchJobScreen : public TouchPage {
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
 
  private:
-  // Whether a weighing of the can may start now, as the rule of the weighings reads the page.
+  // The weighings (touch_job_weighing.cpp). Whether a weighing of the can may start now, as
+  // the rule of the weighings reads the page.
   engine::WeighingStart WeighingStartOf(int can, WeighStep what) const;
   // A weighing that may not start is said, where its refusal has a message, and true.
   bool RefusedToWeigh(int can, WeighStep what) const;
@@ -233,34 +240,40 @@ class TouchJobScreen : public TouchPage {
   void TakeWeighedCan(CanWeighingRun& run);
   // The job evaluated for the step weighed (the first step against its candidate).
   void EvaluateWeighedStep();
+
+  // The steps (touch_job_steps.cpp).
   void LoadStepIntoScreen();
   // `keep_appearance`: the record keeps its own appearance values.
   void SaveStepFromScreen(bool keep_appearance = false);
-  void RefreshAmountTexts();
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
   // What the displayed step holds, as the step bar and the band's prompt read it.
   engine::GuidanceFlags StepFlags() const;
-  int ThumbWidth() const;
   bool StepOpen() const;  // no trial colour read and no can weighed
-  void KillFocusTotal(int can);
-  void SlideTotal(int can, int x, double step, bool drag);
-  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
-  void AfterTargetEdit();
-  int RowThumbPosition(int row) const;
+  // Evaluates the job's reference formulas.
+  bool EvaluateJob(int kind);  // true when the references were evaluated
+
+  // The painting (touch_job_painting.cpp).
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   // A block of the page as the screen picture (or the drawn face) has it.
   void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
-  // Evaluates the job's reference formulas.
-  bool EvaluateJob(int kind);  // true when the references were evaluated
+  void DrawResultPanels(platform::gfx::Canvas& dc) const;
+  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
+
+  // The screen itself (touch_job_screen.cpp).
+  void RefreshAmountTexts();
+  int ThumbWidth() const;
+  int RowThumbPosition(int row) const;
+  void KillFocusTotal(int can);
+  void SlideTotal(int can, int x, double step, bool drag);
+  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
+  void AfterTargetEdit();
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
   void LoadPanelImages();
   void PredictDisplayedTexture();
-  void DrawResultPanels(platform::gfx::Canvas& dc) const;
-  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;
   // An error box in the edition's three languages; under another one the action is still
   // refused, without a box.
