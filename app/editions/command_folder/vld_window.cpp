@@ -240,6 +240,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   Dialog::OnInitDialog();
   // Also the picture the window shows while it is dragged minimised.
   if (const auto icon = platform::gfx::LoadResource(kVldWindowIcon)) SetIcon(*icon, true);
+  loop_.AnswerCutOffRequest();
   loop_.WriteStatusFile(vld::kStateWakeUp, 0);
   InitializeWorkData();
   core::CurrentWork = 0;

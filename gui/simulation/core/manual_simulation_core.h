@@ -108,18 +108,32 @@ struct EditionPolicy {
   // In quantity mode a slot formula's CMA bar stores nothing: the coat's total stays the sum
   // of its slots and Other, and the bar opens at the colorants (else it sets the total).
   bool slot_cma_quantity_inert = false;
+  // Arranging a slot formula empties the graph simulations' shared control range (its count
+  // of L*a*b* records back to 0).
+  bool arrange_empties_control_range = false;
+  // A slot formula's refresh after an amount change empties it as well.
+  bool slot_refresh_empties_control_range = false;
+  // Under Add Only a grouped formula's CMA text is the coat's whole addition, its Other's
+  // included (else the colorants' addition alone).
+  bool cma_addition_whole_coat = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
-// quantities; a one-coat formula's thickness text of its coat.
-inline constexpr EditionPolicy kThicknessEdition{
-    .texts_in_percent = true, .typed_quantities = true, .typed_coat_total = true, .one_coat_thickness_text = true};
+// quantities; a one-coat formula's thickness text of its coat; a slot formula's arrangement
+// and refresh empty the control range.
+inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true,
+                                                 .typed_quantities = true,
+                                                 .typed_coat_total = true,
+                                                 .one_coat_thickness_text = true,
+                                                 .arrange_empties_control_range = true,
+                                                 .slot_refresh_empties_control_range = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
 // slot codes, the slot bars of both layers, a three-coat formula's bars by coat, the
 // calibration white and black whatever the work's pairing, its own table of the bars a change
-// re-sets.
+// re-sets, an arrangement that empties the control range, and the coat's whole addition as
+// the Add Only CMA text.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -137,7 +151,9 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .slot_conversion_lower_only = true,
                                             .slot_other_balances_nothing = true,
                                             .class_fit_by_code = true,
-                                            .slot_cma_quantity_inert = true};
+                                            .slot_cma_quantity_inert = true,
+                                            .arrange_empties_control_range = true,
+                                            .cma_addition_whole_coat = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -267,6 +283,8 @@ class ManualSimulationCore {
   std::array<std::string, kAmountRows> AmountTexts() const;
   // False for a coat type without an amount layout: its boxes are left as they stand.
   bool HasAmountRows() const;
+  // Whether the amount mode is 0 or 1 and, in quantity mode, Add Only 0 or 1.
+  bool AmountModesInRange() const;
 
   int bar(int row) const { return bars_[row]; }
   int coat_type() const;

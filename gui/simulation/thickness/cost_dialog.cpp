@@ -187,10 +187,15 @@ bool CZQSimulateRdm::OnInitDialog() {
 }
 
 void CZQSimulateRdm::ShowTexts() {
-  // A coat type without amount rows leaves the boxes as they stand.
+  // A coat type without amount rows leaves the boxes as they stand, and so does a mode word
+  // outside its two values; the paint line without "Other" still empties that box.
   if (core_.HasAmountRows()) {
-    texts_ = core_.AmountTexts();
-    ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+    if (core_.AmountModesInRange()) {
+      texts_ = core_.AmountTexts();
+      ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+    } else if (OtherRowHidden(Work().CoatType)) {
+      texts_[kOtherRow].clear();
+    }
   }
   UpdateData(false);
 }
