@@ -2,16 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <thread>
 
 #include "app/editions/touch/hrw_dialog05.h"
-#include "app/editions/touch/hrw_history.h"
-#include "app/editions/touch/hrw_master.h"
-#include "app/editions/touch/hrw_measure.h"
-#include "app/editions/touch/hrw_weighing.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_job_shared.h"
 #include "app/editions/touch/touch_rules.h"
@@ -24,19 +18,15 @@
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
-#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
-#include "core/data/state/measure_slots.h"
-#include "core/data/state/measurement_exchange.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_substitutes.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/touch_state.h"
-#include "core/data/touch_weighing_job.h"
 #include "core/data/work_tables.h"
 #include "database/evaluation/formula_evaluation.h"
 #include "database/store/trial_fields.h"
@@ -52,13 +42,8 @@
 #include "engine/recipe/batch_amounts.h"
 #include "engine/recipe/formula_objectives.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_presets.h"
-#include "engine/recipe/touch_weighing_start.h"
 #include "engine/texture/texture_prediction.h"
-#include "gui/graphs/flake_painters.h"
-#include "gui/graphs/formula_text_painter.h"
-#include "gui/measurement/open.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/reports/touch_print.h"
 #include "instruments/model_traits.h"
