@@ -129,13 +129,13 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
   }
   static void TapNameColumn(TouchJobScreen& page, int y) { page.OnLButtonUp(0, NameColumnAt(page, y)); }
   float default_quantity_ = 0;
-  // The window with the job page of the work shown.
   // Append mode with a first batch of 100 g, taken up by the page as a reset does.
   static void AppendFirstBatchOf100g(TouchJobScreen& page) {
     core::SettingsBlock.CorrectionMixSetting = 1;
     core::SettingsBlock.WorkScreenBytes[3] = 2;
     page.OnReset();
   }
+  // The window with the job page of the work shown.
   void WithJobPage(const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
     COrbanthDlgZQ window;
     platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
