@@ -97,6 +97,8 @@ namespace {
 constexpr std::uint32_t kPx = ui::kPixels;
 constexpr std::uint32_t kHiddenPx = ui::kPixels | ui::kHidden;
 constexpr std::uint32_t kTab = ui::WS_TABSTOP;
+// The characters the first quantity's edit holds.
+constexpr int kFirstQuantityChars = 10;
 
 // The template's controls, laid out in client pixels (its dialog units at 2.5 x 2.4 pixels, the
 // grid of the main picture the click areas are measured on).
@@ -238,7 +240,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kPanelText1, panel_text1_);
   ui::DDX_Text(dx, id::kFolderText, folder_text_);
   ui::DDV_MaxChars(dx, work_name_, 100);
-  ui::DDV_MaxChars(dx, quantity1_, 10);
+  ui::DDV_MaxChars(dx, quantity1_, kFirstQuantityChars);
 }
 
 bool COrbanthDlgWPX::OnInitDialog() {
@@ -1320,7 +1322,8 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
     return;
   }
   if (text == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(text, before);
+  const std::optional<double> v =
+      WpxRoundedQuantity(text, before, ui::kWeightRange, second ? ui::kNumberChars : kFirstQuantityChars);
   if (!v) return UpdateData(false), void();
   WpxCommitQuantity(Work(), second, *v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -1332,7 +1335,7 @@ void COrbanthDlgWPX::OnKillFocusColorantTotal() {
   const std::string before = hidden_value1_;
   UpdateData(true);
   if (hidden_value1_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before, ui::kAmountRange);
   if (!v) return UpdateData(false), void();
   engine::JobRatioPercent(engine::CurrentJob()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -1343,7 +1346,7 @@ void COrbanthDlgWPX::OnKillFocusThickness() {
   const std::string before = hidden_value2_;
   UpdateData(true);
   if (hidden_value2_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before, ui::kAnyNumber.InFloat());
   if (!v) return UpdateData(false), void();
   engine::CurrentJob().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
