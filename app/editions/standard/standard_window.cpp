@@ -34,6 +34,7 @@
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/characteristic_state.h"
 #include "core/data/state/colorant_selection_state.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
@@ -426,8 +427,8 @@ bool COrbanthDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);
   display_.image_loaded.fill(0);
-  // No "measuring conditions set up" word is kept: it would be 1 from here on, and no button
-  // that waits for it can be pressed before this initialisation has run.
+  // The calculation, the search and correction and the weighing act only while it is 1.
+  core::MeasureConditions.Started = 1;
 
   // A settings copy that cannot be read has said so; the window goes on with the block.
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
@@ -468,7 +469,7 @@ bool COrbanthDlg::OnInitDialog() {
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   UpdateData(false);
 
-  // The database control dialog's opening tests no start flag, so there is none to clear here.
+  core::DBControlStartFlag = 0;
   dialog_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
   control_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
 
@@ -812,7 +813,10 @@ void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_
 
 // --- calculation and navigation
 
-void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
+void COrbanthDlg::OnCalculation() {
+  if (core::MeasureConditions.Started != 1) return;
+  core_.OnCalculation(core::CurrentWork);
+}
 
 void COrbanthDlg::OnWorkList() {
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
@@ -1152,10 +1156,10 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void COrbanthDlg::OnHistory() {
-  // No start-up check of its own: the gated command is refused while any worker runs, and the
-  // start-up loader runs from the window's first paint until its data are in.
-  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
-  Repaint();
+  // As the Candidate button, History waits for the start-up loader: until it has read the work,
+  // the steps in memory are cleared ones, and the list would store them over the work's history.
+  if (!startup_done_) return;
+  if (OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate)) Repaint();
 }
 
 void COrbanthDlg::OnBrdfMeasure() { gui::gonio::RunMeasureVarDialog(); }

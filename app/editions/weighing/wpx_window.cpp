@@ -1243,8 +1243,7 @@ void COrbanthDlgWPX::OnUpdate() {
 void COrbanthDlgWPX::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgWPX::OnHistory() {
-  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
-  DrawHistoryChart(Work());
+  if (OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate)) DrawHistoryChart(Work());
 }
 
 void COrbanthDlgWPX::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }

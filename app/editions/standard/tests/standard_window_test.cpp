@@ -36,6 +36,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/characteristic_state.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
@@ -58,6 +59,7 @@
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance2_dialog.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -100,13 +102,18 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
 }
 
 // A loader that could not start (another run held the worker) leaves the window without its
-// data until the next paint starts it: Tolerance opens nothing before the start-up has run.
-TEST_F(StandardWindowTest, ToleranceWaitsForTheStartUp) {
-  int opened = 0;
-  answers_.Answer(gui::tolerance::kTolerance2DialogId, [&] {
-    ++opened;
-    return ui::IDCANCEL;
-  });
+// data until the next paint starts it: Tolerance and History open nothing before the start-up
+// has run, and History stores none of the cleared steps over the work's history file.
+TEST_F(StandardWindowTest, ToleranceAndHistoryWaitForTheStartUp) {
+  StoreStep(0, 2);
+  const auto history = platform::fs::ReadWholeFile(core::DataPathTable.HSTdataPath);
+  ASSERT_TRUE(history && !history->empty());
+  std::vector<int> opened;
+  for (const int dialog : {gui::tolerance::kTolerance2DialogId, gui::candidates::kCandidateDialogId})
+    answers_.Answer(dialog, [&opened, dialog] {
+      opened.push_back(dialog);
+      return ui::IDCANCEL;
+    });
   std::mutex m;
   std::condition_variable_any cv;
   ASSERT_TRUE(calc::StartCalcWorker([&](std::stop_token stop) {
@@ -126,16 +133,23 @@ TEST_F(StandardWindowTest, ToleranceWaitsForTheStartUp) {
       ASSERT_FALSE(dlg.loader_started());
     }
     ASSERT_TRUE(dlg.Gate().MayAct());
+    ASSERT_EQ(core::HistoryTable[0].TrialKind, 0) << "the steps in memory are cleared ones";
     d.Click(id::kTolerance);
-    EXPECT_EQ(opened, 0);
+    d.Click(id::kHistory);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(platform::fs::ReadWholeFile(core::DataPathTable.HSTdataPath), history);
     EXPECT_FALSE(dlg.loader_started());
     dlg.Invalidate();
     d.Paint();
     FinishStartup(d, dlg);
     d.Click(id::kTolerance);
-    EXPECT_EQ(opened, 1);
+    d.Click(id::kHistory);
+    EXPECT_EQ(opened, (std::vector<int>{gui::tolerance::kTolerance2DialogId, gui::candidates::kCandidateDialogId}));
     d.Click(id::kExit);
   });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "the list stored the step it was shown";
 }
 
 // A reload shows a hiding-power work's steps as panels, not as trials; the start still opens
@@ -148,15 +162,22 @@ TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
   Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
 }
 
-// The characteristics chart's picked and focused colorants are the old data folder's.
-TEST_F(StandardWindowTest, TheInitialisationForgetsTheColorantsPickedInTheChart) {
+// The characteristics chart's picked and focused colorants are the old data folder's; the
+// database control's start word is cleared and the data model is started.
+TEST_F(StandardWindowTest, TheInitialisationForgetsTheChartsColorantsAndStartsTheDataModel) {
   core::CharactorState.pick[0] = 1, core::CharactorState.pick[1] = 5;
   core::CharactorState.focus[0] = 0, core::CharactorState.focus[1] = 7;
-  Run([&](testkit::Driver&, COrbanthDlg&) {
+  core::DBControlStartFlag = 1;
+  COrbanthDlg dlg({}, Hooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MeasureConditions.Started, 1) << "before the loader has read anything";
+    EXPECT_EQ(core::DBControlStartFlag, 0);
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(core::CharactorState.pick[k], -1);
       EXPECT_EQ(core::CharactorState.focus[k], -1);
     }
+    FinishStartup(d, dlg);
+    d.Click(id::kExit);
   });
 }
 
@@ -699,6 +720,44 @@ TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+// The calculation, the search and correction and both weighings act only while the started flag
+// is 1, which the initialisation sets; each press then says or opens what it does.
+TEST_F(StandardWindowTest, TheRunsAndTheWeighingsWaitForTheStartedFlag) {
+  int weighed = 0;
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+    ++weighed;
+    return ui::IDCANCEL;
+  });
+  struct Case {
+    int control;
+    std::vector<std::string> says;  // with the flag 1
+    int weighings;
+  };
+  const Case cases[] = {
+      {id::kCalculation, {"Nothing Target Information."}, 0},
+      {id::kSearchAndCorrection, {"Nothing Target Information."}, 0},
+      {id::kScaleLower, {}, 1},
+      {id::kScaleUpper, {}, 1},
+  };
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    EXPECT_EQ(core::MeasureConditions.Started, 1) << "the initialisation starts the data model";
+    for (const Case& c : cases) {
+      for (const int started : {0, 1}) {
+        core::MeasureConditions.Started = started;
+        const std::size_t said = prompts_.Texts().size();
+        const int opened = weighed;
+        d.Click(c.control);
+        EXPECT_FALSE(dlg.Calc().Active()) << c.control;
+        const std::vector<std::string> texts = prompts_.Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(said), texts.end()),
+                  started ? c.says : std::vector<std::string>{})
+            << c.control << " started " << started;
+        EXPECT_EQ(weighed - opened, started ? c.weighings : 0) << c.control << " started " << started;
+      }
+    }
+  });
 }
 
 // A manual or convert preparation computes on the window's own thread: each stage it reports

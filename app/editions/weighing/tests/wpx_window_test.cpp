@@ -108,7 +108,8 @@ class WpxWindowTest : public window_testing::MainWindowTest {
 
   COrbanthDlgWPX::Hooks WpxHooks() {
     COrbanthDlgWPX::Hooks h;
-    h.splash = nullptr;  // the fixture's data folder is in place
+    // The fixture's data folder is in place: the start-up dialog would only start the data model.
+    h.splash = [] { core::MeasureConditions.Started = 1; };
     h.confirm = [] { return true; };
     h.weigh = [this] {
       ++weighings_;
