@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
@@ -131,8 +132,8 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
     t = layered ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h);
     u = engine::FinalWeight(*h);
   } else if (append) {
-    t = core::SettingsBlock.DefaultQuantity;
-    u = core::SettingsBlock.SecondDefaultQuantity;
+    t = core::DefaultBatchQuantity[0];
+    u = core::DefaultBatchQuantity[1];
   } else {
     t = layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
     u = engine::BatchSize(w);

@@ -256,13 +256,18 @@ bool COrbanthDlgWPX::OnInitDialog() {
   UpdateNavigationButtons();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
+  core::PrimaryDataCheckActive.store(0);
+  core::ChildWindowCode = 0;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
   picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
-  // The colorant costs are read with the start-up dialog's loads, each time it runs.
+  // The colorant costs are read with the start-up dialog's loads, each time it runs: read here
+  // again, a missing cost file would be reported twice.
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
   core::CalcActivityState = 0;
+  core::TabletSubMode = 0;  // the compact simulation's standard layout
+  TakeDefaultBatchQuantities();
   if (database::ReadInitConditionFile() != 0) {
     for (int t = 0; t < 4; ++t) {
       std::copy_n(kInitDefaults[t][0], 10, core::InitConditionTables[t].First);
@@ -863,11 +868,11 @@ void COrbanthDlgWPX::StartSolidFormulation(int line) {
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::OnColorDifference() {
-  // No word names the open child window: neither the viewer nor a panel of this window draws
-  // differently while it is open.
+  core::ChildWindowCode = 3;
   DrawFormulaPanel(Work());
   gui::colordiff::RunColourDifference();
   core::ReportType = 0;  // the viewer may have chosen its own print layout
+  core::ChildWindowCode = 0;
   DrawFormulaPanel(Work());
 }
 
@@ -903,17 +908,21 @@ constexpr ShownSimulationPolicy kWpxSimulation{
     .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
 
 void COrbanthDlgWPX::OnSimulation1() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
   RunShownSimulation(
       *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, kWpxSimulation);
+  core::ChildWindowCode = 0;
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   RunShownSimulation(
       *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, kWpxSimulation);
+  core::ChildWindowCode = 0;
   RefreshPanels();
 }
 
@@ -1050,7 +1059,9 @@ int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompac
 int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) { return RunRemainEntry(entry); }
 
 void COrbanthDlgWPX::OnMetallic() {
+  core::ChildWindowCode = 4;
   gui::simulation::RunWeighingSimulation(hooks_.simulate);
+  core::ChildWindowCode = 0;
   RefreshPanels();  // a cancelled dialog may still have changed the shown record's fields
   Invalidate();
 }
@@ -1177,9 +1188,15 @@ int COrbanthDlgWPX::Hooks::RunOptions() {
   return gui::conditions::RunWeighingEditionOptions(gui::conditions::InstallationPaintFolders(core::EditionCode));
 }
 
+void COrbanthDlgWPX::TakeDefaultBatchQuantities() {
+  core::DefaultBatchQuantity[0] = core::SettingsBlock.DefaultQuantity;
+  core::DefaultBatchQuantity[1] = core::SettingsBlock.SecondDefaultQuantity;
+}
+
 void COrbanthDlgWPX::OnOption() {
   const int paint_system = core::CurrentPaintSystem;
   if (!hooks_.options || hooks_.options() != platform::ui::IDOK) return;
+  TakeDefaultBatchQuantities();
   // Another paint system is another data folder: the window starts again on it.
   if (core::CurrentPaintSystem != paint_system) OnInitDialog();
   RefreshPanels();
@@ -1268,12 +1285,14 @@ void COrbanthDlgWPX::OnCopyTo() {
 }
 
 void COrbanthDlgWPX::OnSimulation3() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   ShownSimulationPolicy policy = kWpxSimulation;
   policy.hide_window = true;
   policy.untried_evaluation_kind = 1;
   policy.measured_trial_only = true;
   RunShownSimulation(*this, core::CurrentWork, &gui::simulation::RunSimulateAppearance, policy);
+  core::ChildWindowCode = 0;
   RefreshPanels();
   Invalidate();
 }

@@ -250,6 +250,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // The list rows of the work's maker and colour texts; `remember`: kept as the work's rows.
   void FindWorkListRows(int work, bool remember = true);
   void FinishToner(int job);
+  // DefaultBatchQuantity from the settings' default quantities.
+  static void TakeDefaultBatchQuantities();
 
   Hooks hooks_;
   MainWindowCore core_;

@@ -37,6 +37,7 @@
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/master_picker.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
@@ -49,12 +50,16 @@
 #include "database/store/search_types.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/colordiff/colour_diff_dialog.h"
 #include "gui/common/message.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/panels/tests/recorded_lines.h"
 #include "gui/reinput/reinput_dialog.h"
 #include "gui/selection/colorant_selection_dialog.h"
+#include "gui/simulation/compact/compact_dialogs.h"
 #include "gui/simulation/graph/appearance_simulate_dialog.h"
+#include "gui/simulation/graph/graph_simulate_dialog.h"
+#include "gui/simulation/simulate_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/resources.h"
@@ -2245,6 +2250,70 @@ TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
     EXPECT_EQ(splashes, 2) << "another paint system";
     d.LeftClickAt(kExitArea);
   });
+}
+
+// The opening clears the primary-data check flag, the open-child code and the tablet layout of
+// the compact simulation, and takes the default batch quantities from the settings; it and a
+// closed "Option" take them again, a change of the settings alone does not.
+TEST_F(WpxWindowTest, TheOpeningResetsItsWordsAndTakesTheDefaultQuantities) {
+  core::PrimaryDataCheckActive.store(1);
+  core::ChildWindowCode = 4;
+  core::TabletSubMode = 1;
+  core::DefaultBatchQuantity[0] = core::DefaultBatchQuantity[1] = 0.0f;
+  core::SettingsBlock.DefaultQuantity = 300.0f, core::SettingsBlock.SecondDefaultQuantity = 800.0f;
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.options = [] {
+    core::SettingsBlock.DefaultQuantity = 250.0f;  // what the dialog stores on OK
+    return platform::ui::IDOK;
+  };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
+    EXPECT_EQ(core::ChildWindowCode, 0);
+    EXPECT_EQ(core::TabletSubMode, 0);
+    EXPECT_EQ(core::DefaultBatchQuantity[0], 300.0f);
+    EXPECT_EQ(core::DefaultBatchQuantity[1], 800.0f);
+    core::SettingsBlock.SecondDefaultQuantity = 700.0f;
+    EXPECT_EQ(core::DefaultBatchQuantity[1], 800.0f) << "a copy, taken when the window opened";
+    testing::SendCommand(dlg, wpx_ids::kOption);
+    EXPECT_EQ(core::DefaultBatchQuantity[0], 250.0f);
+    EXPECT_EQ(core::DefaultBatchQuantity[1], 700.0f);
+    d.LeftClickAt(kExitArea);
+  });
+}
+
+// While the colour-difference viewer is open the window names it (3), while a simulation is open
+// 4; each sets it back to 0 when its dialog has closed.
+TEST_F(WpxWindowTest, TheChildWindowCodeNamesTheOpenViewerOrSimulation) {
+  MeasuredFirstBatch(1);
+  std::vector<std::pair<int, int>> seen;  // dialog, code while it is open
+  testkit::ModalAnswers answers;
+  for (const int dialog : {gui::colordiff::kColourDiffDialogId, gui::simulation::kSimulateGraphDialogId,
+                           gui::simulation::kSimulateDialogId, gui::simulation::kSimulateAppearanceDialogId})
+    answers.Answer(dialog, [&seen, dialog] {
+      seen.emplace_back(dialog, core::ChildWindowCode);
+      return platform::ui::IDCANCEL;
+    });
+  COrbanthDlgWPX::Hooks hooks = WpxHooks();
+  hooks.simulate = [&seen] {
+    seen.emplace_back(gui::simulation::kCompactWeighingDialogId, core::ChildWindowCode);
+    return platform::ui::IDCANCEL;
+  };
+  COrbanthDlgWPX dlg({}, hooks);
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::CurrentHistoryStep = 0;
+    for (const int command : {wpx_ids::kColorDifference, wpx_ids::kSimulation1, wpx_ids::kSimulation2,
+                              wpx_ids::kSimulation3, wpx_ids::kMetallic}) {
+      testing::SendCommand(dlg, command);
+      EXPECT_EQ(core::ChildWindowCode, 0) << command;
+    }
+    d.LeftClickAt(kExitArea);
+  });
+  EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{gui::colordiff::kColourDiffDialogId, 3},
+                                                    {gui::simulation::kSimulateGraphDialogId, 4},
+                                                    {gui::simulation::kSimulateDialogId, 4},
+                                                    {gui::simulation::kSimulateAppearanceDialogId, 4},
+                                                    {gui::simulation::kCompactWeighingDialogId, 4}}));
 }
 
 // The lines of a correction weighing by mixing method, step and coat: REMAKE makes the coat
