@@ -1,6 +1,7 @@
 #pragma once
 // Walking a whole click table in a window test: a point of each row where that row is the
-// first to hold it, and the message-map entry each row's command runs.
+// first to hold it, a press of a command by its id, and the message-map entry each row's
+// command runs.
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,33 @@ inline std::optional<platform::ui::Point> PointOfRow(std::span<const ClickArea> 
     for (int x = r.left; x <= r.right; x += 2)
       if (free({x, y})) return platform::ui::Point{x, y};
   return std::nullopt;
+}
+
+// Where a click presses command `id` now: a point of the first row with that command whose guard
+// lets it and that holds a point of its own (PointOfRow) which the table hits as `id`.
+inline std::optional<platform::ui::Point> PointOfCommand(std::span<const ClickArea> areas, int id) {
+  for (std::size_t row = 0; row < areas.size(); ++row) {
+    if (areas[row].action != id || (areas[row].guard && !areas[row].guard())) continue;
+    if (const auto p = PointOfRow(areas, row); p && HitArea(areas, *p) == id) return p;
+  }
+  return std::nullopt;
+}
+
+// Presses command `id` through the face's click table, as a finger or the mouse would, at
+// PointOfCommand: a page whose release is its press gets the release there, a test driver a
+// click there. A command that no row offers now fails the test and presses nothing (false).
+template <class Page>
+bool ClickCommand(Page& page, std::span<const ClickArea> areas, int id) {
+  const std::optional<platform::ui::Point> p = PointOfCommand(areas, id);
+  if (!p) {
+    ADD_FAILURE() << "no row of the table presses command " << id << " now";
+    return false;
+  }
+  if constexpr (requires { page.OnLButtonUp(0u, *p); })
+    page.OnLButtonUp(0u, *p);
+  else
+    page.LeftClickAt(*p);
+  return true;
 }
 
 // Every row's command (but a row without one) has an entry in the window's message map (a click never falls through

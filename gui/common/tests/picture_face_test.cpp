@@ -2,10 +2,13 @@
 
 #include "gui/common/picture_face.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
+#include "gui/common/tests/click_table.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
@@ -48,6 +51,33 @@ TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
   }
   EXPECT_EQ(HitArea(kAreas, {0, 0}, -1), -1) << "the caller's answer for no area";
   EXPECT_EQ(HitArea({}, {10, 10}), 0);
+}
+
+// A command is pressed where its first row acting now is the first to hold the point; a row
+// whose guard refuses offers nothing, and a command that no row offers presses nothing.
+TEST(PictureFaceClicks, ACommandIsPressedWhereItsRowActs) {
+  struct Page {
+    std::vector<platform::ui::Point> released;
+    void OnLButtonUp(unsigned, platform::ui::Point p) { released.push_back(p); }
+  } page;
+  for (const bool open : {true, false}) {
+    g_open = open;
+    for (const int id : {1, 2, 3, 4}) {
+      const auto p = testing::PointOfCommand(kAreas, id);
+      if (id == 3 && !open) {
+        EXPECT_FALSE(p) << "a guard that refuses offers no point";
+        continue;
+      }
+      ASSERT_TRUE(p) << id;
+      EXPECT_EQ(HitArea(kAreas, *p), id) << id << (open ? " open" : " shut");
+    }
+  }
+  g_open = true;
+  ASSERT_TRUE(testing::ClickCommand(page, kAreas, 2));
+  ASSERT_EQ(page.released.size(), 1u);
+  EXPECT_FALSE(kAreas[0].rect.Contains(page.released[0])) << "area 1 would take it";
+  EXPECT_NONFATAL_FAILURE(testing::ClickCommand(page, kAreas, 9), "command 9");
+  EXPECT_EQ(page.released.size(), 1u);
 }
 
 // A drawn face's label wider than its button is set smaller: it keeps clear of the button's
