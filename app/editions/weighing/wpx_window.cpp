@@ -31,7 +31,6 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
-#include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/edition.h"
 #include "core/data/records/delimited_text.h"
@@ -189,17 +188,10 @@ std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
 }
 
-core::ColourTriple LabOf(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool CandidateShown() { return WpxCandidateShown(); }
-
 }  // namespace
+
+int COrbanthDlgWPX::Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool COrbanthDlgWPX::CandidateShown() { return WpxCandidateShown(); }
 
 std::string_view WpxStatusText(int activity, int language) {
   static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
@@ -473,8 +465,8 @@ void COrbanthDlgWPX::DrawGraphPanel(int work) {
     in.language = core::CurrentLanguage;
     const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
     for (int g = 0; g < in.geometry_count; ++g) {
-      in.target[g] = LabOf(w.TargetSpectra[g]);
-      in.sample[g] = LabOf(sample[g]);
+      in.target[g] = core::SpectrumToLab(w.TargetSpectra[g]);
+      in.sample[g] = core::SpectrumToLab(sample[g]);
     }
     gui::panels::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
   } else if (core::DifferenceViewMode == 1) {

@@ -209,6 +209,11 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   const std::string& progress_caption() const { return progress_caption_; }  // the panel's last caption
 
  private:
+  // The work shown (CurrentWork within the table) and whether a candidate is shown rather than a
+  // history step.
+  static int Work();
+  static bool CandidateShown();
+
   // EditionHooks
   bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
