@@ -82,10 +82,10 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
       core::WorkTable[0].AppendMode = 4;  // Scale Up
       core::WorkTable[0].CorrectionAutoMode = 0;
       ASSERT_EQ(core::CurrentHistoryStep, 0);
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kNextHistory);
       ASSERT_EQ(core::CurrentHistoryStep, 1);
       if (c.message) prompts_.Answer(platform::prompt::IDOK);
-      d.LeftClickAt(kCorrect);
+      Press(d, wpx_ids::kCorrection);
       EXPECT_TRUE(started_.empty()) << "corrected in the window";
       EXPECT_TRUE(dlg.Core().MayAct());
     });
@@ -141,9 +141,9 @@ TEST_F(WpxWindowTest, TheInitialChargeWarningIsItsOwnDialog) {
       core::WorkTable[0].AppendMode = 2;  // Up to Limit
       core::WorkTable[0].WarningMessage = static_cast<std::int16_t>(flag);
       core::WorkTable[0].CorrectionAutoMode = 0;
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kNextHistory);
       ASSERT_EQ(core::CurrentHistoryStep, 1);
-      d.LeftClickAt(kCorrect);
+      Press(d, wpx_ids::kCorrection);
     });
     EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
     EXPECT_EQ(answers.Answered(), flag == 1 ? std::vector<int>{gui::kMessageDialogId} : std::vector<int>{});
@@ -175,9 +175,9 @@ TEST_F(WpxWindowTest, CorrectionLoadsTheInitialConditionsBeforeItRuns) {
         core::InitConditionTables[t].Second[k] = 50.0f;
       }
     core::CurrentCorrectionMix = 0;  // REMAKE
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
   });
   EXPECT_EQ(core::TextureKind, 0);
   for (int g = 0; g < 6; ++g) {
@@ -204,18 +204,18 @@ TEST_F(WpxWindowTest, ADeclinedCorrectionStoresTheOutputsAndTheButtonNamesOnlyAR
   core::ClearOutputData(0);
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     core::OutputTable[0].Formula.Amounts[0] = 12.5;  // in memory only
     confirm_answer_ = false;
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     EXPECT_EQ(confirms_, 1);
     EXPECT_TRUE(started_.empty());
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
 
     confirm_answer_ = true;
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     ASSERT_EQ(started_, (std::vector<std::string>{"CorrectTwoCoatThread"}));
     EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kTerminateCaption);
     Release();
@@ -236,12 +236,12 @@ TEST_F(WpxWindowTest, AStoppedCorrectionShowsItsStopForASecondInEveryLanguage) {
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   core::CurrentLanguage = core::kLanguageJapanese;
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kNextHistory);
+    Press(d, wpx_ids::kCorrection);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     std::string during_pause;
     at_pause_ = [&] { during_pause = dlg.progress_caption(); };
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
     EXPECT_EQ(paused_ms_, 1000);
@@ -270,9 +270,9 @@ TEST_F(WpxWindowTest, ARunThatStopsByItselfSaysSoOnItsPanelInTheLanguage) {
       released_ = false;
     }
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kNextHistory);
       ASSERT_EQ(core::CurrentHistoryStep, 1);
-      d.LeftClickAt(kCorrect);
+      Press(d, wpx_ids::kCorrection);
       ASSERT_TRUE(dlg.Core().Calc().Active());
       const std::size_t shown = prompts_.Count();
       Release();
@@ -291,9 +291,9 @@ TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
     MeasuredSlotBatch(coat);
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentCorrectionMix = 0;  // REMAKE
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kNextHistory);
       ASSERT_EQ(core::CurrentHistoryStep, 1);
-      d.LeftClickAt(kCorrect);
+      Press(d, wpx_ids::kCorrection);
       EXPECT_TRUE(started_.empty()) << "corrected in the window, not by a worker";
     });
     core::ClearHistoryData(0);
@@ -460,7 +460,7 @@ TEST_F(WpxWindowTest, SolidFormulationCompletesTheFilledOutputsAndRunsOneSecondP
         return out;
       };
       const std::vector<gfx::Color> formula = panel_pixels();
-      d.LeftClickAt(kSolidCcm);
+      Press(d, wpx_ids::kSolidCcm);
       ASSERT_EQ(started_.size(), 1u);
       ASSERT_TRUE(dlg.Core().Calc().Active());
       EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption) << "a formulation keeps the caption";
@@ -528,14 +528,13 @@ TEST_F(WpxWindowTest, TheStagesOfAManualFormulationAreDrawnOnThePanel) {
 }
 
 TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorkerAndARadarLockShutsMetallic) {
-  constexpr platform::ui::Point kSearchArea{470, 680}, kMetallicArea{700, 360}, kTargetArea{100, 660};
   core::WorkRecord& w = core::WorkTable[0];
   w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
   w.CoatType = 0;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   const testing::StoredEntries entries(3);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kSearchArea);
+    Press(d, wpx_ids::kSearch);
     // (The order by score is the search tests' matter: this folder's colour data score every
     // entry alike.)
     std::vector<std::string> candidates;
@@ -546,7 +545,7 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
     EXPECT_EQ(core::CalcActivityState, 0);
     d.Screenshot("wpx-search.png");
 
-    d.LeftClickAt(kCorrect);  // in the candidate view: the search and correction
+    Press(d, wpx_ids::kSearchCorrection);  // in the candidate view: the search and correction
     ASSERT_EQ(started_, (std::vector<std::string>{"SearchAndCorrectThread"}));
     EXPECT_EQ(d.TimerInterval(kWpxPollTimer), 400u);
     EXPECT_EQ(database::DBHitTable.count, 3);
@@ -556,21 +555,21 @@ TEST_F(WpxWindowTest, SearchFillsTheCandidatesTheSearchCorrectionStartsItsWorker
 
     const std::size_t shown = prompts_.Count();
     core::WorkTable[0].WorkEditionFlag = 1;
-    d.LeftClickAt(kMetallicArea);
+    Press(d, wpx_ids::kMetallic);
     EXPECT_EQ(simulations_, 0);
     ASSERT_EQ(prompts_.Count(), shown + 1);
     EXPECT_EQ(prompts_.Texts().back(), "Can not use this function.");
     core::HistoryTable[1].TrialKind = 1;
     core::CurrentHistoryStep = 1;
-    d.LeftClickAt(kCorrect);  // a correction of the locked formula is refused too
+    Press(d, wpx_ids::kCorrection);  // a correction of the locked formula is refused too
     EXPECT_TRUE(started_.size() == 1 && !dlg.Core().Calc().Active());
     ASSERT_EQ(prompts_.Count(), shown + 2);
     EXPECT_NE(prompts_.Texts().back().find("millimeter-wave radar corresponding type"), std::string::npos);
     core::CurrentHistoryStep = -1;
     core::WorkTable[0].WorkEditionFlag = 0;
-    d.LeftClickAt(kMetallicArea);
+    Press(d, wpx_ids::kMetallic);
     EXPECT_EQ(simulations_, 1);
-    d.LeftClickAt(kTargetArea);
+    Press(d, wpx_ids::kMeasureTarget);
     EXPECT_EQ(measurements_, 1);
   });
 }
@@ -582,9 +581,9 @@ TEST_F(WpxWindowTest, AStartedCorrectionEndsItsCommandWithoutTheProgressLine) {
   core::WorkTable[0].CorrectionAutoMode = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcActivityState, 0);
     Release();
@@ -622,11 +621,11 @@ TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
       {true, -1, "Tonner was not appended."},
   };
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kUpdate);
     EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do from C1 position");
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kUpdate);
     EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do after correction calculation.");
     EXPECT_TRUE(started_.empty());
     for (const Run& r : runs) {
@@ -650,7 +649,7 @@ TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
         std::lock_guard lock(mutex_);
         released_ = false;
       }
-      d.LeftClickAt(kUpdate);
+      Press(d, wpx_ids::kUpdate);
       if (!r.usage) {
         EXPECT_EQ(started_.size(), launched);
       } else {
@@ -733,9 +732,9 @@ TEST_F(WpxTonerTest, AnAppendRunSearchesOverThePaintLeftInTheCup) {
   body_ = [&seen] { seen = engine::WeightBeforeAdding(core::HistoryTable[0]); };
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     core::CurrentCorrectionMix = 1;  // APPEND
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     Release();
     FinishRun(d, dlg);
@@ -753,10 +752,10 @@ TEST_F(WpxTonerTest, TheFirstTickClearsTheFormulaPanelUnderTheProgress) {
   // In the total box of the formula panel, right of every line the toner panel draws.
   constexpr int kX = 380, kY = 310;
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_NE(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0)) << "the formula's total box";
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     ASSERT_TRUE(d.FireTimer(kWpxPollTimer));
     EXPECT_EQ(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0));
@@ -771,14 +770,14 @@ TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn)
   core::WorkTable[0].CorrectionAutoMode = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
+    Press(d, wpx_ids::kNextHistory);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     ASSERT_FALSE(dlg.Core().Calc().Active());
     const std::size_t shown = prompts_.Count();
-    d.LeftClickAt(kCorrect);
+    Press(d, wpx_ids::kCorrection);
     EXPECT_EQ(confirms_, 1) << "the correction asks first";
     ASSERT_EQ(started_.size(), 2u) << ::testing::PrintToString(prompts_.Texts());
     Release();
@@ -791,8 +790,8 @@ TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn)
 TEST_F(WpxTonerTest, AnAdditionThatStopsByItselfOnlyRepaints) {
   end_status_ = core::kCalcStopped;
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    d.LeftClickAt(kNextStep);
-    d.LeftClickAt(kUpdate);
+    Press(d, wpx_ids::kNextHistory);
+    Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     const std::size_t shown = prompts_.Count();
     Release();

@@ -57,15 +57,15 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
     shown = prompts_.Count();
     core::CurrentScaleModel = kNoScaleModel;
     core::CurrentCorrectionMix = 0;
-    for (platform::ui::Point p : kWeighAreas) d.LeftClickAt(p);
-    d.DoubleClickAt({900, 400});  // the two-coat total box
+    for (int id = wpx_ids::kWeighFirst; id <= wpx_ids::kWeighRemaining; ++id) Press(d, id);
+    DoublePress(d, wpx_ids::kWeighFirst);  // the two-coat total box
     // With a scale the same click reaches the weighing.
     core::CurrentScaleModel = 100;
-    d.LeftClickAt(kWeighAreas[0]);
+    Press(d, wpx_ids::kWeighFirst);
     // In APPEND, without a scale, the remaining paint is still typed in.
     core::CurrentScaleModel = kNoScaleModel;
     core::CurrentCorrectionMix = 1;
-    d.LeftClickAt(kWeighAreas[4]);
+    Press(d, wpx_ids::kWeighRemaining);
   });
   EXPECT_EQ(remains_, 1);
   EXPECT_EQ(weighings_, 1);
@@ -109,7 +109,7 @@ TEST_F(WpxWindowTest, TheRemainingPaintIsWeighedOnTheScaleWhenThereIsOne) {
       core::CurrentScaleModel = c.scale;
       core::CurrentHistoryStep = 0;
       shown = prompts_.Count();
-      d.LeftClickAt(kWeighAreas[4]);
+      Press(d, wpx_ids::kWeighRemaining);
       shown = prompts_.Count() - shown;
     });
     weigh_ = nullptr;
@@ -169,7 +169,7 @@ TEST_F(WpxWindowTest, TheBaseMaterialLineNeedsARestAboveTheScalesResolution) {
       core::CurrentScaleModel = 100;
       core::CurrentWeightDecimals = c.decimals;
       weighings_ = 0;
-      d.LeftClickAt(kWeighAreas[0]);
+      Press(d, wpx_ids::kWeighFirst);
       ASSERT_EQ(weighings_, 1);
       for (const core::WeighingComponent& line : core::WeighingJob.components)
         base_line = base_line || (line.colorant == 2 && line.kind == core::kWeighAdditive);
@@ -221,7 +221,7 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOfALayeredWorkGetsItsTargetsByMethodAnd
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = c.step;
-      d.LeftClickAt(kWeighAreas[c.area]);
+      Press(d, wpx_ids::kWeighFirst + c.area);
     });
     EXPECT_DOUBLE_EQ(batch, c.batch);
     ASSERT_EQ(listed.size(), c.lines.size());
@@ -251,7 +251,7 @@ TEST_F(WpxWindowTest, AnAppendCorrectionWeighingAddsTheWeighedPaintToTheCup) {
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
     core::CurrentScaleModel = 100;
     core::CurrentHistoryStep = 1;
-    d.LeftClickAt(kWeighAreas[2]);
+    Press(d, wpx_ids::kWeighFirstCorrected);
   });
   weigh_ = nullptr;
   ASSERT_EQ(core::AccessHistoryData(0, 1, core::kHistoryRead), 0);
@@ -278,7 +278,7 @@ TEST_F(WpxWindowTest, AppendCopiesTheFirstStepsCupIntoEveryStep) {
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = step;
-      d.LeftClickAt(kWeighAreas[3]);
+      Press(d, wpx_ids::kWeighSecondCorrected);
     });
     weigh_ = nullptr;
     for (int t = 0; t < core::kHistorySteps; ++t) {
@@ -310,7 +310,7 @@ TEST_F(WpxWindowTest, ACorrectionWeighingOnACandidateWeighsWhatTheDefaultBatchLa
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
     core::OutputRecord& o = ShowEmptyLayeredCandidate();
     o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;
-    d.LeftClickAt(kWeighAreas[3]);
+    Press(d, wpx_ids::kWeighSecondCorrected);
   });
   weigh_ = nullptr;
   core::SettingsBlock.DefaultQuantity = saved_first, core::SettingsBlock.SecondDefaultQuantity = saved_second;
@@ -354,7 +354,7 @@ TEST_F(WpxWindowTest, LinesOfFiveThousandthsOrLessAreNotWeighed) {
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = 0;
-      d.LeftClickAt(kWeighAreas[0]);
+      Press(d, wpx_ids::kWeighFirst);
     });
     EXPECT_EQ(slots, c.listed ? (std::vector<int>{0, 1}) : (std::vector<int>{0}));
   }
@@ -390,7 +390,7 @@ TEST_F(WpxWindowTest, ACandidateIsWeighedByItsOwnCoatType) {
       core::OutputRecord& o = ShowEmptyLayeredCandidate();
       o.Formula.Ids[0] = 3, o.Formula.Amounts[0] = 100.0;  // first coat
       o.Formula.Ids[4] = 5, o.Formula.Amounts[4] = 100.0;  // second coat
-      d.LeftClickAt(kWeighAreas[0]);
+      Press(d, wpx_ids::kWeighFirst);
     });
     EXPECT_EQ(coat, kLayeredCoat);
     EXPECT_EQ(texture_kind, ok ? 3 : 0);
@@ -428,7 +428,7 @@ TEST_F(WpxWindowTest, ASlotFormulaTakesBackItsLinesAndWeighsItsFirstCoatIntoTheF
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = 0;
-      d.LeftClickAt(kWeighAreas[0]);
+      Press(d, wpx_ids::kWeighFirst);
     });
     // The next step starts from the coat as weighed (in memory; the weighing stores its own step).
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), c.base);
@@ -479,7 +479,7 @@ TEST_F(WpxWindowTest, AnAppendCorrectionWeighingOfASlotFormulaFillsLessTheWeighe
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = 1;
-      d.LeftClickAt(kWeighAreas[c.area]);
+      Press(d, wpx_ids::kWeighFirst + c.area);
     });
     ASSERT_EQ(listed.size(), c.lines.size());
     for (std::size_t i = 0; i < listed.size(); ++i) {
@@ -514,7 +514,7 @@ TEST_F(WpxWindowTest, ARemakeCorrectionWeighingAddsToACoatOnlyWhenThatCoatWasWei
       core::CurrentScaleModel = 100;
       core::CurrentHistoryStep = 0;
       std::strcpy(core::WorkTable[0].Name, "weighed");  // not stored before the weighing
-      d.LeftClickAt(kWeighAreas[3]);
+      Press(d, wpx_ids::kWeighSecondCorrected);
     });
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), c.quantity);
     ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);

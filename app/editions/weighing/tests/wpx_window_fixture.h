@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/editions/weighing/wpx_click_areas.h"
+#include "app/editions/weighing/wpx_ids.h"
 #include "app/editions/weighing/wpx_window.h"
 #include "app/mainwindow/calc_preparation.h"
 #include "app/mainwindow/tests/window_data_fixture.h"
@@ -32,6 +34,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
+#include "gui/common/tests/click_table.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -41,11 +44,6 @@ namespace app::wpx_testing {
 
 namespace testkit = platform::testkit;
 namespace gfx = platform::gfx;
-
-// Areas of the picture, by a point inside each.
-constexpr platform::ui::Point kExitArea{1200, 20}, kSolidCcm{880, 660}, kCorrect{600, 610}, kNextStep{500, 610},
-    kUpdate{500, 360};
-constexpr platform::ui::Point kWeighAreas[] = {{290, 230}, {290, 270}, {350, 230}, {350, 270}, {700, 610}};
 
 class WpxWindowTest : public window_testing::MainWindowTest {
  protected:
@@ -138,11 +136,19 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     released_cv_.notify_all();
     calc::WaitCalcWorker();
   }
+  // Presses command `id` through the picture's click table, or its double-click table, where its
+  // row acts now.
+  static bool Press(testkit::Driver& d, int id) { return gui::testing::ClickCommand(d, kWpxClickAreas, id); }
+  static bool DoublePress(testkit::Driver& d, int id) {
+    const std::optional<platform::ui::Point> p = gui::testing::PointOfCommand(kWpxDoubleClickAreas, id);
+    EXPECT_TRUE(p) << "no double-click row presses command " << id << " now";
+    return p && d.DoubleClickAt(*p);
+  }
   void RunWpx(const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) {
     COrbanthDlgWPX dlg({}, WpxHooks());
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       script(d, dlg);
-      if (dlg.IsModalRunning()) d.LeftClickAt(kExitArea);
+      if (dlg.IsModalRunning()) Press(d, wpx_ids::kExit);
     });
   }
 

@@ -127,16 +127,16 @@ TEST_F(WpxWindowTest, WhileBusyTheWorkCommandsAndAreasDoNothing) {
 
       // The ungated areas still act: the amount display turns, the edit mode says no.
       const int amounts = core::AmountDisplayMode;
-      d.LeftClickAt({1040, 55});
+      Press(d, wpx_ids::kAmountMode);
       EXPECT_NE(core::AmountDisplayMode, amounts);
       core::UserDbEditMode = 1;
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kEditModeRefusal);  // the history pager
       core::UserDbEditMode = 0;
       EXPECT_EQ(prompts_.Count(), shown + 1);
       EXPECT_EQ(prompts_.Texts().back(), "Can't operate during Edit Mode.");
       core::AmountDisplayMode = amounts;
     }
-    d.LeftClickAt(kWeighAreas[0]);
+    Press(d, wpx_ids::kWeighFirst);
     EXPECT_EQ(weighings_, 1);
   });
 }
@@ -159,7 +159,7 @@ TEST_F(WpxWindowTest, TheEditModesRefusalIsToldOnlyInTheWindowsTwoLanguages) {
       core::CurrentLanguage = c.language;
       core::UserDbEditMode = 1;
       if (c.told) prompts_.Answer(platform::prompt::IDOK);
-      d.LeftClickAt(kNextStep);
+      Press(d, wpx_ids::kEditModeRefusal);  // the history pager
       core::UserDbEditMode = 0;
       core::CurrentLanguage = 0;
       ASSERT_EQ(prompts_.Count(), shown + (c.told ? 1u : 0u)) << ::testing::PrintToString(prompts_.Texts());
@@ -250,14 +250,13 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
     core::UserDbEditMode = 0;
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 0);
     EXPECT_EQ(core::WorkTable[0].WorkListRows[0], 2);
-    d.LeftClickAt(kExitArea);
+    Press(d, wpx_ids::kExit);
   });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
 
 TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
-  constexpr platform::ui::Point kDataClearArea{370, 40};
   MeasuredFirstBatch(6);
   // Measure type 1 keeps its files on a clear.
   const std::string picture = TargetPictureOnTheTextureSummary();
@@ -265,11 +264,11 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
     d.Pump();
     EXPECT_TRUE(dlg.target_picture_loaded(0));
     prompts_.Answer(platform::prompt::IDNO);
-    d.LeftClickAt(kDataClearArea);
+    Press(d, wpx_ids::kDataClear);
     ASSERT_EQ(prompts_.Texts().back(), "Warning - Data Delete !! Are you Sure ?");
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "No keeps the work";
     prompts_.Answer(platform::prompt::IDYES);
-    d.LeftClickAt(kDataClearArea);
+    Press(d, wpx_ids::kDataClear);
     d.Pump();
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(d.Text(wpx_ids::kQuantity1), "1000.0");
@@ -286,7 +285,6 @@ TEST_F(WpxWindowTest, DataClearAsksFirstAndLeavesAnEmptyWorkOfTwice1000Grams) {
 // Data Clear empties the candidates' picture records of every image angle the measure type
 // carries, not only the first.
 TEST_F(WpxWindowTest, DataClearEmptiesThePictureRecordsOfEveryImageAngle) {
-  constexpr platform::ui::Point kDataClearArea{370, 40};
   MeasuredFirstBatch(6);
   const core::ScopedMeasureType two_angles(3);
   ASSERT_TRUE(core::MeasureTypeHasImageAngle(3, 2));
@@ -296,7 +294,7 @@ TEST_F(WpxWindowTest, DataClearEmptiesThePictureRecordsOfEveryImageAngle) {
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
     d.Pump();
     prompts_.Answer(platform::prompt::IDYES);
-    d.LeftClickAt(kDataClearArea);
+    Press(d, wpx_ids::kDataClear);
     d.Pump();
   });
   core::OutputTable[0].ImageStats.Rows[1][0][0] = 9.0f;
@@ -351,10 +349,10 @@ TEST_F(WpxWindowTest, StartingAgainDropsThePicturesOfTheFolderBefore) {
     d.Pump();
     ASSERT_TRUE(dlg.target_picture_loaded(0));
     std::filesystem::remove(platform::fs::HostPath(picture));  // the other folder has none
-    d.LeftClickAt({1135, 22});                                 // options
+    Press(d, wpx_ids::kOption);                                // options
     d.Pump();
     EXPECT_FALSE(dlg.target_picture_loaded(0));
-    d.LeftClickAt(kExitArea);
+    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -831,9 +829,9 @@ TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFor
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     ASSERT_EQ(core::CurrentHistoryStep, -1);
     core::CurrentOutput = 0;
-    d.LeftClickAt({270, 180});  // "Type": two-coat -> solid
+    Press(d, wpx_ids::kType);  // "Type": two-coat -> solid
     EXPECT_EQ(core::WorkTable[0].CoatType, 3);
-    d.LeftClickAt({270, 180});
+    Press(d, wpx_ids::kType);
     EXPECT_EQ(core::WorkTable[0].SolidCoatKind, 1) << "mono-coat solid";
     core::WorkTable[0].CoatType = 0;
     dlg.RefreshPanels();
@@ -861,7 +859,7 @@ TEST_F(WpxWindowTest, TypeStepsTheCoatTypeNumberPicksAWorkAndThePanelsShowTheFor
     core::CurrentHistoryStep = -1;
 
     picked_work_ = 5;
-    d.LeftClickAt({20, 40});  // "Number"
+    Press(d, wpx_ids::kNumber);  // "Number"
     EXPECT_EQ(core::CurrentWork, 5);
   });
   core::ClearWorkSlot(0);
@@ -949,13 +947,12 @@ TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
   COrbanthDlgWPX dlg({}, hooks);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ASSERT_EQ(splashes, 1);
-    constexpr platform::ui::Point kOption{1135, 22};
-    d.LeftClickAt(kOption);
+    Press(d, wpx_ids::kOption);
     EXPECT_EQ(splashes, 1) << "the same paint system";
     next_system = 3;
-    d.LeftClickAt(kOption);
+    Press(d, wpx_ids::kOption);
     EXPECT_EQ(splashes, 2) << "another paint system";
-    d.LeftClickAt(kExitArea);
+    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -985,7 +982,7 @@ TEST_F(WpxWindowTest, TheOpeningResetsItsWordsAndTakesTheDefaultQuantities) {
     testing::SendCommand(dlg, wpx_ids::kOption);
     EXPECT_EQ(core::DefaultBatchQuantity[0], 250.0f);
     EXPECT_EQ(core::DefaultBatchQuantity[1], 700.0f);
-    d.LeftClickAt(kExitArea);
+    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -1014,7 +1011,7 @@ TEST_F(WpxWindowTest, TheChildWindowCodeNamesTheOpenViewerOrSimulation) {
       testing::SendCommand(dlg, command);
       EXPECT_EQ(core::ChildWindowCode, 0) << command;
     }
-    d.LeftClickAt(kExitArea);
+    Press(d, wpx_ids::kExit);
   });
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{gui::colordiff::kColourDiffDialogId, 3},
                                                     {gui::simulation::kSimulateGraphDialogId, 4},
