@@ -206,7 +206,6 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   MainWindowCore& Core() { return core_; }
   const gui::panels::TabletDifferenceField& DifferenceField() const { return difference_field_; }
   const WpxMakerLists& MakerLists() const { return *lists_; }
-  const std::string& progress_caption() const { return progress_caption_; }  // the panel's last caption
 
  private:
   // The work shown (CurrentWork within the table) and whether a candidate is shown rather than a
@@ -269,7 +268,6 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool d_picture_loaded_ = false;
   static constexpr std::array<int, 3> kNoPictures{-1, -1, -1};
   std::array<int, 3> pictures_key_ = kNoPictures;  // work, candidate and step the pictures belong to
-  std::string progress_caption_;
   std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
   bool solid_formulation_ = false;      // the launched run is a solid formulation

@@ -223,7 +223,6 @@ void COrbanthDlgWPX::DrawVersionPanel() {
 }
 
 void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
-  progress_caption_ = text;
   ui::Window panel = GetDlgItem(id::kFormulaPanel);
   const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
   if (!dc) return;

@@ -82,8 +82,7 @@ TEST_F(WpxWindowTest, ScaleUpAboveTheWeightSettingStoresNothingAndSaysSoInTheLan
       core::WorkTable[0].AppendMode = 4;  // Scale Up
       core::WorkTable[0].CorrectionAutoMode = 0;
       ASSERT_EQ(core::CurrentHistoryStep, 0);
-      Press(d, wpx_ids::kNextHistory);
-      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      ASSERT_TRUE(OpenCorrectionStep(d));
       if (c.message) prompts_.Answer(platform::prompt::IDOK);
       Press(d, wpx_ids::kCorrection);
       EXPECT_TRUE(started_.empty()) << "corrected in the window";
@@ -141,8 +140,7 @@ TEST_F(WpxWindowTest, TheInitialChargeWarningIsItsOwnDialog) {
       core::WorkTable[0].AppendMode = 2;  // Up to Limit
       core::WorkTable[0].WarningMessage = static_cast<std::int16_t>(flag);
       core::WorkTable[0].CorrectionAutoMode = 0;
-      Press(d, wpx_ids::kNextHistory);
-      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      ASSERT_TRUE(OpenCorrectionStep(d));
       Press(d, wpx_ids::kCorrection);
     });
     EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
@@ -175,8 +173,7 @@ TEST_F(WpxWindowTest, CorrectionLoadsTheInitialConditionsBeforeItRuns) {
         core::InitConditionTables[t].Second[k] = 50.0f;
       }
     core::CurrentCorrectionMix = 0;  // REMAKE
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     Press(d, wpx_ids::kCorrection);
   });
   EXPECT_EQ(core::TextureKind, 0);
@@ -204,8 +201,7 @@ TEST_F(WpxWindowTest, ADeclinedCorrectionStoresTheOutputsAndTheButtonNamesOnlyAR
   core::ClearOutputData(0);
   ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     core::OutputTable[0].Formula.Amounts[0] = 12.5;  // in memory only
     confirm_answer_ = false;
     Press(d, wpx_ids::kCorrection);
@@ -239,13 +235,14 @@ TEST_F(WpxWindowTest, AStoppedCorrectionShowsItsStopForASecondInEveryLanguage) {
     Press(d, wpx_ids::kNextHistory);
     Press(d, wpx_ids::kCorrection);
     ASSERT_TRUE(dlg.Core().Calc().Active());
-    std::string during_pause;
-    at_pause_ = [&] { during_pause = dlg.progress_caption(); };
+    bool stop_shown = false;
+    RecordPanel(d);
+    at_pause_ = [&] { stop_shown = PanelDrawing(d).HasText("Terminate Calculation!!"); };
     Press(d, wpx_ids::kCorrection);
     EXPECT_FALSE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcProgressBlock.CalcStatus.load(), core::kCalcStopped);
     EXPECT_EQ(paused_ms_, 1000);
-    EXPECT_EQ(during_pause, "Terminate Calculation!!");
+    EXPECT_TRUE(stop_shown) << "during the pause";
     EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
   });
 }
@@ -270,16 +267,16 @@ TEST_F(WpxWindowTest, ARunThatStopsByItselfSaysSoOnItsPanelInTheLanguage) {
       released_ = false;
     }
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-      Press(d, wpx_ids::kNextHistory);
-      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      ASSERT_TRUE(OpenCorrectionStep(d));
       Press(d, wpx_ids::kCorrection);
       ASSERT_TRUE(dlg.Core().Calc().Active());
       const std::size_t shown = prompts_.Count();
+      RecordPanel(d);
       Release();
       d.FireTimer(kWpxPollTimer);
       EXPECT_FALSE(dlg.Core().Calc().Active());
       EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
-      EXPECT_EQ(dlg.progress_caption(), text);
+      EXPECT_TRUE(PanelDrawing(d).HasText(std::string(text)));
       EXPECT_EQ(dlg.GetDlgItemText(wpx_ids::kCorrection), kWpxCorrectionCaption);
     });
   }
@@ -291,8 +288,7 @@ TEST_F(WpxWindowTest, ASlotWorkIsCorrectedInTheWindowLayerByLayer) {
     MeasuredSlotBatch(coat);
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
       core::CurrentCorrectionMix = 0;  // REMAKE
-      Press(d, wpx_ids::kNextHistory);
-      ASSERT_EQ(core::CurrentHistoryStep, 1);
+      ASSERT_TRUE(OpenCorrectionStep(d));
       Press(d, wpx_ids::kCorrection);
       EXPECT_TRUE(started_.empty()) << "corrected in the window, not by a worker";
     });
@@ -581,8 +577,7 @@ TEST_F(WpxWindowTest, AStartedCorrectionEndsItsCommandWithoutTheProgressLine) {
   core::WorkTable[0].CorrectionAutoMode = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     Press(d, wpx_ids::kCorrection);
     ASSERT_TRUE(dlg.Core().Calc().Active());
     EXPECT_EQ(core::CalcActivityState, 0);
@@ -623,8 +618,7 @@ TEST_F(WpxWindowTest, UpdateAddsATonerToTheCorrectedStepOrSaysWhyNot) {
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     Press(d, wpx_ids::kUpdate);
     EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do from C1 position");
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     Press(d, wpx_ids::kUpdate);
     EXPECT_EQ(prompts_.Texts().back(), "Automatic Calculation can do after correction calculation.");
     EXPECT_TRUE(started_.empty());
@@ -732,8 +726,7 @@ TEST_F(WpxTonerTest, AnAppendRunSearchesOverThePaintLeftInTheCup) {
   body_ = [&seen] { seen = engine::WeightBeforeAdding(core::HistoryTable[0]); };
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     core::CurrentCorrectionMix = 1;  // APPEND
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     Release();
@@ -752,8 +745,7 @@ TEST_F(WpxTonerTest, TheFirstTickClearsTheFormulaPanelUnderTheProgress) {
   // In the total box of the formula panel, right of every line the toner panel draws.
   constexpr int kX = 380, kY = 310;
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     EXPECT_NE(d.Pixel(wpx_ids::kFormulaPanel, kX, kY), gfx::RGB(0, 0, 0)) << "the formula's total box";
     Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
@@ -770,8 +762,7 @@ TEST_F(WpxTonerTest, AnAdditionStoppedByCorrectionLeavesTheNextCorrectionItsOwn)
   core::WorkTable[0].CorrectionAutoMode = 1;
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
-    Press(d, wpx_ids::kNextHistory);
-    ASSERT_EQ(core::CurrentHistoryStep, 1);
+    ASSERT_TRUE(OpenCorrectionStep(d));
     Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     Press(d, wpx_ids::kCorrection);
@@ -794,10 +785,11 @@ TEST_F(WpxTonerTest, AnAdditionThatStopsByItselfOnlyRepaints) {
     Press(d, wpx_ids::kUpdate);
     ASSERT_EQ(started_.size(), 1u) << ::testing::PrintToString(prompts_.Texts());
     const std::size_t shown = prompts_.Count();
+    RecordPanel(d);
     Release();
     FinishRun(d, dlg);
     EXPECT_EQ(prompts_.Count(), shown) << ::testing::PrintToString(prompts_.Texts());
-    EXPECT_NE(dlg.progress_caption(), "Terminate Calculation!!");
+    EXPECT_FALSE(PanelDrawing(d).HasText("Terminate Calculation!!"));
   });
 }
 

@@ -35,6 +35,7 @@
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/panels/tests/recorded_lines.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
@@ -144,8 +145,23 @@ class WpxWindowTest : public window_testing::MainWindowTest {
     EXPECT_TRUE(p) << "no double-click row presses command " << id << " now";
     return p && d.DoubleClickAt(*p);
   }
-  void RunWpx(const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) {
-    COrbanthDlgWPX dlg({}, WpxHooks());
+  // What the formula panel (where the progress panels stand) has drawn since the test last
+  // cleared its drawing; RecordPanel starts keeping it.
+  static void RecordPanel(testkit::Driver& d) {
+    d.RecordDrawing(wpx_ids::kFormulaPanel);
+    d.ClearDrawing(wpx_ids::kFormulaPanel);
+  }
+  static gui::testing::Drawing PanelDrawing(const testkit::Driver& d) {
+    return gui::testing::Drawing(d.Drawing(wpx_ids::kFormulaPanel));
+  }
+  // The history pager's step forward from the first batch: true when correction step 1 is shown.
+  static bool OpenCorrectionStep(testkit::Driver& d) {
+    Press(d, wpx_ids::kNextHistory);
+    return core::CurrentHistoryStep == 1;
+  }
+  void RunWpx(const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) { RunWpx(WpxHooks(), script); }
+  void RunWpx(COrbanthDlgWPX::Hooks hooks, const std::function<void(testkit::Driver&, COrbanthDlgWPX&)>& script) {
+    COrbanthDlgWPX dlg({}, std::move(hooks));
     testkit::RunModal(dlg, [&](testkit::Driver& d) {
       script(d, dlg);
       if (dlg.IsModalRunning()) Press(d, wpx_ids::kExit);

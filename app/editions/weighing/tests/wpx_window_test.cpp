@@ -243,14 +243,12 @@ TEST_F(WpxWindowTest, AMakerAndColourPickedInTheListsAreStoredWithTheWorkAndShow
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
   COrbanthDlgWPX::Hooks hooks = WpxHooks();
   hooks.candidates = [] { return platform::ui::IDOK; };
-  COrbanthDlgWPX dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunWpx(hooks, [&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     core::UserDbEditMode = 1;
     testing::SendCommand(dlg, wpx_ids::kCandidate);
     core::UserDbEditMode = 0;
     EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 0);
     EXPECT_EQ(core::WorkTable[0].WorkListRows[0], 2);
-    Press(d, wpx_ids::kExit);
   });
   core::WorkTable[0].WorkListRows[0] = core::WorkTable[0].WorkListRows[1] = 0;
   std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
@@ -344,15 +342,13 @@ TEST_F(WpxWindowTest, StartingAgainDropsThePicturesOfTheFolderBefore) {
     core::CurrentPaintSystem = 3;
     return platform::ui::IDOK;
   };
-  COrbanthDlgWPX dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunWpx(hooks, [&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
     d.Pump();
     ASSERT_TRUE(dlg.target_picture_loaded(0));
     std::filesystem::remove(platform::fs::HostPath(picture));  // the other folder has none
     Press(d, wpx_ids::kOption);                                // options
     d.Pump();
     EXPECT_FALSE(dlg.target_picture_loaded(0));
-    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -944,15 +940,13 @@ TEST_F(WpxWindowTest, OptionsWithAnotherPaintSystemStartTheWindowAgain) {
     core::CurrentPaintSystem = next_system;
     return platform::ui::IDOK;
   };
-  COrbanthDlgWPX dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunWpx(hooks, [&](testkit::Driver& d, COrbanthDlgWPX&) {
     ASSERT_EQ(splashes, 1);
     Press(d, wpx_ids::kOption);
     EXPECT_EQ(splashes, 1) << "the same paint system";
     next_system = 3;
     Press(d, wpx_ids::kOption);
     EXPECT_EQ(splashes, 2) << "another paint system";
-    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -970,8 +964,7 @@ TEST_F(WpxWindowTest, TheOpeningResetsItsWordsAndTakesTheDefaultQuantities) {
     core::SettingsBlock.DefaultQuantity = 250.0f;  // what the dialog stores on OK
     return platform::ui::IDOK;
   };
-  COrbanthDlgWPX dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunWpx(hooks, [&](testkit::Driver&, COrbanthDlgWPX& dlg) {
     EXPECT_EQ(core::PrimaryDataCheckActive.load(), 0);
     EXPECT_EQ(core::ChildWindowCode, 0);
     EXPECT_EQ(core::TabletSubMode, 0);
@@ -982,7 +975,6 @@ TEST_F(WpxWindowTest, TheOpeningResetsItsWordsAndTakesTheDefaultQuantities) {
     testing::SendCommand(dlg, wpx_ids::kOption);
     EXPECT_EQ(core::DefaultBatchQuantity[0], 250.0f);
     EXPECT_EQ(core::DefaultBatchQuantity[1], 700.0f);
-    Press(d, wpx_ids::kExit);
   });
 }
 
@@ -1003,15 +995,13 @@ TEST_F(WpxWindowTest, TheChildWindowCodeNamesTheOpenViewerOrSimulation) {
     seen.emplace_back(gui::simulation::kCompactWeighingDialogId, core::ChildWindowCode);
     return platform::ui::IDCANCEL;
   };
-  COrbanthDlgWPX dlg({}, hooks);
-  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+  RunWpx(hooks, [&](testkit::Driver&, COrbanthDlgWPX& dlg) {
     core::CurrentHistoryStep = 0;
     for (const int command : {wpx_ids::kColorDifference, wpx_ids::kSimulation1, wpx_ids::kSimulation2,
                               wpx_ids::kSimulation3, wpx_ids::kMetallic}) {
       testing::SendCommand(dlg, command);
       EXPECT_EQ(core::ChildWindowCode, 0) << command;
     }
-    Press(d, wpx_ids::kExit);
   });
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{gui::colordiff::kColourDiffDialogId, 3},
                                                     {gui::simulation::kSimulateGraphDialogId, 4},
