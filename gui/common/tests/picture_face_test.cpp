@@ -26,12 +26,8 @@ bool Open() { return g_open; }
 // is guarded, area 4 lies under it and takes over when the guard refuses; area 6 is area 5's
 // place, which it has only while area 5's guard refuses.
 constexpr ClickArea kAreas[] = {
-    {{10, 10, 50, 30}, 1},
-    {{40, 20, 80, 40}, 2},
-    {{100, 10, 120, 20}, 3, Open},
-    {{100, 10, 130, 25}, 4},
-    {{150, 10, 170, 20}, 5, Open},
-    {{150, 10, 170, 20}, 6},
+    {{10, 10, 50, 30}, 1},   {{40, 20, 80, 40}, 2},         {{100, 10, 120, 20}, 3, Open},
+    {{100, 10, 130, 25}, 4}, {{150, 10, 170, 20}, 5, Open}, {{150, 10, 170, 20}, 6},
 };
 
 TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
