@@ -1,5 +1,6 @@
-// Throughput of the colour science's hot paths (spectrum -> XYZ -> L*a*b*, CIEDE2000),
-// each against Little CMS's cmsCIE2000DeltaE on the same inputs in the same run.
+// Throughput of the colour science's hot paths (spectrum -> XYZ -> L*a*b*, CIEDE2000 one
+// pair at a time and by the batch), each against Little CMS's cmsCIE2000DeltaE on the same
+// inputs in the same run.
 
 #include <benchmark/benchmark.h>
 #include <lcms2.h>
@@ -85,6 +86,18 @@ void BM_DeltaE2000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The whole set of pairs as one batch, as the hit scoring and the tolerance views ask for it.
+void BM_DeltaE2000Batch(benchmark::State& state) {
+  const Inputs& d = Data();
+  std::vector<double> de(kItems);
+  for (auto _ : state) {
+    core::ColourDifferenceBatch(d.lab1.data(), d.lab2.data(), kItems, core::kDeltaE2000, 0, 0.0, de.data());
+    benchmark::DoNotOptimize(de.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kItems);
+}
+
 void BM_SpectrumToLab(benchmark::State& state) {
   const Inputs& d = Data();
   PrepareSettings();
@@ -133,6 +146,7 @@ void BM_SpectraToLabBatch(benchmark::State& state) {
 
 BENCHMARK(BM_LcmsDeltaE2000);
 BENCHMARK(BM_DeltaE2000);
+BENCHMARK(BM_DeltaE2000Batch);
 BENCHMARK(BM_SpectrumToLab);
 BENCHMARK(BM_SpectrumToLabUserIlluminant);
 BENCHMARK(BM_SpectraToLabBatch);
@@ -146,12 +160,15 @@ int main(int argc, char** argv) {
   auto rate = [&](const char* n) { return reporter.Rate(n); };
   const double lcms = rate("BM_LcmsDeltaE2000");
   const double de = rate("BM_DeltaE2000");
+  const double de_batch = rate("BM_DeltaE2000Batch");
   const double lab = rate("BM_SpectrumToLab");
   const double user = rate("BM_SpectrumToLabUserIlluminant");
   const double batch = rate("BM_SpectraToLabBatch");
   if (lcms > 0.0) {
-    std::printf("\nCIEDE2000: %.2f M/s, Little CMS cmsCIE2000DeltaE %.2f M/s: ratio %.2f (goal >= 1.5)\n", de / 1e6,
+    std::printf("\nCIEDE2000: %.2f M/s, Little CMS cmsCIE2000DeltaE %.2f M/s: ratio %.2f (goal >= 2.5)\n", de / 1e6,
                 lcms / 1e6, de / lcms);
+    std::printf("CIEDE2000 for a batch of %d pairs: %.2f M/s per core: ratio %.2f (goal >= 5)\n", kItems,
+                de_batch / 1e6, de_batch / lcms);
     std::printf("31-band spectrum -> XYZ -> L*a*b*: %.2f M/s per core (goal >= 10): %.2f x cmsCIE2000DeltaE\n",
                 lab / 1e6, lab / lcms);
     std::printf("the same under a user illuminant (codes 99 naming a row): %.2f M/s: %.2f x cmsCIE2000DeltaE\n",
@@ -159,6 +176,16 @@ int main(int argc, char** argv) {
     std::printf("the same for a batch of %d spectra: %.2f M/s per core (goal >= 25): %.2f x cmsCIE2000DeltaE\n", kItems,
                 batch / 1e6, batch / lcms);
   }
+  // The best repetitions' ratio beside the medians'.
+  auto best_ratio = [&](const char* n) {
+    const double l = reporter.BestRate("BM_LcmsDeltaE2000");
+    return l > 0.0 ? reporter.BestRate(n) / l : 0.0;
+  };
+  if (lcms > 0.0 && de > 0.0)
+    bench::PrintGoal("CIEDE2000 over cmsCIE2000DeltaE", de / lcms, best_ratio("BM_DeltaE2000"), "x", ">=", 2.5);
+  if (lcms > 0.0 && de_batch > 0.0)
+    bench::PrintGoal("CIEDE2000 batch over cmsCIE2000DeltaE", de_batch / lcms, best_ratio("BM_DeltaE2000Batch"), "x",
+                     ">=", 5.0);
   if (batch > 0.0)
     bench::PrintGoal("spectrum to L*a*b*, batch, per core", batch / 1e6,
                      reporter.BestRate("BM_SpectraToLabBatch") / 1e6, "M/s", ">=", 25.0);

@@ -28,8 +28,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <map>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -348,9 +350,22 @@ void BM_BaseData100(benchmark::State& state) { RunBaseData100(state, 0); }
 // How the two-coat formulation's cost grows with the laboratory: `colorants` synthetic
 // colorants per category, every one selected (two absorption, one metallic and one flop
 // control per formula), on the machine's cores, in wall time; the target is a formula of the
-// set. It replaces the primary data of the other benchmarks, so it runs last; one repetition.
-constexpr int kGrowthColorants[] = {20, 50, 100};
-void RunFormulationGrowth(benchmark::State& state, int colorants) {
+// set (14.7 % pigment). It replaces the primary data of the other benchmarks, so it runs last;
+// one repetition. The job has no pigment ratio of its own, so its combinations are brought to
+// 100 %; the second series gives it the target formula's ratio.
+//
+// What one combination costs depends on its stage. The absorption stage optimises every pair
+// of absorption colorants from start amounts brought to the ratio, whose line searches then
+// walk most of the way to the target's proportions in steps of at most 0.1: about 2,200
+// predictions a combination at 100 %, under 400 at the target's ratio. The later stages start
+// from optimised bases and take 20 to 220. The absorption stage grows with the square of the
+// colorants and the others with the colorants, so the time per combination grows with the
+// absorption stage's share even where no prediction costs more. The goal sets the time's
+// growth against the growth of the predictions the search makes (every thread's): what one
+// prediction costs must not grow with the set.
+constexpr int kGrowthColorants[] = {20, 50, 100, 200};
+constexpr int kGrowthAtRatioColorants[] = {50, 100};
+void RunFormulationGrowth(benchmark::State& state, int colorants, bool target_ratio) {
   SetUpFormulationJob();
   engine::synthetic::WritePrimaryData(engine::synthetic::MakeColorantSet(colorants));
   engine::CalculateBaseData({}, 0);
@@ -367,15 +382,70 @@ void RunFormulationGrowth(benchmark::State& state, int colorants) {
   known.ids[1][0] = 1, known.amounts[1][0] = 9.0, known.counts[1] = 1;
   known.ids[3][0] = 2, known.amounts[3][0] = 1.2, known.counts[3] = 1;
   core::FormulaTotal(w) = known.Sum(0) + known.Sum(1) + known.Sum(3);
+  if (target_ratio) w.KeepRatio = core::FormulaTotal(w);
   engine::SimulateFormulaReflectance(known.View(), w.TargetSpectra, w.SubstrateSpectra);
+  const std::int64_t before = engine::ScorePredictionCountAllThreads();
+  const std::clock_t processors_before = std::clock();  // every thread's processor time
   for (auto _ : state) {
     core::ClearCalcProgress();
     calc::FormulateTwoCoatThread(std::stop_token{}, 0);
     benchmark::DoNotOptimize(core::OutputTable[0].ImageValues[1]);
   }
+  state.counters["processors"] = benchmark::Counter(
+      static_cast<double>(std::clock() - processors_before) / CLOCKS_PER_SEC, benchmark::Counter::kAvgIterations);
   state.counters["evaluations"] = core::CalcProgressBlock.calculationsDone.load();
+  state.counters["absorption"] = core::CalcProgressBlock.stageCount[core::AbsorptionLower].done.load();
+  state.counters["predictions"] = benchmark::Counter(
+      static_cast<double>(engine::ScorePredictionCountAllThreads() - before), benchmark::Counter::kAvgIterations);
   state.SetItemsProcessed(state.iterations());
   engine::testing::BuildKnownState();
+}
+
+std::string GrowthName(int colorants, bool target_ratio) {
+  return (target_ratio ? "BM_FormulationGrowthAtRatio/" : "BM_FormulationGrowth/") + std::to_string(colorants);
+}
+
+// The growth lines of one series, from each size to the next: the wall time, the optimised
+// combinations and the predictions (with those a carried stage makes again when a value it
+// guessed moved), the last two independent of the machine's load but for the few that the
+// thread showing its search makes to show a line search's end again; the goal line of a doubling.
+void PrintGrowth(const bench::RatioReporter& reporter, std::span<const int> sizes, bool target_ratio) {
+  const char* series = target_ratio ? "at the target's pigment ratio" : "per category";
+  double previous_time = 0.0, previous_evaluations = 0.0, previous_predictions = 0.0;
+  int previous_colorants = 0;
+  for (const int colorants : sizes) {
+    if (colorants > core::kColorantSlots) {
+      std::printf("two-coat formulation, %d colorants %s: not run, the colorant tables hold %d colorants a category\n",
+                  colorants, series, core::kColorantSlots);
+      continue;
+    }
+    const std::string name = GrowthName(colorants, target_ratio);
+    const double t = reporter.TimeOf(name);
+    if (t <= 0.0) break;
+    const double evaluations = reporter.Counter(name + ".evaluations");
+    const double predictions = reporter.Counter(name + ".predictions");
+    // The processors' time a prediction, which a shared machine's load changes less than the wall time.
+    std::printf(
+        "two-coat formulation, %d colorants %s: %.0f ms, %.0f combinations optimised (%.0f absorption), %.3f ms a "
+        "combination, %.0f predictions, %.3f us a prediction (%.1f us of the processors')\n",
+        colorants, series, t * 1e3, evaluations, reporter.Counter(name + ".absorption"), t * 1e3 / evaluations,
+        predictions, t * 1e6 / predictions, reporter.Counter(name + ".processors") * 1e6 / predictions);
+    if (previous_time > 0.0 && previous_evaluations > 0.0 && previous_predictions > 0.0) {
+      const double growth = t / previous_time, combinations = evaluations / previous_evaluations;
+      const double prediction_growth = predictions / previous_predictions;
+      std::printf(
+          "  growth factor %.2f for %.1f x the colorants: combinations %.2f (%.2f x), predictions %.2f (%.2f x)\n",
+          growth, static_cast<double>(colorants) / previous_colorants, combinations, growth / combinations,
+          prediction_growth, growth / prediction_growth);
+      if (colorants == 2 * previous_colorants) {
+        const char* what =
+            target_ratio ? "growth / predictions' growth, at ratio" : "formulation growth / predictions' growth";
+        bench::PrintGoal(what, growth / prediction_growth, growth / prediction_growth, "x", "<=", 1.1);
+      }
+    }
+    previous_time = t, previous_evaluations = evaluations, previous_predictions = predictions;
+    previous_colorants = colorants;
+  }
 }
 
 }  // namespace
@@ -397,15 +467,18 @@ int main(int argc, char** argv) {
       ->Iterations(1)
       ->UseRealTime()
       ->Unit(benchmark::kMillisecond);
-  for (int colorants : kGrowthColorants)
-    benchmark::RegisterBenchmark(("BM_FormulationGrowth/" + std::to_string(colorants)).c_str(), RunFormulationGrowth,
-                                 colorants)
-        ->Iterations(1)
-        ->Repetitions(1)  // the largest takes a minute and more
-        ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+  for (const bool target_ratio : {false, true})
+    for (const int colorants : target_ratio ? std::span<const int>(kGrowthAtRatioColorants) : kGrowthColorants) {
+      if (colorants > core::kColorantSlots) continue;  // its line says why
+      benchmark::RegisterBenchmark(GrowthName(colorants, target_ratio).c_str(), RunFormulationGrowth, colorants,
+                                   target_ratio)
+          ->Iterations(1)
+          ->Repetitions(1)  // the largest takes a minute and more
+          ->UseRealTime()
+          ->Unit(benchmark::kMillisecond);
+    }
   benchmark::Initialize(&argc, argv);
-  bench::RatioReporter reporter({"evaluations", "ratio"});
+  bench::RatioReporter reporter({"evaluations", "ratio", "absorption", "predictions", "processors"});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto time_of = [&](const char* n) { return reporter.TimeOf(n); };
   const double predict = time_of("BM_ImageBandsAndTexture"), reflect = time_of("BM_TwoCoatReflectance/0");
@@ -459,23 +532,8 @@ int main(int argc, char** argv) {
     if (base_data_one > 0.0) std::printf(", %.2f s on one thread: %.1f x", base_data_one, base_data_one / base_data);
     std::printf("\n");
   }
-  // The growth of the formulation's cost from each size to the next: the wall time, and the
-  // optimised combinations, which do not depend on the machine's load.
-  double previous_time = 0.0, previous_evaluations = 0.0;
-  int previous_colorants = 0;
-  for (int colorants : kGrowthColorants) {
-    const std::string name = "BM_FormulationGrowth/" + std::to_string(colorants);
-    const double t = time_of(name.c_str());
-    if (t <= 0.0) break;
-    const double evaluations = reporter.Counter(name + ".evaluations");
-    std::printf("two-coat formulation, %d colorants per category: %.0f ms, %.0f combinations optimised", colorants,
-                t * 1e3, evaluations);
-    if (previous_time > 0.0 && previous_evaluations > 0.0)
-      std::printf(", growth factor %.2f (combinations %.2f) for %.1f x the colorants", t / previous_time,
-                  evaluations / previous_evaluations, static_cast<double>(colorants) / previous_colorants);
-    std::printf("\n");
-    previous_time = t, previous_evaluations = evaluations, previous_colorants = colorants;
-  }
+  PrintGrowth(reporter, kGrowthColorants, false);
+  PrintGrowth(reporter, kGrowthAtRatioColorants, true);
   benchmark::Shutdown();
   return 0;
 }

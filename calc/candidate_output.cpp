@@ -111,8 +111,9 @@ void AppendSlot(core::SlotFormula& s, int& n, int id, double amount, int layer, 
 
 struct Candidate {
   CandidateRow row;
-  core::SlotFormula before{};  // the variant's formula before its optimisation
-  bool dropped = false;        // by the solid thread's own steps: counted, no row
+  core::SlotFormula before{};             // the variant's formula before its optimisation
+  std::vector<core::SlotFormula> levels;  // the multi-layer's formula after each hiding level
+  bool dropped = false;                   // by the solid thread's own steps: counted, no row
 };
 
 void PrepareJointFinal(const FormulationJob& job, const FinalInput& input, WorkingFormula& f) {
@@ -168,9 +169,13 @@ void PrepareCandyFinal(const FormulationJob& job, const FinalInput& input, Worki
   f = w;
 }
 
-// The levels are not shown one by one: the candidates run side by side, so each is shown once
-// as it is committed, in candidate order.
-void PrepareMultiLayerFinal(const FormulationJob& job, const FinalInput& input, core::SlotFormula& s) {
+}  // namespace
+
+// The candidates run side by side, so a level is not shown as it is optimised: its formula is
+// kept and the commit shows the levels in order, candidate by candidate.
+void ReoptimizeMultiLayerFinal(const FormulationJob& job, const FinalInput& input, core::SlotFormula& s,
+                               std::vector<core::SlotFormula>& levels) {
+  levels.clear();
   if (!input.hiding) {
     OptimizeSlots(job.work, input, s, 20);
     return;
@@ -185,8 +190,11 @@ void PrepareMultiLayerFinal(const FormulationJob& job, const FinalInput& input, 
       for (int k = 0; k < core::kSlotCount; ++k)
         if (s.Ids[k] >= 0 && s.Layers[k] == 0) s.Amounts[k] *= level / sum;
     OptimizeSlots(job.work, input, s, 20);
+    levels.push_back(s);
   }
 }
+
+namespace {
 
 void ReoptimizeFinal(const FormulationJob& job, const FinalInput& input, Candidate& c) {
   CandidateRow& row = c.row;
@@ -213,7 +221,7 @@ void ReoptimizeFinal(const FormulationJob& job, const FinalInput& input, Candida
       Optimize(job.work, job.total, row.f, row.f.counts, 20);
       break;
     case ThreadKind::MultiLayer:
-      PrepareMultiLayerFinal(job, input, row.slots);
+      ReoptimizeMultiLayerFinal(job, input, row.slots, c.levels);
       break;
     case ThreadKind::Variant:
       c.before = row.slots;
@@ -459,6 +467,7 @@ void Show(const FormulationJob& job, const Candidate& c) {
     return;
   }
   if (job.kind == ThreadKind::Variant) ShowSlotFormula(c.before);
+  for (const core::SlotFormula& level : c.levels) ShowSlotFormula(level);
   ShowSlotFormula(c.row.slots);
 }
 
@@ -538,7 +547,10 @@ core::SlotFormula VariantSlotsOf(const ClassListFormula& l) {
 
 double SpectralShapeTerm(const core::AngleSpectra& target, const core::AngleSpectra& predicted, int geometries,
                          int bands, double p, const double w[5], double factor) {
-  // Geometries the job does not have add nothing.
+  // Geometries the job does not have add nothing. A model can overshoot a band below 0, and
+  // the power of a negative reflectance is NaN: a NaN score would stand anywhere in the
+  // ranking, whose exchanges never move it, so such a band counts as black. The target is
+  // floored above 0 by the job's preparation.
   double term = 0.0;
   for (int g = 0; g < std::min(geometries, 5); ++g) {
     double sum = 0.0;
@@ -553,6 +565,7 @@ double SpectralShapeTerm(const core::AngleSpectra& target, const core::AngleSpec
 
 double JointSpectralShapeTerm(const core::AngleSpectra& target, const core::AngleSpectra& predicted, int geometries,
                               int evaluation_bands) {
+  // A predicted band below 0 counts as black, as in SpectralShapeTerm.
   if (evaluation_bands <= 0) return 0.0;
   double term = 0.0;
   for (int g = 0; g < geometries; ++g) {

@@ -107,6 +107,13 @@ void WriteCandidateRow(const CandidateRow& row, int r, int geometries, int bands
 // and its linked tables when `move_linked`.
 void RankCandidateRows(int n, std::vector<double>& scores, bool move_linked = true);
 
+// The multi-layer thread's final re-optimisation of one entry: 20 iterations, or with hiding
+// the level loop (the base layer brought to 0.3, 0.5, ... 2.1 times the hiding total while that
+// stays at most 100, optimised at each level from the one before); `levels` receives the
+// formula after each level, in order, which the progress display shows.
+void ReoptimizeMultiLayerFinal(const FormulationJob& job, const FinalInput& input, core::SlotFormula& s,
+                               std::vector<core::SlotFormula>& levels);
+
 // The preparation of a final entry's formula before its optimisation (joint, solid and
 // candy threads; the three-coat thread uses its entries as they are).
 void PrepareFinalFormula(const FormulationJob& job, const FinalInput& input, WorkingFormula& f);

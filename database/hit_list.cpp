@@ -110,7 +110,15 @@ void CopyKeyInput(KeyInput& in) {
   }
 }
 
-void ComputeKeys(const KeyTarget& t, const ListTargets& flags, const KeyInput& in, SortKeyRecord& k) {
+// The pairs whose difference by the tolerance's formula a run of keys still waits for, and
+// where each goes.
+struct FormulaPairs {
+  std::vector<core::ColourTriple> samples, standards;
+  std::vector<float*> into;
+};
+
+void ComputeKeys(const KeyTarget& t, const ListTargets& flags, const KeyInput& in, SortKeyRecord& k,
+                 FormulaPairs& formula) {
   if (!in.readable) {
     UnreadableKeys(k);
     return;
@@ -126,7 +134,9 @@ void ComputeKeys(const KeyTarget& t, const ListTargets& flags, const KeyInput& i
       const core::ColourTriple lab = core::SpectrumToLab(row);
       core::ColourTriple weights;
       k.colour_difference[g] = static_cast<float>(core::ColourDifference(lab, t.lab[g], weights, 0, 0));
-      k.formula_difference[g] = static_cast<float>(core::ColourDifference(lab, t.lab[g], weights, t.formula, 0));
+      formula.samples.push_back(lab);
+      formula.standards.push_back(t.lab[g]);
+      formula.into.push_back(&k.formula_difference[g]);
     }
     double zero[10] = {};
     colour_key = engine::FormulaObjective(zero, t.spectra, hit);
@@ -202,8 +212,14 @@ void BuildKeys(HitListState& s) {
     std::vector<std::jthread> workers;
     for (std::size_t w = 0; w < threads; ++w)
       workers.emplace_back([&, w] {
+        // The formula's differences of the whole chunk go as one batch.
+        FormulaPairs formula;
         for (std::size_t i = w * chunk; i < std::min(n, (w + 1) * chunk); ++i)
-          ComputeKeys(s.target, s.targets, inputs[i], s.keys[i]);
+          ComputeKeys(s.target, s.targets, inputs[i], s.keys[i], formula);
+        std::vector<double> d(formula.samples.size());
+        core::ColourDifferenceBatch(formula.samples.data(), formula.standards.data(), d.size(), s.target.formula, 0,
+                                    0.0, d.data());
+        for (std::size_t j = 0; j < d.size(); ++j) *formula.into[j] = static_cast<float>(d[j]);
       });
   }
   s.keys_built = true;

@@ -36,6 +36,14 @@ WorkingFormula Grouped(std::initializer_list<std::array<double, 4>> entries) {
   return f;
 }
 
+bool SameSlots(const core::SlotFormula& a, const core::SlotFormula& b) {
+  for (int k = 0; k < core::kSlotCount; ++k)
+    if (a.Ids[k] != b.Ids[k] || a.Layers[k] != b.Layers[k] || a.Classes[k] != b.Classes[k] ||
+        a.Amounts[k] != b.Amounts[k])
+      return false;
+  return true;
+}
+
 bool RowIsEmpty(int r) {
   const core::OutputRecord& o = core::OutputTable[r];
   for (int k = 0; k < core::kGroupedSlots; ++k)
@@ -135,6 +143,41 @@ TEST_F(CandidateOutputTest, TheMultiLayerThreadTakesAsManyEntriesAsHaveAScore) {
   }
   EXPECT_TRUE(RowIsEmpty(3));
   EXPECT_LT(WorstDeltaE(0), 0.5);
+}
+
+// With hiding, the multi-layer entry is optimised at each level of the base layer from 0.3
+// times the hiding total upwards while the level stays at most 100, each from the one before;
+// every level's formula is kept for the progress display and the last one is the candidate.
+TEST_F(CandidateOutputTest, TheMultiLayerHidingLevelsAreKeptInOrderForTheDisplay) {
+  KnownSlots known;
+  known.Add(2, 3.0, 0, kAbs).Add(0, 91.0, 0, kFlop).Add(4, 2.0, 1, kAbs);
+  MakeSlotJob(known, 108);
+  KnownSlots start;
+  start.Add(2, 4.0, 0, kAbs).Add(0, 80.0, 0, kFlop).Add(4, 2.5, 1, kAbs);
+  FinalInput input;
+  input.base_layer_total = 94.0;
+  const FormulationJob job = Job(ThreadKind::MultiLayer);
+  const struct {
+    bool hiding;
+    double total;
+    std::size_t levels;
+  } cases[] = {{true, 100.0, 4}, {true, 60.0, 7}, {true, 400.0, 0}, {false, 100.0, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.total);
+    input.hiding = c.hiding;
+    input.hiding_total = c.total;
+    core::SlotFormula f = start.s;
+    std::vector<core::SlotFormula> levels(3);  // left from an entry before
+    ReoptimizeMultiLayerFinal(job, input, f, levels);
+    ASSERT_EQ(levels.size(), c.levels);
+    if (c.levels > 0) {
+      EXPECT_TRUE(SameSlots(levels.back(), f)) << "the candidate is the last level";
+      EXPECT_FALSE(SameSlots(levels.front(), f)) << "each level starts from the one before";
+    }
+    if (c.hiding && c.levels == 0) {
+      EXPECT_TRUE(SameSlots(start.s, f)) << "no level to optimise at";
+    }
+  }
 }
 
 TEST_F(CandidateOutputTest, TheVariantTurnsItsClassListsIntoSlots) {
@@ -655,6 +698,24 @@ TEST(SpectralShapeTermTest, GeometriesTheJobDoesNotHaveAddNothing) {
     joint += 20 * d * d / 20;
   }
   EXPECT_NEAR(JointSpectralShapeTerm(t, p, 3, 20), 2.0 * joint, 1e-12);
+}
+
+// A model may overshoot a band below 0; the power of a negative reflectance would make the
+// score NaN, which no ranking can place, so such a band counts as black.
+TEST(SpectralShapeTermTest, ANegativePredictedBandCountsAsZero) {
+  core::AngleSpectra t{}, p{};
+  for (int g = 0; g < 5; ++g)
+    for (int b = 0; b < 31; ++b) t[g][b] = 0.3, p[g][b] = 0.25;
+  core::AngleSpectra floored = p;
+  p[1][7] = -0.01;
+  floored[1][7] = 0.0;
+  const double w[5] = {1.2, 1.1, 1.0, 0.9, 0.8};
+  const double term = SpectralShapeTerm(t, p, 5, 31, 0.5, w, 8.0);
+  EXPECT_TRUE(std::isfinite(term));
+  EXPECT_EQ(term, SpectralShapeTerm(t, floored, 5, 31, 0.5, w, 8.0));
+  const double joint = JointSpectralShapeTerm(t, p, 5, 31);
+  EXPECT_TRUE(std::isfinite(joint));
+  EXPECT_EQ(joint, JointSpectralShapeTerm(t, floored, 5, 31));
 }
 
 // ---- The database stage with the hits the set-up left.

@@ -1,7 +1,15 @@
+// The batch lanes below compute both sides of a selection. Floating-point traps are never
+// enabled in this program, so the compiler may do so too; the values are unchanged.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-trapping-math")
+#endif
+
 #include "core/colour/delta_e.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "core/colour/lane_maths.h"
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/work_tables.h"
@@ -73,7 +81,9 @@ struct HueTerms {
 };
 
 // As CIE 142-2001 states them, from the two hue angles; used where the vector form below
-// loses precision (a neutral colour, or hues nearly opposite).
+// loses precision (a neutral colour, or hues nearly opposite). With this system's pi its
+// steps of 360° are not whole turns, so beside the vector form it differs by up to 1e-6
+// relative; the batch leaves these pairs to the one-pair form.
 HueTerms HueTermsFromAngles(double ap1, double b1, double cp1, double ap2, double b2, double cp2) {
   const double hp1 = HueDegrees(b1, ap1);
   const double hp2 = HueDegrees(b2, ap2);
@@ -103,47 +113,57 @@ HueTerms HueTermsFromAngles(double ap1, double b1, double cp1, double ap2, doubl
   return t;
 }
 
-// CIEDE2000 (CIE 142-2001) with kL = kC = kH = 1, inside every optimiser loop. The hue terms
-// come from the unit hue vectors u1, u2: |u1 - u2| = 2·|sin(Δh′/2)| with the sign of
-// sin(h′1 - h′2), and u1 + u2 points along the mean hue h̄′ of the standard's wrap rules,
-// so one arc tangent replaces two and the cosines of T follow from the multiple-angle
-// identities; the result agrees with the angle form to a few ulps.
-double DeltaE2000(const ColourTriple& s, const ColourTriple& r, ColourTriple& weights) {
-  const double l1 = s[0], a1 = s[1], b1 = s[2];
-  const double l2 = r[0], a2 = r[1], b2 = r[2];
+// The steps of CIEDE2000, operation for operation the same in the one-pair form and in the
+// lanes of a batch; the arc tangent, exponential and sine are the lanes' own (within 2 ulps of
+// the C library's), so that a batch gives what the one-pair form gives.
+#define ORBANTH_DE_INLINE inline __attribute__((always_inline))
+
+// a′ and C′ of both colours.
+struct PrimedChroma {
+  double ap1, ap2, cp1, cp2;
+};
+
+ORBANTH_DE_INLINE PrimedChroma PrimedChromaOf(double a1, double b1, double a2, double b2) {
   const double cab = (std::sqrt(a1 * a1 + b1 * b1) + std::sqrt(a2 * a2 + b2 * b2)) / 2.0;
   const double cab7 = Pow7(cab);
   const double g = 0.5 * (1.0 - std::sqrt(cab7 / (cab7 + k25Pow7)));
-  const double ap1 = (1.0 + g) * a1;
-  const double ap2 = (1.0 + g) * a2;
-  const double cp1 = std::sqrt(ap1 * ap1 + b1 * b1);
-  const double cp2 = std::sqrt(ap2 * ap2 + b2 * b2);
+  PrimedChroma p;
+  p.ap1 = (1.0 + g) * a1;
+  p.ap2 = (1.0 + g) * a2;
+  p.cp1 = std::sqrt(p.ap1 * p.ap1 + b1 * b1);
+  p.cp2 = std::sqrt(p.ap2 * p.ap2 + b2 * b2);
+  return p;
+}
 
+// The hue terms from the unit hue vectors u1, u2 (both chromas non-zero): |u1 - u2| =
+// 2·|sin(Δh′/2)| with the sign of sin(h′1 - h′2), and u1 + u2 points along the mean hue h̄′ of
+// the standard's wrap rules, so one arc tangent replaces two. `w2` = |u1 + u2|² =
+// 4·cos²(Δh′/2); the form holds while it is not near 0.
+ORBANTH_DE_INLINE HueTerms HueTermsFromVectors(const PrimedChroma& p, double b1, double b2, double& w2) {
+  const double u1x = p.ap1 / p.cp1, u1y = b1 / p.cp1;
+  const double u2x = p.ap2 / p.cp2, u2y = b2 / p.cp2;
+  const double wx = u1x + u2x, wy = u1y + u2y;
+  w2 = wx * wx + wy * wy;
+  const double chord = std::sqrt((u1x - u2x) * (u1x - u2x) + (u1y - u2y) * (u1y - u2y));
+  const double cross = u2x * u1y - u2y * u1x;
   HueTerms hue;
-  bool done = false;
-  if (cp1 != 0.0 && cp2 != 0.0) {
-    const double u1x = ap1 / cp1, u1y = b1 / cp1;
-    const double u2x = ap2 / cp2, u2y = b2 / cp2;
-    const double wx = u1x + u2x, wy = u1y + u2y;
-    const double w2 = wx * wx + wy * wy;  // 4·cos²(Δh′/2)
-    if (w2 > 1e-6) {
-      const double chord = std::sqrt((u1x - u2x) * (u1x - u2x) + (u1y - u2y) * (u1y - u2y));
-      const double cross = u2x * u1y - u2y * u1x;
-      hue.dH = std::copysign(std::sqrt(cp1 * cp2) * chord, cross);
-      const double wl = std::sqrt(w2);
-      hue.cos_hbar = wx / wl;
-      hue.sin_hbar = wy / wl;
-      hue.hbar = std::atan2(wy, wx) * kRadToDeg;
-      if (hue.hbar < 0.0) hue.hbar += 360.0;
-      done = true;
-    }
-  }
-  if (!done) hue = HueTermsFromAngles(ap1, b1, cp1, ap2, b2, cp2);
+  hue.dH = std::copysign(std::sqrt(p.cp1 * p.cp2) * chord, cross);
+  const double wl = std::sqrt(w2);
+  hue.cos_hbar = wx / wl;
+  hue.sin_hbar = wy / wl;
+  const double hbar = LaneAtan2(wy, wx) * kRadToDeg;
+  hue.hbar = hbar < 0.0 ? hbar + 360.0 : hbar;
+  return hue;
+}
 
+// The weighting functions and the total; the cosines of T follow from the multiple-angle
+// identities.
+ORBANTH_DE_INLINE double De2000Total(double l1, double l2, const PrimedChroma& p, const HueTerms& hue, double& sl,
+                                     double& sc, double& sh) {
   const double dlp = l1 - l2;
-  const double dcp = cp1 - cp2;
+  const double dcp = p.cp1 - p.cp2;
   const double lbar = (l1 + l2) / 2.0;
-  const double cbar = (cp1 + cp2) / 2.0;
+  const double cbar = (p.cp1 + p.cp2) / 2.0;
 
   const De2000Constants& k = kDe2000Angles;
   const double c = hue.cos_hbar;
@@ -158,20 +178,95 @@ double DeltaE2000(const ColourTriple& s, const ColourTriple& r, ColourTriple& we
                    0.20 * (c4h * k.cos63 + s4h * k.sin63);
 
   const double l50 = Sq(lbar - 50.0);
-  const double sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
-  const double sc = 1.0 + 0.045 * cbar;
-  const double sh = 1.0 + 0.015 * cbar * t;
+  sl = 1.0 + 0.015 * l50 / std::sqrt(20.0 + l50);
+  sc = 1.0 + 0.045 * cbar;
+  sh = 1.0 + 0.015 * cbar * t;
 
-  const double dtheta = 30.0 * std::exp(-Sq((hue.hbar - 275.0) / 25.0));
+  // h̄′ lies in [0°, 720°) (the angle form adds the hues where a colour is neutral) and Δθ in
+  // [0°, 30°]: inside the domains of LaneExp and LaneSin.
+  const double dtheta = 30.0 * LaneExp(-Sq((hue.hbar - 275.0) / 25.0));
   const double cbar7 = Pow7(cbar);
   const double rc = 2.0 * std::sqrt(cbar7 / (cbar7 + k25Pow7));
-  const double rt = -std::sin(2.0 * dtheta * kDegToRad) * rc;
+  const double rt = -LaneSin(2.0 * dtheta * kDegToRad) * rc;
 
   const double tl = dlp / sl;
   const double tc = dcp / sc;
   const double th = hue.dH / sh;
-  weights = {sl, sc, sh};
   return std::sqrt(tl * tl + tc * tc + th * th + rt * tc * th);
+}
+
+// CIEDE2000 (CIE 142-2001) with kL = kC = kH = 1, inside every optimiser loop: the vector
+// form of the hue terms, the angle form where it loses precision.
+double DeltaE2000(const ColourTriple& s, const ColourTriple& r, ColourTriple& weights) {
+  const PrimedChroma p = PrimedChromaOf(s[1], s[2], r[1], r[2]);
+  HueTerms hue;
+  bool done = false;
+  if (p.cp1 != 0.0 && p.cp2 != 0.0) {
+    double w2;
+    hue = HueTermsFromVectors(p, s[2], r[2], w2);
+    done = w2 > 1e-6;
+  }
+  if (!done) hue = HueTermsFromAngles(p.ap1, s[2], p.cp1, p.ap2, r[2], p.cp2);
+  double sl, sc, sh;
+  const double d = De2000Total(s[0], r[0], p, hue, sl, sc, sh);
+  weights = {sl, sc, sh};
+  return d;
+}
+
+// A batch is computed eight pairs at a time, every operation done in every lane and the
+// branches taken as selections, so that the compiler may turn the lanes into vector code
+// (AVX-512 or AVX2 where the processor has it). Each lane gives to the bit what DeltaE2000
+// gives; a lane that needs the angle form of the hue terms is computed again by DeltaE2000.
+constexpr int kLanes = 8;
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ORBANTH_DE_LANES __attribute__((target_clones("avx512f", "avx2", "default")))
+#else
+#define ORBANTH_DE_LANES
+#endif
+
+// CIEDE2000 of the kLanes pairs (l1, a1, b1) against (l2, a2, b2): the total and the three
+// weights, and in `angle_form` 1 where the lane's pair needs the angle form (its values here
+// are then of no use), else 0.
+ORBANTH_DE_LANES void De2000Lanes(const double* __restrict l1, const double* __restrict a1, const double* __restrict b1,
+                                  const double* __restrict l2, const double* __restrict a2, const double* __restrict b2,
+                                  double* __restrict total, double* __restrict sl, double* __restrict sc,
+                                  double* __restrict sh, double* __restrict angle_form) {
+  for (int l = 0; l < kLanes; ++l) {
+    const PrimedChroma given = PrimedChromaOf(a1[l], b1[l], a2[l], b2[l]);
+    // A neutral lane still divides by something; its result is replaced. (The conditions are
+    // written out where they are used: a truth value kept in a variable stops the vectoriser.)
+    PrimedChroma p = given;
+    p.cp1 = given.cp1 != 0.0 && given.cp2 != 0.0 ? given.cp1 : 1.0;
+    p.cp2 = given.cp1 != 0.0 && given.cp2 != 0.0 ? given.cp2 : 1.0;
+    double w2;
+    const HueTerms hue = HueTermsFromVectors(p, b1[l], b2[l], w2);
+    double wl, wc, wh;
+    total[l] = De2000Total(l1[l], l2[l], p, hue, wl, wc, wh);
+    sl[l] = wl, sc[l] = wc, sh[l] = wh;
+    angle_form[l] = given.cp1 != 0.0 && given.cp2 != 0.0 && w2 > 1e-6 ? 0.0 : 1.0;
+  }
+}
+
+void DeltaE2000Batch(const ColourTriple* samples, const ColourTriple* standards, std::size_t count, double* differences,
+                     ColourTriple* weights) {
+  alignas(64) double in[6][kLanes];
+  alignas(64) double out[5][kLanes];
+  for (std::size_t first = 0; first < count; first += kLanes) {
+    const std::size_t n = std::min<std::size_t>(kLanes, count - first);
+    // Lanes past the batch's end repeat its last pair; their results are not kept.
+    for (std::size_t l = 0; l < static_cast<std::size_t>(kLanes); ++l) {
+      const std::size_t i = first + std::min(l, n - 1);
+      for (int c = 0; c < 3; ++c) in[c][l] = samples[i][c], in[3 + c][l] = standards[i][c];
+    }
+    De2000Lanes(in[0], in[1], in[2], in[3], in[4], in[5], out[0], out[1], out[2], out[3], out[4]);
+    for (std::size_t l = 0; l < n; ++l) {
+      const std::size_t i = first + l;
+      ColourTriple w = {out[1][l], out[2][l], out[3][l]};
+      differences[i] = out[4][l] == 0.0 ? out[0][l] : DeltaE2000(samples[i], standards[i], w);
+      if (weights) weights[i] = w;
+    }
+  }
 }
 
 double DeltaECmc(const ColourTriple& r, const Common& q, ColourTriple& weights) {
@@ -351,6 +446,19 @@ double ColourDifferenceCore(const ColourTriple& sample, const ColourTriple& stan
 double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights, int formula,
                         int geometry) {
   return ColourDifferenceCore(sample, standard, weights, formula, geometry, 0.0);
+}
+
+void ColourDifferenceBatch(const ColourTriple* samples, const ColourTriple* standards, std::size_t count, int formula,
+                           int geometry, double angle, double* differences, ColourTriple* weights) {
+  if (formula == kDeltaE2000) {
+    DeltaE2000Batch(samples, standards, count, differences, weights);
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    ColourTriple w;
+    differences[i] = ColourDifferenceCore(samples[i], standards[i], w, formula, geometry, angle);
+    if (weights) weights[i] = w;
+  }
 }
 
 double DeltaEab(const ColourTriple& sample, const ColourTriple& standard) {

@@ -3,6 +3,8 @@
 // is always the sample (trial, batch or candidate), the second the standard; the formulas
 // that depend on the position in colour space take it from the standard.
 
+#include <cstddef>
+
 #include "core/colour/colour_types.h"
 
 namespace core {
@@ -30,6 +32,12 @@ const char* DeltaEFormulaName(int formula);
 // in degrees, 0 = take it from the geometry's `WorkingGeometry`) are read by code 4 only.
 double ColourDifferenceCore(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights,
                             int formula, int geometry, double angle);
+
+// ColourDifferenceCore of `count` pairs at once: `differences[i]`, and `weights[i]` unless
+// `weights` is null, of samples[i] against standards[i]. CIEDE2000 is computed in vector
+// lanes, to the bit as the one-pair form; every other code is the one-pair form.
+void ColourDifferenceBatch(const ColourTriple* samples, const ColourTriple* standards, std::size_t count, int formula,
+                           int geometry, double angle, double* differences, ColourTriple* weights = nullptr);
 
 // ColourDifferenceCore with the angle 0.
 double ColourDifference(const ColourTriple& sample, const ColourTriple& standard, ColourTriple& weights, int formula,

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/colour/delta_e.h"
+#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/state/hit_load_state.h"
 #include "core/data/work_tables.h"
@@ -129,6 +131,37 @@ TEST_F(HitListTest, ColourSortUsesTheOpeningsTargetAndUnreadableHitsGoLast) {
   EXPECT_EQ(order.back(), 2);
   EXPECT_LT(SortKeyOf(6)->colour_key, SortKeyOf(0)->colour_key);
   EXPECT_NEAR(SortKeyOf(6)->colour_difference[0], 0.0f, 1e-4);
+}
+
+// The keys by the tolerance's formula come as one batch per thread: each must still be that
+// formula's difference of its own hit and geometry, against the opening's target.
+TEST_F(HitListTest, FormulaKeysAreTheTolerancesFormulaForEveryHitAndGeometry) {
+  PutTen({});
+  std::vector<core::AngleSpectra> trials;
+  for (int i = 0; i < 10; ++i) {
+    StepSpec s;
+    s.spectra = Sample(0.15 + 0.03 * i, 0.3 + 0.05 * (i % 4), 6.0 + 2.0 * i);
+    trials.push_back(s.spectra);
+    PutEntry(i, {"t"}, {s});
+  }
+  const core::AngleSpectra target = Sample(0.2, 0.5, 12.0);
+  for (const int formula : {core::kDeltaE2000, core::kDeltaECmc}) {
+    SCOPED_TRACE(formula);
+    MakeWork(0, target);
+    core::WorkTable[0].Tolerance.DeltaEFormula = static_cast<std::int16_t>(formula);
+    OpenHitList();
+    Sort(kSortColour);
+    for (int i = 0; i < 10; ++i)
+      for (int g = 0; g < 5; ++g) {
+        const core::ColourTriple hit = StoredLab(trials[static_cast<std::size_t>(i)][static_cast<std::size_t>(g)]);
+        const core::ColourTriple aim = core::SpectrumToLab(target[static_cast<std::size_t>(g)]);
+        core::ColourTriple w;
+        const double want = core::ColourDifference(hit, aim, w, formula, 0);
+        ASSERT_NEAR(SortKeyOf(i)->formula_difference[g], want, 1e-6 * want) << "hit " << i << " geometry " << g;
+        EXPECT_NEAR(SortKeyOf(i)->colour_difference[g], core::DeltaEab(hit, aim), 1e-5) << "hit " << i;
+      }
+    CloseHitList();
+  }
 }
 
 TEST_F(HitListTest, DeleteAllSelectedStoresStatusNineOncePerStepAndSet) {

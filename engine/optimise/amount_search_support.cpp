@@ -1,8 +1,11 @@
 #include "engine/optimise/amount_search_support.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "core/colour/cielab.h"
 #include "core/colour/colour_types.h"
@@ -26,7 +29,33 @@ namespace {
 
 constexpr double kTwoPi = 6.2831852;
 
-thread_local std::int64_t score_predictions = 0;
+// Each thread counts in its own word, which only it writes, so that counting costs no
+// exchange between the threads; the words are listed for the total over the threads.
+struct PredictionCounts {
+  std::mutex mutex;
+  std::vector<const std::atomic<std::int64_t>*> live;
+  std::int64_t ended = 0;  // of the threads that ended
+};
+PredictionCounts& AllCounts() {
+  static PredictionCounts* counts = new PredictionCounts;  // outlives every thread's count
+  return *counts;
+}
+struct ThreadPredictions {
+  std::atomic<std::int64_t> count{0};
+  ThreadPredictions() {
+    PredictionCounts& all = AllCounts();
+    const std::lock_guard lock(all.mutex);
+    all.live.push_back(&count);
+  }
+  ~ThreadPredictions() {
+    PredictionCounts& all = AllCounts();
+    const std::lock_guard lock(all.mutex);
+    all.ended += count.load(std::memory_order_relaxed);
+    all.live.erase(std::find(all.live.begin(), all.live.end(), &count));
+  }
+  void Add() { count.store(count.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed); }
+};
+thread_local ThreadPredictions score_predictions;
 
 int GeometryCount() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -175,7 +204,7 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
   out->predictions = 0;
   formula.Reflectance(job.SubstrateSpectra, out->prediction);
   ++out->predictions;
-  ++score_predictions;
+  score_predictions.Add();
   const bool prepared = t.prepared && detail::PredictionReuseStamp() != 0;
   double c =
       ColourTerm(t, t.lab, job.TargetSpectra, prepared ? &t.objective[0] : nullptr, out->prediction, out->delta_e);
@@ -183,7 +212,7 @@ void ScoreFormula(const FormulaPredictor& formula, const SearchTarget& t, const 
     const core::WorkRecord& linked = core::WorkTable[t.linked];
     formula.Reflectance(linked.SubstrateSpectra, out->prediction);
     ++out->predictions;
-    ++score_predictions;
+    score_predictions.Add();
     c = (c + ColourTerm(t, t.second_lab, linked.TargetSpectra, prepared ? &t.objective[1] : nullptr, out->prediction,
                         out->delta_e)) /
         2.0;
@@ -278,8 +307,17 @@ AmountScore* RecentScores::Claim(const double* amounts, int count, int score_kin
   return &e.score;
 }
 
-std::int64_t ScorePredictionCount() { return score_predictions; }
-void NoteSearchPrediction() { ++score_predictions; }
+std::int64_t ScorePredictionCount() { return score_predictions.count.load(std::memory_order_relaxed); }
+
+std::int64_t ScorePredictionCountAllThreads() {
+  PredictionCounts& all = AllCounts();
+  const std::lock_guard lock(all.mutex);
+  std::int64_t total = all.ended;
+  for (const std::atomic<std::int64_t>* count : all.live) total += count->load(std::memory_order_relaxed);
+  return total;
+}
+
+void NoteSearchPrediction() { score_predictions.Add(); }
 
 void PublishLivePrediction(const AmountScore& score) {
   PublishLivePrediction(score, core::MeasureConditions.BandCount);

@@ -221,10 +221,11 @@ class RecentScores {
   int next_ = 0;
 };
 
-// The reflectance predictions that the optimisers made on this thread so far; for
-// measurements only. The scores count their own; a search that predicts by itself notes
-// each prediction.
+// The reflectance predictions that the optimisers made on this thread so far, and on every
+// thread of the process (those that ended included); for measurements only. The scores count
+// their own; a search that predicts by itself notes each prediction.
 std::int64_t ScorePredictionCount();
+std::int64_t ScorePredictionCountAllThreads();
 void NoteSearchPrediction();
 
 // Writes a score's prediction into core::LivePrediction, `bands` values per geometry (the

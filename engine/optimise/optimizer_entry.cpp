@@ -52,9 +52,11 @@ void OptimizeTwoCoat(int job, double total, const std::int32_t* absIds, double* 
                      int flopCount, int iterationLimit) {
   const FormulaArgs f = grouped_working::ArgsOf(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                                                 pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
+  // The second run starts where the first ended and comes back to some of its last trials.
+  RecentScores kept;
   RunWithMinimumAmountRule(f, kTwoCoatCovered, total, [&](double t, int enforce_lower) {
     TwoCoatAmountSearch(job, t, absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds, pearlAmounts,
-                        pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower);
+                        pearlCount, flopIds, flopAmounts, flopCount, iterationLimit, enforce_lower, &kept);
   });
 }
 

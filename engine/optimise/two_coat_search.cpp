@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "engine/optics/prediction_reuse.h"
 
 namespace engine {
 
@@ -239,11 +242,31 @@ double TwoCoatAmountStep(int stage, TwoCoatSearchState& s, int moveClass, int mo
 
 namespace {
 
+// A ranked move with what its line search from the saved amounts left: a sweep's line search
+// of the move from those same amounts makes the same trials to the same scores.
 struct Move {
   double score;
   int cls;
   int slot;
+  Amounts end;
 };
+
+bool SameAmounts(const Amounts& a, const Amounts& b) { return std::memcmp(a, b, sizeof(Amounts)) == 0; }
+
+// A sweep's move whose line search starts where its ranking did, while nothing has moved the
+// saved amounts, takes the ranking's end instead of making every trial again (a move the
+// ranking put first is the first sweep's first move). Within a reuse scope only, as the kept
+// scores are. The step's last write of LivePrediction is the prediction of the amounts it
+// ends on, which is written again; the trials in between it wrote at the ranking.
+bool RankedStepAgain(TwoCoatSearchState& s, const Move& m) {
+  if (detail::PredictionReuseStamp() == 0 || !SameAmounts(s.current, s.saved)) return false;
+  CopyAmounts(m.end, s.current);
+  if (core::ThreadWritesLivePrediction()) {
+    AmountScore spare;
+    PublishLivePrediction(Score(s, s.current, kScoreAll, spare), core::MeasureConditions.InstrumentBandCount);
+  }
+  return true;
+}
 
 // Upper bound of a slot before the trial's "Max." and the cap at the total.
 double DefaultUpper(int c, int id, double total, int coat_type) {
@@ -271,11 +294,12 @@ double DefaultUpper(int c, int id, double total, int coat_type) {
 void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
                          const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                          double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
-                         int flopCount, int iterationLimit, int enforceLower) {
+                         int flopCount, int iterationLimit, int enforceLower, RecentScores* kept) {
   const FormulaArgs f = MakeFormulaArgs(absIds, absAmounts, absCount, metIds, metAmounts, metCount, pearlIds,
                                         pearlAmounts, pearlCount, flopIds, flopAmounts, flopCount);
 
   TwoCoatSearchState s;
+  if (kept != nullptr) s.recent = std::move(*kept);
   s.job = std::clamp(job, 0, core::kWorkCount - 1);
   s.enforce_lower = enforceLower;
   for (int c = 0; c < kClassCount; ++c) {
@@ -440,7 +464,9 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
     for (int k = 0; k < s.counts[c]; ++k) {
       if (core::SearchStopRequested()) break;
       CopyAmounts(s.saved, s.current);
-      moves[move_count++] = {TwoCoatAmountStep(1, s, c, k, start, kScoreAll), c, k};
+      Move& m = moves[move_count++];
+      m = {TwoCoatAmountStep(1, s, c, k, start, kScoreAll), c, k, {}};
+      CopyAmounts(s.current, m.end);
     }
   }
   for (int i = 0; i < move_count; ++i)
@@ -459,7 +485,7 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
       if (s.fixed[m.cls][m.slot] && s.modes[m.cls] == core::kFixValue) continue;
       if (EffectClass(m.cls) && s.fixed[m.cls][m.slot] && s.modes[4] == core::kFixValue) continue;
       if (core::SearchStopRequested()) break;
-      const double r = TwoCoatAmountStep(1, s, m.cls, m.slot, best, kScoreAll);
+      const double r = RankedStepAgain(s, m) ? m.score : TwoCoatAmountStep(1, s, m.cls, m.slot, best, kScoreAll);
       if (r < best) best = r;
     }
     if (best == previous) break;
@@ -469,6 +495,7 @@ void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, doub
   // K. Write-back.
   for (int c = 0; c < kClassCount; ++c)
     for (int k = 0; k < s.counts[c]; ++k) f.amounts[c][k] = s.current[c][k];
+  if (kept != nullptr) *kept = std::move(s.recent);
 }
 
 }  // namespace engine

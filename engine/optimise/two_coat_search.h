@@ -43,10 +43,12 @@ double TwoCoatAmountStep(int stage, TwoCoatSearchState& state, int moveClass, in
                          int scoreKind);
 
 // The search; `total` is used only when the passed amounts sum to 0. The first `count`
-// amounts of each group hold the result.
+// amounts of each group hold the result. With `kept`, the search starts from the scores it
+// holds and leaves its own there: those of an earlier search of the same job and colorants
+// with the same amounts beyond the counts (the runs of one optimisation).
 void TwoCoatAmountSearch(int job, double total, const std::int32_t* absIds, double* absAmounts, int absCount,
                          const std::int32_t* metIds, double* metAmounts, int metCount, const std::int32_t* pearlIds,
                          double* pearlAmounts, int pearlCount, const std::int32_t* flopIds, double* flopAmounts,
-                         int flopCount, int iterationLimit, int enforceLower);
+                         int flopCount, int iterationLimit, int enforceLower, RecentScores* kept = nullptr);
 
 }  // namespace engine

@@ -151,8 +151,11 @@ const ui::DialogTemplate& Template() {
 
 constexpr gfx::Color kViewerGrey = gfx::RGB(0x69, 0x73, 0x69);
 
-// The modes that page their columns with the column bar.
-bool PagedMode(int mode) { return mode == 9 || mode == 11 || mode == 12 || mode == 13 || mode == 19; }
+// The columns the shown mode's view holds at once (0 for a mode that does not page them).
+int ShownItemsPerView() {
+  const int v = core::TrendListViewOfMode(core::ColourDiffDisplayMode);
+  return v >= 0 ? core::TrendItemsPerView[v] : 0;
+}
 
 int MainRows() {
   const auto& t = core::TrendDataSet();
@@ -254,8 +257,15 @@ void CColorDiff3::RepaintAll() {
 void CColorDiff3::DrawTrendGraph() {
   const int mode = core::ColourDiffDisplayMode;
   const core::TrendDataSetRecord& t = core::TrendDataSet();
-  int columns = page_columns_;
-  bool painted = true;
+  // A mode without a graph of its own paints nothing: the picture and the print layout stay
+  // those of the graph drawn last.
+  const std::optional<int> report = TrendReportType(mode);
+  if (!report) {
+    if (view_.Popup()) view_.Popup()->DrawViewAxes();
+    return;
+  }
+  const int view = core::TrendListViewOfMode(mode);
+  int columns = view >= 0 ? core::TrendItemsPerView[view] : 0;
   if (mode == 5) {
     // The colour image draws its flake pictures straight into the area.
     PaintTrendColourImage(GetDlgItem(kPicture), t, core::ColourDiffFullRepaint == 1);
@@ -309,26 +319,24 @@ void CColorDiff3::DrawTrendGraph() {
           PaintTrendImageGraph(dc, r, mode, t, TrendImageScale(t.MaxDeltaTexture));
           break;
         default:
-          // No button selects any other mode: should one be set, its picture is black.
-          dc.FillSolidRect(r, gfx::RGB(0, 0, 0));
-          painted = TrendReportType(mode).has_value();
           break;
       }
     });
   }
-  if (PagedMode(mode)) {
-    page_columns_ = columns;
+  if (view >= 0) {
+    core::TrendItemsPerView[view] = columns;
     // The columns follow the list mode and the area's width: the bar is set from both each time.
     SetColumnBar();
   }
-  if (const auto report = TrendReportType(mode); report && painted) core::ReportType = *report;
+  core::ReportType = *report;
   if (view_.Popup()) view_.Popup()->DrawViewAxes();
 }
 
 // The thumb stands at the first column shown, also after a mode change: a thumb at 0 over a
 // later page would tell the user the wrong columns.
 void CColorDiff3::SetColumnBar() {
-  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, MainRows() - 1), page_columns_, column_top_);
+  SetBarRange(GetDlgItem<ui::ScrollBar>(kTrendColumnBar), std::max(0, MainRows() - 1), ShownItemsPerView(),
+              column_top_);
 }
 
 void CColorDiff3::OnSize(unsigned, int cx, int cy) {
@@ -594,11 +602,11 @@ void CColorDiff3::OnHScroll(int code, int pos, ui::ScrollBar bar) {
     return;
   }
   const int shown = core::ColourDiffDisplayMode;
-  if (bar.GetDlgCtrlID() != kTrendColumnBar || !PagedMode(shown)) return;
+  if (bar.GetDlgCtrlID() != kTrendColumnBar || core::TrendListViewOfMode(shown) < 0) return;
   // The far end is the last page of the columns the list mode shows, angles or samples alike.
   const int n = MainRows();
   int p = StepPosition(bar.GetScrollPos(), code, pos, n - 1);
-  p = std::clamp(p, 0, std::max(0, n - page_columns_));
+  p = std::clamp(p, 0, std::max(0, n - ShownItemsPerView()));
   bar.SetScrollPos(p, true);
   column_top_ = p;
   DrawTrendGraph();

@@ -98,7 +98,7 @@ class CColorDiff3 : public platform::ui::Dialog {
   // The columns a list mode shows, set by its last paint. The print layouts page five items of
   // their own and leave it alone: the print dialog closing over the viewer repaints it at once,
   // so their five would never be read here.
-  int column_top_ = 0, page_columns_ = 0;
+  int column_top_ = 0;
   // The first size message comes before the controls exist; later ones lay them out.
   bool size_ready_ = false;
   ColourDiffView view_;

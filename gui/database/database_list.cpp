@@ -628,7 +628,7 @@ bool FillAccuracyFromHit(int hit) {
   database::UnpackLoadedRecords(r);
   const database::CheckedEntry e = database::EntryFromRecords(r);
   core::AccuracyInputRecord& in = core::AccuracyInput;
-  in = core::AccuracyInputRecord{};
+  core::ClearAccuracyInput();
   for (int k = 0; k < 5; ++k) in.Texts[k] = e.header[static_cast<std::size_t>(k)];
   in.StandardSpectra = e.standard;
   in.TrialSpectra = e.trial;

@@ -196,7 +196,7 @@ int MeasureEntrySide(EntryEditBuffer& edit, int side, const std::function<int()>
 
 void FillAccuracyFromEntryEdit(const EntryEditBuffer& edit) {
   core::AccuracyInputRecord& in = core::AccuracyInput;
-  in = core::AccuracyInputRecord{};
+  core::ClearAccuracyInput();
   const database::DBStepRecord& step = IsSlotCoatCode(edit.coat_code) ? edit.slot_step : edit.records.step;
   in.StandardSpectra = Widen(edit.records.header.targetSpectra);
   in.TrialSpectra = Widen(step.trialSpectra);
@@ -208,6 +208,8 @@ void FillAccuracyFromEntryEdit(const EntryEditBuffer& edit) {
       in.StandardBands[a][i] = edit.entry_images.Rows[a][3][i];
       in.TrialBands[a][i] = edit.step_images.Rows[a][3][i];
     }
+  in.StandardImageStats = edit.entry_images;
+  in.TrialImageStats = edit.step_images;
   for (std::size_t i = 0; i < kEditRows; ++i) {
     in.GroupedIds[i] = edit.grouped_ids[i];
     in.GroupedAmounts[i] = edit.grouped_percent[i];

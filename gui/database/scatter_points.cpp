@@ -219,11 +219,13 @@ void SetScatterTargetFromCurrentWork() {
 
 ScatterLoadResult LoadScatterHits() { return LoadScatterItems(true); }
 
-ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis) {
+ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis,
+                                   std::vector<core::TextureValues>* second_textures) {
   ScatterLoadResult result;
   ClearScatterPoints();
   const int mode = core::PaletteMode;
   const int count = SourceCount(mode);
+  result.source_count = count;
   // The limit counts the items taken: a few selected of a larger source fit.
   int selected = 0;
   for (int i = 0; i < count; ++i) selected += SourceSelected(mode, i) ? 1 : 0;
@@ -244,6 +246,10 @@ ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis) {
       continue;
     }
     PutEntry(n++, i, *item, basis);
+    if (second_textures != nullptr) {
+      core::TextureValues& t = second_textures->emplace_back();
+      for (int k = 0; k < 10; ++k) t[k] = item->texture_b[core::kTextureStoredPosition[k]];
+    }
     *item = ScatterItem{};
   }
   // The target comes last; a table filled by the source has no room for it.
@@ -443,37 +449,35 @@ void SetReferenceFromCurrentWork() {
 }
 
 ScatterLoadResult LoadScatterDifferences() {
-  ScatterLoadResult result = LoadScatterItems(false, ScatterColourBasis::kReference);
+  std::vector<core::TextureValues> textures;
+  ScatterLoadResult result = LoadScatterItems(false, ScatterColourBasis::kReference, &textures);
   core::ScatterDifferences.assign(kScatterCapacity, core::ScatterDifference{});
+  // The view counts the items of its source, whichever of them it shows.
+  core::ScatterDataCount = result.source_count;
   if (result.refusal) return result;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const int n = std::min<int>(core::ScatterEntryCount, static_cast<int>(textures.size()));
   float* ref = core::ScatterReference.texture;
-  if (ref[core::kTextureSg15] == 0 && ref[core::kTextureSa15] == 0 && ref[core::kTextureSi15] == 0 &&
-      core::ScatterEntryCount > 0) {
+  if (ref[core::kTextureSg15] == 0 && ref[core::kTextureSa15] == 0 && ref[core::kTextureSi15] == 0 && n > 0) {
     // A target without texture values: the texture graphs centre on the middle of the points.
-    const int kinds[4] = {core::kTextureSg15, core::kTextureSi15, core::kTextureSa15, core::kTextureG};
-    for (int k = 0; k < 4; ++k) {
-      float lo = core::ScatterPoints[0].b.texture[k], hi = lo;
-      for (int e = 1; e < core::ScatterEntryCount; ++e) {
-        const float v = core::ScatterPoints[static_cast<std::size_t>(e)].b.texture[k];
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
+    for (int k = 0; k < 10; ++k) {
+      float lo = textures[0][k], hi = lo;
+      for (int e = 1; e < n; ++e) {
+        lo = std::min(lo, textures[static_cast<std::size_t>(e)][k]);
+        hi = std::max(hi, textures[static_cast<std::size_t>(e)][k]);
       }
-      ref[kinds[k]] = (lo + hi) / 2;
+      ref[k] = (lo + hi) / 2;
     }
   }
-  for (int e = 0; e < core::ScatterEntryCount; ++e) {
+  for (int e = 0; e < n; ++e) {
     const core::ScatterPoint& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     core::ScatterDifference& d = core::ScatterDifferences[static_cast<std::size_t>(e)];
     for (int g = 0; g < geometries; ++g) {
       const float own[5] = {p.b.lab[g][0], p.b.lab[g][1], p.b.lab[g][2], p.b.chroma[g], p.b.hue[g]};
       for (int k = 0; k < 5; ++k) d.colour[g][k] = own[k] - core::ScatterReference.colour[g][k];
     }
-    d.sg = p.b.texture[0] - core::ScatterReference.texture[core::kTextureSg15];
-    d.g = p.b.texture[3] - core::ScatterReference.texture[core::kTextureG];
-    d.flop = p.b.flop - core::ScatterReference.texture[10];
-    d.si = p.b.texture[1] - core::ScatterReference.texture[core::kTextureSi15];
-    d.sa = p.b.texture[2] - core::ScatterReference.texture[core::kTextureSa15];
+    for (int k = 0; k < 10; ++k) d.texture[k] = textures[static_cast<std::size_t>(e)][k] - ref[k];
+    d.flop = p.b.flop - ref[10];
   }
   return result;
 }
@@ -509,16 +513,18 @@ void DifferencePoint(int type, const core::ScatterDifference& d, int g, double& 
   const double* c = d.colour[std::clamp(g, 0, 9)];
   switch (type) {
     case 1:
-      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = d.flop * 200 + 1000;
+      x = d.texture[core::kTextureG] * 200 + 1000, y = d.texture[core::kTextureSg15] * 200 + 1000,
+      z = d.flop * 200 + 1000;
       return;
     case 2:
       x = d.flop * 200 + 1000, y = c[0] * 100 + 1000, z = 1000;
       return;
     case 3:
-      x = d.g * 200 + 1000, y = d.sg * 200 + 1000, z = 1000;
+      x = d.texture[core::kTextureG] * 200 + 1000, y = d.texture[core::kTextureSg15] * 200 + 1000, z = 1000;
       return;
     case 5:
-      x = d.si * 200 + 1000, y = d.sa * 200 + 1000, z = d.g * 200 + 1000;
+      x = d.texture[core::kTextureSi15] * 200 + 1000, y = d.texture[core::kTextureSa15] * 200 + 1000,
+      z = d.texture[core::kTextureG] * 200 + 1000;
       return;
     case 4:
       x = c[2] * 100 + 1000, y = c[1] * 100 + 1000, z = 1000;

@@ -5,9 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/data/spectra.h"
 #include "core/data/state/scatter_state.h"
+#include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
 
 namespace gui::db {
@@ -32,9 +34,13 @@ void ComputeScatterColourSet(const core::AngleSpectra& spectra, const float text
 struct ScatterLoadResult {
   std::optional<std::string> refusal;
   int skipped = 0;
+  int source_count = 0;  // the items of the source, taken or not
 };
 ScatterLoadResult LoadScatterHits();
-ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis = ScatterColourBasis::kWork);
+// `second_textures`, when given, receives per entry the ten texture values of its second
+// colour set (in the in-memory order), which the points keep only in part.
+ScatterLoadResult LoadScatterItems(bool with_target, ScatterColourBasis basis = ScatterColourBasis::kWork,
+                                   std::vector<core::TextureValues>* second_textures = nullptr);
 
 // The current work's target and current trial (the target again without one); number 0
 // when the work has no measured target.
@@ -60,7 +66,10 @@ void DrawLabScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
 // The current work's target under the current illuminant and observer.
 void SetReferenceFromCurrentWork();
 
-// The hits as LoadScatterHits loads them, with their differences.
+// The items as LoadScatterItems loads them without the target, with their differences to
+// ScatterReference; ScatterDataCount keeps the number of items of the source. A reference
+// without Sg, Sa and Si at 15 degrees takes the middle of the points' range of each of the ten
+// texture values.
 ScatterLoadResult LoadScatterDifferences();
 // The difference graph of ScatterGraphType (0 L*-a*-b*, 1 Flop-Sg-G, 2 L*-Flop, 3 Sg-G,
 // 4 a*-b*, 5 G-Si-Sa).

@@ -270,6 +270,7 @@ bool CZQMesdef::OnInitDialog() {
   CountUsage();
   LoadCurrentRow();
   ShowPage();
+  panel_background_painted_ = 0;
   return true;
 }
 
@@ -306,9 +307,9 @@ void CZQMesdef::DrawValuePanels() {
     auto dc = w.GetDC();
     if (!dc) continue;
     const gfx::Color back = panel == md::kAngleValues ? black : grey;
-    // Filled on every call rather than once a paint: the texts are opaque and of fixed width,
-    // so the picture is the same, and no flag has to follow the dialog's paints.
-    dc->FillSolidRect(w.GetClientRect(), back);
+    // Once a paint: the texts are opaque and of fixed width, so a later call covers the old
+    // ones in place.
+    if (panel_background_painted_ == 0) dc->FillSolidRect(w.GetClientRect(), back);
     if (mode != 0 && mode != 1) continue;
     dc->SelectFont(
         gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
@@ -326,6 +327,7 @@ void CZQMesdef::DrawValuePanels() {
           10, 10 + 20 * k,
           panel == md::kAngleNames ? std::string(kNames[mode][k]) : Format("%6.1f", static_cast<double>(values[k])));
   }
+  panel_background_painted_ = 1;
 }
 
 void CZQMesdef::OnApply() {
@@ -430,6 +432,7 @@ void CZQMesdef::DrawLamps() {
 
 void CZQMesdef::OnPaint() {
   ui::PaintDC dc(*this);
+  panel_background_painted_ = 0;
   DrawFlagList();
   DrawLamps();
   RedrawGeometryPlot();
@@ -623,7 +626,8 @@ void CZQMesdef::OnCellKillFocus(int id) {
       if (md::CellId(c, r) == id) column = c, row = r;
   const int i = page_top_ + row;
   if (column < 0 || i >= core::kEditorRows) return;
-  if (!ui::UpdateTypedMember(*this, cells_[column][row])) return;  // no number: refused, the angle stays
+  // No number, or one the float cannot keep: refused, the angle stays.
+  if (!ui::UpdateTypedMember(*this, cells_[column][row], ui::kAnyNumber.InFloat().Shown("%7.2f"))) return;
   auto& e = Editor();
   // Through a 32-bit float and "%7.2f": 12.355 becomes 12.35.
   const float typed = static_cast<float>(platform::text::LeadingDouble(cells_[column][row]));
@@ -652,8 +656,8 @@ void CZQMesdef::OnCellKillFocus(int id) {
 
 void CZQMesdef::OnRangeKillFocus(int id) {
   const int edit = static_cast<int>(std::find(std::begin(kRangeIds), std::end(kRangeIds), id) - std::begin(kRangeIds));
-  // A text that is no number is refused and the range stays.
-  if (edit < 6 && !ui::UpdateTypedMember(*this, ranges_[edit])) return;
+  // A text that is no number, or none an int holds, is refused and the range stays.
+  if (edit < 6 && !ui::UpdateTypedMember(*this, ranges_[edit], ui::kAnyNumber.InInt())) return;
   if (edit >= 6) UpdateData(true);
   for (int k = 0; k < 6; ++k)
     if (kRangeIds[k] == id) {

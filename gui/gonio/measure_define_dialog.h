@@ -122,6 +122,8 @@ class CZQMesdef : public platform::ui::Dialog {
   float current_norm_[4] = {}, current_rudu_[4] = {};
   int current_status_ = 0;
   int current_row_ = 0, page_top_ = 0;
+  // 0 until the value panels have filled their backgrounds after the opening or a paint.
+  int panel_background_painted_ = 0;
   bool InPlot(platform::ui::Point pt) const;
   void SetSliders();  // ten times the working copy of the input system's angles
   std::unique_ptr<graphs::C3DSettingDialog> popup_;

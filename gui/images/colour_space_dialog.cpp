@@ -51,8 +51,8 @@ std::vector<ui::ControlTemplate> BuildControls() {
       {kBarTurn, K::kScrollBar, "", 489, 339, 97, 10},
       {kBarTilt, K::kScrollBar, "", 589, 311, 10, 50, ui::SBS_VERT},
       {kBarZoom, K::kScrollBar, "", 489, 351, 97, 10},
-      {-1, K::kGroupBox, "LAB", 605, 302, 66, 48},
-      {-1, K::kGroupBox, "RGB", 672, 302, 63, 48},
+      {-1, K::kGroupBox, "LAB", 607, 311, 66, 37},
+      {-1, K::kGroupBox, "RGB", 672, 311, 63, 37},
       {kCmsParticle, K::kFrame, "", 466, 375, 100, 116, ui::SS_BLACKFRAME},
       {kCmsFractal, K::kFrame, "", 567, 375, 100, 116, ui::SS_BLACKFRAME},
       {1292, K::kScrollBar, "", 668, 374, 11, 116, ui::SBS_VERT},
@@ -69,10 +69,11 @@ std::vector<ui::ControlTemplate> BuildControls() {
       {ui::IDCANCEL, K::kButton, "Return", 685, 481, 50, 27, ui::WS_TABSTOP},
   };
   const char* const kKinds[8] = {"Lab", "La", "Lb", "ab", "RGB", "RG", "RB", "GB"};
+  // Two rows of two inside each group, below its caption.
   for (int k = 0; k < 8; ++k) {
-    const int x = (k < 4 ? 608 : 675) + 32 * (k % 2), y = 312 + 17 * ((k % 4) / 2);
-    c.push_back({kKindMarks[k], K::kFrame, "", x, y + 2, 4, 10, ui::SS_BLACKFRAME});
-    c.push_back({kKindButtons[k], K::kButton, kKinds[k], x + 5, y, 25, 14, ui::WS_TABSTOP});
+    const int x = (k < 4 ? 609 : 674) + 30 * (k % 2), y = 320 + 14 * ((k % 4) / 2);
+    c.push_back({kKindMarks[k], K::kFrame, "", x, y + 2, 4, 8, ui::SS_BLACKFRAME});
+    c.push_back({kKindButtons[k], K::kButton, kKinds[k], x + 5, y, 24, 12, ui::WS_TABSTOP});
   }
   const char* const kModes[3] = {"CMS", "CMS with Data", "Gamut"};
   const int mode_x[3] = {296, 354, 418}, mode_w[3] = {50, 58, 40};

@@ -91,7 +91,7 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
   const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
   const core::HistoryRecord& h = core::HistoryTable[std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1)];
   core::AccuracyInputRecord& in = core::AccuracyInput;
-  in = core::AccuracyInputRecord{};
+  core::ClearAccuracyInput();
   const char* texts[5] = {w.HeaderText1, w.HeaderText2, w.HeaderText3, w.HeaderText4, w.HeaderText5};
   const std::size_t widths[5] = {64, 32, 64, 32, 30};
   for (int k = 0; k < 5; ++k) in.Texts[k] = std::string(texts[k], ::strnlen(texts[k], widths[k]));
@@ -104,6 +104,8 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
       in.StandardBands[a][k] = w.ImageStats.Rows[a][3][k];
       in.TrialBands[a][k] = h.ImageStats.Rows[a][3][k];
     }
+  in.StandardImageStats = w.ImageStats;
+  in.TrialImageStats = h.ImageStats;
   const core::GroupedFormula& f = formula ? *formula : h.Formula;
   for (int i = 0; i < core::kGroupedSlots; ++i) in.GroupedIds[i] = f.Ids[i], in.GroupedAmounts[i] = f.Amounts[i];
   for (int k = 0; k < core::kSlotCount; ++k) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/state/colour_diff_state.h"
 #include "gui/colordiff/trend_data.h"
 #include "gui/colordiff/trend_views.h"
 #include "gui/reports/colour_data_layouts.h"
@@ -59,9 +60,9 @@ void DrawColourValueReport(gfx::Canvas& dc, int first, bool printing, const cd::
   dc.SelectFont(text);
   dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(110, 110, 110)});
 
-  // A page holds five items whatever the viewer shows. The viewer's own columns per view belong
-  // to its dialog, which counts them again each time it paints the table, so the sheet leaves no
-  // count of its own behind.
+  // A page holds five items whatever the viewer shows; the viewer's count for this view says so
+  // too until the viewer draws the view again.
+  core::TrendItemsPerView[core::TrendListViewOfReport(16)] = kItemsPerPage;
   cd::ColumnVerdict total = carried;
   int last_x = -1;
   for (int j = 0; j < kItemsPerPage; ++j) {

@@ -81,8 +81,9 @@ void DrawMetamerismReport(gfx::Canvas& dc, int type, int first, gfx::Size rc, st
   // outside every page, and on the screen it would lie exactly over this one.
   DrawReportHeader(dc, now);
   dc.SelectFont(font);
-  // Five items a page. The viewer counts the items that fit its own window whenever it draws,
-  // and no window reads a count that a printout left, so the layouts store none for it.
+  // Five items a page; the viewer's count for this view says so too until it draws the view
+  // again.
+  if (const int view = core::TrendListViewOfReport(type); view >= 0) core::TrendItemsPerView[view] = kItemsPerPage;
   const int count = t.SetCount <= 0 ? 0 : t.AxisMode == 0 ? t.GeometryCount : t.SetCount;
   const int geometry_slots = static_cast<int>(std::size(core::SettingsBlock.WorkingGeometry.IncidenceTheta));
   int items = 0;

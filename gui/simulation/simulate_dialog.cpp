@@ -407,9 +407,9 @@ void CZQSimulate::OnKillFocusAmount(int id) {
   if (row < 0) return;
   const std::string shown = texts_[row];
   UpdateData(true);
-  // A text that is no number is refused; the box shows its amount again (a coat type without
-  // amount rows takes nothing from its boxes).
-  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown))
+  // A text that is no number, or none the row takes (a negative amount), is refused; the box
+  // shows its amount again (a coat type without amount rows takes nothing from its boxes).
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown, core_.TypedRange(row)))
     return UpdateData(false), void();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/colour/audi2000.h"
 #include "core/colour/cielab.h"
@@ -25,19 +26,32 @@ core::ColourTriple Sample(int plane, int r, int c, const core::ColourTriple& sta
   return {std::max(0.0, standard[0] + dc), chroma * std::cos(h), chroma * std::sin(h)};
 }
 
-double Difference(const DeltaEChartInput& in, int formula, int r, int c) {
+constexpr int kPoints = graphs::kSurfaceGridSize * graphs::kSurfaceGridSize;
+
+// The differences of `formula` at every grid point, row by row; the formulas other than
+// Audi 2000 as one batch against the standard.
+std::vector<double> Differences(const DeltaEChartInput& in, int formula) {
+  constexpr int n = graphs::kSurfaceGridSize;
+  std::vector<double> out(kPoints);
   if (formula != core::kDeltaEAudi2000) {
-    core::ColourTriple w{};
-    return core::ColourDifferenceCore(Sample(in.plane, r, c, in.standard), in.standard, w, formula, 0, in.gamma);
+    std::vector<core::ColourTriple> samples(kPoints), standards(kPoints, in.standard);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c) samples[r * n + c] = Sample(in.plane, r, c, in.standard);
+    core::ColourDifferenceBatch(samples.data(), standards.data(), kPoints, formula, 0, in.gamma, out.data());
+    return out;
   }
-  const int n = std::clamp(in.geometry_count, 1, 10);
-  core::ColourTriple standards[10]{}, samples[10]{}, weights[10]{}, at_angle{};
-  for (int k = 0; k < n; ++k) {
-    standards[k] = in.per_geometry ? in.per_geometry[k] : in.standard;
-    samples[k] = Sample(in.plane, r, c, standards[k]);
-  }
-  double differences[10]{}, result[2]{};
-  return core::DeltaEAudi2000(differences, result, samples, standards, weights, 0, in.gamma, at_angle);
+  const int geometries = std::clamp(in.geometry_count, 1, 10);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) {
+      core::ColourTriple standards[10]{}, samples[10]{}, weights[10]{}, at_angle{};
+      for (int k = 0; k < geometries; ++k) {
+        standards[k] = in.per_geometry ? in.per_geometry[k] : in.standard;
+        samples[k] = Sample(in.plane, r, c, standards[k]);
+      }
+      double differences[10]{}, result[2]{};
+      out[r * n + c] = core::DeltaEAudi2000(differences, result, samples, standards, weights, 0, in.gamma, at_angle);
+    }
+  return out;
 }
 
 }  // namespace
@@ -47,9 +61,11 @@ bool ComputeDeltaEChartGrids(const DeltaEChartInput& in, graphs::SurfaceGrid& cm
   for (auto& row : std_grid) row.fill(0);
   const bool ratio = in.page == kPageDeltaERatio;
   if (ratio && (in.std_formula == core::kDeltaEAudi2000 || in.cmp_formula == core::kDeltaEAudi2000)) return false;
+  const std::vector<double> std_values = Differences(in, in.std_formula), cmp_values = Differences(in, in.cmp_formula);
   for (int r = 0; r < graphs::kSurfaceGridSize; ++r)
     for (int c = 0; c < graphs::kSurfaceGridSize; ++c) {
-      const double s = Difference(in, in.std_formula, r, c), m = Difference(in, in.cmp_formula, r, c);
+      const int at = r * graphs::kSurfaceGridSize + c;
+      const double s = std_values[at], m = cmp_values[at];
       if (!ratio) {
         std_grid[r][c] = 0.2 * s;
         cmp[r][c] = 0.2 * m;

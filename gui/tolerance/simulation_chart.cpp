@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/colour/audi2000.h"
 #include "core/colour/cielab.h"
@@ -33,29 +34,43 @@ void AudiTerms(const core::ColourTriple* samples, const core::ColourTriple* stan
   core::DeltaEAudi2000(differences, result, samples, standards, per_geometry, 0, gamma, at_angle);
 }
 
-// The terms of formula F at a grid colour: the colour itself for the other formulas; for
-// Audi 2000 the colour carried to every geometry along the target's angular profile, its
-// fourth geometry the reference.
-core::ColourTriple GridTerms(const SimulationChartInput& in, int formula, const core::ColourTriple& colour) {
+// The terms of formula F at every grid colour: the colour itself for the other formulas,
+// as one batch; for Audi 2000 the colour carried to every geometry along the target's angular
+// profile, its fourth geometry the reference.
+std::vector<core::ColourTriple> GridTerms(const SimulationChartInput& in, int formula,
+                                          const std::vector<core::ColourTriple>& colours) {
   const int n = Geometries(in);
+  const std::size_t count = colours.size();
+  std::vector<core::ColourTriple> terms(count);
   if (formula != core::kDeltaEAudi2000 || n == 0) {
-    const core::ColourTriple sample{colour[0] + 1, colour[1], colour[2]};
-    return Terms(formula, sample, in.plane == 0 ? sample : colour, in.gamma);
+    std::vector<core::ColourTriple> samples(count), standards(count);
+    for (std::size_t i = 0; i < count; ++i) {
+      const core::ColourTriple& colour = colours[i];
+      samples[i] = {colour[0] + 1, colour[1], colour[2]};
+      standards[i] = in.plane == 0 ? samples[i] : colour;
+    }
+    std::vector<double> differences(count);
+    core::ColourDifferenceBatch(samples.data(), standards.data(), count, formula, 0, in.gamma, differences.data(),
+                                terms.data());
+    return terms;
   }
-  core::ColourTriple standards[10]{}, samples[10]{}, per_geometry[10]{}, at_angle{};
   core::ColourTriple ref_lch{};
   if (n > 3) core::LabToLCh(in.target_lab[3], ref_lch);
   const double boost = std::pow(10.0, in.flop);
-  for (int g = 0; g < n; ++g) {
-    core::ColourTriple lch{};
-    core::LabToLCh(in.target_lab[g], lch);
-    const double l = ref_lch[0] != 0 ? colour[0] * in.target_lab[g][0] / ref_lch[0] * boost : colour[0];
-    const double c = ref_lch[1] != 0 ? lch[1] / ref_lch[1] * boost : 1.0;
-    standards[g] = {l, colour[1] * c, colour[2] * c};
-    samples[g] = {l + 1, colour[1] * c, colour[2] * c};
+  for (std::size_t i = 0; i < count; ++i) {
+    const core::ColourTriple& colour = colours[i];
+    core::ColourTriple standards[10]{}, samples[10]{}, per_geometry[10]{};
+    for (int g = 0; g < n; ++g) {
+      core::ColourTriple lch{};
+      core::LabToLCh(in.target_lab[g], lch);
+      const double l = ref_lch[0] != 0 ? colour[0] * in.target_lab[g][0] / ref_lch[0] * boost : colour[0];
+      const double c = ref_lch[1] != 0 ? lch[1] / ref_lch[1] * boost : 1.0;
+      standards[g] = {l, colour[1] * c, colour[2] * c};
+      samples[g] = {l + 1, colour[1] * c, colour[2] * c};
+    }
+    AudiTerms(samples, standards, in.gamma, per_geometry, terms[i]);
   }
-  AudiTerms(samples, standards, in.gamma, per_geometry, at_angle);
-  return at_angle;
+  return terms;
 }
 
 }  // namespace
@@ -97,18 +112,23 @@ void ComputeSimulationGrid(const SimulationChartInput& in, graphs::SurfaceGrid& 
   }
   for (int g = 0; g < n; ++g) target_values[g] = SimulationValue(in, terms[1][g], terms[0][g]);
 
+  constexpr int size = graphs::kSurfaceGridSize;
   const double h = in.section * kPi / 180;
-  for (int j = 0; j < graphs::kSurfaceGridSize; ++j)
-    for (int i = 0; i < graphs::kSurfaceGridSize; ++i) {
-      core::ColourTriple colour{};
+  std::vector<core::ColourTriple> colours(size * size);  // row j, column i at j * size + i
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) {
+      core::ColourTriple& colour = colours[j * size + i];
       if (in.plane == 0) {
         colour = {in.section, 5.0 * i - 100, 5.0 * j - 80};
       } else {
         const double chroma = 3.0 * j;
         colour = {3.0 * i, chroma * std::cos(h), chroma * std::sin(h)};
       }
-      grid[j][i] = SimulationValue(in, GridTerms(in, in.cmp_formula, colour), GridTerms(in, in.ref_formula, colour));
     }
+  const std::vector<core::ColourTriple> cmp = GridTerms(in, in.cmp_formula, colours),
+                                        ref = GridTerms(in, in.ref_formula, colours);
+  for (int j = 0; j < size; ++j)
+    for (int i = 0; i < size; ++i) grid[j][i] = SimulationValue(in, cmp[j * size + i], ref[j * size + i]);
 }
 
 graphs::SurfaceMapChart SimulationChart(const SimulationChartInput& in, const graphs::SurfaceGrid& grid,

@@ -49,24 +49,28 @@ std::vector<std::string> ReloadVisualDifferencePairs() {
 
 VisualFit JudgeVisualPairs(std::span<const VisualPair> pairs, int formula, double gamma,
                            std::span<double> differences) {
-  double sum_v = 0, sum_e = 0;
-  for (std::size_t j = 0; j < pairs.size() && j < differences.size(); ++j) {
-    const VisualPair& p = pairs[j];
-    const core::ColourTriple standard{p.l, p.a, p.b}, sample{p.l + p.dl, p.a + p.da, p.b + p.db};
-    if (formula == core::kDeltaEAudi2000) {
-      differences[j] = 0;
-    } else if (formula >= 0 && formula <= 6) {
-      core::ColourTriple w{};
-      differences[j] = core::ColourDifferenceCore(sample, standard, w, formula, 0, gamma);
+  const std::size_t count = std::min(pairs.size(), differences.size());
+  if (formula == core::kDeltaEAudi2000) {
+    std::fill_n(differences.begin(), count, 0.0);
+  } else if (formula >= 0 && formula <= 6) {
+    std::vector<core::ColourTriple> samples(count), standards(count);
+    for (std::size_t j = 0; j < count; ++j) {
+      const VisualPair& p = pairs[j];
+      standards[j] = {p.l, p.a, p.b};
+      samples[j] = {p.l + p.dl, p.a + p.da, p.b + p.db};
     }
-    sum_v += p.v;
+    core::ColourDifferenceBatch(samples.data(), standards.data(), count, formula, 0, gamma, differences.data());
+  }
+  double sum_v = 0, sum_e = 0;
+  for (std::size_t j = 0; j < count; ++j) {
+    sum_v += pairs[j].v;
     sum_e += differences[j];
   }
   VisualFit fit;
   if (sum_v == 0) return fit;
   fit.k = sum_e / sum_v;
   double squares = 0;
-  for (std::size_t j = 0; j < pairs.size() && j < differences.size(); ++j)
+  for (std::size_t j = 0; j < count; ++j)
     squares += (differences[j] - fit.k * pairs[j].v) * (differences[j] - fit.k * pairs[j].v);
   fit.misfit = std::sqrt(squares);
   return fit;

@@ -377,4 +377,16 @@ void Prompts::Clear() {
   state_->print_requests.clear();
 }
 
+TypedEntry TypeAndLeave(Driver& d, Prompts& prompts, int id, std::string_view typed) {
+  prompts.Clear();
+  d.Type(id, typed);
+  d.Leave(id);
+  return {d.Text(id), prompts.Texts()};
+}
+
+std::vector<std::string> Saying(const char* message) {
+  if (message == nullptr || *message == '\0') return {};
+  return {message};
+}
+
 }  // namespace platform::testkit

@@ -185,4 +185,14 @@ class Prompts {
   std::shared_ptr<State> state_;
 };
 
+// One typed entry of an edit: types `typed` into edit `id` (replacing its text) and leaves it.
+// Answers the text the edit then shows and the message boxes said on the way.
+struct TypedEntry {
+  std::string shown;
+  std::vector<std::string> said;
+};
+TypedEntry TypeAndLeave(Driver& d, Prompts& prompts, int id, std::string_view typed);
+// What a typed entry is to say: nothing when taken (nullptr or ""), else the one message.
+std::vector<std::string> Saying(const char* message);
+
 }  // namespace platform::testkit

@@ -1568,10 +1568,10 @@ void COrbanthDlgRD::ToggleDifferenceView() {
   RedrawAllPanels();
 }
 
-std::optional<double> COrbanthDlgRD::TakeTwoDecimals(std::string& text) {
+std::optional<double> COrbanthDlgRD::TakeTwoDecimals(std::string& text, const ui::NumberRange& kind) {
   const std::string before = text;
   UpdateData(true);
-  const std::optional<double> v = ui::TakeTypedNumberShown(text, before, "%6.2f", 15);
+  const std::optional<double> v = ui::TakeTypedNumberShown(text, before, kind.Chars(15).Shown("%6.2f", 15));
   if (!v) UpdateData(false);
   return v;
 }
@@ -1584,7 +1584,7 @@ void COrbanthDlgRD::OnKillFocusBatchQuantity() {
   const bool typed_anything = batch_quantity_ != shown;
   batch_quantity_ = shown;
   if (!typed_anything) return;
-  const std::optional<double> typed = TakeTwoDecimals(batch_quantity_);
+  const std::optional<double> typed = TakeTwoDecimals(batch_quantity_, ui::kWeightRange);
   if (!typed) return;
   const double value = *typed;
   const int work = Work();
@@ -1614,7 +1614,7 @@ void COrbanthDlgRD::OnKillFocusWorkName() {
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterial() {
-  const std::optional<double> v = TakeTwoDecimals(colorant_total_);
+  const std::optional<double> v = TakeTwoDecimals(colorant_total_, ui::kAmountRange);
   if (!v) return;
   engine::JobRatioPercent(core::WorkTable[Work()]) = *v;
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1622,7 +1622,7 @@ void COrbanthDlgRD::OnKillFocusColorMaterial() {
 }
 
 void COrbanthDlgRD::OnKillFocusHidingPower() {
-  const std::optional<double> v = TakeTwoDecimals(hiding_power_);
+  const std::optional<double> v = TakeTwoDecimals(hiding_power_, ui::kLimitRange);
   if (!v) return;
   core::WorkTable[Work()].HidingPowerValue = *v;
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1630,7 +1630,7 @@ void COrbanthDlgRD::OnKillFocusHidingPower() {
 }
 
 void COrbanthDlgRD::OnKillFocusThickness() {
-  const std::optional<double> v = TakeTwoDecimals(thickness_);
+  const std::optional<double> v = TakeTwoDecimals(thickness_, ui::kAnyNumber.InFloat());
   if (!v) return;
   core::WorkTable[Work()].JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -1644,7 +1644,7 @@ void COrbanthDlgRD::OnKillFocusColorMaterialRest() {
     UpdateData(false);
     return;
   }
-  const std::optional<double> v = TakeTwoDecimals(binder_);
+  const std::optional<double> v = TakeTwoDecimals(binder_, ui::kAmountRange);
   if (!v) return;
   engine::JobRatioPercent(core::WorkTable[Work()]) = 100.0 - *v;
   core::AccessTargetData(Work(), core::kTargetWrite);

@@ -246,9 +246,10 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   // Ends the running worker; the progress panel says `title` for it.
   void StopRun(const char* title);
   void Reinitialise();
-  // Takes the dialog's texts and numeric edit `text` as a value rounded to two decimals, the
-  // edit showing "%6.2f" of it; nullopt when refused as no number (the edit as it was).
-  std::optional<double> TakeTwoDecimals(std::string& text);
+  // Takes the dialog's texts and numeric edit `text` as a value of its `kind` rounded to two
+  // decimals, the edit showing "%6.2f" of it in its 15 characters; nullopt when refused (the
+  // edit as it was).
+  std::optional<double> TakeTwoDecimals(std::string& text, const platform::ui::NumberRange& kind);
   std::string Caption() const;
 
   Hooks hooks_;

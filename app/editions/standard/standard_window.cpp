@@ -651,11 +651,13 @@ void COrbanthDlg::CreateDataFolder(const std::string& old_folder) {
     core::CopyDataFolderPart(old_folder, d, core::DataFolderPart::kDatabase);
 }
 
-void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const std::function<void(double)>& store) {
+void COrbanthDlg::OnKillFocusNumber(int control, std::string& member, const ui::NumberRange& kind,
+                                    const std::function<void(double)>& store) {
   const std::string before = member;
   UpdateData(true);
-  // The number as shown, two decimals: 12.345 becomes 12.35. A text that is no number is refused.
-  const std::optional<double> v = ui::TakeTypedNumberShown(member, before, "%6.2f", 15);
+  // The number as shown, two decimals: 12.345 becomes 12.35. A text that is no number of its
+  // kind, or one the edit's 15 characters cannot hold, is refused.
+  const std::optional<double> v = ui::TakeTypedNumberShown(member, before, kind.Chars(15).Shown("%6.2f", 15));
   if (!v) {
     UpdateData(false);
     return;
@@ -675,28 +677,29 @@ void COrbanthDlg::OnKillFocusWorkName() {
 }
 
 void COrbanthDlg::OnKillFocusColorantTotal() {
-  OnKillFocusNumber(id::kTotalColourBase, colorant_total_,
+  OnKillFocusNumber(id::kTotalColourBase, colorant_total_, ui::kAmountRange,
                     [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
 }
 void COrbanthDlg::OnKillFocusSecondLayerTotal() {
-  OnKillFocusNumber(id::kTotalColourTop, second_total_,
+  OnKillFocusNumber(id::kTotalColourTop, second_total_, ui::kAmountRange,
                     [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
 }
 void COrbanthDlg::OnKillFocusThickness1() {
-  OnKillFocusNumber(id::kThickness1, thickness1_,
+  OnKillFocusNumber(id::kThickness1, thickness1_, ui::kAnyNumber.InFloat(),
                     [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
 }
 void COrbanthDlg::OnKillFocusThickness2() {
-  OnKillFocusNumber(id::kThickness2, thickness2_,
+  OnKillFocusNumber(id::kThickness2, thickness2_, ui::kAnyNumber.InFloat(),
                     [](double v) { engine::CurrentJob().JobFloats5240[1] = static_cast<float>(v); });
 }
 void COrbanthDlg::OnKillFocusHidingPower() {
-  OnKillFocusNumber(id::kHidingPower, hiding_power_, [](double v) { engine::CurrentJob().HidingPowerValue = v; });
+  OnKillFocusNumber(id::kHidingPower, hiding_power_, ui::kLimitRange,
+                    [](double v) { engine::CurrentJob().HidingPowerValue = v; });
 }
 
 // Both weight edits set the batch weight of both coats: they show one and the same quantity.
 void COrbanthDlg::OnKillFocusBatch(int control, std::string& member) {
-  OnKillFocusNumber(control, member, [](double v) {
+  OnKillFocusNumber(control, member, ui::kWeightRange, [](double v) {
     core::WorkRecord& w = engine::CurrentJob();
     engine::BatchSize(w) = v;
     engine::BaseBatchSize(w) = v;

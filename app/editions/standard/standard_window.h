@@ -267,7 +267,8 @@ class COrbanthDlg : public platform::ui::Dialog, public StandardWindowAccess, pr
 
   void PollStartup();
   void TakeFieldTexts();
-  void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);
+  void OnKillFocusNumber(int id, std::string& member, const platform::ui::NumberRange& kind,
+                         const std::function<void(double)>& store);
   void OnKillFocusBatch(int id, std::string& member);
   void CreateDataFolder(const std::string& old_folder);
   void ReadTargetIdentifications(const std::string& path);

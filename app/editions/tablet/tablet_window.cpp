@@ -742,15 +742,16 @@ void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
   UpdateData(true);
   // Focus leaving the edit with nothing typed keeps what the shown step weighed.
   if (batch_amount_ == before) return;
-  std::string typed = batch_amount_.substr(0, 15);
-  // A text that is no number is refused and the batch stays.
-  if (batch_amount_ != before && !ui::TakeTypedNumber(typed, before)) {
+  std::string typed = batch_amount_;
+  // The kept value has the decimals the amount is shown with.
+  const char* const format = core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f";
+  // A text that is no weight (no number, a negative one, longer than the edit's 15 characters)
+  // is refused and the batch stays.
+  if (batch_amount_ != before && !ui::TakeTypedNumber(typed, before, ui::kWeightRange.Chars(15).Shown(format))) {
     batch_amount_ = before;
     return UpdateData(false), void();
   }
-  // The kept value has the decimals the amount is shown with.
-  batch_amount_ = platform::text::Format(core::CurrentWeightDecimals == 1 ? "%6.2f" : "%6.1f",
-                                         platform::text::ParseNumber(typed).value_or(0.0));
+  batch_amount_ = platform::text::Format(format, platform::text::ParseNumber(typed).value_or(0.0));
   const double v = platform::text::LeadingDouble(batch_amount_);
   engine::BatchSize(engine::CurrentJob()) = v;
   const int step = core::CurrentHistoryStep;

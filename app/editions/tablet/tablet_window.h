@@ -261,7 +261,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusHidingPower();
   void OnKillFocusThickness();
   // Value edit `k` (total colour material, hiding power, thickness) into `store`.
-  void CommitValue(int k, const std::function<void(double)>& store);
+  void CommitValue(int k, const platform::ui::NumberRange& kind, const std::function<void(double)>& store);
   void OnSelChangeCoatType();
   void OnSelChangeCarMaker();
   void OnSelChangeColorCode();

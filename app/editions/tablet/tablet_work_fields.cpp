@@ -266,11 +266,11 @@ void COrbanthDlgKVRS::OnKillFocusWorkName() {
   DrawPicturePanel();
 }
 
-void COrbanthDlgKVRS::CommitValue(int k, const std::function<void(double)>& store) {
+void COrbanthDlgKVRS::CommitValue(int k, const ui::NumberRange& kind, const std::function<void(double)>& store) {
   const std::string before = value_texts_[k];
   UpdateData(true);
-  // Kept with two decimals; a text that is no number is refused and the value stays.
-  if (const std::optional<double> v = ui::TakeTypedNumberShown(value_texts_[k], before, "%6.2f")) {
+  // Kept with two decimals; a text that is no number of its kind is refused and the value stays.
+  if (const std::optional<double> v = ui::TakeTypedNumberShown(value_texts_[k], before, kind.Shown("%6.2f"))) {
     store(*v);
     core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
   }
@@ -278,15 +278,16 @@ void COrbanthDlgKVRS::CommitValue(int k, const std::function<void(double)>& stor
 }
 
 void COrbanthDlgKVRS::OnKillFocusTotalColorMaterial() {
-  CommitValue(0, [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
+  CommitValue(0, ui::kAmountRange, [](double v) { database::WorkLayerTotal1(engine::CurrentJob()) = v; });
 }
 
 void COrbanthDlgKVRS::OnKillFocusHidingPower() {
-  CommitValue(1, [](double v) { engine::CurrentJob().HidingPowerValue = v; });
+  CommitValue(1, ui::kLimitRange, [](double v) { engine::CurrentJob().HidingPowerValue = v; });
 }
 
 void COrbanthDlgKVRS::OnKillFocusThickness() {
-  CommitValue(2, [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
+  CommitValue(2, ui::kAnyNumber.InFloat(),
+              [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
 }
 
 void COrbanthDlgKVRS::OnNextHistory() {

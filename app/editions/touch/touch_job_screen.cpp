@@ -74,10 +74,11 @@ using platform::text::Format;
 namespace {
 
 // The rule of typed numbers for an edit about to be taken: a text left as `shown` stands; any
-// other text that is no number is refused with the message (false).
-bool TypedNumberTaken(const std::string& text, const std::string& shown) {
+// other text that is no number of its `kind`, or none "%.1f" shows in the edit, is refused with
+// the message (false).
+bool TypedNumberTaken(const std::string& text, const std::string& shown, const ui::NumberRange& kind) {
   std::string typed = text;
-  return ui::TakeTypedText(typed, shown);
+  return ui::TakeTypedText(typed, shown, kind.Shown("%.1f"));
 }
 
 // The pause after a correction, before the add-on decision.
@@ -1313,7 +1314,7 @@ void TouchJobScreen::OnKillFocusRow(int id) {
   const bool takes = r.colorant != -1 && open && state_.Editable() && served;
   const std::string typed = GetDlgItemText(id);
   if (takes && !core::TrimText(typed).empty() &&
-      !TypedNumberTaken(typed, Format("%.1f", state_.rows().RowValue(row, state_.view())))) {
+      !TypedNumberTaken(typed, Format("%.1f", state_.rows().RowValue(row, state_.view())), ui::kAmountRange)) {
     RefreshAmountTexts();
     return;
   }
@@ -1340,7 +1341,7 @@ bool KillFocusTarget(TouchJobScreen& page, int can, const std::string& text, int
   const bool two = page.Tables().layout->cans == 2;
   double& stored = two && can == 0 ? engine::BaseBatchSize(w) : engine::BatchSize(w);
   const std::string shown = Format("%.1f", engine::ShownTargetVolume(stored));
-  if (!TypedNumberTaken(text, shown)) {
+  if (!TypedNumberTaken(text, shown, ui::kAnyNumber)) {  // the target's own checks follow
     page.SetDlgItemText(edit, shown);
     return false;
   }
@@ -1428,7 +1429,7 @@ void TouchJobScreen::KillFocusTotal(int can) {
   const std::string typed = GetDlgItemText(tables_.total_edits[can]);
   // A text that is no number is refused where a total is taken.
   if (StepOpen() && state_.view() != engine::AmountView::kPerMille && state_.CanTotal(can) != 0 &&
-      !TypedNumberTaken(typed, Format("%.1f", state_.CanTotal(can)))) {
+      !TypedNumberTaken(typed, Format("%.1f", state_.CanTotal(can)), ui::kAnyNumber)) {  // held in its limits
     RefreshAmountTexts();
     return;
   }

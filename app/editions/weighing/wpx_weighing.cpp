@@ -49,8 +49,9 @@ void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double t
 
 }  // namespace
 
-std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before) {
-  return platform::ui::TakeTypedNumberShown(text, before, "%6.1f");
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before,
+                                         const platform::ui::NumberRange& kind, std::size_t room) {
+  return platform::ui::TakeTypedNumberShown(text, before, kind.Shown("%6.1f", room));
 }
 
 void WpxCommitQuantity(int work, bool second, double x) {

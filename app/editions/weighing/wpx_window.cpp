@@ -209,7 +209,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kPanelText1, panel_text1_);
   ui::DDX_Text(dx, id::kFolderText, folder_text_);
   ui::DDV_MaxChars(dx, work_name_, 100);
-  ui::DDV_MaxChars(dx, quantity1_, 10);
+  ui::DDV_MaxChars(dx, quantity1_, kWpxFirstQuantityChars);
 }
 
 bool COrbanthDlgWPX::OnInitDialog() {

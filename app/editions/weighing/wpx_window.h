@@ -53,6 +53,8 @@ inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
 inline constexpr const char* kWpxCorrectionCaption = "Correction";  // button 1
 inline constexpr int kWpxSearchCorrectionPollMs = 400;
+// The characters the first quantity's edit holds.
+inline constexpr int kWpxFirstQuantityChars = 10;
 
 // The status text of the formula panel while a correction (1) or a search (2) runs, in English
 // (0) or Japanese (5); empty otherwise.

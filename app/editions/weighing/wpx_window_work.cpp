@@ -184,7 +184,8 @@ void COrbanthDlgWPX::CommitQuantity(bool second) {
     return;
   }
   if (text == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(text, before);
+  const std::optional<double> v =
+      WpxRoundedQuantity(text, before, ui::kWeightRange, second ? ui::kNumberChars : kWpxFirstQuantityChars);
   if (!v) return UpdateData(false), void();
   WpxCommitQuantity(Work(), second, *v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -196,7 +197,7 @@ void COrbanthDlgWPX::OnKillFocusColorantTotal() {
   const std::string before = hidden_value1_;
   UpdateData(true);
   if (hidden_value1_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before, ui::kAmountRange);
   if (!v) return UpdateData(false), void();
   engine::JobRatioPercent(engine::CurrentJob()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -207,7 +208,7 @@ void COrbanthDlgWPX::OnKillFocusThickness() {
   const std::string before = hidden_value2_;
   UpdateData(true);
   if (hidden_value2_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before);
+  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before, ui::kAnyNumber.InFloat());
   if (!v) return UpdateData(false), void();
   engine::CurrentJob().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);

@@ -4,8 +4,12 @@
 #include <lcms2.h>
 
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
+#include "core/colour/lane_maths.h"
 #include "core/colour/tests/colour_test_support.h"
 
 namespace core {
@@ -97,6 +101,151 @@ TEST_F(DeltaETest, AgreesWithLittleCmsOnRandomPairs) {
     EXPECT_NEAR(cmc, cmsCMCdeltaE(&r, &s, 1.0, 1.0), 1e-7 * (1.0 + cmc));
     const double de00 = ColourDifference(sample, standard, w, kDeltaE2000, 0);
     EXPECT_NEAR(de00, cmsCIE2000DeltaE(&s, &r, 1.0, 1.0, 1.0), 1e-6 * (1.0 + de00));
+  }
+}
+
+// Within `ulps` units in the last place of the C library's value.
+::testing::AssertionResult WithinUlps(double got, double want, double ulps) {
+  const double unit = std::fabs(std::nextafter(want, INFINITY) - want);
+  if (got == want || std::fabs(got - want) <= ulps * unit) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " against " << want << ": " << std::fabs(got - want) / unit << " ulps";
+}
+
+TEST(LaneMathsTest, WithinTwoUlpsOfTheLibraryOverTheirDomains) {
+  std::mt19937_64 rng(144);
+  std::uniform_real_distribution<double> unit(-1.0, 1.0), exponent(-30.0, 3.0);
+  for (int i = 0; i < 200000; ++i) {
+    // Both signs, every octant, and ratios from 1e-30 to 1e+30.
+    const double y = unit(rng) * std::pow(10.0, exponent(rng)), x = unit(rng) * std::pow(10.0, exponent(rng));
+    ASSERT_TRUE(WithinUlps(LaneAtan2(y, x), std::atan2(y, x), 2.0)) << y << ", " << x;
+    const double e = 700.0 * unit(rng) * (i % 4 == 0 ? 1e-3 : 1.0);
+    ASSERT_TRUE(WithinUlps(LaneExp(e), std::exp(e), 2.0)) << e;
+    const double v = 1.1 * unit(rng) * (i % 3 == 0 ? 1e-12 : 1.0);
+    ASSERT_TRUE(WithinUlps(LaneSin(v), std::sin(v), 2.0)) << v;
+  }
+  // The library's signs and ends: atan2 of ±0, the axes, the octant boundaries.
+  for (double y : {0.0, -0.0, 1.0, -1.0, 3.0, -3.0})
+    for (double x : {1.0, -1.0, 0.0, -0.0, 1.0 / 0.66, -1.0 / 0.66, 3.0, -3.0}) {
+      if (y == 0.0 && x == 0.0) continue;
+      const double got = LaneAtan2(y, x), want = std::atan2(y, x);
+      EXPECT_TRUE(WithinUlps(got, want, 2.0)) << y << ", " << x;
+      EXPECT_EQ(std::signbit(got), std::signbit(want)) << y << ", " << x;
+    }
+  EXPECT_EQ(LaneExp(0.0), 1.0);
+  EXPECT_EQ(LaneExp(-0.0), 1.0);
+  EXPECT_EQ(LaneExp(-800.0), LaneExp(-700.0));
+  EXPECT_TRUE(WithinUlps(LaneExp(-700.0), std::exp(-700.0), 2.0));
+  EXPECT_EQ(LaneSin(0.0), 0.0);
+  EXPECT_EQ(LaneSin(1e-300), 1e-300);
+  EXPECT_TRUE(std::isnan(LaneExp(std::numeric_limits<double>::quiet_NaN())));
+}
+
+// The one-pair values of ColourDifferenceCore for every pair.
+struct OnePair {
+  std::vector<double> d;
+  std::vector<ColourTriple> w;
+};
+OnePair OnePairValues(const std::vector<ColourTriple>& s, const std::vector<ColourTriple>& r, int code, int geometry,
+                      double angle) {
+  OnePair o;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    ColourTriple w;
+    o.d.push_back(ColourDifferenceCore(s[i], r[i], w, code, geometry, angle));
+    o.w.push_back(w);
+  }
+  return o;
+}
+
+::testing::AssertionResult Agrees(double batch, double one, double relative) {
+  if (std::isnan(batch) && std::isnan(one)) return ::testing::AssertionSuccess();
+  if (std::fabs(batch - one) <= relative * std::fabs(one)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << batch << " against the one-pair " << one;
+}
+
+// The pairs where the lanes could part from the one-pair form: Sharma's pairs in both orders,
+// neutral colours (one, both, a′ = 0 with b ≠ 0), hue differences on either side of the
+// angle form's threshold near 180°, mean hues across 0°/360° and at 275°, identical colours,
+// tiny and huge chromas, a NaN; then the random sample.
+void EdgePairs(std::vector<ColourTriple>& s, std::vector<ColourTriple>& r) {
+  for (const SharmaPair& p : kSharma) {
+    s.push_back({p.l1, p.a1, p.b1}), r.push_back({p.l2, p.a2, p.b2});
+    s.push_back({p.l2, p.a2, p.b2}), r.push_back({p.l1, p.a1, p.b1});
+  }
+  const ColourTriple grey = {50.0, 0.0, 0.0}, colour = {52.0, 20.0, -10.0};
+  for (auto [a, b] : {std::pair{grey, grey},
+                      {grey, colour},
+                      {colour, grey},
+                      {ColourTriple{40, 0, 5}, colour},
+                      {colour, colour},
+                      {ColourTriple{30, 1e-300, 0}, colour},
+                      {ColourTriple{0, 0, 0}, grey}})
+    s.push_back(a), r.push_back(b);
+  auto polar = [](double l, double c, double h) {
+    const double rad = h * 3.141592653589793 / 180.0;
+    return ColourTriple{l, c * std::cos(rad), c * std::sin(rad)};
+  };
+  for (double h : {0.0, 37.0, 90.0, 181.0, 275.0, 300.0})
+    for (double apart : {180.0, 179.99, 179.97, 179.95, 179.94, 179.9, 179.5, 178.0, 180.03, 180.1})
+      for (double c : {0.5, 20.0, 80.0}) s.push_back(polar(50.0, c, h)), r.push_back(polar(55.0, c * 1.01, h + apart));
+  for (auto [h1, h2] :
+       {std::pair{1e-9, -1e-9}, {5.0, 355.0}, {-5.0, 5.0}, {270.0, 280.0}, {10.0, 190.05}, {200.0, 20.02}})
+    s.push_back(polar(60.0, 30.0, h1)), r.push_back(polar(61.0, 31.0, h2));
+  s.push_back({1e6, 1e6, -1e6}), r.push_back({-1e6, 1e5, 1e6});
+  s.push_back({50.0, std::numeric_limits<double>::quiet_NaN(), 1.0}), r.push_back(colour);
+  for (const auto& [a, b] : RandomPairs()) s.push_back(a), r.push_back(b);
+  std::mt19937_64 rng(20240144);
+  std::uniform_real_distribution<double> l(0.0, 100.0), ab(-128.0, 128.0), d(-3.0, 3.0);
+  for (int i = 0; i < 20000; ++i) {
+    const ColourTriple a = {l(rng), ab(rng), ab(rng)};
+    s.push_back(a);
+    r.push_back(i % 3 == 0 ? ColourTriple{l(rng), ab(rng), ab(rng)}
+                           : ColourTriple{a[0] + d(rng), a[1] + d(rng), a[2] + d(rng)});
+  }
+}
+
+TEST_F(DeltaETest, Ciede2000BatchAgreesWithTheOnePairForm) {
+  std::vector<ColourTriple> s, r;
+  EdgePairs(s, r);
+  const OnePair one = OnePairValues(s, r, kDeltaE2000, 0, 0.0);
+  std::vector<double> d(s.size(), -1.0);
+  std::vector<ColourTriple> w(s.size());
+  ColourDifferenceBatch(s.data(), r.data(), s.size(), kDeltaE2000, 0, 0.0, d.data(), w.data());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    ASSERT_TRUE(Agrees(d[i], one.d[i], 1e-12)) << "pair " << i;
+    for (int k = 0; k < 3; ++k) ASSERT_TRUE(Agrees(w[i][k], one.w[i][k], 1e-12)) << "pair " << i << " weight " << k;
+  }
+  // Batches of every length up to two blocks of lanes and beyond, each starting anywhere: the
+  // last block's unused lanes must neither leak into a result nor write past the end.
+  for (std::size_t first : {0, 3, 11})
+    for (std::size_t count = 0; count <= 19; ++count) {
+      std::vector<double> part(count + 1, -7.0);
+      ColourDifferenceBatch(s.data() + first, r.data() + first, count, kDeltaE2000, 0, 0.0, part.data());
+      for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(Agrees(part[i], one.d[first + i], 1e-12)) << first << "+" << i;
+      EXPECT_EQ(part[count], -7.0);
+    }
+}
+
+TEST_F(DeltaETest, BatchOfEveryOtherCodeIsTheOnePairForm) {
+  std::vector<ColourTriple> s, r;
+  for (const auto& [a, b] : RandomPairs()) s.push_back(a), r.push_back(b);
+  SetGeometry(2, -45.0f, 0.0f, 0.0f, 0.0f);
+  struct Case {
+    int code, variant, geometry;
+    double angle;
+  };
+  for (Case c : {Case{kDeltaEab, 0, 0, 0.0}, Case{kDeltaECmc, 0, 0, 0.0}, Case{kDeltaE94, 0, 0, 0.0},
+                 Case{kDeltaEDin6175, 0, 2, 0.0}, Case{kDeltaEDin6175, 0, 0, 25.0}, Case{kDeltaEAudi2000, 0, 0, 0.0},
+                 Case{kDeltaECustom, 3, 0, 0.0}, Case{kDeltaECustom, 0, 0, 0.0}, Case{kDeltaEMaxRatio, 5, 0, 0.0},
+                 Case{kDeltaEMaxRatioFloors, 6, 0, 0.0}, Case{kDeltaECustomPlain, 0, 0, 0.0}, Case{11, 0, 0, 0.0}}) {
+    DeltaEVariant = c.variant;
+    const OnePair one = OnePairValues(s, r, c.code, c.geometry, c.angle);
+    std::vector<double> d(s.size());
+    std::vector<ColourTriple> w(s.size());
+    ColourDifferenceBatch(s.data(), r.data(), s.size(), c.code, c.geometry, c.angle, d.data(), w.data());
+    // To the bit, NaNs included (a lightness below 0 gives DIN 6175-2 no geometric mean).
+    EXPECT_EQ(std::memcmp(d.data(), one.d.data(), d.size() * sizeof(double)), 0) << "code " << c.code;
+    EXPECT_EQ(std::memcmp(w.data(), one.w.data(), w.size() * sizeof(ColourTriple)), 0) << "code " << c.code;
   }
 }
 

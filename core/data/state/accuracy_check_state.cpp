@@ -4,4 +4,9 @@ namespace core {
 
 AccuracyInputRecord AccuracyInput;
 
+void ClearAccuracyInput() {
+  static const AccuracyInputRecord empty{};
+  AccuracyInput = empty;
+}
+
 }  // namespace core

@@ -1,14 +1,15 @@
 #pragma once
 // What the openers of the accuracy check hand it. User-interface thread. The check shows
-// neither the image statistics, colour-distribution histograms and their ranges nor the sample
-// pictures of standard and trial, so the record has no place for them and no opener builds
-// their paths.
+// neither the image statistics, colour-distribution histograms and their ranges, which the
+// openers hand over all the same, nor the sample pictures of standard and trial, for which the
+// record has no place and no opener builds the paths.
 
 #include <cstdint>
 #include <string>
 
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
+#include "core/data/work_tables.h"
 
 namespace core {
 
@@ -27,9 +28,13 @@ struct AccuracyInputRecord {
   std::int16_t SlotIds[kSlotCount]{};
   std::uint8_t SlotLayers[kSlotCount]{}, SlotClasses[kSlotCount]{};
   double SlotAmounts[kSlotCount]{};
+  // The four image-statistics parts of the three image angles, of the standard and the trial.
+  ImageStatFields StandardImageStats{}, TrialImageStats{};
 };
 
 // Filled by each opener right before it runs the accuracy check; the check only reads it.
 extern AccuracyInputRecord AccuracyInput;
+// Every field of AccuracyInput empty, without a temporary of its size on the stack.
+void ClearAccuracyInput();
 
 }  // namespace core

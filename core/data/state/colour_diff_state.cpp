@@ -24,6 +24,20 @@ TrendDataSetRecord& TrendDataSet() {
 
 std::int32_t ColorDiff3Source = 0;
 
+int TrendListViewOfMode(int mode) {
+  for (int v = 0; v < kTrendListViews; ++v)
+    if (kTrendListModes[v] == mode) return v;
+  return -1;
+}
+
+int TrendListViewOfReport(int report_type) {
+  for (int v = 0; v < kTrendListViews; ++v)
+    if (kTrendListReports[v] == report_type) return v;
+  return -1;
+}
+
+std::int32_t TrendItemsPerView[kTrendListViews] = {};
+
 MultiAngleDataSetRecord& MultiAngleDataSet() {
   static const std::unique_ptr<MultiAngleDataSetRecord> data = std::make_unique<MultiAngleDataSetRecord>();
   return *data;
@@ -43,6 +57,7 @@ void ResetColourDiffStateForTests() {
   ColorDiffScaleIndex = 0;
   FirstShownGeometry = ShownImageIndex = 0;
   SampleImageWidth = SampleImageHeight = 0;
+  for (std::int32_t& n : TrendItemsPerView) n = 0;
 }
 
 }  // namespace core

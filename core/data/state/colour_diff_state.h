@@ -119,6 +119,20 @@ struct TrendDataSetRecord {
 // Allocated, zeroed, on first use.
 TrendDataSetRecord& TrendDataSet();
 
+// The trend viewer's list-type views, H "Metamerism Color Image", I "Metamerism Graph", J
+// "Metamerism Value", K "Reflectance Value" and O "Color Value": their graph modes and the
+// print layouts (ReportType) that print them.
+inline constexpr int kTrendListViews = 5;
+inline constexpr int kTrendListModes[kTrendListViews] = {9, 11, 12, 13, 19};
+inline constexpr int kTrendListReports[kTrendListViews] = {9, 10, 11, 12, 16};
+// The entry of a graph mode or of a print layout; -1 for any other.
+int TrendListViewOfMode(int mode);
+int TrendListViewOfReport(int report_type);
+// Per list-type view, the items (columns) it shows at once: the viewer's painter sets its
+// entry to the number that fits the picture each time it draws, a print layout sets its own
+// to the five of a page; the viewer pages the view by its entry.
+extern std::int32_t TrendItemsPerView[kTrendListViews];
+
 // Where the trend viewer takes its sets from, set by its openers: 0 the two sides of the
 // appearance measurement, 1 the measured-data file in PickedDataFilePath, 2 the database hits.
 inline constexpr int kTrendFromSides = 0, kTrendFromMeasureFile = 1, kTrendFromHits = 2;

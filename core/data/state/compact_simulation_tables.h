@@ -55,8 +55,12 @@ struct CompactSimulationTables {
   AngleSpectra SimBaseSpectra;
   AngleSpectra SimSpectraOverWhite;
   AngleSpectra SimSpectraOverBlack;
+  // The image-band prediction's outputs: its image block, its band values and a second value
+  // set, which the opening clears. The prediction itself writes the band values only and hands
+  // the other two on untouched, as the caller's work areas, so they keep the opening's zeros.
+  std::int16_t SimImageBands[3][20][20][20];
   float SimImageValues[3][7];
-  float SimImageValuesAlt[3][7];  // stays empty: the image-band prediction gives one value set
+  float SimImageValuesAlt[3][7];
   TextureValues SimTexture, SimTextureWhite, SimTextureBlack;
   std::int32_t OverTwentyFlag;  // mono-coat solid with more than 20 % outside the CL group
 

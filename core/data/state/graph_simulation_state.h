@@ -76,7 +76,11 @@ struct GraphSimState {
 };
 
 // "Contorole Range": entry 0 the first trial's formula, then six entries per varied colorant,
-// each the L*a*b* of ten geometries. Count 0 shows no range.
+// each the L*a*b* of ten geometries. Count 0 shows no range. The graph simulations fill and
+// draw it; the thickness and cost simulations, to which it is the shared colour path and its
+// count ColourPathCount, empty it too when they rearrange or rebalance a slot formula. The
+// simulations' list of services names the under-tint search as its writer, but the search's
+// own description records no path anywhere, so only "Contorole Range" fills it.
 inline constexpr int kControlRangeEntries = 200;
 struct ControlRangeSet {
   std::int32_t Count;

@@ -66,11 +66,12 @@ struct ScatterReferenceRecord {
   float texture[11] = {};
 };
 extern ScatterReferenceRecord ScatterReference;
-// Each entry's trial against the reference: dL*, da*, db*, dC*, dh per geometry, and the
-// differences of Sg15, G, the flop index, Si15 and Sa15.
+// Each entry's trial against the reference: dL*, da*, db*, dC*, dh per geometry, the ten
+// texture differences (in-memory order) and the flop difference.
 struct ScatterDifference {
   double colour[10][5] = {};
-  float sg = 0, g = 0, flop = 0, si = 0, sa = 0;
+  float texture[10] = {};
+  float flop = 0;
 };
 extern std::vector<ScatterDifference> ScatterDifferences;
 

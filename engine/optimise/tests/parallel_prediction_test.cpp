@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/optimise/amount_search_support.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
 
@@ -66,6 +67,27 @@ TEST_F(ParallelPredictionTest, OptimisationsOnThreadsEndWhereOneThreadEnds) {
   };
   const std::vector<double> expected = optimise();
   EXPECT_EQ(MismatchesOnFourThreads(expected, optimise), 0);
+}
+
+// The count over every thread takes the predictions of threads that ended with those of the
+// threads still running.
+TEST_F(ParallelPredictionTest, TheCountOverEveryThreadTakesEachThreadsPredictions) {
+  core::WorkTable[0].CoatType = 0;
+  Formula f;
+  f.Add(0, kTint1, 3.0).Add(1, 1, 4.0);
+  const SearchTarget target = PrepareSearchTarget(0);
+  auto score = [&](int times) {
+    for (int i = 0; i < times; ++i) {
+      AmountScore out;
+      ScoreAmounts(f.View(), target, AppearanceWeights{}, kScoreAll, &out);
+    }
+  };
+  const std::int64_t before = ScorePredictionCountAllThreads();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 3; ++t) threads.emplace_back([&, t] { score(t + 1); });
+  for (auto& th : threads) th.join();
+  score(4);
+  EXPECT_EQ(ScorePredictionCountAllThreads() - before, 1 + 2 + 3 + 4);
 }
 
 }  // namespace

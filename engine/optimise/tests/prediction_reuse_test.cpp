@@ -17,6 +17,7 @@
 #include "engine/optimise/layered_entries.h"
 #include "engine/optimise/optimizer_entry.h"
 #include "engine/optimise/tests/recovery_fixture.h"
+#include "engine/optimise/two_coat_search.h"
 
 namespace engine::optimise_testing {
 namespace {
@@ -28,6 +29,15 @@ class PredictionReuseTest : public RecoveryTest {
   void TearDown() override {
     SetPredictionReuse(true);
     RecoveryTest::TearDown();
+  }
+  // The two-coat search cases: work 0's target of black, two tints and a metallic, and a start
+  // of the same colorants.
+  static Formula TwoCoatSearchStart(double black, double tint1, double tint2, double metallic) {
+    Formula known, start;
+    known.Add(0, kBlack, 0.3).Add(0, kTint1, 3.0).Add(0, kTint2, 1.5).Add(1, 0, 8.0);
+    MakeTarget(known, 0);
+    start.Add(0, kBlack, black).Add(0, kTint1, tint1).Add(0, kTint2, tint2).Add(1, 0, metallic);
+    return start;
   }
 };
 
@@ -383,6 +393,62 @@ TEST_F(PredictionReuseTest, RunsThatKeepTheirEffectGroupsGiveTheFullComputations
   for (std::size_t i = 0; i < order.size(); ++i)
     for (int t = 0; t <= kLayerTableCount; ++t)
       EXPECT_TRUE(SameBits(got[i][t], full[i][t])) << "run " << i << (t == 0 ? " result" : " table ") << t - 1;
+}
+
+// One two-coat search of `f`, the amounts searched in place.
+void SearchTwoCoat(Formula& f, int sweeps, int enforce_lower) {
+  FormulaArgs a = f.Args();
+  TwoCoatAmountSearch(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                      a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], sweeps, enforce_lower);
+}
+
+// A sweep's move that starts from the start amounts makes the trials its ranking made: the
+// first sweep takes the ranked-first move's line search from the ranking. Here that move walks
+// further than the recent scores reach.
+TEST_F(PredictionReuseTest, TheFirstSweepTakesTheRankedFirstMoveFromTheRanking) {
+  const Formula start = TwoCoatSearchStart(1.0, 1.0, 12.0, 10.0);
+  struct Run {
+    Formula f;
+    std::int64_t predictions;
+  };
+  auto search = [&](bool reuse, int sweeps) {
+    SetPredictionReuse(reuse);
+    Run r{start, 0};
+    const std::int64_t before = ScorePredictionCount();
+    {
+      const PredictionReuseScope scope;
+      SearchTwoCoat(r.f, sweeps, 0);
+    }
+    r.predictions = ScorePredictionCount() - before;
+    return r;
+  };
+  const Run full_ranking = search(false, 0), full_sweep = search(false, 1);
+  const Run reused_ranking = search(true, 0), reused_sweep = search(true, 1);
+  EXPECT_EQ(std::memcmp(full_sweep.f.amounts, reused_sweep.f.amounts, sizeof full_sweep.f.amounts), 0);
+  const std::int64_t full = full_sweep.predictions - full_ranking.predictions;
+  const std::int64_t reused = reused_sweep.predictions - reused_ranking.predictions;
+  EXPECT_LT(reused, full - RecentScores::kKept);
+}
+
+// An optimisation's second run (after the minimum-amount rule) starts where its first ended and
+// takes the scores the first kept: its start score, at least, costs no prediction.
+TEST_F(PredictionReuseTest, TheSecondRunOfAnOptimisationTakesTheFirstRunsScores) {
+  const Formula start = TwoCoatSearchStart(0.5, 2.0, 2.3, 8.0);
+  Formula apart = start;
+  std::int64_t before = ScorePredictionCount();
+  {
+    const PredictionReuseScope scope;
+    SearchTwoCoat(apart, 3, 0);
+    SearchTwoCoat(apart, 3, 1);  // no minimum amounts: the rule changes nothing
+  }
+  const std::int64_t apart_predictions = ScorePredictionCount() - before;
+  Formula together = start;
+  before = ScorePredictionCount();
+  FormulaArgs a = together.Args();
+  OptimizeTwoCoat(0, 0.0, a.ids[0], a.amounts[0], a.counts[0], a.ids[1], a.amounts[1], a.counts[1], a.ids[2],
+                  a.amounts[2], a.counts[2], a.ids[3], a.amounts[3], a.counts[3], 3);
+  EXPECT_LT(ScorePredictionCount() - before, apart_predictions);
+  EXPECT_EQ(std::memcmp(apart.amounts, together.amounts, sizeof apart.amounts), 0);
 }
 
 // Each thread keeps its own: four threads optimising at once end where one thread ends.

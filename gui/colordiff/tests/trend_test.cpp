@@ -839,8 +839,12 @@ TEST_F(TrendDialogTest, EachGraphSetsItsPrintLayoutAndClosingGivesTheFormulaRepo
     EXPECT_EQ(core::ReportType, 2);  // mode A
     viewer.SelectGraphMode(13);
     EXPECT_EQ(core::ReportType, 12);
-    viewer.SelectGraphMode(6);  // no graph: the layout stays
+    // A mode without a graph paints nothing: the layout and the picture stay as they were.
+    constexpr gfx::Color kMark = gfx::RGB(255, 0, 255);
+    { ui::ClientDC(viewer.GetDlgItem(kPicture)).FillSolidRect({0, 0, 8, 8}, kMark); }
+    viewer.SelectGraphMode(6);
     EXPECT_EQ(core::ReportType, 12);
+    EXPECT_EQ(d.Pixel(kPicture, 3, 3), kMark);
     // Page size 5 keeps the cursor on the page.
     core::TrendDataSet().GeometryScroll = 4;
     d.Click(1076);
@@ -954,7 +958,13 @@ TEST_F(TrendDialogTest, TheGraphAreaTakesTheWindowsRoomAndTheColumnBarPagesEvery
       EXPECT_EQ(column_bar.GetScrollPos(), 1) << mode;
       d.Scroll(kTrendColumnBar, ui::SB_RIGHT);
       EXPECT_EQ(column_bar.GetScrollPos(), 14 - columns) << mode << ": the last page is full";
+      EXPECT_EQ(core::TrendItemsPerView[core::TrendListViewOfMode(mode)], columns) << mode;
     }
+    // A printed sheet leaves five items in the view's count; the view's next paint counts again.
+    core::TrendItemsPerView[core::TrendListViewOfMode(19)] = 5;
+    viewer.Invalidate(false);
+    d.Paint();
+    EXPECT_EQ(core::TrendItemsPerView[core::TrendListViewOfMode(19)], columns);
     // Back to the geometries: the bar spans the five of them.
     d.Click(kTrendAngleMode);
     int low = 0, high = 0;

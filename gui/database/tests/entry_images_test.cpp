@@ -227,6 +227,9 @@ TEST_F(EntryImagesTest, AccuracyInputFromTheWorkingCopy) {
   e.records.step.trialSpectra[2][3] = 0.9f;  // the grouped form is not this step's
   e.records.header.targetSpectra[0][0] = 0.2f;
   e.entry_images.Rows[2][3][6] = 4.5f;
+  e.entry_images.BandStats[0][1][2][3] = 1.5f;
+  e.step_images.Histogram[1][2][3][4] = 7;
+  e.step_images.HistogramRanges[2][1][0] = 2.5f;
   FillAccuracyFromEntryEdit(e);
   const auto& in = core::AccuracyInput;
   EXPECT_EQ(in.StructureCode, 104);
@@ -235,6 +238,11 @@ TEST_F(EntryImagesTest, AccuracyInputFromTheWorkingCopy) {
   EXPECT_FLOAT_EQ(static_cast<float>(in.TrialSpectra[2][3]), 0.3f);
   EXPECT_FLOAT_EQ(static_cast<float>(in.StandardSpectra[0][0]), 0.2f);
   EXPECT_FLOAT_EQ(in.StandardBands[2][6], 4.5f);
+  // The image statistics go whole, of the entry and of its step.
+  EXPECT_FLOAT_EQ(in.StandardImageStats.Rows[2][3][6], 4.5f);
+  EXPECT_FLOAT_EQ(in.StandardImageStats.BandStats[0][1][2][3], 1.5f);
+  EXPECT_EQ(in.TrialImageStats.Histogram[1][2][3][4], 7);
+  EXPECT_FLOAT_EQ(in.TrialImageStats.HistogramRanges[2][1][0], 2.5f);
   EXPECT_EQ(std::tuple(in.SlotIds[0], in.SlotClasses[0], in.SlotLayers[0], in.SlotAmounts[0]),
             std::tuple(std::int16_t{4}, std::uint8_t{2}, std::uint8_t{1}, 12.5));
   EXPECT_EQ(in.SlotIds[1], -1);

@@ -274,7 +274,7 @@ TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
     d.Click(ui::IDCANCEL);
   });
   // The trial's a* and Si15 against the reference's.
-  EXPECT_NEAR(core::ScatterDifferences[1].si,
+  EXPECT_NEAR(core::ScatterDifferences[1].texture[core::kTextureSi15],
               core::ScatterPoints[1].b.texture[1] - core::ScatterReference.texture[core::kTextureSi15], 1e-6);
   EXPECT_NEAR(core::ScatterDifferences[0].colour[0][1],
               core::ScatterPoints[0].b.lab[0][1] - core::ScatterReference.colour[0][1], 1e-9);
@@ -551,8 +551,8 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
     EXPECT_EQ(core::SampleImageHeight, 0);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg15], 5.5f);
     EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureG], 3.0f);
-    EXPECT_FLOAT_EQ(core::ScatterDifferences[0].sg, -3.5f);
-    EXPECT_FLOAT_EQ(core::ScatterDifferences[2].g, 2.0f);
+    EXPECT_FLOAT_EQ(core::ScatterDifferences[0].texture[core::kTextureSg15], -3.5f);
+    EXPECT_FLOAT_EQ(core::ScatterDifferences[2].texture[core::kTextureG], 2.0f);
     view.GetDlgItem(scatter_id::kGraphButtons[4]).ShowWindow(ui::SW_SHOW);
     d.Click(scatter_id::kGraphButtons[4]);  // a*-b*, seen from above
     d.Paint();
@@ -782,6 +782,42 @@ TEST_F(ScatterViewTest, MeasureFileRecordsAreNamedByTheirFirstHeaderText) {
   ASSERT_FALSE(LoadScatterDifferences().refusal);
   ASSERT_GE(core::ScatterEntryCount, 1);
   EXPECT_STREQ(core::ScatterPoints[0].name, "Lot 7 blue");
+}
+
+// The difference view keeps the number of items of its source, and the differences of all ten
+// texture values; a reference without Sg, Sa and Si at 15 degrees takes the middle of the shown
+// points' range of each of them, one with them keeps its own.
+TEST_F(ScatterViewTest, DifferencesKeepTheSourceCountAndAllTenTextureValues) {
+  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
+  core::ClearWorkSlot(work);
+  for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
+  auto& hits = database::DBHitTable;
+  hits = {};
+  for (int k = 0; k < 3; ++k) {
+    for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4);
+    float* t = core::HistoryTable[k].TextureValues;
+    std::fill(t, t + 10, 0.0f);
+    t[core::kTextureSg45] = 10.0f + 4 * k, t[core::kTextureSa75] = 20.0f - 3 * k;
+    hits.selected[k] = k != 1;
+  }
+  hits.count = 3;
+  core::PaletteMode = kSourceHistory;
+  SetReferenceFromCurrentWork();
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  EXPECT_EQ(core::ScatterDataCount, 3);
+  ASSERT_EQ(core::ScatterEntryCount, 2);
+  EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg45], 14.0f);
+  EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSa75], 17.0f);
+  EXPECT_FLOAT_EQ(core::ScatterDifferences[0].texture[core::kTextureSg45], -4.0f);
+  EXPECT_FLOAT_EQ(core::ScatterDifferences[1].texture[core::kTextureSa75], -3.0f);
+
+  core::WorkTable[work].TextureValues[core::kTextureSg15] = 1.0f;
+  core::WorkTable[work].TextureValues[core::kTextureSg45] = 5.0f;
+  SetReferenceFromCurrentWork();
+  ASSERT_FALSE(LoadScatterDifferences().refusal);
+  EXPECT_FLOAT_EQ(core::ScatterReference.texture[core::kTextureSg45], 5.0f);
+  EXPECT_FLOAT_EQ(core::ScatterDifferences[1].texture[core::kTextureSg45], 13.0f);
+  for (auto& h : core::HistoryTable) std::fill(h.TextureValues, h.TextureValues + 10, 0.0f);
 }
 
 TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {

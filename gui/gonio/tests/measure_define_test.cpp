@@ -393,6 +393,30 @@ TEST_F(MeasureDefineTest, TheLightPathJudgesEveryRowAgain) {
   });
 }
 
+// The value panels fill their backgrounds once a paint: a redraw between paints writes its
+// opaque texts over the old ones and leaves the rest of the panel, the next paint fills again.
+TEST_F(MeasureDefineTest, ValuePanelBackgroundsAreFilledOncePerPaint) {
+  namespace gfx = platform::gfx;
+  CZQMesdef dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    constexpr gfx::Color kMark = gfx::RGB(255, 0, 255);
+    for (int panel : {md::kColumnHeader, md::kAngleNames, md::kAngleValues}) {
+      SCOPED_TRACE(panel);
+      const ui::Rect r = d.Control(panel).GetClientRect();
+      const ui::Point corner{r.right - 2, r.bottom - 2};  // clear of every text
+      ASSERT_NE(d.Pixel(panel, corner.x, corner.y), kMark);
+      const gfx::Color back = d.Pixel(panel, corner.x, corner.y);
+      { ui::ClientDC(dlg.GetDlgItem(panel)).FillSolidRect({corner.x, corner.y, r.right, r.bottom}, kMark); }
+      d.Click(md::kApply);  // redraws the value panels
+      EXPECT_EQ(d.Pixel(panel, corner.x, corner.y), kMark);
+      dlg.Invalidate(false);
+      d.Paint();
+      EXPECT_EQ(d.Pixel(panel, corner.x, corner.y), back);
+    }
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(MeasureDefineTest, SlidersMoveTheWorkingCopyUntilApplyAndResetReloadsTheRow) {
   CZQMesdef dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {

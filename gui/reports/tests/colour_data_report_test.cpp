@@ -255,6 +255,26 @@ TEST_F(ColourDataReportTest, SixItemsPrintTwoPagesNumberedOnPaperOnly) {
   EXPECT_EQ(core::ReportType, 11);
 }
 
+// Each list layout leaves the viewer's count of items per view of its own mode at the five of
+// a page, on paper and on the screen, and no other mode's count.
+TEST_F(ColourDataReportTest, ListLayoutsSetTheirViewsItemsPerViewToFive) {
+  LoadLots(6, 5);
+  const int views[5][2] = {{9, 0}, {10, 1}, {11, 2}, {12, 3}, {16, 4}};
+  for (const auto& [type, view] : views) {
+    SCOPED_TRACE(type);
+    for (bool paper : {true, false}) {
+      for (std::int32_t& n : core::TrendItemsPerView) n = 11;
+      core::ReportType = type;
+      if (paper)
+        Paper(type, 1);
+      else
+        Screen(type);
+      for (int v = 0; v < core::kTrendListViews; ++v) EXPECT_EQ(core::TrendItemsPerView[v], v == view ? 5 : 11) << v;
+    }
+  }
+  for (std::int32_t& n : core::TrendItemsPerView) n = 0;
+}
+
 TEST_F(ColourDataReportTest, ValueSheetTotalCarriesThePagesBefore) {
   LoadLots(2, 7);  // angle mode: seven geometries, five columns a page
   core::TrendDataSetRecord& t = core::TrendDataSet();

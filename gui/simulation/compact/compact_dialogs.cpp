@@ -193,11 +193,11 @@ void CompactSimulationDialog::OnKillFocusAmount(int id) {
   if (slot < 0) return;
   const std::string shown = texts_[slot];
   UpdateData(true);
-  // A text that is no number is refused; the box shows its amount again. A cleared box is
-  // the amount 0.
+  // A text that is no amount (no number, a negative one, one the work buffer cannot hold) is
+  // refused; the box shows its amount again. A cleared box is the amount 0.
   const bool cleared = texts_[slot].find_first_not_of(" \t") == std::string::npos;
   if (core_.tables().SlotColorant[slot] != -1 && !CompactSimulationCore::CorrectionRunning() && texts_[slot] != shown &&
-      !cleared && !ui::TakeTypedNumber(texts_[slot], shown)) {
+      !cleared && !ui::TakeTypedNumber(texts_[slot], shown, core_.TypedRange())) {
     RefreshAmountTexts();
     return;
   }

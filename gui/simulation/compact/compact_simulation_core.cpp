@@ -316,8 +316,8 @@ void DefaultPredict(core::CompactSimulationTables& t, int coat_type, const Compa
   core::AngleSpectra* outputs[3] = {&t.SimSpectra, &t.SimSpectraOverWhite, &t.SimSpectraOverBlack};
   const bool image_values = work.ImageStats.Rows[0][0][0] != 0.0f;
   engine::ImageBandValues bands{};
-  // The engine keeps its image-band work block to itself and gives one value set; no window
-  // reads a second set or the block, so only the values are kept.
+  // The prediction fills the band values; the image block and the second value set stay as the
+  // opening cleared them.
   auto keep_bands = [&] {
     for (int a = 0; a < 3; ++a)
       for (int b = 0; b < 7; ++b) t.SimImageValues[a][b] = bands[a][b];
@@ -432,17 +432,20 @@ bool CompactSimulationCore::TwoLayers(bool for_store) const {
   return core::CoatLayoutOf(c).layers == 2 && (core::IsGroupedCoatType(c) || IsSlotForm(c, policy_));
 }
 
+const char* CompactSimulationCore::AmountFormat() const {
+  if (policy_.weighing) return CompactEditionOf(core::EditionCode).amount_format;
+  const int d = core::CurrentWeightDecimals;
+  return d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
+}
+
 std::string CompactSimulationCore::Format(double v) const {
-  const char* format = "%7.1f";
-  if (policy_.weighing) {
-    format = CompactEditionOf(core::EditionCode).amount_format;
-  } else {
-    const int d = core::CurrentWeightDecimals;
-    format = d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
-  }
   char text[64];
-  std::snprintf(text, sizeof text, format, v);
+  std::snprintf(text, sizeof text, AmountFormat(), v);
   return text;
+}
+
+platform::ui::NumberRange CompactSimulationCore::TypedRange() const {
+  return platform::ui::kAmountRange.Chars(63).Shown(AmountFormat(), 63);
 }
 
 std::string CompactSimulationCore::CompareFormat(double v) const {
@@ -486,14 +489,22 @@ CompactOpen CompactSimulationCore::Open() {
   // formula and its batch totals, by the work's layers, so a two-layer work keeps both totals.
   if (output != nullptr && database::OutputCoatType(*output) != -1) coat_type_ = database::OutputCoatType(*output);
 
-  const core::CompactSimulationTables kept = t_;
-  t_ = core::CompactSimulationTables{};
-  // What the caller hands in and the view words outlive the reset.
-  std::copy(std::begin(kept.FormulaEditSpectra), std::end(kept.FormulaEditSpectra), std::begin(t_.FormulaEditSpectra));
-  std::memcpy(t_.FormulaEditTexture, kept.FormulaEditTexture, sizeof t_.FormulaEditTexture);
-  t_.SimAmountMode = kept.SimAmountMode;
-  t_.ImageViewMode = kept.ImageViewMode;
-  std::copy(std::begin(kept.SimRecordTexture), std::end(kept.SimRecordTexture), std::begin(t_.SimRecordTexture));
+  // What the caller hands in and the view words outlive the reset. The block is reset from an
+  // empty one in static storage: a copy of its size does not belong on the stack.
+  core::AngleSpectra edit_spectra[3];
+  double edit_texture[3][10];
+  float record_texture[6];
+  std::copy(std::begin(t_.FormulaEditSpectra), std::end(t_.FormulaEditSpectra), std::begin(edit_spectra));
+  std::memcpy(edit_texture, t_.FormulaEditTexture, sizeof edit_texture);
+  std::copy(std::begin(t_.SimRecordTexture), std::end(t_.SimRecordTexture), std::begin(record_texture));
+  const std::int32_t amount_mode = t_.SimAmountMode, image_view = t_.ImageViewMode;
+  static const core::CompactSimulationTables kEmptyTables{};
+  t_ = kEmptyTables;
+  std::copy(std::begin(edit_spectra), std::end(edit_spectra), std::begin(t_.FormulaEditSpectra));
+  std::memcpy(t_.FormulaEditTexture, edit_texture, sizeof t_.FormulaEditTexture);
+  t_.SimAmountMode = amount_mode;
+  t_.ImageViewMode = image_view;
+  std::copy(std::begin(record_texture), std::end(record_texture), std::begin(t_.SimRecordTexture));
   std::fill(std::begin(t_.SlotColorant), std::end(t_.SlotColorant), -1);
   std::fill(std::begin(t_.PrevColorant), std::end(t_.PrevColorant), -1);
   std::fill(std::begin(t_.PrevMatch), std::end(t_.PrevMatch), -1);

@@ -8,6 +8,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_simulation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/slot_classes.h"
@@ -42,6 +43,10 @@ int ClassOfSlot(int slot) {
 }
 
 core::WorkRecord& Work() { return engine::CurrentJob(); }
+
+// The control range the graph simulations draw (their text's shared colour path) belongs to
+// the formula it was computed from; a rearranged or rebalanced formula leaves none behind.
+void EmptyControlRange() { core::ControlRangePoints.Count = 0; }
 
 int Trial() { return core::CurrentHistoryStep; }
 
@@ -1051,11 +1056,22 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     if (other_bar) SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
   }
   if (!lean) SetUpperCoatBars();
+  if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
   Recompute();
   return kRepaintAll;
 }
 
 // --- Entry and bars moved by hand.
+
+platform::ui::NumberRange ManualSimulationCore::TypedRange(int row) const {
+  namespace ui = platform::ui;
+  const bool upper = UpperCoatRows() && (row == kDumpRow || row == kThicknessRow);
+  const int as = upper ? (row == kDumpRow ? kCmaRow : kOtherRow) : row;
+  const bool amount = as < kSlotRows || (Quantity() && as >= kClassRow0 && as < kCmaRow) ||
+                      (Quantity() && as == kOtherRow && policy_.typed_quantities) ||
+                      (Quantity() && as == kCmaRow && policy_.typed_coat_total);
+  return (amount ? ui::kAmountRange : ui::kAnyNumber).Chars(63).Shown("%7.3f", 63);
+}
 
 unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   if (row < 0 || row >= kAmountRows) return 0;
@@ -1474,6 +1490,7 @@ unsigned ManualSimulationCore::ReapplyAll() {
     // formula leaves unused: the slot form takes its own totals and bars.
     UpdateSlotFormulaTotals(0);
     InitAmountBars();
+    if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
   }
   --held_;
   Recompute();
@@ -1603,8 +1620,7 @@ unsigned ManualSimulationCore::Sort() {
   s_.LayerPercentScale[0] = s_.LayerPercent[0];
   s_.LayerPercentScale[1] = s_.LayerPercent[1];
   InitAmountBars();
-  // The program keeps no shared colour path (the under-tint search records none and no graph
-  // draws one), so a reordered formula leaves none behind to empty.
+  if (policy_.arrange_empties_control_range) EmptyControlRange();
   Recompute();
   return kRepaintGraph | kRepaintColumn | kRepaintFormula | kRepaintTexts | kRepaintLamps | kRepaintImage;
 }
@@ -1870,6 +1886,10 @@ bool ManualSimulationCore::MoveViewBar(int bar, int target, int last) {
 
 // --- Amount texts.
 
+bool ManualSimulationCore::AmountModesInRange() const {
+  return s_.AmountMode == 0 || (s_.AmountMode == 1 && (s_.AddOnly == 0 || s_.AddOnly == 1));
+}
+
 bool ManualSimulationCore::HasAmountRows() const {
   const int ct = coat_type();
   return SlotForm(ct) || core::IsGroupedCoatType(ct);
@@ -1881,7 +1901,8 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
   const bool slot_form = SlotForm(ct);
   if (!slot_form && !core::IsGroupedCoatType(ct)) return texts;
   // The mode words and the shown coat only ever hold 0 or 1; should one hold another value, the
-  // boxes read as percent and the coat stays in range instead of keeping texts of another state.
+  // boxes read as percent and the coat stays in range instead of keeping texts of another state
+  // (the cost simulation asks AmountModesInRange first and then writes none).
   const bool percent = !Quantity() || policy_.texts_in_percent;
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = slot_form ? row : core::AmountRowSlot(ct, row);
@@ -1902,9 +1923,12 @@ std::array<std::string, kAmountRows> ManualSimulationCore::AmountTexts() const {
       shown_sum += v;
       if (class_row0 >= 0) texts[class_row0 + k] = Format(v);
     }
-    // Under Add Only the CMA row reads the colorants' addition, as its bar, which moving sets;
-    // the coat's whole addition would count the Other's change in it as well.
-    texts[cma_row] = Format(percent ? s_.CoatCmaPercent[c] : shown_sum);
+    // Under Add Only the CMA row reads the colorants' addition, as its bar, which moving sets,
+    // unless the edition shows a grouped coat's whole addition there, the Other's included.
+    const bool whole_coat = Additions() && !percent && !slot_form && policy_.cma_addition_whole_coat;
+    texts[cma_row] = Format(percent      ? s_.CoatCmaPercent[c]
+                            : whole_coat ? s_.CoatQuantity[c] - s_.BaseCoatQuantity[c]
+                                         : shown_sum);
     texts[other_row] = Format(percent       ? 100.0 - s_.CoatCmaPercent[c]
                               : Additions() ? s_.OtherQuantity[c] - s_.BaseOtherQuantity[c]
                                             : s_.OtherQuantity[c]);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/data/state/simulation_state.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
 
@@ -108,18 +109,32 @@ struct EditionPolicy {
   // In quantity mode a slot formula's CMA bar stores nothing: the coat's total stays the sum
   // of its slots and Other, and the bar opens at the colorants (else it sets the total).
   bool slot_cma_quantity_inert = false;
+  // Arranging a slot formula empties the graph simulations' shared control range (its count
+  // of L*a*b* records back to 0).
+  bool arrange_empties_control_range = false;
+  // A slot formula's refresh after an amount change empties it as well.
+  bool slot_refresh_empties_control_range = false;
+  // Under Add Only a grouped formula's CMA text is the coat's whole addition, its Other's
+  // included (else the colorants' addition alone).
+  bool cma_addition_whole_coat = false;
 };
 inline constexpr EditionPolicy kStandardEdition{};
 // The thickness simulation: percent texts whatever the mode; typed Other, Dump and CMA total
-// quantities; a one-coat formula's thickness text of its coat.
-inline constexpr EditionPolicy kThicknessEdition{
-    .texts_in_percent = true, .typed_quantities = true, .typed_coat_total = true, .one_coat_thickness_text = true};
+// quantities; a one-coat formula's thickness text of its coat; a slot formula's arrangement
+// and refresh empty the control range.
+inline constexpr EditionPolicy kThicknessEdition{.texts_in_percent = true,
+                                                 .typed_quantities = true,
+                                                 .typed_coat_total = true,
+                                                 .one_coat_thickness_text = true,
+                                                 .arrange_empties_control_range = true,
+                                                 .slot_refresh_empties_control_range = true};
 // The cost simulation: MINIMUM DE from the loaded base trial, OK without a question and
 // without the appearance values, texture by instrument, the upper coat in rows 21 and 22,
 // a stored or arranged slot formula kept in order within layer and class, the databases'
 // slot codes, the slot bars of both layers, a three-coat formula's bars by coat, the
 // calibration white and black whatever the work's pairing, its own table of the bars a change
-// re-sets.
+// re-sets, an arrangement that empties the control range, and the coat's whole addition as
+// the Add Only CMA text.
 inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .store_asks = false,
                                             .store_appearance = false,
@@ -137,7 +152,9 @@ inline constexpr EditionPolicy kCostEdition{.minimum_de_from_base = true,
                                             .slot_conversion_lower_only = true,
                                             .slot_other_balances_nothing = true,
                                             .class_fit_by_code = true,
-                                            .slot_cma_quantity_inert = true};
+                                            .slot_cma_quantity_inert = true,
+                                            .arrange_empties_control_range = true,
+                                            .cma_addition_whole_coat = true};
 
 // The panels a change asks to be repainted, in the fixed order of the refresh chain.
 enum Repaint : unsigned {
@@ -231,6 +248,12 @@ class ManualSimulationCore {
   // Every bar from the working state (the opening's set-up and the slot formula's).
   void InitAmountBars();
 
+  // What a typed entry of `row` may be: an amount (a slot's, or a class's, the CMA total's or
+  // the Other's taken as grams) cannot be negative; the rows that hold an entry in limits of
+  // their own (percentages, dump, thickness, orientation) take any number into them. Every
+  // entry passes the 64-character work buffer and shows as "%7.3f".
+  platform::ui::NumberRange TypedRange(int row) const;
+
   // Typed text of amount row 0..23, as leaving its box enters it. Answers the repaint list.
   unsigned EnterAmount(int row, const std::string& text);
   // A bar of row 0..23 moved to `position` (thumb or arrows).
@@ -267,6 +290,8 @@ class ManualSimulationCore {
   std::array<std::string, kAmountRows> AmountTexts() const;
   // False for a coat type without an amount layout: its boxes are left as they stand.
   bool HasAmountRows() const;
+  // Whether the amount mode is 0 or 1 and, in quantity mode, Add Only 0 or 1.
+  bool AmountModesInRange() const;
 
   int bar(int row) const { return bars_[row]; }
   int coat_type() const;

@@ -52,19 +52,19 @@ constexpr bool StyleOn(const core::GraphSimState& s) {
 // dialog shows them, so every style stays on as the opening sets it.
 constexpr int StyleY(int k) { return 527 + 29 * k; }
 constexpr Lamp kLamps[] = {
-    {1041, 162, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 0; }, kYellow},
-    {1042, 244, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 1; }, kYellow},
-    {1044, 326, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 2; }, kYellow},
+    {1041, 184, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 0; }, kYellow},
+    {1042, 266, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 1; }, kYellow},
+    {1044, 348, 846, 7, 22, [](const core::GraphSimState& s) { return s.background == 2; }, kYellow},
     {1043, 16, StyleY(0), 7, 22, StyleOn<0>, kStyleOn, true},
     {1046, 16, StyleY(1), 7, 22, StyleOn<1>, kStyleOn, true},
     {1048, 16, StyleY(2), 7, 22, StyleOn<2>, kStyleOn, true},
     {1060, 16, StyleY(3), 7, 22, StyleOn<3>, kStyleOn, true},
     {1062, 16, StyleY(4), 7, 22, StyleOn<4>, kStyleOn, true},
     {1064, 16, StyleY(5), 7, 22, StyleOn<5>, kStyleOn, true},
-    {1066, 98, 846, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 0; }, kViewOn},
-    {1068, 98, 868, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 1; }, kViewOn},
-    {1070, 98, 890, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 2; }, kViewOn},
-    {1072, 98, 912, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 3; }, kViewOn},
+    {1066, 120, 846, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 0; }, kViewOn},
+    {1068, 120, 868, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 1; }, kViewOn},
+    {1070, 120, 890, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 2; }, kViewOn},
+    {1072, 120, 912, 7, 20, [](const core::GraphSimState&) { return core::GraphSimAppDisplayMode == 3; }, kViewOn},
 };
 
 struct Button {
@@ -74,22 +74,22 @@ struct Button {
   bool hidden = false;
 };
 constexpr Button kButtons[] = {
-    {kOnMeasured, "On Measured", 170, 846, 70, 22},
-    {kOnWhite, "On White", 252, 846, 70, 22},
-    {kOnBlack, "On Black", 334, 846, 70, 22},
-    {kSingleDe, "Single DE", 107, 846, 50, 20},
-    {kMultiDe, "Multi DE", 107, 868, 50, 20},
-    {kRef1, "REF.1", 107, 890, 50, 20},
-    {kRef2, "REF.2", 107, 912, 50, 20},
+    {kOnMeasured, "On Measured", 192, 846, 70, 22},
+    {kOnWhite, "On White", 274, 846, 70, 22},
+    {kOnBlack, "On Black", 356, 846, 70, 22},
+    {kSingleDe, "Single DE", 129, 846, 50, 20},
+    {kMultiDe, "Multi DE", 129, 868, 50, 20},
+    {kRef1, "REF.1", 129, 890, 50, 20},
+    {kRef2, "REF.2", 129, 912, 50, 20},
     {kPalette, "BD Palett", 325, 300, 80, 20},
     {kDetail, "BD Detail", 325, 322, 80, 20},
     {kBrdf, "BRDF", 325, 346, 80, 22},
     {kReset, "RESET", 325, 372, 54, 20},
     {kSort, "Sort", 381, 372, 26, 20},
     // The template carries the whole-formula commands hidden: the dialog does not offer them.
-    {kControlRange, "Contorole Range", 420, 846, 96, 22, true},
-    {kStdReset, "Std Reset", 520, 846, 80, 22, true},
-    {kApproach, "Aproached CCM", 604, 846, 96, 22, true},
+    {kControlRange, "Contorole Range", 430, 846, 96, 22, true},
+    {kStdReset, "Std Reset", 530, 846, 80, 22, true},
+    {kApproach, "Aproached CCM", 614, 846, 96, 22, true},
     {ui::IDOK, "OK", 420, 876, 90, 26},
     {ui::IDCANCEL, "Return", 420, 916, 90, 26},
 };
@@ -102,8 +102,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
   int n = 0;
   // The panel holds a name right-aligned in 20 columns at x 40 whole, left of the amount edits.
   c[n++] = {kFormulaFrame, ControlKind::kFrame, "", 2, 2, 184, 838};
-  c[n++] = {kFlakeFrame, ControlKind::kFrame, "", 412, 2, 200, 390};
-  c[n++] = {kTextureFrame, ControlKind::kFrame, "", 616, 2, 200, 390};
+  // The flake panel of 105 x 170 units beside the formula's edits, the texture panel of 65 x 73
+  // units in the bottom left corner, under the formula panel.
+  c[n++] = {kFlakeFrame, ControlKind::kFrame, "", 412, 2, 184, 255};
+  c[n++] = {kTextureFrame, ControlKind::kFrame, "", 2, 846, 114, 110};
   // Narrow enough for the colour-space graph's Multi DE places to show their DE row: a place
   // is a third of the height, and the row stands 1240 / 10800 of the width below its centre.
   c[n++] = {kGraphFrame, ControlKind::kFrame, "", 189, 400, 560, 440};
@@ -127,18 +129,18 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
     c[n++] = {lamp.id, ControlKind::kFrame, "", lamp.x, lamp.y, lamp.cx, lamp.cy, 0, 0, lamp.hidden ? ui::kHidden : 0};
   const char* const kViews[4] = {"TRI", "AB", "LA", "LB"};
   for (int k = 0; k < 4; ++k)
-    c[n++] = {graphs::kView3DButtonTri + k, ControlKind::kOwnerDrawButton, kViews[k], 164 + 38 * k, 876, 33, 39};
-  c[n++] = {graphs::kView3DBarHorizontal, ControlKind::kScrollBar, "", 164, 920, 146, 15, ui::SBS_HORZ};
-  c[n++] = {graphs::kView3DBarMagnification, ControlKind::kScrollBar, "", 164, 938, 146, 15, ui::SBS_HORZ};
-  c[n++] = {graphs::kView3DBarVertical, ControlKind::kScrollBar, "", 314, 876, 15, 78, ui::SBS_VERT};
+    c[n++] = {graphs::kView3DButtonTri + k, ControlKind::kOwnerDrawButton, kViews[k], 186 + 38 * k, 876, 33, 39};
+  c[n++] = {graphs::kView3DBarHorizontal, ControlKind::kScrollBar, "", 186, 920, 146, 15, ui::SBS_HORZ};
+  c[n++] = {graphs::kView3DBarMagnification, ControlKind::kScrollBar, "", 186, 938, 146, 15, ui::SBS_HORZ};
+  c[n++] = {graphs::kView3DBarVertical, ControlKind::kScrollBar, "", 336, 876, 15, 78, ui::SBS_VERT};
   return c;
 }
 
 constexpr auto kControls = BuildControls();
 // Laid out by hand in pixels, larger than a 273 x 515-unit template (478 x 773 pixels in this
-// font): the formula panel with its edits, bars and picker columns and the flake and texture
-// panels of 200 x 390 stand side by side above a 560 x 440 colour-space graph, which does not
-// fit in that size without shrinking the panels below what their rows and captions need.
+// font): the formula panel with its edits, bars and picker columns and the flake panel stand
+// side by side above a 560 x 440 colour-space graph, which does not fit in that size. The flake
+// and texture panels keep their sizes in units, 184 x 255 and 114 x 110 pixels.
 constexpr ui::DialogTemplate kTemplate{kSimulateAppearanceDialogId,
                                        "Simulation",
                                        820,
@@ -286,9 +288,7 @@ void CZQSimulate4::PaintTexturePanel() {
   in.predicted_gloss = s.flopFactor;
   in.graph_simulation = true;
   in.origin_x_fraction = 0.0625f;
-  // This panel stands twice as tall as it is wide: captions of 24 units would run "Laplace
-  // Filter" into the gloss column, so they keep the small height.
-  in.caption_height = 12;
+  in.caption_height = 24;
   graphs::PaintImageBandPanel(*dc, {r.right, r.bottom}, in);
 }
 
@@ -305,7 +305,7 @@ void CZQSimulate4::PaintLamps() {
 
 void CZQSimulate4::OnKillFocusAmount(int id) {
   const int i = id - kFirstAmountEdit;
-  if (!TakeTypedBox(texts_[static_cast<std::size_t>(i)])) return;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(i)], kAmountBox)) return;
   model_.EnterAmount(i, texts_[static_cast<std::size_t>(i)]);
   Refresh(false);
 }
@@ -314,7 +314,7 @@ void CZQSimulate4::OnKillFocusGroup(int id) {
   for (int k = 0; k < 4; ++k) {
     if (id != kGroupEdit[k]) continue;
     const auto box = static_cast<std::size_t>(kAppearanceGroupBar0 + k);
-    if (!TakeTypedBox(texts_[box])) return;
+    if (!TakeTypedBox(texts_[box], kShareBox)) return;
     model_.EnterGroup(k, texts_[box]);
   }
   Refresh(false);

@@ -187,10 +187,15 @@ bool CZQSimulateRdm::OnInitDialog() {
 }
 
 void CZQSimulateRdm::ShowTexts() {
-  // A coat type without amount rows leaves the boxes as they stand.
+  // A coat type without amount rows leaves the boxes as they stand, and so does a mode word
+  // outside its two values; the paint line without "Other" still empties that box.
   if (core_.HasAmountRows()) {
-    texts_ = core_.AmountTexts();
-    ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+    if (core_.AmountModesInRange()) {
+      texts_ = core_.AmountTexts();
+      ApplyCostTextRules(texts_, core_.state(), Work().CoatType);
+    } else if (OtherRowHidden(Work().CoatType)) {
+      texts_[kOtherRow].clear();
+    }
   }
   UpdateData(false);
 }
@@ -454,8 +459,10 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
     ShowTexts();
     return;
   }
-  // A text that is no number is refused; the box shows its amount again.
-  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown)) return ShowTexts();
+  // A text that is no number, or none the row takes (a negative amount), is refused; the box
+  // shows its amount again.
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown, core_.TypedRange(row)))
+    return ShowTexts();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

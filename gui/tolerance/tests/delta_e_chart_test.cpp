@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/colour/delta_e.h"
 #include "core/data/state/graph_view_state.h"
 #include "gui/graphs/tests/graph_test_support.h"
 #include "platform/gfx/image.h"
@@ -57,6 +58,27 @@ TEST_F(DeltaEChartTest, TheDePageGrowsFromZeroAtTheStandard) {
     EXPECT_NEAR(std_[20][21], 0.05, 1e-9);
     EXPECT_NEAR(std_[0][0], 0.2 * std::sqrt(50.0), plane == 0 ? 1e-12 : 1.0);
     EXPECT_GT(cmp_[20][21], 0.0);
+  }
+}
+
+// The grids go as batches: each point must still hold its own formula's difference of its
+// own sample, with the page's aspecular angle.
+TEST_F(DeltaEChartTest, EachGridHoldsItsOwnFormulasDifferenceAtEveryPoint) {
+  in_.gamma = 25;
+  for (auto [std_formula, cmp_formula] : {std::pair{1, 3}, {3, 4}, {0, 2}}) {
+    SCOPED_TRACE(::testing::Message() << std_formula << " against " << cmp_formula);
+    in_.std_formula = std_formula, in_.cmp_formula = cmp_formula;
+    ASSERT_TRUE(ComputeDeltaEChartGrids(in_, cmp_, std_));
+    for (int r = 0; r < graphs::kSurfaceGridSize; ++r)
+      for (int c = 0; c < graphs::kSurfaceGridSize; ++c) {
+        const core::ColourTriple& s = in_.standard;
+        const core::ColourTriple sample{s[0], s[1] + (c - 20) * 0.25, s[2] + (r - 20) * 0.25};
+        core::ColourTriple w;
+        const double want_std = 0.2 * core::ColourDifferenceCore(sample, s, w, std_formula, 0, 25);
+        const double want_cmp = 0.2 * core::ColourDifferenceCore(sample, s, w, cmp_formula, 0, 25);
+        ASSERT_NEAR(std_[r][c], want_std, 1e-12 * want_std) << r << "," << c;
+        ASSERT_NEAR(cmp_[r][c], want_cmp, 1e-12 * want_cmp) << r << "," << c;
+      }
   }
 }
 

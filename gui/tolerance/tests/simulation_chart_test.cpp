@@ -66,17 +66,23 @@ TEST_F(SimulationChartTest, TheGridHoldsTheComparedTermOverTheReferenceTimesTheF
   in_.weights[0] = 2, in_.weights[1] = 1.5f, in_.weights[2] = 0.5f;
   EXPECT_NEAR(Grid()[7][30], 0.15, 1e-6);
 
-  // CMC's lightness term against CIE 1976 at a* = 5i - 100, b* = 5j - 80, L* = 50 + 1.
-  in_.cmp_formula = 1;
-  in_.term = 0;
+  // A formula's term against CIE 1976 at a* = 5i - 100, b* = 5j - 80, L* = 50 + 1: CMC's
+  // lightness, CIEDE2000's hue and lightness (the neutral point (20, 16) among them), CIE
+  // 1994's chroma.
   in_.weights[0] = in_.weights[1] = in_.weights[2] = 1;
-  Grid();
-  for (auto [i, j] : {std::pair{0, 0}, {20, 16}, {33, 5}, {40, 40}}) {
-    const core::ColourTriple colour{51, 5.0 * i - 100, 5.0 * j - 80};
-    core::ColourTriple w{};
-    core::ColourDifferenceCore(colour, colour, w, 1, 0, 45);
-    EXPECT_NEAR(grid_[j][i], static_cast<float>(0.4 * w[0]), 1e-6) << i << ", " << j;
+  for (auto [formula, term] : {std::pair{1, 0}, {3, 2}, {3, 0}, {2, 1}}) {
+    SCOPED_TRACE(::testing::Message() << "formula " << formula << " term " << term);
+    in_.cmp_formula = formula;
+    in_.term = term;
+    Grid();
+    for (auto [i, j] : {std::pair{0, 0}, {20, 16}, {33, 5}, {40, 40}, {7, 29}}) {
+      const core::ColourTriple colour{51, 5.0 * i - 100, 5.0 * j - 80};
+      core::ColourTriple w{};
+      core::ColourDifferenceCore(colour, colour, w, formula, 0, 45);
+      EXPECT_NEAR(grid_[j][i], static_cast<float>(0.4 * w[term]), 1e-6) << i << ", " << j;
+    }
   }
+  in_.cmp_formula = 1;
   // In L*-C* the grid runs over L* = 3i, C* = 3j at the section's hue.
   in_.plane = 1;
   in_.section = 90;

@@ -45,6 +45,28 @@ TEST_F(VisualDataChartTest, AFormulaThatFollowsTheEyeUpToAFactorHasNoMisfit) {
   EXPECT_NEAR(kept.k, 24.0 / 4.0, 1e-12);
 }
 
+// The pairs go as one batch: each difference must still be the asked formula's, at the
+// chart's aspecular angle, of its own pair.
+TEST_F(VisualDataChartTest, EveryPairTakesTheAskedFormula) {
+  // More than one block of the batch's lanes; a neutral standard and a hue turned half round.
+  std::vector<VisualPair> pairs;
+  for (int j = 0; j < 11; ++j)
+    pairs.push_back({0.5 + 0.1 * j, 30.0 + 5 * j, 20.0 - 4 * j, 3.0 * j - 15, 0.5, -0.3, 0.8});
+  pairs.push_back({1.0, 50, 0, 0, 1.0, 0.5, 0.5});
+  pairs.push_back({1.0, 50, 10, 5, 0.0, -20.0, -10.0});
+  for (const int formula : {core::kDeltaE2000, core::kDeltaEDin6175, core::kDeltaECmc}) {
+    std::vector<double> e(pairs.size(), -1.0);
+    JudgeVisualPairs(pairs, formula, 25, e);
+    for (std::size_t j = 0; j < pairs.size(); ++j) {
+      const VisualPair& p = pairs[j];
+      core::ColourTriple w;
+      const double want =
+          core::ColourDifferenceCore({p.l + p.dl, p.a + p.da, p.b + p.db}, {p.l, p.a, p.b}, w, formula, 0, 25);
+      EXPECT_NEAR(e[j], want, 1e-12 * want) << "formula " << formula << " pair " << j;
+    }
+  }
+}
+
 class VisualPairFileTest : public gui::testing::DriveRootTest {
  protected:
   void TearDown() override {

@@ -1043,24 +1043,33 @@ TEST_F(RdWindowTest, EditsRoundToTwoDecimalsAndTheMakerListsKeepTheWorksCode) {
     ASSERT_TRUE(d.Focus(rd_ids::kBatchQuantity));
     ASSERT_TRUE(d.Leave(rd_ids::kBatchQuantity));
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 98.4);
-    // A decimal comma reads as a point; a text that is no number is refused, the batch kept.
+    // A decimal comma reads as a point; a text that is no number, a negative weight and one the
+    // edit's 15 characters cannot hold are refused, the batch kept.
     struct Case {
       const char* typed;
       const char* shown;
       double stored;
-      bool refused;
+      const char* message;  // "" taken
     };
-    for (const Case c : {Case{"12.346", " 12.35", 12.35, false}, Case{"7,5", "  7.50", 7.5, false},
-                         Case{"x", "  7.50", 7.5, true}, Case{"7.5kg", "  7.50", 7.5, true}}) {
+    const Case cases[] = {
+        {"12.346", " 12.35", 12.35, ""},
+        {"7,5", "  7.50", 7.5, ""},
+        {"x", "  7.50", 7.5, "Enter a number."},
+        {"7.5kg", "  7.50", 7.5, "Enter a number."},
+        {"-2", "  7.50", 7.5, "Enter a number of at least 0."},
+        {"1e308", "  7.50", 7.5, "Enter a number."},  // 312 characters through "%6.2f"
+        {"1234567890123,45", "  7.50", 7.5, "Enter no more than 15 characters."},
+        {"999999999999", "999999999999.00", 999999999999.0, ""},
+        {"7,5", "  7.50", 7.5, ""},
+    };
+    for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts_.Clear();
-      d.Type(rd_ids::kBatchQuantity, c.typed);
-      d.Leave(rd_ids::kBatchQuantity);
-      EXPECT_EQ(d.Text(rd_ids::kBatchQuantity), c.shown);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, rd_ids::kBatchQuantity, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
       EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), c.stored);
       // The shown step weighs it too.
       EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), c.stored);
-      EXPECT_EQ(prompts_.Texts(), c.refused ? std::vector<std::string>{"Enter a number."} : std::vector<std::string>{});
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     prompts_.Clear();
     d.Type(rd_ids::kBinder, "35");

@@ -354,16 +354,37 @@ TEST_F(TabletWorkFieldsTest, HiddenValueEditsStoreTwoDecimals) {
     EXPECT_DOUBLE_EQ(w.HidingPowerValue, 7.89);
     EXPECT_FLOAT_EQ(w.JobFloats5240[0], 18.5f);
     EXPECT_EQ(d.Text(id::kThickness), " 18.50");
-    // A text that is no number is refused: the message, and the value and the edit as they were.
-    prompts_.Clear();
-    for (const char* typed : {"abc", "7.8.9", ""}) {
-      SCOPED_TRACE(typed);
-      dlg.SetDlgItemText(id::kHidingPower, typed);
-      dlg.OnKillFocusHidingPower();
-      EXPECT_EQ(d.Text(id::kHidingPower), "  7.89");
-      EXPECT_DOUBLE_EQ(Stored(0).HidingPowerValue, 7.89);
+    // A text that is no number, a negative limit or total, or a number the field cannot keep
+    // is refused: the message, and the value and the edit as they were.
+    struct Case {
+      int edit;
+      void (COrbanthDlgKVRS::*leave)();
+      const char* typed;
+      const char* message;
+    };
+    const char* const kNoNumber = "Enter a number.";
+    const char* const kNegative = "Enter a number of at least 0.";
+    const Case cases[] = {
+        {id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower, "abc", kNoNumber},
+        {id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower, "7.8.9", kNoNumber},
+        {id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower, "", kNoNumber},
+        {id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower, "-1", kNegative},
+        {id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower, "1e308", kNoNumber},
+        {id::kTotalColorMaterial, &COrbanthDlgKVRS::OnKillFocusTotalColorMaterial, "-2", kNegative},
+        {id::kThickness, &COrbanthDlgKVRS::OnKillFocusThickness, "3.4e39", kNoNumber},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      prompts_.Clear();
+      const std::string before = d.Text(c.edit);
+      dlg.SetDlgItemText(c.edit, c.typed);
+      (dlg.*c.leave)();
+      EXPECT_EQ(d.Text(c.edit), before);
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{c.message});
     }
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>(3, "Enter a number."));
+    EXPECT_DOUBLE_EQ(Stored(0).HidingPowerValue, 7.89);
+    EXPECT_DOUBLE_EQ(database::WorkLayerTotal1(core::WorkTable[0]), 12.35);
+    EXPECT_FLOAT_EQ(Stored(0).JobFloats5240[0], 18.5f);
   });
 }
 

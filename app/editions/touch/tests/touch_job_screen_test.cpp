@@ -574,9 +574,10 @@ TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
 }
 
 // The amount, target and total fields follow the rule of typed numbers: a decimal comma reads
-// as a point; a text that is no number is refused with the message, the field showing its value
-// again and the value kept. An emptied row amount is no such text but the amount cleared.
-TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+// as a point; a text that is no number, a negative amount or a number whose "%.1f" text no edit
+// holds is refused with the message, the field showing its value again and the value kept. An
+// emptied row amount is no such text but the amount cleared.
+TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeeps) {
   Work().CoatType = 0;
   engine::BatchSize(Work()) = 1000;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
@@ -597,14 +598,18 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
       const char* shown;  // nullptr: refused, the text before stays
       std::function<double()> value;
       double stored;  // for a refusal the value before
+      const char* message = "Enter a number.";
     };
     const Case cases[] = {
         {row, "700,5", "700.5", amount, 700.5},
         {row, "abc", nullptr, amount, 700.5},
+        {row, "-2", nullptr, amount, 700.5, "Enter a number of at least 0."},  // it was made 0
+        {row, "1e308", nullptr, amount, 700.5},                                // 309 digits
         {row, "700.55", "700.55", amount, 700.5},  // within 0.06 g of the amount: left as typed
         {row, "", "0.0", amount, 0.0},             // an emptied amount is 0
         {target, "1500,0", "1500.0", batch, 1500.0},
         {target, "1.5 kg", nullptr, batch, 1500.0},
+        {target, "1e308", nullptr, batch, 1500.0},
         {total, "x", nullptr, can, 0.0},
     };
     for (const Case& c : cases) {
@@ -620,7 +625,7 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseTextThatIsNoNum
       EXPECT_DOUBLE_EQ(c.value(), c.shown ? c.stored : value);
       ASSERT_EQ(Shown().size(), said + (c.shown ? 0 : 1));
       if (!c.shown) {
-        EXPECT_EQ(Shown().back(), "Enter a number.");
+        EXPECT_EQ(Shown().back(), c.message);
       }
     }
   });

@@ -483,6 +483,37 @@ TEST_F(WpxWindowTest, TypedQuantitiesAreRoundedToOneDecimalAndReachTheShownStepO
   }
 }
 
+// A typed quantity that is no weight is refused with the message and the field keeps its
+// quantity: a negative one, one the float fields cannot keep, and one whose "%6.1f" text does
+// not fit the first field's ten characters.
+TEST_F(WpxWindowTest, ATypedQuantityThatIsNoWeightIsRefused) {
+  MeasuredFirstBatch(1);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    struct Case {
+      const char* typed;
+      const char* shown;
+      const char* message;  // "" taken
+    };
+    const Case cases[] = {
+        {"12,34", "  12.3", ""},
+        {"-2", "  12.3", "Enter a number of at least 0."},
+        {"1e308", "  12.3", "Enter a number."},
+        {"123456789", "  12.3", "Enter a number."},  // 11 characters through "%6.1f"
+        {"12345678", "12345678.0", ""},
+        {"0", "   0.0", ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      prompts_.Clear();
+      dlg.SetDlgItemText(wpx_ids::kQuantity1, c.typed);
+      testing::SendCommand(dlg, wpx_ids::kQuantity1, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(d.Text(wpx_ids::kQuantity1), c.shown);
+      EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), platform::text::LeadingDouble(c.shown));
+      EXPECT_EQ(prompts_.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
+    }
+  });
+}
+
 // On the history view a multi-layer work shows one batch or both by the shown step's layers.
 TEST_F(WpxWindowTest, TheQuantityFieldsOfAMultiLayerWorkFollowTheShownStepsLayers) {
   const struct {

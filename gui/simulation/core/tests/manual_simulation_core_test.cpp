@@ -10,6 +10,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
+#include "core/data/state/graph_simulation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -430,6 +431,37 @@ TEST_F(SimulationCoreTest, SortArrangesTheSlotFormulaByLayer) {
   EXPECT_DOUBLE_EQ(s().SlotFormulaStartPercent[0], 8.0);
   EXPECT_DOUBLE_EQ(s().LayerPercent[0], 21.0);
   EXPECT_DOUBLE_EQ(s().LayerPercent[1], 5.0);
+}
+
+// The graph simulations' control range belongs to the formula it was drawn from: the thickness
+// simulation empties it when it arranges a slot formula and on every refresh of its amounts,
+// the cost simulation only when it arranges one, the standard simulation never.
+TEST_F(SimulationCoreTest, ArrangingOrRebalancingASlotFormulaEmptiesTheControlRangeByEdition) {
+  work().CoatType = 108;
+  PutSlot(0, 0, 1, 0, 7, 5.0);
+  PutSlot(0, 1, 0, 0, 9, 7.0);
+  const struct {
+    const char* name;
+    const EditionPolicy* policy;
+    bool sort, amount, mode;
+  } cases[] = {{"standard", &kStandardEdition, false, false, false},
+               {"thickness", &kThicknessEdition, true, true, true},
+               {"cost", &kCostEdition, true, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim_ = std::make_unique<ManualSimulationCore>(core::SimulationState, *c.policy);
+    sim_->SetPredictor([](core::ManualSimulationState&, int) {});
+    sim_->Initialise();
+    const auto emptied = [](const auto& act) {
+      core::ControlRangePoints.Count = 7;
+      act();
+      return core::ControlRangePoints.Count == 0;
+    };
+    EXPECT_EQ(emptied([&] { sim_->Sort(); }), c.sort);
+    EXPECT_EQ(emptied([&] { sim_->EnterAmount(0, "6"); }), c.amount);
+    EXPECT_EQ(emptied([&] { sim_->SetAmountMode(1); }), c.mode);
+  }
+  core::ControlRangePoints.Count = 0;
 }
 
 // What an opening sets and what it leaves: the modes of an APPEND opening stay for a work

@@ -619,9 +619,17 @@ TEST_F(ForkDialogTest, CostDialogRepaintsItsFormulaPanelAndRefusesTextThatIsNoNu
     d.Leave(1001);
     EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], 12.5);
     EXPECT_NE(d.Pixel(rdm::kFormulaFrame, 3, 3), kMark);
+    // No amount is negative, nor past what the work buffer shows: refused, not made 0.
+    for (const char* typed : {"-2", "1e308"}) {
+      d.Type(1001, typed);
+      d.Leave(1001);
+      EXPECT_EQ(d.Text(1001), " 12.500") << typed;
+      EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], 12.5) << typed;
+    }
     d.LeftClickAt({1170, 660});
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{"Enter a number.", "Enter a number of at least 0.", "Enter a number."}));
 }
 
 // The rows this edition does not offer show so and take no edit: the class shares of a layered
@@ -672,6 +680,35 @@ TEST_F(ForkDialogTest, CostDialogRowsItDoesNotOffer) {
   }
   core::EditionCode = saved_edition;
   core::CurrentPaintSystem = saved_paint;
+}
+
+// A mode word outside its two values writes none of the amount boxes: they keep the texts they
+// had; back in range, the refresh writes them from the amounts again.
+TEST_F(ForkDialogTest, CostDialogLeavesTheBoxesWhileAModeWordIsOutOfRange) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 0, core::HistoryTable[0].Formula.Amounts[0] = 25.0;
+  CZQSimulateRdm dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    core::ManualSimulationState& st = core::SimulationState;
+    ASSERT_EQ(d.Text(1001), " 25.000");
+    const struct {
+      int mode, add_only;
+      bool written;
+    } cases[] = {{2, 0, false}, {-1, 0, false}, {1, 3, false}, {0, 3, true}, {0, 0, true}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.mode * 10 + c.add_only);
+      st.AmountMode = c.mode, st.AddOnly = c.add_only;
+      st.SlotPercent[0] = st.SlotQuantity[0] = c.written ? 30.0 : 40.0;
+      dlg.Invalidate(false);
+      d.Paint();
+      EXPECT_EQ(d.Text(1001), c.written ? " 30.000" : " 25.000");
+      st.SlotPercent[0] = st.SlotQuantity[0] = 25.0;
+      st.AmountMode = st.AddOnly = 0;
+      dlg.Invalidate(false);
+      d.Paint();
+    }
+    d.LeftClickAt({1170, 660});
+  });
 }
 
 // A coat type the amount rows know nothing of leaves its boxes as they stand: neither an entry

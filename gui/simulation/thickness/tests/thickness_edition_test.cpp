@@ -161,6 +161,41 @@ TEST_F(ForkTest, CostEditionCarriesTheUpperCoatInRows21And22) {
   EXPECT_EQ(texts[kThicknessRow], " 20.000");
 }
 
+// Under Add Only the cost edition's CMA rows of a grouped formula show each coat's whole
+// addition, the Other's included; a slot formula's and the standard edition's show the
+// colorants' addition alone.
+TEST_F(ForkTest, AddOnlyCmaRowsOfTheCostEdition) {
+  const struct {
+    const char* name;
+    const EditionPolicy* policy;
+    int coat_type;
+    double lower, upper;  // the CMA rows, row 21 and (layered) row 22
+  } cases[] = {{"two-coat", &kCostEdition, 0, 60.0, 0.0},
+               {"three-coat", &kCostEdition, 4, 60.0, 45.0},
+               {"candy", &kCostEdition, 6, 60.0, 45.0},
+               {"multi-layer", &kCostEdition, 108, 10.0, 15.0},
+               {"standard", &kStandardEdition, 0, 10.0, 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    work().CoatType = c.coat_type;
+    ManualSimulationCore& sim = Open(*c.policy);
+    s().AmountMode = 1, s().AddOnly = 1;
+    for (int coat = 0; coat < 2; ++coat) {
+      for (int k = 0; k < 4; ++k) s().ClassQuantity[coat][k] = s().BaseClassQuantity[coat][k] = 0.0;
+      // Absorption is held in both coats of every layered build.
+      s().ClassQuantity[coat][0] = 110.0 + 5 * coat, s().BaseClassQuantity[coat][0] = 100.0;
+      s().CoatQuantity[coat] = 560.0 + 5 * coat, s().BaseCoatQuantity[coat] = 500.0 + 20 * coat;
+      s().OtherQuantity[coat] = 450.0, s().BaseOtherQuantity[coat] = 400.0;
+    }
+    const std::array<std::string, kAmountRows> texts = sim.AmountTexts();
+    EXPECT_DOUBLE_EQ(std::stod(texts[kCmaRow]), c.lower);
+    EXPECT_DOUBLE_EQ(std::stod(texts[kOtherRow]), 50.0);
+    if (c.upper != 0.0) {
+      EXPECT_DOUBLE_EQ(std::stod(texts[kDumpRow]), c.upper);
+    }
+  }
+}
+
 // The cost edition takes the databases' codes 200-205 as slot formulas: they load, edit and
 // pick like 108; the standard edition leaves them alone.
 TEST_F(ForkTest, CostEditionEditsTheDatabasesSlotCodes) {
@@ -333,6 +368,24 @@ TEST_F(ForkTest, AccuracyCheckTakesTheEditedSlotFormula) {
   EXPECT_EQ(in.SlotLayers[upper], 1);
   EXPECT_EQ(in.SlotClasses[upper], 1);
   EXPECT_NEAR(in.SlotAmounts[upper], 7.5, 1e-9);
+}
+
+// The accuracy check is handed the image statistics of the work and of the trial whole: their
+// band tables, their 4 x 8 tables, their colour histograms and the histograms' ranges.
+TEST_F(ForkTest, AccuracyCheckTakesTheImageStatisticsWhole) {
+  work().CoatType = 0;
+  core::ImageStatFields& target = work().ImageStats;
+  core::ImageStatFields& measured = trial(0).ImageStats;
+  target.BandStats[2][3][6][13] = 1.25f, target.Rows[1][0][7] = 2.5f;
+  target.Histogram[0][19][0][5] = 12, target.HistogramRanges[2][2][1] = 80.0f;
+  measured.BandStats[0][0][0][0] = 3.5f, measured.Rows[2][3][4] = 4.5f;
+  measured.Histogram[2][3][4][5] = 7, measured.HistogramRanges[1][0][0] = -20.0f;
+  Open(kCostEdition);
+  FillAccuracyFromSimulation(s());
+  const core::AccuracyInputRecord& in = core::AccuracyInput;
+  EXPECT_EQ(std::memcmp(&in.StandardImageStats, &target, sizeof target), 0);
+  EXPECT_EQ(std::memcmp(&in.TrialImageStats, &measured, sizeof measured), 0);
+  EXPECT_EQ(in.TrialImageStats.Histogram[2][3][4][5], 7);
 }
 
 // The accuracy check is handed the simulation's substrate, also when it is the calibration one
