@@ -714,7 +714,7 @@ void COrbanthDlg::OnKillFocusBatch(int control, std::string& member) {
 void COrbanthDlg::OnKillFocusBatchBase() { OnKillFocusBatch(id::kBatchBase, batch_base_); }
 void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_top_); }
 
-// --- calculation and navigation
+// --- calculation and weighing (the navigation is standard_navigation.cpp)
 
 void COrbanthDlg::OnCalculation() {
   if (core::MeasureConditions.Started != 1) return;

@@ -8,6 +8,11 @@
 // work's selected output shown first, polls of 1000 ms (the toner addition 500, the search and
 // correction 400), confirmation for corrections only, the solid completion of a formulation and
 // its one second pass.
+//
+// The window's members are defined by activity: wpx_window.cpp (the frame, the commands and the
+// message map), wpx_window_panels.cpp (the panels), wpx_window_runs.cpp (the runs and what the
+// calculation controller asks of the window) and wpx_window_work.cpp (the shown work's fields
+// and lists).
 
 #include <array>
 #include <cstdint>
