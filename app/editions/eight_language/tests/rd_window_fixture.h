@@ -47,7 +47,10 @@ class RdWindowTest : public window_testing::MainWindowTest {
   }
   COrbanthDlgRD::Hooks RdHooks() {
     COrbanthDlgRD::Hooks h;
-    h.startup = [this] { ++startups_; };
+    h.startup = [this] {
+      ++startups_;
+      core::MeasureConditions.Started = 1;  // what the start-up's loads end with
+    };
     h.maker_pairs = [this] { return makers_; };
     h.engine = worker_.Engine();
     h.weigh = [this] { return weigh_ ? weigh_() : platform::ui::IDCANCEL; };
