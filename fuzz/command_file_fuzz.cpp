@@ -14,6 +14,8 @@
 #include "app/editions/command_file/command_window.h"
 #include "core/data/state/command_loop.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 #include "platform/prompt/prompt.h"
 #include "platform/ui/application.h"
 #include "platform/ui/user_input.h"
@@ -63,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   platform::ui::input::ProcessEvents(0);
   if (core::CommandState != core::kCommandIdle) std::abort();  // a command left the loop stuck
   if (platform::fs::FileExists(app::commandfile::CommandFolder() + "COM007.txt")) std::abort();
+  // Answered: the command's mark went with its final status.
+  if (platform::fs::FileExists(app::commandfile::CommandFolder() + platform::fs::TakenName("COM007.txt"))) std::abort();
   const auto bytes = platform::fs::ReadWholeFile(status);
   if (!bytes || bytes->empty()) std::abort();
   const char first = static_cast<char>((*bytes)[0]);

@@ -1,7 +1,7 @@
 // A "Command.txt" of any bytes as the five-language window's command folder takes it: the loop
 // reads it on one tick and runs it on the next against window actions that succeed and find
-// nothing. The loop must come back to polling, the request must be gone once it was taken,
-// and the status file must hold one of the protocol's lines.
+// nothing. The loop must come back to polling, the request must be gone once it was taken
+// and its mark once it was answered, and the status file must hold one of the protocol's lines.
 
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +10,8 @@
 #include "app/editions/command_folder/command_folder.h"
 #include "core/data/settings_block.h"
 #include "fuzz/fuzz_support.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
 
 namespace {
 
@@ -65,6 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::fs::DeleteFile(folder + "Command.txt");
     return 0;
   }
+  // Answered: its mark is gone with its final status.
+  if (platform::fs::FileExists(folder + platform::fs::TakenName("Command.txt"))) std::abort();
   // A request of 9 terminates with a status that has no text.
   const auto status = platform::fs::ReadWholeFile(folder + "VLD_Status.txt");
   if (!status) std::abort();

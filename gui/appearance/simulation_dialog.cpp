@@ -1,6 +1,7 @@
 #include "gui/appearance/simulation_dialog.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -562,8 +563,11 @@ void CZQSimulate3::ApplyParameterEdit(int kind, int index) {
                              : kind == 8              ? &g_text_
                              : kind == 9              ? &transparence_text_[index]
                                                       : nullptr;
-  // A text that is no number is refused and the value stays.
-  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  // A text that is no number, or one past what its slider's int position (the value times 100,
+  // or 10 for a transparence) holds, is refused and the value stays.
+  const ui::NumberRange range = kind == 9 ? ui::kAnyNumber.Holds(INT_MAX / 10.0).Chars(63).Shown("%7.1f")
+                                          : ui::kAnyNumber.Holds(INT_MAX / 100.0).Chars(63).Shown("%6.2f");
+  if (typed && !ui::UpdateTypedMember(*this, *typed, range)) return;
   if (!typed) UpdateData(true);
   if (kind == 5) {
     const int plane = index == 9 ? model::kPlaneA : index;

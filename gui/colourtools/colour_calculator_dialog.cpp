@@ -160,7 +160,8 @@ bool ColorCalculator::NegativeRgb() const {
 }
 
 void ColorCalculator::KillFocusNumber(int k) {
-  if (!ui::UpdateTypedMember(*this, text_[k])) return;  // no number: refused, the value stays
+  // No number, or one past the 127 characters of the field: refused, the value stays.
+  if (!ui::UpdateTypedMember(*this, text_[k], ui::kAnyNumber.Chars(127).Shown("%6.2f"))) return;
   const bool was_negative = NegativeRgb();
   core::CalculatorInput[k] = RoundTwo(platform::text::LeadingDouble(text_[k]), &text_[k]);
   UpdateData(false);

@@ -266,7 +266,10 @@ void CGradation::OnVScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CGradation::ApplyEditedValue(int index) {
-  if (!ui::UpdateTypedMember(*this, text_[index])) return;  // no number: refused, the value stays
+  // No number, or one the float (or the 63 characters it is read through) cannot keep: refused,
+  // the value stays.
+  const ui::NumberRange range = ui::kAnyNumber.InFloat().Chars(63).Shown(index == kAngleIndex ? "%6.2f" : "%4.2f");
+  if (!ui::UpdateTypedMember(*this, text_[index], range)) return;
   core::SettingsRecord& b = core::SettingsBlock;
   if (index < kGradationRows) {
     // No limit: a typed 3.5 stays 3.50, while the bar stops at its end.

@@ -303,7 +303,8 @@ void CIlluminant::OnEditRecord() {
 void CIlluminant::OnKillFocusSpd(int id) {
   const int band = SpdBandOfEdit(id);
   if (band < 0) return;
-  if (!ui::UpdateTypedMember(*this, spd_text_[band])) return;  // no number: refused, the value stays
+  // No number, or one longer than the 23 characters the field holds: refused, the value stays.
+  if (!ui::UpdateTypedMember(*this, spd_text_[band], ui::kAnyNumber.Chars(23).Shown("%10.2f", 23))) return;
   IlluminantState.WorkingSpd[band] = RoundTrip(spd_text_[band], "%10.2f", spd_text_[band]);
   UpdateData(false);
   RedrawPanels(false, true, false);
@@ -355,7 +356,7 @@ void CIlluminant::OnKillFocusTemperature(int id) {
   std::string number = text;
   if (const auto last = number.find_last_not_of(" \t"); last != std::string::npos && number[last] == 'K')
     number.erase(last);
-  if (text != before && !ui::TakeTypedText(number, before)) {
+  if (text != before && !ui::TakeTypedText(number, before, ui::kAnyNumber.Chars(23).Shown("%5.0f K", 23))) {
     text = before;
     UpdateData(false);
     return;

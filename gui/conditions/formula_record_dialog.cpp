@@ -142,7 +142,8 @@ void CZQOptionMrt::OnKillFocusThickness(int id) {
   const int k =
       static_cast<int>(std::find(std::begin(kThicknessIds), std::end(kThicknessIds), id) - std::begin(kThicknessIds));
   if (k >= 4) return;
-  if (!ui::UpdateTypedMember(*this, thickness_[k])) return;  // no number: refused, the thickness stays
+  // No number, or one the float keeps not: refused, the thickness stays.
+  if (!ui::UpdateTypedMember(*this, thickness_[k], ui::kAnyNumber.InFloat().Chars(127).Shown("%4.1f"))) return;
   auto& sheet = core::ColourDesignSheet;
   sheet.filmThickness[k] = static_cast<float>(platform::text::LeadingDouble(thickness_[k]));
   thickness_[k] = Format("%4.1f", sheet.filmThickness[k]);

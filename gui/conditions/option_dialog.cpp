@@ -240,16 +240,24 @@ void CZQOption::OnSelChange(int id) {
 
 void CZQOption::OnKillFocus(int id) {
   const bool cost = id >= kCostEdit0 && id < kCostEdit0 + 4;
-  const std::string before = cost ? cost_texts_[id - kCostEdit0] : std::string();
+  const bool address = id >= kAddress0 && id < kAddress0 + 4;
+  const std::string before = cost      ? cost_texts_[id - kCostEdit0]
+                             : address ? address_texts_[id - kAddress0]
+                                       : std::string();
   UpdateData(true);
   if (cost) {
     const int k = id - kCostEdit0;
-    // A text that is no number is refused and the cost stays.
-    if (cost_texts_[k] == before || ui::TakeTypedNumber(cost_texts_[k], before))
+    // A text that is no cost the float keeps (none, a negative one, one "%9.2f" cannot show) is
+    // refused and the cost stays.
+    if (cost_texts_[k] == before ||
+        ui::TakeTypedNumber(cost_texts_[k], before, ui::kCostRange.InFloat().Shown("%9.2f")))
       TakeColorantCost(k, cost_texts_[k], &cost_texts_[k]);
-  } else if (id >= kAddress0 && id < kAddress0 + 4) {
+  } else if (address) {
     const int i = id - kAddress0;
-    if (!TakeAddressOctet(i, address_texts_[i])) address_texts_[i].clear();
+    // A text that is no number, or none an int holds, is refused and the octet stays; a whole
+    // number outside 0 to 255 gets the octet's own message.
+    if (ui::TakeTypedText(address_texts_[i], before, ui::kAnyNumber.InInt()) && !TakeAddressOctet(i, address_texts_[i]))
+      address_texts_[i].clear();
   }
   UpdateData(false);
 }

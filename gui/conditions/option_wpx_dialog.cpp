@@ -178,8 +178,10 @@ void CZQOptionWpx::OnKillFocus(int id) {
                                           : nullptr;
   const std::string before = member ? *member : std::string();
   UpdateData(true);
-  // A text that is no number is refused and the value stays.
-  if (member && *member != before && !ui::TakeTypedNumber(*member, before)) return UpdateData(false), void();
+  // A text that is no number, or none the field keeps (a negative cost or quantity, one past the
+  // float's "%9.0f" or the quantity's int), is refused and the value stays.
+  const ui::NumberRange range = id == kCost ? ui::kCostRange.InFloat().Shown("%9.0f") : ui::kAmountRange.InInt();
+  if (member && *member != before && !ui::TakeTypedNumber(*member, before, range)) return UpdateData(false), void();
   core::OptionDraftRecord& d = core::OptionDraft;
   if (id == kCost) {
     cost_text_ = wpx::TakeWpxCost(GetDlgItem<ui::ComboBox>(kCostList).GetCurSel(), cost_text_);

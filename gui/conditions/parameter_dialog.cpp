@@ -154,8 +154,9 @@ void CZqParameter::DoDataExchange(ui::DataExchange& dx) {
 void CZqParameter::ExchangeCoefficientCell(int row, int column, int direction) {
   float& value = core::ParameterTable.CalcParameters[row][column];
   if (direction == 0) {
-    // The value as typed, not as shown; a text that is no number is refused and the value stays.
-    if (!ui::UpdateTypedMember(*this, cells_[row][column])) return;
+    // The value as typed, not as shown; a text that is no number, or none the float keeps, is
+    // refused and the value stays.
+    if (!ui::UpdateTypedMember(*this, cells_[row][column], ui::kAnyNumber.InFloat().Chars(255).Shown("%6.3f"))) return;
     value = static_cast<float>(platform::text::LeadingDouble(cells_[row][column]));
   } else {
     cells_[row][column] = Format("%6.3f", value);
@@ -164,7 +165,8 @@ void CZqParameter::ExchangeCoefficientCell(int row, int column, int direction) {
 }
 
 void CZqParameter::StoreFactorEntry(int row) {
-  if (!ui::UpdateTypedMember(*this, rows_[row])) return;  // no number: refused, the factor stays
+  // No number, or one the row's 15 characters cannot show: refused, the factor stays.
+  if (!ui::UpdateTypedMember(*this, rows_[row], ui::kAnyNumber.InFloat().Shown("%6.4f"))) return;
   auto& s = State();
   const int entry = s.FirstVisibleEntry + row;
   const double value = engine::RoundedThrough(rows_[row], "%6.4f", &rows_[row]);

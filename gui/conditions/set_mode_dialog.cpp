@@ -579,13 +579,20 @@ void CSetMode::OnDumperReset() {
   UpdateData(false);
 }
 
-std::string* CSetMode::NumberText(int id) {
-  if (id == kKeepRatioEdit) return &keep_ratio_text_;
+std::string* CSetMode::NumberText(int id, ui::NumberRange& range) {
+  // The class MIN. and MAX. and the hiding power are limits, the first kept as floats; the angle
+  // weights go to 16-bit words, the dumper and the priority weights to ints.
+  range = ui::kLimitRange.InFloat().Shown("%7.3f");
   if (id >= kMaxEdit0 && id < kMaxEdit0 + 4) return &max_texts_[id - kMaxEdit0];
   if (id >= kMinEdit0 && id < kMinEdit0 + 4) return &min_texts_[id - kMinEdit0];
+  range = ui::kAnyNumber.Shown("%7.3f");
+  if (id == kKeepRatioEdit) return &keep_ratio_text_;
+  range = ui::kLimitRange.Shown("%6.2f");  // the hiding power the optimisation holds to
   if (id == kHidingPowerEdit) return &hiding_text_;
-  if (id == kDumperEdit) return &dumper_text_;
+  range = ui::kAnyNumber.InShort();
   if (id >= kAngleEdit0 && id < kAngleEdit0 + 5) return &angle_texts_[id - kAngleEdit0];
+  range = ui::kAnyNumber.InInt();
+  if (id == kDumperEdit) return &dumper_text_;
   for (int i = 0; i < 10; ++i)
     if (id == PriorityEditId(i)) return &priority_texts_[i];
   return nullptr;
@@ -593,11 +600,12 @@ std::string* CSetMode::NumberText(int id) {
 
 void CSetMode::OnKillFocusEdit(int id) {
   JobCondition& jc = Jc();
-  std::string* const typed = NumberText(id);
+  ui::NumberRange range;
+  std::string* const typed = NumberText(id, range);
   const std::string before = typed ? *typed : std::string();
   UpdateData(true);
-  // A text that is no number is refused and the value stays.
-  if (typed && !ui::TakeTypedText(*typed, before)) {
+  // A text that is no number, or none the field keeps, is refused and the value stays.
+  if (typed && !ui::TakeTypedText(*typed, before, range)) {
     UpdateData(false);
     return;
   }

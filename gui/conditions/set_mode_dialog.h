@@ -17,6 +17,7 @@
 #include "engine/recipe/job_condition.h"
 #include "gui/conditions/open.h"
 #include "platform/gfx/types.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::conditions {
@@ -89,7 +90,7 @@ class CSetMode : public platform::ui::Dialog {
   void OnEffective();
   void OnSchedule();
   // The member text of numeric edit `id`; null for any other control.
-  std::string* NumberText(int id);
+  std::string* NumberText(int id, platform::ui::NumberRange& range);
   void OnKillFocusEdit(int id);
   void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
   void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);

@@ -287,7 +287,8 @@ void CDBCheck::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void CDBCheck::OnKillFocusLimit() {
-  if (!ui::UpdateTypedMember(*this, limit_text_)) return;  // no number: refused, the limit stays
+  // No number, or a negative one: refused, the limit stays.
+  if (!ui::UpdateTypedMember(*this, limit_text_, ui::kLimitRange.Shown("%4.1f"))) return;
   std::string shown;
   database::EntryCheck().error_limit = ReadCheckLimit(limit_text_, shown);
   limit_text_ = shown;

@@ -628,23 +628,30 @@ void CDBctlDialogSub::OnClearMaterials() {
   RedrawColorantList();
 }
 
-std::string* CDBctlDialogSub::NumberText(int id) {
+std::string* CDBctlDialogSub::NumberText(int id, ui::NumberRange& range) {
+  // The five offsets (the last edits) move the tolerance body either way; the rest are limits.
+  range = ui::kLimitRange.InFloat().Shown("%6.2f");
   for (int i = 0; i < 19; ++i)
-    if (kLimitEdits[i] == id) return &limit_text_[i];
+    if (kLimitEdits[i] == id) {
+      if (i >= 14) range = ui::kAnyNumber.InFloat().Shown("%6.2f");
+      return &limit_text_[i];
+    }
   for (int i = 0; i < 9; ++i)
     if (kTextureEdits[i] == id) return &texture_text_[i];
   if (id == kDupontFlop) return &dupont_text_;
   if (id == kColourFlop) return &colour_flop_text_;
+  range = range.InShort();  // "G" keeps a 16-bit whole number
   if (id == kGraininess) return &graininess_text_;
   return nullptr;
 }
 
 void CDBctlDialogSub::OnCommit(int id) {
-  std::string* const typed = NumberText(id);
+  ui::NumberRange range;
+  std::string* const typed = NumberText(id, range);
   const std::string before = typed ? *typed : std::string();
   UpdateData(true);
-  // A text that is no number is refused and the condition stays.
-  if (typed && !ui::TakeTypedText(*typed, before)) {
+  // A text that is no number, or none the field keeps, is refused and the condition stays.
+  if (typed && !ui::TakeTypedText(*typed, before, range)) {
     UpdateData(false);
     return;
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gui/database/view3d_mixin.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::db {
@@ -51,7 +52,7 @@ class CDBctlDialogSub : public platform::ui::Dialog {
  private:
   void OnPaint();
   // The member text of numeric edit `id`; null for any other control.
-  std::string* NumberText(int id);
+  std::string* NumberText(int id, platform::ui::NumberRange& range);
   void OnCommit(int id);
   void OnNextGeometry();
   void OnPrevGeometry();

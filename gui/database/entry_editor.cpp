@@ -290,7 +290,7 @@ void CDBEdit::OnCommentLeave() {
 void CDBEdit::OnThicknessLeave(int id) {
   std::string& t = id == kLowerThickness ? lower_text_ : upper_text_;
   // A text that is no number is refused and the edit shows its value again.
-  if (!ui::UpdateTypedMember(*this, t)) return;
+  if (!ui::UpdateTypedMember(*this, t, ui::kAnyNumber.InFloat().Shown("%4.1f"))) return;
   t = text::Format("%4.1f", text::LeadingDouble(t));
   (id == kLowerThickness ? edit_.lower_thickness : edit_.upper_thickness) = static_cast<float>(text::LeadingDouble(t));
   UpdateData(false);
@@ -346,7 +346,9 @@ void CDBEdit::OnQuantityMode() {
 void CDBEdit::OnRowLeave(int id) {
   const int row = RowOf(kRowEdits, id);
   if (row < 0) return;
-  if (!ui::UpdateTypedMember(*this, row_text_[static_cast<std::size_t>(row)])) return;  // refused: no number
+  if (!ui::UpdateTypedMember(*this, row_text_[static_cast<std::size_t>(row)],
+                             ui::kAmountRange.InFloat().Shown("%7.3f")))
+    return;  // refused: no amount
   SetRowAmount(edit_, row, text::LeadingDouble(row_text_[static_cast<std::size_t>(row)]));
   BalanceFormula(edit_);
   ShowTotals("%8.3f");
@@ -357,7 +359,7 @@ void CDBEdit::OnRowLeave(int id) {
 void CDBEdit::OnTotalLeave(int id) {
   std::string& t = id == kBaseTotal ? base_total_text_ : top_total_text_;
   // A text that is no number is refused and the edit shows its value again.
-  if (!ui::UpdateTypedMember(*this, t)) return;
+  if (!ui::UpdateTypedMember(*this, t, ui::kAmountRange.InFloat().Shown("%8.3f"))) return;
   const double v = text::LeadingDouble(t);
   t = text::Format("%8.3f", v);
   if (id == kBaseTotal) {

@@ -281,8 +281,8 @@ void RUDUMachine::OnG1Off() {
 void RUDUMachine::OnTargetKillFocus(int id) {
   const int edit =
       static_cast<int>(std::find(std::begin(mt::kTarget), std::end(mt::kTarget), id) - std::begin(mt::kTarget));
-  // A text that is no number is refused and the target stays.
-  if (edit < 4 && !ui::UpdateTypedMember(*this, target_text_[edit])) return;
+  // A text that is no number, or one "%7.3f" cannot show, is refused and the target stays.
+  if (edit < 4 && !ui::UpdateTypedMember(*this, target_text_[edit], ui::kAnyNumber.Shown("%7.3f"))) return;
   if (edit >= 4) UpdateData(true);
   for (int k = 0; k < 4; ++k) {
     if (mt::kTarget[k] != id) continue;

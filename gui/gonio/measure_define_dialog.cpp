@@ -626,7 +626,8 @@ void CZQMesdef::OnCellKillFocus(int id) {
       if (md::CellId(c, r) == id) column = c, row = r;
   const int i = page_top_ + row;
   if (column < 0 || i >= core::kEditorRows) return;
-  if (!ui::UpdateTypedMember(*this, cells_[column][row])) return;  // no number: refused, the angle stays
+  // No number, or one the float cannot keep: refused, the angle stays.
+  if (!ui::UpdateTypedMember(*this, cells_[column][row], ui::kAnyNumber.InFloat().Shown("%7.2f"))) return;
   auto& e = Editor();
   // Through a 32-bit float and "%7.2f": 12.355 becomes 12.35.
   const float typed = static_cast<float>(platform::text::LeadingDouble(cells_[column][row]));
@@ -655,8 +656,8 @@ void CZQMesdef::OnCellKillFocus(int id) {
 
 void CZQMesdef::OnRangeKillFocus(int id) {
   const int edit = static_cast<int>(std::find(std::begin(kRangeIds), std::end(kRangeIds), id) - std::begin(kRangeIds));
-  // A text that is no number is refused and the range stays.
-  if (edit < 6 && !ui::UpdateTypedMember(*this, ranges_[edit])) return;
+  // A text that is no number, or none an int holds, is refused and the range stays.
+  if (edit < 6 && !ui::UpdateTypedMember(*this, ranges_[edit], ui::kAnyNumber.InInt())) return;
   if (edit >= 6) UpdateData(true);
   for (int k = 0; k < 6; ++k)
     if (kRangeIds[k] == id) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -347,8 +348,9 @@ void CMeasureVarC1::OnAxisEdit(int id) {
     if (id == c1::kStartEdit[a]) typed = &axis_texts_[a][0];
     if (id == c1::kDeltaEdit[a]) typed = &axis_texts_[a][1];
   }
-  // A text that is no number is refused and the scale stays.
-  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  // A text that is no number, or one the float (shown "%8.2f" in 63 characters) cannot keep, is
+  // refused and the scale stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed, ui::kAnyNumber.InFloat().Shown("%8.2f", 63))) return;
   if (!typed) UpdateData(true);
   const int area = core::AppearanceGraphPane & 3;
   auto& s = core::AreaScaleSettings;
@@ -1587,6 +1589,8 @@ const ui::MessageMap* CMeasureVarC4::GetMessageMap() const {
 // ===================================================================== LED Cube
 
 namespace {
+// A channel intensity or the light, whose bar stands at ten times the value.
+constexpr ui::NumberRange kBarValueRange = ui::kAnyNumber.Holds(INT_MAX / 10.0).Shown("%6.2f");
 constexpr const char* kTargetFormats[6] = {"%5.0f", "%7.4f", "%7.4f", "%5.0f", "%5.2f", "%4.2f"};
 constexpr int kTargetIds[6] = {c5::kCct, c5::kX, c5::kY, c5::kRa, c5::kDuv, c5::kGa};
 double* TargetOf(int index) {
@@ -1649,8 +1653,8 @@ void CMeasureVarC5::OnPaint() {
 void CMeasureVarC5::OnTargetKillFocus(int id) {
   const int edit =
       static_cast<int>(std::find(std::begin(kTargetIds), std::end(kTargetIds), id) - std::begin(kTargetIds));
-  // A text that is no number is refused and the target stays.
-  if (edit < 6 && !ui::UpdateTypedMember(*this, target_text_[edit])) return;
+  // A text that is no number, or one its format cannot show, is refused and the target stays.
+  if (edit < 6 && !ui::UpdateTypedMember(*this, target_text_[edit], ui::kAnyNumber.Shown(kTargetFormats[edit]))) return;
   if (edit >= 6) UpdateData(true);
   for (int i = 0; i < 6; ++i) {
     if (kTargetIds[i] != id) continue;
@@ -1673,8 +1677,8 @@ void CMeasureVarC5::OnShiftKillFocus(int id) {
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c)
       if (c5::kShift[r][c] == id) typed = &shift_text_[r][c];
-  // A text that is no number is refused and the shift stays.
-  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  // A text that is no number, or one "%5.1f" cannot show, is refused and the shift stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed, ui::kAnyNumber.Shown("%5.1f"))) return;
   if (!typed) UpdateData(true);
   for (int r = 0; r < 5; ++r)
     for (int c = 0; c < 4; ++c) {
@@ -1694,7 +1698,9 @@ void CMeasureVarC5::OnShiftKillFocus(int id) {
 void CMeasureVarC5::OnChannelKillFocus(int id) {
   const int k = id - c5::kChannelEdit;
   if (k < 0 || k >= core::kLedChannels) return;
-  if (!ui::UpdateTypedMember(*this, channel_text_[k])) return;  // no number: refused, the intensity stays
+  // No number, or one past its bar's int position (ten times the value): refused, the intensity
+  // stays.
+  if (!ui::UpdateTypedMember(*this, channel_text_[k], kBarValueRange)) return;
   std::string shown;
   core::LedMixerState.Intensity[k] = Rounded(channel_text_[k], "%6.2f", shown);
   channel_text_[k] = shown;
@@ -1703,7 +1709,7 @@ void CMeasureVarC5::OnChannelKillFocus(int id) {
 }
 
 void CMeasureVarC5::OnLightKillFocus() {
-  if (!ui::UpdateTypedMember(*this, light_text_)) return;  // no number: refused, the light stays
+  if (!ui::UpdateTypedMember(*this, light_text_, kBarValueRange)) return;  // refused: the light stays
   std::string shown;
   core::LedMixerState.Light = Rounded(light_text_, "%6.2f", shown);
   light_text_ = shown;

@@ -287,8 +287,8 @@ void CGCMSParam::OnTableChange() {
 void CGCMSParam::OnCoefficientKillFocus(int id) {
   int edit = 0;
   while (edit < 35 && rp::CoefficientEdit(edit) != id) ++edit;
-  // A text that is no number is refused and the coefficient stays.
-  if (edit < 35 && !ui::UpdateTypedMember(*this, coefficient_[edit])) return;
+  // A text that is no number, or one "%8.6f" cannot show, is refused and the coefficient stays.
+  if (edit < 35 && !ui::UpdateTypedMember(*this, coefficient_[edit], ui::kAnyNumber.Shown("%8.6f"))) return;
   if (edit >= 35) UpdateData(true);
   for (int a = 0; a < 35; ++a)
     if (rp::CoefficientEdit(a) == id) coefficient_[a] = Format("%8.6f", platform::text::LeadingDouble(coefficient_[a]));
@@ -296,11 +296,14 @@ void CGCMSParam::OnCoefficientKillFocus(int id) {
   PaintCoefficientChart();
 }
 
-std::string* CGCMSParam::NumberText(int id) {
+std::string* CGCMSParam::NumberText(int id, ui::NumberRange& range) {
+  // The offset, the home intervals and the holding time are ints; the rest floats.
+  range = ui::kAnyNumber.InInt();
   if (id == rp::kTiltOffset) return &unit_[1];
   if (id == rp::kTiltHome) return &home_[0];
   if (id == rp::kRotateHome) return &home_[1];
   if (id == rp::kHoldingTime) return &home_[2];
+  range = ui::kAnyNumber.InFloat().Shown("%5.1f");
   if (id >= rp::kTiltCompensation && id < rp::kTiltCompensation + 15) return &tilt_[id - rp::kTiltCompensation];
   for (int i = 0; i < 3; ++i)
     if (rp::kLimits[i] == id) return &limit_[i];
@@ -308,9 +311,10 @@ std::string* CGCMSParam::NumberText(int id) {
 }
 
 void CGCMSParam::OnEditKillFocus(int id) {
-  std::string* const typed = NumberText(id);
-  // A text that is no number is refused and the parameter stays.
-  if (typed && !ui::UpdateTypedMember(*this, *typed)) return;
+  ui::NumberRange range;
+  std::string* const typed = NumberText(id, range);
+  // A text that is no number, or none the field keeps, is refused and the parameter stays.
+  if (typed && !ui::UpdateTypedMember(*this, *typed, range)) return;
   if (!typed) UpdateData(true);
   // Only the edited text is formatted anew: the others keep what they show, such as the
   // filter file's own texts.

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::gonio {
@@ -48,7 +49,7 @@ class CGCMSParam : public platform::ui::Dialog {
   void OnTableChange();
   void OnCoefficientKillFocus(int id);
   // The member text of numeric edit `id` of OnEditKillFocus; null for any other control.
-  std::string* NumberText(int id);
+  std::string* NumberText(int id, platform::ui::NumberRange& range);
   void OnEditKillFocus(int id);
   void OnNdRead();
   void OnReadFileData();

@@ -64,7 +64,9 @@ bool BYK3_Dialog::OnInitDialog() {
 void BYK3_Dialog::OnAveragesChange() { core::Byk3Averages = AveragesList.GetCurSel() + 1; }
 
 void BYK3_Dialog::OnMaximumKillFocus() {
-  if (!ui::UpdateTypedMember(*this, MaximumText)) return;  // no number: refused, the maximum stays
+  // No number, or none an int holds: refused, the maximum stays. Within an int its own limits
+  // of 1 to 100 apply.
+  if (!ui::UpdateTypedMember(*this, MaximumText, ui::kAnyNumber.InInt())) return;
   const int value = platform::text::LeadingInt(MaximumText);
   core::Byk3MaximumReadings = value > 100 ? 100 : value <= 0 ? 1 : value;
   MaximumText = std::to_string(core::Byk3MaximumReadings);

@@ -1171,7 +1171,9 @@ void CZQMeasureDlg::SetTrigger(int mode, int link) {
 
 void CZQMeasureDlg::LoadNumberChanged(int which) {
   std::string& text = which == 0 ? loadNumberText1 : loadNumberText2;
-  if (!ui::UpdateTypedMember(*this, text)) return;  // no number: refused, the record number stays
+  // No number, or one past the edit's 255 characters or an int: refused, the record number stays.
+  // Within an int the numbers outside 0 to 1000 show "0" and keep the stored one.
+  if (!ui::UpdateTypedMember(*this, text, ui::kAnyNumber.InInt().Chars(255))) return;
   const int value = platform::text::LeadingInt(text);
   if (value < 0 || value > 1000) {
     text = "0";
@@ -1184,7 +1186,9 @@ void CZQMeasureDlg::LoadNumberChanged(int which) {
 }
 
 void CZQMeasureDlg::OnGlossChanged() {
-  if (!ui::UpdateTypedMember(*this, glossText)) return;  // no number: refused, the gloss stays
+  // No number, a negative one, one past the float, or longer than the edit's 15 characters:
+  // refused, the gloss stays.
+  if (!ui::UpdateTypedMember(*this, glossText, ui::kGlossRange.InFloat().Chars(15).Shown("%5.1f"))) return;
   glossText = Format("%5.1f", platform::text::LeadingDouble(glossText));
   core::MeasurementResult.SurfaceValues[0] = static_cast<float>(platform::text::LeadingDouble(glossText));
   UpdateData(false);

@@ -484,10 +484,11 @@ void CZQBasedataDlg::OnKillFocusField(int id) {
   const RecordField* field = FindRecordField(id);
   if (!field) return;
   std::string& text = texts_[id];
-  // A number field's text that is no number is refused and the record keeps its value.
+  // A number field's text that is no number, or none its record field keeps, is refused and the
+  // record keeps its value.
   const bool number =
       field->type == FieldType::kDouble || field->type == FieldType::kFloat || field->type == FieldType::kInt16;
-  if (number && !ui::UpdateTypedMember(*this, text)) return;
+  if (number && !ui::UpdateTypedMember(*this, text, TypedRange(*field, core::PrimaryEditor.Kind))) return;
   if (!number) UpdateData(true);
   text = CommitField(*field, core::PrimaryEditor.Kind, text);
   UpdateData(false);

@@ -195,6 +195,19 @@ std::string ShowField(const RecordField& field, int kind, const std::string& sho
   return shown;
 }
 
+platform::ui::NumberRange TypedRange(const RecordField& field, int kind) {
+  namespace ui = platform::ui;
+  const int id = field.id;
+  ui::NumberRange range = ui::kAnyNumber;
+  if (id == 1264) range = ui::kCostRange;
+  if (id == 1262 || id == 1152 || id == 1168) range = ui::kLimitRange;  // "Sub Name Limit", "Maximum/Minimum Limit"
+  if (id == 1242 || (id >= 1272 && id <= 1278)) range = ui::kGlossRange;
+  const FieldPlace place = kind >= 0 && kind <= 3 ? field.place[kind] : FieldPlace{};
+  if (field.type == FieldType::kInt16) return range.InShort();
+  if (field.type == FieldType::kFloat || place.single) range = range.InFloat();
+  return range.Shown(field.commit_format);
+}
+
 std::string CommitField(const RecordField& field, int kind, const std::string& text) {
   const FieldPlace place = kind >= 0 && kind <= 3 ? field.place[kind] : FieldPlace{};
   const std::span<std::uint8_t> bytes = RecordPartBytes(kind, place.part);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/data/records/primary_rows.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::primarydata {
 
@@ -51,6 +52,11 @@ using core::RecordPartBytes;
 // What the record display shows in the field for `kind`. `shown` is the text the field holds
 // now, returned for a field that a kind leaves as it was.
 std::string ShowField(const RecordField& field, int kind, const std::string& shown);
+
+// What a number field of `kind` takes typed: a cost, a limit or a gloss is not negative; a float
+// field keeps no more than a float, a 16-bit field no more than its range; the number's text in
+// the commit format takes at most 15 characters.
+platform::ui::NumberRange TypedRange(const RecordField& field, int kind);
 
 // Commits `text` into the buffers of `kind` and returns the text the field shows afterwards.
 // A kind without a place stores nothing, but numbers are still re-formatted.

@@ -308,7 +308,8 @@ void ReinputAux::OnKillFocusRow(int id) {
   if (m >= 10) return;
   // A negative amount of a material cannot be weighed and no share exceeds 100 %: such a figure
   // is refused here rather than stored with the trial.
-  const std::optional<double> v = ui::TakeTypedNumber(GetDlgItem(id), Text(rules_.Value(m)), {0.0, rules_.RowLimit()});
+  const std::optional<double> v =
+      ui::TakeTypedNumber(GetDlgItem(id), Text(rules_.Value(m)), ui::kAmountRange.UpTo(rules_.RowLimit()));
   if (!v) return;
   rules_.CommitRow(m, *v);
   PushTexts();
@@ -317,7 +318,7 @@ void ReinputAux::OnKillFocusRow(int id) {
 
 void ReinputAux::OnKillFocusOther() {
   const std::optional<double> v =
-      ui::TakeTypedNumber(GetDlgItem(kOtherTotal), Text(rules_.OtherTotal()), {0.0, kMaxQuantity});
+      ui::TakeTypedNumber(GetDlgItem(kOtherTotal), Text(rules_.OtherTotal()), ui::kAmountRange.UpTo(kMaxQuantity));
   if (!v) return;
   rules_.CommitOtherTotal(*v);
   PushTexts();

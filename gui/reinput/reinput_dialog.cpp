@@ -1143,7 +1143,7 @@ void ReinputDialog::OnKillFocusRow(int id) {
   const std::string shown = rules_.Text(rules_.Row(r).value);
   // A face's command commits the focused edit first; an edit left as shown changes nothing.
   if (variant_.face && GetDlgItemText(id) == shown) return;
-  const std::optional<double> v = Typed(id, shown, rules_.RowLimit());
+  const std::optional<double> v = Typed(id, shown, ui::kAmountRange.UpTo(rules_.RowLimit()));
   if (!v) return;
   rules_.CommitRow(r, *v);
   PushTexts();
@@ -1153,8 +1153,8 @@ void ReinputDialog::OnKillFocusRow(int id) {
 // Amounts, limits and weights are refused below 0 (and percents above 100) rather than kept:
 // a negative amount would go into the stored trial and the next correction as a quantity no
 // batch can be weighed to.
-std::optional<double> ReinputDialog::Typed(int id, const std::string& shown, double limit) {
-  return ui::TakeTypedNumber(GetDlgItem(id), shown, {0.0, limit});
+std::optional<double> ReinputDialog::Typed(int id, const std::string& shown, const ui::NumberRange& range) {
+  return ui::TakeTypedNumber(GetDlgItem(id), shown, range);
 }
 
 void ReinputDialog::OnKillFocusLimit(int id) {
@@ -1166,7 +1166,8 @@ void ReinputDialog::OnKillFocusLimit(int id) {
   }
   const int k = id - ids::kMinMax0;
   const ReinputRow& row = rules_.Row(k / 2);
-  const std::optional<double> v = Typed(id, rules_.Text(k % 2 == 1 ? row.max : row.min), rules_.RowLimit());
+  const std::optional<double> v =
+      Typed(id, rules_.Text(k % 2 == 1 ? row.max : row.min), ui::kLimitRange.UpTo(rules_.RowLimit()));
   if (!v) return;
   rules_.CommitLimit(k / 2, k % 2 == 1, *v);
   PushTexts();
@@ -1179,14 +1180,15 @@ void ReinputDialog::OnKillFocusWeight(int id) {
     return;
   }
   if (id == ids::kLaboSize) {
-    const std::optional<double> v = Typed(id, rules_.Text(rules_.LaboSize()), kMaxQuantity);
+    const std::optional<double> v = Typed(id, rules_.Text(rules_.LaboSize()), ui::kWeightRange.UpTo(kMaxQuantity));
     if (!v) return;
     rules_.CommitLaboSize(*v);
   } else {
     const bool base = id >= BaseWeight(0) && id <= BaseWeight(2);
     const auto field = static_cast<WeightField>(id - (base ? BaseWeight(0) : ids::kTopWeights[0]));
     const int layer = base ? 0 : rules_.Layers() == 2 ? 1 : 0;
-    const std::optional<double> v = Typed(id, rules_.Text(rules_.Weight(layer, field)), kMaxQuantity);
+    const std::optional<double> v =
+        Typed(id, rules_.Text(rules_.Weight(layer, field)), ui::kWeightRange.UpTo(kMaxQuantity));
     if (!v) return;
     rules_.CommitWeight(layer, field, *v);
   }

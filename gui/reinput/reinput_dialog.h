@@ -15,6 +15,7 @@
 #include "gui/common/picture_face.h"
 #include "gui/reinput/open.h"
 #include "gui/reinput/reinput_rules.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::reinput {
@@ -168,7 +169,7 @@ class ReinputDialog : public platform::ui::Dialog {
   void OnKillFocusLimit(int id);
   void OnKillFocusWeight(int id);
   // The typed number of edit `id` in 0..limit; nullopt once refused, the edit back at `shown`.
-  std::optional<double> Typed(int id, const std::string& shown, double limit);
+  std::optional<double> Typed(int id, const std::string& shown, const platform::ui::NumberRange& range);
   void OnPick(int id);
   void OnDelete(int id);
   void OnFix(int id);

@@ -271,6 +271,15 @@ void CZQSimulate::ResetViewBars() {
 
 void CZQSimulate::OnOK() {}
 
+// Enter never ends the dialog: from an amount box it commits the amount and goes to the hidden
+// default command; from a focused button ("OK" among them) it does nothing, where the system
+// would press that button.
+bool CZQSimulate::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN && RowOfEdit(ui::GetFocus().GetDlgCtrlID()) < 0)
+    return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
 void CZQSimulate::OnCancel() {
   core_.Leave();
   Dialog::OnCancel();
@@ -407,9 +416,9 @@ void CZQSimulate::OnKillFocusAmount(int id) {
   if (row < 0) return;
   const std::string shown = texts_[row];
   UpdateData(true);
-  // A text that is no number is refused; the box shows its amount again (a coat type without
-  // amount rows takes nothing from its boxes).
-  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown))
+  // A text that is no number, or none the row takes (a negative amount), is refused; the box
+  // shows its amount again (a coat type without amount rows takes nothing from its boxes).
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown, core_.TypedRange(row)))
     return UpdateData(false), void();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }

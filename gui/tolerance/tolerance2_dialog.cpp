@@ -371,7 +371,9 @@ void CTolerance2::ResetChartControls(bool opening) {
 }
 
 void CTolerance2::ApplyChartEdit(int k) {
-  if (!ui::UpdateTypedMember(*this, chart_texts_[k])) return;  // no number: refused, the value stays
+  // No number, or one past the float it is read into: refused, the value stays. Within a float
+  // each chart value keeps its own limits.
+  if (!ui::UpdateTypedMember(*this, chart_texts_[k], ui::kAnyNumber.InFloat())) return;
   const CommittedChartValue c = CommitChartText(k, chart_texts_[k], core::ToleranceChartPlane);
   *ChartValue(k) = c.value;
   chart_texts_[k] = c.text;
@@ -442,8 +444,11 @@ void CTolerance2::ApplyToleranceEdit(int id) {
     UpdateData(true);
     return;
   }
-  // A text that is no number is refused and the tolerance stays.
-  if (!ui::UpdateTypedMember(*this, *text)) return;
+  // A text that is no number, or none the cell keeps, is refused and the tolerance stays.
+  ui::NumberRange range = TextureRange();
+  for (int i = 0; i < kTolerance2CellCount; ++i)
+    if (kTolerance2Cells[i].id == id) range = CellRange(kTolerance2Cells[i].row);
+  if (!ui::UpdateTypedMember(*this, *text, range)) return;
   const int g = core::ToleranceChartGeometry;
   for (int i = 0; i < kTolerance2CellCount; ++i)
     if (kTolerance2Cells[i].id == id)

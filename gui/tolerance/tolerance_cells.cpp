@@ -82,6 +82,15 @@ std::string TextureText(core::ToleranceExtension& extension, int field, int geom
   return f ? Shown(*f) : std::string();
 }
 
+platform::ui::NumberRange CellRange(int row) {
+  namespace ui = platform::ui;
+  if (FactorRowOf(row)) return ui::kAnyNumber.Holds(kFactorLimit).Chars(kCellTextLimit).Shown("%6.2f");
+  const bool offset = row >= kRowOffsetL && row <= kRowOffsetH;
+  return (offset ? ui::kAnyNumber : ui::kToleranceRange).InFloat().Chars(kCellTextLimit).Shown("%6.2f");
+}
+
+platform::ui::NumberRange TextureRange() { return CellRange(kRowDeltaEab); }
+
 double CommittedValue(std::string_view typed, bool factor) {
   double read = platform::text::LeadingDouble(typed.substr(0, kCellTextLimit));
   // "inf" and "nan" commit 0; an int16 of hundredths holds no more than the limit.

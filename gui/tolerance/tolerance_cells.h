@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/data/records/tolerance_record.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::tolerance {
 
@@ -58,6 +59,12 @@ float* TextureCell(core::ToleranceExtension& extension, int field, int geometry)
 // "%6.2f" of the cell's value (a factor divided by 100); "" when the cell does not exist.
 std::string CellText(core::ToleranceRecord& record, int row, int slot);
 std::string TextureText(core::ToleranceExtension& extension, int field, int geometry);
+
+// What a cell takes typed: a limit of a colour difference or a component (and a texture
+// tolerance) is not negative, an offset may be; a float keeps no more than its range and a
+// factor no more than its hundredths; the text is read through 63 characters and shown "%6.2f".
+platform::ui::NumberRange CellRange(int row);
+platform::ui::NumberRange TextureRange();
 
 // Commits `typed` (its first 63 characters) into the cell and returns the text the cell then
 // shows. A cell that does not exist changes nothing and gives "".

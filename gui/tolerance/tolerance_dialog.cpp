@@ -198,8 +198,8 @@ void CTolerance::OnOK() {
 void CTolerance::CommitCell(int row, int slot) {
   std::string* const text =
       ToleranceCellId(row, slot) ? TextOf(cell_texts_, factor_texts_, extra_texts_, row, slot) : nullptr;
-  // A text that is no number is refused and the tolerance stays.
-  if (text && !ui::UpdateTypedMember(*this, *text)) return;
+  // A text that is no number, or none the cell keeps, is refused and the tolerance stays.
+  if (text && !ui::UpdateTypedMember(*this, *text, gui::tolerance::CellRange(row))) return;
   if (!text) UpdateData(true);
   if (text) *text = gui::tolerance::CommitCell(draft_, row, slot, *text);
   DrawCharts();

@@ -39,8 +39,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  // The template's caption is the placeholder "Dialog"; the window says what it takes.
   static const ui::DialogTemplate t{kRemainDialogId,
-                                    "Dialog",
+                                    "Remaining Paint",
                                     254,
                                     180,
                                     "Meiryo UI",
@@ -91,6 +92,10 @@ RemainEntry OpenRemainEntry(const core::WeighingJobRecord& job) {
   }
   return e;
 }
+
+namespace {
+constexpr ui::NumberRange kRemainRange = ui::kWeightRange.InFloat().Chars(255).Shown("%6.1f");
+}  // namespace
 
 std::string RemainText(float v) { return platform::text::Format("%6.1f", static_cast<double>(v)); }
 
@@ -160,8 +165,10 @@ void RemainWpx::OnKillFocusEntry(int id) {
   if (!second || entry_.two_layers) {
     float& v = i % 2 == 0 ? entry_.cup[second ? 1 : 0] : entry_.total[second ? 1 : 0];
     const std::string shown = RemainText(v);
-    // A text that is no number is refused and the weight stays.
-    if (GetDlgItemText(id) == shown || ui::TakeTypedNumber(GetDlgItem(id), shown)) v = RemainValue(GetDlgItemText(id));
+    // A text that is no weight the float keeps (none, a negative one, one longer than the 255
+    // characters it is read through) is refused and the weight stays.
+    if (GetDlgItemText(id) == shown || ui::TakeTypedNumber(GetDlgItem(id), shown, kRemainRange))
+      v = RemainValue(GetDlgItemText(id));
   }
   PushTexts();
 }

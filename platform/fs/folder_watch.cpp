@@ -136,7 +136,9 @@ std::vector<FolderWatch::Event> FolderWatch::Take() {
       }
       if ((header.mask & IN_ISDIR) || header.len == 0) continue;
       Event e{Change::kWritten, std::string(name, ::strnlen(name, header.len))};
-      if (header.mask & IN_MOVED_TO)
+      if (header.mask & IN_CREATE)
+        e.change = Change::kCreated;
+      else if (header.mask & IN_MOVED_TO)
         e.change = Change::kMovedIn;
       else if (header.mask & IN_CLOSE_WRITE)
         e.change = Change::kClosed;

@@ -1,7 +1,9 @@
 #pragma once
 // What the kernel reports of the files in one folder (inotify): a file moved into the folder
 // is complete; one closed after writing is complete unless it is opened and written again;
-// one created or written to may still be open for writing; one deleted or moved out is gone.
+// one written to is open for writing until its close; one created is either a writer's new
+// file (write news or its close follow) or a file made whole by link(2), which is never
+// opened in the folder; one deleted or moved out is gone.
 // Nothing here blocks the owner: it takes the events when it polls, and may ask to be told
 // from a thread of the watch's own when there is something to take.
 
@@ -17,7 +19,8 @@ namespace platform::fs {
 class FolderWatch {
  public:
   enum class Change {
-    kWritten,  // created or written to
+    kCreated,  // created: by a writer's open, or whole by link(2)
+    kWritten,  // written to (or truncated): open for writing until it is closed
     kClosed,   // closed after writing
     kMovedIn,  // moved into the folder: written elsewhere, whole
     kGone,     // deleted or moved out

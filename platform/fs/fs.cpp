@@ -608,6 +608,19 @@ bool ReplaceFile(std::string_view from, std::string_view to) {
   return !ec;
 }
 
+bool RenameHostDurably(const stdfs::path& from, const stdfs::path& to) {
+  CountEvent();
+  if (::rename(from.c_str(), to.c_str()) != 0) return false;
+  SyncFolderOf(to);
+  if (from.parent_path() != to.parent_path()) SyncFolderOf(from);
+  return true;
+}
+
+bool RemoveHostFile(const stdfs::path& path) {
+  CountEvent();
+  return ::unlink(path.c_str()) == 0;
+}
+
 bool CreateFolder(std::string_view path) {
   const stdfs::path p = HostPath(path);
   std::error_code ec;

@@ -57,6 +57,13 @@ bool DeleteFile(std::string_view path);
 bool MoveFile(std::string_view from, std::string_view to);
 // Renames `from` over `to` in one step, replacing it: readers see the old or the new file.
 bool ReplaceFile(std::string_view from, std::string_view to);
+// For names another program chose: host paths taken as they stand, never mapped. Renames
+// `from` over `to` in one step (a link is renamed as a link, never followed) and flushes the
+// folder to disk before it returns, so the new name stands whatever ends the program or the
+// machine next.
+bool RenameHostDurably(const std::filesystem::path& from, const std::filesystem::path& to);
+// Removes the entry (a link as a link; never a folder).
+bool RemoveHostFile(const std::filesystem::path& path);
 // Creates the folder and its missing parents; true when the folder exists afterwards.
 bool CreateFolder(std::string_view path);
 

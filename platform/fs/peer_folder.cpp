@@ -13,6 +13,8 @@
 namespace platform::fs {
 namespace {
 
+constexpr std::string_view kTakenSuffix = ".taken";
+
 std::string Lower(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
@@ -24,6 +26,13 @@ std::string Lower(std::string_view text) {
 bool IsPeerName(std::string_view name) {
   // No file of the other program's system holds a path separator in its name; here one can.
   return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/") == std::string_view::npos;
+}
+
+std::string TakenName(std::string_view name) { return "." + std::string(name) + std::string(kTakenSuffix); }
+
+std::string NameOfTaken(std::string_view taken) {
+  if (taken.size() <= 1 + kTakenSuffix.size() || taken[0] != '.' || !taken.ends_with(kTakenSuffix)) return {};
+  return std::string(taken.substr(1, taken.size() - 1 - kTakenSuffix.size()));
 }
 
 std::vector<PeerEntry> ListPeerFolder(const std::filesystem::path& folder, std::string_view pattern) {
@@ -105,6 +114,10 @@ void PeerIntake::TakeNews() {
       case Change::kGone:
         seen_.erase(event.name);
         break;
+      case Change::kCreated:
+        seen_[event.name].completion = Completion::kCreated;
+        seen_[event.name].since = now;
+        break;
       case Change::kWritten:
         seen_[event.name].completion = Completion::kWriting;
         seen_[event.name].since = now;
@@ -123,13 +136,26 @@ void PeerIntake::TakeNews() {
 void PeerIntake::ForgetNews() {
   const Clock::time_point now = now_();
   for (auto& [name, seen] : seen_)
-    if (seen.completion != Completion::kUnknown) seen.completion = Completion::kUnknown, seen.since = now;
+    if (seen.completion == Completion::kClosed || seen.completion == Completion::kMovedIn)
+      seen.completion = Completion::kUnknown, seen.since = now;
 }
 
 void PeerIntake::Reset() {
   seen_.clear();
   passed_over_.clear();
   next_complete_.reset();
+}
+
+std::chrono::milliseconds PeerIntake::Wait(Completion completion, std::uint64_t size) const {
+  switch (completion) {
+    case Completion::kWriting:
+      return writing_expiry_;
+    case Completion::kCreated:
+      // Empty, it may be a writer's new file whose bytes are all still in its buffer.
+      return size == 0 ? writing_expiry_ : creation_expiry_;
+    default:
+      return settle_;
+  }
 }
 
 std::vector<PeerEntry> PeerIntake::Complete(std::vector<PeerEntry> listed,
@@ -149,7 +175,7 @@ std::vector<PeerEntry> PeerIntake::Complete(std::vector<PeerEntry> listed,
     // A file that changes while marked as written to keeps its mark from the change on.
     if (!same && seen.completion != Completion::kClosed && seen.completion != Completion::kMovedIn) seen.since = now;
     seen.listed = true, seen.size = file.size, seen.modified = file.modified;
-    const std::chrono::milliseconds wait = seen.completion == Completion::kWriting ? writing_expiry_ : settle_;
+    const std::chrono::milliseconds wait = Wait(seen.completion, file.size);
     const bool settles = seen.completion != Completion::kMovedIn;
     if ((at_once && at_once(file)) || !settles || now - seen.since >= wait) {
       complete.push_back(std::move(file));

@@ -13,9 +13,13 @@
 // - The settle rule (PeerIntake): a file moved into the folder is complete at once; one
 //   closed after writing once it stayed closed for the settle time; one without such news
 //   (there before the watch, no watch) once its size and last write stayed the same for
-//   the settle time. A file known to be written to waits until it is closed, or until it
-//   stayed the same for the writing mark's expiry: a file made by link(2) has news of its
-//   creation and none of a close.
+//   the settle time. A file written to waits for its close, however long its writer pauses;
+//   only when it stayed the same for the writing mark's expiry (tens of seconds: a writer
+//   that hangs, a truncate by path, a close the kernel's dropped news took) is it taken
+//   without one. A file with news of its creation only is one made whole by link(2), which
+//   is never closed in the folder: it is taken once it stayed the same for the creation
+//   mark's expiry. While it is empty it may be a writer's new file whose first bytes are
+//   still in the writer's buffer, and waits as one written to.
 
 #include <chrono>
 #include <cstddef>
@@ -64,8 +68,17 @@ struct PeerRead {
 // Reads at most `limit` bytes of a regular file, as OpenPeerFile opens it.
 PeerRead ReadPeerFile(const std::filesystem::path& path, std::size_t limit);
 
+// The name a peer file is kept under from its take until its answer is written: "." + name +
+// ".taken", which no peer folder's pattern finds. The file renamed so (RenameHostDurably) is
+// gone for the other program and is on disk as the mark of a request taken and not yet
+// answered: one left standing at start was cut off by a kill.
+std::string TakenName(std::string_view name);
+// The name a taken name stands for; empty when `taken` is no such name.
+std::string NameOfTaken(std::string_view taken);
+
 inline constexpr std::uint32_t kDefaultPeerSettleMs = 250;
-inline constexpr std::uint32_t kDefaultWritingExpiryMs = 1000;
+inline constexpr std::uint32_t kDefaultCreationExpiryMs = 1000;
+inline constexpr std::uint32_t kDefaultWritingExpiryMs = 30000;
 
 // What is known of a peer folder's files between polls, from its watch and its listings.
 class PeerIntake {
@@ -79,8 +92,10 @@ class PeerIntake {
 
   // Takes the watch's news since the last call.
   void TakeNews();
-  // What the watch told no longer counts (it ended, it was made again): such files settle
-  // from now on, as files without news.
+  // What the watch told no longer counts (it ended, it was made again, news was dropped):
+  // files closed or moved in settle from now on, as files without news; but a file known to
+  // be created or written to keeps its mark and still waits for its close (or its mark's
+  // expiry), since its close may be among what was dropped.
   void ForgetNews();
   // Every mark forgotten: a start afresh.
   void Reset();
@@ -101,22 +116,27 @@ class PeerIntake {
   bool PassedOver(const std::string& name) const { return passed_over_.count(name) != 0; }
 
   void set_settle(std::chrono::milliseconds settle) { settle_ = settle; }
+  void set_creation_expiry(std::chrono::milliseconds expiry) { creation_expiry_ = expiry; }
   void set_writing_expiry(std::chrono::milliseconds expiry) { writing_expiry_ = expiry; }
   // The clock of the settle time; tests step it by hand.
   void set_clock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
   Clock::time_point Now() const { return now_(); }
 
  private:
-  enum class Completion { kUnknown, kWriting, kClosed, kMovedIn };
+  enum class Completion { kUnknown, kCreated, kWriting, kClosed, kMovedIn };
   struct SeenFile {
     Completion completion = Completion::kUnknown;
     bool listed = false;  // seen by a previous listing: the size and time below are its
     std::uint64_t size = 0;
     std::filesystem::file_time_type modified{};
-    Clock::time_point since{};  // closed, last written to, or first listed with this size and time
+    Clock::time_point since{};  // closed, created, last written to, or first listed with this size and time
   };
 
+  // How long a file must stay the same before it is taken, by what the watch told of it.
+  std::chrono::milliseconds Wait(Completion completion, std::uint64_t size) const;
+
   std::chrono::milliseconds settle_{kDefaultPeerSettleMs};
+  std::chrono::milliseconds creation_expiry_{kDefaultCreationExpiryMs};
   std::chrono::milliseconds writing_expiry_{kDefaultWritingExpiryMs};
   std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
   std::map<std::string, SeenFile> seen_;

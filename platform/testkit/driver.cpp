@@ -146,6 +146,10 @@ gfx::Color Driver::Pixel(int id, int x, int y) {
 
 bool Driver::Screenshot(const std::filesystem::path& path) { return testkit::Screenshot(dialog_, path); }
 
+void Driver::RecordDrawing(int id) { ui::input::RecordDrawing(Control(id), true); }
+std::vector<std::string> Driver::Drawing(int id) const { return ui::input::RecordedDrawing(Control(id)); }
+void Driver::ClearDrawing(int id) { ui::input::ClearDrawing(Control(id)); }
+
 // --- modal scripts
 
 namespace {
@@ -168,6 +172,13 @@ void RunScript(ui::Dialog& dialog, std::function<void(Driver&)> run) {
   ui::input::Post([&dialog, self, run = std::move(run)] {
     if (!self.IsWindow()) return;  // the dialog ended before its loop ran this
     ui::input::FlushPaint(self);
+    // A window with a title bar names itself: a caption left empty or the placeholder
+    // "Dialog" tells the user nothing.
+    const std::uint32_t style = self.GetStyle();
+    const std::string caption = self.GetWindowText();
+    if ((style & ui::WS_CAPTION) == ui::WS_CAPTION && !(style & ui::WS_CHILD) &&
+        (caption.empty() || caption == "Dialog"))
+      ADD_FAILURE() << "dialog " << dialog.GetDlgCtrlID() << " shows the caption \"" << caption << "\"";
     Driver d(dialog);
     run(d);
     if (self.IsWindow() && dialog.IsModalRunning()) {
@@ -371,6 +382,18 @@ void Prompts::Clear() {
   state_->menus.clear();
   state_->printer_answers.clear();
   state_->print_requests.clear();
+}
+
+TypedEntry TypeAndLeave(Driver& d, Prompts& prompts, int id, std::string_view typed) {
+  prompts.Clear();
+  d.Type(id, typed);
+  d.Leave(id);
+  return {d.Text(id), prompts.Texts()};
+}
+
+std::vector<std::string> Saying(const char* message) {
+  if (message == nullptr || *message == '\0') return {};
+  return {message};
 }
 
 }  // namespace platform::testkit

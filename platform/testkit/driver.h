@@ -95,6 +95,11 @@ class Driver {
   gfx::Color Pixel(int id, int x, int y);
   // Saves what the dialog shows as PNG (under ScreenshotDir() for a relative path).
   bool Screenshot(const std::filesystem::path& path);
+  // The drawing calls of a control's client canvases (gfx::Canvas::Calls), kept from
+  // RecordDrawing on; ClearDrawing forgets what was kept.
+  void RecordDrawing(int id);
+  std::vector<std::string> Drawing(int id) const;
+  void ClearDrawing(int id);
 
  private:
   ui::Dialog& dialog_;
@@ -179,5 +184,15 @@ class Prompts {
   struct State;
   std::shared_ptr<State> state_;
 };
+
+// One typed entry of an edit: types `typed` into edit `id` (replacing its text) and leaves it.
+// Answers the text the edit then shows and the message boxes said on the way.
+struct TypedEntry {
+  std::string shown;
+  std::vector<std::string> said;
+};
+TypedEntry TypeAndLeave(Driver& d, Prompts& prompts, int id, std::string_view typed);
+// What a typed entry is to say: nothing when taken (nullptr or ""), else the one message.
+std::vector<std::string> Saying(const char* message);
 
 }  // namespace platform::testkit

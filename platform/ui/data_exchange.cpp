@@ -165,7 +165,9 @@ void DDX_Text(DataExchange& dx, int id, float& value) {
   Window w = dx.PrepareEditCtrl(id);
   if (dx.m_bSaveAndValidate) {
     double v = 0;
-    if (!ParseDouble(w.GetWindowText(), v)) FailWith(dx, "Enter a number.");
+    // Past a float's range the field would keep "inf": no number it can hold.
+    if (!ParseDouble(w.GetWindowText(), v) || std::fabs(v) > std::numeric_limits<float>::max())
+      FailWith(dx, "Enter a number.");
     value = static_cast<float>(v);
   } else {
     SetTextIfChanged(w, text::Format("%.6g", static_cast<double>(value)));
@@ -334,25 +336,30 @@ void RefuseTyped(std::string& text, const std::string& old_text, std::string mes
 }
 
 bool Bounded(double v) { return v != std::numeric_limits<double>::max() && v != -std::numeric_limits<double>::max(); }
+
+// Why a typed text cannot be taken, or "" when it can.
+std::string TypedRefusal(std::string_view text, std::optional<double> v, const NumberRange& range) {
+  if (range.max_chars != std::string::npos && text::CharacterCount(text) > range.max_chars)
+    return text::Format("Enter no more than %zu characters.", range.max_chars);
+  if (!v) return "Enter a number.";
+  if (*v < range.min || *v > range.max) {
+    const std::string lo = text::Format("%.15g", range.min), hi = text::Format("%.15g", range.max);
+    if (Bounded(range.min) && Bounded(range.max)) return RangeMessage(false, lo, hi);
+    if (Bounded(range.min)) return "Enter a number of at least " + lo + ".";
+    return "Enter a number of at most " + hi + ".";
+  }
+  if (std::fabs(*v) > range.holds) return "Enter a number.";
+  if (range.shown && text::Format(range.shown, *v).size() > range.shown_chars) return "Enter a number.";
+  return {};
+}
 }  // namespace
 
 std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range) {
-  const std::optional<double> v = text::ParseNumber(text);
-  if (!v) {
-    RefuseTyped(text, old_text, "Enter a number.");
-    return std::nullopt;
-  }
-  if (*v < range.min || *v > range.max) {
-    if (Bounded(range.min) && Bounded(range.max))
-      RefuseTyped(text, old_text,
-                  RangeMessage(false, text::Format("%.15g", range.min), text::Format("%.15g", range.max)));
-    else if (Bounded(range.min))
-      RefuseTyped(text, old_text, "Enter a number of at least " + text::Format("%.15g", range.min) + ".");
-    else
-      RefuseTyped(text, old_text, "Enter a number of at most " + text::Format("%.15g", range.max) + ".");
-    return std::nullopt;
-  }
-  return v;
+  std::optional<double> v = text::ParseNumber(text);
+  const std::string refusal = TypedRefusal(text, v, range);
+  if (refusal.empty()) return *v == 0.0 ? 0.0 : *v;  // "-0" is no negative, nor shown as one
+  RefuseTyped(text, old_text, refusal);
+  return std::nullopt;
 }
 
 std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range) {
@@ -377,10 +384,10 @@ bool UpdateTypedMember(Dialog& dialog, std::string& member, const NumberRange& r
   return false;
 }
 
-std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const char* format,
-                                           std::size_t max_chars) {
-  std::string typed = text.substr(0, max_chars);
-  const std::optional<double> v = text == before ? text::LeadingDouble(typed) : TakeTypedNumber(typed, before);
+std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const NumberRange& range) {
+  const char* const format = range.shown ? range.shown : "%.15g";
+  std::string typed = text;
+  const std::optional<double> v = text == before ? text::LeadingDouble(typed) : TakeTypedNumber(typed, before, range);
   if (!v) {
     text = before;
     return std::nullopt;

@@ -93,38 +93,87 @@ void DDV_MinMaxFloat(DataExchange& dx, float value, float min, float max);
 // Counts characters (UTF-8 sequences), and limits the edit's text when loading.
 void DDV_MaxChars(DataExchange& dx, const std::string& value, int max_chars);
 
-// What a typed number may be, bounds included.
+// The room of a number's shown text where its screen states none: the system formats its
+// numeric texts into 16-byte buffers.
+inline constexpr std::size_t kNumberChars = 15;
+
+// What a typed number may be, bounds included, and what keeps it once taken. A number the
+// field cannot keep is refused like a text that is no number: past the magnitude its type
+// holds (a float's), a typed text longer than the edit's character limit, or a number whose
+// text in the edit's display format would not fit the room it is formatted into: such a text
+// shows digits the value does not have ("inf", or the 309 digits of 1e308), or is cut where it
+// is printed.
 struct NumberRange {
   double min = -std::numeric_limits<double>::max();
   double max = std::numeric_limits<double>::max();
+  double holds = std::numeric_limits<double>::max();  // the largest magnitude of the field's type
+  std::size_t max_chars = std::string::npos;          // the edit's character limit, when it has one
+  const char* shown = nullptr;                        // the display format ("%6.2f") of one double
+  std::size_t shown_chars = kNumberChars;             // the room of its text
+
+  constexpr NumberRange InFloat() const { return Holds(std::numeric_limits<float>::max()); }
+  constexpr NumberRange InInt() const { return Holds(std::numeric_limits<int>::max()); }
+  constexpr NumberRange InShort() const { return Holds(std::numeric_limits<short>::max()); }
+  constexpr NumberRange Holds(double magnitude) const {
+    NumberRange r = *this;
+    r.holds = magnitude;
+    return r;
+  }
+  constexpr NumberRange UpTo(double most) const {
+    NumberRange r = *this;
+    r.max = most;
+    return r;
+  }
+  constexpr NumberRange Chars(std::size_t n) const {
+    NumberRange r = *this;
+    r.max_chars = n;
+    return r;
+  }
+  constexpr NumberRange Shown(const char* format, std::size_t room = kNumberChars) const {
+    NumberRange r = *this;
+    r.shown = format;
+    r.shown_chars = room;
+    return r;
+  }
 };
+
+// The kinds of typed numbers. A value that may be negative (a coordinate, a shift, a factor, a
+// difference) takes kAnyNumber; an amount, a weight, a cost, a limit or a tolerance cannot be,
+// nor a gloss reading; a percentage lies within 0 to 100.
+inline constexpr NumberRange kAnyNumber{};
+inline constexpr NumberRange kAmountRange{.min = 0.0};
+inline constexpr NumberRange kWeightRange{.min = 0.0};
+inline constexpr NumberRange kCostRange{.min = 0.0};
+inline constexpr NumberRange kLimitRange{.min = 0.0};
+inline constexpr NumberRange kToleranceRange{.min = 0.0};
+inline constexpr NumberRange kGlossRange{.min = 0.0};
 inline constexpr NumberRange kPercentRange{0.0, 100.0};
 
 // The one rule for a number typed into an edit whose handler reads the text itself (kill
-// focus, a command): text::ParseNumber (a decimal comma reads as a point), then the range. A
-// text that is no number, or one outside the range, is refused: "Enter a number." (or "Enter
-// a number between a and b.") through platform::prompt, `old_text` back in `text` (or in the
-// edit), and nullopt, so that the caller keeps its old value. DDX_Text of a double or float
-// reads by the same rule.
-std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range = {});
-std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range = {});
+// focus, a command): text::ParseNumber (a decimal comma reads as a point), then the range and
+// what the field keeps. A text that is no number, or one outside the range, or one the field
+// cannot keep, is refused: "Enter a number." ("Enter a number between a and b.", "Enter a
+// number of at least a.", "Enter no more than n characters.") through platform::prompt,
+// `old_text` back in `text` (or in the edit), and nullopt, so that the caller keeps its old
+// value. DDX_Text of a double or float reads by the same rule.
+std::optional<double> TakeTypedNumber(std::string& text, const std::string& old_text, const NumberRange& range);
+std::optional<double> TakeTypedNumber(Window edit, const std::string& old_text, const NumberRange& range);
 
 // The same for a handler that reads a member text `before` it took the dialog's texts and then
 // reads the member as C reads a number: true when the member may be read, a text left as
 // `before` or a typed number (then the member holds it in the C form, so that "1,5" reads
 // 1.5); false once refused, `before` back in `text`.
-bool TakeTypedText(std::string& text, const std::string& before, const NumberRange& range = {});
+bool TakeTypedText(std::string& text, const std::string& before, const NumberRange& range);
 
 // A kill-focus step: takes the dialog's texts (UpdateData(true)), then TakeTypedText of
 // `member` against what it held before. Once refused the dialog shows its members again
 // (UpdateData(false)) and the answer is false.
-bool UpdateTypedMember(Dialog& dialog, std::string& member, const NumberRange& range = {});
+bool UpdateTypedMember(Dialog& dialog, std::string& member, const NumberRange& range);
 
-// The same for an edit whose member text is kept through a display format ("%6.2f"): a text
-// left as `before` keeps the number it shows; any other is read by the rule (its first
-// `max_chars` characters). Once taken, `text` becomes the formatted number and the result is
-// that number as shown; nullopt when refused, `before` back in `text`.
-std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const char* format,
-                                           std::size_t max_chars = std::string::npos);
+// The same for an edit whose member text is kept through its display format (`range.shown`,
+// "%6.2f"): a text left as `before` keeps the number it shows; any other is read by the rule.
+// Once taken, `text` becomes the formatted number and the result is that number as shown;
+// nullopt when refused, `before` back in `text`.
+std::optional<double> TakeTypedNumberShown(std::string& text, const std::string& before, const NumberRange& range);
 
 }  // namespace platform::ui

@@ -63,6 +63,17 @@ std::filesystem::path HostCommandFolder() {
   return folder.empty() ? std::filesystem::path() : platform::fs::HostPath(folder);
 }
 
+// What a file the other program can also write holds, when it is a regular file of at most
+// `limit` bytes: a FIFO or a link in its place is never opened.
+std::optional<std::string> PeerText(const std::filesystem::path& path, std::size_t limit) {
+  const platform::fs::PeerRead read = platform::fs::ReadPeerFile(path, limit);
+  if (read.result != platform::fs::PeerOpen::kOpened || read.more) return std::nullopt;
+  return std::string(read.bytes.begin(), read.bytes.end());
+}
+
+// Longer than any status file: a line of 255 characters, and another in brackets.
+constexpr std::size_t kStatusFileMax = 2 * 255 + 4;
+
 }  // namespace
 
 std::string CommandFolder() {
@@ -146,10 +157,10 @@ CommandFolderAccess::Opened CommandFolderAccess::Open(const std::filesystem::pat
   return {.file = file};
 }
 
-bool CommandFolderAccess::Remove(const std::filesystem::path& path) { return ::unlink(path.c_str()) == 0; }
+bool CommandFolderAccess::Remove(const std::filesystem::path& path) { return platform::fs::RemoveHostFile(path); }
 
 bool CommandFolderAccess::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+  return platform::fs::RenameHostDurably(from, to);
 }
 
 platform::fs::FolderWatch CommandFolderAccess::Watch(const std::filesystem::path& folder) {
@@ -181,23 +192,54 @@ bool CommandProtocol::Start() {
   // once it has stayed the same for the settle time.
   WatchFolder(HostCommandFolder());
   intake_.Reset();
-  // A command cut off while it ran stays "2:PROGRESS" for ever; the other program waiting on
-  // it learns from the failed command's last status that it is lost.
-  const std::string progress = StatusLine(kStatusProgress, 0);
-  const std::string lost = StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0));
+  taken_.clear();
   if (!PaintLineValid()) return made;
+  AnswerCutOffCommands();
+  // A command cut off while it ran stays "2:PROGRESS" for ever (or, a CCM between its own
+  // idle line and its end, "1:IDLE" with "(2:PROGRESS)"), one cut off after it finished
+  // "3:COMPLETED": the other program waiting on either learns from the idle status whether
+  // the command is lost or done.
+  const std::string progress = StatusLine(kStatusProgress, 0);
+  const std::string formulated = StatusFileText(kStatusIdle, 0, progress);
+  const std::string completed = StatusLine(kStatusCompleted, 0);
   const std::filesystem::path output = platform::fs::HostPath(OutputFolder());
   for (const auto& found : platform::fs::FindFiles((output / "STATUS*.txt").string())) {
     if (found.is_folder || !IsStatusFileName(found.name)) continue;
     const std::filesystem::path path = output / found.name;
     // The other program can write here too: a FIFO or a link in a status file's place is
-    // never opened, and no more is read than the line to look for.
-    const platform::fs::PeerRead read = platform::fs::ReadPeerFile(path, progress.size());
-    if (read.result == platform::fs::PeerOpen::kOpened &&
-        std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()) == progress)
-      platform::fs::WriteFileAtomically(path.string(), lost);
+    // never opened.
+    const std::optional<std::string> text = PeerText(path, kStatusFileMax);
+    if (text == progress || text == formulated)
+      platform::fs::WriteFileAtomically(path.string(), StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0)));
+    else if (text == completed)
+      platform::fs::WriteFileAtomically(path.string(), StatusFileText(kStatusIdle, 0, completed));
   }
   return made;
+}
+
+void CommandProtocol::AnswerCutOffCommands() {
+  const std::filesystem::path folder = HostCommandFolder();
+  for (const auto& mark : platform::fs::ListPeerFolder(folder, platform::fs::TakenName("COM*.txt"))) {
+    // Only what this program made: a regular file, named after a command it could take.
+    if (!mark.regular) continue;
+    const std::string name = platform::fs::NameOfTaken(mark.name);
+    const int number = CommandNumberOfName(name);
+    if (!IsCommandFileName(name) || number < 1 || number > core::kWorkCount) continue;
+    const std::string status_path = StatusFilePath(number);
+    const std::optional<std::string> status = PeerText(platform::fs::HostPath(status_path), kStatusFileMax);
+    // A status of its own that the status rule answers, or the EXIT it had answered; anything
+    // else is what stood before the command was taken.
+    bool answered = status == StatusLine(kStatusProgress, 0) || status == StatusLine(kStatusCompleted, 0) ||
+                    status == StatusFileText(kStatusIdle, 0, StatusLine(kStatusProgress, 0));
+    if (status == StatusLine(kStatusExit, 0)) {
+      const platform::fs::PeerRead read = platform::fs::ReadPeerFile(folder / mark.name, core::kCommandColumns);
+      const std::string first(read.bytes.begin(), read.bytes.end());
+      answered = first.substr(0, first.find_first_of(std::string_view("\r\0", 2))) == "EXIT";
+    }
+    if (!answered)
+      platform::fs::WriteFileAtomically(status_path, StatusFileText(kStatusIdle, 0, StatusLine(kStatusError, 0)));
+    folder_.Remove(folder / mark.name);
+  }
 }
 
 std::optional<std::chrono::milliseconds> CommandProtocol::OnTimer() {
@@ -274,8 +316,14 @@ int CommandProtocol::PollCommandFile() {
     ReadCommandRows(opened.file);
     std::fclose(opened.file);
     intake_.Forget(name);
-    // A file that stays would be read and run again at every other step.
-    if (!folder_.Remove(path) && !folder_.Rename(path, folder / (name + kDoneSuffix))) intake_.PassOver(name);
+    // Taken: out of the pattern's way under its mark, on disk before the command runs, so a
+    // kill from here on leaves a trace that the next start answers. A file that stays would be
+    // read and run again at every other step.
+    const std::filesystem::path mark = folder / platform::fs::TakenName(name);
+    if (folder_.Rename(path, mark))
+      taken_ = mark;
+    else if (!folder_.Remove(path))
+      intake_.PassOver(name);
     core::CommandState = core::kCommandReadDone;
     return 0;
   }
@@ -295,14 +343,22 @@ void CommandProtocol::RejectFile(const std::filesystem::path& folder, const std:
   intake_.PassOver(name);
 }
 
+void CommandProtocol::DropMark() {
+  if (taken_.empty()) return;
+  folder_.Remove(taken_);
+  taken_.clear();
+}
+
 int CommandProtocol::Refuse() {
   WriteStatus(kStatusError, 0);
+  DropMark();
   core::CommandState = core::kCommandIdle;
   return -1;
 }
 
 int CommandProtocol::Fail() {
   WriteStatus(kStatusError, 0);
+  DropMark();
   WriteStatus(kStatusIdle, 0);
   core::CommandState = core::kCommandIdle;
   return -1;
@@ -310,6 +366,7 @@ int CommandProtocol::Fail() {
 
 int CommandProtocol::Succeed() {
   WriteStatus(kStatusCompleted, 0);
+  DropMark();
   WriteStatus(kStatusIdle, 0);
   ops_.Paint();
   core::CommandState = core::kCommandIdle;
@@ -338,6 +395,7 @@ int CommandProtocol::ExecuteCommand() {
 
   if (name == "EXIT") {
     WriteStatus(kStatusExit, 0);
+    DropMark();
     ops_.ExitProgram(1);
     core::CommandState = core::kCommandIdle;
     return 0;

@@ -104,6 +104,7 @@ class CommandFolderAccess {
   // device under a command file's name is not read.
   virtual Opened Open(const std::filesystem::path& path);
   virtual bool Remove(const std::filesystem::path& path);
+  // Replaces `to`, and is on disk when it returns (the folder flushed).
   virtual bool Rename(const std::filesystem::path& from, const std::filesystem::path& to);
   // The news of the folder's files. Without a watch every file is judged by staying the same.
   virtual platform::fs::FolderWatch Watch(const std::filesystem::path& folder);
@@ -114,14 +115,17 @@ class CommandFolderAccess {
 // refused. A name holding a path separator is passed over.
 bool IsCommandFileName(std::string_view name);
 
-// The suffixes a command file is renamed with when it is rejected (a number outside 1 to 200,
-// or no regular file), or when it cannot be deleted after it was read, so that the pattern no
-// longer finds it.
+// The suffix a command file is renamed with when it is rejected (a number outside 1 to 200,
+// or no regular file), so that the pattern no longer finds it.
 inline constexpr const char* kRejectedSuffix = ".rejected";
-inline constexpr const char* kDoneSuffix = ".done";
+// A command file from the moment it is taken until its command's final status is renamed to
+// its platform::fs::TakenName, which the pattern does not find either: the mark that the
+// command was taken. One that a kill left standing is answered at the next start. (The file
+// is deleted then, not when it is read: the other program no longer sees it under its name.)
 
 // How long a file written in place must stay closed and unchanged before it is taken, and a
-// file without news unchanged: a writer that closes between pieces is not read half done.
+// file without news unchanged: a writer that closes between pieces for less than this is not
+// read half done (one that holds the file open may pause as long as it likes).
 inline constexpr std::uint32_t kDefaultSettleMs = platform::fs::kDefaultPeerSettleMs;
 // The pause after each status other than idle: the other program may look at the status file
 // only that often, and must see every state before the next one replaces it.
@@ -139,8 +143,11 @@ class CommandProtocol {
   CommandProtocol(CommandOperations& operations, CommandFolderAccess& folder);
 
   // Start-up, before the wake-up status: creates the command and output folders, watches the
-  // command folder, and answers every command that a crash or a kill cut off (its status file
-  // left at "2:PROGRESS") as failed. False when a folder cannot be made.
+  // command folder, and gives every command that a crash or a kill cut off its final status:
+  // one left at "3:COMPLETED" had finished (its result file was written whole before that
+  // status) and reads "1:IDLE" with "3:COMPLETED" in brackets; one left at "2:PROGRESS", and
+  // one taken whose mark still stands with no status of its own after it, failed: "1:IDLE"
+  // with "5:ERROR" in brackets. False when a folder cannot be made.
   bool Start();
 
   // `news` is called from the watch's thread when something happened in the command folder;
@@ -156,14 +163,14 @@ class CommandProtocol {
   std::optional<std::chrono::milliseconds> OnTimer();
 
   // 0 when a command was read into the CommandTable (CommandState 1), -1 otherwise. Only a
-  // complete file is taken: one moved into the folder since the watch began at once; one
-  // closed after writing once it has stayed closed for the settle time; without such news (a
-  // file there before, no watch), one whose size and last write stayed the same for the
-  // settle time. A file known to be written to waits for its close, or until it stayed the
-  // same for the writing mark's expiry (a file made by link(2) is never closed). A number outside
-  // 1 to 200, or what is no regular file, is answered "5:ERROR" and "1:IDLE" and set aside;
-  // a regular file that cannot be opened is left for the next poll without an answer. Either
-  // way the poll goes on with the next file.
+  // complete file is taken, by the peer-folder intake's rule (platform/fs/peer_folder.h): at
+  // once when moved in, once closed and unchanged for the settle time, a file written to only
+  // after its close however long its writer pauses, one linked in once its creation mark
+  // expired. The file taken is renamed to its TakenName (on disk before the command runs) and
+  // removed with the command's final status. A number outside 1 to 200, or what is no regular
+  // file, is answered "5:ERROR" and "1:IDLE" and set aside; a regular file that cannot be
+  // opened is left for the next poll without an answer. Either way the poll goes on with the
+  // next file.
   int PollCommandFile();
   // 0 after a successful command, -1 after a rejected or failed one.
   int ExecuteCommand();
@@ -189,6 +196,12 @@ class CommandProtocol {
   int Fail();     // "5:ERROR" then "1:IDLE"
   int Refuse();   // "5:ERROR" only
   int Succeed();  // "3:COMPLETED", "1:IDLE", paint
+  // The mark of the command taken goes with its final status: before the idle line that
+  // follows "3:COMPLETED" or "5:ERROR" (the line before it tells the outcome already), after
+  // a final status that stands alone.
+  void DropMark();
+  // At start: the marks a kill left, each answered by what its status file shows.
+  void AnswerCutOffCommands();
   bool JobCheck();
   bool StepCheck(int first, int last);
   void Progress() { WriteStatus(kStatusProgress, 0); }
@@ -203,6 +216,7 @@ class CommandProtocol {
   CommandFolderAccess default_folder_;
   CommandFolderAccess& folder_;
   std::string remembered_;
+  std::filesystem::path taken_;  // the mark of the command read and not yet answered
   std::uint32_t status_pause_ms_ = kDefaultStatusPauseMs;
   std::chrono::milliseconds step_{kDefaultStepMs};
   std::optional<Clock::time_point> next_step_;  // no poll or run before this

@@ -475,10 +475,11 @@ void COrbanthDlgTMB::OnKillFocusWorkName() {
   UpdateData(false);
 }
 
-void COrbanthDlgTMB::OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store) {
+void COrbanthDlgTMB::OnKillFocusNumber(int id, std::string& member, const ui::NumberRange& kind,
+                                       const std::function<void(double)>& store) {
   const std::string before = member;
   if (!EditChanged(id, member)) return;
-  const std::optional<double> v = ui::TakeTypedNumber(member, before);
+  const std::optional<double> v = ui::TakeTypedNumber(member, before, kind.Shown("%6.1f"));
   if (!v) return UpdateData(false), void();
   const std::string shown = Format("%6.1f", *v);
   store(std::strtod(shown.c_str(), nullptr));
@@ -488,12 +489,12 @@ void COrbanthDlgTMB::OnKillFocusNumber(int id, std::string& member, const std::f
 }
 
 void COrbanthDlgTMB::OnKillFocusTotalMaterial() {
-  OnKillFocusNumber(tmb::kTotalMaterial, total_material_, [](double v) { Work().JobDouble5208 = v; });
+  OnKillFocusNumber(tmb::kTotalMaterial, total_material_, ui::kAmountRange, [](double v) { Work().JobDouble5208 = v; });
 }
 
 void COrbanthDlgTMB::OnKillFocusBatchWeight() {
   bool changed = false;
-  OnKillFocusNumber(tmb::kBatchWeight, batch_weight_, [&](double v) {
+  OnKillFocusNumber(tmb::kBatchWeight, batch_weight_, ui::kWeightRange, [&](double v) {
     changed = true;
     database::WorkBatchQuantity(Work()) = v;
     const int trial = core::CurrentHistoryStep;
@@ -508,11 +509,12 @@ void COrbanthDlgTMB::OnKillFocusBatchWeight() {
 }
 
 void COrbanthDlgTMB::OnKillFocusHidingPower() {
-  OnKillFocusNumber(tmb::kHidingPower, hiding_power_, [](double v) { Work().HidingPowerValue = v; });
+  OnKillFocusNumber(tmb::kHidingPower, hiding_power_, ui::kLimitRange, [](double v) { Work().HidingPowerValue = v; });
 }
 
 void COrbanthDlgTMB::OnKillFocusThickness() {
-  OnKillFocusNumber(tmb::kThickness, thickness_, [](double v) { Work().JobFloats5240[0] = static_cast<float>(v); });
+  OnKillFocusNumber(tmb::kThickness, thickness_, ui::kAnyNumber.InFloat(),
+                    [](double v) { Work().JobFloats5240[0] = static_cast<float>(v); });
 }
 
 // --- navigation

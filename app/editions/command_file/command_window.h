@@ -239,7 +239,8 @@ class COrbanthDlgTMB : public platform::ui::Dialog, public commandfile::CommandO
   // The change test of the work's edits: true, with the edit's text taken into `member`, when the
   // edit's text changed.
   bool EditChanged(int id, std::string& member);
-  void OnKillFocusNumber(int id, std::string& member, const std::function<void(double)>& store);
+  void OnKillFocusNumber(int id, std::string& member, const platform::ui::NumberRange& kind,
+                         const std::function<void(double)>& store);
   void AfterWorkChange();
   void RedrawAll();
   // The correction weights and the correction of the shown trial (CurrentWork), with the wait

@@ -33,7 +33,6 @@ namespace {
 using platform::text::Format;
 
 constexpr const char* kRequestName = "Command.txt";
-constexpr const char* kTakenName = ".Command.taken";  // a request once it is ours
 constexpr const char* kStatusName = "VLD_Status.txt";
 constexpr const char* kErrorName = "VLD_ErroCmnd.txt";
 constexpr std::size_t kLineMax = 999;
@@ -162,16 +161,16 @@ int CommandLoop::ReadCommandFile() {
     return -1;
   }
   // Renamed away before it is read: what is read is the request as the other program left
-  // it, and its next request can never be deleted unread.
-  const std::filesystem::path taken = folder / kTakenName;
-  std::error_code ec;
-  std::filesystem::rename(request, taken, ec);
-  if (ec) {
+  // it, and its next request can never be deleted unread. The request stays under that name,
+  // on disk, until its final status: the mark of a request taken, which a start after a kill
+  // answers.
+  const std::filesystem::path taken = folder / platform::fs::TakenName(kRequestName);
+  if (!platform::fs::RenameHostDurably(request, taken)) {
     state_ = kLoopPoll;
     return -1;
   }
+  taken_ = true;
   const platform::fs::PeerRead read = platform::fs::ReadPeerFile(taken, kLineMax);
-  std::filesystem::remove(taken, ec);  // one left behind is replaced by the next request
   const std::optional<std::string> line = CompleteFirstLine(read.bytes);
   fields_ = SplitRequestLine(line.value_or(std::string()));
   state_ = kLoopExecute;
@@ -190,8 +189,28 @@ int CommandLoop::WriteStatusFile(int state, int detail) {
   return 0;
 }
 
+// After the final status: a kill in the moment between the two reports a request that had
+// finished as failed, never one that failed as finished or one cut off as nothing.
+void CommandLoop::DropMark() {
+  if (!taken_) return;
+  platform::fs::RemoveHostFile(platform::fs::HostPath(folder_) / platform::fs::TakenName(kRequestName));
+  taken_ = false;
+}
+
+void CommandLoop::AnswerCutOffRequest() {
+  const std::filesystem::path mark = platform::fs::HostPath(folder_) / platform::fs::TakenName(kRequestName);
+  // Only what this program made: a regular file, never opened through a link.
+  const platform::fs::PeerRead read = platform::fs::ReadPeerFile(mark, kLineMax);
+  if (read.result != platform::fs::PeerOpen::kOpened) return;
+  fields_ = SplitRequestLine(CompleteFirstLine(read.bytes).value_or(std::string()));
+  WriteStatusFile(kStateErrorProcess, 0);
+  fields_ = {};
+  platform::fs::RemoveHostFile(mark);
+}
+
 int CommandLoop::Finish(bool paint) {
   WriteStatusFile(kStateIdling, 0);
+  DropMark();
   if (paint) actions_.Paint();
   state_ = kLoopPoll;
   return 0;
@@ -199,12 +218,14 @@ int CommandLoop::Finish(bool paint) {
 
 int CommandLoop::Reject(int detail) {
   WriteStatusFile(kStateErrorCommand, detail);
+  DropMark();
   state_ = kLoopPoll;
   return -1;
 }
 
 int CommandLoop::Fail(int detail) {
   WriteStatusFile(kStateErrorProcess, detail);
+  DropMark();
   state_ = kLoopPoll;
   return -1;
 }
@@ -241,6 +262,7 @@ int CommandLoop::ExecuteCommand() {
       return InstrumentCommand();
     case '9':
       WriteStatusFile(kStateNoText, 0);
+      DropMark();
       actions_.Terminate();
       state_ = kLoopPoll;
       return 0;

@@ -5,10 +5,12 @@
 // and the result files with their pictures. The commands run the window's own handlers
 // (CommandActions), synchronously, so a driven window behaves as one operated by hand.
 //
-// Requests are taken whole: a file without a line end is still being written and waits; a
-// complete one is renamed away before it is read, so the other program never has its next
-// request read half-way or deleted unread. Every answer file is written to a temporary file
-// and renamed, so the other program never reads half a file.
+// Requests are taken whole: a file without a line end is still being written and waits,
+// however long its writer pauses; a complete one is renamed away before it is read, so the
+// other program never has its next request read half-way or deleted unread. It stays under
+// that name (platform::fs::TakenName) until its final status, so that a start after a kill
+// answers a request taken and never answered. Every answer file is written to a temporary
+// file and renamed, so the other program never reads half a file.
 
 #include <array>
 #include <cstdint>
@@ -134,6 +136,9 @@ class CommandLoop {
   int ExecuteCommand();
   // 0 written, -1 a file cannot be written.
   int WriteStatusFile(int state, int detail);
+  // At start, before the wake-up status: a request that a kill cut off between its take and
+  // its final status failed, "6:Error Process" with the error file naming its fields.
+  void AnswerCutOffRequest();
 
   int state() const { return state_; }
   void set_state(int state) { state_ = state; }
@@ -147,6 +152,8 @@ class CommandLoop {
   int Reject(int detail = 0);
   int Fail(int detail = 0);
   int InstrumentFailure(int result) { return Fail(result == -1 ? kDetailCommunication : kDetailConnection); }
+  // The taken request's mark goes once its final status is written.
+  void DropMark();
   bool TakeWork(int field);  // field is a work number 1..200: CurrentWork and its load
   void RemoveAnswer(const std::string& name);
 
@@ -164,6 +171,7 @@ class CommandLoop {
   CommandFields fields_;
   int state_ = kLoopPoll;
   int memory_slot_ = 0;
+  bool taken_ = false;  // the request read stands under its mark
 };
 
 }  // namespace app::vld

@@ -240,6 +240,7 @@ bool COrbanthDlgVLD::OnInitDialog() {
   Dialog::OnInitDialog();
   // Also the picture the window shows while it is dragged minimised.
   if (const auto icon = platform::gfx::LoadResource(kVldWindowIcon)) SetIcon(*icon, true);
+  loop_.AnswerCutOffRequest();
   loop_.WriteStatusFile(vld::kStateWakeUp, 0);
   InitializeWorkData();
   core::CurrentWork = 0;
@@ -829,7 +830,7 @@ void COrbanthDlgVLD::OnKillFocusColorMaterial() {
   const std::string before = colour_material_;
   UpdateData(true);
   if (colour_material_ == before) return;
-  const std::optional<double> v = TakeOneDecimal(colour_material_, before);
+  const std::optional<double> v = TakeOneDecimal(colour_material_, before, ui::kAmountRange);
   if (!v) return UpdateData(false), void();
   engine::JobRatioPercent(Work()) = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -840,7 +841,7 @@ void COrbanthDlgVLD::OnKillFocusBatchWeight() {
   const std::string before = batch_weight_;
   UpdateData(true);
   if (batch_weight_ == before) return;
-  const std::optional<double> typed = TakeOneDecimal(batch_weight_, before);
+  const std::optional<double> typed = TakeOneDecimal(batch_weight_, before, ui::kWeightRange);
   if (!typed) return UpdateData(false), void();
   const double v = *typed;
   engine::BatchSize(Work()) = v;
@@ -859,7 +860,7 @@ void COrbanthDlgVLD::OnKillFocusHidingPower() {
   const std::string before = hiding_power_;
   UpdateData(true);
   if (hiding_power_ == before) return;
-  const std::optional<double> v = TakeOneDecimal(hiding_power_, before);
+  const std::optional<double> v = TakeOneDecimal(hiding_power_, before, ui::kLimitRange);
   if (!v) return UpdateData(false), void();
   Work().HidingPowerValue = *v;
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
@@ -870,7 +871,7 @@ void COrbanthDlgVLD::OnKillFocusThickness() {
   const std::string before = thickness_;
   UpdateData(true);
   if (thickness_ == before) return;
-  const std::optional<double> v = TakeOneDecimal(thickness_, before);
+  const std::optional<double> v = TakeOneDecimal(thickness_, before, ui::kAnyNumber.InFloat());
   if (!v) return UpdateData(false), void();
   Work().JobFloats5240[0] = static_cast<float>(*v);
   core::AccessTargetData(core::CurrentWork, core::kTargetWrite);

@@ -823,7 +823,7 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   const std::string before = target_volume_;
   UpdateData(true);
   if (target_volume_ == before) return;
-  const std::optional<double> typed = TakeOneDecimal(target_volume_, before);
+  const std::optional<double> typed = TakeOneDecimal(target_volume_, before, ui::kWeightRange);
   if (!typed) return UpdateData(false), void();
   const double v = *typed;
   engine::BatchSize(CurrentJobRecord()) = v;
@@ -837,11 +837,12 @@ void COrbanthDlgQF::OnKillFocusTargetVolume() {
   DrawFormulaPanel();
 }
 
-void COrbanthDlgQF::CommitNumber(std::string& text, const std::function<void(double)>& store) {
+void COrbanthDlgQF::CommitNumber(std::string& text, const ui::NumberRange& kind,
+                                 const std::function<void(double)>& store) {
   const std::string before = text;
   UpdateData(true);
   if (text == before) return;
-  const std::optional<double> v = TakeOneDecimal(text, before);
+  const std::optional<double> v = TakeOneDecimal(text, before, kind);
   if (!v) return UpdateData(false), void();
   store(*v);
   core::AccessTargetData(Work(), core::kTargetWrite);
@@ -849,17 +850,18 @@ void COrbanthDlgQF::CommitNumber(std::string& text, const std::function<void(dou
 }
 
 void COrbanthDlgQF::OnKillFocusRatio() {
-  CommitNumber(ratio_, [](double v) { engine::JobRatioPercent(CurrentJobRecord()) = v; });
+  CommitNumber(ratio_, ui::kAmountRange, [](double v) { engine::JobRatioPercent(CurrentJobRecord()) = v; });
 }
 
 // The colour-difference limit is the work's 5,232 double, which the other windows' edit 1005
 // edits as the hiding-power limit.
 void COrbanthDlgQF::OnKillFocusDeLimit() {
-  CommitNumber(de_limit_, [](double v) { CurrentJobRecord().HidingPowerValue = v; });
+  CommitNumber(de_limit_, ui::kLimitRange, [](double v) { CurrentJobRecord().HidingPowerValue = v; });
 }
 
 void COrbanthDlgQF::OnKillFocusLayerValue() {
-  CommitNumber(layer_value_, [](double v) { CurrentJobRecord().JobFloats5240[0] = static_cast<float>(v); });
+  CommitNumber(layer_value_, ui::kAnyNumber.InFloat(),
+               [](double v) { CurrentJobRecord().JobFloats5240[0] = static_cast<float>(v); });
 }
 
 // A typed folder is checked (and built on the user's word) before the settings take it.

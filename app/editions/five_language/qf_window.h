@@ -302,7 +302,7 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   bool PrepareCalculation();
   // Whether the bound text of a hidden numeric edit changed; if so `store` takes its value to
   // one decimal and the target is stored.
-  void CommitNumber(std::string& text, const std::function<void(double)>& store);
+  void CommitNumber(std::string& text, const platform::ui::NumberRange& kind, const std::function<void(double)>& store);
   void RunSimulation(int which);
 
   Hooks hooks_;

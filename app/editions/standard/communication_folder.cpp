@@ -491,14 +491,35 @@ void AppendResults(DelimitedTable& rows, int kind) {
   }
 }
 
+// Written whole by a temporary file and a rename: the other program, which reads the answer
+// once it is there, never reads half of one, and an answer beside a request's mark is whole.
 void WriteAnswer(const std::string& path, DelimitedTable& rows, std::string_view code) {
   if (rows.size() <= static_cast<std::size_t>(comm::kResultRow)) rows.resize(comm::kResultRow + 1);
   core::FieldList& result = rows[comm::kResultRow];
   if (result.size() < 2) result.resize(2);
   result[1] = std::string(code);
-  // The routine appends: an answer left from an earlier request of the same name goes first.
-  platform::fs::DeleteFile(path);
-  core::WriteDelimitedFile(path, rows, ',');
+  platform::fs::WriteFileAtomically(path, core::JoinDelimitedTable(rows, ','));
+}
+
+// Requests that a kill cut off between their take and their answer, found at the first tick
+// that serves the folder: answered "2" (the wait for them failed) with their rows, unless
+// their own answer was written (the old answer of a name goes before its mark is made).
+void AnswerCutOffRequests(const std::filesystem::path& input, const std::filesystem::path& output) {
+  for (const platform::fs::PeerEntry& mark : platform::fs::ListPeerFolder(input, platform::fs::TakenName("*.csv"))) {
+    const std::string name = platform::fs::NameOfTaken(mark.name);
+    // Only what this program made: a regular file named after a request it could take.
+    if (!mark.regular || !platform::fs::IsPeerName(name) || !platform::fs::WildcardMatch("*.csv", name)) continue;
+    const std::string answer_path = (output / name).string();
+    if (!platform::fs::FileExists(answer_path)) {
+      const platform::fs::PeerRead read = platform::fs::ReadPeerFile(input / mark.name, comm::kRequestBytesMax);
+      DelimitedTable rows =
+          read.result == platform::fs::PeerOpen::kOpened
+              ? SplitRequestText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()))
+              : DelimitedTable();
+      WriteAnswer(answer_path, rows, comm::kRejected);
+    }
+    platform::fs::RemoveHostFile(input / mark.name);
+  }
 }
 
 // A file that is no request ("2", without its rows) moved out of the pattern's way, so that
@@ -624,6 +645,7 @@ void ProcessCommunicationFolder(StandardWindowAccess& window) {
   if (!intake.watch().Watching() || intake.watch().folder() != input.string()) {
     intake.Watch(platform::fs::FolderWatch(input.string()));
     intake.ForgetNews();
+    AnswerCutOffRequests(input, output);
   }
   for (const platform::fs::PeerEntry& file : intake.Complete(
            platform::fs::ListPeerFolder(input, "*.csv"), [](const platform::fs::PeerEntry& f) { return !f.regular; })) {
@@ -643,21 +665,31 @@ void ProcessCommunicationFolder(StandardWindowAccess& window) {
       SetAside(intake, input, file.name, answer_path);
       continue;
     }
-    intake.Forget(file.name);
-    std::error_code ec;
-    if (!std::filesystem::remove(input / file.name, ec) || ec) {
-      // Left in place, it would be carried out again at every tick.
-      std::filesystem::rename(input / file.name, input / (file.name + ".done"), ec);
-      if (ec) intake.PassOver(file.name);
-    }
     DelimitedTable rows =
         SplitRequestText(std::string_view(reinterpret_cast<const char*>(read.bytes.data()), read.bytes.size()));
-    if (rows.empty()) return;
-
     Request request;
     std::string error;
-    if (!ParseRequest(rows, request, error)) {
-      WriteAnswer(answer_path, rows, comm::kRejected);
+    const bool valid = !rows.empty() && ParseRequest(rows, request, error);
+    // Taken. A request that is answered is renamed to its mark, on disk before anything of the
+    // work changes and removed once its answer is written, so that a kill in between leaves a
+    // request the next start answers; its old answer goes first, so an answer beside a mark
+    // is always the request's own. Left in place, a request would be carried out again at
+    // every tick.
+    intake.Forget(file.name);
+    const bool answers = !rows.empty() && !(valid && request.kind == comm::kStoreOnly);
+    if (answers) platform::fs::DeleteFile(answer_path);
+    const std::filesystem::path mark = input / platform::fs::TakenName(file.name);
+    const bool marked = answers && platform::fs::RenameHostDurably(input / file.name, mark);
+    if (!marked && !platform::fs::RemoveHostFile(input / file.name) &&
+        !platform::fs::RenameHostDurably(input / file.name, input / (file.name + ".done")))
+      intake.PassOver(file.name);
+    const auto answer = [&](std::string_view code) {
+      WriteAnswer(answer_path, rows, code);
+      if (marked) platform::fs::RemoveHostFile(mark);
+    };
+    if (rows.empty()) return;
+    if (!valid) {
+      answer(comm::kRejected);
       return;
     }
     // The request runs to its end inside this tick; no other handler runs meanwhile.
@@ -668,7 +700,7 @@ void ProcessCommunicationFolder(StandardWindowAccess& window) {
     }
     const std::string_view code = RunRequest(window, request.kind);
     if (code == comm::kDone) AppendResults(rows, request.kind);
-    WriteAnswer(answer_path, rows, code);
+    answer(code);
     window.Repaint();
     return;
   }

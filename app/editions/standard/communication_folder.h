@@ -15,7 +15,9 @@
 // passed over; a request is read only once it is complete (moved in, or closed and
 // unchanged for the settle time); what is no regular file (a FIFO, a link) or is larger than
 // any request is answered "2" and set aside; a file that cannot be opened yet waits,
-// unanswered, while the requests behind it are served.
+// unanswered, while the requests behind it are served. A request that is answered is kept
+// under its mark (platform::fs::TakenName) from its take until its answer is written; one that
+// a kill left so is answered "2", with its rows, at the first tick that serves the folder.
 
 #include <cstddef>
 #include <string>

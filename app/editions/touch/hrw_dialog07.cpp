@@ -389,9 +389,10 @@ void HRWDialog07::FirstStepChosen(bool top) {
 void HRWDialog07::CommitDefaultQuantity(bool top) {
   const int id = top ? screen7::kDefaultTop : screen7::kDefaultBase;
   float& working = top ? w_.default_top : w_.default_base;
-  // A text that is no number is refused, and the quantity stays.
-  const std::optional<double> typed =
-      ui::TakeTypedNumber(GetDlgItem(id), Format("%6.1f", static_cast<double>(working)));
+  // A text that is no number, or one past the float, is refused, and the quantity stays; below
+  // 50 the quantity's own limit raises it.
+  const std::optional<double> typed = ui::TakeTypedNumber(GetDlgItem(id), Format("%6.1f", static_cast<double>(working)),
+                                                          ui::kAnyNumber.InFloat().Shown("%6.1f"));
   if (!typed) return;
   bool raised = false;
   const float value = core::DefaultQuantityOf(*typed, raised);
@@ -408,8 +409,10 @@ void HRWDialog07::OnKillFocusPrice() {
   const core::PriceListEntry* e =
       core::PriceEntryAt(prices_, selected_ / core::kPriceRows, selected_ % core::kPriceRows);
   const float old = e != nullptr ? core::ColorantCost[e->category][e->index] : 0.0f;
-  // A text that is no number is refused, and the price stays.
-  const std::optional<double> typed = ui::TakeTypedNumber(GetDlgItem(screen7::kPrice), PriceText(old));
+  // A text that is no price (no number, a negative one, one past the float) is refused, and the
+  // price stays.
+  const std::optional<double> typed = ui::TakeTypedNumber(
+      GetDlgItem(screen7::kPrice), PriceText(old), ui::kCostRange.InFloat().Shown(Japanese() ? "%6.0f" : "%6.1f"));
   if (!typed) return;
   const float price = core::PriceOf(*typed);
   if (e != nullptr) core::ColorantCost[e->category][e->index] = price;

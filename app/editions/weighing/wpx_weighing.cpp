@@ -49,8 +49,9 @@ void FillCoat(core::HistoryRecord& h, bool slot_form, double& quantity, double t
 
 }  // namespace
 
-std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before) {
-  return platform::ui::TakeTypedNumberShown(text, before, "%6.1f");
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before,
+                                         const platform::ui::NumberRange& kind, std::size_t room) {
+  return platform::ui::TakeTypedNumberShown(text, before, kind.Shown("%6.1f", room));
 }
 
 void WpxCommitQuantity(int work, bool second, double x) {
@@ -83,7 +84,7 @@ void WpxFillUpToDefaultQuantity(int work) {
   if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return;
   const int coat = core::WorkTable[work].CoatType;
   core::HistoryRecord& h = core::HistoryTable[t];
-  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  const double first = core::DefaultBatchQuantity[0], second = core::DefaultBatchQuantity[1];
   if (core::IsGroupedCoatType(coat)) {
     const bool layered = core::IsLayeredGrouped(coat);
     auto slots_of = [&](int layer) {
@@ -128,7 +129,7 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
   bool layered = core::LayeredCoat(coat);
   if (core::IsWorkSlotCoatType(coat))
     for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
-  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  const double first = core::DefaultBatchQuantity[0], second = core::DefaultBatchQuantity[1];
   if (from_candidate && !append) {
     engine::FinalWeight(h) = engine::BatchSize(w);
     engine::BaseFinalWeight(h) = engine::BaseBatchSize(w);

@@ -4,6 +4,7 @@
 // before it is overwritten, and a weighing that has nothing to weigh yet is refused. The
 // weighing itself is the main windows' weighing launch.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "core/data/work_tables.h"
+#include "platform/ui/data_exchange.h"
 
 namespace app {
 
@@ -68,9 +70,12 @@ struct WpxWeighingPrompts {
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts);
 
 // A typed batch quantity as the window keeps it: read by the rule of typed numbers, then
-// rounded through "%6.1f"; `text` becomes the rounded text. A text that is no number is
-// refused (the message shown, `before` back in `text`) and gives nullopt.
-std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before);
+// rounded through "%6.1f"; `text` becomes the rounded text. A text that is no number of its
+// `kind`, or none "%6.1f" shows in the edit's `room`, is refused (the message shown, `before`
+// back in `text`) and gives nullopt.
+std::optional<double> WpxRoundedQuantity(std::string& text, const std::string& before,
+                                         const platform::ui::NumberRange& kind,
+                                         std::size_t room = platform::ui::kNumberChars);
 
 // A typed quantity `x` of the first (`second` false) or the second batch quantity field of
 // `work`, by the coat group of the shown formula: the work's quantity of that coat and, while

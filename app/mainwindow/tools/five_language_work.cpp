@@ -611,8 +611,9 @@ int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which) {
   return answer;
 }
 
-std::optional<double> TakeOneDecimal(std::string& text, const std::string& before) {
-  return platform::ui::TakeTypedNumberShown(text, before, "%6.1f", 15);
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before,
+                                     const platform::ui::NumberRange& kind) {
+  return platform::ui::TakeTypedNumberShown(text, before, kind.Chars(15).Shown("%6.1f", 15));
 }
 
 AccuracySummary ComputeAccuracySummary() {

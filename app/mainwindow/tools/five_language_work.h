@@ -19,6 +19,7 @@
 #include "core/data/work_tables.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/window.h"
 
 namespace app {
@@ -126,9 +127,11 @@ void TakeFirstBatch(int job);
 // and stored; a measured trial becomes a formula-set one. The dialog's answer.
 int RunFiveLanguageSimulation(platform::ui::Window window, int job, int which);
 
-// A numeric field's value to one decimal, as the field then shows it ("%6.1f"). By the rule of typed numbers: a text
-// that is no number is refused (the message shown, `before` back in `text`) and gives nullopt.
-std::optional<double> TakeOneDecimal(std::string& text, const std::string& before);
+// A numeric field's value to one decimal, as the field then shows it ("%6.1f" in its 15 characters). By the rule of
+// typed numbers: a text that is no number of its `kind` is refused (the message shown, `before` back in `text`) and
+// gives nullopt.
+std::optional<double> TakeOneDecimal(std::string& text, const std::string& before,
+                                     const platform::ui::NumberRange& kind);
 
 // The five-language windows' Re-Input of the shown formula (the conversion entry for a work
 // whose own formula is entered). On OK the work's colour material becomes the entered

@@ -124,7 +124,7 @@ int ReadDelimitedFile(std::string_view path, DelimitedTable& table, char delimit
   return static_cast<int>(lines.size());
 }
 
-int WriteDelimitedFile(std::string_view path, DelimitedTable& table, char delimiter) {
+std::string JoinDelimitedTable(const DelimitedTable& table, char delimiter) {
   std::string text;
   for (const FieldList& row : table) {
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -133,7 +133,11 @@ int WriteDelimitedFile(std::string_view path, DelimitedTable& table, char delimi
     }
     text.append("\r\n");
   }
-  if (!platform::fs::AppendToFile(path, text)) return 0;
+  return text;
+}
+
+int WriteDelimitedFile(std::string_view path, DelimitedTable& table, char delimiter) {
+  if (!platform::fs::AppendToFile(path, JoinDelimitedTable(table, delimiter))) return 0;
   const int rows = static_cast<int>(table.size());
   table.clear();
   return rows;

@@ -23,6 +23,9 @@ int SplitDelimitedLine(std::string_view line, char delimiter, FieldList& fields,
 // Reads every line (without its line end) split without quote handling; the number of
 // lines, 0 with the table empty when the file cannot be opened.
 int ReadDelimitedFile(std::string_view path, DelimitedTable& table, char delimiter);
+// The rows as WriteDelimitedFile writes them: fields joined by the delimiter, each row ended
+// by CR LF.
+std::string JoinDelimitedTable(const DelimitedTable& table, char delimiter);
 // Appends one line per row (fields joined by the delimiter), creating the file, and
 // empties the table; the number of rows written. A file that cannot be opened writes
 // nothing, keeps the rows and gives 0.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/data_paths.h"
@@ -117,14 +118,25 @@ TEST_F(GradationDialogTest, TypedValuesRoundAndLimitAsEachFieldDoes) {
     d.Type(GradationRowEdit(6), "1,35");
     d.Leave(GradationRowEdit(6));
     EXPECT_FLOAT_EQ(Factor(6), 1.35f);
-    for (const char* typed : {"abc", "1.3x", "-"}) {
+    // So is a number the float factor cannot keep, or a text past the 63 characters it is read
+    // through.
+    const std::string long_text = "1." + std::string(62, '0');
+    const std::pair<std::string, const char*> refused[] = {
+        {"abc", "Enter a number."},
+        {"1.3x", "Enter a number."},
+        {"-", "Enter a number."},
+        {"1e308", "Enter a number."},
+        {"3.4e39", "Enter a number."},
+        {"1e15", "Enter a number."},  // 20 characters through "%4.2f"
+        {long_text, "Enter no more than 63 characters."},
+    };
+    for (const auto& [typed, message] : refused) {
       SCOPED_TRACE(typed);
       testkit::Prompts prompts;
-      d.Type(GradationRowEdit(6), typed);
-      d.Leave(GradationRowEdit(6));
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, GradationRowEdit(6), typed);
       EXPECT_FLOAT_EQ(Factor(6), 1.35f);
-      EXPECT_EQ(d.Text(GradationRowEdit(6)), "1.35");
-      EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
+      EXPECT_EQ(e.shown, "1.35");
+      EXPECT_EQ(e.said, testkit::Saying(message));
     }
     // The angle is held at 45 while its edit shows what was typed.
     d.Type(kAngleEdit, "60");

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/edition.h"
@@ -170,6 +172,23 @@ TEST_F(OptionRulesTest, TheDialogOfEdition8EditsTheDraftAndCommitsOnOk) {
     d.Focus(option::kAddress0 + 2);
     EXPECT_EQ(d.dialog().GetDlgItemText(option::kCostEdit0), "    12.35");
     EXPECT_EQ(d.dialog().GetDlgItemText(option::kAddress0 + 1), "");
+    // A negative cost, one past the float, and an octet that is no number an int holds are
+    // refused with the message, the edits keeping their text.
+    const std::size_t said = prompts_.Texts().size();
+    const std::pair<int, const char*> refused[] = {{option::kCostEdit0, "-2"},
+                                                   {option::kCostEdit0, "1e308"},
+                                                   {option::kAddress0 + 2, "abc"},
+                                                   {option::kAddress0 + 2, "1e308"}};
+    for (const auto& [edit, typed] : refused) {
+      const std::string before = d.dialog().GetDlgItemText(edit);
+      d.Type(edit, typed);
+      d.Focus(option::kAddress0 + 3);
+      EXPECT_EQ(d.dialog().GetDlgItemText(edit), before) << typed;
+    }
+    const std::vector<std::string> all = prompts_.Texts();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(said), all.end()),
+              (std::vector<std::string>{"Enter a number of at least 0.", "Enter a number.", "Enter a number.",
+                                        "Enter a number."}));
     d.Click(option::kWifi);
     EXPECT_TRUE(d.Screenshot("option_edition8.png"));
     d.Click(ui::IDOK);

@@ -200,6 +200,54 @@ TEST_F(SetModeDialogTest, EditsAreRoundedThroughTheirFormatsAndWeightsKeptInRang
   EXPECT_EQ(r.U8(5278 + 2), 10);
 }
 
+// The rule of typed numbers in every Set Mode edit: a number its field cannot keep (past a
+// float, an int16, an int, or longer than 15 characters through its format) is refused with the
+// message and the edit keeps its value, and so is a negative limit; a ratio may be negative.
+TEST_F(SetModeDialogTest, EditsRefuseWhatTheirFieldsCannotKeep) {
+  struct Case {
+    int edit;
+    const char* typed;
+    const char* shown;    // nullptr: refused, the text before stays
+    const char* message;  // the refusal's
+  };
+  const char* const kNoNumber = "Enter a number.";
+  const char* const kNegative = "Enter a number of at least 0.";
+  const Case cases[] = {
+      {kKeepRatioEdit, "1e308", nullptr, kNoNumber},  // 309 digits through "%7.3f"
+      {kKeepRatioEdit, "1e12", nullptr, kNoNumber},
+      {kKeepRatioEdit, "99999999,5", "99999999.500", ""},
+      {kKeepRatioEdit, "-2", " -2.000", ""},
+      {kMinEdit0, "1,5", "  1.500", ""},
+      {kMinEdit0, "-2", nullptr, kNegative},
+      {kMinEdit0, "3.4e39", nullptr, kNoNumber},
+      {kMinEdit0, "0", "  0.000", ""},
+      {kMaxEdit0, "abc", nullptr, kNoNumber},
+      {kHidingPowerEdit, "-1", nullptr, kNegative},
+      {kHidingPowerEdit, "1e308", nullptr, kNoNumber},
+      {kHidingPowerEdit, "2,25", "  2.25", ""},
+      {kAngleEdit0, "40000", nullptr, kNoNumber},
+      {PriorityEditId(0), "1e308", nullptr, kNoNumber},  // read as an int it would be 1
+      {PriorityEditId(0), "1e2", "100  ", ""},
+      {kDumperEdit, "3e9", nullptr, kNoNumber},
+  };
+  Run([&](testkit::Driver& d) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.edit << " " << c.typed);
+      const std::string before = d.Text(c.edit);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
+    }
+    auto& dlg = static_cast<CSetMode&>(d.dialog());
+    EXPECT_DOUBLE_EQ(dlg.Condition().tcamKeepRatio, -2.0);
+    EXPECT_FLOAT_EQ(dlg.Condition().classMin[0], 0.0f);
+    EXPECT_DOUBLE_EQ(dlg.Condition().hidingPowerTarget, 2.25);
+    EXPECT_EQ(dlg.Condition().angleWeights[0], 100);
+    EXPECT_EQ(dlg.Condition().priorityWeights[0], 100);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST_F(SetModeDialogTest, DualConditionIsRefusedOnTheLastWorkAndLockedOnTheSecondOfAPair) {
   core::CurrentWork = 199;
   FillDemoWork(199);

@@ -117,36 +117,52 @@ TEST_F(DetailConditionTest, EditsStorePerGeometryAndSurviveReopening) {
 }
 
 // The condition edits follow the rule of typed numbers: a decimal comma reads as a point; a
-// text that is no number is refused with the message, the edit and the condition as they were.
-TEST_F(DetailConditionTest, TypedConditionsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
+// text that is no number, a negative limit and a number the float field (or "G"'s 16-bit whole
+// number, or the "%6.2f" text) cannot keep are refused with the message, the edit and the
+// condition as they were. An offset moves the body either way.
+TEST_F(DetailConditionTest, TypedConditionsTakeADecimalCommaAndRefuseWhatTheFieldCannotKeep) {
+  const auto& s = core::DetailConditionSet;
+  const float* const de_ab = &s.per_geometry[core::kDetailDEab][0];
+  const float* const offset_l = &s.per_geometry[core::kDetailOffsetL][0];
   struct Case {
     int edit;
     const char* typed;
-    const char* shown;  // nullptr: refused, the text before stays
+    const char* shown;    // nullptr: refused, the text before stays
+    const char* message;  // the refusal's
+    const float* field;
     float stored;
   };
-  const auto& s = core::DetailConditionSet;
+  const char* const kNoNumber = "Enter a number.";
+  const char* const kNegative = "Enter a number of at least 0.";
   const Case cases[] = {
-      {kLimitEdits[0], "1,25", "  1.25", 1.25f}, {kLimitEdits[0], "abc", nullptr, 1.25f},
-      {kLimitEdits[0], "-", nullptr, 1.25f},     {kDupontFlop, "0,5", "  0.50", 0.5f},
-      {kDupontFlop, "0.5.1", nullptr, 0.5f},     {kGraininess, "3,6", "  3.60", 3.0f},
-      {kGraininess, "3 4", nullptr, 3.0f},
+      {kLimitEdits[0], "1,25", "  1.25", "", de_ab, 1.25f},
+      {kLimitEdits[0], "abc", nullptr, kNoNumber, de_ab, 1.25f},
+      {kLimitEdits[0], "-", nullptr, kNoNumber, de_ab, 1.25f},
+      {kLimitEdits[0], "-1", nullptr, kNegative, de_ab, 1.25f},
+      {kLimitEdits[0], "1e308", nullptr, kNoNumber, de_ab, 1.25f},
+      {kLimitEdits[0], "3.4e39", nullptr, kNoNumber, de_ab, 1.25f},
+      {kLimitEdits[0], "1e12", nullptr, kNoNumber, de_ab, 1.25f},  // 16 characters through "%6.2f"
+      {kLimitEdits[0], "0", "  0.00", "", de_ab, 0.0f},
+      {kLimitEdits[14], "-3", " -3.00", "", offset_l, -3.0f},
+      {kLimitEdits[14], "-1e308", nullptr, kNoNumber, offset_l, -3.0f},
+      {kDupontFlop, "0,5", "  0.50", "", &s.dupont_flop, 0.5f},
+      {kDupontFlop, "0.5.1", nullptr, kNoNumber, &s.dupont_flop, 0.5f},
+      {kDupontFlop, "-0,5", nullptr, kNegative, &s.dupont_flop, 0.5f},
+      {kGraininess, "3,6", "  3.60", "", &s.graininess, 3.0f},
+      {kGraininess, "3 4", nullptr, kNoNumber, &s.graininess, 3.0f},
+      {kGraininess, "40000", nullptr, kNoNumber, &s.graininess, 3.0f},
+      {kGraininess, "32767", "32767.00", "", &s.graininess, 32767.0f},
   };
   testkit::Prompts prompts;
   CDBctlDialogSub dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
       const std::string before = d.Text(c.edit);
-      d.Type(c.edit, c.typed);
-      d.Leave(c.edit);
-      EXPECT_EQ(d.Text(c.edit), c.shown ? c.shown : before);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{"Enter a number."});
-      const float stored = c.edit == kGraininess   ? s.graininess
-                           : c.edit == kDupontFlop ? s.dupont_flop
-                                                   : s.per_geometry[core::kDetailDEab][0];
-      EXPECT_FLOAT_EQ(stored, c.stored);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
+      EXPECT_FLOAT_EQ(*c.field, c.stored);
     }
     d.Click(ui::IDCANCEL);
   });

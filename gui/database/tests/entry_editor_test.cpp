@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/settings_block.h"
@@ -228,17 +229,26 @@ TEST_F(EntryEditorTest, TypedNumbersTakeADecimalCommaAndRefuseTextThatIsNoNumber
     d.Type(edit_id::kLowerThickness, "18,26");
     d.Leave(edit_id::kLowerThickness);
     EXPECT_EQ(d.Text(edit_id::kLowerThickness), "18.3");
-    for (const int edit : {edit_id::kLowerThickness, edit_id::kRowEdits[0], edit_id::kBaseTotal}) {
-      SCOPED_TRACE(edit);
+    // So are a negative amount or total and a number past the float the record keeps.
+    const std::pair<int, const char*> refused[] = {
+        {edit_id::kLowerThickness, "1 0"},    {edit_id::kRowEdits[0], "1 0"}, {edit_id::kBaseTotal, "1 0"},
+        {edit_id::kLowerThickness, "3.4e39"}, {edit_id::kRowEdits[0], "-2"},  {edit_id::kBaseTotal, "-2"},
+        {edit_id::kBaseTotal, "1e308"},
+    };
+    for (const auto& [edit, typed] : refused) {
+      SCOPED_TRACE(typed);
       const std::string before = d.Text(edit);
-      d.Type(edit, "1 0");
+      d.Type(edit, typed);
       d.Leave(edit);
       EXPECT_EQ(d.Text(edit), before);
     }
     d.Click(ui::IDOK);
   });
   EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
-  EXPECT_EQ(prompter_->Texts(), std::vector<std::string>(3, "Enter a number."));
+  const char* const kNoNumber = "Enter a number.";
+  const char* const kNegative = "Enter a number of at least 0.";
+  EXPECT_EQ(prompter_->Texts(),
+            (std::vector<std::string>{kNoNumber, kNoNumber, kNoNumber, kNoNumber, kNegative, kNegative, kNoNumber}));
   EXPECT_FLOAT_EQ(Stored(1).comment.filmThickness[0], 18.3f);
 }
 

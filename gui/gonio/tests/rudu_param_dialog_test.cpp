@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "instruments/tests/gonio_test_support.h"
@@ -34,16 +35,26 @@ TEST_F(RuduParamTest, EditsStoreTheirRoundingAndReturnRestoresTheFile) {
     d.Type(rp::kTiltCompensation + 4, "-1,26");
     d.Leave(rp::kTiltCompensation + 4);
     EXPECT_EQ(core::RuduMachineParams.TiltCompensation[4], -1.3f);
-    for (const int edit : {rp::kTiltCompensation + 4, rp::kLimits[0], rp::CoefficientEdit(12)}) {
-      SCOPED_TRACE(edit);
+    // So is a number its field cannot keep: past a float or an int, or one "%8.6f" cannot show.
+    const std::pair<int, const char*> refused[] = {
+        {rp::kTiltCompensation + 4, "n/a"},
+        {rp::kLimits[0], "n/a"},
+        {rp::CoefficientEdit(12), "n/a"},
+        {rp::kTiltCompensation + 4, "3.4e39"},
+        {rp::kLimits[0], "-3.4e39"},
+        {rp::CoefficientEdit(12), "1e308"},
+        {rp::kTiltHome, "3e9"},
+    };
+    for (const auto& [edit, typed] : refused) {
+      SCOPED_TRACE(typed);
       const std::string before = d.Text(edit);
-      d.Type(edit, "n/a");
+      d.Type(edit, typed);
       d.Leave(edit);
       EXPECT_EQ(d.Text(edit), before);
     }
     EXPECT_EQ(core::RuduMachineParams.TiltCompensation[4], -1.3f);
     EXPECT_EQ(core::RuduMachineParams.GonioAngleLimits[0], 12.34f);
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(3, "Enter a number."));
+    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(7, "Enter a number."));
     prompts.Clear();
     d.Choose(rp::kCoefficientTable, 1);
     EXPECT_EQ(d.Text(rp::CoefficientEdit(0)), "1.530340");

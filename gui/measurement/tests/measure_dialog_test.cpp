@@ -972,33 +972,44 @@ TEST_F(MeasureWindow, LoadNumberAndGlossFields) {
     EXPECT_EQ(d.Text(kMeasureLoadNumber2), "0");
     EXPECT_EQ(core::MeasurementResult.MemoryRecord, 0);
     struct Case {
+      int edit;
       const char* typed;
       const char* shown;
-      int stored;
+      double stored;        // the memory record, or the gloss
+      const char* message;  // "" when taken or refused by the field's own limits
     };
-    // A text that is no number is refused with the message: the number before stays.
-    const Case cases[] = {{"12", "12", 12},  {"1001", "0", 12}, {"-5", "0", 12},       {"40", "40", 40},
-                          {"abc", "40", 40}, {"4O", "40", 40},  {"1000", "1000", 1000}};
+    const char* const kNoNumber = "Enter a number.";
+    // A text that is no number, or one the field cannot keep, is refused with the message: the
+    // number before stays. A load number outside 0 to 1000 shows "0" without a word.
+    const Case cases[] = {
+        {kMeasureLoadNumber1, "12", "12", 12, ""},
+        {kMeasureLoadNumber1, "1001", "0", 12, ""},
+        {kMeasureLoadNumber1, "-5", "0", 12, ""},
+        {kMeasureLoadNumber1, "40", "40", 40, ""},
+        {kMeasureLoadNumber1, "abc", "40", 40, kNoNumber},
+        {kMeasureLoadNumber1, "4O", "40", 40, kNoNumber},
+        {kMeasureLoadNumber1, "1e308", "40", 40, kNoNumber},  // read as an int it would be 1
+        {kMeasureLoadNumber1, "1000", "1000", 1000, ""},
+        {kMeasureGlossEdit, "12.34", " 12.3", 12.3, ""},
+        {kMeasureGlossEdit, "85,46", " 85.5", 85.5, ""},  // a decimal comma reads as a point
+        {kMeasureGlossEdit, "high", " 85.5", 85.5, kNoNumber},
+        {kMeasureGlossEdit, "1e308", " 85.5", 85.5, kNoNumber},  // 309 digits, "inf" as a float
+        {kMeasureGlossEdit, "3.4e39", " 85.5", 85.5, kNoNumber},
+        {kMeasureGlossEdit, "-3", " 85.5", 85.5, "Enter a number of at least 0."},
+        {kMeasureGlossEdit, "1234567890123,45", " 85.5", 85.5, "Enter no more than 15 characters."},
+        {kMeasureGlossEdit, "0", "  0.0", 0.0, ""},
+    };
     for (const Case& c : cases) {
-      d.Type(kMeasureLoadNumber1, c.typed);
-      d.Leave(kMeasureLoadNumber1);
-      EXPECT_EQ(d.Text(kMeasureLoadNumber1), c.shown) << c.typed;
-      EXPECT_EQ(core::MeasurementResult.MemoryRecord, c.stored) << c.typed;
+      SCOPED_TRACE(c.typed);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.edit, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
+      if (c.edit == kMeasureGlossEdit) {
+        EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], static_cast<float>(c.stored));
+      } else {
+        EXPECT_EQ(core::MeasurementResult.MemoryRecord, static_cast<int>(c.stored));
+      }
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
-    EXPECT_EQ(prompts.Texts(), std::vector<std::string>(2, "Enter a number."));
-    d.Type(kMeasureGlossEdit, "12.34");
-    d.Leave(kMeasureGlossEdit);
-    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 12.3");
-    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 12.3f);
-    d.Type(kMeasureGlossEdit, "85,46");  // a decimal comma reads as a point
-    d.Leave(kMeasureGlossEdit);
-    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 85.5");
-    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 85.5f);
-    d.Type(kMeasureGlossEdit, "high");
-    d.Leave(kMeasureGlossEdit);
-    EXPECT_EQ(d.Text(kMeasureGlossEdit), " 85.5");
-    EXPECT_FLOAT_EQ(core::MeasurementResult.SurfaceValues[0], 85.5f);
-    EXPECT_EQ(prompts.Texts().size(), 3u);
     d.Click(ui::IDOK);
   });
 }

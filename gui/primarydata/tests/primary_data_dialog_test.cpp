@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,52 @@ TEST_F(PrimaryDataDialogTest, FieldsCommitOnLeavingAndEnterSavesWhatWasTyped) {
   ASSERT_EQ(core::ReadPrimaryData(core::kPrimaryReadUnpack + 0, 0), 0);
   EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19912), 1.25);
   EXPECT_EQ(StoredLevel(0, RecordPart::kMain, 19920), 2.25) << "the value being typed was saved";
+}
+
+// A number field refuses, with the message, what its record field cannot keep: past a float,
+// a text longer than 15 characters through its format, a negative cost or limit. The field and
+// the record stay as they were; a concentration may be negative.
+TEST_F(PrimaryDataDialogTest, NumberFieldsRefuseWhatTheirRecordFieldsCannotKeep) {
+  const auto cost = [] { return double{ByteReader(RecordPartBytes(0, RecordPart::kSide)).F32(72)}; };
+  const auto maximum = [] { return StoredLevel(0, RecordPart::kMain, 19944); };
+  const auto level = [] { return StoredLevel(0, RecordPart::kMain, 19912); };
+  const auto thickness = [] { return double{ByteReader(RecordPartBytes(0, RecordPart::kMain)).F32(19960)}; };
+  struct Case {
+    int field;
+    const char* typed;
+    const char* shown;    // nullptr: refused, the text before stays
+    const char* message;  // the refusal's
+    std::function<double()> stored;
+    double value;
+  };
+  const char* const kNoNumber = "Enter a number.";
+  const char* const kNegative = "Enter a number of at least 0.";
+  const Case cases[] = {
+      {1264, "12,5", "12.50", "", cost, 12.5},
+      {1264, "1e308", nullptr, kNoNumber, cost, 12.5},  // a float would keep "inf"
+      {1264, "3.4e39", nullptr, kNoNumber, cost, 12.5},
+      {1264, "-2", nullptr, kNegative, cost, 12.5},
+      {1264, "0", "0.00", "", cost, 0.0},
+      {1152, "99999999999", "99999999999.000", "", maximum, 99999999999.0},
+      {1152, "1e11", nullptr, kNoNumber, maximum, 99999999999.0},  // 16 characters through "%7.3f"
+      {1152, "-1", nullptr, kNegative, maximum, 99999999999.0},
+      {1148, "-1,5", " -1.500", "", level, -1.5},
+      {1148, "1e308", nullptr, kNoNumber, level, -1.5},
+      {1150, "12,5", "12.50", "", thickness, 12.5},
+      {1150, "3.4e39", nullptr, kNoNumber, thickness, 12.5},
+  };
+  testkit::Prompts prompts;
+  Run([&](testkit::Driver& d, CZQBasedataDlg&) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::string before = d.Text(c.field);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.field, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
+      EXPECT_DOUBLE_EQ(c.stored(), c.value);
+    }
+    d.Click(ui::IDCANCEL);
+  });
 }
 
 TEST_F(PrimaryDataDialogTest, ClearAsksAndSaveFailureShowsNoSuccess) {

@@ -196,11 +196,11 @@ void CompactSimulationDialog::OnKillFocusAmount(int id) {
   if (slot < 0) return;
   const std::string shown = texts_[slot];
   UpdateData(true);
-  // A text that is no number is refused; the box shows its amount again. A cleared box is
-  // the amount 0.
+  // A text that is no amount (no number, a negative one, one the work buffer cannot hold) is
+  // refused; the box shows its amount again. A cleared box is the amount 0.
   const bool cleared = texts_[slot].find_first_not_of(" \t") == std::string::npos;
   if (core_.tables().SlotColorant[slot] != -1 && !CompactSimulationCore::CorrectionRunning() && texts_[slot] != shown &&
-      !cleared && !ui::TakeTypedNumber(texts_[slot], shown)) {
+      !cleared && !ui::TakeTypedNumber(texts_[slot], shown, core_.TypedRange())) {
     RefreshAmountTexts();
     return;
   }
@@ -518,6 +518,9 @@ void CZQSimulateByk::DrawAmountBars() {
 void CZQSimulateByk::DrawModeTitle() {
   auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintModeTitle(dc, size, core::SimulationEditMode); };
   PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+  // The template has no caption text: the title bar names the mode as the mode panel does,
+  // where it would show the program's name.
+  SetWindowText(core::SimulationEditMode == 0 ? "SIMULATION" : "FORMULA EDIT");
 }
 
 void CZQSimulateByk::DrawCorrectionProgress() {
@@ -743,6 +746,8 @@ void CZQSimulateWpx::DrawModeTitle() {
     PaintEditionTitle(dc, size, core::SimulationEditMode, core::CurrentLanguage);
   };
   PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+  // The template has no title text: the title bar names the mode as the title panel does.
+  SetWindowText(EditionTitleText(core::SimulationEditMode, core::CurrentLanguage));
 }
 
 void CZQSimulateWpx::RefreshAfterChange() {

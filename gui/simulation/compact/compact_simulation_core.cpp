@@ -432,17 +432,20 @@ bool CompactSimulationCore::TwoLayers(bool for_store) const {
   return core::CoatLayoutOf(c).layers == 2 && (core::IsGroupedCoatType(c) || IsSlotForm(c, policy_));
 }
 
+const char* CompactSimulationCore::AmountFormat() const {
+  if (policy_.weighing) return CompactEditionOf(core::EditionCode).amount_format;
+  const int d = core::CurrentWeightDecimals;
+  return d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
+}
+
 std::string CompactSimulationCore::Format(double v) const {
-  const char* format = "%7.1f";
-  if (policy_.weighing) {
-    format = CompactEditionOf(core::EditionCode).amount_format;
-  } else {
-    const int d = core::CurrentWeightDecimals;
-    format = d == 1 ? "%7.2f" : d == 2 ? "%7.3f" : "%7.1f";
-  }
   char text[64];
-  std::snprintf(text, sizeof text, format, v);
+  std::snprintf(text, sizeof text, AmountFormat(), v);
   return text;
+}
+
+platform::ui::NumberRange CompactSimulationCore::TypedRange() const {
+  return platform::ui::kAmountRange.Chars(63).Shown(AmountFormat(), 63);
 }
 
 std::string CompactSimulationCore::CompareFormat(double v) const {

@@ -14,6 +14,7 @@
 
 #include "core/data/correction_switches.h"
 #include "core/data/state/compact_simulation_tables.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
 
@@ -118,8 +119,11 @@ class CompactSimulationCore {
   bool CheckBasePaintLimit() const;
   bool WithinBasePaintLimit() const;  // the same without a message
 
-  // Amount edits. A text that is no number reads 0; a negative amount becomes 0.
+  // Amount edits. A text that is no number reads 0; a negative amount becomes 0. What the
+  // edits take typed: an amount, not negative, read through the 64-character work buffer and
+  // shown in its format there.
   CompactEdit EnterAmount(int slot, const std::string& text);
+  platform::ui::NumberRange TypedRange() const;
   CompactEdit MoveBar(int slot, int position);
   // A picked colorant `number` of `category` (0 absorption .. 3 flop control) for the slot.
   CompactEdit Pick(int slot, int number, int category);
@@ -153,6 +157,7 @@ class CompactSimulationCore {
   bool TwoLayers(bool for_store) const;
   int LayerOf(int slot) const { return t_.SlotLayer[slot] != 0 ? 1 : 0; }
   bool Filled(int slot) const { return t_.SlotColorant[slot] != -1; }
+  const char* AmountFormat() const;
   std::string Format(double v) const;
   std::string CompareFormat(double v) const;
   void SetBar(int slot, double amount, double scale);

@@ -1062,6 +1062,16 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
 
 // --- Entry and bars moved by hand.
 
+platform::ui::NumberRange ManualSimulationCore::TypedRange(int row) const {
+  namespace ui = platform::ui;
+  const bool upper = UpperCoatRows() && (row == kDumpRow || row == kThicknessRow);
+  const int as = upper ? (row == kDumpRow ? kCmaRow : kOtherRow) : row;
+  const bool amount = as < kSlotRows || (Quantity() && as >= kClassRow0 && as < kCmaRow) ||
+                      (Quantity() && as == kOtherRow && policy_.typed_quantities) ||
+                      (Quantity() && as == kCmaRow && policy_.typed_coat_total);
+  return (amount ? ui::kAmountRange : ui::kAnyNumber).Chars(63).Shown("%7.3f", 63);
+}
+
 unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   if (row < 0 || row >= kAmountRows) return 0;
   if (UpperCoatRows() && (row == kDumpRow || row == kThicknessRow)) return UpperCoatRow(row, true, text, 0);

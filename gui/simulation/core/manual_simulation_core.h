@@ -12,6 +12,7 @@
 #include <string>
 
 #include "core/data/state/simulation_state.h"
+#include "platform/ui/data_exchange.h"
 
 namespace gui::simulation {
 
@@ -247,6 +248,12 @@ class ManualSimulationCore {
 
   // Every bar from the working state (the opening's set-up and the slot formula's).
   void InitAmountBars();
+
+  // What a typed entry of `row` may be: an amount (a slot's, or a class's, the CMA total's or
+  // the Other's taken as grams) cannot be negative; the rows that hold an entry in limits of
+  // their own (percentages, dump, thickness, orientation) take any number into them. Every
+  // entry passes the 64-character work buffer and shows as "%7.3f".
+  platform::ui::NumberRange TypedRange(int row) const;
 
   // Typed text of amount row 0..23, as leaving its box enters it. Answers the repaint list.
   unsigned EnterAmount(int row, const std::string& text);

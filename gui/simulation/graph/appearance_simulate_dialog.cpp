@@ -305,7 +305,7 @@ void CZQSimulate4::PaintLamps() {
 
 void CZQSimulate4::OnKillFocusAmount(int id) {
   const int i = id - kFirstAmountEdit;
-  if (!TakeTypedBox(texts_[static_cast<std::size_t>(i)])) return;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(i)], kAmountBox)) return;
   model_.EnterAmount(i, texts_[static_cast<std::size_t>(i)]);
   Refresh(false);
 }
@@ -314,7 +314,7 @@ void CZQSimulate4::OnKillFocusGroup(int id) {
   for (int k = 0; k < 4; ++k) {
     if (id != kGroupEdit[k]) continue;
     const auto box = static_cast<std::size_t>(kAppearanceGroupBar0 + k);
-    if (!TakeTypedBox(texts_[box])) return;
+    if (!TakeTypedBox(texts_[box], kShareBox)) return;
     model_.EnterGroup(k, texts_[box]);
   }
   Refresh(false);

@@ -393,7 +393,7 @@ void CZQSimulate2::PaintIndicators() {
 
 void CZQSimulate2::OnKillFocusAmount(int id) {
   const int slot = id - kFirstAmountEdit;
-  if (!TakeTypedBox(texts_[static_cast<std::size_t>(slot)])) return;
+  if (!TakeTypedBox(texts_[static_cast<std::size_t>(slot)], kAmountBox)) return;
   model_.EnterAmount(slot, texts_[static_cast<std::size_t>(slot)]);
   Refresh(false);
 }
@@ -402,20 +402,20 @@ void CZQSimulate2::OnKillFocusClass(int id) {
   for (int c = 0; c < 4; ++c) {
     if (id != kClassEdit[c]) continue;
     const auto box = static_cast<std::size_t>(kGraphClassBar0 + c);
-    if (!TakeTypedBox(texts_[box])) return;
+    if (!TakeTypedBox(texts_[box], kShareBox)) return;
     model_.EnterClassSum(c, texts_[box]);
   }
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusTotal() {
-  if (!TakeTypedBox(texts_[kGraphTotalBar])) return;
+  if (!TakeTypedBox(texts_[kGraphTotalBar], kShareBox)) return;
   model_.EnterLayerTotal(texts_[kGraphTotalBar]);
   Refresh(false);
 }
 
 void CZQSimulate2::OnKillFocusThickness() {
-  if (!TakeTypedBox(texts_[kGraphThicknessBar])) return;
+  if (!TakeTypedBox(texts_[kGraphThicknessBar], kThicknessBox)) return;
   model_.EnterThickness(texts_[kGraphThicknessBar]);
   Refresh(false);
 }

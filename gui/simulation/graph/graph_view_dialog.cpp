@@ -44,10 +44,10 @@ bool GraphViewDialog::OnCopyData(ui::Window, const ui::CopyData& data) {
 std::intptr_t GraphViewDialog::OnViewChanged(std::uintptr_t, std::intptr_t lparam) { return view_.ViewChanged(lparam); }
 void GraphViewDialog::OnDestroy() { view_.Destroy(); }
 
-bool GraphViewDialog::TakeTypedBox(std::string& text) {
+bool GraphViewDialog::TakeTypedBox(std::string& text, const platform::ui::NumberRange& range) {
   const std::string shown = text;
   UpdateData(true);
-  if (text == shown || platform::ui::TakeTypedNumber(text, shown)) return true;
+  if (text == shown || platform::ui::TakeTypedNumber(text, shown, range)) return true;
   UpdateData(false);
   return false;
 }

@@ -7,6 +7,7 @@
 
 #include "gui/simulation/graph/graph_simulation_model.h"
 #include "gui/simulation/graph/graph_simulation_view.h"
+#include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
 namespace gui::simulation {
@@ -36,8 +37,14 @@ class GraphViewDialog : public platform::ui::Dialog {
   // Each bar to the model's range and position (range first where it changed; page 100).
   void MirrorBars(std::span<const GraphBar> bars, int (*control_of)(int bar));
   // UpdateData(true) for a box's kill focus: a changed `text` is taken by the rule of typed
-  // numbers; false once refused, the box showing its amount again.
-  bool TakeTypedBox(std::string& text);
+  // numbers in `range`; false once refused, the box showing its amount again.
+  bool TakeTypedBox(std::string& text, const platform::ui::NumberRange& range);
+
+  // The boxes' texts pass the 64-character work buffer and show as "%7.3f" there: an amount
+  // is not negative; a share or total keeps its own limits, a thickness (a float) its own.
+  static constexpr platform::ui::NumberRange kAmountBox = platform::ui::kAmountRange.Chars(63).Shown("%7.3f", 63);
+  static constexpr platform::ui::NumberRange kShareBox = platform::ui::kAnyNumber.Chars(63).Shown("%7.3f", 63);
+  static constexpr platform::ui::NumberRange kThicknessBox = kShareBox.InFloat();
 
   GraphSimulationView view_;
 };

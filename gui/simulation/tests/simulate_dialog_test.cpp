@@ -100,6 +100,35 @@ TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
   EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][9], Curve(1.35)[0][9], 1e-12);
 }
 
+// Enter never ends the dialog: not from an amount box, nor from the focused "OK" or another
+// button, which it does not press either; Esc leaves like "Return", storing nothing.
+TEST_F(SimulateDialogTest, EnterPressesNoButtonAndEscLeavesWithoutStoring) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Ids[1] = 4;
+  core::HistoryTable[0].Formula.Amounts[1] = 40.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1001, "25");
+    d.Enter();  // the amount is taken
+    EXPECT_EQ(d.Get<ui::ScrollBar>(1000).GetScrollPos(), 5000);
+    for (const int button : {sim::kStore, sim::kOnWhite, static_cast<int>(ui::IDCANCEL)}) {
+      ASSERT_TRUE(d.Focus(button));
+      d.Enter();
+      ASSERT_TRUE(d.dialog().IsModalRunning()) << button;
+    }
+    EXPECT_EQ(dlg.core().state().BackgroundMode, 0) << "On White was not pressed";
+    d.Escape();
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 10.0);
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
 // The graph-type lamps stand left of their buttons, not under them.
 TEST_F(SimulateDialogTest, GraphTypeLampsShowBesideTheirButtons) {
   core::WorkTable[0].CoatType = 0;
@@ -473,31 +502,55 @@ TEST_F(SimulateDialogTest, CandySeparatorLiesOverTheColourStrips) {
   });
 }
 
-// A typed amount follows the rule of typed numbers: a decimal comma reads as a point, a text
-// that is no number is refused with a message and the box shows the amount again.
-TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseOtherText) {
+// A typed amount follows the rule of typed numbers: a decimal comma reads as a point; a text
+// that is no number, a negative amount and one the 64-character work buffer cannot show are
+// refused with a message and the box shows the amount again. The boxes with limits of their
+// own (a class percentage, the thickness) hold a typed number in them without a word.
+TEST_F(SimulateDialogTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoAmountIs) {
   core::WorkTable[0].CoatType = 0;
   core::HistoryTable[0].Formula.Ids[0] = 3;
   core::HistoryTable[0].Formula.Amounts[0] = 10.0;
   core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  const core::ManualSimulationState& s = core::SimulationState;
+  struct Case {
+    int box;
+    const char* typed;
+    const char* shown;    // nullptr: refused, the text before stays
+    const char* message;  // the refusal's
+    const double* value;
+    double stored;
+  };
+  const char* const kNoNumber = "Enter a number.";
+  const double* const slot = &s.SlotPercent[0];
+  const double* const absorption = &s.ClassPercent[0][0];
+  const Case cases[] = {
+      {1001, "abc", nullptr, kNoNumber, slot, 10.0},
+      {1001, "12abc", nullptr, kNoNumber, slot, 10.0},
+      {1001, "1.2.3", nullptr, kNoNumber, slot, 10.0},
+      {1001, "-2", nullptr, "Enter a number of at least 0.", slot, 10.0},
+      {1001, "1e308", nullptr, kNoNumber, slot, 10.0},
+      {1001, "11,5", " 11.500", "", slot, 11.5},
+      {1001, "0", "  0.000", "", slot, 0.0},
+      {1030, "-2", "  0.000", "", absorption, 0.0},  // held at 0
+  };
   testkit::Prompts prompts;
   CZQSimulate dlg;
   Fake(dlg);
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const core::ManualSimulationState& s = core::SimulationState;
-    for (const char* typed : {"abc", "12abc", "1.2.3"}) {
-      d.Type(1001, typed);
-      d.Leave(1001);
-      EXPECT_EQ(d.Text(1001), " 10.000") << typed;
-      EXPECT_DOUBLE_EQ(s.SlotPercent[0], 10.0) << typed;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const std::string before = d.Text(c.box);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, c.box, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      EXPECT_DOUBLE_EQ(*c.value, c.stored);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
-    d.Type(1001, "11,5");
-    d.Leave(1001);
-    EXPECT_EQ(d.Text(1001), " 11.500");
-    EXPECT_DOUBLE_EQ(s.SlotPercent[0], 11.5);
+    d.Type(1070, "-2");  // the thickness box holds its 0 to 100
+    d.Leave(1070);
+    EXPECT_FLOAT_EQ(s.CoatThickness[0], 0.0f);
+    EXPECT_TRUE(prompts.Texts().empty());
     d.Click(ui::IDCANCEL);
   });
-  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>(3, "Enter a number.")));
 }
 
 // A coat type the boxes have no layout for (a database code) leaves every box and the formula

@@ -459,8 +459,10 @@ void CZQSimulateRdm::OnAmountEdited(int id) {
     ShowTexts();
     return;
   }
-  // A text that is no number is refused; the box shows its amount again.
-  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown)) return ShowTexts();
+  // A text that is no number, or none the row takes (a negative amount), is refused; the box
+  // shows its amount again.
+  if (core_.HasAmountRows() && texts_[row] != shown && !ui::TakeTypedNumber(texts_[row], shown, core_.TypedRange(row)))
+    return ShowTexts();
   Refresh(core_.EnterAmount(row, texts_[row]) | kRepaintTexts);
 }
 

@@ -161,8 +161,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
 }
 
 constexpr auto kControls = BuildControls();
+// The template's caption is the placeholder "Dialog"; the window takes the name of the
+// manual simulation it is a form of.
 constexpr ui::DialogTemplate kTemplate{kThicknessDialogId,
-                                       "Dialog",
+                                       "Simulation",
                                        817,
                                        425,
                                        "Meiryo UI",
@@ -402,8 +404,9 @@ void CZQSimulateMrt::OnAmountEdited(int id) {
   const std::string shown = texts_[row];
   UpdateData(true);
   if (texts_[row] == shown) return;
-  // A text that is no number is refused; the box shows its amount again.
-  if (core_.HasAmountRows() && !ui::TakeTypedNumber(texts_[row], shown)) {
+  // A text that is no number, or none the row takes (a negative amount), is refused; the box
+  // shows its amount again.
+  if (core_.HasAmountRows() && !ui::TakeTypedNumber(texts_[row], shown, core_.TypedRange(row))) {
     UpdateData(false);
     return;
   }
@@ -413,8 +416,9 @@ void CZQSimulateMrt::OnAmountEdited(int id) {
 void CZQSimulateMrt::OnThicknessVariantEdited(int id) {
   const int v = IndexOf(kVariantEdit, id);
   if (v < 0) return;
-  // A text that is no number is refused and the edit shows its value again.
-  if (!ui::UpdateTypedMember(*this, variant_texts_[v])) return;
+  // A text that is no number, or none the float keeps, is refused and the edit shows its value
+  // again; a thickness may be negative.
+  if (!ui::UpdateTypedMember(*this, variant_texts_[v], ui::kAnyNumber.InFloat().Chars(255).Shown("%4.1f"))) return;
   core::ManualSimulationState& s = core_.state();
   const OneDecimal d = ReadOneDecimal(variant_texts_[v]);
   variant_texts_[v] = d.text;
@@ -430,7 +434,9 @@ void CZQSimulateMrt::OnAngleDeltaLimitEdited(int id) {
   for (int a = 0; a < 3; ++a)
     for (int k = 0; k < 4; ++k) {
       if (kLimitEdit[a][k] != id) continue;
-      if (!ui::UpdateTypedMember(*this, limit_texts_[a][k])) return;
+      // The work keeps the limit as a float; a negative one is no limit.
+      if (!ui::UpdateTypedMember(*this, limit_texts_[a][k], ui::kLimitRange.InFloat().Chars(255).Shown("%4.1f")))
+        return;
       const OneDecimal d = ReadOneDecimal(limit_texts_[a][k]);
       limit_texts_[a][k] = d.text;
       core_.state().AngleDeltaLimits[a][k] = d.value;

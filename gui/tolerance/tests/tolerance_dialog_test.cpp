@@ -82,26 +82,47 @@ TEST_F(ToleranceDialogTest, EnterStoresTheValueBeingTyped) {
 
 // A typed tolerance follows the rule of typed numbers: a decimal comma reads as a point; a
 // text that is no number is refused with the message, the cell and the copy as they were.
-TEST_F(ToleranceDialogTest, TypedCellsTakeADecimalCommaAndRefuseTextThatIsNoNumber) {
-  const int cell = ToleranceCellId(kRowDeltaE2000, 3);
+// A tolerance cell takes a typed number by the rule of typed numbers: a decimal comma reads as
+// a point; no number, a negative limit, a number past the float (or past a factor's int16 of
+// hundredths) is refused with the message and the cell keeps its value. An offset may be
+// negative.
+TEST_F(ToleranceDialogTest, TypedCellsTakeADecimalCommaAndRefuseWhatTheCellCannotKeep) {
   struct Case {
+    int row;
     const char* typed;
-    const char* shown;  // nullptr: refused
-    float stored;
+    const char* shown;    // nullptr: refused
+    const char* message;  // the refusal's
+    double stored;
   };
+  const char* const kNoNumber = "Enter a number.";
   const Case cases[] = {
-      {"2,345", "  2.35", 2.35f}, {"two", nullptr, 2.35f}, {"2.3e", nullptr, 2.35f}, {"-1,5", " -1.50", -1.5f}};
+      {kRowDeltaE2000, "2,345", "  2.35", "", 2.35},
+      {kRowDeltaE2000, "two", nullptr, kNoNumber, 2.35},
+      {kRowDeltaE2000, "2.3e", nullptr, kNoNumber, 2.35},
+      {kRowDeltaE2000, "-1,5", nullptr, "Enter a number of at least 0.", 2.35},
+      {kRowDeltaE2000, "1e308", nullptr, kNoNumber, 2.35},
+      {kRowDeltaE2000, "3.4e39", nullptr, kNoNumber, 2.35},
+      {kRowDeltaE2000, "0", "  0.00", "", 0.0},
+      {kRowOffsetL, "-1,5", " -1.50", "", -1.5},
+      {kRowOffsetL, "-1e308", nullptr, kNoNumber, -1.5},
+      {kRowLightnessFactor, "327,67", "327.67", "", 327.67},
+      {kRowLightnessFactor, "400", nullptr, kNoNumber, 327.67},
+      {kRowLightnessFactor, "-1,25", " -1.25", "", -1.25},
+  };
   testkit::Prompts prompts;
   Run([&](testkit::Driver& d, CTolerance& dlg) {
     for (const Case& c : cases) {
       SCOPED_TRACE(c.typed);
-      prompts.Clear();
+      const int cell = ToleranceCellId(c.row, 3);
       const std::string before = d.Text(cell);
-      d.Type(cell, c.typed);
-      d.Focus(cell + 1);
-      EXPECT_EQ(d.Text(cell), c.shown ? c.shown : before);
-      EXPECT_FLOAT_EQ(dlg.Draft().DeltaE00[3], c.stored);
-      EXPECT_EQ(prompts.Texts(), c.shown ? std::vector<std::string>{} : std::vector<std::string>{"Enter a number."});
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts, cell, c.typed);
+      EXPECT_EQ(e.shown, c.shown ? c.shown : before);
+      const core::ToleranceRecord& r = dlg.Draft();
+      const double stored = c.row == kRowDeltaE2000 ? r.DeltaE00[3]
+                            : c.row == kRowOffsetL  ? r.OffsetL[3]
+                                                    : r.LightnessFactor[3] / 100.0;
+      EXPECT_NEAR(stored, c.stored, 1e-6);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
     }
     d.Click(ui::IDCANCEL);
   });

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/data/settings_block.h"
 #include "core/data/state/weighing_job.h"
 #include "gui/common/tests/ui_test_support.h"
@@ -83,6 +86,38 @@ TEST_F(RemainWpxTest, OneCupWritesOnlyTheFirstPair) {
   EXPECT_DOUBLE_EQ(job.components[0].weighed, 150.0);
   EXPECT_DOUBLE_EQ(job.components[1].weighed, 7.0);
   EXPECT_FLOAT_EQ(job.remain_cup_weights[1], 3.0f);
+}
+
+// A typed weight that is no weight the float keeps is refused with the message and the edit
+// shows its weight again: a text that is no number, a negative weight, one past the float or
+// the 255 characters it is read through, one "%6.1f" cannot show in 15 characters.
+TEST_F(RemainWpxTest, TypedWeightsThatAreNoWeightAreRefused) {
+  core::WeighingJob.scale_value = 110.0f;
+  RemainWpx dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const std::string long_text = "1" + std::string(255, '0');
+    struct Case {
+      std::string typed;
+      const char* shown;
+      const char* message;  // "" taken
+    };
+    const Case cases[] = {
+        {"12,34", "  12.3", ""},
+        {"cup", "  12.3", "Enter a number."},
+        {"-2", "  12.3", "Enter a number of at least 0."},
+        {"3.4e39", "  12.3", "Enter a number."},
+        {"1e14", "  12.3", "Enter a number."},  // 17 characters through "%6.1f"
+        {long_text, "  12.3", "Enter no more than 255 characters."},
+        {"0", "   0.0", ""},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.typed);
+      const testkit::TypedEntry e = testkit::TypeAndLeave(d, prompts_, ids::kFirstCup, c.typed);
+      EXPECT_EQ(e.shown, c.shown);
+      EXPECT_EQ(e.said, testkit::Saying(c.message));
+    }
+    d.LeftClickAt({550, 420});  // Return
+  });
 }
 
 TEST_F(RemainWpxTest, TwoCupsAndReturn) {

@@ -31,13 +31,15 @@ class FolderWatchTest : public ::testing::Test {
     stdfs::remove_all(root_, ec);
   }
 
-  // The events of `name` only, as "written", "closed", "moved in" and "gone"; "lost" for kLost.
+  // The events of `name` only, as "created", "written", "closed", "moved in" and "gone"; "lost"
+  // for kLost.
   static std::vector<std::string> Of(const std::vector<FolderWatch::Event>& events, const std::string& name) {
     std::vector<std::string> out;
     for (const auto& e : events) {
       if (e.change == Change::kLost) out.push_back("lost");
       if (e.name != name) continue;
-      out.push_back(e.change == Change::kWritten   ? "written"
+      out.push_back(e.change == Change::kCreated   ? "created"
+                    : e.change == Change::kWritten ? "written"
                     : e.change == Change::kClosed  ? "closed"
                     : e.change == Change::kMovedIn ? "moved in"
                                                    : "gone");
@@ -59,7 +61,7 @@ TEST_F(FolderWatchTest, AFileWrittenInPlaceIsClosedAndOneWrittenElsewhereMovedIn
   ASSERT_NE(f, nullptr);
   std::fputs("first half", f);
   std::fflush(f);
-  EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"written", "written"}));  // created, then written
+  EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"created", "written"}));
   std::fputs(" and the rest", f);
   std::fclose(f);
   EXPECT_EQ(Of(watch.Take(), "a.txt"), (std::vector<std::string>{"written", "closed"}));
@@ -77,6 +79,11 @@ TEST_F(FolderWatchTest, AFileWrittenInPlaceIsClosedAndOneWrittenElsewhereMovedIn
   EXPECT_EQ(Of(events, "c.txt"), std::vector<std::string>{"moved in"});
   EXPECT_EQ(Of(events, "b.txt"), std::vector<std::string>{"gone"});
   EXPECT_EQ(Of(events, "a.txt"), std::vector<std::string>{"gone"});
+
+  // Made whole by a link: its creation, and no write or close ever.
+  ASSERT_TRUE(WriteFileAtomically((root_ / "whole.tmp").string(), "whole"));
+  ASSERT_EQ(::link((root_ / "whole.tmp").c_str(), (root_ / "in" / "e.txt").c_str()), 0);
+  EXPECT_EQ(Of(watch.Take(), "e.txt"), std::vector<std::string>{"created"});
 
   // Sub-folders are not files.
   stdfs::create_directories(root_ / "in" / "sub");

@@ -102,7 +102,8 @@ class PeerIntakeTest : public PeerFolderTest {
     PeerFolderTest::SetUp();
     intake_.set_clock([this] { return now_; });
     intake_.set_settle(250ms);
-    intake_.set_writing_expiry(1000ms);
+    intake_.set_creation_expiry(1000ms);
+    intake_.set_writing_expiry(30000ms);
     intake_.Watch(FolderWatch((root_ / "in").string()));
     ASSERT_TRUE(intake_.watch().Watching());
   }
@@ -136,6 +137,61 @@ TEST_F(PeerIntakeTest, AFileCountsOnceClosedAndUnchangedOrMovedIn) {
   Put(root_ / "elsewhere" / "b.txt", "whole");
   stdfs::rename(root_ / "elsewhere" / "b.txt", In("b.txt"));
   EXPECT_EQ(Complete(), (Names{"a.txt", "b.txt"}));
+}
+
+// A writer that holds its file open and pauses: no pause of its own makes the file complete,
+// only its close does (or, should it never close, the writing mark's long expiry).
+TEST_F(PeerIntakeTest, AFileHeldOpenByItsWriterWaitsForItsCloseHoweverLongTheWriterPauses) {
+  using Names = std::vector<std::string>;
+  const auto take = [this](const std::string& name) {
+    intake_.Forget(name);
+    stdfs::remove(In(name));
+  };
+  const int fd = ::open(In("a.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, "SET_TRIAL\r\n", 11), 11);
+  EXPECT_EQ(Complete(), Names{});
+  const auto written = now_;
+  now_ += 2500ms;
+  EXPECT_EQ(Complete(), Names{}) << "held open unchanged past the creation mark";
+  ASSERT_TRUE(intake_.next_complete());
+  EXPECT_EQ(*intake_.next_complete(), written + 30000ms);
+  ASSERT_EQ(::write(fd, "2\r\n", 3), 3);
+  now_ += 2500ms;
+  EXPECT_EQ(Complete(), Names{});
+  ::close(fd);
+  EXPECT_EQ(Complete(), Names{});
+  now_ += 250ms;
+  EXPECT_EQ(Complete(), Names{"a.txt"});
+  take("a.txt");
+
+  // Created and not written to yet (its first bytes still in the writer's buffer): empty, it
+  // waits as one written to, and is no file made whole by a link.
+  const int empty = ::open(In("b.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(empty, 0);
+  EXPECT_EQ(Complete(), Names{});
+  now_ += 2500ms;
+  EXPECT_EQ(Complete(), Names{});
+  ::close(empty);
+  take("b.txt");
+
+  // News dropped (a queue overflow) forgets the closes it told, not the writing mark: the
+  // close may be among what was dropped.
+  const int held = ::open(In("c.txt").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::write(held, "part", 4), 4);
+  EXPECT_EQ(Complete(), Names{});
+  intake_.ForgetNews();
+  now_ += 2500ms;
+  EXPECT_EQ(Complete(), Names{});
+
+  // A writer that never closes (it hangs; a truncate by path has no close either): taken once
+  // it stayed the same for the writing mark's expiry.
+  now_ += 27499ms;
+  EXPECT_EQ(Complete(), Names{});
+  now_ += 1ms;
+  EXPECT_EQ(Complete(), Names{"c.txt"});
+  ::close(held);
 }
 
 TEST_F(PeerIntakeTest, AFileDeliveredByALinkIsServedOnceItsMarkExpires) {

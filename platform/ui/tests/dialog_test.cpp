@@ -11,6 +11,7 @@
 #include <QStyleHints>
 #include <QWidget>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -466,6 +467,30 @@ TEST(DialogPaint, AStaticsCanvasDrawsIntoTheDialogImageClippedToTheDialogOnly) {
   });
 }
 
+// A test may keep a control's drawing calls: every client canvas of it records from then on, in
+// order, and the other controls' canvases record nothing.
+TEST(DialogPaint, AControlsDrawingCallsAreKeptWhileATestRecordsThem) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto draw = [&](int id, const char* text) {
+      ui::ClientDC dc(dlg.GetDlgItem(id));
+      dc.TextOut(3, 4, text);
+    };
+    draw(1010, "before");
+    d.RecordDrawing(1010);
+    draw(1010, "first");
+    draw(1012, "other");
+    draw(1010, "second");
+    EXPECT_EQ(d.Drawing(1010), (std::vector<std::string>{"TextOut(3,4,\"first\")", "TextOut(3,4,\"second\")"}));
+    EXPECT_TRUE(d.Drawing(1012).empty());
+    d.ClearDrawing(1010);
+    EXPECT_TRUE(d.Drawing(1010).empty());
+    draw(1010, "third");
+    EXPECT_EQ(d.Drawing(1010).size(), 1u);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST(DialogPaint, StaticsDrawWithTheColoursOfOnCtlColor) {
   FormDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -518,8 +543,8 @@ TEST(DataExchange, MovesMembersBothWaysAndFailsOnARefusedValue) {
     EXPECT_EQ(style, platform::prompt::MB_OK | platform::prompt::MB_ICONEXCLAMATION);
 }
 
-// The handlers that read an edit themselves take a number by the same rule, in a range; a
-// refusal tells why and puts the old text back.
+// The handlers that read an edit themselves take a number by the same rule, in a range and
+// as far as the field keeps it; a refusal tells why and puts the old text back.
 TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
   struct Case {
     const char* typed;
@@ -528,14 +553,36 @@ TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
     const char* message;  // "" none
   };
   const Case cases[] = {
-      {"11,5", {}, 11.5, ""},
+      {"11,5", ui::kAnyNumber, 11.5, ""},
       {" 2 ", ui::kPercentRange, 2.0, ""},
-      {"abc", {}, std::nullopt, "Enter a number."},
-      {"12abc", {}, std::nullopt, "Enter a number."},
-      {"", {}, std::nullopt, "Enter a number."},
+      {"-2", ui::kAnyNumber, -2.0, ""},
+      {"abc", ui::kAnyNumber, std::nullopt, "Enter a number."},
+      {"12abc", ui::kAnyNumber, std::nullopt, "Enter a number."},
+      {"", ui::kAnyNumber, std::nullopt, "Enter a number."},
       {"99999999", ui::kPercentRange, std::nullopt, "Enter a number between 0 and 100."},
+      {"1e308", ui::kPercentRange, std::nullopt, "Enter a number between 0 and 100."},
       {"-1", {0.0, 9.5}, std::nullopt, "Enter a number between 0 and 9.5."},
-      {"-1", {.min = 0.0}, std::nullopt, "Enter a number of at least 0."},
+      // The quantities that cannot be negative; 0 is their edge.
+      {"-2", ui::kWeightRange, std::nullopt, "Enter a number of at least 0."},
+      {"-0,001", ui::kCostRange, std::nullopt, "Enter a number of at least 0."},
+      {"0", ui::kToleranceRange, 0.0, ""},
+      {"-0", ui::kAmountRange, 0.0, ""},
+      // A float keeps no more than FLT_MAX ("inf" otherwise).
+      {"1e308", ui::kToleranceRange.InFloat(), std::nullopt, "Enter a number."},
+      {"3.4e39", ui::kAnyNumber.InFloat(), std::nullopt, "Enter a number."},
+      {"-3.4e39", ui::kAnyNumber.InFloat(), std::nullopt, "Enter a number."},
+      {"3.4e38", ui::kAnyNumber.InFloat(), 3.4e38, ""},
+      {"1e308", ui::kAnyNumber, 1e308, ""},  // a double without a display format keeps it
+      {"3e9", ui::kAnyNumber.InInt(), std::nullopt, "Enter a number."},
+      {"40000", ui::kAnyNumber.InShort(), std::nullopt, "Enter a number."},
+      // The edit's character limit, for the typed text and for the number as the edit shows it.
+      {"1234567890123456", ui::kAmountRange.Chars(15), std::nullopt, "Enter no more than 15 characters."},
+      {"123456789012345", ui::kAmountRange.Chars(15), 123456789012345.0, ""},
+      {"1e308", ui::kWeightRange.Shown("%6.2f"), std::nullopt, "Enter a number."},
+      {"999999999999.99", ui::kWeightRange.Shown("%6.2f"), 999999999999.99, ""},
+      {"1e12", ui::kWeightRange.Shown("%6.2f"), std::nullopt, "Enter a number."},
+      {"1e12", ui::kWeightRange.Shown("%6.2f", 16), 1e12, ""},
+      {"1e20", ui::kAnyNumber.Shown("%.6g"), 1e20, ""},
   };
   FormDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -543,7 +590,11 @@ TEST(DataExchange, TypedNumbersAreTakenOrRefusedWithTheOldTextBack) {
       SCOPED_TRACE(c.typed);
       testkit::Prompts prompts;
       dlg.SetDlgItemText(1001, c.typed);
-      EXPECT_EQ(ui::TakeTypedNumber(dlg.GetDlgItem(1001), "1.5", c.range), c.value);
+      const std::optional<double> v = ui::TakeTypedNumber(dlg.GetDlgItem(1001), "1.5", c.range);
+      EXPECT_EQ(v, c.value);
+      if (v && *v == 0.0) {
+        EXPECT_FALSE(std::signbit(*v));  // "-0" is kept as 0, not shown as "-0.00"
+      }
       EXPECT_EQ(d.Text(1001), c.value ? c.typed : "1.5");
       EXPECT_EQ(prompts.Texts(), *c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{});
     }
@@ -568,16 +619,18 @@ TEST(DataExchange, TypedMemberTextsStandOrAreRefused) {
       {"  1.50", "-0,25e1", true, "-2.5", " -2.50", -2.5},
       {"  1.50", "abc", false, "  1.50", "  1.50", 0},
       {"  1.50", "1,5,0", false, "  1.50", "  1.50", 0},
-      {"", "", true, "", "  0.00", 0.0},  // an empty edit left empty is no refusal
+      {"  1.50", "1e308", false, "  1.50", "  1.50", 0},  // 312 characters through "%6.2f"
+      {"", "", true, "", "  0.00", 0.0},                  // an empty edit left empty is no refusal
   };
+  const ui::NumberRange range = ui::kAnyNumber.InFloat().Shown("%6.2f");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     testkit::Prompts prompts;
     std::string text = c.typed;
-    EXPECT_EQ(ui::TakeTypedText(text, c.before), c.taken);
+    EXPECT_EQ(ui::TakeTypedText(text, c.before, range), c.taken);
     EXPECT_EQ(text, c.text);
     std::string shown = c.typed;
-    const std::optional<double> v = ui::TakeTypedNumberShown(shown, c.before, "%6.2f");
+    const std::optional<double> v = ui::TakeTypedNumberShown(shown, c.before, range);
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(v.has_value(), c.taken);
     if (v) {
@@ -585,6 +638,35 @@ TEST(DataExchange, TypedMemberTextsStandOrAreRefused) {
     }
     EXPECT_EQ(prompts.Texts().size(), c.taken ? 0u : 2u);
   }
+}
+
+namespace {
+class FloatDlg : public ui::Dialog {
+ public:
+  FloatDlg() : Dialog(kForm) {}
+  float m_ratio = 2.5f;
+  void DoDataExchange(ui::DataExchange& dx) override { ui::DDX_Text(dx, 1001, m_ratio); }
+};
+}  // namespace
+
+// A float member takes no number past a float's range: it would keep "inf".
+TEST(DataExchange, AFloatMemberRefusesWhatAFloatCannotHold) {
+  testkit::Prompts prompts;
+  FloatDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(d.Text(1001), "2.5");
+    d.Type(1001, "3.4e39");
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_ratio, 2.5f);
+    d.Type(1001, "-1e308");
+    EXPECT_FALSE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_ratio, 2.5f);
+    d.Type(1001, "3e38");
+    EXPECT_TRUE(dlg.UpdateData(true));
+    EXPECT_EQ(dlg.m_ratio, 3e38f);
+    d.Click(ui::IDCANCEL);
+  });
+  EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Enter a number.", "Enter a number."}));
 }
 
 // --- modeless, child dialogs, messages

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTimer>
@@ -157,6 +158,33 @@ TEST_F(QtPickers, HandBackTheSystemsPathForm) {
 
   AnswerNextFileDialog([](QFileDialog& dlg) { dlg.reject(); });
   EXPECT_EQ(prompter_.PickFolder({}), std::nullopt);
+}
+
+// "Look in" names the folder as the program shows its folders, in the drive-letter form,
+// while the path picked still comes from the host folder; a folder in no drive keeps its host path.
+TEST_F(QtPickers, LookInShowsTheDriveForm) {
+  QString look_in, parents;
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    if (auto* look = dlg.findChild<QComboBox*>("lookInCombo")) {
+      look_in = look->currentText();
+      look->showPopup();  // lists the parents
+      for (int i = 0; i < look->count(); ++i) parents += look->itemText(i) + "|";
+      look->hidePopup();
+    }
+    dlg.selectFile(QString::fromStdString((root_ / "C" / "Data" / "csv" / "a.csv").string()));
+    static_cast<QDialog&>(dlg).accept();
+  });
+  EXPECT_EQ(prompter_.PickFile({.initial_folder = "C:\\Data\\csv"}),
+            std::optional<std::string>("C:\\Data\\csv\\a.csv"));
+  EXPECT_EQ(look_in.toStdString(), "C:\\Data\\csv");
+  EXPECT_TRUE(parents.startsWith("C:\\Data\\csv|C:\\Data|C:\\|")) << parents.toStdString();
+
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    if (auto* look = dlg.findChild<QComboBox*>("lookInCombo")) look_in = look->currentText();
+    dlg.reject();
+  });
+  EXPECT_EQ(prompter_.PickFolder({.initial_folder = (root_ / "outside").string()}), std::nullopt);
+  EXPECT_EQ(look_in.toStdString(), (root_ / "outside").string());
 }
 
 // A start folder that is not there opens on its nearest existing parent, with no name typed in:

@@ -17,6 +17,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/search_index.h"
 #include "platform/fs/fs.h"
+#include "platform/text/text.h"
 
 namespace app::commandfile {
 namespace {
@@ -415,51 +416,51 @@ TEST_F(ProtocolTest, ACommandFileThatCannotBeDeletedRunsOnce) {
   EXPECT_EQ(formulations(), 2);
 }
 
-// The other program writes a command file in place: until it has closed the file, the poll
-// leaves it while it is written to; after the close, until it has stayed closed and
-// unchanged for the settle time. A writer that closes between pieces is read whole.
+// The other program writes a command file in place through one handle, in pieces 2.5 s
+// apart: until it has closed the file the poll leaves it, however long it pauses; after the
+// close, until it has stayed closed and unchanged for the settle time. A writer that closes
+// between pieces and comes back within the settle time is read whole too.
 TEST_F(ProtocolTest, AFileWrittenInPlaceIsTakenOnceItHasStayedClosed) {
+  using std::chrono::milliseconds;
   std::string rows = "SET_TRIAL\r\n2\r\n";
   for (int band = 0; band < 31; ++band) rows += "40.0\t30.0\t20.0\r\n";
-  const std::string first = rows + "L\tSYN-A04\t8\r\n", rest = "L\tSYN-M01\t20\r\n";
+  const std::string first = rows + "L\tSYN-A04\t8\r\n", second = "L\tSYN-M01\t20\r\n", rest = "L\tSYN-P02\t5\r\n";
   std::FILE* file = std::fopen(CommandHost("COM007.txt").c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  for (int poll = 0; poll < 6; ++poll) {
-    // A piece a poll: each write starts the writing mark anew.
-    std::fwrite(first.data() + 10 * poll, 1, 10, file);
+  for (const std::string& piece : {first, second}) {
+    std::fwrite(piece.data(), 1, piece.size(), file);
     std::fflush(file);
-    EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry) << "written to: the mark expires only once the writes stop";
+    EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry) << "written to: it waits for the close";
+    Advance(milliseconds(2500));
+    EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry - milliseconds(2500)) << "held open, unchanged: still waiting";
     EXPECT_EQ(core::CommandState, core::kCommandIdle);
-    Advance(kSettle);
   }
-  std::fwrite(first.data() + 60, 1, first.size() - 60, file);
-  std::fflush(file);
-  EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry);
   std::fclose(file);
   EXPECT_EQ(protocol_->OnTimer(), kSettle) << "closed: the loop wants to look again once it has settled";
 
-  // The second piece, appended and closed within the settle time, starts it anew.
-  Advance(kSettle - std::chrono::milliseconds(1));
+  // The last piece, appended and closed within the settle time, starts it anew.
+  Advance(kSettle - milliseconds(1));
   EXPECT_EQ(protocol_->PollCommandFile(), -1);
   std::ofstream(CommandHost("COM007.txt"), std::ios::binary | std::ios::app) << rest;
   EXPECT_EQ(protocol_->OnTimer(), kSettle);
-  Advance(kSettle - std::chrono::milliseconds(1));
-  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(1));
+  Advance(kSettle - milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), milliseconds(1));
   EXPECT_TRUE(ops_.log.empty());
   EXPECT_TRUE(std::filesystem::exists(CommandHost("COM007.txt")));
 
-  Advance(std::chrono::milliseconds(1));
-  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(0)) << "read: the execution follows at once";
+  Advance(milliseconds(1));
+  EXPECT_EQ(protocol_->OnTimer(), milliseconds(0)) << "read: the execution follows at once";
   EXPECT_STREQ(core::CommandTable[33], "L\tSYN-A04\t8");
-  EXPECT_STREQ(core::CommandTable[34], "L\tSYN-M01\t20") << "the whole file was read";
-  EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(0)) << "run: the files behind it are looked for";
+  EXPECT_STREQ(core::CommandTable[34], "L\tSYN-M01\t20");
+  EXPECT_STREQ(core::CommandTable[35], "L\tSYN-P02\t5") << "the whole file was read";
+  EXPECT_EQ(protocol_->OnTimer(), milliseconds(0)) << "run: the files behind it are looked for";
   EXPECT_EQ(Status(7), "1:IDLE\r\n(3:COMPLETED)");
   EXPECT_EQ(protocol_->OnTimer(), std::nullopt);
 }
 
 // A file delivered by link(2), a hard link or written aside, linked in and unlinked: the watch
-// tells of its creation and never of a close. It is served once it has stayed the same for
-// the writing mark's expiry, and so are the files behind it meanwhile.
+// tells of its creation and never of a write or a close. It is served once it has stayed the
+// same for the creation mark's expiry, and so are the files behind it meanwhile.
 TEST_F(ProtocolTest, ACommandDeliveredByALinkIsServedOnceItsWritingMarkExpires) {
   const std::filesystem::path aside = root_ / "aside.tmp";
   std::ofstream(aside, std::ios::binary) << "SEARCH\r\n";
@@ -467,12 +468,12 @@ TEST_F(ProtocolTest, ACommandDeliveredByALinkIsServedOnceItsWritingMarkExpires) 
   ASSERT_EQ(::unlink(aside.c_str()), 0);
   ASSERT_TRUE(std::filesystem::copy_file(CommandHost("COM003.txt"), root_ / "second.tmp"));
   ASSERT_EQ(::link((root_ / "second.tmp").c_str(), CommandHost("COM004.txt").c_str()), 0);  // a hard link, kept
-  EXPECT_EQ(protocol_->OnTimer(), kWritingExpiry);
+  EXPECT_EQ(protocol_->OnTimer(), kCreationExpiry);
   Drop("COM005.txt", "CCM\r\n");  // moved in behind them: taken at once
   EXPECT_EQ(protocol_->PollCommandFile(), 0);
   EXPECT_EQ(core::CommandNumber, 5);
   EXPECT_EQ(protocol_->ExecuteCommand(), 0);
-  Advance(kWritingExpiry - std::chrono::milliseconds(1));
+  Advance(kCreationExpiry - std::chrono::milliseconds(1));
   EXPECT_EQ(protocol_->OnTimer(), std::chrono::milliseconds(1));
   Advance(std::chrono::milliseconds(1));
   RunOne();
@@ -524,20 +525,50 @@ TEST_F(ProtocolTest, AFileWithoutNewsIsTakenOnceItStaysTheSame) {
   EXPECT_STREQ(core::CommandTable[0], "SEARCH");
 }
 
-// A command cut off by a crash or a kill: at the next start its status file no longer says
-// it runs.
-TEST_F(ProtocolTest, AtStartACommandLeftInProgressIsAnsweredAsFailed) {
-  const std::pair<int, const char*> files[] = {
-      {7, "2:PROGRESS"}, {8, "1:IDLE\r\n(3:COMPLETED)"}, {9, "5:ERROR"}, {0, "1:IDLE\r\n(4:WAKEUP)"}};
-  for (const auto& [number, text] : files) ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(number), text));
-  std::filesystem::remove_all(CommandHost(""));
-  ASSERT_TRUE(protocol_->Start());
-  EXPECT_TRUE(std::filesystem::is_directory(CommandHost("")));
-  EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");
-  for (const auto& [number, text] : files) {
-    if (number == 7) continue;
-    EXPECT_EQ(Status(number), text) << number;
+// A command cut off by a crash or a kill: at the next start its status file ends as a command
+// ends, "1:IDLE" with its outcome in brackets. A status of its own tells the outcome (it had
+// finished at "3:COMPLETED", not at "2:PROGRESS"); a command taken whose mark still stands
+// with only what stood before it in its status file failed.
+TEST_F(ProtocolTest, AtStartACommandCutOffIsGivenItsFinalStatus) {
+  const std::string kIdleDone = "1:IDLE\r\n(3:COMPLETED)", kIdleFailed = "1:IDLE\r\n(5:ERROR)";
+  const struct {
+    int number;
+    const char* status;  // nullptr: no status file
+    const char* mark;    // the command file taken, nullptr: none
+    std::string after;
+  } cases[] = {
+      {7, "2:PROGRESS", nullptr, kIdleFailed},
+      {17, "1:IDLE\r\n(2:PROGRESS)", nullptr, kIdleFailed},  // a CCM between its own idle and its end
+      {6, "3:COMPLETED", nullptr, kIdleDone},
+      {5, "3:COMPLETED", "CCM\r\n", kIdleDone},
+      {4, "2:PROGRESS", "SEARCH\r\n", kIdleFailed},
+      {3, "1:IDLE\r\n(3:COMPLETED)", "SET_TARGET\r\n", kIdleFailed},  // the command before it finished
+      {2, nullptr, "SET_HISTORY_DB\r\n0\r\n", kIdleFailed},
+      {10, "5:ERROR", "CCM \r\n", kIdleFailed},  // refused before the mark went
+      {14, "8:EXIT", "EXIT\r\n", "8:EXIT"},      // answered: the program was ending
+      {15, "8:EXIT", "CCM\r\n", kIdleFailed},    // the EXIT before it
+      {8, "1:IDLE\r\n(3:COMPLETED)", nullptr, kIdleDone},
+      {9, "5:ERROR", nullptr, "5:ERROR"},
+      {0, "1:IDLE\r\n(4:WAKEUP)", nullptr, "1:IDLE\r\n(4:WAKEUP)"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = platform::text::Format("COM%03d.txt", c.number);
+    if (c.status) {
+      ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(c.number), c.status));
+    }
+    if (c.mark) Drop(platform::fs::TakenName(name), c.mark);
   }
+  ASSERT_EQ(::mkfifo(CommandHost(platform::fs::TakenName("COM016.txt")).c_str(), 0600), 0);  // not this program's
+  ASSERT_TRUE(protocol_->Start());
+  for (const auto& c : cases) {
+    EXPECT_EQ(Status(c.number), c.after) << c.number;
+    EXPECT_FALSE(
+        std::filesystem::exists(CommandHost(platform::fs::TakenName(platform::text::Format("COM%03d.txt", c.number)))))
+        << c.number << ": the mark goes once answered";
+  }
+  EXPECT_EQ(Status(16), "<none>");
+  EXPECT_EQ(std::filesystem::symlink_status(CommandHost(platform::fs::TakenName("COM016.txt"))).type(),
+            std::filesystem::file_type::fifo);
   EXPECT_TRUE(ops_.log.empty());
 
   // What the other program may leave under a status file's name is never opened: a FIFO (whose
@@ -547,7 +578,10 @@ TEST_F(ProtocolTest, AtStartACommandLeftInProgressIsAnsweredAsFailed) {
   ASSERT_EQ(::mkfifo(Host(StatusFilePath(11)).c_str(), 0600), 0);
   std::filesystem::create_symlink(outside, Host(StatusFilePath(12)));
   std::filesystem::create_symlink("/dev/zero", Host(StatusFilePath(13)));
+  ASSERT_TRUE(platform::fs::WriteFileAtomically(StatusFilePath(7), "2:PROGRESS"));
+  std::filesystem::remove_all(CommandHost(""));
   ASSERT_TRUE(protocol_->Start());
+  EXPECT_TRUE(std::filesystem::is_directory(CommandHost("")));
   EXPECT_EQ(std::filesystem::symlink_status(Host(StatusFilePath(11))).type(), std::filesystem::file_type::fifo);
   EXPECT_TRUE(std::filesystem::is_symlink(Host(StatusFilePath(12))));
   EXPECT_EQ(Status(7), "1:IDLE\r\n(5:ERROR)");

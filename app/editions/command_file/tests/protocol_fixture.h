@@ -90,6 +90,7 @@ class ProtocolTest : public ::testing::Test {
   }
   void Advance(std::chrono::milliseconds by) { now_ += by; }
   static constexpr std::chrono::milliseconds kSettle{kDefaultSettleMs};
+  static constexpr std::chrono::milliseconds kCreationExpiry{platform::fs::kDefaultCreationExpiryMs};
   static constexpr std::chrono::milliseconds kWritingExpiry{platform::fs::kDefaultWritingExpiryMs};
   void TearDown() override {
     protocol_.reset();

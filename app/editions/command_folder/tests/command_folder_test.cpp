@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -12,6 +13,9 @@
 
 #include "app/editions/command_folder/answer_files.h"
 #include "app/editions/command_folder/tests/command_folder_fixture.h"
+#include "platform/fs/fs.h"
+#include "platform/fs/peer_folder.h"
+#include "platform/fs/tests/crash_harness.h"
 
 namespace app::vld::testing {
 namespace {
@@ -88,6 +92,24 @@ TEST_F(CommandFolderTest, OnlyWholeRequestsAreTaken) {
   EXPECT_EQ(loop_->state(), kLoopPoll);
   EXPECT_TRUE(Exists("Command.txt"));
 
+  // Held open by its writer, which pauses between pieces as long as it likes: the line is
+  // whole only at its line end.
+  std::FILE* writer = std::fopen((folder_ / "Command.txt").c_str(), "wb");
+  ASSERT_NE(writer, nullptr);
+  for (const char* piece : {"5,", "1"}) {
+    std::fputs(piece, writer);
+    std::fflush(writer);
+    for (int tick = 0; tick < 3; ++tick) loop_->OnTimer();
+    EXPECT_EQ(loop_->state(), kLoopPoll) << piece;
+  }
+  std::fputs("2\r\n", writer);
+  std::fflush(writer);
+  loop_->OnTimer();
+  EXPECT_EQ(loop_->state(), kLoopExecute);
+  std::fclose(writer);
+  loop_->OnTimer();
+  EXPECT_TRUE(actions_.Logged("DataClear 12"));
+
   Drop("5,3\n");  // a bare line feed ends the line and stays in the field
   loop_->OnTimer();
   EXPECT_EQ(loop_->state(), kLoopExecute);
@@ -147,9 +169,57 @@ TEST_F(CommandFolderTest, OnlyARegularRequestFileIsReadAndOnlyItsLine) {
   EXPECT_EQ(loop_->state(), kLoopExecute);
   EXPECT_TRUE(loop_->fields().Invalid()) << "the line reaches past what a request can hold";
   EXPECT_FALSE(Exists("Command.txt"));
-  EXPECT_FALSE(Exists(".Command.taken"));
+  EXPECT_TRUE(Exists(platform::fs::TakenName("Command.txt"))) << "its mark, until it is answered";
   loop_->OnTimer();
   EXPECT_EQ(Status(), "5:Error Command");
+  EXPECT_FALSE(Exists(platform::fs::TakenName("Command.txt")));
+}
+
+// A request taken and cut off by a kill before its final status: at the next start it is
+// answered as failed, the error file naming it, before the wake-up status. Killed at each of
+// its writes.
+TEST_F(CommandFolderTest, ARequestCutOffByAKillIsAnsweredAsFailedAtTheNextStart) {
+  const std::string before = "1:Idling";
+  const std::string old_error = "4-0:4-5-C3--------";
+  const auto seed = [&] {
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    std::ofstream(folder_ / "VLD_Status.txt", std::ios::binary) << before;
+    std::ofstream(folder_ / "VLD_ErroCmnd.txt", std::ios::binary) << old_error;
+    Drop("5,3\r\n");
+  };
+  const auto run = [this] {
+    CommandLoop loop(actions_, memory_);
+    return loop.ReadCommandFile() == 0 && loop.ExecuteCommand() == 0;
+  };
+  seed();
+  const std::uint64_t writes = platform::fs::crash_harness::RunChild(run, 0, 0).writes;
+  ASSERT_GT(writes, 0u);
+  int untaken = 0, lost = 0;
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    seed();
+    ASSERT_TRUE(platform::fs::crash_harness::RunChild(run, n, 0).killed) << n;
+    CommandLoop restarted(actions_, memory_);
+    restarted.AnswerCutOffRequest();
+    EXPECT_FALSE(Exists(platform::fs::TakenName("Command.txt"))) << n;
+    if (Exists("Command.txt")) {
+      ++untaken;  // not taken yet: the next tick takes it
+      EXPECT_EQ(Error(), old_error) << n;
+    } else {
+      ++lost;
+      EXPECT_EQ(Status(), "6:Error Process") << n;
+      EXPECT_EQ(Error(), "5-0:5-3--------") << n;
+    }
+  }
+  EXPECT_GT(untaken, 0);
+  EXPECT_GT(lost, 0);
+
+  // Nothing cut off: nothing is written.
+  seed();
+  std::filesystem::remove(folder_ / "Command.txt");
+  loop_->AnswerCutOffRequest();
+  EXPECT_EQ(Status(), before);
+  EXPECT_EQ(Error(), old_error);
 }
 
 TEST_F(CommandFolderTest, MeasurementReadsAndApplies) {

@@ -349,6 +349,35 @@ TEST_F(QfWindowTest, TypedTargetVolumeIsStoredWithOneDecimal) {
     EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 12.3);
     EXPECT_DOUBLE_EQ(w.HidingPowerValue, 12.3);
     EXPECT_FLOAT_EQ(w.JobFloats5240[0], 12.3f);
+    // What no field keeps is refused with the message, the field and the value as they were:
+    // a negative weight, ratio or limit, a number past the edit's 15 characters or the float.
+    struct Refusal {
+      int edit;
+      const char* typed;
+      const char* message;
+    };
+    const char* const kNegative = "Enter a number of at least 0.";
+    const Refusal refusals[] = {
+        {id::kTargetVolume, "-2", kNegative},
+        {id::kTargetVolume, "1e308", "Enter a number."},
+        {id::kTargetVolume, "1234567890123,45", "Enter no more than 15 characters."},
+        {id::kRatio, "-2", kNegative},
+        {id::kDeLimit, "-1", kNegative},
+        {id::kLayerValue, "3.4e39", "Enter a number."},
+    };
+    for (const Refusal& r : refusals) {
+      SCOPED_TRACE(r.typed);
+      prompts_.Clear();
+      const std::string before = d.Text(r.edit);
+      d.Control(r.edit).SetWindowText(r.typed);
+      testing::SendCommands(dlg, {r.edit}, platform::ui::EN_KILLFOCUS);
+      EXPECT_EQ(d.Text(r.edit), before);
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{r.message});
+    }
+    EXPECT_DOUBLE_EQ(engine::BatchSize(w), 2500.1);
+    EXPECT_DOUBLE_EQ(engine::JobRatioPercent(w), 12.3);
+    EXPECT_DOUBLE_EQ(w.HidingPowerValue, 12.3);
+    EXPECT_FLOAT_EQ(w.JobFloats5240[0], 12.3f);
   });
 }
 

@@ -27,6 +27,7 @@
 #include "core/data/trial_marks.h"
 #include "database/store/trial_fields.h"
 #include "platform/fs/fs.h"
+#include "platform/fs/tests/crash_harness.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 
@@ -86,6 +87,7 @@ class CommunicationFolderTest : public testing::StandardTest {
     intake.Reset();
     intake.Watch(platform::fs::FolderWatch());
     intake.set_settle(std::chrono::milliseconds(0));
+    intake.set_creation_expiry(std::chrono::milliseconds(0));
     intake.set_writing_expiry(std::chrono::milliseconds(0));
     intake.set_clock([] { return platform::fs::PeerIntake::Clock::now(); });
     core::ColorantCount[core::kAbsorption] = 10;
@@ -351,34 +353,43 @@ TEST_F(CommunicationFolderTest, WhatIsNoRequestIsPassedOverOrSetAsideAndTheNextS
 }
 
 // A request written in place is read only once its writer has closed it and it stayed
-// unchanged for the settle time; one linked in (no close ever comes) once its writing mark
-// expired. Neither is read part way and lost.
+// unchanged for the settle time, however long the writer pauses while it holds the file open;
+// one linked in (no write or close ever comes) once its creation mark expired. Neither is read
+// part way and lost.
 TEST_F(CommunicationFolderTest, ARequestIsTakenOnlyOnceItIsComplete) {
+  using std::chrono::milliseconds;
   platform::fs::PeerIntake& intake = CommunicationIntake();
   auto now = platform::fs::PeerIntake::Clock::time_point{};
   intake.set_clock([&now] { return now; });
-  intake.set_settle(std::chrono::milliseconds(250));
-  intake.set_writing_expiry(std::chrono::milliseconds(1000));
+  intake.set_settle(milliseconds(platform::fs::kDefaultPeerSettleMs));
+  intake.set_creation_expiry(milliseconds(platform::fs::kDefaultCreationExpiryMs));
+  intake.set_writing_expiry(milliseconds(platform::fs::kDefaultWritingExpiryMs));
   const std::filesystem::path input = platform::fs::HostPath(window_.input);
   std::filesystem::create_directories(input);
   ProcessCommunicationFolder(window_);  // the folder is watched from here on
   ASSERT_TRUE(intake.watch().Watching());
 
+  // 24 of the 72 rows, then the writer pauses 2.5 s twice with the file open.
   const std::string text = RequestTable(0, 3, 2).Text();
+  std::size_t cut = 0;
+  for (int row = 0; row < 24; ++row) cut = text.find("\r\n", cut) + 2;
   const int fd = ::open((input / "w.csv").c_str(), O_WRONLY | O_CREAT, 0644);
   ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, text.data(), 100), 100);
-  for (int tick = 0; tick < 4; ++tick) {
-    now += std::chrono::milliseconds(400);
-    ASSERT_EQ(::write(fd, text.data() + 100 + tick, 1), 1);  // a little more each tick
+  ASSERT_EQ(::write(fd, text.data(), cut), static_cast<ssize_t>(cut));
+  for (int pause = 0; pause < 2; ++pause) {
     ProcessCommunicationFolder(window_);
-    ASSERT_TRUE(std::filesystem::exists(input / "w.csv")) << "still being written";
+    now += milliseconds(2500);
+    ProcessCommunicationFolder(window_);
+    ASSERT_TRUE(std::filesystem::exists(input / "w.csv")) << "still held open by its writer";
   }
-  ASSERT_EQ(::write(fd, text.data() + 104, text.size() - 104), static_cast<ssize_t>(text.size() - 104));
+  ASSERT_EQ(::write(fd, text.data() + cut, text.size() - cut), static_cast<ssize_t>(text.size() - cut));
+  now += milliseconds(2500);
+  ProcessCommunicationFolder(window_);
+  EXPECT_TRUE(std::filesystem::exists(input / "w.csv")) << "written whole, not closed yet";
   ::close(fd);
   ProcessCommunicationFolder(window_);
   EXPECT_TRUE(std::filesystem::exists(input / "w.csv")) << "closed just now";
-  now += std::chrono::milliseconds(250);
+  now += milliseconds(250);
   ProcessCommunicationFolder(window_);
   EXPECT_FALSE(std::filesystem::exists(input / "w.csv"));
   EXPECT_EQ(core::CurrentWork, 2);
@@ -390,13 +401,84 @@ TEST_F(CommunicationFolderTest, ARequestIsTakenOnlyOnceItIsComplete) {
   ASSERT_EQ(::link(aside.c_str(), (input / "l.csv").c_str()), 0);
   ASSERT_EQ(::unlink(aside.c_str()), 0);
   ProcessCommunicationFolder(window_);
-  now += std::chrono::milliseconds(999);
+  now += milliseconds(999);
   ProcessCommunicationFolder(window_);
   EXPECT_TRUE(std::filesystem::exists(input / "l.csv"));
-  now += std::chrono::milliseconds(1);
+  now += milliseconds(1);
   ProcessCommunicationFolder(window_);
   EXPECT_FALSE(std::filesystem::exists(input / "l.csv"));
   EXPECT_EQ(core::CurrentWork, 4);
+}
+
+// A request taken and cut off by a kill before its answer: the next start (the first tick that
+// serves the folder) answers it "2" with its rows, as a request whose wait failed; one killed
+// once its answer stood keeps that answer. A calculation killed at each of its writes.
+TEST_F(CommunicationFolderTest, ARequestCutOffByAKillIsAnsweredAtTheNextStart) {
+  platform::fs::SetRecoveryReporter([](const std::string&) {});  // the killed runs' torn records
+  const std::filesystem::path input = platform::fs::HostPath(window_.input);
+  const std::filesystem::path output = platform::fs::HostPath(window_.output);
+  window_.worker_body = [] {
+    core::OutputTable[0].Formula.Ids[0] = 2;
+    core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcDone, std::memory_order_release);
+  };
+  // The answer to an earlier request of that name, which must never pass for this one's.
+  RequestTable earlier(comm::kSearch, 9, 1);
+  earlier.Set(comm::kResultRow, 1, "1");
+  const std::string old_answer = earlier.Text();
+  const auto seed = [&] {
+    std::filesystem::remove_all(input);
+    std::filesystem::remove_all(output);
+    std::filesystem::create_directories(input);
+    std::filesystem::create_directories(output);
+    ASSERT_TRUE(platform::fs::WriteFileAtomically(AnswerPath("K.csv"), old_answer));
+    Drop("K.csv", RequestTable(comm::kCalculate, kWork + 1, 1));
+    // No watch carried into the killed run: the folder is watched afresh, as at a start.
+    CommunicationIntake().Reset();
+    CommunicationIntake().Watch(platform::fs::FolderWatch());
+  };
+  const auto run = [this] {
+    ProcessCommunicationFolder(window_);
+    return true;
+  };
+  seed();
+  ProcessCommunicationFolder(window_);  // the work files made once, as an installation has them
+  ASSERT_EQ(ResultCode(Answer("K.csv")), "1");
+  calc::WaitCalcWorker();
+  seed();
+  const std::uint64_t writes = platform::fs::crash_harness::RunChild(run, 0, 0).writes;
+  ASSERT_GT(writes, 0u);
+
+  int untaken = 0, lost = 0, answered = 0;
+  for (std::uint64_t n = 1; n <= writes; ++n) {
+    seed();
+    // A kill that a recovered journal's writes moved past the end finds the run complete.
+    platform::fs::crash_harness::RunChild(run, n, 0);
+    if (std::filesystem::exists(input / "K.csv")) {
+      ++untaken;  // not taken yet: the next tick takes it
+      continue;
+    }
+    const auto answer_file = platform::fs::ReadWholeFile(AnswerPath("K.csv"));
+    const bool answer_stood = answer_file && std::string(answer_file->begin(), answer_file->end()) != old_answer;
+    CommunicationIntake().Reset();
+    CommunicationIntake().Watch(platform::fs::FolderWatch());
+    ProcessCommunicationFolder(window_);
+    EXPECT_FALSE(std::filesystem::exists(input / platform::fs::TakenName("K.csv"))) << n;
+    const core::DelimitedTable a = Answer("K.csv");
+    EXPECT_GE(a.size(), static_cast<std::size_t>(comm::kRequestRows)) << n << ": the request's rows";
+    EXPECT_EQ(a[comm::kWorkRow].at(1), std::to_string(kWork + 1)) << n << ": this request's answer";
+    if (answer_stood) {
+      ++answered;
+      EXPECT_EQ(ResultCode(a), "1") << n;
+    } else {
+      ++lost;
+      EXPECT_EQ(ResultCode(a), "2") << n;
+    }
+  }
+  platform::fs::SetRecoveryReporter(nullptr);
+  EXPECT_GT(untaken, 0);
+  EXPECT_GT(lost, 0);
+  EXPECT_GT(answered, 0);
 }
 
 TEST(CommunicationRequestText, LinesEndAtLineFeedsWithoutTheirCarriageReturn) {

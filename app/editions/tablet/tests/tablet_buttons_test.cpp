@@ -317,6 +317,17 @@ TEST_F(TabletButtonsTest, LeavingTheBatchEditUntypedKeepsTheWeighedTotal) {
     d.Type(id::kBatchAmount, "700");
     d.Leave(id::kBatchAmount);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0);
+    // No weight is negative, nor longer than the edit's 15 characters: refused, the batch kept.
+    const std::string shown = d.Text(id::kBatchAmount);
+    prompts_.Clear();
+    for (const char* typed : {"-2", "1e308", "1234567890123456"}) {
+      d.Type(id::kBatchAmount, typed);
+      d.Leave(id::kBatchAmount);
+      EXPECT_EQ(d.Text(id::kBatchAmount), shown) << typed;
+      EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0) << typed;
+    }
+    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Enter a number of at least 0.", "Enter a number.",
+                                                          "Enter no more than 15 characters."}));
   });
 }
 

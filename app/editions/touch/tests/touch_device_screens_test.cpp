@@ -1222,6 +1222,15 @@ TEST_F(TouchScreensTest, ATypedPriceTakesADecimalCommaAndRefusesAWord) {
     page.Leave(screen7::kPrice);
     EXPECT_FLOAT_EQ(cost, 2.5f);
     EXPECT_EQ(Shown().size(), said + 1) << "the refusal is said";
+    // A negative price is refused rather than made 0, and so is one past the float.
+    for (const char* typed : {"-2", "3.4e39"}) {
+      ASSERT_TRUE(page.Type(screen7::kPrice, typed));
+      page.Leave(screen7::kPrice);
+      EXPECT_FLOAT_EQ(cost, 2.5f) << typed;
+    }
+    ASSERT_EQ(Shown().size(), said + 3);
+    EXPECT_EQ(Shown()[said + 1], "Enter a number of at least 0.");
+    EXPECT_EQ(Shown()[said + 2], "Enter a number.");
   });
   cost = 0.0f;
 }

@@ -619,9 +619,17 @@ TEST_F(ForkDialogTest, CostDialogRepaintsItsFormulaPanelAndRefusesTextThatIsNoNu
     d.Leave(1001);
     EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], 12.5);
     EXPECT_NE(d.Pixel(rdm::kFormulaFrame, 3, 3), kMark);
+    // No amount is negative, nor past what the work buffer shows: refused, not made 0.
+    for (const char* typed : {"-2", "1e308"}) {
+      d.Type(1001, typed);
+      d.Leave(1001);
+      EXPECT_EQ(d.Text(1001), " 12.500") << typed;
+      EXPECT_DOUBLE_EQ(core::SimulationState.SlotPercent[0], 12.5) << typed;
+    }
     d.LeftClickAt({1170, 660});
   });
-  EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
+  EXPECT_EQ(prompts.Texts(),
+            (std::vector<std::string>{"Enter a number.", "Enter a number of at least 0.", "Enter a number."}));
 }
 
 // The rows this edition does not offer show so and take no edit: the class shares of a layered
