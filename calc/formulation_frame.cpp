@@ -244,8 +244,8 @@ std::optional<std::string> CountRefusal(ThreadKind kind, int work) {
   for (int layer = 0; layer < layers; ++layer)
     for (int k = 0; k < 4; ++k) {
       if (kind == ThreadKind::Solid && (k == 1 || k == 2)) continue;
-      // The variant's base layer is its absorption colorants and the standard white; the
-      // other counts of that layer are never read.
+      // The variant's base layer is its absorption colorants and the standard white: a refusal
+      // on that layer's other counts, which the thread never uses, would stop a run it can do.
       if (kind == ThreadKind::Variant && layer == 0 && k != core::kAbsorption) continue;
       // A solid's fourth class holds its white, and every solid formula holds exactly one,
       // whatever flop-control count the work carries from another coat type.

@@ -1,15 +1,23 @@
 #include "instruments/byk_mac.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/vendor_readings.h"
+#include "core/data/tables/edition_profile.h"
 #include "instruments/byk_usb_link.h"
+#include "instruments/instrument_reply.h"
+#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 
 namespace instruments {
@@ -56,6 +64,12 @@ int MeasureWithBykMacDialog(int slot) {
   result.SlotIndex = slot;
   result.SpectraValid = 0;
   if (!BykMacDialog().Get()->Run()) return -1;
+  return CopyBykMacResult(slot);
+}
+
+int CopyBykMacResult(int slot) {
+  const core::BykMacResultRecord& result = core::BykMacResult;
+  if (slot < 0 || slot > core::kMeasurementResultSlot) return -1;
   // A run that read no spectra hands over nothing, rather than an earlier run's curves.
   if (result.SpectraValid != 1) return -1;
   const bool result_slot = slot == core::kMeasurementResultSlot;
@@ -72,6 +86,79 @@ int MeasureWithBykMacDialog(int slot) {
     core::ImageExposureTable[1][i] = result.MeanGrey[i];
     core::ImageExposureTable[2][i] = result.DarkCurrent[i];
   }
+  core::DataReady.store(1, std::memory_order_release);
+  return 0;
+}
+
+namespace {
+
+BykDataFileWait& DataFileWait() {
+  static auto* wait = new BykDataFileWait;
+  return *wait;
+}
+
+bool DefaultDataFileWait(int looks) { return looks < 60 && WaitMilliseconds(1000); }
+
+void SayFileFault(const char* text) {
+  if (!core::CurrentEdition().silent_instrument_errors) platform::prompt::MessageBox(text, "", platform::prompt::MB_OK);
+}
+
+std::optional<std::filesystem::file_time_type> ModifiedTime(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto time = std::filesystem::last_write_time(file, error);
+  if (error) return std::nullopt;
+  return time;
+}
+
+}  // namespace
+
+void SetBykDataFileWait(BykDataFileWait wait) { DataFileWait() = std::move(wait); }
+
+int ReadBykMacDataFile(int slot) {
+  if (slot < 0 || slot > core::kMeasurementResultSlot) return -1;
+  const std::filesystem::path file = platform::fs::HostPath(core::DataPathTable.ImageDataFolder + "\\BYKMac.dat");
+  const auto noted = ModifiedTime(file);
+  if (!noted) {
+    SayFileFault("BYK File is not Normal.");
+    return -1;
+  }
+  const BykDataFileWait& wait = DataFileWait() ? DataFileWait() : BykDataFileWait(DefaultDataFileWait);
+  for (int looks = 1;; ++looks) {
+    if (!wait(looks)) return -1;
+    const auto now = ModifiedTime(file);
+    if (!now) {
+      SayFileFault("BYK File is not Normal.");
+      return -1;
+    }
+    if (*now != *noted) break;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    SayFileFault("Can't Open BYK File!!");
+    return -1;
+  }
+  core::AngleSpectra rows{};
+  std::string line;
+  int lines = 0;
+  for (; std::getline(in, line); ++lines) {
+    if (lines == 9) return -1;
+    if (lines >= 6) continue;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::size_t start = 0;
+    for (int cell = 0; cell < 31; ++cell) {
+      // A line without its 31 values is no reading: its missing bands would read as black.
+      if (start > line.size()) return -1;
+      const std::size_t end = std::min(line.find('\x06', start), line.size());
+      rows[lines][cell] =
+          std::strtod(line.substr(start, std::min<std::size_t>(end - start, 32)).c_str(), nullptr) / 100;
+      start = end + 1;
+    }
+  }
+  if (lines < 6) return -1;
+  const bool result_slot = slot == core::kMeasurementResultSlot;
+  core::AngleSpectra& out = result_slot ? core::MeasurementResult.Spectra : core::MeasurementBuffer.Slots[slot];
+  for (int g = 0; g < 6; ++g) out[g] = rows[g];
+  if (!result_slot) core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_release);
   core::DataReady.store(1, std::memory_order_release);
   return 0;
 }

@@ -28,6 +28,7 @@ std::vector<std::uint8_t> TextCommand(std::uint8_t code, int record) {
   return {code, 0x03, static_cast<std::uint8_t>(record), 0x00};
 }
 const std::vector<std::uint8_t> kCountCommand = {0xE8, 0x03, 0x00, 0x00};
+const std::vector<std::uint8_t> kWholeCommand = {0xEB, 0x00};
 
 // `count` tab-ended values (the last may end the text), each in percent, as fractions.
 // False when the text holds fewer; a text with more is cut at `count`.
@@ -75,22 +76,34 @@ int OpenReported(BykMultiLink& link, bool multi_only, int missing, int failed, b
 
 std::int32_t Model() { return core::CurrentInstrumentModel; }
 
-}  // namespace
+// The three parts, lowest angle first, from one answer that carries all 93 values; false when
+// it is short: its missing bands would be stored as a black reading.
+bool PlaceWholeAnswer(int model, std::string_view answer, core::AngleSpectra& rows) {
+  std::vector<double> values(93);
+  if (!ParseValues(answer, 93, values.data())) return false;
+  int target[3];
+  if (!ThreeAngleRows(model, target)) return false;
+  for (int p = 0; p < 3; ++p) std::copy_n(values.begin() + 31 * p, 31, rows[target[p]].begin());
+  CompleteThreeAngleSpectra(model, rows);
+  return true;
+}
 
-int BykMacMeasure(int slot, int record) {
+// BykMacMeasure and its variant: `whole` reads every reading's parts with EB 00 in one answer
+// in place of the three part commands.
+int Measure(int slot, int record, bool whole) {
   const int model = Model();
   std::string parts[3];
   std::string texts[3];
   bool have_texts = false;
-  std::string display;  // the reading on the display: all three parts in one answer
+  std::string joined;  // all three parts in one answer: the display reading, or the variant's
   {
     BykMultiLink link;
     if (const int opened = OpenReported(link, false, 1, 2, true); opened != 0) return opened;
     if (slot == -1) return link.Command({0xEE, 0x03}, kCapacity).status == 0 ? 0 : -2;
     if (slot == -2 && record == 0) {
-      const BykAnswer all = link.Command({0xEB, 0x00}, kJoinedCapacity);
+      const BykAnswer all = link.Command(kWholeCommand, kJoinedCapacity);
       if (all.status != 0) return -2;
-      display = all.text;
+      joined = all.text;
     } else {
       int n = record;
       if (record == 0) {
@@ -105,13 +118,19 @@ int BykMacMeasure(int slot, int record) {
       } else if (record < 0) {
         n = -record;
       }
-      for (int p = 0; p < 3; ++p) {
-        const BykAnswer part = link.Command(PartCommand(p, n + 1), kCapacity);
-        if (part.status != 0) return -2;
-        // Each part must carry its own 31 values: a short one would shift the next part's
-        // values into its bands.
-        if (TabCount(part.text) != 30) return -3;
-        parts[p] = part.text;
+      if (whole) {
+        const BykAnswer all = link.Command(kWholeCommand, kJoinedCapacity);
+        if (all.status != 0) return -2;
+        joined = all.text;
+      } else {
+        for (int p = 0; p < 3; ++p) {
+          const BykAnswer part = link.Command(PartCommand(p, n + 1), kCapacity);
+          if (part.status != 0) return -2;
+          // Each part must carry its own 31 values: a short one would shift the next part's
+          // values into its bands.
+          if (TabCount(part.text) != 30) return -3;
+          parts[p] = part.text;
+        }
       }
       const std::uint8_t codes[3] = {0xE9, 0xEA, 0xEB};
       for (int t = 0; t < 3; ++t) {
@@ -124,18 +143,10 @@ int BykMacMeasure(int slot, int record) {
   }  // the link closes and the binding is released here
 
   core::AngleSpectra rows{};
-  std::string_view views[3];
-  if (slot == -2 && record == 0) {
-    // The display answer: 93 values, the parts one after another. A short one is refused like a
-    // short part: its missing bands would be stored as a black reading.
-    std::vector<double> values(93);
-    if (!ParseValues(display, 93, values.data())) return -3;
-    int target[3];
-    if (!ThreeAngleRows(model, target)) return -3;
-    for (int p = 0; p < 3; ++p) std::copy_n(values.begin() + 31 * p, 31, rows[target[p]].begin());
-    CompleteThreeAngleSpectra(model, rows);
+  if ((slot == -2 && record == 0) || whole) {
+    if (!PlaceWholeAnswer(model, joined, rows)) return -3;
   } else {
-    for (int p = 0; p < 3; ++p) views[p] = parts[p];
+    const std::string_view views[3] = {parts[0], parts[1], parts[2]};
     if (!PlaceParts(model, views, rows)) return -3;
   }
   if (have_texts) {
@@ -154,6 +165,12 @@ int BykMacMeasure(int slot, int record) {
   core::DataReady.store(1, std::memory_order_release);
   return 0;
 }
+
+}  // namespace
+
+int BykMacMeasure(int slot, int record) { return Measure(slot, record, false); }
+
+int BykMacMeasureWhole(int slot, int record) { return Measure(slot, record, true); }
 
 int BykMacSendMultiControl(int value, int kind) {
   BykMultiLink link;

@@ -15,7 +15,10 @@ namespace instruments {
 // reading n, -n reading n. 0; -1 open failed; -2 a command failed or nothing stored; -3 a
 // part without its 31 values; -4 no device. A failure leaves the slot and flags as they were.
 int BykMacMeasure(int slot, int record);
-// There is no second variant reading the parts with the command bytes EB 00: nothing calls one.
+// The same with every reading's three parts read in one answer of the command EB 00 (the
+// reading on the instrument's display) in place of the part commands; the count, the name,
+// date and time and the results as above. A short answer is -3.
+int BykMacMeasureWhole(int slot, int record);
 
 // kind 0: the number of averages, else the maximum number of stored readings. 0, -1, -4.
 int BykMacSendMultiControl(int value, int kind);

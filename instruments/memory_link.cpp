@@ -166,6 +166,10 @@ int CloseMeasurePort(MemoryLink& link) {
   return 1;
 }
 
+void ReservedLinkOperation() {}
+void ReservedLinkOperation(int /*value*/) {}
+void SecondReservedLinkOperation(int /*value*/) {}
+
 void PauseMilliseconds(std::uint32_t ms) {
   ms = std::min(ms, MemoryPauseLimitMs.load());
   // On the millisecond counter, so that even 0 lasts until the counter has moved on.

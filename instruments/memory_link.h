@@ -67,8 +67,11 @@ int CloseMeasurePort(MemoryLink& link);
 
 // Waits without processing window messages; at most MemoryPauseLimitMs.
 void PauseMilliseconds(std::uint32_t ms);
-// The windows' three further link operations are not offered: their bodies are empty and
-// nothing calls them.
+// The link's three further operations, which the dialogs have always carried and no caller
+// reaches: each does nothing.
+void ReservedLinkOperation();
+void ReservedLinkOperation(int value);
+void SecondReservedLinkOperation(int value);
 
 // The reading request for stored reading `number` (1..4) of the memory bank of the work
 // `work` (0..19): "%03d%2sot\r\n". Empty for a work beyond the instrument's banks.

@@ -712,9 +712,9 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
     engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
                                      counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
                                      f.amounts[kFlop], counts[kFlop], kConvertIterations);
-    // A stage's amounts are all that it hands on: its panel shows the colorants and the result
-    // takes the final stage's amounts, so no stage prediction or colour difference is made
-    // that nothing would show or keep.
+    // A stage's amounts are all that it hands on: the prediction that ends each run has no
+    // place to go (the result is predicted afresh from the last two runs' amounts), so none is
+    // made here.
     calc::WorkingFormula shown = f;
     for (int g = 0; g < kGroups; ++g)
       if (!groups[g]) shown.ClearGroup(g);

@@ -36,6 +36,7 @@ void FiveAngleSpectralModel::Spectrum(float ti, float pi, float to, float po, in
 struct IncidenceCgModel::Tables {
   IncidenceGroups groups{};
   IncidenceGroupColorTable colour[kMaxIncidenceGroups]{};
+  IncidenceGroupSpectralTable spectral[kMaxIncidenceGroups]{};
   IncidenceGroupWeights weights[kMaxIncidenceGroups]{};
 };
 
@@ -58,11 +59,14 @@ IncidenceCgModel::IncidenceCgModel(const MeasurementRow* spectra, int evaluate_m
       triples[m][0] = triples[m][1] = triples[m][2] = 0.0;
     }
     std::fill(std::begin(tables_->weights[k]), std::end(tables_->weights[k]), 1.0f);
-    // No spectral tables: the tables are this model's own, not buffers another writer reads, and
-    // every writer of the model asks it for colours only.
     BuildAspecularColorTables(rows, triples, 0, tables_->colour[k], g.aspecular[k], members);
+    BuildAspecularSpectralTables(rows, tables_->spectral[k], g.aspecular[k], members);
     group_count_ = k + 1;
   }
+}
+
+const IncidenceGroupSpectralTable& IncidenceCgModel::spectral_table(int group) const {
+  return tables_->spectral[std::clamp(group, 0, kMaxIncidenceGroups - 1)];
 }
 
 void IncidenceCgModel::Colour(float ti, float pi, float to, float po, float out[4]) const {

@@ -58,12 +58,15 @@ class FiveAngleSpectralModel {
   AspecularWeights weights_{};
 };
 
-// The in-plane geometries grouped by incidence, one colour table per group.
+// The in-plane geometries grouped by incidence, one colour table and one spectral table per
+// group.
 class IncidenceCgModel final : public CgColourModel {
  public:
   IncidenceCgModel(const MeasurementRow* spectra, int evaluate_mode);
   void Colour(float ti, float pi, float to, float po, float out[4]) const override;
   int group_count() const { return group_count_; }
+  // Group `group`'s spectral table (0 .. group_count() - 1).
+  const IncidenceGroupSpectralTable& spectral_table(int group) const;
 
  private:
   struct Tables;

@@ -60,6 +60,19 @@ TEST_F(CgOutputTest, TypeAWritesTheGridTheSixBitmapsAndTheOffsetGrid) {
   EXPECT_EQ(Messages(), std::vector<std::string>{"Output completed."});
 }
 
+// The in-plane model keeps a spectral table per group beside its colours: each band follows
+// the rows' common level, so the table keeps the sample's spectral shape at every step.
+TEST_F(CgOutputTest, InPlaneModelBuildsEachGroupsSpectralTable) {
+  const appearance::IncidenceCgModel model(spectra_, 1);
+  ASSERT_EQ(model.group_count(), 1);
+  const appearance::IncidenceGroupSpectralTable& table = model.spectral_table(0);
+  for (int step : {100, 110, 130}) {
+    ASSERT_GT(table[step][30], 0.0f) << step;
+    for (int b : {0, 12, 25})
+      EXPECT_NEAR(table[step][b] / table[step][30], spectra_[0][b] / spectra_[0][30], 1e-4) << step << " " << b;
+  }
+}
+
 TEST_F(CgOutputTest, GridFilesHaveTheirExactSizesAndHeaders) {
   Output(1, 0);
   const auto n = Read(Brdf("MTRL.nbrdf"));

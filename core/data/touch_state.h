@@ -48,6 +48,12 @@ extern std::int32_t RegionIndex;
 // 0 -> 1 -> 2; those that flip it use FlipRenderMode.
 extern std::int32_t AppearanceRenderMode;
 inline std::int32_t FlipRenderMode(std::int32_t mode) { return mode == 0 ? 1 : 0; }
+// The job-history screen's words, kept past its closing: the job step of its first column
+// (0..7), the last history step holding data (-1 none) and its view (0 appearance pairs,
+// 1 sample images). Each opening sets them afresh.
+extern std::int32_t FirstShownStep;
+extern std::int32_t LastFilledStep;
+extern std::int32_t HistoryViewMode;
 // The two blink-state words of the touch screens' flashing buttons.
 extern std::array<std::int32_t, 2> TouchBlinkState;
 

@@ -141,6 +141,9 @@ struct WorkRecord {
   // 2 SEARCH, 3 2 Coat CCM, 4 3 Coat CCM, 5 SOLID CCM, 0 none. Its place in the target record
   // is not settled, so it is held in memory only.
   std::int16_t CcmSelection;
+  // The weighing window's evaluation variant of the work, which its work loader resets to 0;
+  // its place in the target record is not settled, so it is held in memory only.
+  std::int16_t EvaluationVariant;
 };
 
 struct OutputRecord {

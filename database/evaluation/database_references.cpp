@@ -185,9 +185,10 @@ void SearchThreeSets(int job, const DBCoatTypeFilter& filter) {
     }
     DBHitTable.count = 0;
   }
-  // The searches' one clear marks empty rows' steps -1 as well; only rows past the count differ,
-  // and nothing reads those.
+  // The stage's own clear: entry numbers -1 and the rest 0 (the searches' clear gives the steps
+  // -1 as well).
   ClearHitTable();
+  std::fill(std::begin(DBHitTable.step), std::end(DBHitTable.step), std::int16_t{0});
   for (int i = 0; i < n; ++i) {
     DBHitTable.entry[i] = scratch[i].entry;
     DBHitTable.step[i] = scratch[i].step;

@@ -8,6 +8,7 @@
 #include "core/data/records/output_files.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
+#include "core/data/state/formula_export.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
@@ -170,16 +171,23 @@ bool FindMaterial(const std::string& name, int& cls, int& id) {
 
 }  // namespace
 
-// The lines come straight from the shown formula: no working record is filled for them, as no
-// other export or window reads one after this text, and the additives are not written.
+// The shown formula goes into the export's working record first, its additives too (which are
+// not written); the lines come from the record.
 std::string FormulationText(int work, int candidate, int step, std::time_t now) {
   work = std::clamp(work, 0, core::kWorkCount - 1);
   core::WorkRecord& w = core::WorkTable[work];
   const bool history = step >= 0 && step < core::kHistorySteps;
   candidate = std::clamp(candidate, 0, core::kOutputCount - 1);
   core::HistoryRecord* h = history ? &core::HistoryTable[step] : nullptr;
-  const core::GroupedFormula& formula = h ? h->Formula : core::OutputTable[candidate].Formula;
-  const core::SlotFormula& slots = h ? h->Slots : core::OutputTable[candidate].Slots;
+  core::FormulaExportRecordType& record = core::FormulaExportRecord;
+  record.Grouped = h ? h->Formula : core::OutputTable[candidate].Formula;
+  record.Slots = h ? h->Slots : core::OutputTable[candidate].Slots;
+  const std::int16_t* additive_ids = h ? h->ExtraIds : core::OutputTable[candidate].ExtraIds;
+  const float* additive_amounts = h ? h->ExtraAmounts : core::OutputTable[candidate].ExtraAmounts;
+  std::copy_n(additive_ids, core::kExtraMaterials, record.AdditiveIds);
+  std::copy_n(additive_amounts, core::kExtraMaterials, record.AdditiveAmounts);
+  const core::GroupedFormula& formula = record.Grouped;
+  const core::SlotFormula& slots = record.Slots;
   const double basis = h ? engine::FinalWeight(*h) : engine::BatchSize(w);
   const double factor = basis == 0.0 ? 1.0 : basis / 100.0;
 

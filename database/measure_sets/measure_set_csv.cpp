@@ -78,17 +78,26 @@ float Gonio(std::size_t at) {
 
 void Line(std::string& out, const std::string& line) { out.append(line).append("\r\n"); }
 
-// The colour columns of one geometry: L*a*b*, L*C*h, XYZ and RGB, spectrum, each with the
-// item that switches it.
-void ColourCells(std::string& row, const float (&spectrum)[31], int s, int l, int h, int x) {
-  const Colour c = ColourOf(spectrum);
-  if (On(s)) AppendFormat(row, ",%7.3f,%7.3f,%7.3f", c.lab[0], c.lab[1], c.lab[2]);
-  if (On(l)) AppendFormat(row, ",%7.3f,%7.3f,%7.3f", c.lch[0], c.lch[1], c.lch[2]);
-  if (On(h)) {
-    AppendFormat(row, ",%7.3f,%7.3f,%7.3f", c.xyz[0], c.xyz[1], c.xyz[2]);
-    AppendFormat(row, ",%d,%d,%d", c.rgb[0], c.rgb[1], c.rgb[2]);
-  }
-  if (On(x))
+// Which columns a geometry row carries.
+struct RowColumns {
+  bool id = false, comment = false, sparkle = false;
+  bool lab = false, lch = false, xyz = false, rgb = false, spectrum = false;
+  bool numbered = false;  // g + 1 in place of the angle (the guide)
+};
+// The exports' columns from the list's items: `s`, `l`, `h` and `x` switch L*a*b*, L*C*h,
+// XYZ with RGB and the spectrum.
+RowColumns ExportColumns(int s, int l, int h, int x) {
+  return {.lab = On(s), .lch = On(l), .xyz = On(h), .rgb = On(h), .spectrum = On(x)};
+}
+
+// The colour columns of one geometry.
+void ColourCells(std::string& row, const float (&spectrum)[31], const RowColumns& c) {
+  const Colour v = ColourOf(spectrum);
+  if (c.lab) AppendFormat(row, ",%7.3f,%7.3f,%7.3f", v.lab[0], v.lab[1], v.lab[2]);
+  if (c.lch) AppendFormat(row, ",%7.3f,%7.3f,%7.3f", v.lch[0], v.lch[1], v.lch[2]);
+  if (c.xyz) AppendFormat(row, ",%7.3f,%7.3f,%7.3f", v.xyz[0], v.xyz[1], v.xyz[2]);
+  if (c.rgb) AppendFormat(row, ",%d,%d,%d", v.rgb[0], v.rgb[1], v.rgb[2]);
+  if (c.spectrum)
     for (int b = 0; b < Bands(); ++b) AppendFormat(row, ",%7.3f", 100.0 * spectrum[b]);
 }
 void ColourHeader(std::string& row, int s, int l, int h, int x) {
@@ -99,20 +108,20 @@ void ColourHeader(std::string& row, int s, int l, int h, int x) {
     for (int b = 0; b < Bands(); ++b) AppendFormat(row, ",%dnm", 400 + 10 * b);
 }
 
-// The per-geometry rows; `sparkle` adds the sparkle group, `numbered` prints g + 1 in place
-// of the angle (the guide), and the colour items shift for the guide and profiler.
-void GeometryRows(std::string& out, int i, bool sparkle, bool numbered, const int (&items)[4]) {
+// The per-geometry rows of record `i` in the buffers.
+void GeometryRows(std::string& out, int i, const RowColumns& c) {
   const auto& r = Record().main;
   const float* t = r.texture;
   for (int g = 0; g < Geometries(); ++g) {
     std::string row;
     if (g == 0) AppendFormat(row, "No.%d", i + 1);
-    if (On(kI)) row += g == 0 ? "," + CsvCellText(r.id) + "," + CsvCellText(r.comment) : ",,";
-    if (numbered)
+    if (c.id) row += "," + (g == 0 ? CsvCellText(r.id) : std::string());
+    if (c.comment) row += "," + (g == 0 ? CsvCellText(r.comment) : std::string());
+    if (c.numbered)
       AppendFormat(row, ",%d", g + 1);
     else
       AppendFormat(row, ",%6.1f", static_cast<double>(core::MeasureConditions.AspecularAngles[g]));
-    if (sparkle && On(kC)) {
+    if (c.sparkle) {
       using namespace core;
       if (g == 1)
         AppendFormat(row, ",%5.2f,%5.2f,%5.2f,%5.2f", t[kTextureSg15], t[kTextureSi15], t[kTextureSa15], t[kTextureG]);
@@ -123,9 +132,17 @@ void GeometryRows(std::string& out, int i, bool sparkle, bool numbered, const in
       else
         row += ",,,,";
     }
-    ColourCells(row, r.spectra[g], items[0], items[1], items[2], items[3]);
+    ColourCells(row, r.spectra[g], c);
     Line(out, row);
   }
+}
+// Export A's rows: item I the ID and comment, `sparkle` adds the sparkle group (item C).
+void GeometryRows(std::string& out, int i, bool sparkle, bool numbered, const int (&items)[4]) {
+  RowColumns c = ExportColumns(items[0], items[1], items[2], items[3]);
+  c.id = c.comment = On(kI);
+  c.sparkle = sparkle && On(kC);
+  c.numbered = numbered;
+  GeometryRows(out, i, c);
 }
 
 void HeaderA(std::string& out, bool shifted) {
@@ -315,7 +332,8 @@ void WriteRecordB(std::string& out, int i) {
     for (int k : order) AppendFormat(row, ",%5.2f", t[k]);
     AppendFormat(row, ",%5.2f", t[kTextureG]);
   }
-  for (int g = 0; g < Geometries(); ++g) ColourCells(row, r.spectra[g], kS, kL, kH, kX);
+  const RowColumns columns = ExportColumns(kS, kL, kH, kX);
+  for (int g = 0; g < Geometries(); ++g) ColourCells(row, r.spectra[g], columns);
   if (On(kR)) {
     const auto& gl = Record().gloss;
     AppendFormat(row, ",%5.2f,%5.2f,%5.2f,%5.2f", gl.gloss[0], gl.gloss[1], gl.gloss[2], gl.haze);
@@ -392,6 +410,23 @@ std::string MeasureSetExportText(char variant, std::string_view name, const std:
     codec::Unpack(core::MeasureDataSetRecordBuffer3, Record().gloss);
     variant == 'B' ? WriteRecordB(out, i) : WriteRecordA(out, i);
   }
+  return out;
+}
+
+std::string MatchListGeometryRows(int index) {
+  Loaded& loaded = Record();
+  codec::Unpack(core::MeasureDataSetRecordBuffer, loaded.main);
+  auto on = [](int k) { return core::MatchListItems[k] != 0; };
+  std::string out;
+  GeometryRows(out, index,
+               {.id = on(0),
+                .comment = on(1),
+                .sparkle = on(2),
+                .lab = on(3),
+                .lch = on(4),
+                .xyz = on(5),
+                .rgb = on(6),
+                .spectrum = on(7)});
   return out;
 }
 

@@ -20,6 +20,11 @@ bool AnyMeasureRecordMarked();
 // (the chosen folder's last component) and local time `t`.
 std::string MeasureSetExportText(char variant, std::string_view name, const std::tm& t);
 
+// The geometry rows of Export A for the record in the measure-data buffers (`index` its
+// number), switched by the measure-and-formulation list's items: 0 the ID, 1 the comment,
+// 2 the sparkle group, 3 L*a*b*, 4 L*C*h, 5 XYZ, 6 RGB, 7 the spectrum. No header, no blocks.
+std::string MatchListGeometryRows(int index);
+
 // Export 'A' or 'B' into `folder`: "<folder>\CSV\<name><time>.csv", with item B the
 // records' four images copied into "<folder>\BMP\BMP<time>"; then the item switches are
 // stored in the settings. Returns the CSV path, or an empty text after a message.

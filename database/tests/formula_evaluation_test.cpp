@@ -383,6 +383,9 @@ TEST_F(DatabaseStageTest, HitsOfTheThreeSetsAreMergedAndRanked) {
     EXPECT_EQ(DBHitTable.set_code[i], expected[i].first) << i;
     EXPECT_EQ(DBHitTable.step[i], expected[i].second) << i;
   }
+  // Past the merged hits the table holds no hit: entry -1, step 0.
+  EXPECT_EQ(DBHitTable.entry[5], -1);
+  EXPECT_EQ(DBHitTable.step[5], 0);
 }
 
 TEST_F(DatabaseStageTest, TheRegionSearchAfterTheRankingReadsTheGeneralSet) {

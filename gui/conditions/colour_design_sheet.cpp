@@ -485,13 +485,13 @@ bool PrintColourDesignSheet(ui::Window owner) {
     return false;
   }
   dc->SetMapMode(gfx::MM_TWIPS);
-  // No "Can not get current font" refusal: the page fonts are built from the default font with
-  // the sheet's own height, face and character set, not looked up, so there is no lookup to fail.
+  // The page fonts are built from the page's current font: the hidden main frame carries no font
+  // of its own, and a page always has a current font, so "Can not get current font" never arises.
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   const std::string date = Format("%d年%d月%d日", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
-  DrawColourDesignPage(*dc, gfx::Font{}, CurrentSheetSample(), date);
+  DrawColourDesignPage(*dc, dc->CurrentFont(), CurrentSheetSample(), date);
   bool ok = true;
   if (!job->EndPage()) {
     prompt::MessageBox("Error EndPage", "PRINT OUT", error);

@@ -410,7 +410,7 @@ bool CZQGamut::OnInitDialog() {
   for (const char* item : {"Black", "Gray", "White"}) combo.AddString(item);
   combo.SetCurSel(0);
   s.background = 0;
-  core::GamutPigments = core::GamutSelection{};
+  core::SetGamutPigments({});
   ClearGamutTables();
   TargetColours();
   LabelAngleButtons();
@@ -471,7 +471,7 @@ void CZQGamut::PaintPlot() {
 }
 
 void CZQGamut::PaintLegend() {
-  const core::GamutSelection& sel = core::GamutPigments;
+  const core::GamutSelection sel = core::GamutPigments();
   const auto* work = CurrentWorkRecord();
   const bool solid = work && core::IsSolid(work->CoatType);
   const int offset = GamutGeometryOffset(core::CurrentInstrumentModel);
@@ -518,7 +518,7 @@ void CZQGamut::PaintLegend() {
 }
 
 void CZQGamut::CalculateGamut() {
-  const core::GamutSelection sel = core::GamutPigments;
+  const core::GamutSelection sel = core::GamutPigments();
   if (!IsGamutSelectionValid(sel)) {
     MessageBox("Check Selection.", {}, platform::prompt::MB_OK);
     return;
@@ -530,9 +530,11 @@ void CZQGamut::ChoosePigment(int kind, int slot) {
   core::MasterPickerArgs.Kind = kind;
   if (pickers::RunMasterPicker() != ui::IDOK) return;
   const int n = core::MasterPickerArgs.PickedNumber;
-  if (kind == 0) core::GamutPigments.absorption[std::clamp(slot, 0, 2)] = n;
-  if (kind == 1) core::GamutPigments.metallic = n;
-  if (kind == 2) core::GamutPigments.pearl = n;
+  core::GamutSelection sel = core::GamutPigments();
+  if (kind == 0) sel.absorption[std::clamp(slot, 0, 2)] = n;
+  if (kind == 1) sel.metallic = n;
+  if (kind == 2) sel.pearl = n;
+  core::SetGamutPigments(sel);
   PaintLegend();
 }
 
@@ -550,7 +552,7 @@ void CZQGamut::OnPaint() {
 }
 
 void CZQGamut::OnClear() {
-  core::GamutPigments = core::GamutSelection{};
+  core::SetGamutPigments({});
   RedrawPlot();
   PaintLegend();
   PaintIndicators();

@@ -6,6 +6,7 @@
 
 #include "core/colour/cielab.h"
 #include "core/colour/tristimulus.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calculation_state.h"
@@ -115,6 +116,20 @@ void FillAccuracyFromWork(const core::GroupedFormula* formula, const core::Angle
     in.SlotAmounts[k] = h.Slots.Amounts[k];
   }
   in.StructureCode = AccuracyStructureOfCoatType(w.CoatType);
+  FillAccuracyImagePaths(std::clamp(core::CurrentWork, 0, core::kWorkCount - 1),
+                         std::clamp(core::CurrentHistoryStep, 0, core::kHistorySteps - 1));
+}
+
+void FillAccuracyImagePaths(int work, int trial) {
+  core::AccuracyInputRecord& in = core::AccuracyInput;
+  constexpr int kTargetPart = 0, kTrialPart = 2;
+  const std::array<int, 4> views = core::SampleImageViews(core::MeasureConditions.MeasureType);
+  for (int k = 0; k < 4; ++k) {
+    in.StandardImagePaths[k].clear(), in.TrialImagePaths[k].clear();
+    if (views[k] < 0) continue;
+    in.StandardImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTargetPart, work, 0, 0, views[k]);
+    in.TrialImagePaths[k] = core::BuildSampleImagePath(core::kImageSourceWork, kTrialPart, work, trial, 0, views[k]);
+  }
 }
 
 double AccuracyDensity(double reflectance) { return reflectance != 0.0 ? -std::log10(reflectance / 400.0) : 0.0; }

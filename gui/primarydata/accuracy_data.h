@@ -17,9 +17,15 @@
 namespace gui::primarydata {
 
 // AccuracyInput of the current work: its target and substrate (or `substrate` when given),
-// the current trial's spectra and image bands, and `formula` (the trial's when none is
-// given); the structure code from the work's coat type.
+// the current trial's spectra, image bands and sample-picture paths, and `formula` (the
+// trial's when none is given); the structure code from the work's coat type.
 void FillAccuracyFromWork(const core::GroupedFormula* formula = nullptr, const core::AngleSpectra* substrate = nullptr);
+
+// The sample-picture paths of AccuracyInput for work `work` and its step `trial`: one pair per
+// view of the MeasureType's image variation (1: "_M"; 2: the plain picture; 3: "_M", "_S15",
+// "_S45", "_S75"; 4: the plain one and the three sparkle views; 5, 7: plain, "_C2"; 6, 8:
+// plain, "_C2", "_C3"); none for another type.
+void FillAccuracyImagePaths(int work, int trial);
 
 // The structure code of a work's coat type: the database coat code it is stored with.
 int AccuracyStructureOfCoatType(int coat_type);

@@ -15,6 +15,7 @@
 #include "database/exchange/list_table_exports.h"
 #include "database/measure_sets/measure_formulation_csv.h"
 #include "database/measure_sets/measure_formulation_list.h"
+#include "database/measure_sets/measure_set_csv.h"
 #include "database/measure_sets/measure_set_list.h"
 #include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
@@ -247,6 +248,10 @@ void CColorMatchingData::OnSave() {
 
 void CColorMatchingData::OnDataEdit() {
   if (database::EditMeasureFormulationRecord(db::RunMeasuredRecordEditor)) Redraw();
+}
+
+bool CColorMatchingData::WriteCsvRows(const std::string& path, int index) {
+  return platform::fs::AppendToFile(path, database::MatchListGeometryRows(index));
 }
 
 void CColorMatchingData::OnExportText() {

@@ -22,10 +22,14 @@ inline constexpr int kMatchOptionId = 1381;
 // Indicator boxes of export terms 0..11.
 inline constexpr int kMatchTermBoxes[12] = {1382, 1383, 1384, 1385, 1386, 1387, 1388, 1392, 1389, 1394, 1396, 1395};
 
-// No writer of one record's geometry rows into an open CSV file: no control or caller uses one.
 class CColorMatchingData : public MeasuredListDialog {
  public:
   CColorMatchingData();
+
+  // No control runs it: appends the geometry rows of the measure-data record in the buffers
+  // (record `index`) to the CSV file `path`, switched by the list's items. False when the
+  // file cannot be written.
+  bool WriteCsvRows(const std::string& path, int index);
 
   bool OnInitDialog() override;
   const platform::ui::MessageMap* GetMessageMap() const override;

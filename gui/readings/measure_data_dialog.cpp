@@ -381,6 +381,8 @@ void CMeasureData::OnCustomImport() {
 // Present in the panel, but this edition has no XML import.
 void CMeasureData::OnXmlImport() {}
 
+int CMeasureData::Reserved(int /*first*/, const std::string& /*text*/, int /*third*/) { return 0; }
+
 void CMeasureData::OnIlluminant() {
   if (colourtools::RunIlluminantDialog() == ui::IDOK) core::AccessSettingsFile(core::kSettingsWriteData);
 }

@@ -37,11 +37,12 @@ inline constexpr int kMeasureItemBoxes[9] = {1382, 1383, 1384, 1385, 1386, 1387,
 // file `path`; empty when the person cancels.
 std::string AskMeasureFolder(std::string path);
 
-// The list has no three-argument operation that only answers 0: no button and no other window
-// calls it.
 class CMeasureData : public MeasuredListDialog {
  public:
   CMeasureData();
+
+  // No button runs it: answers 0 and changes nothing, as the list has always carried it.
+  int Reserved(int first, const std::string& text, int third);
 
   // No button runs these two: a generated record at `position`, and the whole set into the
   // database set chosen, which overwrites the entries of the same numbers.

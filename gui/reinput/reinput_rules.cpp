@@ -21,10 +21,15 @@ int GroupOfSlot(int k) {
 
 }  // namespace
 
+void ReinputRules::SetEntryMode(int mode) {
+  entry_mode_ = mode;
+  (policy_.edition_entry_word ? core::EditionReinputEntryMode : core::ReinputEntryMode) = mode;
+}
+
 void ReinputRules::LoadCommon(const ReinputJob& job, const double* previous_rows, const float* previous_others) {
   job_ = job;
   cleared_ = false;
-  entry_mode_ = job.append ? 1 : 0;
+  SetEntryMode(job.append ? 1 : 0);
   for (int k = 0; k < kRows; ++k) {
     ReinputRow& r = rows_[k];
     r.value = job.append ? r.append : r.percent;
@@ -104,7 +109,7 @@ void ReinputRules::LoadGrouped(const core::ReinputExchangeRecord& x, const Reinp
 }
 
 void ReinputRules::OpenInQuantities() {
-  entry_mode_ = 1;
+  SetEntryMode(1);
   if (job_.append && !job_.opens_as_formula) return;  // the rows already hold the added quantities
   for (int l = 0; l < Layers(); ++l) {
     double* w = layers_[l].weights;
@@ -385,7 +390,7 @@ bool ReinputRules::RefusesZeroBeforeAdding() const {
 // it is made, so a switch never throws away what was typed since the dialog opened.
 bool ReinputRules::SetPercentEntry() {
   if (entry_mode_ == 0) return false;
-  entry_mode_ = 0;
+  SetEntryMode(0);
   // A layer whose quantities sum to 0 (a final weight of 0 at "Qt.") gets back the percents
   // it had: keeping its zero quantities would lose the formula.
   for (ReinputRow& r : rows_) r.value = r.percent;
@@ -394,7 +399,7 @@ bool ReinputRules::SetPercentEntry() {
 
 bool ReinputRules::SetQuantityEntry() {
   if (entry_mode_ == 1) return false;
-  entry_mode_ = 1;
+  SetEntryMode(1);
   // At the final weight shown, also in the convert entry: a final weight typed in percent entry
   // is kept there, and rows of 0 beside it would be no quantities of that batch.
   for (ReinputRow& r : rows_) r.value = r.percent * layers_[r.layer].weights[kFinalWeight] / 100.0;

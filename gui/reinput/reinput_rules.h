@@ -87,6 +87,9 @@ struct ReinputPolicy {
   // A final weight typed for the first batch fills the layer for every type that appends, not
   // only for APPEND proper (type 1).
   bool first_batch_by_any_addition = false;
+  // The entry mode is the eight-language edition's word (its one- and three-coat entries),
+  // else the standard dialogs' word.
+  bool edition_entry_word = false;
 };
 
 inline constexpr ReinputPolicy kSingleLayerPolicy{.value_format = "%7.2f",
@@ -143,7 +146,8 @@ inline constexpr ReinputPolicy kEditionThreeCoatPolicy{.value_format = "%8.3f",
                                                        .plain_quantity_commit = true,
                                                        .clear_keeps_fix_control = true,
                                                        .clear_keeps_limits = true,
-                                                       .percent_clears_other_when_stored = true};
+                                                       .percent_clears_other_when_stored = true,
+                                                       .edition_entry_word = true};
 // The edition's picture entry of two-coat and solid formulas. It has no limit edits, so the
 // trial's limits pass through as they came: a quantity commit must not take them for grams.
 inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
@@ -159,7 +163,8 @@ inline constexpr ReinputPolicy kEditionPicturePolicy{.value_format = "%8.3f",
                                                      .no_limits = true,
                                                      .plain_quantity_commit = true,
                                                      .clear_keeps_fix_control = true,
-                                                     .clear_keeps_limits = true};
+                                                     .clear_keeps_limits = true,
+                                                     .edition_entry_word = true};
 // The edition's slot entry of candy and multi-layer formulas: the slot form in three decimals
 // without limits, opened in quantities. Like the multi-layer entry it enters additions for every
 // correction type but REMAKE, as the opener fills them. Its "Data Clear" empties the limits with
@@ -347,9 +352,9 @@ class ReinputRules {
   std::int32_t fix_control_[5] = {};
   std::int32_t opened_fix_control_[5] = {};
   double labo_size_ = 0.0;
-  // Kept per dialog rather than as a word that outlives it: every Re-Input dialog sets its
-  // mode at opening, its painter and the other-materials dialog (through its arguments) read
-  // it while it is open, and nothing reads it once the dialog has closed.
+  // Every change of the mode also goes to the program-wide word of the dialog's family
+  // (core::ReinputEntryMode or core::EditionReinputEntryMode), which keeps the last one.
+  void SetEntryMode(int mode);
   int entry_mode_ = 0;
   bool cleared_ = false;
 };

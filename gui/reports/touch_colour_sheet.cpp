@@ -94,12 +94,18 @@ void PaintColourSheet(gfx::Canvas& dc, const ColourSheetLayout& s, const ColourS
                                                                            : 0];
   dc.SetMapMode(gfx::MM_LOMETRIC);
   const std::string face = in.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
-  // The fonts are made whole from the face, height and weight: the program always has a font
-  // to start from, and nothing else of it would show, so there is no font that can be missing.
+  // The fonts keep the page's current font but for face, height, width and weight: the hidden
+  // main frame carries no font of its own, and a page always has a current font, so there is
+  // never a font missing to report.
+  const gfx::Font base = dc.CurrentFont();
   auto font = [&](int points, int weight) {
+    gfx::Font f = base;
+    f.face = face;
     // Rounded like a multiply-divide, not cut.
-    const int height = static_cast<int>(std::lround(points * dpi / 72.0));
-    return gfx::Font::Create(-height, 0, 0, 0, weight, false, false, false, gfx::DEFAULT_CHARSET, face);
+    f.height = -static_cast<int>(std::lround(points * dpi / 72.0));
+    f.width = 0;
+    f.weight = weight;
+    return f;
   };
   const gfx::Font title_font = font(13, 700), label_font = font(5, 200), table_font = font(4, 200);
   const gfx::Font old_font = dc.SelectFont(title_font);

@@ -276,11 +276,14 @@ void DrawJobLabelPage(gfx::Canvas& dc, const LabelLayout& l, const JobPrintTexts
   DrawScaled(dc, bitmaps.left_logo, M, l.B - p, l.c(14));
   DrawScaled(dc, bitmaps.right_logo, 39 * M - l.c(18), l.B - p, l.c(18));
 
-  // The fonts are made from their face and size alone, not derived from a window's or the
-  // printer's current font, so there is no missing font to report.
+  // The fonts are the page's current font with their own face, height and width: the hidden
+  // main frame carries no font of its own, and a page always has a current font, so there is
+  // never a font missing to report.
   const std::string face = fonts.language == core::kLanguageJapanese ? "MS Gothic" : "Arial";
-  gfx::Font f1, f2, f3, f4;
-  f1.face = f2.face = f3.face = f4.face = face;
+  gfx::Font f1 = dc.CurrentFont();
+  f1.face = face;
+  f1.width = 0;
+  gfx::Font f2 = f1, f3 = f1, f4 = f1;
   f1.height = f2.height = FontHeight(9, fonts.dpi);
   if (texts.person.size() > 16) f2.width = static_cast<int>(0.27 * std::abs(f2.height));
   f3.height = FontHeight(fonts.language == core::kLanguageJapanese ? 21 : 8, fonts.dpi);
@@ -435,10 +438,12 @@ namespace gui::reports {
 
 namespace {
 
-gfx::Font SheetFont(const char* face, int points, int weight, int dpi) {
-  gfx::Font f;
+// `base` with its face, height, width and weight replaced.
+gfx::Font SheetFont(const gfx::Font& base, const char* face, int points, int weight, int dpi) {
+  gfx::Font f = base;
   f.face = face;
   f.height = FontHeight(points, dpi);
+  f.width = 0;
   f.weight = weight;
   return f;
 }
@@ -482,10 +487,10 @@ void DrawFormulationSheetPage(gfx::Canvas& dc, const SheetLayout& s, const Sheet
   const gfx::Brush caption_brush{gfx::BS_SOLID, gfx::RGB(186, 220, 255)};
   const gfx::Font old_font = dc.CurrentFont();
   const int old_mode = dc.SetBkMode(gfx::TRANSPARENT);
-  // As on the label, the fonts come from their face and size alone: no base font can be missing.
-  const gfx::Font title = SheetFont("Arial", 13, 700, fonts.dpi);
-  const gfx::Font text = SheetFont(texts.japanese_face ? "MS Gothic" : "Arial", 6, 200, fonts.dpi);
-  const gfx::Font small = SheetFont("Arial", 5, 100, fonts.dpi);
+  // As on the label, the fonts are the page's current font with their own face and size.
+  const gfx::Font title = SheetFont(old_font, "Arial", 13, 700, fonts.dpi);
+  const gfx::Font text = SheetFont(old_font, texts.japanese_face ? "MS Gothic" : "Arial", 6, 200, fonts.dpi);
+  const gfx::Font small = SheetFont(old_font, "Arial", 5, 100, fonts.dpi);
   gfx::Font person = small;
   if (texts.job.person.size() > 16) person.width = static_cast<int>(0.27 * std::abs(person.height));
 

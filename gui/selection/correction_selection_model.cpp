@@ -92,8 +92,9 @@ bool TakeCorrectionAutoCapture() {
   engine::AutoSelectColorantsAlt(s.work);
   const core::WorkRecord& w = core::WorkTable[s.work];
   // The proposal goes into the working pages as well as the work: OK stores the pages over
-  // the work, and pages left as they were would throw away the proposal the colourist
-  // accepts with that OK. The upper coat's pages stay as they are.
+  // the work and Return reloads it, so with the pages left as they were no way out of the
+  // dialog would keep the proposal, and the button would change nothing that lasts. The upper
+  // coat's pages stay as they are.
   for (int c = 0; c < 4; ++c) {
     s.counts[c][0] = static_cast<std::int16_t>(w.ColorantCounts[c]);
     for (int id = 0; id < 100; ++id) s.states[0][c][id] = s.available[0][c][id] != 0 ? w.SelectionStates[c][id] : 0;

@@ -64,8 +64,8 @@ void ExportSimulationToCg(const core::ManualSimulationState& s, const core::Text
   appearance::ExportCgMaterial(sample);
 }
 
-// The check reads neither the image statistics, colour-distribution and 18-float blocks nor the
-// sample-image paths of standard and trial, so its input carries none of them.
+// The work's part of the input as every opener hands it, with the simulation's formula and
+// substrate.
 void FillAccuracyFromSimulation(const core::ManualSimulationState& s) {
   core::GroupedFormula formula{};
   for (int i = 0; i < core::kGroupedSlots; ++i) formula.Ids[i] = s.SlotIds[i], formula.Amounts[i] = s.SlotPercent[i];

@@ -2,7 +2,13 @@
 #include "instruments/byk_mac.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+#include "core/data/records/data_paths.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/device_exchange.h"
 #include "core/data/state/measurement_exchange.h"
@@ -95,6 +101,108 @@ TEST_F(BykMac, CancelOrNoSpectraHandsNothingOver) {
   // Without the dialog installed: a notice, and nothing measured.
   BykMacDialog().Reset();
   EXPECT_EQ(MeasureWithBykMacDialog(0), -1);
+  EXPECT_EQ(prompter->Texts().size(), 1u);
+}
+
+TEST_F(BykMac, CopyStepAloneMovesTheLastRunsBlock) {
+  FakeDialog(true).Run();  // fills the block as a confirmed run
+  core::CurrentInstrumentModel = 13;
+  ASSERT_EQ(CopyBykMacResult(4), 0);
+  EXPECT_DOUBLE_EQ(core::MeasurementBuffer.Slots[4][0][2], 1.02);  // from 15 degrees on
+  EXPECT_EQ(core::SlotTextureValues[4][0], 1.0f);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[4].load(), 1);
+  EXPECT_EQ(core::DataReady.load(), 1);
+  // A block without a run's spectra, or a slot outside 0..7, copies nothing.
+  testing_support::ResetExchange();
+  core::BykMacResult.SpectraValid = 0;
+  EXPECT_EQ(CopyBykMacResult(5), -1);
+  core::BykMacResult.SpectraValid = 1;
+  EXPECT_EQ(CopyBykMacResult(8), -1);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[5].load(), 0);
+  EXPECT_EQ(core::DataReady.load(), 0);
+}
+
+class BykMacFile : public BykMac {
+ protected:
+  void SetUp() override {
+    BykMac::SetUp();
+    folder_ = std::filesystem::temp_directory_path() / ("byk-mac-file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    core::DataPathTable.ImageDataFolder = folder_.string();
+    file_ = folder_ / "BYKMac.dat";
+  }
+  void TearDown() override {
+    SetBykDataFileWait({});
+    core::DataPathTable.ImageDataFolder.clear();
+    std::filesystem::remove_all(folder_);
+    BykMac::TearDown();
+  }
+  // `rows` lines of 31 cells (g * 10 + i / 10 percent) split at the byte 6, dated `age` hours back.
+  void Write(int rows, int cells = 31, int age = 0) {
+    {
+      std::ofstream out(file_, std::ios::binary | std::ios::trunc);
+      for (int g = 0; g < rows; ++g) {
+        for (int i = 0; i < cells; ++i) out << (i ? "\x06" : "") << g * 10 + i / 10.0;
+        out << "\r\n";
+      }
+    }
+    std::filesystem::last_write_time(file_, std::filesystem::file_time_type::clock::now() - std::chrono::hours(age));
+  }
+  // The instrument writes `rows` lines at the first look.
+  void WriteAtFirstLook(int rows, int cells = 31) {
+    SetBykDataFileWait([this, rows, cells](int looks) {
+      if (looks == 1) Write(rows, cells);
+      return looks < 5;
+    });
+  }
+  std::filesystem::path folder_, file_;
+};
+
+TEST_F(BykMacFile, WaitsForTheNewExportAndStoresSixGeometries) {
+  Write(6, 31, 5);
+  WriteAtFirstLook(6);
+  ASSERT_EQ(ReadBykMacDataFile(3), 0);
+  const core::AngleSpectra& slot = core::MeasurementBuffer.Slots[3];
+  EXPECT_DOUBLE_EQ(slot[0][30], 0.03);
+  EXPECT_DOUBLE_EQ(slot[5][10], 0.51);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 1);
+  EXPECT_EQ(core::DataReady.load(), 1);
+
+  // Slot 7 is the measurement result, with no slot flag.
+  testing_support::ResetExchange();
+  Write(6, 31, 5);
+  WriteAtFirstLook(6);
+  ASSERT_EQ(ReadBykMacDataFile(7), 0);
+  EXPECT_DOUBLE_EQ(core::MeasurementResult.Spectra[2][1], 0.201);
+  for (auto& flag : core::MeasurementBuffer.SlotFilled) EXPECT_EQ(flag.load(), 0);
+  EXPECT_TRUE(prompter->Texts().empty());
+}
+
+TEST_F(BykMacFile, RefusalsStoreNothing) {
+  // No file: its status cannot be read; silent in edition 16.
+  EXPECT_EQ(ReadBykMacDataFile(0), -1);
+  EXPECT_EQ(prompter->Texts(), std::vector<std::string>{"BYK File is not Normal."});
+  core::EditionCode = 16;
+  EXPECT_EQ(ReadBykMacDataFile(0), -1);
+  EXPECT_EQ(prompter->Texts().size(), 1u);
+  core::EditionCode = core::kDefaultEditionCode;
+
+  struct Case {
+    int rows, cells;
+    bool changes;
+  } cases[] = {{10, 31, true}, {5, 31, true}, {6, 30, true}, {6, 31, false}};
+  for (const Case& c : cases) {
+    testing_support::ResetExchange();
+    Write(6, 31, 5);
+    if (c.changes)
+      WriteAtFirstLook(c.rows, c.cells);
+    else
+      SetBykDataFileWait([](int looks) { return looks < 3; });  // the instrument never writes
+    EXPECT_EQ(ReadBykMacDataFile(1), -1) << c.rows << " " << c.cells;
+    EXPECT_EQ(core::MeasurementBuffer.Slots[1][0][0], 0.0);
+    EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 0);
+    EXPECT_EQ(core::DataReady.load(), 0);
+  }
   EXPECT_EQ(prompter->Texts().size(), 1u);
 }
 

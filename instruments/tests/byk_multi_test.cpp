@@ -226,6 +226,28 @@ TEST_F(BykMulti, DisplayReadingTakesAllPartsInOneAnswer) {
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 1);
 }
 
+TEST_F(BykMulti, WholeAnswerVariantReadsThePartsWithOneCommand) {
+  ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  StoreOneReading(device);
+  device.SetAnswer("EB 00", BykPercentList(10) + "\t" + BykPercentList(1) + "\t" + BykPercentList(0.1));
+  ASSERT_EQ(BykMacMeasureWhole(1, 0), 0);
+  // The count and the texts as in the part read; the parts from EB 00 alone.
+  EXPECT_EQ(device.Commands(),
+            (std::vector<std::string>{"E8 03 00 00", "EB 00", "E9 03 01 00", "EA 03 01 00", "EB 03 01 00"}));
+  EXPECT_NEAR(core::MeasurementBuffer.Slots[1][1][5], 0.1, 1e-12);
+  EXPECT_NEAR(core::MeasurementBuffer.Slots[1][4][5], 0.00193, 5e-6);
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[1].load(), 1);
+  EXPECT_STREQ(core::MeasuredSampleLabel.Label, "Panel 7");
+
+  // A short answer leaves the slot and its flag alone.
+  device.SetAnswer("EB 00", BykPercentList(10) + "\t" + BykPercentList(1));
+  core::MeasurementBuffer.SlotFilled[2] = 0;
+  EXPECT_EQ(BykMacMeasureWhole(2, -1), -3);
+  EXPECT_EQ(device.Commands().back(), "EB 03 01 00");
+  EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);
+  EXPECT_EQ(core::MeasurementBuffer.Slots[2][1][0], 0.0);
+}
+
 TEST_F(BykMulti, WithoutTheLibraryEveryOperationReportsNoDevice) {
   // No stand-in mapped: the library is missing, ListDevices answers 2051 and the count stays 0.
   BykUsbComLib binding;

@@ -105,12 +105,15 @@ int ReadInstrumentMemory(int request) {
   return ReadStoredReading(mac, request, 0);
 }
 
+double SlotDeviations[7][5] = {};
+
 void AverageMeasurements() {
-  // No deviations table: nothing in this window reads one, and the rejection keeps its own.
   instruments::AverageReadings(
       {.geometries = kAveragedGeometries,
        .bands = kBands,
        .slot_flags = core::MeasurementSlotSelected,
+       .deviations = &SlotDeviations[0][0],
+       .deviation_columns = 5,
        .reject_farthest_of_four = instruments::RejectsFarthestOfFour(core::CurrentInstrumentModel)});
 }
 

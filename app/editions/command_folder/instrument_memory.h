@@ -25,6 +25,9 @@ int ReadInstrumentMemory(int request);
 // MeasurementBuffer into the measurement result, and each used slot graded by its distance
 // from the mean: 1 close, 2 deviating, 3 far off, 4 the worst when it is far off.
 void AverageMeasurements();
+// The distance of each slot from the mean at each of the five geometries, as the last
+// averaging left it (slots that took no part keep theirs).
+extern double SlotDeviations[7][5];
 
 // L*a*b* of the 15, 45 and 105 degree curves (geometries 0, 2, 4) of stored readings
 // 0 .. readings - 1, reading by reading, under the current illuminant and observer.

@@ -383,7 +383,8 @@ void COrbanthDlgVLD::WorkChanged() {
 void COrbanthDlgVLD::LoadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
-  reference_ = ReadReferenceFormula(core::CurrentOutput);
+  for (int p = 0; p < 3; ++p) DrawStatusImage(p);
+  reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
   core::WorkRecord& w = Work();
   colour_material_ = Format("%6.1f", engine::JobRatioPercent(w));
   batch_weight_ = Format("%7.1f", engine::BatchSize(w));  // "%6.1f" once typed
@@ -391,6 +392,8 @@ void COrbanthDlgVLD::LoadCurrentWork() {
   thickness_ = Format("%6.1f", static_cast<double>(w.JobFloats5240[0]));
   folder_entry_ = core::DataFolder;
 }
+
+void COrbanthDlgVLD::DrawStatusImage(int picture) { pictures_.Load(picture); }
 
 // A work in convert mode is not formulated from this window. A flop-control agent's primary
 // data are read in its second curve. A layered work is counted layer by layer, as the selection
@@ -425,9 +428,11 @@ void COrbanthDlgVLD::DrawProgress() {
 
 // --- handlers: the map gates those that change the work
 
-// No busy word is kept around the handler: nothing reads one, and the gated handlers already
-// hold a click that comes while the work is being changed.
-void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressArea(*this, kVldClickAreas, pt); }
+void COrbanthDlgVLD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) {
+  painted_button_busy_ = 1;
+  gui::PressArea(*this, kVldClickAreas, pt);
+  painted_button_busy_ = 0;
+}
 
 void COrbanthDlgVLD::OnCalculation() {
   const bool starts = !core_.Calc().Active() && core_.MayAct();
@@ -511,7 +516,8 @@ void COrbanthDlgVLD::OnPreviousCandidate() {
     --core::CurrentOutput;
     // The changes shown are against the database formula of the candidate on show, not of the
     // one the work was loaded with.
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -520,7 +526,8 @@ void COrbanthDlgVLD::OnPreviousCandidate() {
 void COrbanthDlgVLD::OnNextCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -529,6 +536,7 @@ void COrbanthDlgVLD::OnNextCandidate() {
 void COrbanthDlgVLD::OnPreviousStep() {
   if (core::CurrentHistoryStep != -1) {
     --core::CurrentHistoryStep;  // step 0 goes back to the candidate view
+    DrawStatusImage(1);
     Paint();
   }
   UpdateButtonStates();
@@ -778,6 +786,7 @@ void COrbanthDlgVLD::DataClear() {
   const int work = core::CurrentWork;
   if (work < 0 || work >= core::kWorkCount) return;
   ClearWorkData(work);
+  pictures_.Release();
 }
 
 void COrbanthDlgVLD::ChooseInstrument(int choice) {
@@ -983,11 +992,11 @@ void COrbanthDlgVLD::OnSetMode() {
   Invalidate();
 }
 
-// The sample pictures of the target and the shown formula are not kept loaded: none of this
-// window's panels draws them, so a database change or a re-entered trial has none to reload.
 void COrbanthDlgVLD::OnDatabase() {
-  if (gui::db::RunDatabaseControl() == ui::IDOK)
+  if (gui::db::RunDatabaseControl() == ui::IDOK) {
     GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
+    for (int p = 0; p < 3; ++p) DrawStatusImage(p);
+  }
   Paint();
 }
 

@@ -157,6 +157,11 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void OnPaint();
   void OnTimer(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
+  int PaintedButtonBusy() const { return painted_button_busy_; }
+  // Panel picture 0 (the target), 1 (the shown candidate or step) or 2 (the target's variant 2)
+  // released and loaded again from its file; another number does nothing.
+  void DrawStatusImage(int picture);
+  int PanelPictureLoaded(int picture) const { return picture >= 0 && picture < 3 ? pictures_.loaded[picture] : 0; }
   platform::gfx::Brush OnCtlColor(platform::gfx::Canvas& dc, platform::ui::Window wnd, int ctl_color);
 
   void OnCalculation();
@@ -292,6 +297,7 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   void WorkChanged();
 
   Hooks hooks_;
+  int painted_button_busy_ = 0;    // 1 while a click region's handler runs
   bool finish_from_coat_ = false;  // the calculation under way formulates or launches a worker
   bool reload_after_run_ = false;  // the calculation stored the outputs: the work is read back after it
   vld::InstrumentMemoryTable memory_{};
@@ -299,12 +305,14 @@ class COrbanthDlgVLD : public platform::ui::Dialog, private EditionHooks, privat
   MainWindowCore core_;
   BusyGate& gate_ = core_.Gate();
   platform::gfx::Image grade_pictures_[4];  // WN, W1, W2, W3
+  SamplePictures pictures_;                 // the three panel pictures with their loaded words
   gui::PictureFace face_;                   // the main picture
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::string data_folder_, work_number_, work_name_;
   std::string folder_entry_, colour_material_, batch_weight_, hiding_power_, thickness_;
   std::vector<int> maker_starts_, code_records_;  // the master rows of the two lists' items
   ReferenceAmounts reference_{};                  // the database formula the shown candidate came from
+  ReferenceSlotAmounts reference_slots_{};        // and its slot form's amounts
   int maker_selection_ = 0;
   // A manual calculation computes before the window paints again, so its stages are drawn
   // on the panel as they come.

@@ -378,8 +378,7 @@ void COrbanthDlgRD::ReloadCurrentWork() {
   if (engine::JobRatioPercent(w) == 0.0)
     engine::JobRatioPercent(w) = gui::pickers::DefaultColorantTotal(core::EditionCode, core::CurrentPaintSystem);
   if (SolidPaintLine()) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
-  // The work's sample pictures are not loaded: no panel of this window shows them (the
-  // judgement frame draws its own bitmap where the sample's picture would go).
+  samples_.LoadAll();
   ShowWork();
 }
 

@@ -24,6 +24,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "calc/formulation_frame.h"
 #include "calc/startup_loader.h"
@@ -100,6 +101,8 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   ~COrbanthDlgRD() override;
 
   bool OnInitDialog() override;
+  // SampleImageLoaded of sample picture 0, 1 or 2.
+  int SampleImageLoaded(int slot) const { return slot >= 0 && slot < 3 ? samples_.loaded[slot] : 0; }
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
   void OnOK() override {}  // Enter never closes the window
@@ -255,6 +258,9 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
 
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   std::array<platform::gfx::Image, 11> images_;
+  // Images 0 to 2: the three sample pictures, which no panel draws (the judgement frame draws
+  // its own bitmap where the sample's would go).
+  SamplePictures samples_;
   std::array<int, 10> geometry_shown_{};
   gui::panels::RdFormulaModel formula_model_;
   rd::LayerBlocks blocks_;

@@ -350,7 +350,9 @@ void COrbanthDlgQF::DrawFormulationSummary() {
   UpdateData(false);
 }
 
-// The painters of the four hidden frames draw nothing, so the redraw leaves them out.
+// The painters of the four hidden frames 1017, 1024, 1025 and 2090 only take and release their
+// frames' device contexts and draw nothing: window-system bookkeeping that no one sees, so the
+// redraw (and the correction run) leaves them out.
 void COrbanthDlgQF::RedrawAll() {
   DrawFormulaPanel();
   DrawFormulationSummary();
@@ -362,13 +364,12 @@ void COrbanthDlgQF::LoadWorkResults() {
   core_.Work().Load(Work());
   core_.Work().PickShownStep();
   core_.Work().ApplyDefaultWeight(Work());
-  // The work's sample pictures are not loaded: the summary paints its appearance halves from
-  // the spectra, and no other panel of this window shows a picture of the sample.
+  samples_.LoadAll();
   target_volume_ = Format("%7.1f", engine::BatchSize(CurrentJobRecord()));
   ratio_ = Format("%6.1f", engine::JobRatioPercent(CurrentJobRecord()));
   de_limit_ = Format("%6.1f", CurrentJobRecord().HidingPowerValue);
   layer_value_ = Format("%6.1f", static_cast<double>(CurrentJobRecord().JobFloats5240[0]));
-  reference_ = ReadReferenceFormula(core::CurrentOutput);
+  reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
 }
 
 void COrbanthDlgQF::ReloadCurrentWork() {
@@ -659,7 +660,8 @@ void COrbanthDlgQF::OnNumber() {
 void COrbanthDlgQF::OnPreviousCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput > 0) {
     --core::CurrentOutput;
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
+    samples_.Load(1);
     RedrawAll();
   }
   UpdateNavigationButtons();
@@ -668,7 +670,8 @@ void COrbanthDlgQF::OnPreviousCandidate() {
 void COrbanthDlgQF::OnNextCandidate() {
   if (core::CurrentHistoryStep == -1 && core::CurrentOutput < core::kOutputCount - 1) {
     ++core::CurrentOutput;
-    reference_ = ReadReferenceFormula(core::CurrentOutput);
+    reference_ = ReadReferenceFormula(core::CurrentOutput, &reference_slots_);
+    samples_.Load(1);
     RedrawAll();
   }
   UpdateNavigationButtons();
@@ -677,6 +680,7 @@ void COrbanthDlgQF::OnNextCandidate() {
 void COrbanthDlgQF::OnPreviousTrial() {
   if (core::CurrentHistoryStep != -1) {
     --core::CurrentHistoryStep;
+    samples_.Load(1);
     RedrawAll();
   }
   UpdateNavigationButtons();
@@ -797,7 +801,10 @@ void COrbanthDlgQF::OnOption() {
 
 void COrbanthDlgQF::OnDatabase() {
   // An entry taken from the database comes in as step 0, which the trial "<" leaves again.
-  if (gui::db::RunDatabaseControl() == ui::IDOK && StepShown()) GetDlgItem(id::kPreviousTrial).EnableWindow(true);
+  if (gui::db::RunDatabaseControl() == ui::IDOK) {
+    if (StepShown()) GetDlgItem(id::kPreviousTrial).EnableWindow(true);
+    samples_.LoadAll();
+  }
   ReadDatabaseUpdateText();
   RedrawAll();
   Invalidate();

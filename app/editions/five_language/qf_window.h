@@ -196,6 +196,9 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   // The gated entries of the map wait while a calculation or a command owns the work.
   bool RefusesGatedCommands() const override { return !core_.MayAct(); }
 
+  // SampleImageLoaded of sample picture 0, 1 or 2.
+  int SampleImageLoaded(int slot) const { return slot >= 0 && slot < 3 ? samples_.loaded[slot] : 0; }
+
   void OnPaint();
   void OnTimer(std::uintptr_t id);
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
@@ -312,7 +315,9 @@ class COrbanthDlgQF : public platform::ui::Dialog, private EditionHooks {
   int solid_work_flag_ = 0;
   std::string db_update_text_;
   std::string last_banner_;
-  ReferenceAmounts reference_{};  // the database formula the current candidate came from
+  ReferenceAmounts reference_{};            // the database formula the current candidate came from
+  ReferenceSlotAmounts reference_slots_{};  // and its slot form's amounts
+  SamplePictures samples_;                  // the three sample pictures with their loaded flags
   std::array<int, 4> id_selection_{};
   std::vector<int> id_list1_start_, id_list3_record_;
   std::string data_folder_, work_name_, ratio_, target_volume_, de_limit_, layer_value_, work_number_, folder_name_;

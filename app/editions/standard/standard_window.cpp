@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/editions/standard/measure_buttons.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/set_components.h"
@@ -189,28 +190,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
 
-// The views an image slot of a panel shows, by measure type: slots A to D, 0 none. Types
-// without a row load nothing.
-std::array<int, 4> SampleViews(int measure_type) {
-  switch (measure_type) {
-    case 1:
-      return {1, -1, -1, -1};
-    case 2:
-      return {0, -1, -1, -1};
-    case 3:
-      return {1, 2, 3, 4};
-    case 4:
-      return {0, 2, 3, 4};
-    case 5:
-    case 7:
-      return {0, 5, -1, -1};
-    case 6:
-    case 8:
-      return {0, 5, 6, -1};
-    default:
-      return {-1, -1, -1, -1};
-  }
-}
 
 }  // namespace
 
@@ -472,27 +451,8 @@ void COrbanthDlg::ReloadCurrentWork() {
 }
 
 void COrbanthDlg::LoadSampleImages(int panel) {
-  const auto load = [this](int slot, const std::string& path) {
-    display_.image_loaded[slot] = 0;
-    images_[slot] = gfx::Image();
-    if (!path.empty() && images_[slot].Load(platform::fs::HostPath(path))) display_.image_loaded[slot] = 1;
-    display_.images[slot] = &images_[slot];
-  };
-  const int work = core::CurrentWork;
-  if (panel == 2) {
-    load(8, core::BuildSampleImagePath(core::kImageSourceWork, 0, work, 0, 2, 0));
-    return;
-  }
-  if (panel != 0 && panel != 1) return;
-  int part = 0, sub = 0;
-  if (panel == 1) {
-    part = core::CurrentHistoryStep == -1 ? 1 : 2;
-    sub = core::CurrentHistoryStep == -1 ? core::CurrentOutput : core::CurrentHistoryStep;
-  }
-  const std::array<int, 4> views = SampleViews(core::MeasureConditions.MeasureType);
-  for (int k = 0; k < 4; ++k)
-    if (views[k] >= 0)
-      load(panel * 4 + k, core::BuildSampleImagePath(core::kImageSourceWork, part, work, sub, 0, views[k]));
+  LoadWorkSamplePictures(panel, images_, display_.image_loaded);
+  for (std::size_t slot = 0; slot < images_.size(); ++slot) display_.images[slot] = &images_[slot];
 }
 
 void COrbanthDlg::EnableControl(int control, bool on) { GetDlgItem(control).EnableWindow(on); }
@@ -733,7 +693,7 @@ void COrbanthDlg::OnPrimaryData() {
 }
 
 void COrbanthDlg::OnSetComponents() {
-  // The dialogs save the work themselves; the result is not needed here.
+  // The dialogs save the work themselves: the window repaints when one ran.
   const int answer = RunSetComponents(core::CurrentWork, core::CurrentHistoryStep,
                                       {.solid_needs_no_target = false, .evaluate_trials = true},
                                       [this] { MessageBox("Nothing Target Information."); });

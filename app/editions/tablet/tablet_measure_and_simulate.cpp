@@ -8,6 +8,7 @@
 #include "app/editions/tablet/tablet_window.h"
 #include "app/editions/tablet/tablet_window_shared.h"
 #include "app/mainwindow/tools/measure_take.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_simulation.h"
 #include "core/data/records/target_files.h"
@@ -50,9 +51,8 @@ int COrbanthDlgKVRS::RunMeasurementDialog() {
 }
 
 // Every stored step is compared with the new target under D65 and 10 degrees; with the
-// correction type 2 the reading is the first trial as well. No sample pictures are loaded after
-// a reading, here or in Trial Color: no panel of this window shows them (its picture panel
-// holds the customer picture) and no other window reads this window's.
+// correction type 2 the reading is the first trial as well. The target's pictures are loaded
+// again after the reading.
 void COrbanthDlgKVRS::OnTargetColor() {
   if (!startup_done_) return;
   const int work = CurrentWorkIndex();
@@ -64,7 +64,11 @@ void COrbanthDlgKVRS::OnTargetColor() {
     taken = MeasureWorkTarget(
         work, [this] { return RunMeasurementDialog(); }, true, measured);
   }
-  if (taken) core::AccessTargetData(work, core::kTargetWrite);
+  if (taken) {
+    core::AccessTargetData(work, core::kTargetWrite);
+    LoadWorkSamplePictures(0, samples_, sample_loaded_);
+    LoadWorkSamplePictures(2, samples_, sample_loaded_);
+  }
   DrawBusyText(0);
   UpdateNavigation();
   Invalidate();
@@ -92,7 +96,10 @@ void COrbanthDlgKVRS::OnTrialColor() {
     GetDlgItem(id::kCandidate).EnableWindow(false);
     GetDlgItem(id::kFormulaEdit).EnableWindow(true);
   }
-  if (taken != TrialMeasure::kCancelled) DrawFormulaList();
+  if (taken != TrialMeasure::kCancelled) {
+    DrawFormulaList();
+    LoadWorkSamplePictures(1, samples_, sample_loaded_);
+  }
   Invalidate();
 }
 

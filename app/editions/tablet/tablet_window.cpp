@@ -6,6 +6,7 @@
 #include "app/editions/tablet/tablet_accuracy.h"
 #include "app/editions/tablet/tablet_print.h"
 #include "app/editions/tablet/tablet_window_shared.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
@@ -112,10 +113,19 @@ constexpr ui::ControlTemplate kControls[] = {
     // The data folder: disabled, shown by the opening.
     {id::kDataFolder, ControlKind::kEdit, "", 338, 218, 9, 12, ui::WS_BORDER | ui::WS_DISABLED | ui::ES_AUTOHSCROLL, 0,
      kOff},
-    // Kept in the template and hidden: nothing in the window shows them. The hidden statics,
-    // the second master combos, the row and image scroll bars and the extra value edit are left
-    // out: they can never be reached, and this window keeps no row offset or image index of its
-    // own (the other windows keep theirs).
+    // Kept in the template and hidden: nothing in the window shows them.
+    {id::kIlluminantText, ControlKind::kStatic, "", kColumnX, 2, 10, 10, ui::SS_CENTER | ui::WS_DISABLED, 0, kOff},
+    {id::kTypeText, ControlKind::kStatic, "", kColumnX, 2, 10, 10, ui::SS_CENTER | ui::WS_DISABLED, 0, kOff},
+    {id::kExtraValue, ControlKind::kEdit, "", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kPreviousAlt, ControlKind::kButton, "<", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kNextAlt, ControlKind::kButton, ">", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {-1, ControlKind::kStatic, "Car Maker", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kMakerList, ControlKind::kComboBox, "", kColumnX, 2, 10, 60, ui::CBS_DROPDOWNLIST | ui::WS_DISABLED, 0, kOff},
+    {-1, ControlKind::kStatic, "Color Code", kColumnX, 2, 10, 10, ui::WS_DISABLED, 0, kOff},
+    {id::kColorCodeList, ControlKind::kComboBox, "", kColumnX, 2, 10, 60, ui::CBS_DROPDOWNLIST | ui::WS_DISABLED, 0,
+     kOff},
+    {id::kGeometryBar, ControlKind::kScrollBar, "", kColumnX, 2, 10, 40, ui::SBS_VERT | ui::WS_DISABLED, 0, kOff},
+    {id::kImageBar, ControlKind::kScrollBar, "", kColumnX, 2, 40, 10, ui::SBS_HORZ | ui::WS_DISABLED, 0, kOff},
     {id::kAccuracyCheck, ControlKind::kButton, "!", 480, 263, 8, 14, ui::WS_DISABLED, 0, kOff},
     {id::kSubstrate, ControlKind::kButton, "Substrate", kColumnX, 2, 10, 10, 0, 0, kOff},
     {id::kSetComponents, ControlKind::kButton, "Set Components", kColumnX, 2, 10, 10, 0, 0, kOff},
@@ -169,6 +179,9 @@ void COrbanthDlgKVRS::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kTotalColorMaterial, value_texts_[0]);
   ui::DDX_Text(dx, id::kHidingPower, value_texts_[1]);
   ui::DDX_Text(dx, id::kThickness, value_texts_[2]);
+  ui::DDX_Text(dx, id::kIlluminantText, illuminant_text_);
+  ui::DDX_Text(dx, id::kTypeText, type_text_);
+  ui::DDX_Text(dx, id::kExtraValue, value_texts_[3]);
 }
 
 bool COrbanthDlgKVRS::OnInitDialog() {
@@ -193,6 +206,17 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   background_ = gfx::Brush::Solid(kGrey);
   // A missing customer picture leaves the picture panel black.
   if (!customer_picture_.Load(platform::fs::HostPath(kCustomerPicture))) customer_picture_ = gfx::Image{};
+  // The hidden bars: the geometries five to a page, the image angles of the measuring type;
+  // each disabled when its range fits one page.
+  ui::ScrollInfo bar;
+  bar.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
+  bar.nMax = std::max(core::MeasureConditions.GeometryCount - 1, 0);
+  bar.nPage = 5;
+  GetDlgItem<ui::ScrollBar>(id::kGeometryBar).SetScrollInfo(bar);
+  bar.nMax = gui::panels::LastImageAngle(core::MeasureConditions.MeasureType);
+  bar.nPage = 1;
+  GetDlgItem<ui::ScrollBar>(id::kImageBar).SetScrollInfo(bar);
+  row_offset_ = image_index_ = 0;
   data_folder_ = core::DataFolder;
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   FillCoatTypeCombo();
@@ -317,11 +341,35 @@ void COrbanthDlgKVRS::ShowMessage(std::string_view text) {
   MessageBox(text);
 }
 
-// No sample pictures are loaded with the work: the summary paints its appearance images from the
-// spectra and the picture panel shows only the customer picture, so nothing here would show them.
+void COrbanthDlgKVRS::OnVScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() != id::kGeometryBar) return;
+  const int g = core::MeasureConditions.GeometryCount;
+  int next = ui::ScrollTarget(code, pos, row_offset_, 5, g - 1).value_or(row_offset_);
+  next = std::clamp(next, 0, std::max(0, g - 5));
+  if (next == row_offset_) return;
+  row_offset_ = next;
+  bar.SetScrollPos(next);
+  DrawSummaryPanel();
+}
+
+void COrbanthDlgKVRS::OnHScroll(int code, int pos, ui::ScrollBar bar) {
+  if (bar.GetDlgCtrlID() != id::kImageBar) return;
+  if (code == ui::SB_LINERIGHT || code == ui::SB_PAGERIGHT)
+    ++image_index_;
+  else if (code == ui::SB_THUMBTRACK || code == ui::SB_THUMBPOSITION)
+    image_index_ = pos;
+  else
+    image_index_ = std::max(image_index_ - 1, 0);
+  bar.SetScrollPos(image_index_);
+  DrawPicturePanel();
+}
+
+// The sample pictures come with the work, although no panel shows them: the summary paints its
+// appearance images from the spectra and the picture panel shows only the customer picture.
 void COrbanthDlgKVRS::ReloadCurrentWork() {
   core_.Work().Reload();
   core_.Work().PickShownStep();
+  for (int panel = 0; panel < 3; ++panel) LoadWorkSamplePictures(panel, samples_, sample_loaded_);
   SyncCoatTypeCombo();
   ShowWork();
 }
@@ -585,6 +633,9 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
           M::Gated(M::KillFocus(id::kTotalColorMaterial, &COrbanthDlgKVRS::OnKillFocusTotalColorMaterial)),
           M::Gated(M::KillFocus(id::kHidingPower, &COrbanthDlgKVRS::OnKillFocusHidingPower)),
           M::Gated(M::KillFocus(id::kThickness, &COrbanthDlgKVRS::OnKillFocusThickness)),
+          M::Gated(M::KillFocus(id::kExtraValue, &COrbanthDlgKVRS::OnKillFocusExtraValue)),
+          M::VScroll(&COrbanthDlgKVRS::OnVScroll),
+          M::HScroll(&COrbanthDlgKVRS::OnHScroll),
           M::Gated(M::Clicked(id::kNewWork, &COrbanthDlgKVRS::OnNewWork)),
           M::Gated(M::KillFocus(id::kWorkName, &COrbanthDlgKVRS::OnKillFocusWorkName)),
           M::Gated(M::SelChange(id::kCoatType, &COrbanthDlgKVRS::OnSelChangeCoatType)),

@@ -21,6 +21,7 @@
 #include "app/mainwindow/calc_controller.h"
 #include "app/mainwindow/main_window_core.h"
 #include "app/mainwindow/tools/maker_lists.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "calc/startup_loader.h"
 #include "gui/panels/tablet_difference_graph.h"
 #include "gui/panels/tablet_panels.h"
@@ -131,6 +132,17 @@ inline constexpr int kNewWork = 2051;
 inline constexpr int kTotalColorMaterial = 1003;  // the three value edits are hidden in the template
 inline constexpr int kHidingPower = 1005;
 inline constexpr int kThickness = 1006;
+inline constexpr int kExtraValue = 1040;  // hidden, no label
+// Hidden in the template and never shown: the illuminant and type texts, the second pager, the
+// template's own maker and colour-code lists and the geometry and image bars.
+inline constexpr int kIlluminantText = 1001;
+inline constexpr int kTypeText = 1053;
+inline constexpr int kPreviousAlt = 1041;
+inline constexpr int kNextAlt = 1042;
+inline constexpr int kMakerList = 1600;
+inline constexpr int kColorCodeList = 1602;
+inline constexpr int kGeometryBar = 1291;
+inline constexpr int kImageBar = 1993;
 }  // namespace kvrs_ids
 
 // The coat-type combo's entries: the code each stands for and the work's coat type it gives.
@@ -202,6 +214,14 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   ~COrbanthDlgKVRS() override;
 
   bool OnInitDialog() override;
+  int RowOffset() const { return row_offset_; }
+  int ImageIndex() const { return image_index_; }
+  // The hidden geometry and image bars (disabled, so only a message reaches them).
+  void OnVScroll(int code, int pos, platform::ui::ScrollBar bar);
+  void OnHScroll(int code, int pos, platform::ui::ScrollBar bar);
+  // SampleImageLoaded of slot 0..8 (0..3 the target's views, 4..7 the shown sample's, 8 the
+  // target's variant-2 picture).
+  int SampleImageLoaded(int slot) const { return slot >= 0 && slot < 9 ? sample_loaded_[slot] : 0; }
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   bool PreTranslateMessage(platform::ui::Msg& msg) override;
   void OnOK() override { OnCalculation(); }
@@ -263,6 +283,7 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void OnKillFocusTotalColorMaterial();
   void OnKillFocusHidingPower();
   void OnKillFocusThickness();
+  void OnKillFocusExtraValue();
   // Value edit `k` (total colour material, hiding power, thickness) into `store`.
   void CommitValue(int k, const platform::ui::NumberRange& kind, const std::function<void(double)>& store);
   void OnSelChangeCoatType();
@@ -361,6 +382,9 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
 
   platform::gfx::Brush background_ = platform::gfx::Brush::Null();
   bool startup_done_ = false;
+  // The work's nine sample-picture slots and their loaded flags (no panel draws them).
+  WorkPictureSlots samples_;
+  std::array<int, 9> sample_loaded_{};
   bool loader_started_ = false;
   int phase_ = 0;  // the start-up wave
   int corrected_trial_ = -1;
@@ -375,7 +399,10 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   std::vector<MakerKeyPair> master_keys_;
   MakerLists master_lists_;
   int selected_maker_ = -1, selected_code_ = -1;  // list entries less one, -1 the free entry
-  std::string value_texts_[3];                    // edits 1003, 1005, 1006
+  std::string value_texts_[4];                    // edits 1003, 1005, 1006, 1040
+  std::string illuminant_text_, type_text_;       // statics 1001, 1053
+  // The first shown geometry row and the shown image index of the hidden bars.
+  int row_offset_ = 0, image_index_ = 0;
   // The stages of a formulation computed in the window, on the information panel.
   StageListener stage_listener_{
       [this](std::string_view title, bool slot_form) { DrawStageProgress(title, slot_form); }};

@@ -371,6 +371,11 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
   UpdateNavigation();
 }
 
+// The unlabelled value: the work's second layer's colorant total.
+void COrbanthDlgKVRS::OnKillFocusExtraValue() {
+  CommitValue(3, [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
+}
+
 void COrbanthDlgKVRS::OnNextHistory() {
   if (core::CurrentHistoryStep < kTabletWorkPolicy.last_pager_step) {
     StepToNextTrial(core::CurrentWork, core::CurrentOutput, {kTabletWorkPolicy.last_pager_step, false, true}, [this] {

@@ -153,6 +153,7 @@ bool HRWHistory::OnInitDialog() {
   drag_ = -1;
   view_mode_ = 0;
   cursor_ = {engine::LastFilledHistoryStep(core::HistoryTable), core::CurrentHistoryStep};
+  core::LastFilledStep = cursor_.last_filled;
   const int candidate = core::CurrentOutput;
   const core::OutputRecord* out =
       candidate >= 0 && candidate < core::kOutputCount ? &core::OutputTable[candidate] : nullptr;
@@ -819,6 +820,7 @@ void HRWHistory::DeleteHistoryStep(int column) {
   engine::DeleteHistoryStep(core::CurrentWork, plan.step, instruments::DeliversSparkle(core::CurrentInstrumentModel),
                             table_, cursor_);
   core::CurrentHistoryStep = cursor_.current;
+  core::LastFilledStep = cursor_.last_filled;
   pictures_.clear();
   OnPaint();
 }

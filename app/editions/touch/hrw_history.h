@@ -12,6 +12,7 @@
 
 #include "app/editions/touch/touch_page.h"
 #include "core/data/spectra.h"
+#include "core/data/touch_state.h"
 #include "engine/recipe/touch_correction.h"
 #include "engine/recipe/touch_history.h"
 #include "platform/gfx/canvas.h"
@@ -107,13 +108,13 @@ class HRWHistory : public TouchPage {
 
   platform::gfx::Image background_, thumb_;
   HistoryTrack track_;
-  // The first shown step, the view and the last filled step belong to one showing: opening
-  // sets them afresh and nothing reads them once the screen has closed.
-  int first_shown_ = 0;
+  // The first shown step and the view are the program-wide words; the last filled step goes
+  // to its word with every change of the cursor.
+  std::int32_t& first_shown_ = core::FirstShownStep;
   int drag_ = -1;  // -1 none, 0 dragging the thumb, 1 pressed on the thumb and not yet moved off
   platform::ui::Point pressed_at_;
   platform::ui::Point released_at_;  // the last release, for the scroll bar's step
-  int view_mode_ = 0;
+  std::int32_t& view_mode_ = core::HistoryViewMode;
   engine::HistoryCursor cursor_;
   engine::StepColorantTable table_{};
   // Decoded sample pictures by path, kept while the file's time is the same: a drag repaints

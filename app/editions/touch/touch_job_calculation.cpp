@@ -741,9 +741,10 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   if (engine::JobRatioPercent(w) == 0)
     engine::JobRatioPercent(w) = engine::LayerPlan(w.CoatType).ColorantTotal(loaded, 0);
   const engine::StepFormula step_zero = StepFormulaOf(core::HistoryTable[0]);
-  // The mean is taken from the step before, so a geometry the step itself lacks is not filled
-  // in from there first: nothing reads the step's own colour before the correction predicts
-  // every geometry of it anew.
+  // The mean is taken from the step before, and a geometry the step itself lacks is not filled
+  // in from there first: the copy would change no figure of a run that ends, whose prediction
+  // replaces every geometry of the step, and would leave a run that stops or finds nothing
+  // with a step whose colour is partly the earlier trial's, stored as its own.
   const core::AngleSpectra& reference =
       step >= 1 ? core::HistoryTable[step - 1].TrialSpectra : core::OutputTable[candidate].PredictedSpectra;
   const double before = MeanDifference(w.TargetSpectra, reference);

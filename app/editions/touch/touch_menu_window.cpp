@@ -15,7 +15,9 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/primary_data.h"
+#include "core/data/records/record_buffers.h"
 #include "core/data/records/settings_file.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
@@ -94,7 +96,7 @@ COrbanthDlgZQ::COrbanthDlgZQ(ui::Window parent)
           [this] {
             if (page2_.IsWindowVisible()) page2_.Invalidate(false);
           },
-          [this] { LoadCurrentWork(); }, [this] { Invalidate(false); },
+          [this] { LoadCurrentWorkState(); }, [this] { Invalidate(false); },
           [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }}),
       core_(hooks_, TouchSetup()),
       page1_(*this, {}),
@@ -220,6 +222,16 @@ void COrbanthDlgZQ::LoadStartupData() {
 }
 
 void COrbanthDlgZQ::LoadCurrentWork() {
+  if (core::PaintDataSetStatus == -1) return;
+  // Only the files: a quantity of 0 stays, so that screen three gives such a work the settings'
+  // default quantity when it shows it, and each run sets the texture it matches itself.
+  core_.Work().Load(core::CurrentWork);
+  std::memcpy(core::ToleranceEditBuffer, core::TargetRecordBuffer + core::kTargetToleranceOffset,
+              core::kToleranceRecordSize);
+  core_.Work().PickShownStep();
+}
+
+void COrbanthDlgZQ::LoadCurrentWorkState() {
   if (core::PaintDataSetStatus == -1) return;
   core_.Work().Reload();
   core_.Work().PickShownStep();

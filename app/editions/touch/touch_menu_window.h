@@ -76,6 +76,10 @@ class COrbanthDlgZQ : public platform::ui::Dialog, public TouchWorkAccess {
   bool MayAct() const override { return core_.MayAct(); }
   void LoadCurrentWork() override;
   void WorkChanged() override;
+  // The reload around a run (screen two's CCM and the runs after it): the work's files, the
+  // shown step and candidate, 1000 g for a work without a quantity, and the texture its runs
+  // match.
+  void LoadCurrentWorkState();
 
   MainWindowCore& Core() { return core_; }
   HRWDialog01& Screen1() { return page1_; }

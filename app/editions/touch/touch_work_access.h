@@ -10,8 +10,9 @@ class TouchWorkAccess {
   virtual ~TouchWorkAccess() = default;
   // False while a calculation or another command holds the work tables.
   virtual bool MayAct() const = 0;
-  // The current work's target, outputs and history from its files; the shown step and
-  // candidate chosen as the touch screens choose them.
+  // The current work's target, outputs and history from its files, its target's tolerance as
+  // the tolerance being edited; the shown step and candidate chosen as the touch screens
+  // choose them.
   virtual void LoadCurrentWork() = 0;
   // The menu window's band shows the work's name: repaint it at once.
   virtual void WorkChanged() = 0;

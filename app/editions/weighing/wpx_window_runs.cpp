@@ -130,7 +130,9 @@ void COrbanthDlgWPX::PostProcessResults(int job) {
   if (core::ProgressPanelMode == kWpxProgressSearchCorrection) {
     WpxBalanceOutputsByLevelCode(core::CurrentPaintSystem);
     // The spray instructions of the best corrected formula's database entry go with the work.
-    // Only the entry's header is read: nothing after the completion reads its other parts.
+    // Only the entry's header is read, not the whole entry: the instructions come from the
+    // header alone, and a step or image record of the entry that does not read would fail the
+    // whole read and drop them.
     WpxSprayFromOutputEntry(core::WorkTable[job], 0);
     core::AccessTargetData(job, core::kTargetWrite);
     // The balanced formulas are stored before the work is read back, with the first image only.

@@ -37,8 +37,7 @@ void COrbanthDlgWPX::ReloadCurrentWork() {
   core::WorkRecord& w = engine::CurrentJob();
   if (engine::BaseBatchSize(w) == 0.0) engine::BaseBatchSize(w) = kWpxWorkPolicy.default_weight;
   if (loaded) core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  // No evaluation variant is reset here: the work record keeps no such word, as nothing in the
-  // system reads one.
+  w.EvaluationVariant = 0;
   // A search weighs texture as the loaded work's target asks.
   core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
   ShowWork();

@@ -257,8 +257,9 @@ gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& referen
   return v;
 }
 
-ReferenceAmounts ReadReferenceFormula(int candidate) {
+ReferenceAmounts ReadReferenceFormula(int candidate, ReferenceSlotAmounts* slots) {
   ReferenceAmounts amounts{};
+  if (slots) slots->fill(0.0);
   if (candidate < 0 || candidate >= core::kOutputCount) return amounts;
   const core::OutputRecord& o = core::OutputTable[candidate];
   const int entry = o.OutputMark2, step = o.OutputMark3;
@@ -266,6 +267,13 @@ ReferenceAmounts ReadReferenceFormula(int candidate) {
   if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, entry, step) != 0) return amounts;
   database::DBStepRecord r{};
   database::UnpackStepRecord(core::DBStepRecordBuffer, r);
+  // Only a step of a slot code has its slot form read: another step's would be an earlier
+  // read's.
+  if (slots && database::LoadedStepCoatCode() >= database::kSlotViewCoatCodes) {
+    database::DBSlotView view{};
+    database::UnpackSlotView(core::DBStepRecordBuffer2, view);
+    for (int i = 0; i < core::kSlotCount; ++i) (*slots)[static_cast<std::size_t>(i)] = view.slotAmounts[i];
+  }
   for (int i = 0; i < 6; ++i) amounts[i] = r.absorptionAmounts[i];
   for (int i = 0; i < 3; ++i) {
     amounts[kMetallicSlot0 + i] = r.metallicAmounts[i];

@@ -15,6 +15,7 @@
 
 #include "app/mainwindow/tools/match_search.h"
 #include "app/mainwindow/tools/re_input_flow.h"
+#include "app/mainwindow/tools/sample_pictures.h"
 #include "core/data/work_tables.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/panels/qf_summary_panel.h"
@@ -29,9 +30,11 @@ namespace app {
 void DrawQfManualStage(platform::ui::Window panel, std::string_view title, bool slot_form);
 
 // The amounts of a candidate's database formula, slot by slot as the formula panels list them:
-// the 15 grouped colorant slots, then the 10 additives. The step record's slot form has no place
-// here: every panel of these windows lists a grouped formula, so nothing would compare with it.
+// the 15 grouped colorant slots, then the 10 additives.
 using ReferenceAmounts = std::array<double, gui::panels::kQfFormulaSlots>;
+// The 15 slot amounts of the same step's slot form, which the command-folder window keeps
+// beside them (no panel lists them).
+using ReferenceSlotAmounts = std::array<double, core::kSlotCount>;
 
 // The shown candidate or step as the panels take it; `reference` is the candidate's database
 // formula (the candidate's previous formula).
@@ -48,8 +51,9 @@ gui::panels::QfFormulaView VldFormulaViewOfShown(const ReferenceAmounts& referen
 // its step record and the additives of its comment record. All zero when the candidate names no
 // database entry and step (a computed candidate) or the step cannot be read, so that an
 // unrelated entry's formula never shows as its reference; the additives alone are zero when
-// only the comment record cannot be read.
-ReferenceAmounts ReadReferenceFormula(int candidate);
+// only the comment record cannot be read. `slots`, when given, receives the step's slot
+// amounts: zero for a step without a slot form and whenever the grouped ones are.
+ReferenceAmounts ReadReferenceFormula(int candidate, ReferenceSlotAmounts* slots = nullptr);
 
 // An identification list: its texts (item 0 the blank one) and each item's master record
 // (-1 for the blank one).

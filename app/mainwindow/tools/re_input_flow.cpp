@@ -286,13 +286,15 @@ std::string CandySlotRefusal(int coat_type, const core::ReinputSlotExchangeRecor
                                 kClasses[std::min<int>(slots.classes[refused], 3)]);
 }
 
-// Only the candy dialog edits the slot record; the one- and three-coat edition dialogs read
-// the grouped record alone, so their formula is not packed into slots nobody reads.
+// The formula goes into the slot record as well for every grouped coat type; only the candy
+// dialog edits it, and only its edits come back from there.
 int EditionGroupedReinput(int coat_type) {
+  const bool grouped =
+      core::IsSingleLayerGrouped(coat_type) || core::IsThreeCoat(coat_type) || core::IsCandy(coat_type);
+  if (!grouped) return platform::ui::IDCANCEL;
+  GroupedToSlots(coat_type, core::ReinputExchange, core::ReinputSlotExchange);
   if (core::IsSingleLayerGrouped(coat_type)) return gui::reinput::RunEditionReinput();
   if (core::IsThreeCoat(coat_type)) return gui::reinput::RunEditionReinputThree();
-  if (!core::IsCandy(coat_type)) return platform::ui::IDCANCEL;
-  GroupedToSlots(coat_type, core::ReinputExchange, core::ReinputSlotExchange);
   CheckedCandyCoat = coat_type;
   const int result = gui::reinput::RunEditionReinputSlots(CheckCandySlots);
   if (result == platform::ui::IDOK) SlotsToGrouped(coat_type, core::ReinputSlotExchange, core::ReinputExchange);

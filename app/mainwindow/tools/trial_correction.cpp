@@ -255,8 +255,10 @@ bool CorrectTrial(int w, bool* no_solution) {
         if (no_solution != nullptr) *no_solution = true;
         return false;
       }
-      // No unconstrained "ideal" prediction is made beside it: the prediction below replaces
-      // its spectra and differences, and nothing reads its objective.
+      // No unconstrained "ideal" prediction is made beside it: it would be a further search of
+      // 1000 iterations inside the window's timer call, holding up the answer the other
+      // program waits for, and the prediction below replaces its spectra, kind and
+      // differences, so only an objective would remain that no window or file shows.
     }
     if (t == 1) {
       if (IsSlotCoatType(ct)) {

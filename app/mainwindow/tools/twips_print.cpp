@@ -54,11 +54,13 @@ bool PrintTwipsSheet(const std::vector<TwipsPrintLine>& lines, const char* docum
     return false;
   }
   dc->SetMapMode(gfx::MM_TWIPS);
-  // A font is a description the page maps to an installed family, so there is no failed font
-  // to report here.
-  const gfx::Font fonts[2] = {
-      gfx::Font::Create(400, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"),
-      gfx::Font::Create(280, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic")};
+  // The base font is the page's current font: the hidden main frame carries no font of its own,
+  // and a page always has a current font, so "Can not get current font" never arises. Only face,
+  // height and width are replaced.
+  gfx::Font fonts[2] = {dc->CurrentFont(), {}};
+  fonts[0].face = "MS Gothic", fonts[0].height = 400, fonts[0].width = 0;
+  fonts[1] = fonts[0];
+  fonts[1].height = 280;
   int pitch[2] = {};
   for (int i = 0; i < 2; ++i) {
     dc->SelectFont(fonts[i]);

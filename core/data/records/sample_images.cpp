@@ -173,6 +173,27 @@ std::string BuildSampleImagePath(int source, int part, int number, int sub_numbe
   return path;
 }
 
+std::array<int, 4> SampleImageViews(int measure_type) {
+  switch (measure_type) {
+    case 1:
+      return {1, -1, -1, -1};
+    case 2:
+      return {0, -1, -1, -1};
+    case 3:
+      return {1, 2, 3, 4};
+    case 4:
+      return {0, 2, 3, 4};
+    case 5:
+    case 7:
+      return {0, 5, -1, -1};
+    case 6:
+    case 8:
+      return {0, 5, 6, -1};
+    default:
+      return {-1, -1, -1, -1};
+  }
+}
+
 void CurrentSampleImagePath(int /*unused*/, int view, std::string& path) {
   const ImageViewerArgsRecord& a = ImageViewerArgs;
   const int work = CurrentWork;

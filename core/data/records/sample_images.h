@@ -3,6 +3,7 @@
 // target, candidate and history images, database entries and steps, primary data,
 // measured-data records, reference and view images) has the one path this routine gives.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -31,6 +32,11 @@ inline constexpr std::size_t kMaxSampleImagePath = 4095;
 // "_S15", "_S45", "_S75", "_C2", "_C3", "_LAB", "_15D", "_45D"; 7 gives ".lab" and 8 and
 // 9 give ".dat" in place of ".bmp". Creates and checks no file.
 std::string BuildSampleImagePath(int source, int part, int number, int sub_number, int variant, int view);
+
+// The view kinds of a sample's pictures under a MeasureType, in picture order; -1 past the last
+// (1: "_M"; 2: the plain picture; 3: "_M" and the three sparkle views; 4: the plain picture and
+// the three sparkle views; 5, 7: plain, "_C2"; 6, 8: plain, "_C2", "_C3"; others none).
+std::array<int, 4> SampleImageViews(int measure_type);
 
 // The image viewer's selection: image source (0 target, 1 trial, 2 substrate, 3 metallic
 // or other primary data, 4 the same over black, 5 database view, 7 comparison side), a

@@ -1,8 +1,7 @@
 #pragma once
 // What the openers of the accuracy check hand it. User-interface thread. The check shows
-// neither the image statistics, colour-distribution histograms and their ranges, which the
-// openers hand over all the same, nor the sample pictures of standard and trial, for which the
-// record has no place and no opener builds the paths.
+// neither the image statistics, colour-distribution histograms and their ranges nor the sample
+// pictures of standard and trial, which the openers hand over all the same.
 
 #include <cstdint>
 #include <string>
@@ -30,6 +29,9 @@ struct AccuracyInputRecord {
   double SlotAmounts[kSlotCount]{};
   // The four image-statistics parts of the three image angles, of the standard and the trial.
   ImageStatFields StandardImageStats{}, TrialImageStats{};
+  // The sample pictures of the standard and the trial, in the order of the image variation's
+  // views; empty past those it has.
+  std::string StandardImagePaths[4], TrialImagePaths[4];
 };
 
 // Filled by each opener right before it runs the accuracy check; the check only reads it.

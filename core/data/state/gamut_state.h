@@ -26,10 +26,11 @@ struct GamutSelection {
   int pearl = -1;
 };
 
-// The pigment selection (colorant numbers, -1 none); cleared at every opening. Kept apart from
-// the Re-Input exchange record: that one is a hand-over the main windows fill afresh before each
-// Re-Input dialog, nothing reads the viewer's choice from it, and a table of its own keeps the
-// viewer out of a hand-over it takes no part in.
-extern GamutSelection GamutPigments;
+// The pigment selection (colorant numbers, -1 none); cleared at every opening. It lives in the
+// Re-Input exchange record, in its first three absorption places and its first metallic and
+// pearl places: the main windows fill that record afresh before every Re-Input dialog, so the
+// viewer's picks never reach one.
+GamutSelection GamutPigments();
+void SetGamutPigments(const GamutSelection& selection);
 
 }  // namespace core

@@ -8,6 +8,8 @@ namespace core {
 ReinputExchangeRecord ReinputExchange{};
 ReinputAuxArgsRecord ReinputAuxArgs{};
 ReinputSlotExchangeRecord ReinputSlotExchange{};
+std::int32_t ReinputEntryMode = 0;
+std::int32_t EditionReinputEntryMode = 0;
 
 void ClearReinputExchange() {
   ReinputExchange = ReinputExchangeRecord{};

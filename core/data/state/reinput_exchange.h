@@ -63,6 +63,11 @@ extern ReinputAuxArgsRecord ReinputAuxArgs;
 
 extern ReinputExchangeRecord ReinputExchange;
 extern ReinputSlotExchangeRecord ReinputSlotExchange;
+// The entry mode of the last Re-Input dialog (0 percent "%", 1 quantity "Qt."): of the standard
+// dialogs and of the eight-language edition's one- and three-coat dialogs. Each dialog sets it
+// when it opens and at "%" and "Qt.".
+extern std::int32_t ReinputEntryMode;
+extern std::int32_t EditionReinputEntryMode;
 
 // Every value 0, every identifier -1.
 void ClearReinputExchange();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/data/state/formula_export.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/tests/exchange_test_support.h"
@@ -80,6 +81,16 @@ TEST_F(FormulaExchangeTest, FixtureFormulaMatchesBothGoldenFilesAndImportsBackUn
   std::filesystem::create_directories(Host("C:\\Corvane\\TL_RDM"));
   ASSERT_EQ(WriteFormulationText(kNow), "");
   EXPECT_EQ(TextOf(std::string(kFormulationTextPath)), Golden("formulation_print_two_coat.txt"));
+  // The export's working record holds the shown step's formula, its additives too.
+  const core::FormulaExportRecordType& record = core::FormulaExportRecord;
+  for (int s = 0; s < core::kGroupedSlots; ++s) {
+    EXPECT_EQ(record.Grouped.Ids[s], core::HistoryTable[1].Formula.Ids[s]) << s;
+    EXPECT_EQ(record.Grouped.Amounts[s], core::HistoryTable[1].Formula.Amounts[s]) << s;
+  }
+  for (int k = 0; k < core::kExtraMaterials; ++k) {
+    EXPECT_EQ(record.AdditiveIds[k], core::HistoryTable[1].ExtraIds[k]) << k;
+    EXPECT_EQ(record.AdditiveAmounts[k], core::HistoryTable[1].ExtraAmounts[k]) << k;
+  }
 
   std::filesystem::create_directories(Host(std::string(kFormulaCsvOutFolder)));
   ASSERT_TRUE(ExportFormulaCsvFile(4).empty());

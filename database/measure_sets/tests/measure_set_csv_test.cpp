@@ -2,6 +2,7 @@
 
 #include "database/measure_sets/measure_set_csv.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "core/colour/tristimulus.h"
@@ -129,6 +130,26 @@ TEST_F(MeasureCsvTest, ExportBWritesOneHeaderAndOneLinePerRecord) {
   EXPECT_EQ(lines[3], "No.,ID,COMMENT,S_G15,S_i15,S_a15,S_G45,S_i45,S_a45,S_G75,S_i75,S_a75,G,20G,60G,85G,H");
   EXPECT_EQ(lines[5],
             "No.2,S02,comment 2, 1.00, 1.25, 1.50, 1.75, 2.00, 2.25, 2.50, 2.75, 3.00, 3.25, 0.00, 0.00, 0.00, 0.00");
+}
+
+TEST_F(MeasureCsvTest, MatchListRowsFollowTheListsOwnSwitches) {
+  MakeSet(2);
+  ASSERT_TRUE(OpenMeasureSetList());
+  ASSERT_EQ(core::AccessMeasureDataSet(core::kMeasureDataRead, 1), 0);
+  // The comment without the ID, the sparkle group, and RGB without XYZ.
+  const std::int8_t on[10] = {0, 1, 1, 0, 0, 0, 1, 0, 0, 0};
+  std::copy(std::begin(on), std::end(on), core::MatchListItems);
+  const auto lines = Lines(MatchListGeometryRows(1));
+  ASSERT_EQ(lines.size(), 6u);  // no header, no blocks
+  EXPECT_TRUE(lines[0].starts_with("No.2,comment 2, -15.0,,,,,")) << lines[0];
+  EXPECT_TRUE(lines[1].starts_with(",,  15.0, 1.00, 1.25, 1.50, 3.25,")) << lines[1];
+  for (const std::string& line : lines) EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+  // The spectrum alone: 31 bands in percent after the angle.
+  const std::int8_t spectrum[10] = {0, 0, 0, 0, 0, 0, 0, 1, 0, 0};
+  std::copy(std::begin(spectrum), std::end(spectrum), core::MatchListItems);
+  const auto bands = Lines(MatchListGeometryRows(1));
+  EXPECT_EQ(std::count(bands[2].begin(), bands[2].end(), ','), 32);
+  EXPECT_TRUE(bands[2].starts_with(",  25.0, 17.200, 17.300,")) << bands[2];
 }
 
 TEST(MeasureCsvText, TextToDoubleReadsOnlyALeadingDecimalNumber) {

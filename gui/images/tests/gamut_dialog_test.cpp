@@ -7,6 +7,7 @@
 
 #include "core/data/state/gamut_state.h"
 #include "core/data/state/graph_view_state.h"
+#include "core/data/state/reinput_exchange.h"
 #include "core/data/work_tables.h"
 #include "database/store/trial_fields.h"
 #include "engine/optics/tests/synthetic_colorants.h"
@@ -21,7 +22,6 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 namespace synthetic = engine::testing;
-using core::GamutPigments;
 using core::GamutViewState;
 using gui::images::CZQGamut;
 using gui::images::GamutAmountsOf;
@@ -83,13 +83,15 @@ class GamutDialogTest : public ::testing::Test {
 };
 
 TEST_F(GamutDialogTest, OpeningResetsTheStateAndLightsTheWorksCoating) {
-  core::GamutPigments.metallic = 3;
+  core::GamutSelection picked;
+  picked.metallic = 3;
+  core::SetGamutPigments(picked);
   GamutTables().point[0][1][1][0][0] = 42;
   core::WorkTable[0].CoatType = 4;
   CZQGamut first;
   testkit::RunModal(first, [](testkit::Driver& d) {
     EXPECT_EQ(core::GamutViewState.coating, 2);
-    EXPECT_EQ(core::GamutPigments.metallic, -1);
+    EXPECT_EQ(core::GamutPigments().metallic, -1);
     EXPECT_EQ(GamutTables().point[0][1][1][0][0], 0);
     EXPECT_EQ(d.Text(2192), "Angle: 15");  // incidence -45, detection 30 on the fixture instrument
     EXPECT_EQ(d.Text(2196), "Angle:110");
@@ -136,8 +138,11 @@ TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut)
   CZQGamut dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
     for (int id : {2285, 2286, 2287, 2288}) d.Click(id);
-    EXPECT_EQ(core::GamutPigments.absorption[0], synthetic::kBlue);
-    EXPECT_EQ(core::GamutPigments.metallic, synthetic::kAluminium);
+    EXPECT_EQ(core::GamutPigments().absorption[0], synthetic::kBlue);
+    EXPECT_EQ(core::GamutPigments().metallic, synthetic::kAluminium);
+    // The picks stand in the Re-Input record's first places of their classes.
+    EXPECT_EQ(core::ReinputExchange.ids[0], synthetic::kBlue);
+    EXPECT_EQ(core::ReinputExchange.ids[core::kMetallicSlot0], synthetic::kAluminium);
     d.Click(kCalculation);
     const double l = GamutTables().point[3][10][5][2][0];
     EXPECT_GT(l, 5);
@@ -145,14 +150,17 @@ TEST_F(GamutDialogTest, CalculationRefusesAnIncompleteSelectionAndKeepsTheGamut)
     EXPECT_GT(GamutTables().crossing_count[0][static_cast<int>(l)][2] +
                   GamutTables().crossing_count[3][static_cast<int>(l)][2],
               0);
-    core::GamutPigments.absorption[2] = -1;  // two absorption pigments
+    core::GamutSelection sel = core::GamutPigments();
+    sel.absorption[2] = -1;  // two absorption pigments
+    core::SetGamutPigments(sel);
     d.Click(kCalculation);
-    core::GamutPigments.absorption[2] = synthetic::kRed;
-    core::GamutPigments.pearl = synthetic::kPearlId;  // a metallic and a pearl
+    sel.absorption[2] = synthetic::kRed;
+    sel.pearl = synthetic::kPearlId;  // a metallic and a pearl
+    core::SetGamutPigments(sel);
     d.Enter();
     EXPECT_EQ(GamutTables().point[3][10][5][2][0], l);
     d.Click(1147);  // Clear: the selection goes, the gamut stays
-    EXPECT_EQ(core::GamutPigments.absorption[0], -1);
+    EXPECT_EQ(core::GamutPigments().absorption[0], -1);
     EXPECT_EQ(GamutTables().point[3][10][5][2][0], l);
     d.Click(ui::IDCANCEL);
   });

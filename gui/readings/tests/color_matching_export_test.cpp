@@ -136,5 +136,29 @@ TEST_F(ColorMatchingExport, RightDoubleClickOnTheExportRegionOpensItsHelpPicture
   }
 }
 
+// The writer no control runs: the record in the buffers, one row a geometry, appended.
+TEST_F(ColorMatchingExport, CsvRowsAppendTheBufferedRecordsGeometryRows) {
+  codec::MeasureSetRecord r{};
+  r.id = "ROW-ID";
+  codec::Pack(r, core::MeasureDataSetRecordBuffer);
+  std::int8_t saved[10];
+  std::memcpy(saved, core::MatchListItems, sizeof saved);
+  std::memset(core::MatchListItems, 0, sizeof core::MatchListItems);
+  core::MatchListItems[0] = 1;
+  CColorMatchingData dlg;
+  ASSERT_TRUE(dlg.WriteCsvRows("C:\\m\\rows.csv", 4));
+  ASSERT_TRUE(dlg.WriteCsvRows("C:\\m\\rows.csv", 4));
+  std::memcpy(core::MatchListItems, saved, sizeof saved);
+  const auto bytes = platform::fs::ReadWholeFile("C:\\m\\rows.csv");
+  ASSERT_TRUE(bytes.has_value());
+  std::istringstream text(std::string(bytes->begin(), bytes->end()));
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[0].rfind("No.5,ROW-ID,", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1].rfind(",,", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[5].rfind("No.5,ROW-ID,", 0), 0u) << lines[5];
+}
+
 }  // namespace
 }  // namespace gui::readings

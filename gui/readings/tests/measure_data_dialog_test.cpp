@@ -379,7 +379,9 @@ TEST_F(MeasureDataDialogTest, CustomImportAppendsTheFilesLinesAndXmlImportDoesNo
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     core::MeasureListSelectMode = 1;
     d.Click(kMeasureXmlImportId);
+    EXPECT_EQ(dlg.Reserved(2, "C:\\m\\Custom.txt", 1), 0);
     EXPECT_EQ(core::MeasureDataSetRecordCount, 11);
+    EXPECT_EQ(core::MeasureListSelectMode, 1);
     prompts.AnswerFile(std::nullopt);  // a cancelled pick imports nothing
     d.Click(kMeasureCustomImportId);
     EXPECT_EQ(core::MeasureDataSetRecordCount, 11);

@@ -92,6 +92,31 @@ TEST(ReinputRules, AppendCommitsAddTheAdditionsToTheReferenceBatch) {
 
 // The edition's slot entry opens a REMAKE formula in quantities of each layer's final weight
 // and, having no limits, hands the stored ones back as they came.
+// The mode goes to the family's program-wide word, which keeps it after the dialog.
+TEST(ReinputRules, EntryModeGoesToTheFamilysWord) {
+  core::ReinputEntryMode = core::EditionReinputEntryMode = -1;
+  {
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    ReinputRules rules(kSingleLayerPolicy);
+    rules.LoadGrouped(b.grouped, Job(0, false, 0), nullptr, nullptr);
+    EXPECT_EQ(core::ReinputEntryMode, 0);
+    ASSERT_TRUE(rules.SetQuantityEntry());
+  }
+  EXPECT_EQ(core::ReinputEntryMode, 1);
+  EXPECT_EQ(core::EditionReinputEntryMode, -1);
+  {
+    Batch b;
+    TwoColorants(b.grouped, 60.0, 40.0);
+    ReinputRules rules(kEditionThreeCoatPolicy);  // opens in quantities
+    rules.LoadGrouped(b.grouped, Job(4, false, 0), nullptr, nullptr);
+    EXPECT_EQ(core::EditionReinputEntryMode, 1);
+    ASSERT_TRUE(rules.SetPercentEntry());
+    EXPECT_EQ(core::EditionReinputEntryMode, 0);
+  }
+  EXPECT_EQ(core::ReinputEntryMode, 1);
+}
+
 TEST(ReinputRules, EditionSlotEntryOpensInQuantitiesAndLeavesTheLimits) {
   Batch b;
   core::ReinputSlotExchangeRecord& x = b.slots;

@@ -55,6 +55,25 @@ TEST(ColourSheet, DotsSitOnTheMiddleLineWithoutDifferences) {
   EXPECT_TRUE(has("SetMapMode(2)"));
 }
 
+// The three fonts are the page's current font with the sheet's face, height and weight.
+TEST(ColourSheet, FontsKeepThePagesCurrentFontsOtherAttributes) {
+  ColourSheetLayout s;
+  ASSERT_TRUE(ColourSheetLayoutFor(2100, 2970, s));
+  ColourSheetInput in;
+  in.pictureFolder = "C:\\nowhere";
+  auto dc = gfx::Canvas::Recording({2480, 3508});
+  dc->SelectFont(gfx::Font::Create(-30, 7, 0, 0, 400, true, false, false, 128, "Courier"));
+  dc->ClearCalls();
+  PaintColourSheet(*dc, s, in, 300);
+  std::vector<std::string> fonts;
+  for (const std::string& c : dc->Calls())
+    if (c.rfind("SelectFont(", 0) == 0) fonts.push_back(c);
+  ASSERT_GE(fonts.size(), 3u);
+  EXPECT_EQ(fonts[0], "SelectFont(-54,0,0,0,700,1,0,0,128,\"Arial\")");  // the title, 13 points at 300 dpi
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(), "SelectFont(-21,0,0,0,200,1,0,0,128,\"Arial\")"), fonts.end());
+  EXPECT_EQ(fonts.back(), "SelectFont(-30,7,0,0,400,1,0,0,128,\"Courier\")");  // given back
+}
+
 // The header box and the grid are filled white, as the page context's own brush fills them: a
 // tall header picture does not show through the box.
 TEST(ColourSheet, TheBoxesAreFilledWhite) {

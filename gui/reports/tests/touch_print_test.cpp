@@ -221,8 +221,25 @@ TEST_F(LabelFixture, RecordedPageFramesGridQrLogosAndSkipsZeroLines) {
   EXPECT_FALSE(Has(calls, "DrawText(\"C0202\""));
   EXPECT_TRUE(Has(calls, "DrawText(\"  300.0\",473,-335,568,-369,"));
   EXPECT_TRUE(Has(calls, "DrawText(\"a comment\",17,-813,583,-912,"));
-  // A person text over 16 bytes is narrowed: 9 points at 600 dpi is 75 high, 0.27 of it wide.
-  EXPECT_TRUE(Has(calls, "SelectFont(-75,20,0,0,400,"));
+  // A person text over 16 bytes is narrowed: 9 points at 600 dpi is 75 high, 0.27 of it wide,
+  // with the weight of the page's current font (the bold System font).
+  EXPECT_TRUE(Has(calls, "SelectFont(-75,20,0,0,700,"));
+}
+
+// Both papers' fonts are the page's current font with their own face, size and width.
+TEST_F(LabelFixture, FontsKeepThePagesCurrentFontsOtherAttributes) {
+  const gfx::Font current = gfx::Font::Create(-30, 7, 0, 0, 600, true, false, false, 128, "Courier");
+  auto label_dc = gfx::Canvas::Recording();
+  label_dc->SetMapMode(gfx::MM_LOMETRIC);
+  label_dc->SelectFont(current);
+  DrawJobLabelPage(*label_dc, *LabelLayoutFor(620, 998), texts, page, &qr, {}, {0, 600});
+  EXPECT_TRUE(Has(label_dc->Calls(), "SelectFont(-75,0,0,0,600,1,0,0,128,\"Arial\")"));
+  auto sheet_dc = gfx::Canvas::Recording();
+  sheet_dc->SetMapMode(gfx::MM_LOMETRIC);
+  sheet_dc->SelectFont(current);
+  DrawFormulationSheetPage(*sheet_dc, *SheetLayoutFor(2100, 2970, 0, 0), SheetTexts{texts, "MODEL X", "2 Coat", false},
+                           SheetPage{page, 1000}, &qr, {}, {0, 600});
+  EXPECT_TRUE(Has(sheet_dc->Calls(), "SelectFont(-108,0,0,0,700,1,0,0,128,\"Arial\")"));  // the title, 13 points
 }
 
 TEST_F(LabelFixture, MissingBitmapsAreNotDrawn) {

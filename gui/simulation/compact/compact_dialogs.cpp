@@ -167,8 +167,11 @@ CompactSimulationDialog::CompactSimulationDialog(const ui::DialogTemplate& t, co
     : Dialog(t, parent), core_(policy) {}
 
 void CompactSimulationDialog::DoDataExchange(ui::DataExchange& dx) {
-  // Only the visible texts: both edit sets act on them, and nothing reads a hidden edit's own.
+  // The amounts are the visible texts, which both edit sets act on; the hidden set's own
+  // strings go with their edits where the template has them.
   for (int i = 0; i < kSlots; ++i) ui::DDX_Text(dx, kEdit[i], texts_[i]);
+  for (int i = 0; i < kSlots; ++i)
+    if (GetDlgItem(kHiddenEdit[i])) ui::DDX_Text(dx, kHiddenEdit[i], hidden_texts_[i]);
 }
 
 void CompactSimulationDialog::RefreshAmountTexts() {

@@ -71,6 +71,7 @@ class CompactSimulationDialog : public platform::ui::Dialog {
 
   CompactSimulationCore core_;
   std::array<std::string, core::kCompactSlots> texts_;
+  std::array<std::string, core::kCompactSlots> hidden_texts_;  // of the hidden second edits
 };
 
 class CZQSimulateByk : public CompactSimulationDialog {

@@ -93,15 +93,14 @@ bool SlotFormOf(int coat_type, bool database_slot_codes) {
 
 namespace {
 
-int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
+int DefaultOptimise(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total,
+                    double& second) {
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
     core::BaseDataReady.store(1);
   }
   // The measured trials of the work are the references the correction is fitted to.
   core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(core::CurrentWork, 0) != 0 ? 1 : 0);
-  // The search's second figure stays here: no window reads it, so the state keeps no copy.
-  double second = 0.0;
   return engine::OptimizeCorrection(core::CurrentWork, engine::JobRatioPercent(Work()), ids[0], percent[0], counts[0],
                                     ids[1], percent[1], counts[1], ids[2], percent[2], counts[2], ids[3], percent[3],
                                     counts[3], 500, 1, &total, &second);
@@ -1682,13 +1681,14 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
     double* percent_groups[4] = {percent, percent + core::kMetallicSlot0, percent + core::kPearlSlot0,
                                  percent + core::kFlopSlot0};
     // A search that writes no total has failed as surely as one that says so.
-    double total = std::numeric_limits<double>::quiet_NaN();
-    const int rc = optimise_ ? optimise_(id_groups, percent_groups, counts, total) : -1;
+    double total = std::numeric_limits<double>::quiet_NaN(), second = 0.0;
+    const int rc = optimise_ ? optimise_(id_groups, percent_groups, counts, total, second) : -1;
     if (rc != 0 || !std::isfinite(total) || total <= 0.0) {
       if (message_) message_("Weight Setting is Wrong!");
       return MinimumDeOutcome::kWeightsWrong;
     }
     s_.MinimumDeBatchTotal = total;
+    s_.MinimumDeAuxResult = second;
     s_.MinimumDePercentSum = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       s_.MinimumDePercent[i] = percent[i];

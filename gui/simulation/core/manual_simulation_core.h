@@ -215,9 +215,10 @@ class ManualSimulationCore {
  public:
   using Predictor = std::function<void(core::ManualSimulationState&, int coat_type)>;
   // The correction optimiser's call: the four groups' ids, percentages (in and out) and
-  // counts; answers 0 with the batch total written, anything else on failure.
-  using Optimiser =
-      std::function<int(const std::int32_t* ids[4], double* percent[4], const int counts[4], double& batch_total)>;
+  // counts; answers 0 with the batch total and the search's second figure written, anything
+  // else on failure.
+  using Optimiser = std::function<int(const std::int32_t* ids[4], double* percent[4], const int counts[4],
+                                      double& batch_total, double& second)>;
   using Confirm = std::function<bool(const char* question)>;
   using Message = std::function<void(const char* text)>;
 

@@ -105,6 +105,9 @@ TEST_F(InstrumentMemoryTest, AveragingGradesEachUsedSlotByItsDistanceFromTheMean
   EXPECT_EQ(Grade(1), 1);
   EXPECT_EQ(Grade(2), 2);
   EXPECT_EQ(Grade(3), 1);
+  // The distances are kept per slot and geometry.
+  EXPECT_NEAR(SlotDeviations[2][4], 0.97, 0.01);
+  EXPECT_NEAR(SlotDeviations[0][0], 0.49, 0.01);
 
   // 0.02 off: the close slots come to about 1.22, the far one to 2.40 and is the worst.
   Slot(2, 0.42);

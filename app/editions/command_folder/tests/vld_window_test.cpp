@@ -46,6 +46,7 @@
 #include "gui/common/message.h"
 #include "gui/common/pass_word_check.h"
 #include "gui/common/tests/click_table.h"
+#include "gui/graphs/view3d_state.h"
 #include "gui/panels/qf_formula_panel.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/primary_data_dialog.h"
@@ -55,8 +56,10 @@
 #include "gui/tolerance/tolerance_dialog.h"
 #include "instruments/byk_micro_tri.h"
 #include "instruments/sim/byk_devices.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/gdi.h"
+#include "platform/gfx/image.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/ui/print_dialog.h"
@@ -147,14 +150,19 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
     return std::optional<platform::ui::PrintChoice>(c);
   });
   testkit::ModalAnswers answers;
-  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] {
+  COrbanthDlgVLD dlg({}, VldHooks());
+  int busy_in_handler = -1;
+  answers.AnswerNext(gui::pickers::kMasterQdDialogId, [&] {
+    busy_in_handler = dlg.PaintedButtonBusy();
     core::MasterPickerArgs.PickedNumber = 7;
     return platform::ui::IDOK;
   });
-  COrbanthDlgVLD dlg({}, VldHooks());
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.LeftClickAt({32, 346});  // the number region
     EXPECT_EQ(core::CurrentWork, 7);
+    // The click region's word is up while its handler runs, and down again after it.
+    EXPECT_EQ(busy_in_handler, 1);
+    EXPECT_EQ(dlg.PaintedButtonBusy(), 0);
     EXPECT_EQ(core::MasterPickerArgs.Kind, core::kMasterPickTarget);
     answers.AnswerNext(gui::pickers::kMasterQdDialogId, [] { return platform::ui::IDCANCEL; });
     d.LeftClickAt({147, 374});
@@ -291,6 +299,34 @@ TEST_F(VldWindowTest, TheCandidateArrowsRefreshTheButtonsWhereTheyCannotMove) {
     core::CurrentHistoryStep = -1;
     d.LeftClickAt({400, 620});  // Exit
   });
+}
+
+// The three panel pictures are loaded with the work, picture 1 again as the shown candidate
+// changes, and released by Data Clear.
+TEST_F(VldWindowTest, PanelPicturesFollowTheWorkAndTheShownCandidate) {
+  TwoCoatWorkWithCandidate(1);
+  const std::string files[2] = {gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, 0, 0, 0),
+                                gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, 0, 1, 0)};
+  for (const std::string& file : files) {
+    const std::filesystem::path host = platform::fs::HostPath(file);
+    std::filesystem::create_directories(host.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(host)) << file;
+  }
+  COrbanthDlgVLD dlg({}, VldHooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    ASSERT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(dlg.PanelPictureLoaded(0), 1);
+    EXPECT_EQ(dlg.PanelPictureLoaded(1), 0);  // candidate 0 has no picture
+    EXPECT_EQ(dlg.PanelPictureLoaded(2), 0);
+    testing::SendCommand(dlg, vld_ids::kNextCandidate);
+    EXPECT_EQ(dlg.PanelPictureLoaded(1), 1);
+    testing::SendCommand(dlg, vld_ids::kPreviousCandidate);
+    EXPECT_EQ(dlg.PanelPictureLoaded(1), 0);
+    testing::SendCommand(dlg, vld_ids::kDataClear);
+    for (int p = 0; p < 3; ++p) EXPECT_EQ(dlg.PanelPictureLoaded(p), 0) << p;
+    d.LeftClickAt({400, 620});  // Exit
+  });
+  for (const std::string& file : files) std::filesystem::remove(platform::fs::HostPath(file));
 }
 
 // Measure of Trial by hand from the candidate view makes the reading the first batch of the

@@ -22,6 +22,7 @@
 #include "database/store/trial_fields.h"
 #include "gui/candidates/eight_language_dialog.h"
 #include "gui/colourtools/illuminant_dialog.h"
+#include "gui/graphs/view3d_state.h"
 #include "gui/pickers/master_pickers.h"
 #include "gui/primarydata/accuracy_dialog.h"
 #include "gui/primarydata/primary_data_dialog.h"
@@ -31,6 +32,8 @@
 #include "gui/simulation/graph/graph_simulate_dialog.h"
 #include "gui/simulation/thickness/cost_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 
 namespace app {
 namespace {
@@ -155,6 +158,21 @@ TEST(MakerListsTest, RunsOfAMakerListOnceAndItsCodesFollowIt) {
 
 // The template's hidden edits, labels, key lists and frames are there for the window's data
 // and painters, and none of them shows.
+// The work's three sample pictures come with it: here the target's alone is there.
+TEST_F(RdWindowTest, TheWorksSamplePicturesComeWithIt) {
+  const std::string file = gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, 0, 0, 0);
+  const std::filesystem::path host = platform::fs::HostPath(file);
+  std::filesystem::create_directories(host.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(host));
+  core::CurrentWork = 0;
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    EXPECT_EQ(dlg.SampleImageLoaded(0), 1);
+    EXPECT_EQ(dlg.SampleImageLoaded(1), 0);
+    EXPECT_EQ(dlg.SampleImageLoaded(2), 0);
+  });
+  std::filesystem::remove(host);
+}
+
 TEST_F(RdWindowTest, TheTemplatesHiddenControlsExistAndStayHidden) {
   RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
     for (int id : {1000, 1001, 1003, 1005, 1006, 1053, 1483, 1602, 1603, 1024, 2092, 2093, 2094, 2095, 2096}) {

@@ -23,6 +23,7 @@
 #include "app/mainwindow/tools/five_language_work.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/records/master_files.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/database_set.h"
@@ -41,8 +42,11 @@
 #include "gui/common/tests/click_table.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/database_control_dialog.h"
+#include "gui/graphs/view3d_state.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance_dialog.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/ui/print_dialog.h"
 
 namespace app {
@@ -285,6 +289,31 @@ TEST_F(QfWindowTest, AccuracySummaryIsOnItsKeyNotOnTheHiddenButton) {
     ASSERT_EQ(prompts_.Count(), 1u);
     EXPECT_EQ(prompts_.Texts()[0], "TE: 0.00 V0: 0.00 V1: 0.00 V2: 0.00 V3: 0.00 V4: 0.00");
   });
+}
+
+// The three sample pictures come with the work, picture 1 again with the shown candidate.
+TEST_F(QfWindowTest, SamplePicturesFollowTheWorkAndTheShownCandidate) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::ClearOutputData(0);
+  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
+  const std::string files[2] = {gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 0, 0, 0, 2),
+                                gui::graphs::BuildSampleImageBasePath(core::kImageSourceWork, 1, 0, 1, 0)};
+  for (const std::string& file : files) {
+    const std::filesystem::path host = platform::fs::HostPath(file);
+    std::filesystem::create_directories(host.parent_path());
+    ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(host)) << file;
+  }
+  Run([&](testkit::Driver&, COrbanthDlgQF& dlg) {
+    ASSERT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(dlg.SampleImageLoaded(0), 0);  // no target picture
+    EXPECT_EQ(dlg.SampleImageLoaded(1), 0);
+    EXPECT_EQ(dlg.SampleImageLoaded(2), 1);  // the target's variant 2
+    testing::SendCommands(dlg, {id::kNextCandidate});
+    EXPECT_EQ(dlg.SampleImageLoaded(1), 1);
+  });
+  for (const std::string& file : files) std::filesystem::remove(platform::fs::HostPath(file));
 }
 
 // A typed target volume is stored with one decimal, whatever its width, and a shown step
@@ -1239,6 +1268,23 @@ TEST_F(QfWorkTest, ReferenceFormulaTakesTheAdditivesOfTheCandidatesOwnStep) {
   EXPECT_EQ(r[core::kFlopSlot0 + 2], 3.0);
   EXPECT_EQ(r[core::kGroupedSlots], 1.5);
   EXPECT_EQ(r[core::kGroupedSlots + 9], 0.25);
+
+  // A grouped step has no slot form: its slot amounts are 0, not what the buffers held.
+  database::DBSlotView view{};
+  view.slotAmounts[4] = 7.0f;
+  database::PackSlotView(view, core::DBStepRecordBuffer2);
+  ReferenceSlotAmounts slots{};
+  ReadReferenceFormula(3, &slots);
+  EXPECT_TRUE(std::all_of(slots.begin(), slots.end(), [](double a) { return a == 0.0; }));
+  // A step of a slot code gives its slot amounts.
+  step.coatCode = 104;
+  database::PackStepRecord(step, core::DBStepRecordBuffer);
+  view.slotAmounts[4] = 6.5f;
+  database::PackSlotView(view, core::DBStepRecordBuffer2);
+  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, 0, 1), 0);
+  database::PackSlotView(database::DBSlotView{}, core::DBStepRecordBuffer2);
+  ReadReferenceFormula(3, &slots);
+  EXPECT_EQ(slots[4], 6.5);
 }
 
 TEST_F(QfWorkTest, AccuracyWithoutUsableWorksIsAllZeroAndKeepsTheCurrentOutputs) {

@@ -12,6 +12,7 @@
 
 #include "app/editions/tablet/tests/tablet_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "core/data/records/sample_images.h"
 #include "gui/candidates/tablet_dialog.h"
 #include "gui/conditions/option_dialog.h"
 #include "gui/database/user_database_dialog.h"
@@ -53,6 +54,47 @@ TEST_F(TabletWindowTest, OpensInEnglishWithItsOwnCaptionsAndEscapeExits) {
     d.Escape();
     EXPECT_FALSE(dlg.IsModalRunning()) << "Esc takes the Exit path";
   });
+}
+
+// The template's hidden geometry and image bars: set up at the opening, and their handlers move
+// the window's row and image words as the text's rules say.
+TEST_F(TabletWindowTest, TheHiddenBarsMoveTheirWords) {
+  const int kept_geometries = core::MeasureConditions.GeometryCount;
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    core::MeasureConditions.GeometryCount = 8;
+    namespace ui = platform::ui;
+    const ui::ScrollBar rows = dlg.GetDlgItem<ui::ScrollBar>(id::kGeometryBar);
+    const ui::ScrollBar images = dlg.GetDlgItem<ui::ScrollBar>(id::kImageBar);
+    EXPECT_FALSE(rows.IsWindowVisible());
+    EXPECT_EQ(dlg.RowOffset(), 0);
+    dlg.OnVScroll(ui::SB_LINEDOWN, 0, rows);
+    EXPECT_EQ(dlg.RowOffset(), 1);
+    dlg.OnVScroll(ui::SB_PAGEDOWN, 0, rows);
+    EXPECT_EQ(dlg.RowOffset(), 3) << "at most the geometry count less five";
+    dlg.OnHScroll(ui::SB_LINELEFT, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 0) << "never below 0";
+    dlg.OnHScroll(ui::SB_LINERIGHT, 0, images);
+    dlg.OnHScroll(ui::SB_PAGERIGHT, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 2);
+    dlg.OnHScroll(ui::SB_ENDSCROLL, 0, images);
+    EXPECT_EQ(dlg.ImageIndex(), 1) << "every other code steps down";
+    d.Escape();
+  });
+  core::MeasureConditions.GeometryCount = kept_geometries;
+}
+
+// The work's sample pictures come with it: here the target's variant-2 picture alone is there.
+TEST_F(TabletWindowTest, TheWorksSamplePicturesComeWithIt) {
+  const std::filesystem::path file =
+      platform::fs::HostPath(core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0));
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(platform::gfx::Image::Create(2, 2).Save(file));
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    EXPECT_EQ(dlg.SampleImageLoaded(8), 1);
+    EXPECT_EQ(dlg.SampleImageLoaded(4), 0);
+    d.Escape();
+  });
+  std::filesystem::remove(file);
 }
 
 // The start-up loader starts on the first paint of an opening, after the opening itself, and

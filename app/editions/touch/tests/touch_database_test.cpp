@@ -930,6 +930,9 @@ TEST_F(TouchDatabaseTest, HistoryTakesItsInstalledPictures) {
     EXPECT_EQ(history.FirstShownStep(), installed.Click(150, 0));
     history.OnLButtonUp(0, {40, 700});  // RETURN
   });
+  // The screen's words outlive it, as the program keeps them.
+  EXPECT_EQ(core::FirstShownStep, installed.Click(150, 0));
+  EXPECT_EQ(core::LastFilledStep, engine::LastFilledHistoryStep(core::HistoryTable));
   for (const std::filesystem::path& file : files) std::filesystem::remove(file);
 }
 

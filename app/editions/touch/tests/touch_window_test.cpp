@@ -51,6 +51,7 @@
 #include "core/data/texture_values.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
 #include "gui/common/tests/click_table.h"
 #include "gui/graphs/appearance_renderer.h"
 #include "gui/measurement/measure_dialog.h"
@@ -869,8 +870,8 @@ TEST_F(TouchWindowTest, TheCcmsCoatTypeMessageOnlyInTheScreensLanguages) {
   });
 }
 
-// A work read back sets what its runs match: a solid colour only, another type its texture
-// when the target carries one.
+// A work read back around a run sets what its runs match: a solid colour only, another type
+// its texture when the target carries one.
 TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
   ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
   COrbanthDlgZQ window;
@@ -892,9 +893,40 @@ TEST_F(TouchWindowTest, ReadingTheWorkBackSetsTheTextureItsRunsMatch) {
         ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
       }
       core::TextureKind = -5;
-      window.LoadCurrentWork();
+      window.LoadCurrentWorkState();
       EXPECT_EQ(core::TextureKind, c.kind) << c.coat << "/" << c.texture;
     }
+    window.EndDialog(0);
+  });
+}
+
+// Screen one's load takes the files and the target's tolerance and changes nothing else: a
+// work without a quantity keeps 0 for screen three's default, and no texture is chosen.
+TEST_F(TouchWindowTest, ChoosingAWorkOnScreenOneOnlyReadsIt) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  COrbanthDlgZQ window;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    core::PaintDataSetStatus = 0;
+    core::CurrentWork = kJob;
+    core::WorkRecord& w = core::WorkTable[kJob];
+    w.CoatType = 0;
+    w.TextureValues[core::kTextureSg15] = 2.0f;
+    engine::BatchSize(w) = 0.0;
+    w.Tolerance.DeltaEab[0] = 1.5f;
+    ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWrite), 0);
+    // The tolerance file holds other limits than the target record's tolerance part.
+    std::memset(core::ToleranceEditBuffer, 0x33, sizeof core::ToleranceEditBuffer);
+    ASSERT_EQ(core::AccessTargetData(kJob, core::kTargetWriteBuffers), 0);
+    core::TextureKind = -5;
+    window.LoadCurrentWork();
+    EXPECT_EQ(engine::BatchSize(w), 0.0);
+    EXPECT_EQ(core::TextureKind, -5);
+    EXPECT_EQ(std::memcmp(core::ToleranceEditBuffer, core::TargetRecordBuffer + core::kTargetToleranceOffset,
+                          core::kToleranceRecordSize),
+              0);
+    // The reload around a run gives the work its 1000 g.
+    window.LoadCurrentWorkState();
+    EXPECT_EQ(engine::BatchSize(w), 1000.0);
     window.EndDialog(0);
   });
 }

@@ -380,8 +380,10 @@ TEST_F(WpxWindowTest, AWorkLoadedWithoutAFirstCoatQuantityGetsTheDefaultAndItsTa
     core::CurrentWork = 0;
     RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
       EXPECT_EQ(core::TextureKind, 0) << "the window opens without texture";
+      core::WorkTable[1].EvaluationVariant = 2;
       testing::SendCommand(dlg, wpx_ids::kNextWork);
       EXPECT_EQ(core::CurrentWork, 1);
+      EXPECT_EQ(core::WorkTable[1].EvaluationVariant, 0) << "the loader resets it";
       EXPECT_EQ(core::TextureKind, sparkle != 0.0f ? 3 : 0);
       EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 1000.0");
       EXPECT_EQ(d.Text(wpx_ids::kQuantity2), "  700.0");

@@ -71,6 +71,13 @@ TEST_F(EditionReinputFlowTest, EachCoatTypeRunsItsDialog) {
     SCOPED_TRACE(c.coat);
     Trial(c.coat);
     answers_.AnswerNext(c.dialog, [&] {
+      // Every grouped coat type's formula is packed into the slot record too, top positions
+      // in layer 1.
+      if (c.coat < 100) {
+        EXPECT_EQ(core::ReinputSlotExchange.ids[0], 6);
+        EXPECT_EQ(core::ReinputSlotExchange.ids[4], 2);
+        EXPECT_EQ(core::ReinputSlotExchange.layers[4], c.coat >= 4 ? 1 : 0);
+      }
       if (c.slots) {
         EXPECT_EQ(core::ReinputSlotExchange.ids[0], 6);
         core::ReinputSlotExchange.amounts[0] = 25.0;

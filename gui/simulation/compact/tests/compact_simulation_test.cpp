@@ -905,9 +905,12 @@ TEST_F(CompactSimulationTest, DialogsOnAFormula) {
       EXPECT_EQ(prompts_->Texts().back(), "Do you want to delete C0-02?");
       EXPECT_EQ(t_.SlotColorant[1], 0);  // the flop-control colorant moved up
       EXPECT_EQ(t_.SlotClass[1], 3);
+      dialog.SetDlgItemText(compact::kHiddenEdit[0], "9");
       d.Click(compact::kReset);  // the stored formula again
       EXPECT_EQ(t_.SlotColorant[1], 2);
       EXPECT_EQ(d.Text(2289), "   80.0");
+      // The hidden second edit shows its own string again, never an amount.
+      EXPECT_EQ(d.Text(compact::kHiddenEdit[0]), "");
       d.DoubleClickAt({100, 100});  // model 41: the sparkle graph
       EXPECT_EQ(t_.DiffGraphKind, 1);
       d.Paint();

@@ -632,18 +632,21 @@ TEST_F(SimulationCoreTest, MinimumDeLoadsTheKeptCorrection) {
   core::CurrentHistoryStep = 1;
   ManualSimulationCore& sim = Open();
   int runs = 0;
-  sim.SetOptimiser([&](const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total) {
-    ++runs;
-    EXPECT_EQ(ids[0][1], 4);
-    EXPECT_EQ(counts[0], 2);
-    EXPECT_DOUBLE_EQ(percent[0][1], 0.0);  // trial 0 held no colorant there
-    percent[0][0] = 5.0;
-    percent[0][1] = 2.0;
-    total = 1050.0;
-    return 0;
-  });
+  sim.SetOptimiser(
+      [&](const std::int32_t* ids[4], double* percent[4], const int counts[4], double& total, double& second) {
+        ++runs;
+        EXPECT_EQ(ids[0][1], 4);
+        EXPECT_EQ(counts[0], 2);
+        EXPECT_DOUBLE_EQ(percent[0][1], 0.0);  // trial 0 held no colorant there
+        percent[0][0] = 5.0;
+        percent[0][1] = 2.0;
+        total = 1050.0;
+        second = 12.5;
+        return 0;
+      });
   ASSERT_EQ(sim.MinimumDe(), MinimumDeOutcome::kLoaded);
-  EXPECT_DOUBLE_EQ(s().SlotQuantity[0], 60.0);  // 52.5 raised to the base's 60
+  EXPECT_DOUBLE_EQ(s().MinimumDeAuxResult, 12.5);  // kept, though no window shows it
+  EXPECT_DOUBLE_EQ(s().SlotQuantity[0], 60.0);     // 52.5 raised to the base's 60
   EXPECT_DOUBLE_EQ(s().SlotQuantity[1], 21.0);
   EXPECT_DOUBLE_EQ(s().OtherQuantity[0], 1050.0 * 0.93);
   EXPECT_DOUBLE_EQ(s().CoatQuantity[0], 60.0 + 21.0 + 1050.0 * 0.93);  // the raise adds to the batch
@@ -920,7 +923,7 @@ TEST_F(LayeredSimulationTest, MinimumDeNeedsAGroupedTypeAPreviousTrialAndAWritte
   core::CurrentHistoryStep = 1;
   ManualSimulationCore& sim = Open();
   EXPECT_DOUBLE_EQ(s().MinimumDeBatchTotal, 0.0);
-  sim.SetOptimiser([](const std::int32_t**, double**, const int*, double&) { return 0; });
+  sim.SetOptimiser([](const std::int32_t**, double**, const int*, double&, double&) { return 0; });
   EXPECT_EQ(sim.MinimumDe(), MinimumDeOutcome::kWeightsWrong);
   EXPECT_EQ(messages_.back(), "Weight Setting is Wrong!");
   EXPECT_EQ(s().MinimumDeComputed, 0);

@@ -305,7 +305,7 @@ TEST_F(ForkDialogTest, CostMinimumDeRefusalIsTheProgramsWarningBox) {
   testkit::Prompts prompts;
   CZQSimulateRdm dlg;
   int searches = 0;
-  dlg.core().SetOptimiser([&](const std::int32_t* [4], double* [4], const int[4], double&) {
+  dlg.core().SetOptimiser([&](const std::int32_t* [4], double* [4], const int[4], double&, double&) {
     ++searches;
     return -1;
   });

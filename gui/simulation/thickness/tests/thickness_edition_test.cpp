@@ -388,6 +388,39 @@ TEST_F(ForkTest, AccuracyCheckTakesTheImageStatisticsWhole) {
   EXPECT_EQ(in.TrialImageStats.Histogram[2][3][4][5], 7);
 }
 
+// The accuracy check is handed the sample-picture paths of the target and of the trial, one
+// pair per view of the image variation.
+TEST_F(ForkTest, AccuracyCheckTakesTheSamplePicturePaths) {
+  work().CoatType = 0;
+  Open(kCostEdition);
+  const int saved_type = core::MeasureConditions.MeasureType, saved_step = core::CurrentHistoryStep;
+  const int saved_work = core::CurrentWork;
+  core::CurrentWork = 4;
+  core::CurrentHistoryStep = 2;
+  struct Case {
+    int type;
+    std::vector<std::string> suffixes;
+  } cases[] = {{4, {".bmp", "_S15.bmp", "_S45.bmp", "_S75.bmp"}}, {7, {".bmp", "_C2.bmp"}}, {1, {"_M.bmp"}}, {0, {}}};
+  for (const Case& c : cases) {
+    core::MeasureConditions.MeasureType = c.type;
+    FillAccuracyFromSimulation(s());
+    const core::AccuracyInputRecord& in = core::AccuracyInput;
+    for (std::size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(k));
+      if (k >= c.suffixes.size()) {
+        EXPECT_TRUE(in.StandardImagePaths[k].empty());
+        EXPECT_TRUE(in.TrialImagePaths[k].empty());
+        continue;
+      }
+      EXPECT_TRUE(in.StandardImagePaths[k].ends_with("IWT004_TARGT" + c.suffixes[k])) << in.StandardImagePaths[k];
+      EXPECT_TRUE(in.TrialImagePaths[k].ends_with("IWH004_H002T" + c.suffixes[k])) << in.TrialImagePaths[k];
+    }
+  }
+  core::MeasureConditions.MeasureType = saved_type;
+  core::CurrentHistoryStep = saved_step;
+  core::CurrentWork = saved_work;
+}
+
 // The accuracy check is handed the simulation's substrate, also when it is the calibration one
 // (first value 0), never the work's stored substrate in its place.
 TEST_F(ForkTest, AccuracyCheckTakesTheSimulationsSubstrate) {
@@ -446,7 +479,7 @@ TEST_F(ForkTest, CostEditionMinimumDeStartsFromTheBaseTrial) {
   double seen = 0.0;
   for (const EditionPolicy* policy : {&kCostEdition, &kStandardEdition}) {
     ManualSimulationCore& sim = Open(*policy);
-    sim.SetOptimiser([&](const std::int32_t* [4], double* percent[4], const int[4], double& total) {
+    sim.SetOptimiser([&](const std::int32_t* [4], double* percent[4], const int[4], double& total, double&) {
       seen = percent[0][0];
       total = 1000.0;
       return 0;
@@ -473,7 +506,7 @@ TEST_F(ForkTest, MinimumDeBarsFollowTheRowsAndTheirScales) {
   core::CurrentHistoryStep = 1;
   for (const EditionPolicy* policy : {&kStandardEdition, &kCostEdition}) {
     ManualSimulationCore& sim = Open(*policy);
-    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total) {
+    sim.SetOptimiser([](const std::int32_t* [4], double* [4], const int[4], double& total, double&) {
       total = 400.0;
       return 0;
     });

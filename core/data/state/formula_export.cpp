@@ -1,0 +1,7 @@
+#include "core/data/state/formula_export.h"
+
+namespace core {
+
+FormulaExportRecordType FormulaExportRecord;
+
+}  // namespace core
