@@ -8,6 +8,7 @@
 #include "core/data/records/cost_files.h"
 #include "core/data/records/primary_data.h"
 #include "core/data/records/work_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
@@ -60,6 +61,8 @@ void RunStartupLoads(std::stop_token stop, const StartupLoads& loads) {
   // The database master data are the window's to build once the loader has ended.
   Mark(5, core::kStageRunning);
   Mark(5, core::kStageDone);
+  // Published with the loader's end: a window reads the flag once it has seen that word.
+  core::MeasureConditions.Started = 1;
   Mark(core::kStartupLoaderWord, core::kStageDone);
 }
 

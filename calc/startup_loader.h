@@ -33,7 +33,9 @@ struct StartupLoads {
 StartupLoads SystemStartupLoads();
 
 // Runs the stages with `loads` on the caller's thread: clears the ten words, marks every
-// stage 1 and then 2 or -2, and word 9 2 at the end (or -1 when stopped).
+// stage 1 and then 2 or -2, and word 9 2 at the end (or -1 when stopped). A run that was not
+// stopped sets the started flag of MeasureConditions, failed stages or not: they have told
+// the user, and the window goes on with what it holds.
 void RunStartupLoads(std::stop_token stop, const StartupLoads& loads);
 
 // The worker body: RunStartupLoads with the system's loaders.

@@ -63,7 +63,9 @@ class StartupLoaderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     for (auto& w : core::StartupStage) w.store(7);  // stale words of an earlier run
+    core::MeasureConditions.Started = 0;
   }
+  void TearDown() override { core::MeasureConditions.Started = 0; }
 };
 
 TEST_F(StartupLoaderTest, StagesRunInOrderEachAfterThePreviousIsDone) {
@@ -79,6 +81,7 @@ TEST_F(StartupLoaderTest, StagesRunInOrderEachAfterThePreviousIsDone) {
   }
   // Word 5 has no load: it ends 2; words 6 to 8 stay 0; word 9 is 2 last.
   EXPECT_EQ(ReadWords(), (Words{2, 2, 2, 2, 2, 2, 0, 0, 0, 2}));
+  EXPECT_EQ(core::MeasureConditions.Started, 1) << "the data model is started with the loader's end";
 }
 
 TEST_F(StartupLoaderTest, AFailedStageIsMarkedFailedAndTheLaterStagesStillRun) {
@@ -89,6 +92,7 @@ TEST_F(StartupLoaderTest, AFailedStageIsMarkedFailedAndTheLaterStagesStillRun) {
   EXPECT_EQ(r.calls, (std::vector<int>{0, 1, 2, 3, 4}));
   EXPECT_EQ(r.seen[2][1], core::kStageFailed) << "the next stage starts after the failed one is marked";
   EXPECT_EQ(ReadWords(), (Words{2, -2, 2, -2, 2, 2, 0, 0, 0, 2}));
+  EXPECT_EQ(core::MeasureConditions.Started, 1) << "the failures were reported; the window goes on";
 }
 
 TEST_F(StartupLoaderTest, AStopEndsTheLoaderWithoutMarkingTheStageItWasIn) {
@@ -103,6 +107,7 @@ TEST_F(StartupLoaderTest, AStopEndsTheLoaderWithoutMarkingTheStageItWasIn) {
 
   EXPECT_EQ(r.calls, (std::vector<int>{0, 1})) << "nothing runs after the stop";
   EXPECT_EQ(ReadWords(), (Words{2, 2, 1, 0, 0, 0, 0, 0, 0, -1}));
+  EXPECT_EQ(core::MeasureConditions.Started, 0) << "a stopped loader has not loaded the data model";
 }
 
 // A load that waits until the test lets it go, so the loader is known to be running.

@@ -152,6 +152,9 @@ extern std::string PrimaryDataFolder;
 
 // Words derived from the settings; written by UpdateMeasureGeometry and at start-up.
 struct MeasureConditionsRecord {
+  // 1 once the data model is loaded (the start-up loads, or the standard window's
+  // initialisation); the commands that need the work's data do nothing while it is not 1.
+  std::int32_t Started = 0;
   std::int32_t MeasureType = 0;            // image variation 0..8, copy of `MeasureTypeSetting`
   std::int32_t InstrumentBandCount = 31;   // bands of `WavelengthRange`
   std::int32_t InstrumentBandCount2 = 31;  // goniometric: a copy, or the last imported goniometric file's

@@ -146,6 +146,10 @@ gfx::Color Driver::Pixel(int id, int x, int y) {
 
 bool Driver::Screenshot(const std::filesystem::path& path) { return testkit::Screenshot(dialog_, path); }
 
+void Driver::RecordDrawing(int id) { ui::input::RecordDrawing(Control(id), true); }
+std::vector<std::string> Driver::Drawing(int id) const { return ui::input::RecordedDrawing(Control(id)); }
+void Driver::ClearDrawing(int id) { ui::input::ClearDrawing(Control(id)); }
+
 // --- modal scripts
 
 namespace {

@@ -95,6 +95,11 @@ class Driver {
   gfx::Color Pixel(int id, int x, int y);
   // Saves what the dialog shows as PNG (under ScreenshotDir() for a relative path).
   bool Screenshot(const std::filesystem::path& path);
+  // The drawing calls of a control's client canvases (gfx::Canvas::Calls), kept from
+  // RecordDrawing on; ClearDrawing forgets what was kept.
+  void RecordDrawing(int id);
+  std::vector<std::string> Drawing(int id) const;
+  void ClearDrawing(int id);
 
  private:
   ui::Dialog& dialog_;

@@ -73,6 +73,8 @@ struct Node : std::enable_shared_from_this<Node> {
   gfx::Image own_image;  // owner-drawn buttons
   unsigned draw_action = ODA_DRAWENTIRE;
   bool paint_pending = false;  // a static or owner-drawn button to repaint on its own
+  // Tests: the calls of every client canvas of the window while it is set (input::RecordDrawing).
+  std::shared_ptr<std::vector<std::string>> drawing_log;
 
   // edits, combo and list boxes
   int limit_text = 0;

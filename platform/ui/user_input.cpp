@@ -381,6 +381,24 @@ const gfx::Image* BackingImage(Window window, Point* origin) {
   return &s->image;
 }
 
+void RecordDrawing(Window window, bool on) {
+  auto n = Live(window);
+  if (!n) return;
+  if (!on)
+    n->drawing_log.reset();
+  else if (!n->drawing_log)
+    n->drawing_log = std::make_shared<std::vector<std::string>>();
+}
+
+std::vector<std::string> RecordedDrawing(Window window) {
+  auto n = Live(window);
+  return n && n->drawing_log ? *n->drawing_log : std::vector<std::string>{};
+}
+
+void ClearDrawing(Window window) {
+  if (auto n = Live(window); n && n->drawing_log) n->drawing_log->clear();
+}
+
 bool Screenshot(Window window, const std::filesystem::path& png_path) {
   auto n = Live(window);
   if (!n) return false;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
@@ -58,6 +60,12 @@ void ProcessEvents(int ms = 0);
 void FlushPaint(Window dialog);
 // The image a window's client canvas draws into, and the window's client origin in it.
 const gfx::Image* BackingImage(Window window, Point* origin = nullptr);
+// From now on the calls of every client canvas of `window` are kept (gfx::Canvas::Calls), in
+// order, until it is called again with `on` false; RecordedDrawing reads them, ClearDrawing
+// forgets them.
+void RecordDrawing(Window window, bool on);
+std::vector<std::string> RecordedDrawing(Window window);
+void ClearDrawing(Window window);
 // Whether a dialog shows an icon of its own in its title bar.
 bool HasWindowIcon(Window dialog);
 // A picture of a window as shown (backing image and child widgets) saved as PNG.

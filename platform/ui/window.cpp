@@ -578,7 +578,8 @@ struct ClientDC::State {
   gfx::Image* image = nullptr;
   Point origin;
   Rect clip;
-  std::weak_ptr<Node> dialog;  // whose backing image shows the drawing
+  std::weak_ptr<Node> dialog;                     // whose backing image shows the drawing
+  std::shared_ptr<std::vector<std::string>> log;  // the window's drawing log, when a test keeps one
 };
 
 namespace {
@@ -623,7 +624,14 @@ ClientDC::ClientDC(const Window& window) : ClientDC(window, MakeState(window)) {
 
 ClientDC::ClientDC(const Window& window, std::unique_ptr<State> st)
     : gfx::Canvas(*st->image, st->origin, st->clip), state_(std::move(st)) {
-  if (auto n = Access::NodeOf(window); n && n->alive) SelectFont(FontOf(*n));
+  if (auto n = Access::NodeOf(window); n && n->alive) {
+    SelectFont(FontOf(*n));
+    state_->log = n->drawing_log;
+    if (state_->log) {
+      ClearCalls();
+      SetRecording(true);
+    }
+  }
   // Drawing shows at once, at most every 30 ms while a painter keeps drawing.
   SetOnDraw([this] {
     auto d = state_->dialog.lock();
@@ -637,6 +645,10 @@ ClientDC::ClientDC(const Window& window, std::unique_ptr<State> st)
 
 ClientDC::~ClientDC() {
   SetOnDraw({});
+  if (state_->log) {
+    const std::vector<std::string> calls = Calls();
+    state_->log->insert(state_->log->end(), calls.begin(), calls.end());
+  }
   auto d = state_->dialog.lock();
   DialogState* s = d ? StateOfNode(d.get()) : nullptr;
   if (s && s->painting == 0) {

@@ -2,15 +2,23 @@
 
 #include <algorithm>
 
+#include "app/editions/eight_language/rd_window.h"
+#include "app/editions/eight_language/rd_window_shared.h"
+#include "app/mainwindow/navigation_buttons.h"
 #include "app/mainwindow/tools/trial_forward.h"
 #include "app/mainwindow/work_context.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
+#include "core/data/state/master_picker.h"
 #include "core/data/work_tables.h"
+#include "engine/recipe/job_fields.h"
+#include "gui/pickers/open.h"
 #include "gui/pickers/work_deletion.h"
 #include "platform/fs/fs.h"
+#include "platform/prompt/prompt.h"
+#include "platform/text/text.h"
 
 namespace app::rd {
 
@@ -53,3 +61,106 @@ void DeleteWork(int work, int edition, int paint_system) {
 }
 
 }  // namespace app::rd
+
+// --- the window's work, candidate and trial pagers and its work deletion
+
+namespace app {
+
+namespace gfx = platform::gfx;
+namespace ui = platform::ui;
+namespace id = rd_ids;
+using platform::text::Format;
+using rd::Work;
+
+void COrbanthDlgRD::UpdateTrialButtons() {
+  const NavigationButtonStates s = NavigationButtonsFor(core::CurrentHistoryStep, core::CurrentOutput);
+  GetDlgItem(id::kPrevTrial).EnableWindow(s.previous_trial);
+  GetDlgItem(id::kNextTrial).EnableWindow(s.next_trial && core::CurrentHistoryStep < kRdWorkPolicy.last_pager_step);
+  if (s.previous_candidate) GetDlgItem(id::kPrevCandidate).EnableWindow(*s.previous_candidate);
+  if (s.next_candidate) GetDlgItem(id::kNextCandidate).EnableWindow(*s.next_candidate);
+}
+
+void COrbanthDlgRD::OnWorkNumber() {
+  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
+  if (gui::pickers::RunMasterPickerEightLanguage(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
+      core::MasterPickerArgs.PickedNumber < core::kWorkCount)
+    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnPrevWork() {
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    ReloadCurrentWork();
+    Invalidate();
+  }
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnNextWork() {
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    ReloadCurrentWork();
+    Invalidate();
+  }
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnPrevTrial() {
+  if (core::CurrentHistoryStep >= 0) {
+    --core::CurrentHistoryStep;  // below the first batch the candidate view
+    Invalidate();
+  }
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnNextTrial() {
+  rd::NextTrial(Work(), core::CurrentOutput, [this] {
+    return MessageBox("Are you sure (Do you change candidate No.) ?", "", platform::prompt::MB_YESNO) ==
+           platform::prompt::IDYES;
+  });
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnDeleteWork() {
+  if (MessageBox("Are you Sure?", "", platform::prompt::MB_YESNO) != platform::prompt::IDYES) {
+    Invalidate();
+    return;
+  }
+  rd::DeleteWork(Work(), core::EditionCode, core::CurrentPaintSystem);
+  for (int slot = 0; slot < 3; ++slot) images_[static_cast<std::size_t>(slot)] = gfx::Image{};
+  // The emptied work has no maker: its remembered rows stay "none", which the combos' blank
+  // first rows stand for, so a refill of the lists keeps them blank.
+  ShowWork();
+  // The emptied work's weight and binder share in six places, the binder shown on every line.
+  // The work was stored once emptied and nothing here changes it, so it is not stored again.
+  core::WorkRecord& w = core::WorkTable[Work()];
+  batch_quantity_ = Format("%6.2f", engine::BatchSize(w));
+  binder_ = Format("%6.2f", 100.0 - engine::JobRatioPercent(w));
+  UpdateData(false);
+  // The buttons follow the emptied work, whose candidate view has no steps to go back to.
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+// With a step shown the candidate changes unseen.
+void COrbanthDlgRD::OnPrevCandidate() {
+  if (core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    Invalidate();
+  }
+  UpdateTrialButtons();
+}
+
+void COrbanthDlgRD::OnNextCandidate() {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    Invalidate();
+  }
+  UpdateTrialButtons();
+}
+
+}  // namespace app

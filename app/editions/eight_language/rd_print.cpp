@@ -1,6 +1,7 @@
 #include "app/editions/eight_language/rd_print.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
 #include "app/editions/eight_language/rd_policy.h"
@@ -10,6 +11,7 @@
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/formula_exchange.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/panels/formula_list_panel.h"
 #include "platform/text/rounded_zero.h"
@@ -229,3 +231,18 @@ SheetPrint PrintRdFormulation(const std::tm& now) {
 }
 
 }  // namespace app::rd
+
+// --- the window's PRT region: the print-out text, then the page
+
+namespace app {
+
+void COrbanthDlgRD::OnPrintOut() {
+  const std::time_t now = std::time(nullptr);
+  const std::string failure = database::WriteFormulationText(now);
+  if (!failure.empty()) MessageBox(failure);
+  std::tm local{};
+  localtime_r(&now, &local);
+  rd::PrintRdFormulation(local);
+}
+
+}  // namespace app

@@ -5,10 +5,13 @@
 #include <memory>
 #include <utility>
 
+#include "app/editions/eight_language/rd_window.h"
+#include "app/editions/eight_language/rd_window_shared.h"
 #include "calc/database_search_threads.h"
 #include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/tables/amount_search_tables.h"
@@ -16,6 +19,7 @@
 #include "database/search/database_search.h"
 #include "database/store/db_records.h"
 #include "database/store/search_index.h"
+#include "engine/recipe/job_fields.h"
 #include "instruments/model_traits.h"
 
 namespace app::rd {
@@ -144,3 +148,141 @@ std::string SearchCorrectionCandidates(int work) {
 }
 
 }  // namespace app::rd
+
+// --- the window's SEARCH, SEARCH COR and CCM buttons, and the search worker it follows
+
+namespace app {
+
+using rd::Work;
+
+void COrbanthDlgRD::OnSearch() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Target Color Information not Input.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  // No state word is kept for the window's dialogs: each is opened by this window alone, so
+  // none asks which state the window is in, and none tells a started search from an idle one.
+  core::WorkTable[Work()].CcmSelection = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  search_filter_ = rd::SearchFilter(w.CoatType, search_filter_);
+  rd::SetSearchConditions(w, core::TextureKind);
+  core::AccessTargetData(work, core::kTargetWrite);
+  if (RdCoatKind(core::EditionCode, w.CoatType, w.CorrectionType) == 3) {
+    StartDatabaseSearch();
+    return;
+  }
+  LaunchSearch();
+}
+
+// A remake work takes the ordinary database search as well: this window's rules start that
+// worker for it, not the pattern search over the "QL_*" entries, whose refusals it shares.
+void COrbanthDlgRD::StartDatabaseSearch() {
+  core::WorkRecord& w = core::WorkTable[Work()];
+  if (w.TargetSpectra[0][0] == 0.0) {
+    MessageBox("Please input Target Color before Search.");
+    return;
+  }
+  if (engine::BatchSize(w) == 0.0) {
+    MessageBox("Please input Target Volume before Search.");
+    return;
+  }
+  core::WorkTable[Work()].CcmSelection = 2;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  LaunchSearch();
+}
+
+void COrbanthDlgRD::LaunchSearch() {
+  if (search_active_ || core_.Calc().Active() || hooks_.engine.running()) return;  // one worker at a time
+  rd::SetWorkerFilter(search_filter_);
+  core::CalcProgressBlock.workIndex.store(Work());
+  // The status says a search runs only from its launch: a remake that its own checks refuse
+  // leaves no search on show.
+  core::CalcProgressBlock.CalcStatus.store(calc::kCalcDatabaseSearch);
+  // A worker that does not start is said at once: no poll runs that would ever end it.
+  if (!hooks_.engine.start(rd::SearchThread())) {
+    core::CalcProgressBlock.CalcStatus.store(core::kCalcFailed);
+    MessageBox(kFailedMessage);
+    return;
+  }
+  search_active_ = true;
+  gate_.Enter(BusyActivity::kWorker);
+  busy_angle_ = 0;
+  SetTimer(kRdPollTimer, kRdSearchPollMs);
+  DrawBusyIndicator();
+}
+
+void COrbanthDlgRD::PollSearch() {
+  // Only the dial turns while the worker runs; whatever status it ended with (done, stopped or
+  // failed after its own message) ends the poll, and the work comes back from its files.
+  if (hooks_.engine.running()) {
+    DrawBusyIndicator();
+    return;
+  }
+  EndSearch(core::kCalcFailed);
+}
+
+void COrbanthDlgRD::StopSearch() {
+  hooks_.engine.request_stop();
+  EndSearch(core::kCalcStopped);
+  DrawProgress();
+}
+
+void COrbanthDlgRD::EndSearch(std::int32_t unfinished) {
+  hooks_.engine.join();
+  // A worker that ended without its last word leaves no running status behind.
+  const std::int32_t status = core::CalcProgressBlock.CalcStatus.load();
+  if (status == core::kCalcRunning || status == calc::kCalcDatabaseSearch)
+    core::CalcProgressBlock.CalcStatus.store(unfinished);
+  KillTimer(kRdPollTimer);
+  search_active_ = false;
+  gate_.Leave(BusyActivity::kWorker);
+  // The hits stay candidates: a correction step shown while the search ran keeps its formula,
+  // where a calculation's end would put candidate 0, here the best hit, into it unasked.
+  ReloadCurrentWork();
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnSearchCor() {
+  const int work = Work();
+  core::WorkRecord& w = core::WorkTable[work];
+  // Without a target reading the records would be ranked by their distance to black: the
+  // search would replace the stored candidates with meaningless ones, so it is refused before
+  // they are touched.
+  if (w.TargetSpectra[0][0] == 0.0) {
+    core::TextureKind = -1;
+    MessageBox("Nothing Target Information.");
+    return;
+  }
+  CompleteSparkleGrades(work);
+  core::TextureKind = rd::SearchTextureKind(w, core::CurrentInstrumentModel);
+  core::WorkTable[Work()].CcmSelection = 1;
+  DrawCoatSelectionFrames();
+  DrawFormulaPanel();
+  std::string message;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    message = rd::SearchCorrectionCandidates(work);
+  }
+  if (!message.empty()) MessageBox(message);
+  UpdateTrialButtons();
+  Invalidate();
+}
+
+void COrbanthDlgRD::OnTwoCoatCcm() {
+  core::WorkTable[Work()].CcmSelection = 3;
+  DrawCoatSelectionFrames();
+}
+
+void COrbanthDlgRD::OnThreeCoatCcm() {
+  core::WorkTable[Work()].CcmSelection = 4;
+  DrawCoatSelectionFrames();
+}
+
+}  // namespace app

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "app/editions/eight_language/rd_window.h"
+#include "app/editions/eight_language/rd_window_shared.h"
 #include "app/mainwindow/tools/colour_block.h"
+#include "app/mainwindow/tools/shown_simulation.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
 #include "core/data/settings_block.h"
@@ -15,6 +18,7 @@
 #include "engine/optics/grouped_formula.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/texture/image_band_prediction.h"
+#include "gui/simulation/open.h"
 #include "instruments/model_traits.h"
 #include "platform/ui/dialog.h"
 
@@ -94,3 +98,34 @@ int RunRdSimulation(int work, RdSimulation which, const std::function<int()>& ru
 }
 
 }  // namespace app::rd
+
+// --- the window's simulation buttons
+
+namespace app {
+
+using rd::Work;
+
+void COrbanthDlgRD::OnManualSimulation() {
+  DrawFormulaPanel();
+  // A modal dialog opened without a parent is owned by the main window anyway (centred on
+  // it and keeping it disabled), so the window is named as the owner here.
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kManual,
+                      [this] { return gui::simulation::thickness::RunSimulateCost(*this); });
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnGraphSimulation() {
+  DrawFormulaPanel();
+  const int coat = core::WorkTable[Work()].CoatType;
+  rd::RunRdSimulation(Work(), rd::RdSimulation::kGraph,
+                      [coat] { return gui::simulation::RunSimulateGraph(coat, coat); });
+  RedrawAllPanels();
+}
+
+void COrbanthDlgRD::OnSimulation3() {
+  DrawFormulaPanel();
+  RunSimulationThree(*this, Work());
+  RedrawAllPanels();
+}
+
+}  // namespace app

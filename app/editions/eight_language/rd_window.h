@@ -6,8 +6,10 @@
 // (edition 13) and weighs a layer on the scale. Its differences from the other editions are
 // the constants below: the last pager step 5, the default batch quantity 100 g, the poll
 // period 1000 ms (a search 100 ms) and no confirmation before a worker starts.
+// The window's members are defined by activity: rd_window.cpp (opening, paint dispatch, tool
+// buttons, message map), rd_panels.cpp, rd_calculation.cpp, rd_navigation.cpp, rd_search.cpp,
+// rd_simulation.cpp, rd_weighing.cpp, rd_work_fields.cpp and rd_print.cpp.
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -196,18 +198,13 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   // --- state, for tests
   MainWindowCore& Core() { return core_; }
   rd::LayerBlocks Blocks() const { return blocks_; }
-  // How often a click on the page pressed `command` (refused ones too).
-  int Pressed(int command) const { return static_cast<int>(std::count(pressed_.begin(), pressed_.end(), command)); }
   std::span<const gui::ClickArea> ClickAreas() const { return areas_; }
-  int Paints() const { return paints_; }
-  int PanelRedraws() const { return panel_redraws_; }
   bool Searching() const { return search_active_; }
   int CcmSelection() const;  // the shown work's
   int MakerIndex() const { return maker_index_; }
   int DifferenceFieldRenders() const { return field_cache_.renders; }
   int CodeIndex() const { return code_index_; }
   const gui::panels::RdFormulaModel& LastFormulaPanel() const { return formula_model_; }
-  const std::string& LastProgressTitle() const { return progress_title_; }
 
  private:
   // EditionHooks
@@ -269,15 +266,11 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
       search_filter_;  // a coat type without a filter keeps the last   // 0 colour differences, 1 texture differences
   int busy_angle_ = 0;
   const char* stop_title_ = nullptr;  // what the progress panel says of a run the user stopped
-  std::string progress_title_;
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
-  int paints_ = 0;
-  int panel_redraws_ = 0;
   bool refused_ = false;  // the last formulation mode asked for was refused with a message
   bool in_paint_ = false;
   int drawn_kind_ = 0;  // the panel kind drawn last; the first two-coat drawing redraws nothing
-  std::vector<int> pressed_;
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
   std::string label_1001_, label_1053_, work_number_, data_folder_;
   std::vector<MakerKeyPair> maker_table_;

@@ -5,6 +5,7 @@
 #include "app/editions/standard/standard_window_access.h"
 #include "app/mainwindow/busy_gate.h"
 #include "app/mainwindow/tools/weighing_launch.h"
+#include "core/data/settings_block.h"
 #include "gui/weighing/open.h"
 
 namespace app {
@@ -12,6 +13,7 @@ namespace app {
 using gui::weighing::RunWeighing;
 
 void WeighFromMainWindow(StandardWindowAccess& window, int layer) {
+  if (core::MeasureConditions.Started != 1) return;
   LaunchWeighing(kStandardWeighing, layer, {&RunWeighing, [](std::string_view) {}, [&window] { window.Repaint(); }});
 }
 

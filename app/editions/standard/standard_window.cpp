@@ -1,7 +1,6 @@
 #include "app/editions/standard/standard_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -9,50 +8,37 @@
 
 #include "app/editions/standard/measure_buttons.h"
 #include "app/mainwindow/navigation_buttons.h"
-#include "app/mainwindow/tools/copy_to.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "calc/calc_worker.h"
 #include "core/colour/delta_e.h"
-#include "core/colour/tristimulus.h"
-#include "core/data/measure_geometry.h"
 #include "core/data/records/data_folder_tree.h"
 #include "core/data/records/data_paths.h"
-#include "core/data/records/history_files.h"
-#include "core/data/records/output_files.h"
 #include "core/data/records/sample_images.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
-#include "core/data/records/trace_log.h"
-#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/characteristic_state.h"
-#include "core/data/state/colorant_selection_state.h"
-#include "core/data/state/dialog_words.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
-#include "core/data/state/master_picker.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
-#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
-#include "database/exchange/shader_viewer_launch.h"
 #include "database/store/master_info.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
-#include "gui/colourtools/open.h"
 #include "gui/common/explanation.h"
 #include "gui/common/main_frame.h"
 #include "gui/conditions/open.h"
@@ -62,14 +48,12 @@
 #include "gui/panels/history_charts.h"
 #include "gui/panels/progress_panel.h"
 #include "gui/panels/startup_panel.h"
-#include "gui/pickers/open.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
 #include "gui/readings/open.h"
 #include "gui/reports/open.h"
 #include "gui/tolerance/open.h"
 #include "platform/fs/fs.h"
-#include "platform/fs/peer_folder.h"
 #include "platform/gfx/resources.h"
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
@@ -205,29 +189,6 @@ constexpr PictureRegion kExplanationRegions[] = {{3, 38, 401, 369, "MAIN-1.bmp"}
 
 bool Yes(int answer) { return answer == prompt::IDYES; }
 
-bool TargetMeasured(const core::WorkRecord& w) { return w.TargetSpectra[0][0] != 0.0; }
-
-// The work's five identification texts, as the formula list shows them.
-char (&ProductIdText(core::WorkRecord& w))[64] { return w.HeaderText3; }
-char (&ProductNameText(core::WorkRecord& w))[64] { return w.HeaderText1; }
-char (&ColorCodeText(core::WorkRecord& w))[32] { return w.HeaderText2; }
-char (&CarMakerText(core::WorkRecord& w))[32] { return w.HeaderText4; }
-char (&CarMakerColorCodeText(core::WorkRecord& w))[30] { return w.HeaderText5; }
-
-// The whole formula of a candidate or a step: grouped formula, slots and additives.
-void CopyFormula(const core::OutputRecord& from, core::HistoryRecord& to) {
-  to.Formula = from.Formula;
-  to.Slots = from.Slots;
-  std::copy(std::begin(from.ExtraIds), std::end(from.ExtraIds), std::begin(to.ExtraIds));
-  std::copy(std::begin(from.ExtraAmounts), std::end(from.ExtraAmounts), std::begin(to.ExtraAmounts));
-}
-void CopyFormula(const core::HistoryRecord& from, core::HistoryRecord& to) {
-  to.Formula = from.Formula;
-  to.Slots = from.Slots;
-  std::copy(std::begin(from.ExtraIds), std::end(from.ExtraIds), std::begin(to.ExtraIds));
-  std::copy(std::begin(from.ExtraAmounts), std::end(from.ExtraAmounts), std::begin(to.ExtraAmounts));
-}
-
 // The views an image slot of a panel shows, by measure type: slots A to D, 0 none. Types
 // without a row load nothing.
 std::array<int, 4> SampleViews(int measure_type) {
@@ -249,66 +210,6 @@ std::array<int, 4> SampleViews(int measure_type) {
     default:
       return {-1, -1, -1, -1};
   }
-}
-
-// The texts of a tab-separated import: lines of at most 8 fields of 255 characters, at most
-// 400 lines; what lies beyond is dropped.
-using ImportTable = std::vector<std::vector<std::string>>;
-constexpr std::size_t kImportLines = 400, kImportFields = 8, kImportFieldChars = 255, kImportRead = 999;
-
-// The import may come from another program's folder: only a regular file is read, and only as
-// much as 400 lines can use.
-constexpr std::size_t kImportBytes = std::size_t{1} << 20;
-
-bool ReadImportTable(const std::string& path, ImportTable& table) {
-  const platform::fs::PeerRead file = platform::fs::ReadPeerFile(platform::fs::HostPath(path), kImportBytes);
-  if (file.result != platform::fs::PeerOpen::kOpened) return false;
-  table.clear();
-  std::vector<std::string> line(1);
-  std::size_t read = 0;
-  const auto end_line = [&] {
-    if (table.size() < kImportLines) table.push_back(line);
-    line.assign(1, std::string());
-    read = 0;
-  };
-  bool pending = false;
-  for (const std::uint8_t byte : file.bytes) {
-    const char c = static_cast<char>(byte);
-    if (c == '\n') {  // the end of a read
-      if (pending) end_line();
-      pending = false;
-      read = 0;
-      continue;
-    }
-    pending = true;
-    if (c == '\r') {
-      end_line();
-      pending = false;
-      continue;
-    }
-    if (++read > kImportRead) {  // a longer line is read as several
-      end_line();
-      read = 1;
-    }
-    if (c == '\t') {
-      if (line.size() < kImportFields) line.emplace_back();
-      continue;
-    }
-    if (line.size() <= kImportFields && line.back().size() < kImportFieldChars) line.back() += c;
-  }
-  if (pending) end_line();
-  return true;
-}
-
-std::string Field(const ImportTable& t, std::size_t line, std::size_t field) {
-  return line < t.size() && field < t[line].size() ? t[line][field] : std::string();
-}
-
-// A number of an ".asc" line: field 0 from its seventh character, 20 characters; 0 when the
-// line is missing.
-double AscValue(const ImportTable& t, std::size_t line) {
-  const std::string f = Field(t, line, 0);
-  return f.size() > 6 ? platform::text::LeadingDouble(f.substr(6, 20)) : 0.0;
 }
 
 }  // namespace
@@ -426,8 +327,8 @@ bool COrbanthDlg::OnInitDialog() {
   Dialog::OnInitDialog();
   if (const auto icon = platform::gfx::LoadResource(kStandardWindowIcon)) SetIcon(*icon, true);
   display_.image_loaded.fill(0);
-  // No "measuring conditions set up" word is kept: it would be 1 from here on, and no button
-  // that waits for it can be pressed before this initialisation has run.
+  // The calculation, the search and correction and the weighing act only while it is 1.
+  core::MeasureConditions.Started = 1;
 
   // A settings copy that cannot be read has said so; the window goes on with the block.
   core::ReadStartupSettings({.all_live_values = true, .open_trace_log = true, .fill_term_captions = true});
@@ -468,7 +369,7 @@ bool COrbanthDlg::OnInitDialog() {
   GetDlgItem(id::kDataFolder).ShowWindow(ui::SW_SHOW);
   UpdateData(false);
 
-  // The database control dialog's opening tests no start flag, so there is none to clear here.
+  core::DBControlStartFlag = 0;
   dialog_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
   control_brush_ = gfx::Brush::Solid(kStandardWindowGrey);
 
@@ -813,145 +714,11 @@ void COrbanthDlg::OnKillFocusBatch(int control, std::string& member) {
 void COrbanthDlg::OnKillFocusBatchBase() { OnKillFocusBatch(id::kBatchBase, batch_base_); }
 void COrbanthDlg::OnKillFocusBatchTop() { OnKillFocusBatch(id::kBatchTop, batch_top_); }
 
-// --- calculation and navigation
+// --- calculation and weighing (the navigation is standard_navigation.cpp)
 
-void COrbanthDlg::OnCalculation() { core_.OnCalculation(core::CurrentWork); }
-
-void COrbanthDlg::OnWorkList() {
-  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  if (gui::pickers::RunMasterPicker(*this) == ui::IDOK && core::MasterPickerArgs.PickedNumber >= 0 &&
-      core::MasterPickerArgs.PickedNumber < core::kWorkCount) {
-    core::CurrentWork = core::MasterPickerArgs.PickedNumber;
-    ReloadCurrentWork();
-    RedrawPanels();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnPreviousWork() {
-  if (core::CurrentWork > 0) {
-    --core::CurrentWork;
-    ReloadCurrentWork();
-    OnPaint();
-    Invalidate();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnNextWork() {
-  if (core::CurrentWork < core::kWorkCount - 1) {
-    ++core::CurrentWork;
-    ReloadCurrentWork();
-    OnPaint();
-    Invalidate();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnPreviousCandidate() {
-  if (core::CurrentOutput > 0) {
-    --core::CurrentOutput;
-    LoadSampleImages(1);
-    RedrawPanels();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnNextCandidate() {
-  if (core::CurrentOutput < core::kOutputCount - 1) {
-    ++core::CurrentOutput;
-    LoadSampleImages(1);
-    RedrawPanels();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnPreviousTrial() {
-  if (core::CurrentHistoryStep != -1) {
-    if (core::CurrentHistoryStep == core::kHistorySteps - 1) EnableControl(id::kNextTrial, true);
-    --core::CurrentHistoryStep;
-    LoadSampleImages(1);
-    RedrawPanels();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnNextTrial() {
-  const int shown = core::CurrentHistoryStep;
-  if (shown < core::kHistorySteps - 1 && shown >= -1) {
-    const int source = StepSourceCandidate(core::HistoryTable[0]);
-    bool move = false;
-    if (shown == -1) {
-      if (source == -1 || source == core::CurrentOutput) {
-        EnableControl(id::kPreviousTrial, true);
-        move = true;
-      } else {
-        move = Yes(MessageBox("Are you sure (Do you change candidate No.) ?", {}, prompt::MB_YESNO));
-      }
-    } else {
-      move = core::HistoryTable[shown].TrialKind == 2;
-    }
-    if (move) {
-      const int t = ++core::CurrentHistoryStep;
-      LoadSampleImages(1);
-      core::WorkRecord& w = engine::CurrentJob();
-      core::HistoryRecord& step = core::HistoryTable[t];
-      if (step.TrialKind == 0 && t > 0) {
-        const bool labo_append = engine::CorrectionBasis(w) == 0 && w.CorrectionType == 1;
-        core::HistoryRecord& from = core::HistoryTable[labo_append ? 0 : t - 1];
-        CopyFormula(from, step);
-        engine::WeightBeforeAdding(step) = engine::FinalWeight(from);
-        engine::OtherMaterialsWeight(step) = 0.0;
-        engine::FinalWeight(step) = labo_append ? engine::FinalWeight(from) : engine::WeightBeforeAdding(step);
-        step.TrialKind = -1;
-        if (labo_append) {
-          database::WorkLayerTotal1(w) = engine::TrialPigmentTotal(0);
-          core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-        }
-        core::AccessHistoryData(core::CurrentWork, t, core::kHistoryWrite);
-      } else if (step.TrialKind == 0 && t == 0) {
-        CopyFormula(core::OutputTable[core::CurrentOutput], step);
-        engine::WeightBeforeAdding(step) = engine::BatchSize(w);
-        engine::OtherMaterialsWeight(step) = 0.0;
-        engine::FinalWeight(step) = engine::BatchSize(w);
-        engine::BaseWeightBeforeAdding(step) = engine::BaseBatchSize(w);
-        engine::BaseOtherMaterialsWeight(step) = 0.0;
-        engine::BaseFinalWeight(step) = engine::BaseBatchSize(w);
-        StepSourceCandidate(step) = core::CurrentOutput;
-        step.TrialKind = -1;
-        core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
-      }
-    }
-    RedrawPanels();
-  }
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnMultiSelect() {
-  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  if (gui::pickers::RunMasterPickerMulti(*this) != ui::IDOK) return;
-  core::MultiSequenceMode = std::any_of(std::begin(core::MultiPickFlags), std::end(core::MultiPickFlags),
-                                        [](std::int16_t f) { return f == 1; })
-                                ? 1
-                                : 0;
-  DrawColourValuesPanel();
-}
-
-void COrbanthDlg::OnCopyTo() {
-  core::MasterPickerArgs.Kind = core::kMasterPickTarget;
-  const std::optional<int> destination = gui::pickers::RunMasterPicker(*this) == ui::IDOK
-                                             ? std::optional<int>(core::MasterPickerArgs.PickedNumber)
-                                             : std::nullopt;
-  if (AskAndCopyWork(
-          *this, core::CurrentWork, destination,
-          {.question = "This data will be copy to Number %d. Previous %d data will be over write. Are you OK?",
-           .say_completed = true}) == CopyToOutcome::kFailed)
-    return;
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlg::OnDataDelete() {
-  if (Yes(MessageBox("Are you Sure?", {}, prompt::MB_YESNO))) ClearCurrentWork(*this);
+void COrbanthDlg::OnCalculation() {
+  if (core::MeasureConditions.Started != 1) return;
+  core_.OnCalculation(core::CurrentWork);
 }
 
 void COrbanthDlg::OnScaleLower() { WeighFromMainWindow(*this, 0); }
@@ -959,95 +726,6 @@ void COrbanthDlg::OnScaleLower() { WeighFromMainWindow(*this, 0); }
 void COrbanthDlg::OnScaleUpper() { WeighFromMainWindow(*this, 1); }
 
 // --- measurement, import and data
-
-void COrbanthDlg::OnReadInfo() {
-  const int variant = core::DeltaEVariant;
-  if (variant == 12 || variant == 15) {
-    prompt::FileRequest request;
-    request.initial_name = variant == 12 ? "*.txt" : "*.asc";
-    request.default_extension = variant == 12 ? "txt" : "asc";
-    request.filter = variant == 12 ? "Text (*.txt)|*.txt||" : "ASC (*.asc)|*.asc||";
-    const std::optional<std::string> path = prompt::PickFile(request);
-    if (!path) return;
-    if (variant == 12)
-      ReadTargetIdentifications(*path);
-    else
-      ReadAscMeasurement(*path);
-    return;
-  }
-  RedrawFourPanels();
-}
-
-void COrbanthDlg::ReadTargetIdentifications(const std::string& path) {
-  ImportTable table;
-  if (!ReadImportTable(path, table)) {
-    MessageBox("Can't Open Target !!");
-    return;
-  }
-  const int rows = static_cast<int>(table.size()) - 1;
-  if (rows < 1) {
-    MessageBox("Data was Zero.");
-    return;
-  }
-  // Work 199 is never used.
-  constexpr int kLastWork = core::kWorkCount - 2;
-  int space = 0;
-  for (int work = 0; work <= kLastWork && space < rows; ++work) {
-    core::WorkRecord& w = core::WorkTable[work];
-    if (!TargetMeasured(w) && ProductIdText(w)[0] == 0) ++space;
-  }
-  if (space < rows) {
-    MessageBox(Format("No enough space. Data:%d Space:%d", rows, space));
-    return;
-  }
-  int row = 1;
-  for (int work = 0; work <= kLastWork && row <= rows; ++work) {
-    core::WorkRecord& w = core::WorkTable[work];
-    if (TargetMeasured(w) || ProductIdText(w)[0] != 0 || w.Name[0] != 0) continue;
-    // Each text is cut to its field.
-    CopyToField(Field(table, row, 0), CarMakerText(w));
-    CopyToField(Field(table, row, 1), w.Name);
-    CopyToField(Field(table, row, 1), ColorCodeText(w));
-    CopyToField(Field(table, row, 2), CarMakerColorCodeText(w));
-    CopyToField(Field(table, row, 3), ProductIdText(w));
-    CopyToField(Field(table, row, 4), ProductNameText(w));
-    core::AccessTargetData(work, core::kTargetWrite);
-    ++row;
-  }
-  RedrawFourPanels();
-}
-
-void COrbanthDlg::ReadAscMeasurement(const std::string& path) {
-  ImportTable table;
-  if (!ReadImportTable(path, table)) {
-    MessageBox("Can't Open Target !!");
-    return;
-  }
-  core::WorkRecord& w = engine::CurrentJob();
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  for (int g = 0; g < geometries; ++g) {
-    for (int b = 0; b < bands; ++b) w.TargetSpectra[g][b] = AscValue(table, 38 * g + b + 18);
-    core::ColourTriple xyz{};
-    core::SpectrumToXYZ(w.TargetSpectra[g], xyz, core::kIlluminantCurrent, core::kObserverCurrent);
-    std::copy(xyz.begin(), xyz.end(), w.TargetColourValues[g]);
-  }
-  const auto value = [&](std::size_t line) { return static_cast<float>(AscValue(table, line)); };
-  w.TextureValues[core::kTextureSa15] = value(245);
-  w.TextureValues[core::kTextureSa45] = value(246);
-  w.TextureValues[core::kTextureSa75] = value(247);
-  w.TextureValues[core::kTextureSi15] = value(248);
-  w.TextureValues[core::kTextureSi45] = value(249);
-  w.TextureValues[core::kTextureSi75] = value(250);
-  w.TextureValues[core::kTextureG] = value(251);
-  for (const auto [sg, si, sa] : {std::array{core::kTextureSg15, core::kTextureSi15, core::kTextureSa15},
-                                  std::array{core::kTextureSg45, core::kTextureSi45, core::kTextureSa45},
-                                  std::array{core::kTextureSg75, core::kTextureSi75, core::kTextureSa75}})
-    w.TextureValues[sg] = static_cast<float>(
-        0.35 * std::sqrt(static_cast<double>(w.TextureValues[si]) * static_cast<double>(w.TextureValues[sa])) - 0.8);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  RedrawFourPanels();
-}
 
 void COrbanthDlg::OnPrimaryData() {
   // The lock asks for the password; with no password set the prompt never accepts.
@@ -1155,10 +833,10 @@ void COrbanthDlg::OnHScroll(int code, int pos, ui::ScrollBar bar) {
 }
 
 void COrbanthDlg::OnHistory() {
-  // No start-up check of its own: the gated command is refused while any worker runs, and the
-  // start-up loader runs from the window's first paint until its data are in.
-  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
-  Repaint();
+  // As the Candidate button, History waits for the start-up loader: until it has read the work,
+  // the steps in memory are cleared ones, and the list would store them over the work's history.
+  if (!startup_done_) return;
+  if (OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate)) Repaint();
 }
 
 void COrbanthDlg::OnBrdfMeasure() { gui::gonio::RunMeasureVarDialog(); }

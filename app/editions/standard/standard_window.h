@@ -6,6 +6,9 @@
 // CalcController as the only launcher and poller, and a BusyGate that every handler asks
 // before it acts.
 //
+// The operations beside the window (standard_window_access.h) and the window's own navigation
+// (standard_navigation.cpp) and imports (standard_imports.cpp) have files of their own.
+//
 // Timer 1 first follows the start-up loader (50 ms) and then polls the calculation worker;
 // timer 2 (400 ms) hands the communication folder on. Enter and Esc never press a button or
 // close the window; every edit acts when it loses the focus and writes the work's files at once.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
+#include "app/editions/tablet/tablet_window.h"
 #include "app/mainwindow/tools/search_coat_filter.h"
 #include "app/mainwindow/tools/search_rank.h"
 #include "app/mainwindow/tools/set_search.h"
@@ -214,6 +216,45 @@ int TabletSearchForCorrection(int work, const TabletSearchView& view) {
   core::ClearCalcProgress();
   calc::SetSearchAndCorrectTotals(work, n);
   return n;
+}
+
+// --- the window's Search and S.A.C. buttons
+
+TabletSearchView COrbanthDlgKVRS::SearchView() {
+  return {[this] { DrawFormulaList(); }, [this](int kind) { DrawBusyText(kind); },
+          [this](std::string_view text) { MessageBox(text); },
+          [this](double amount) {
+            batch_amount_ = platform::text::Format("%6.1f", amount);
+            UpdateData(false);
+          }};
+}
+
+// Both searches write the outputs a worker also writes: not while one runs.
+void COrbanthDlgKVRS::OnSearch() {
+  if (!startup_done_ || core_.Calc().Active()) return;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    TabletSearchToOutputs(core::CurrentWork, SearchView());
+  }
+  // Also after an unreadable hit: the outputs were cleared and partly refilled, on file too,
+  // and a window still showing the old ones would offer candidates that no longer exist.
+  DrawBusyText(0);
+  Invalidate();
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnSearchAndCorrect() {
+  if (!startup_done_ || core_.Calc().Active()) return;
+  int hits = 0;
+  {
+    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
+    hits = TabletSearchForCorrection(core::CurrentWork, SearchView());
+  }
+  if (hits == 0 || !core_.Calc().StartSearchAndCorrectionThread(core::CurrentWork)) {
+    DrawBusyText(0);
+    return;
+  }
+  DrawProgress();
 }
 
 }  // namespace app

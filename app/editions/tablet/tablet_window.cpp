@@ -1,40 +1,26 @@
 #include "app/editions/tablet/tablet_window.h"
 
 #include <algorithm>
-#include <array>
-#include <memory>
 #include <optional>
 
 #include "app/editions/tablet/tablet_accuracy.h"
-#include "app/editions/tablet/tablet_correction.h"
 #include "app/editions/tablet/tablet_print.h"
-#include "app/mainwindow/navigation_buttons.h"
+#include "app/editions/tablet/tablet_window_shared.h"
 #include "app/mainwindow/tools/copy_to.h"
-#include "app/mainwindow/tools/corrected_trial.h"
 #include "app/mainwindow/tools/data_folder_change.h"
 #include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/history_tool.h"
-#include "app/mainwindow/tools/measure_take.h"
-#include "app/mainwindow/tools/set_components.h"
 #include "app/mainwindow/tools/shown_material.h"
-#include "app/mainwindow/tools/shown_simulation.h"
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
-#include "app/mainwindow/work_context.h"
 #include "calc/calc_worker.h"
-#include "core/colour/cielab.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/records/history_files.h"
-#include "core/data/records/output_files.h"
-#include "core/data/records/sample_images.h"
-#include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/startup_settings.h"
 #include "core/data/state/accuracy_check_state.h"
 #include "core/data/state/calc_launch_state.h"
-#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/dialog_words.h"
@@ -43,34 +29,19 @@
 #include "core/data/state/startup_stage.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
-#include "core/data/texture_values.h"
 #include "core/data/work_tables.h"
-#include "database/store/trial_fields.h"
 #include "engine/optics/basedata/base_data.h"
 #include "engine/optics/models/prediction_by_coat_type.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
-#include "gui/colourtools/open.h"
-#include "gui/common/message.h"
-#include "gui/common/pass_word_check.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
 #include "gui/gonio/open.h"
-#include "gui/graphs/flake_painters.h"
-#include "gui/measurement/open.h"
-#include "gui/panels/progress_panel.h"
-#include "gui/panels/tablet_difference_graph.h"
-#include "gui/panels/tablet_panels.h"
-#include "gui/panels/tablet_summary_panel.h"
-#include "gui/panels/tablet_trial_graph.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
-#include "gui/readings/open.h"
-#include "gui/simulation/open.h"
 #include "gui/tolerance/open.h"
-#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
@@ -83,6 +54,8 @@ namespace app {
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
 namespace id = kvrs_ids;
+using tablet::CurrentWorkIndex;
+using tablet::Text;
 using ui::ControlKind;
 
 namespace {
@@ -174,25 +147,6 @@ constexpr ui::DialogTemplate kTemplate{
     ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX | ui::DS_MODALFRAME,
     kControls};
 
-template <std::size_t N>
-std::string Text(const char (&field)[N]) {
-  return platform::text::FromField(field);
-}
-
-// The coat type of the sample on screen: a trial is the work's; a candidate is the one it was
-// found or computed for, the work's when it carries none. A slot that no search or calculation
-// has filled carries none, so a solid work shows as solid before its first result.
-int ShownCoatType(const core::WorkRecord& w) {
-  if (core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps) return w.CoatType;
-  core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  const auto used = [](const auto& ids) {
-    return std::any_of(std::begin(ids), std::end(ids), [](int i) { return i >= 0; });
-  };
-  if (!used(out.Formula.Ids) && !used(out.Slots.Ids) && out.PredictedSpectra[0][0] == 0.0f) return w.CoatType;
-  const int own = database::OutputCoatType(out);
-  return core::IsCoatFree(own) ? w.CoatType : own;
-}
-
 }  // namespace
 
 COrbanthDlgKVRS::COrbanthDlgKVRS(ui::Window parent, Hooks hooks)
@@ -247,19 +201,6 @@ bool COrbanthDlgKVRS::OnInitDialog() {
   SyncCoatTypeCombo();
   ShowWork();
   HideSwitchedOffButtons();
-  // The loader starts with the opening rather than on the first paint, which follows at once
-  // for this modal window; one loader per opening whatever the repaints.
-  if (calc::StartStartupLoader(hooks_.loads)) {
-    loader_started_ = true;
-    gate_.Enter(BusyActivity::kStartupLoader);
-    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
-  } else {
-    startup_done_ = true;
-    LoadMasterKeys();
-    FillMasterCombos(0);
-    SyncMasterCombos();
-    ReloadCurrentWork();
-  }
   UpdateNavigation();
   return true;
 }
@@ -304,6 +245,26 @@ void COrbanthDlgKVRS::OnPaint() {
     DrawProgress();
   else
     DrawFormulaList();
+  // The first paint of each opening starts the loader; a repaint while it reads, or once it
+  // has been taken over, starts no other.
+  if (!startup_done_ && !loader_started_) StartLoader();
+}
+
+void COrbanthDlgKVRS::StartLoader() {
+  if (calc::StartStartupLoader(hooks_.loads)) {
+    loader_started_ = true;
+    gate_.Enter(BusyActivity::kStartupLoader);
+    SetTimer(kTabletPollTimer, kTabletStartupPollMs);
+    return;
+  }
+  // Another run holds the one worker: the window goes on with the tables as they stand.
+  startup_done_ = true;
+  LoadMasterKeys();
+  FillMasterCombos(0);
+  SyncMasterCombos();
+  ReloadCurrentWork();
+  UpdateNavigation();
+  DrawFormulaList();
 }
 
 void COrbanthDlgKVRS::OnTimer(std::uintptr_t timer) {
@@ -332,246 +293,10 @@ void COrbanthDlgKVRS::PollStartup() {
   Invalidate();
 }
 
-// --- panels
-
-gfx::Rect COrbanthDlgKVRS::PanelRect(int control) const { return GetDlgItem(control).GetClientRect(); }
-
-void COrbanthDlgKVRS::DrawStartupPanel() {
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  gui::panels::StartupPanelState state;
-  for (int i = 0; i < 10; ++i) state.stages[static_cast<std::size_t>(i)] = core::StartupStage[i].load();
-  gui::panels::PaintTabletStartupPanel(*dc, panel.GetClientRect(), state, phase_);
-}
-
-void COrbanthDlgKVRS::DrawStageProgress(std::string_view title, bool slot_form) {
-  if (!IsWindow()) return;
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  const gui::panels::ProgressCombination c = gui::panels::ReadProgressCombination(core::CalcProgressBlock);
-  const gfx::Font font = gui::panels::TabletPanelFont(14);
-  if (slot_form)
-    gui::panels::PaintSlotCombinationPanel(*dc, panel.GetClientRect(), font, c.ids, c.layers, c.classes, title, 1, 1);
-  else
-    gui::panels::PaintCombinationPanel(*dc, panel.GetClientRect(), font, c.absorption, c.metallic, c.pearl, c.flop,
-                                       title, 1, 1);
-}
-
-void COrbanthDlgKVRS::DrawBusyText(int kind) {
-  const std::unique_ptr<ui::ClientDC> dc = GetDlgItem(id::kInformationPanel).GetDC();
-  if (dc) gui::panels::PaintTabletBusyText(*dc, kind, core::CurrentLanguage);
-}
-
-void COrbanthDlgKVRS::DrawFormulaList() {
-  if (!startup_done_) {
-    // The loader is still writing the tables the summary and the graphs read; the customer
-    // picture needs none of them.
-    DrawStartupPanel();
-    DrawPicturePanel();
-    return;
-  }
-  const gui::panels::TabletFormulaView v = FormulaListView();
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (dc) gui::panels::PaintTabletFormulaPanel(*dc, panel.GetClientRect(), v);
-  DrawSummaryPanel();
-  DrawPicturePanel();
-  DrawDifferenceGraph();
-  DrawTrialProgressGraph();
-}
-
-gui::panels::TabletFormulaView COrbanthDlgKVRS::FormulaListView() {
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  core::WorkRecord& w = core::WorkTable[work];
-  gui::panels::TabletFormulaView v;
-  v.shown_step = core::CurrentHistoryStep;
-  // No candidate chosen (-1) is shown as such: another candidate's formula or database texts
-  // would pass for the chosen one.
-  const bool chosen = core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount;
-  v.candidate = chosen ? core::CurrentOutput : -1;
-  v.decimal_mode = core::CurrentWeightDecimals;
-  v.language = core::CurrentLanguage;
-  // A work without a coat type shows its candidate's panel (the painter takes a negative one as two-coat).
-  v.coat_type =
-      core::IsCoatFree(w.CoatType) && chosen ? database::OutputCoatType(core::OutputTable[v.candidate]) : w.CoatType;
-  if (v.shown_step >= 0 && v.shown_step < core::kHistorySteps) {
-    core::HistoryRecord& h = core::HistoryTable[v.shown_step];
-    v.formula = h.Formula;
-    v.slots = h.Slots;
-    std::copy_n(h.ExtraIds, 10, v.additive_ids.begin());
-    std::copy_n(h.ExtraAmounts, 10, v.additive_amounts.begin());
-    v.batch = engine::FinalWeight(h);
-  } else if (!chosen) {
-    v.shown_step = -1;
-    std::fill(std::begin(v.formula.Ids), std::end(v.formula.Ids), -1);
-    std::fill(std::begin(v.slots.Ids), std::end(v.slots.Ids), -1);
-    v.batch = engine::BatchSize(w);
-  } else {
-    core::OutputRecord& out = core::OutputTable[v.candidate];
-    v.shown_step = -1;
-    v.formula = out.Formula;
-    v.slots = out.Slots;
-    std::copy_n(out.ExtraIds, 10, v.additive_ids.begin());
-    std::copy_n(out.ExtraAmounts, 10, v.additive_amounts.begin());
-    v.batch = engine::BatchSize(w);
-    v.has_reflectance = out.PredictedSpectra[0][0] != 0.0f;
-    v.origin_mark = out.OutputMark5 == 1 ? 0 : 1;
-    v.terms = TabletTerms(out);
-    for (int k = 0; k < 5; ++k) v.term_labels[static_cast<std::size_t>(k)] = Text(core::SettingsBlock.TermCaptions[k]);
-    // The shown comment is left clean past its end.
-    std::fill(std::find(std::begin(out.Comment), std::end(out.Comment), '\0'), std::end(out.Comment), '\0');
-    v.comment = Text(out.Comment);
-  }
-  return v;
-}
-
-void COrbanthDlgKVRS::DrawPicturePanel() {
-  ui::Window panel = GetDlgItem(id::kPicturePanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  dc->FillSolidRect(panel.GetClientRect(), gfx::RGB(0, 0, 0));
-  if (!customer_picture_.IsNull())
-    dc->BitBlt(0, 0, customer_picture_.Width(), customer_picture_.Height(), customer_picture_, 0, 0, gfx::SRCCOPY);
-}
-
-void COrbanthDlgKVRS::DrawTrialProgressGraph() {
-  const core::WorkRecord& w = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  auto lab = [](const core::Spectrum31& s) {
-    core::ColourTriple xyz{}, out{};
-    core::SpectrumToXYZ(s, xyz, 2, 1);  // D65, 10 degrees
-    core::XYZToLab(xyz, out, 2, 1);
-    return out;
-  };
-  gui::panels::TabletTrialView v;
-  v.indicator = core::CurrentIndicator;
-  v.current_trial = core::CurrentHistoryStep;
-  v.solid = core::IsSolid(ShownCoatType(w));
-  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 6);
-  for (int g = 0; g < n; ++g) v.target[static_cast<std::size_t>(g)] = lab(w.TargetSpectra[g]);
-  for (int k = 0; k < 4; ++k) {
-    const core::HistoryRecord& h = core::HistoryTable[k];
-    auto& step = v.steps[static_cast<std::size_t>(k)];
-    step.has_data = h.TrialSpectra[0][0] != 0.0;
-    step.kind = h.TrialKind;
-    // The record keeps the step's mark in the word that holds, at step 0, the candidate the
-    // first batch came from; so only the corrections' bars read it.
-    step.selected = k >= 1 && h.StepValue == 1;
-    for (int g = 0; g < n; ++g) step.lab[static_cast<std::size_t>(g)] = lab(h.TrialSpectra[g]);
-  }
-  ui::Window panel = GetDlgItem(id::kGraphPanel2);
-  const gfx::Rect r = panel.GetClientRect();
-  {
-    const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-    if (!dc) return;
-    gui::panels::PaintTabletTrialGraph(*dc, {r.right - r.left, r.bottom - r.top}, v);
-  }
-  // Under each step the target and the step's trial as flake strips in the graph's mapping;
-  // steps without a trial are painted too.
-  const auto strip = [&](const core::AngleSpectra& sample, int x0, int x1) {
-    std::array<core::ColourTriple, 10> xyz{};
-    for (int g = 0; g < 10; ++g) core::SpectrumToXYZ(sample[g], xyz[g], 99, 99);
-    gui::graphs::PaintFlakeImage(panel, gui::graphs::FlakeStripLayout(r, 450, 400, 0.05f, 0.97f, x0, x1, 240, 360, 400),
-                                 sample, xyz, 1, 0);
-  };
-  for (int k = 0; k < 4; ++k) {
-    strip(w.TargetSpectra, 100 * k, 100 * k + 47);
-    strip(core::HistoryTable[k].TrialSpectra, 100 * k + 47, 100 * k + 94);
-  }
-}
-
-// The work's name and the other fields go to their edits when the work changes (ShowWork), not
-// at every paint: a transfer here would put back the stored name over one being typed.
-void COrbanthDlgKVRS::DrawSummaryPanel() {
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  const core::WorkRecord& w = core::WorkTable[work];
-  const int step = core::CurrentHistoryStep;
-  const bool trial = step >= 0 && step < core::kHistorySteps;
-  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  gui::panels::TabletSummaryView v;
-  v.work = work;
-  v.work_coat_type = w.CoatType;
-  v.shown_coat_type = ShownCoatType(w);
-  v.language = core::CurrentLanguage;
-  v.data_folder = core::DataFolder;
-  v.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  v.target = &w.TargetSpectra;
-  v.sample = trial ? &core::HistoryTable[step].TrialSpectra : &out.PredictedSpectra;
-  for (int g = 0; g < v.geometry_count; ++g)
-    v.stored_de[g] = trial ? core::HistoryTable[step].ColourValues[g][3] : out.ColourValues[g][3];
-  v.graininess = out.TextureValues[9];
-  v.show_graininess = !trial && core::TabletOptionSwitches[7] == 1;
-  ui::Window panel = GetDlgItem(id::kSummaryPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::panels::PaintTabletSummaryPanel(*dc, {r.right - r.left, r.bottom - r.top}, v);
-}
-
-static core::ColourTriple LabOfSpectrum(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-void COrbanthDlgKVRS::DrawDifferenceGraph() {
-  const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
-  const core::WorkRecord& w = core::WorkTable[work];
-  const int step = core::CurrentHistoryStep;
-  const bool trial = step >= 0 && step < core::kHistorySteps;
-  const core::AngleSpectra& sample =
-      trial ? core::HistoryTable[step].TrialSpectra
-            : core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)].PredictedSpectra;
-  gui::panels::TabletDifferenceInput in;
-  in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  for (int g = 0; g < in.geometry_count; ++g) {
-    in.target[g] = LabOfSpectrum(w.TargetSpectra[g]);
-    in.sample[g] = LabOfSpectrum(sample[g]);
-  }
-  in.solid = core::IsSolid(ShownCoatType(w));
-  in.work_solid = core::IsSolid(w.CoatType);
-  in.language = core::CurrentLanguage;
-  ui::Window panel = GetDlgItem(id::kGraphPanel1);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  const gfx::Rect r = panel.GetClientRect();
-  if (dc) gui::panels::PaintTabletDifferenceGraph(*dc, {r.right - r.left, r.bottom - r.top}, in, difference_field_);
-}
-
 // --- EditionHooks
 
 void COrbanthDlgKVRS::StartPollTimer(int period_ms) { SetTimer(kTabletPollTimer, static_cast<unsigned>(period_ms)); }
 void COrbanthDlgKVRS::StopPollTimer() { KillTimer(kTabletPollTimer); }
-
-void COrbanthDlgKVRS::DrawProgress() {
-  ui::Window panel = GetDlgItem(id::kInformationPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  const int status = core::CalcProgressBlock.CalcStatus.load();
-  gui::panels::ProgressView view;
-  view.title = TabletProgressCaption(status, core::CurrentLanguage);
-  const int coat = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)].CoatType;
-  gui::panels::PaintProgressPanel(*dc, panel.GetClientRect(), gui::panels::TabletPanelFont(16),
-                                  gui::panels::TabletProgressTable(coat), core::CalcProgressBlock, view);
-}
-
-void COrbanthDlgKVRS::PostProcessResults(int job) {
-  const int trial = corrected_trial_;
-  corrected_trial_ = -1;
-  MarkCorrectedTrialMade(job, trial);
-}
-
-bool COrbanthDlgKVRS::CorrectByWeightInWindow(int job) {
-  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  RunTabletCorrection(job, engine::kTabletCorrectionPolicy,
-                      {[this](std::string_view text) { MessageBox(text); }, [this] { DrawFormulaList(); },
-                       // Dialog 160, which shows the level the run left in FinalDeLevel.
-                       [](std::string_view, std::string_view) {
-                         gui::CMessage warning;
-                         warning.DoModal();
-                       }});
-  return true;
-}
 
 // While a worker runs the button says that a press stops it, as in the other windows.
 void COrbanthDlgKVRS::SetCalculationButtonText(std::string_view text) { SetDlgItemText(id::kCalculation, text); }
@@ -608,134 +333,7 @@ void COrbanthDlgKVRS::ShowWork() {
   UpdateData(false);
 }
 
-void COrbanthDlgKVRS::UpdateNavigation() {
-  const TabletButtonStates s =
-      TabletButtonStatesFor(core::CurrentHistoryStep, core::CurrentOutput, engine::CurrentJob().CorrectionAutoMode);
-  const auto set = [this](int control, std::optional<bool> on) {
-    if (on) GetDlgItem(control).EnableWindow(*on);
-  };
-  set(id::kCoatType, s.coat_type);
-  set(id::kFormulaEdit, s.formula_edit);
-  set(id::kPreviousHistory, s.previous_trial);
-  set(id::kNextHistory, s.next_trial);
-  set(id::kPreviousCandidate, s.previous_candidate);
-  set(id::kNextCandidate, s.next_candidate);
-  set(id::kCandidate, s.candidate_list);
-}
-
-TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind) {
-  TabletButtonStates s;
-  if (step < 0) {
-    s.coat_type = s.formula_edit = s.next_trial = s.candidate_list = true;
-    s.previous_trial = false;
-    s.previous_candidate = candidate != 0;
-    s.next_candidate = candidate != core::kOutputCount - 1;
-    return s;
-  }
-  s.coat_type = false;
-  s.formula_edit = s.previous_trial = true;
-  s.next_trial = step < core::kHistorySteps - 1;
-  // A work corrected through its formula may go back to the candidates from the last step or
-  // while the first candidate is shown; otherwise the candidate buttons keep their state.
-  if (correction_kind != 1 || step == core::kHistorySteps - 1 || candidate == 0) {
-    s.previous_candidate = s.next_candidate = false;
-    s.candidate_list = correction_kind == 1;
-  }
-  return s;
-}
-
 // --- handlers: the map gates those that change the work
-
-void COrbanthDlgKVRS::OnCalculation() {
-  if (!startup_done_) return;
-  const bool running = core_.Calc().Active();
-  if (!running && gate_.Busy()) return;  // only a running calculation is reached while busy
-  if (!running && !StepPastMeasuredTrial()) return;
-  // Only a correction's worker makes the step it runs into; a formulation leaves the step shown alone.
-  const bool formulation = !running && FormulatesOnly(core::CurrentWork);
-  core_.OnCalculation(core::CurrentWork);
-  if (!running && !formulation && core_.Calc().Active()) corrected_trial_ = core::CurrentHistoryStep;
-  if (!core_.Calc().Active()) {
-    DrawBusyText(0);
-    DrawFormulaList();
-  }
-  UpdateNavigation();
-}
-
-std::string_view TabletProgressCaption(int status, int language) {
-  const bool japanese = language == core::kLanguageJapanese;
-  switch (status) {
-    case core::kCalcRunning:
-      return japanese ? "修正計算実行中..." : "Correction Progressing...";
-    case core::kCalcDone:
-      return japanese ? "計算完了" : "Calculate Completed";
-    case core::kCalcStopped:
-      // One text for a stopped run, whether the button or the poll finds it.
-      return japanese ? "計算中断!!" : "Terminate Calculation!!";
-    case core::kCalcFailed:
-      return "Can not Calculation!!";
-    default:
-      return {};
-  }
-}
-
-// A measured step is corrected into the step after it, never into itself: the press first
-// moves on, unless the next step is measured too or the pager can go no further.
-bool COrbanthDlgKVRS::StepPastMeasuredTrial() {
-  const int t = core::CurrentHistoryStep;
-  if (t < 0 || t >= core::kHistorySteps || core::HistoryTable[t].TrialKind != 2) return true;
-  if (t + 1 < core::kHistorySteps && core::HistoryTable[t + 1].TrialSpectra[0][0] == 0.0) OnNextHistory();
-  if (core::CurrentHistoryStep != t) return true;
-  // The refusal speaks this window's two languages and no other.
-  if (core::CurrentLanguage == core::kLanguageJapanese)
-    MessageBox("指定の履歴位置は既に計測データが存在します. 履歴位置を変更して下さい.");
-  else if (core::CurrentLanguage == core::kLanguageEnglish)
-    MessageBox("Your histry position already measured. Please move to right history position.");
-  return false;
-}
-
-// The pagers refresh the button states also where they stop. The candidate pager also moves
-// while a trial is shown, where a work corrected through its formula keeps its buttons.
-void COrbanthDlgKVRS::OnPreviousWork() {
-  if (core::CurrentWork > 0) {
-    --core::CurrentWork;
-    ShowReloadedWork();
-  }
-  UpdateNavigation();
-}
-
-void COrbanthDlgKVRS::OnNextWork() {
-  if (core::CurrentWork < core::kWorkCount - 1) {
-    ++core::CurrentWork;
-    ShowReloadedWork();
-  }
-  UpdateNavigation();
-}
-
-void COrbanthDlgKVRS::OnPreviousCandidate() {
-  if (core::CurrentOutput > 0) {
-    --core::CurrentOutput;
-    DrawFormulaList();
-  }
-  UpdateNavigation();
-}
-
-void COrbanthDlgKVRS::OnNextCandidate() {
-  if (core::CurrentOutput < core::kOutputCount - 1) {
-    ++core::CurrentOutput;
-    DrawFormulaList();
-  }
-  UpdateNavigation();
-}
-
-void COrbanthDlgKVRS::OnPreviousHistory() {
-  if (core::CurrentHistoryStep >= 0) {
-    // Below the first batch the candidate it was made from is shown.
-    --core::CurrentHistoryStep;
-    DrawFormulaList();
-  }
-  UpdateNavigation();
-}
 
 void COrbanthDlgKVRS::OnKillFocusBatchAmount() {
   const std::string before = batch_amount_;
@@ -776,43 +374,6 @@ void COrbanthDlgKVRS::Weigh(int coat) {
   // The weighing itself repaints only when it weighed or gave a candidate back; a missing scale
   // or a cancel would leave the window as the busy text drew it.
   Invalidate();
-}
-
-TabletSearchView COrbanthDlgKVRS::SearchView() {
-  return {[this] { DrawFormulaList(); }, [this](int kind) { DrawBusyText(kind); },
-          [this](std::string_view text) { MessageBox(text); },
-          [this](double amount) {
-            batch_amount_ = platform::text::Format("%6.1f", amount);
-            UpdateData(false);
-          }};
-}
-
-// Both searches write the outputs a worker also writes: not while one runs.
-void COrbanthDlgKVRS::OnSearch() {
-  if (!startup_done_ || core_.Calc().Active()) return;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    TabletSearchToOutputs(core::CurrentWork, SearchView());
-  }
-  // Also after an unreadable hit: the outputs were cleared and partly refilled, on file too,
-  // and a window still showing the old ones would offer candidates that no longer exist.
-  DrawBusyText(0);
-  Invalidate();
-  UpdateNavigation();
-}
-
-void COrbanthDlgKVRS::OnSearchAndCorrect() {
-  if (!startup_done_ || core_.Calc().Active()) return;
-  int hits = 0;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    hits = TabletSearchForCorrection(core::CurrentWork, SearchView());
-  }
-  if (hits == 0 || !core_.Calc().StartSearchAndCorrectionThread(core::CurrentWork)) {
-    DrawBusyText(0);
-    return;
-  }
-  DrawProgress();
 }
 
 void COrbanthDlgKVRS::OnAccuracyCheck() { ShowAccuracyCheck(); }
@@ -889,161 +450,6 @@ void COrbanthDlgKVRS::OnConfig() {
 }
 
 void COrbanthDlgKVRS::OnOutput() { PrintTabletFormulation(); }
-
-// --- measurement, colorant selection, formula edit and simulation
-
-namespace {
-
-int CurrentWorkIndex() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-
-// The instruments the compact measure dialog reads.
-bool CompactInstrument(int model) { return instruments::IsThreeAngleModel(model) || instruments::IsTriEffect(model); }
-
-constexpr int kBusyPreparing = 3, kBusyCommunicating = 4;
-
-}  // namespace
-
-// The measurement window for instrument 12, the compact measure dialog for the ones it reads;
-// any other instrument measures nothing.
-int COrbanthDlgKVRS::RunMeasurementDialog() {
-  const int model = core::CurrentInstrumentModel;
-  if (instruments::IsBykMacI(model)) {
-    return gui::measurement::RunMeasureDialog(*this);
-  }
-  if (CompactInstrument(model)) {
-    return gui::readings::RunCompactMeasureTablet(*this);
-  }
-  return ui::IDCANCEL;
-}
-
-// Every stored step is compared with the new target under D65 and 10 degrees; with the
-// correction type 2 the reading is the first trial as well. No sample pictures are loaded after
-// a reading, here or in Trial Color: no panel of this window shows them (its picture panel
-// holds the customer picture) and no other window reads this window's.
-void COrbanthDlgKVRS::OnTargetColor() {
-  if (!startup_done_) return;
-  const int work = CurrentWorkIndex();
-  DrawBusyText(kBusyCommunicating);
-  char measured[64] = {};
-  bool taken = false;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    taken = MeasureWorkTarget(
-        work, [this] { return RunMeasurementDialog(); }, true, measured);
-  }
-  if (taken) core::AccessTargetData(work, core::kTargetWrite);
-  DrawBusyText(0);
-  UpdateNavigation();
-  Invalidate();
-}
-
-// A reading of the candidate view makes the first batch: the work takes the candidate's coat
-// type when it has none, an empty step 0 its formula, and step 0 the work's amount.
-void COrbanthDlgKVRS::OnTrialColor() {
-  if (!startup_done_) return;
-  const int work = CurrentWorkIndex();
-  const std::string name = ShownSamplePicturePath(work);
-  DrawBusyText(kBusyCommunicating);
-  TrialMeasure taken = TrialMeasure::kCancelled;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    taken = MeasureShownTrial(
-        work, [this] { return RunMeasurementDialog(); },
-        {.coat_type_only_when_unset = true, .first_batch_amount_from_work = true, .sample_name = name});
-  }
-  DrawBusyText(0);
-  if (taken == TrialMeasure::kTakenAsFirstBatch) {
-    UpdateNavigation();
-    GetDlgItem(id::kPreviousCandidate).EnableWindow(false);
-    GetDlgItem(id::kNextCandidate).EnableWindow(false);
-    GetDlgItem(id::kCandidate).EnableWindow(false);
-    GetDlgItem(id::kFormulaEdit).EnableWindow(true);
-  }
-  if (taken != TrialMeasure::kCancelled) DrawFormulaList();
-  Invalidate();
-}
-
-// The substrate is read with the compact dialog, which stays the instrument in use.
-void COrbanthDlgKVRS::OnSubstrate() {
-  if (!startup_done_) return;
-  bool taken = false;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    taken = MeasureWorkSubstrate(CurrentWorkIndex(), [this] {
-      core::CurrentInstrumentModel = 19;
-      return gui::readings::RunCompactMeasureTablet(*this);
-    });
-  }
-  if (!taken) return;
-  DrawSummaryPanel();
-  DrawPicturePanel();
-}
-
-void COrbanthDlgKVRS::OnSetComponents() {
-  if (!startup_done_) return;
-  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  // A correction's selection works with the base data and the appearance data the target holds.
-  if (core::CurrentHistoryStep >= 1) {
-    if (core::BaseDataReady.load() == 0) {
-      engine::CalculateBaseData();
-      core::BaseDataReady.store(1);
-    }
-    const int kind = TabletTextureKind(CurrentWorkIndex(), core::CurrentOutput);
-    if (kind >= 0) core::TextureKind = kind;
-  }
-  RunSetComponents(CurrentWorkIndex(), core::CurrentHistoryStep,
-                   {.evaluate_trials = true,
-                    .trial_textures = true,
-                    .coat_type = TabletCoatType(CurrentWorkIndex(), core::CurrentOutput)},
-                   [this] {
-                     if (core::CurrentLanguage == core::kLanguageEnglish) MessageBox("Nothing Target Information.");
-                     if (core::CurrentLanguage == core::kLanguageJapanese)
-                       MessageBox("ターゲット情報が設定されていません.");
-                   });
-}
-
-void COrbanthDlgKVRS::OnFormulaEdit() { RunShownSimulationButton(id::kFormulaEdit); }
-void COrbanthDlgKVRS::OnSimulation() { RunShownSimulationButton(id::kSimulation); }
-void COrbanthDlgKVRS::OnSimulation2() { RunShownSimulationButton(id::kSimulation2); }
-void COrbanthDlgKVRS::OnSimulation3() { RunShownSimulationButton(id::kSimulation3); }
-
-// The compact simulation dialog on the shown candidate or step. Formula Edit stores the edited
-// formula as it is; the simulations predict it again. Simulation 2 and 3 open the dialog in
-// whichever mode it was left; Simulation 3 predicts a candidate in the work's own coat type and
-// keeps the window out of sight meanwhile.
-void COrbanthDlgKVRS::RunShownSimulationButton(int button) {
-  if (!startup_done_) return;
-  const bool edit = button == id::kFormulaEdit;
-  const bool first = edit || button == id::kSimulation;  // busy text, amount shown
-  DrawFormulaList();
-  if (first) DrawBusyText(kBusyPreparing);
-  const ShownSimulationPolicy policy{.hide_window = button == id::kSimulation3,
-                                     .candidate_coat_type = button != id::kSimulation3,
-                                     .evaluate = !edit,
-                                     .appearance = true,
-                                     .repredict = !edit,
-                                     .step_amount_to_work = first};
-  const std::function<int()> run = edit ? &gui::simulation::RunCompactFormulaEdit
-                                   : button == id::kSimulation
-                                       ? &gui::simulation::RunCompactSimulation
-                                       : std::function<int()>(&gui::simulation::RunCompactSimulationAsSet);
-  const bool candidate = core::CurrentHistoryStep < 0 || core::CurrentHistoryStep >= core::kHistorySteps;
-  int answer = ui::IDCANCEL;
-  {
-    BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-    answer = RunShownSimulation(*this, CurrentWorkIndex(), run, policy);
-  }
-  // The dialog leaves a candidate's new batch in the work: it is stored with the candidate, so
-  // that the grams typed are still the grams shown when the work is opened again.
-  if (answer == ui::IDOK && candidate) core::AccessTargetData(CurrentWorkIndex(), core::kTargetWrite);
-  if (first) {
-    // The amount after these dialogs has one decimal, whatever the amount format.
-    batch_amount_ = platform::text::Format("%6.1f", engine::BatchSize(engine::CurrentJob()));
-    UpdateData(false);
-  }
-  DrawBusyText(0);
-  DrawFormulaList();
-}
 
 void COrbanthDlgKVRS::OnCopyTo() {
   if (!startup_done_) return;
@@ -1189,50 +595,6 @@ const ui::MessageMap* COrbanthDlgKVRS::GetMessageMap() const {
       });
   return &map;
 }
-
-int TabletCoatType(int job, int candidate) {
-  const core::WorkRecord& w = core::WorkTable[std::clamp(job, 0, core::kWorkCount - 1)];
-  return core::IsCoatFree(w.CoatType)
-             ? database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)])
-             : w.CoatType;
-}
-
-int TabletTextureKind(int job, int candidate) {
-  if (job < 0 || job >= core::kWorkCount) return -1;
-  const core::WorkRecord& w = core::WorkTable[job];
-  if (core::IsSolid(TabletCoatType(job, candidate))) return 0;
-  if (w.TargetSpectra[0][0] == 0.0) return -1;
-  const bool image = w.ImageStats.Rows[0][0][0] != 0.0f;
-  const bool texture = w.TextureValues[core::kTextureSg15] != 0.0f;
-  return image ? (texture ? 2 : 1) : (texture ? 3 : 0);
-}
-
-int TabletFormulationMode(int job, int candidate) {
-  if (job < 0 || job >= core::kWorkCount) return -1;
-  if (!core::IsCoatFree(core::WorkTable[job].CoatType)) return StandardFormulationMode(job);
-  const int shown = database::OutputCoatType(core::OutputTable[std::clamp(candidate, 0, core::kOutputCount - 1)]);
-  return StandardFormulationMode(
-      job, 0, core::GroupedCoatTypeOf(core::IsSolid(shown) ? core::CoatFamily::kSolid : core::CoatFamily::kTwoCoat));
-}
-
-int COrbanthDlgKVRS::ChooseFormulationMode(int job) { return TabletFormulationMode(job, core::CurrentOutput); }
-
-// A press that neither corrects nor converts formulates from the candidates again, as the
-// window's launch rules have it, rather than ending in a repaint: a press always does something
-// the colourist can see, and only the candidates are remade, the steps stay as they are.
-bool COrbanthDlgKVRS::FormulatesOnly(int /*job*/) {
-  const int t = core::CurrentHistoryStep;
-  if (t < 0 || t >= core::kHistorySteps) return false;
-  return core::HistoryTable[t > 0 ? t - 1 : 0].TrialKind != 2;
-}
-
-void COrbanthDlgKVRS::StoreDeclinedRun(int job) {
-  core::WriteOutputsFirstImageOnly(job);
-  ReloadCurrentWork();
-}
-
-// This window matches what the target carries, whatever the trial before it carries.
-int COrbanthDlgKVRS::TextureKindOf(int job, int /*trial*/) { return TabletTextureKind(job, core::CurrentOutput); }
 
 void ApplyTabletDefaults(const std::string& data_folder) {
   if (!data_folder.empty()) {

@@ -5,6 +5,9 @@
 // through works, candidates and history steps. Its differences from the other editions are the
 // constants below: the last pager step 3, the first batch's source candidate, the poll periods
 // 100 ms (formulation), 1000 ms (corrections) and 400 ms (search and correction).
+// The window's members are defined by activity: tablet_window.cpp (opening, paint, timer, tool
+// buttons, message map), tablet_window_panels.cpp, tablet_calculation.cpp, tablet_search.cpp,
+// tablet_measure_and_simulate.cpp and tablet_work_fields.cpp.
 
 #include <array>
 #include <cstdint>
@@ -334,6 +337,8 @@ class COrbanthDlgKVRS : public platform::ui::Dialog, private EditionHooks {
   void FormulationDeclined(int job) override { StoreDeclinedRun(job); }
   void StoreDeclinedRun(int job);
 
+  // The start-up loader of an opening, from its first paint.
+  void StartLoader();
   void PollStartup();
   // Before a calculation: from a measured step to the next one; false (after the message) when
   // the next step is measured too or there is none.

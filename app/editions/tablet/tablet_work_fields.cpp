@@ -1,6 +1,6 @@
 // The tablet window's work fields: the work list and "New", the coat-type, car-maker and
-// colour-code combos, the trial pager's step forward, the double-clicks on the graphs and the
-// right-click deletion of the last trial.
+// colour-code combos, the work, candidate and trial pagers with the states of their buttons,
+// the double-clicks on the graphs and the right-click deletion of the last trial.
 
 #include <algorithm>
 #include <initializer_list>
@@ -288,6 +288,87 @@ void COrbanthDlgKVRS::OnKillFocusHidingPower() {
 void COrbanthDlgKVRS::OnKillFocusThickness() {
   CommitValue(2, ui::kAnyNumber.InFloat(),
               [](double v) { engine::CurrentJob().JobFloats5240[0] = static_cast<float>(v); });
+}
+
+// --- the pagers
+
+void COrbanthDlgKVRS::UpdateNavigation() {
+  const TabletButtonStates s =
+      TabletButtonStatesFor(core::CurrentHistoryStep, core::CurrentOutput, engine::CurrentJob().CorrectionAutoMode);
+  const auto set = [this](int control, std::optional<bool> on) {
+    if (on) GetDlgItem(control).EnableWindow(*on);
+  };
+  set(id::kCoatType, s.coat_type);
+  set(id::kFormulaEdit, s.formula_edit);
+  set(id::kPreviousHistory, s.previous_trial);
+  set(id::kNextHistory, s.next_trial);
+  set(id::kPreviousCandidate, s.previous_candidate);
+  set(id::kNextCandidate, s.next_candidate);
+  set(id::kCandidate, s.candidate_list);
+}
+
+TabletButtonStates TabletButtonStatesFor(int step, int candidate, int correction_kind) {
+  TabletButtonStates s;
+  if (step < 0) {
+    s.coat_type = s.formula_edit = s.next_trial = s.candidate_list = true;
+    s.previous_trial = false;
+    s.previous_candidate = candidate != 0;
+    s.next_candidate = candidate != core::kOutputCount - 1;
+    return s;
+  }
+  s.coat_type = false;
+  s.formula_edit = s.previous_trial = true;
+  s.next_trial = step < core::kHistorySteps - 1;
+  // A work corrected through its formula may go back to the candidates from the last step or
+  // while the first candidate is shown; otherwise the candidate buttons keep their state.
+  if (correction_kind != 1 || step == core::kHistorySteps - 1 || candidate == 0) {
+    s.previous_candidate = s.next_candidate = false;
+    s.candidate_list = correction_kind == 1;
+  }
+  return s;
+}
+
+// The pagers refresh the button states also where they stop. The candidate pager also moves
+// while a trial is shown, where a work corrected through its formula keeps its buttons.
+void COrbanthDlgKVRS::OnPreviousWork() {
+  if (core::CurrentWork > 0) {
+    --core::CurrentWork;
+    ShowReloadedWork();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextWork() {
+  if (core::CurrentWork < core::kWorkCount - 1) {
+    ++core::CurrentWork;
+    ShowReloadedWork();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousCandidate() {
+  if (core::CurrentOutput > 0) {
+    --core::CurrentOutput;
+    DrawFormulaList();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnNextCandidate() {
+  if (core::CurrentOutput < core::kOutputCount - 1) {
+    ++core::CurrentOutput;
+    DrawFormulaList();
+  }
+  UpdateNavigation();
+}
+
+void COrbanthDlgKVRS::OnPreviousHistory() {
+  if (core::CurrentHistoryStep >= 0) {
+    // Below the first batch the candidate it was made from is shown.
+    --core::CurrentHistoryStep;
+    DrawFormulaList();
+  }
+  UpdateNavigation();
 }
 
 void COrbanthDlgKVRS::OnNextHistory() {

@@ -266,196 +266,247 @@ bool WpxCorrectsInWindow(int coat_type) {
   return core::IsGroupedCoatType(coat_type) || core::IsWorkSlotCoatType(coat_type);
 }
 
-bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
-  if (job < 0 || job >= core::kWorkCount) return false;
-  int& t = core::CurrentHistoryStep;
-  if (t == 0) t = 1;
-  if (t < 1 || t >= core::kHistorySteps) return false;
-  core::WorkRecord& w = core::WorkTable[job];
-  const int coat = w.CoatType;
-  if (!WpxCorrectsInWindow(coat)) return false;
-  const bool slots = core::IsWorkSlotCoatType(coat);
-  core::HistoryRecord& cur = core::HistoryTable[t];
-  core::HistoryRecord& prev = core::HistoryTable[t - 1];
-  const int language = core::CurrentLanguage;
-  auto say = [&](std::string_view text) {
-    if (!text.empty() && window.message) window.message(text);
-  };
+namespace {
 
-  // The step's colorants with the amounts of the step before; a step that holds no colorant
-  // yet carries the formula forward.
-  auto empty = [slots](const core::HistoryRecord& h) {
-    return slots ? std::all_of(h.Slots.Ids, h.Slots.Ids + core::kSlotCount, [](auto id) { return id == -1; })
-                 : std::all_of(h.Formula.Ids, h.Formula.Ids + kGroupedSlots, [](auto id) { return id == -1; });
-  };
-  const core::HistoryRecord& shape = empty(cur) ? prev : cur;
-  core::SlotFormula slot = shape.Slots;  // the slot form's ids and layer and class bytes
+// One correction of step t of a job in the window: the step's colorants with the amounts of the
+// step before (a step that holds no colorant yet carries the formula forward), their layers and
+// additives, and the optimisers over them.
+struct WpxCorrectionRun {
+  WpxCorrectionRun(int job, int t)
+      : job(job),
+        t(t),
+        w(core::WorkTable[job]),
+        coat(w.CoatType),
+        slots(core::IsWorkSlotCoatType(coat)),
+        cur(core::HistoryTable[t]),
+        prev(core::HistoryTable[t - 1]) {}
+
+  int job, t;
+  core::WorkRecord& w;
+  int coat;
+  bool slots;
+  core::HistoryRecord& cur;
+  core::HistoryRecord& prev;
+  core::SlotFormula slot{};  // the slot form's ids and layer and class bytes
   WpxIds ids{};
   WpxAmounts amounts{};
-  for (int i = 0; i < kGroupedSlots; ++i) {
-    ids[i] = slots ? slot.Ids[i] : shape.Formula.Ids[i];
-    amounts[i] = ids[i] == -1 ? 0.0 : slots ? prev.Slots.Amounts[i] : prev.Formula.Amounts[i];
-  }
-  const WpxLayers layers = slots ? WpxSlotLayersOf(slot) : WpxLayersOf(coat);
+  WpxLayers layers{};
   WpxRoomInput room;
-  room.coat_type = coat;
-  if (slots) room.layers = layers;
-  room.kind_of = [](int id) { return id >= 0 && id < core::kColorantSlots ? core::ColorantType[3][id] : -1; };
-  for (int k = 0; k < kExtraMaterials; ++k) {
-    room.additive_ids[k] = shape.ExtraIds[k];
-    room.previous[k] = room.additive_ids[k] == -1 ? 0.0 : prev.ExtraAmounts[k];
-    room.current[k] = cur.ExtraAmounts[k];
-  }
-  const double d = LayerSum(layers.base, amounts);
-  double a = 0.0;
-  for (int k = 0; k < 5; ++k)
-    if (room.additive_ids[k] != -1) a += room.previous[k];
+  double d = 0.0;  // the base layer's colorant sum
+  double ratio = 100.0;
 
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  core::TextureKind = w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
-  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, t < 1 ? 5 : 0) != 0 ? 1 : 0);
-  // The evaluated reference serves this run only, refused or not.
-  struct ClearReference {
-    ~ClearReference() { core::ReferenceCorrectionSwitch.store(0); }
-  } clear_reference;
-  const double ratio = d + a > 0.0 ? d / (d + a) * 100.0 : 100.0;
-  engine::JobRatioPercent(w) = ratio;
-
-  auto optimise = [&](WpxAmounts& x, int iterations) {
+  void Optimise(WpxAmounts& x, int iterations) {
     if (slots)
       OptimizeSlots(job, ratio, slot, x, iterations);
     else
       Optimize(job, ratio, ids, x, iterations);
-  };
-  auto optimise_append = [&]() {
+  }
+  int OptimiseAppend() {
     WpxCanWeightLoan loan;
     loan.Lend(t);
     return slots ? OptimizeSlotAppend(job, ratio, slot, amounts, room.additive_ids, room.previous, cur)
                  : OptimizeAppend(job, ratio, ids, amounts, cur);
-  };
+  }
   // The step's slot form takes the run's amounts, so the slot prediction reads them.
-  auto place_slots = [&](const WpxAmounts& x) {
+  void PlaceSlots(const WpxAmounts& x) {
     if (!slots) return;
     cur.Slots = slot;
     std::copy(x.begin(), x.end(), cur.Slots.Amounts);
-  };
+  }
+};
 
-  const int mix = core::CurrentCorrectionMix;
-  const int kind = w.AppendMode;
-  bool warn_check = false;
+void LoadCorrectionFormula(WpxCorrectionRun& r) {
+  auto empty = [&r](const core::HistoryRecord& h) {
+    return r.slots ? std::all_of(h.Slots.Ids, h.Slots.Ids + core::kSlotCount, [](auto id) { return id == -1; })
+                   : std::all_of(h.Formula.Ids, h.Formula.Ids + kGroupedSlots, [](auto id) { return id == -1; });
+  };
+  const core::HistoryRecord& shape = empty(r.cur) ? r.prev : r.cur;
+  r.slot = shape.Slots;
+  for (int i = 0; i < kGroupedSlots; ++i) {
+    r.ids[i] = r.slots ? r.slot.Ids[i] : shape.Formula.Ids[i];
+    r.amounts[i] = r.ids[i] == -1 ? 0.0 : r.slots ? r.prev.Slots.Amounts[i] : r.prev.Formula.Amounts[i];
+  }
+  r.layers = r.slots ? WpxSlotLayersOf(r.slot) : WpxLayersOf(r.coat);
+  r.room.coat_type = r.coat;
+  if (r.slots) r.room.layers = r.layers;
+  r.room.kind_of = [](int id) { return id >= 0 && id < core::kColorantSlots ? core::ColorantType[3][id] : -1; };
+  for (int k = 0; k < kExtraMaterials; ++k) {
+    r.room.additive_ids[k] = shape.ExtraIds[k];
+    r.room.previous[k] = r.room.additive_ids[k] == -1 ? 0.0 : r.prev.ExtraAmounts[k];
+    r.room.current[k] = r.cur.ExtraAmounts[k];
+  }
+  r.d = LayerSum(r.layers.base, r.amounts);
+}
+
+// The correction by the mixing method (0 REMAKE, 1 APPEND) and APPEND's kind; false, with its
+// message said, when a weight check refuses it. `warn_check`: the initial-charge warning is due.
+bool CorrectByMethod(WpxCorrectionRun& r, int mix, int kind, const std::function<void(std::string_view)>& say,
+                     bool& warn_check) {
+  const int language = core::CurrentLanguage;
   if (mix == 0) {
-    const WpxAmounts before = amounts;
-    optimise(amounts, kWpxCorrectionPolicy.remake.iterations);
-    if (slots)
-      WpxRemakeSlotAmounts(layers, t, ids, before, amounts);
+    const WpxAmounts before = r.amounts;
+    r.Optimise(r.amounts, kWpxCorrectionPolicy.remake.iterations);
+    if (r.slots)
+      WpxRemakeSlotAmounts(r.layers, r.t, r.ids, before, r.amounts);
     else
-      WpxRemakeAmounts(coat, t, ids, before, d, amounts);
+      WpxRemakeAmounts(r.coat, r.t, r.ids, before, r.d, r.amounts);
   } else if (mix == 1) {
     switch (kind) {
       case engine::kAppendWithLimit:
-        for (int r : {1, 3})
-          for (auto& flag : w.ClassLists[r]) flag = 1;
-        core::AccessTargetData(job, core::kTargetWrite);
-        engine::FinalWeight(cur) = engine::FinalWeight(prev);
-        engine::BaseFinalWeight(cur) = engine::BaseFinalWeight(prev);
+        for (int c : {1, 3})
+          for (auto& flag : r.w.ClassLists[c]) flag = 1;
+        core::AccessTargetData(r.job, core::kTargetWrite);
+        engine::FinalWeight(r.cur) = engine::FinalWeight(r.prev);
+        engine::BaseFinalWeight(r.cur) = engine::BaseFinalWeight(r.prev);
         [[fallthrough]];
       case engine::kUpToLimit:
-        if (optimise_append() == -1) {
+        if (r.OptimiseAppend() == -1) {
           say(WpxWeightWrongText(language));
           return false;
         }
-        warn_check = w.WarningMessage == 1;
+        warn_check = r.w.WarningMessage == 1;
         break;
       case engine::kAppendWithoutLimit:
-        optimise(amounts, kWpxCorrectionPolicy.remake.iterations);
+        r.Optimise(r.amounts, kWpxCorrectionPolicy.remake.iterations);
         break;
       case engine::kUpToLimitWithDump:
       case engine::kScaleUp:
         // Only the one or top layer's weights are compared, also for the layered coat types.
-        if (engine::WeightBeforeAdding(cur) > engine::BatchSize(w)) {
+        if (engine::WeightBeforeAdding(r.cur) > engine::BatchSize(r.w)) {
           say(WpxVolumeWrongText(language));
           return false;
         }
-        if (kind == engine::kUpToLimitWithDump) optimise(amounts, kWpxLongIterations);
+        if (kind == engine::kUpToLimitWithDump) r.Optimise(r.amounts, kWpxLongIterations);
         break;
       default:
         break;
     }
   }
-  if (warn_check) {
-    // The warning looks at the corrected formula optimised once more; the run goes on with the
-    // corrected formula itself.
-    WpxAmounts check = amounts;
-    optimise(check, kWpxLongIterations);
-    place_slots(check);
-    double de[10] = {};
-    PredictTrialFormula(w, GroupedFormulaOf(ids, check), cur, de);
-    core::FinalDeLevel = engine::FormulaObjective(de, w.TargetSpectra, cur.TrialSpectra);
-    if (engine::NeedsInitialChargeWarning(kWpxCorrectionPolicy, core::FinalDeLevel) && window.warning)
-      window.warning(core::FinalDeLevel);
-  }
+  return true;
+}
 
-  const WpxAdditiveAmounts additives = WpxApplyRoomRules(room, amounts);
+// The warning looks at the corrected formula optimised once more; the run goes on with the
+// corrected formula itself.
+void CheckInitialCharge(WpxCorrectionRun& r, const WpxCorrectionWindow& window) {
+  WpxAmounts check = r.amounts;
+  r.Optimise(check, kWpxLongIterations);
+  r.PlaceSlots(check);
+  double de[10] = {};
+  PredictTrialFormula(r.w, GroupedFormulaOf(r.ids, check), r.cur, de);
+  core::FinalDeLevel = engine::FormulaObjective(de, r.w.TargetSpectra, r.cur.TrialSpectra);
+  if (engine::NeedsInitialChargeWarning(kWpxCorrectionPolicy, core::FinalDeLevel) && window.warning)
+    window.warning(core::FinalDeLevel);
+}
+
+// The corrected formula into the step, after the room rules; paint system 5 pairs its effect
+// colorants as the shown output's code says.
+void PlaceCorrectedFormula(WpxCorrectionRun& r) {
+  const WpxAdditiveAmounts additives = WpxApplyRoomRules(r.room, r.amounts);
   for (int k = 0; k < kExtraMaterials; ++k) {
-    cur.ExtraIds[k] = room.additive_ids[k];
-    cur.ExtraAmounts[k] = static_cast<float>(additives[k]);
+    r.cur.ExtraIds[k] = r.room.additive_ids[k];
+    r.cur.ExtraAmounts[k] = static_cast<float>(additives[k]);
   }
-  if (slots) {
-    place_slots(amounts);
+  if (r.slots) {
+    r.PlaceSlots(r.amounts);
   } else {
-    std::copy(ids.begin(), ids.end(), cur.Formula.Ids);
-    std::copy(amounts.begin(), amounts.end(), cur.Formula.Amounts);
+    std::copy(r.ids.begin(), r.ids.end(), r.cur.Formula.Ids);
+    std::copy(r.amounts.begin(), r.amounts.end(), r.cur.Formula.Amounts);
   }
   if (core::CurrentPaintSystem == 5) {
     const auto& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
     const auto code = static_cast<std::int16_t>(out.ComplexValue848[0] | (out.ComplexValue848[1] << 8));
-    engine::ApplyEffectPairCode(engine::kEffectPairSourceHistory, code, coat, t);
-    std::copy_n(slots ? cur.Slots.Amounts : cur.Formula.Amounts, kGroupedSlots, amounts.begin());
+    engine::ApplyEffectPairCode(engine::kEffectPairSourceHistory, code, r.coat, r.t);
+    std::copy_n(r.slots ? r.cur.Slots.Amounts : r.cur.Formula.Amounts, kGroupedSlots, r.amounts.begin());
   }
+}
 
+// The step's batch weights by the method: REMAKE the work's, Append with Limit the additions,
+// Scale Up each layer's additions up to the work's quantity.
+void SetCorrectedWeights(WpxCorrectionRun& r, int mix, int kind) {
+  core::HistoryRecord& cur = r.cur;
   if (mix == 0) {
-    engine::FinalWeight(cur) = engine::BatchSize(w);
-    engine::BaseFinalWeight(cur) = engine::BaseBatchSize(w);
+    engine::FinalWeight(cur) = engine::BatchSize(r.w);
+    engine::BaseFinalWeight(cur) = engine::BaseBatchSize(r.w);
   } else if (mix == 1 && kind == engine::kAppendWithLimit) {
-    engine::ComputeTrialAdditions(t, coat);
+    engine::ComputeTrialAdditions(r.t, r.coat);
   } else if (mix == 1 && kind == engine::kScaleUp) {
+    const WpxLayers& layers = r.layers;
     for (const bool top : {false, true}) {
       // The only layer and the top layer use the one-layer figures; a layered base its own.
       const bool base_of_layered = layers.layered && !top;
       if (top && !layers.layered) break;
       const auto& layer = layers.layered ? (top ? layers.top : layers.base) : layers.base;
       const double c = base_of_layered ? engine::BaseWeightBeforeAdding(cur) : engine::WeightBeforeAdding(cur);
-      const double target = base_of_layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
+      const double target = base_of_layered ? engine::BaseBatchSize(r.w) : engine::BatchSize(r.w);
       const std::array<bool, kExtraMaterials> additive_layer = AdditiveLayer(layers.layered, top);
-      const WpxScaleUp s = WpxScaleUpLayer(layer, amounts, additive_layer, room.previous, c, target);
-      double* additions = slots ? engine::SlotAdditions(cur) : engine::GroupedAdditions(cur);
+      const WpxScaleUp s = WpxScaleUpLayer(layer, r.amounts, additive_layer, r.room.previous, c, target);
+      double* additions = r.slots ? engine::SlotAdditions(cur) : engine::GroupedAdditions(cur);
       for (int i = 0; i < kGroupedSlots; ++i)
         if (layer[i]) additions[i] = s.additions[i];
       for (int k = 0; k < kExtraMaterials; ++k) {
         if (!additive_layer[k]) continue;
         engine::AdditiveAdditions(cur)[k] = static_cast<float>(s.additive_additions[k]);
-        cur.ExtraAmounts[k] = static_cast<float>(room.previous[k]);
+        cur.ExtraAmounts[k] = static_cast<float>(r.room.previous[k]);
       }
       (base_of_layered ? engine::BaseOtherMaterialsWeight(cur) : engine::OtherMaterialsWeight(cur)) = s.remainder;
       (base_of_layered ? engine::BaseFinalWeight(cur) : engine::FinalWeight(cur)) = s.batch;
     }
   }
+}
 
+// The corrected step's prediction, with its texture when the run weighs texture.
+void PredictCorrectedStep(WpxCorrectionRun& r) {
   double de[10] = {};
-  PredictTrialFormula(w, cur.Formula, cur, de);
-  if (core::TextureKind == 3) {
-    core::TextureValues values{};
-    if (slots)
-      engine::PredictTextureSlots(cur.Slots.Ids, cur.Slots.Amounts, cur.Slots.Layers, cur.Slots.Classes, values,
-                                  w.SubstrateSpectra[2].data());
-    else
-      engine::PredictTexture(engine::GroupsOf(cur.Formula), values, w.SubstrateSpectra[2].data());
-    std::copy(values.begin(), values.end(), cur.TextureValues);
+  PredictTrialFormula(r.w, r.cur.Formula, r.cur, de);
+  if (core::TextureKind != 3) return;
+  core::TextureValues values{};
+  if (r.slots)
+    engine::PredictTextureSlots(r.cur.Slots.Ids, r.cur.Slots.Amounts, r.cur.Slots.Layers, r.cur.Slots.Classes, values,
+                                r.w.SubstrateSpectra[2].data());
+  else
+    engine::PredictTexture(engine::GroupsOf(r.cur.Formula), values, r.w.SubstrateSpectra[2].data());
+  std::copy(values.begin(), values.end(), r.cur.TextureValues);
+}
+
+}  // namespace
+
+bool RunWpxCorrection(int job, const WpxCorrectionWindow& window) {
+  if (job < 0 || job >= core::kWorkCount) return false;
+  int& t = core::CurrentHistoryStep;
+  if (t == 0) t = 1;
+  if (t < 1 || t >= core::kHistorySteps) return false;
+  if (!WpxCorrectsInWindow(core::WorkTable[job].CoatType)) return false;
+  WpxCorrectionRun r(job, t);
+  auto say = [&](std::string_view text) {
+    if (!text.empty() && window.message) window.message(text);
+  };
+  LoadCorrectionFormula(r);
+  double a = 0.0;
+  for (int k = 0; k < 5; ++k)
+    if (r.room.additive_ids[k] != -1) a += r.room.previous[k];
+
+  if (core::BaseDataReady.load() == 0) {
+    engine::CalculateBaseData();
+    core::BaseDataReady.store(1);
   }
-  w.CoatType = coat;
+  core::TextureKind = r.w.TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
+  core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(job, t < 1 ? 5 : 0) != 0 ? 1 : 0);
+  // The evaluated reference serves this run only, refused or not.
+  struct ClearReference {
+    ~ClearReference() { core::ReferenceCorrectionSwitch.store(0); }
+  } clear_reference;
+  r.ratio = r.d + a > 0.0 ? r.d / (r.d + a) * 100.0 : 100.0;
+  engine::JobRatioPercent(r.w) = r.ratio;
+
+  const int mix = core::CurrentCorrectionMix;
+  const int kind = r.w.AppendMode;
+  bool warn_check = false;
+  if (!CorrectByMethod(r, mix, kind, say, warn_check)) return false;
+  if (warn_check) CheckInitialCharge(r, window);
+  PlaceCorrectedFormula(r);
+  SetCorrectedWeights(r, mix, kind);
+  PredictCorrectedStep(r);
+  r.w.CoatType = r.coat;
   core::AccessHistoryData(job, t, core::kHistoryWrite);
   if (window.redraw) window.redraw();
   return true;

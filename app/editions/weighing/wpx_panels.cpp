@@ -59,8 +59,8 @@ std::array<double, 2> WpxBlockBases(int work, bool layered) {
     first = engine::BaseFinalWeight(h);
     second = engine::FinalWeight(h);
   } else if (core::CurrentCorrectionMix == 1) {
-    first = core::SettingsBlock.DefaultQuantity;
-    second = core::SettingsBlock.SecondDefaultQuantity;
+    first = core::DefaultBatchQuantity[0];
+    second = core::DefaultBatchQuantity[1];
   } else {
     first = engine::BaseBatchSize(w);
     second = engine::BatchSize(w);

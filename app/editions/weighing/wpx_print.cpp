@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
+#include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
@@ -79,6 +80,138 @@ struct Shown {
   const float* extra_additions = nullptr;  // history only
 };
 
+// The grouped slots first..first + count - 1 of a category, in grams of `basis`.
+void PrintGrouped(Sheet& s, const Shown& f, int first, int count, int category, double basis) {
+  for (int i = first; i < first + count; ++i)
+    if (f.formula->Ids[i] != -1)
+      s.Colorant(NameOf(category, f.formula->Ids[i]), f.formula->Amounts[i], basis, f.additions ? f.additions[i] : 0.0);
+}
+
+// The additive slots first..last, listed by the flop-control names.
+void PrintAdditives(Sheet& s, const Shown& f, int first, int last, double basis) {
+  for (int k = first; k <= last; ++k)
+    if (f.extra_ids[k] != -1)
+      s.Colorant(NameOf(core::kFlopControl, f.extra_ids[k]), f.extra_amounts[k], basis,
+                 f.extra_additions ? f.extra_additions[k] : 0.0);
+}
+
+constexpr int A = core::kAbsorption, M = core::kMetallic, P = core::kPearl, F = core::kFlopControl;
+constexpr int kMet = core::kMetallicSlot0, kPearl = core::kPearlSlot0, kFlop = core::kFlopSlot0;
+
+// A one-coat formula in grams of `t`, then its mixing clear: what the colorants leave of 100 %
+// of the batch `clear_basis`.
+void PrintSingleLayer(Sheet& s, const Shown& f, double t, double clear_basis) {
+  s.Rule();
+  s.StartBlock();
+  PrintGrouped(s, f, 0, 6, A, t);
+  PrintGrouped(s, f, kMet, 3, M, t);
+  PrintGrouped(s, f, kPearl, 3, P, t);
+  PrintGrouped(s, f, kFlop, 3, F, t);
+  PrintAdditives(s, f, 0, 9, t);
+  const double clear_grams = (100.0 - s.percent) * clear_basis / 100.0;
+  if (clear_grams > 0.05) {
+    s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
+                      s.W(clear_grams) + "(g)");
+    s.grams += clear_grams;
+  }
+  s.Rule();
+  s.Total();
+}
+
+// A three-coat or candy formula: the first coat in grams of `t`, the second in grams of `u`.
+void PrintLayeredGrouped(Sheet& s, const Shown& f, bool three, double t, double u) {
+  s.Label("FIRST COAT", "第１ベース");
+  s.Rule();
+  s.StartBlock();
+  PrintGrouped(s, f, 0, 4, A, t);
+  if (three) {
+    PrintGrouped(s, f, kFlop, 1, F, t);
+  } else {
+    PrintGrouped(s, f, kMet, 3, M, t);
+    PrintGrouped(s, f, kPearl, 3, P, t);
+    PrintGrouped(s, f, kFlop, 2, F, t);
+  }
+  PrintAdditives(s, f, 0, 4, t);
+  s.Rule();
+  s.Total();
+  ++s.k;
+  s.Label("SECOND COAT", "第２ベース");
+  s.Rule();
+  s.StartBlock();
+  PrintGrouped(s, f, 4, 2, A, u);
+  if (three) {
+    PrintGrouped(s, f, kMet, 3, M, u);
+    PrintGrouped(s, f, kPearl, 3, P, u);
+    PrintGrouped(s, f, kFlop + 1, 2, F, u);
+  } else {
+    PrintGrouped(s, f, kFlop + 2, 1, F, u);
+  }
+  PrintAdditives(s, f, 5, 9, u);
+  s.Rule();
+  s.Total();
+}
+
+// A slot formula, coat by coat (the second only when a slot is on it); a candidate's amounts
+// are 0 in the additions' display mode.
+void PrintSlots(Sheet& s, const Shown& f, bool history, bool second_layer, double t, double u) {
+  struct Entry {
+    int id, layer, cls;
+    double percent, addition;
+  };
+  std::vector<Entry> entries;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (f.slots->Ids[i] != -1)
+      entries.push_back({f.slots->Ids[i], f.slots->Layers[i], f.slots->Classes[i],
+                         history ? f.slots->Amounts[i] : (core::AmountDisplayMode == 2 ? 0.0 : f.slots->Amounts[i]),
+                         f.slot_additions ? f.slot_additions[i] : 0.0});
+  // Layer by layer, class by class, identifier ascending: the exchange sort of the sheet.
+  auto key = [](const Entry& e) { return e.layer * 1000 + e.cls * 100 + e.id; };
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    for (std::size_t j = i + 1; j < entries.size(); ++j)
+      if (key(entries[i]) > key(entries[j])) std::swap(entries[i], entries[j]);
+  s.Label("FIRST COAT", "第１ベース");
+  s.Rule();
+  s.StartBlock();
+  for (const Entry& e : entries)
+    if (e.layer == 0) s.Colorant(NameOf(e.cls, e.id), e.percent, t, e.addition);
+  PrintAdditives(s, f, 0, 4, t);
+  s.Total();
+  ++s.k;
+  if (second_layer) {
+    s.Label("SECOND COAT", "第２ベース");
+    s.Rule();
+    s.StartBlock();
+    for (const Entry& e : entries)
+      if (e.layer == 1 && e.percent >= 0.00001) s.Colorant(NameOf(e.cls, e.id), e.percent, u, e.addition);
+    PrintAdditives(s, f, 5, 9, u);
+    s.Total();
+  }
+}
+
+// The foot: the car maker, colour code and ID number (the work's own while no candidate has
+// been computed) and the notes in three pieces.
+void PrintFoot(Sheet& s, const core::WorkRecord& w, const core::OutputRecord& out, bool history) {
+  const bool work_texts = !history && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
+  const std::string maker = Cut(work_texts ? Field(w.HeaderText4) : Field(out.HeaderText4), 24);
+  const std::string colour = Cut(work_texts ? Field(w.HeaderText3) : Field(out.HeaderText3), 24);
+  const std::string id_number = Cut(work_texts ? Field(w.HeaderText2) : Field(out.HeaderText2), 24);
+  // Three pieces of 30 characters each, cut between characters so a Japanese note prints whole.
+  const std::string notes = Field(out.Comment);
+  std::string_view rest = notes;
+  std::string pieces[3];
+  for (std::string& p : pieces) {
+    const std::size_t n = platform::text::FitCharacters(rest, 30);
+    p = std::string(rest.substr(0, n));
+    rest.remove_prefix(n);
+  }
+  s.Add(kLineX, Format(s.japanese ? "カーメーカー: %s" : "   CAR MAKER: %s", maker.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "カラーコード: %s" : "  COLOR CODE: %s", colour.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "    管理番号: %s" : "   ID NUMBER: %s", id_number.c_str()));
+  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", pieces[0].c_str()));
+  s.Add(kLineX, Format("            %s", pieces[1].c_str()));
+  s.Add(kLineX, Format("            %s", pieces[2].c_str()));
+}
+
 }  // namespace
 
 std::vector<WpxPrintLine> BuildWpxPrintSheet() {
@@ -131,127 +264,27 @@ std::vector<WpxPrintLine> BuildWpxPrintSheet() {
     t = layered ? engine::BaseFinalWeight(*h) : engine::FinalWeight(*h);
     u = engine::FinalWeight(*h);
   } else if (append) {
-    t = core::SettingsBlock.DefaultQuantity;
-    u = core::SettingsBlock.SecondDefaultQuantity;
+    t = core::DefaultBatchQuantity[0];
+    u = core::DefaultBatchQuantity[1];
   } else {
     t = layered ? engine::BaseBatchSize(w) : engine::BatchSize(w);
     u = engine::BatchSize(w);
   }
 
-  auto grouped = [&](int first, int count, int category, double basis) {
-    for (int i = first; i < first + count; ++i)
-      if (f.formula->Ids[i] != -1)
-        s.Colorant(NameOf(category, f.formula->Ids[i]), f.formula->Amounts[i], basis,
-                   f.additions ? f.additions[i] : 0.0);
-  };
-  auto additives = [&](int first, int last, double basis) {
-    for (int k = first; k <= last; ++k)
-      if (f.extra_ids[k] != -1)
-        s.Colorant(NameOf(core::kFlopControl, f.extra_ids[k]), f.extra_amounts[k], basis,
-                   f.extra_additions ? f.extra_additions[k] : 0.0);
-  };
-  constexpr int A = core::kAbsorption, M = core::kMetallic, P = core::kPearl, F = core::kFlopControl;
-  constexpr int kMet = core::kMetallicSlot0, kPearl = core::kPearlSlot0, kFlop = core::kFlopSlot0;
   bool body = true;
-  if (core::IsSingleLayerGrouped(coat)) {
-    s.Rule();
-    s.StartBlock();
-    grouped(0, 6, A, t), grouped(kMet, 3, M, t), grouped(kPearl, 3, P, t), grouped(kFlop, 3, F, t);
-    additives(0, 9, t);
-    const double clear_grams = (100.0 - s.percent) * (h ? engine::FinalWeight(*h) : engine::BatchSize(w)) / 100.0;
-    if (clear_grams > 0.05) {
-      s.Add(kLineX, Format("  %02d : ", ++s.number) + PadToColumns(s.japanese ? "ｸﾘﾔｰ" : "Mixing Clear", 22) + " " +
-                        s.W(clear_grams) + "(g)");
-      s.grams += clear_grams;
-    }
-    s.Rule();
-    s.Total();
-  } else if (core::IsLayeredGrouped(coat)) {
-    const bool three = core::IsThreeCoat(coat);
-    s.Label("FIRST COAT", "第１ベース");
-    s.Rule();
-    s.StartBlock();
-    grouped(0, 4, A, t);
-    if (three) {
-      grouped(kFlop, 1, F, t);
-    } else {
-      grouped(kMet, 3, M, t), grouped(kPearl, 3, P, t), grouped(kFlop, 2, F, t);
-    }
-    additives(0, 4, t);
-    s.Rule();
-    s.Total();
-    ++s.k;
-    s.Label("SECOND COAT", "第２ベース");
-    s.Rule();
-    s.StartBlock();
-    grouped(4, 2, A, u);
-    if (three) {
-      grouped(kMet, 3, M, u), grouped(kPearl, 3, P, u), grouped(kFlop + 1, 2, F, u);
-    } else {
-      grouped(kFlop + 2, 1, F, u);
-    }
-    additives(5, 9, u);
-    s.Rule();
-    s.Total();
-  } else if (slot_form) {
-    struct Entry {
-      int id, layer, cls;
-      double percent, addition;
-    };
-    std::vector<Entry> entries;
-    for (int i = 0; i < core::kSlotCount; ++i)
-      if (f.slots->Ids[i] != -1)
-        entries.push_back({f.slots->Ids[i], f.slots->Layers[i], f.slots->Classes[i],
-                           h ? f.slots->Amounts[i] : (core::AmountDisplayMode == 2 ? 0.0 : f.slots->Amounts[i]),
-                           f.slot_additions ? f.slot_additions[i] : 0.0});
-    // Layer by layer, class by class, identifier ascending: the exchange sort of the sheet.
-    auto key = [](const Entry& e) { return e.layer * 1000 + e.cls * 100 + e.id; };
-    for (std::size_t i = 0; i < entries.size(); ++i)
-      for (std::size_t j = i + 1; j < entries.size(); ++j)
-        if (key(entries[i]) > key(entries[j])) std::swap(entries[i], entries[j]);
-    s.Label("FIRST COAT", "第１ベース");
-    s.Rule();
-    s.StartBlock();
-    for (const Entry& e : entries)
-      if (e.layer == 0) s.Colorant(NameOf(e.cls, e.id), e.percent, t, e.addition);
-    additives(0, 4, t);
-    s.Total();
-    ++s.k;
-    if (second_layer) {
-      s.Label("SECOND COAT", "第２ベース");
-      s.Rule();
-      s.StartBlock();
-      for (const Entry& e : entries)
-        if (e.layer == 1 && e.percent >= 0.00001) s.Colorant(NameOf(e.cls, e.id), e.percent, u, e.addition);
-      additives(5, 9, u);
-      s.Total();
-    }
-  } else {
+  if (core::IsSingleLayerGrouped(coat))
+    PrintSingleLayer(s, f, t, h ? engine::FinalWeight(*h) : engine::BatchSize(w));
+  else if (core::IsLayeredGrouped(coat))
+    PrintLayeredGrouped(s, f, core::IsThreeCoat(coat), t, u);
+  else if (slot_form)
+    PrintSlots(s, f, h != nullptr, second_layer, t, u);
+  else
     body = false;
-  }
 
   // The foot: three lines below the last total (four after a slot body without its second coat).
   // (A slot body without its second coat has one empty line after its total already.)
   s.k = body ? s.k + 2 : 11;
-  const bool work_texts = !history && core::OutputTable[0].PredictedSpectra[0][0] == 0.0;
-  const std::string maker = Cut(work_texts ? Field(w.HeaderText4) : Field(out.HeaderText4), 24);
-  const std::string colour = Cut(work_texts ? Field(w.HeaderText3) : Field(out.HeaderText3), 24);
-  const std::string id_number = Cut(work_texts ? Field(w.HeaderText2) : Field(out.HeaderText2), 24);
-  // Three pieces of 30 characters each, cut between characters so a Japanese note prints whole.
-  const std::string notes = Field(out.Comment);
-  std::string_view rest = notes;
-  std::string pieces[3];
-  for (std::string& p : pieces) {
-    const std::size_t n = platform::text::FitCharacters(rest, 30);
-    p = std::string(rest.substr(0, n));
-    rest.remove_prefix(n);
-  }
-  s.Add(kLineX, Format(s.japanese ? "カーメーカー: %s" : "   CAR MAKER: %s", maker.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "カラーコード: %s" : "  COLOR CODE: %s", colour.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "    管理番号: %s" : "   ID NUMBER: %s", id_number.c_str()));
-  s.Add(kLineX, Format(s.japanese ? "    コメント: %s" : "       NOTES: %s", pieces[0].c_str()));
-  s.Add(kLineX, Format("            %s", pieces[1].c_str()));
-  s.Add(kLineX, Format("            %s", pieces[2].c_str()));
+  PrintFoot(s, w, out, history);
   return s.lines;
 }
 

@@ -9,6 +9,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/weighing_job.h"
+#include "core/data/state/weighing_window_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/tables/slot_classes.h"
@@ -80,10 +81,10 @@ void WpxStartFirstBatch(int work) {
     engine::WeightBeforeAdding(first) = engine::BatchSize(w);
     engine::BaseWeightBeforeAdding(first) = engine::BaseBatchSize(w);
   } else if (WpxRemainLayered(work)) {
-    engine::WeightBeforeAdding(first) = core::SettingsBlock.SecondDefaultQuantity;
-    engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    engine::WeightBeforeAdding(first) = core::DefaultBatchQuantity[1];
+    engine::BaseWeightBeforeAdding(first) = core::DefaultBatchQuantity[0];
   } else {
-    engine::WeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+    engine::WeightBeforeAdding(first) = core::DefaultBatchQuantity[0];
   }
   engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
   engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);
@@ -106,9 +107,8 @@ void WpxTakeRemainingPaint(int work, const WpxRemainEntry& e) {
     std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), first.ExtraAmounts);
     StepSourceCandidate(first) = output;
     if (core::CurrentCorrectionMix == 1) {
-      engine::WeightBeforeAdding(first) =
-          layered ? core::SettingsBlock.SecondDefaultQuantity : core::SettingsBlock.DefaultQuantity;
-      if (layered) engine::BaseWeightBeforeAdding(first) = core::SettingsBlock.DefaultQuantity;
+      engine::WeightBeforeAdding(first) = layered ? core::DefaultBatchQuantity[1] : core::DefaultBatchQuantity[0];
+      if (layered) engine::BaseWeightBeforeAdding(first) = core::DefaultBatchQuantity[0];
     }
     engine::FinalWeight(first) = engine::WeightBeforeAdding(first);
     engine::BaseFinalWeight(first) = engine::BaseWeightBeforeAdding(first);

@@ -84,7 +84,7 @@ void WpxFillUpToDefaultQuantity(int work) {
   if (work < 0 || work >= core::kWorkCount || t < 0 || t >= core::kHistorySteps) return;
   const int coat = core::WorkTable[work].CoatType;
   core::HistoryRecord& h = core::HistoryTable[t];
-  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  const double first = core::DefaultBatchQuantity[0], second = core::DefaultBatchQuantity[1];
   if (core::IsGroupedCoatType(coat)) {
     const bool layered = core::IsLayeredGrouped(coat);
     auto slots_of = [&](int layer) {
@@ -129,7 +129,7 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
   bool layered = core::LayeredCoat(coat);
   if (core::IsWorkSlotCoatType(coat))
     for (int i = 0; i < core::kSlotCount; ++i) layered = layered || (h.Slots.Ids[i] != -1 && h.Slots.Layers[i] == 1);
-  const double first = core::SettingsBlock.DefaultQuantity, second = core::SettingsBlock.SecondDefaultQuantity;
+  const double first = core::DefaultBatchQuantity[0], second = core::DefaultBatchQuantity[1];
   if (from_candidate && !append) {
     engine::FinalWeight(h) = engine::BatchSize(w);
     engine::BaseFinalWeight(h) = engine::BaseBatchSize(w);

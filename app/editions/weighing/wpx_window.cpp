@@ -1,7 +1,6 @@
 #include "app/editions/weighing/wpx_window.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,17 +8,11 @@
 #include <vector>
 
 #include "app/editions/weighing/wpx_click_areas.h"
-#include "app/editions/weighing/wpx_correction.h"
-#include "app/editions/weighing/wpx_panels.h"
 #include "app/editions/weighing/wpx_print.h"
 #include "app/editions/weighing/wpx_progress.h"
-#include "app/editions/weighing/wpx_results.h"
 #include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_weighing.h"
-#include "app/mainwindow/navigation_buttons.h"
-#include "app/mainwindow/tools/colour_block.h"
 #include "app/mainwindow/tools/copy_to.h"
-#include "app/mainwindow/tools/data_folder_switch.h"
 #include "app/mainwindow/tools/five_language_work.h"
 #include "app/mainwindow/tools/history_tool.h"
 #include "app/mainwindow/tools/measure_take.h"
@@ -31,17 +24,12 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
 #include "app/mainwindow/work_context.h"
-#include "core/colour/cielab.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/edition.h"
 #include "core/data/records/delimited_text.h"
 #include "core/data/records/history_files.h"
-#include "core/data/records/output_files.h"
-#include "core/data/records/sample_images.h"
 #include "core/data/records/target_files.h"
 #include "core/data/records/trace_log.h"
 #include "core/data/settings_block.h"
-#include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/candidate_words.h"
 #include "core/data/state/compact_simulation_tables.h"
@@ -54,22 +42,13 @@
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/language_table.h"
 #include "core/data/work_tables.h"
-#include "database/evaluation/formula_evaluation.h"
 #include "database/exchange/delimited_imports.h"
 #include "database/store/search_types.h"
-#include "database/store/trial_fields.h"
-#include "engine/optics/basedata/base_data.h"
 #include "engine/recipe/job_fields.h"
-#include "engine/recipe/trial_additions.h"
 #include "gui/candidates/open.h"
 #include "gui/colordiff/open.h"
-#include "gui/common/message.h"
 #include "gui/conditions/open.h"
 #include "gui/database/open.h"
-#include "gui/panels/touch_sample_pictures.h"
-#include "gui/panels/weighing_formula_panel.h"
-#include "gui/panels/weighing_summary_panels.h"
-#include "gui/panels/wpx_difference_graph.h"
 #include "gui/pickers/open.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
@@ -77,7 +56,6 @@
 #include "gui/simulation/open.h"
 #include "gui/splash/open.h"
 #include "gui/tolerance/open.h"
-#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
 #include "platform/prompt/prompt.h"
@@ -97,8 +75,6 @@ namespace {
 constexpr std::uint32_t kPx = ui::kPixels;
 constexpr std::uint32_t kHiddenPx = ui::kPixels | ui::kHidden;
 constexpr std::uint32_t kTab = ui::WS_TABSTOP;
-// The characters the first quantity's edit holds.
-constexpr int kFirstQuantityChars = 10;
 
 // The template's controls, laid out in client pixels (its dialog units at 2.5 x 2.4 pixels, the
 // grid of the main picture the click areas are measured on).
@@ -191,17 +167,10 @@ std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
 }
 
-core::ColourTriple LabOf(const core::Spectrum31& s) {
-  core::ColourTriple xyz{}, lab{};
-  core::SpectrumToXYZ(s, xyz, 99, 99);
-  core::XYZToLab(xyz, lab, 99, 99);
-  return lab;
-}
-
-int Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
-bool CandidateShown() { return WpxCandidateShown(); }
-
 }  // namespace
+
+int COrbanthDlgWPX::Work() { return std::clamp(core::CurrentWork, 0, core::kWorkCount - 1); }
+bool COrbanthDlgWPX::CandidateShown() { return WpxCandidateShown(); }
 
 std::string_view WpxStatusText(int activity, int language) {
   static constexpr const char* kEnglish[] = {"", "Calculation Progress.", "Search Progress.", "Preparation Progress."};
@@ -240,7 +209,7 @@ void COrbanthDlgWPX::DoDataExchange(ui::DataExchange& dx) {
   ui::DDX_Text(dx, id::kPanelText1, panel_text1_);
   ui::DDX_Text(dx, id::kFolderText, folder_text_);
   ui::DDV_MaxChars(dx, work_name_, 100);
-  ui::DDV_MaxChars(dx, quantity1_, kFirstQuantityChars);
+  ui::DDV_MaxChars(dx, quantity1_, kWpxFirstQuantityChars);
 }
 
 bool COrbanthDlgWPX::OnInitDialog() {
@@ -258,13 +227,18 @@ bool COrbanthDlgWPX::OnInitDialog() {
   UpdateNavigationButtons();
   folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
   data_folder_ = core::DataFolder;
+  core::PrimaryDataCheckActive.store(0);
+  core::ChildWindowCode = 0;
   picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
   picture_language_ = core::CurrentLanguage;
   core::TextureKind = 0;
-  // The colorant costs are read with the start-up dialog's loads, each time it runs.
+  // The colorant costs are read with the start-up dialog's loads, each time it runs: read here
+  // again, a missing cost file would be reported twice.
   core::UserDbEditMode = 0;
   core::AmountDisplayMode = 0;
   core::CalcActivityState = 0;
+  core::TabletSubMode = 0;  // the compact simulation's standard layout
+  TakeDefaultBatchQuantities();
   if (database::ReadInitConditionFile() != 0) {
     for (int t = 0; t < 4; ++t) {
       std::copy_n(kInitDefaults[t][0], 10, core::InitConditionTables[t].First);
@@ -308,568 +282,16 @@ void COrbanthDlgWPX::OnPaint() {
     RefreshPanels();
 }
 
-void COrbanthDlgWPX::DrawMainPicture(gfx::Canvas& dc) {
-  // Loaded again only when the language changed (the configuration may change it while the
-  // window is open); the file is the same otherwise.
-  if (picture_language_ != core::CurrentLanguage) {
-    picture_.Load(platform::fs::HostPath(WpxMainPicturePath(core::CurrentLanguage)).string());
-    picture_language_ = core::CurrentLanguage;
-  }
-  if (!picture_.image().IsNull()) {
-    picture_.Draw(dc);
-    return;
-  }
-  // Without the installation's picture the areas are outlined and named, so the window stays usable.
-  dc.FillSolidRect(gfx::Rect{0, 0, kWpxClientWidth, kWpxClientHeight}, gfx::RGB(40, 44, 52));
-  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 1, gfx::RGB(150, 170, 190)});
-  dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(60, 66, 78)));
-  dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SetTextColor(gfx::RGB(230, 230, 230));
-  for (const gui::ClickArea& a : kWpxClickAreas) {
-    if (a.caption.empty()) continue;  // a row that shares its area with the one above
-    dc.Rectangle(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1);
-    dc.TextOut(a.rect.left + 3, a.rect.top + 3, a.caption);
-  }
-}
-
-void COrbanthDlgWPX::RefreshPanels() {
-  const int work = Work();
-  DrawFormulaPanel(work);
-  DrawSummaryPanel(work);
-  DrawAuxiliaryPanel(work);
-  DrawGraphPanel(work);
-  DrawHistoryChart(work);
-  DrawVersionPanel();
-  UpdateNavigationButtons();
-}
-
-void COrbanthDlgWPX::UpdateNavigationButtons() {
-  // Kept with every refresh, not only after the moves: the buttons then always match what is
-  // shown, whichever command changed it.
-  const bool candidates = CandidateShown();
-  const int candidate = core::CurrentOutput;
-  GetDlgItem(id::kReInput).EnableWindow(true);
-  GetDlgItem(id::kPreviousHistory).EnableWindow(!candidates);
-  GetDlgItem(id::kNextHistory).EnableWindow(candidates || core::CurrentHistoryStep < core::kHistorySteps - 1);
-  GetDlgItem(id::kPreviousCandidate).EnableWindow(candidates && candidate > 0);
-  GetDlgItem(id::kNextCandidate).EnableWindow(candidates && candidate < core::kOutputCount - 1);
-  GetDlgItem(id::kCandidate).EnableWindow(candidates);
-}
-
-void COrbanthDlgWPX::DrawFormulaPanel(int work) {
-  const int code = WpxShownCoatCode(work);
-  if (core::IsSingleLayerGrouped(code)) return DrawTwoCoatFormula(work);
-  if (core::IsThreeCoat(code)) return DrawThreeCoatFormula(work);
-  if (core::IsCandy(code)) return DrawCandyFormula(work);
-  if (core::IsWorkSlotCoatType(code)) return DrawLayerFormula(work);
-}
-
-void COrbanthDlgWPX::DrawTwoCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingTwoCoatLayout); }
-void COrbanthDlgWPX::DrawThreeCoatFormula(int work) { PaintFormula(work, gui::panels::kWeighingThreeCoatLayout); }
-void COrbanthDlgWPX::DrawCandyFormula(int work) { PaintFormula(work, gui::panels::kWeighingCandyLayout); }
-// The weighing job's coat type is left to the weighing and the formula print, which both set it
-// from the shown formula before they read it; a repaint behind a running weighing must not
-// change it.
-void COrbanthDlgWPX::DrawLayerFormula(int work) { PaintFormula(work, gui::panels::kWeighingLayerLayout); }
-
-void COrbanthDlgWPX::PaintFormula(int work, const gui::panels::WeighingFormulaLayout& layout) {
-  ui::Window panel = GetDlgItem(id::kFormulaPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  gui::panels::PaintWeighingFormulaPanel(*dc, r, layout, WpxFormulaView(work, WpxShownCoatCode(work)));
-}
-
-void COrbanthDlgWPX::DrawCcmLabels(int selector) {
-  ui::Window panel = GetDlgItem(id::kFormulaPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (dc) gui::panels::PaintWeighingCcmLabels(*dc, selector, core::CurrentLanguage);
-}
-
-void COrbanthDlgWPX::DrawSummaryPanel(int work) {
-  if (core::DifferenceViewMode == 0) DrawColourSummary(work);
-  if (core::DifferenceViewMode == 1) DrawTextureSummary(work);
-}
-
-void COrbanthDlgWPX::DrawColourSummary(int work) {
-  ui::Window panel = GetDlgItem(id::kSummaryPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
-    gui::panels::PaintWeighingColourSummary(*dc, {r.Width(), r.Height()}, WpxColourSummaryView(work));
-  ShowWorkTexts(work);
-}
-
-void COrbanthDlgWPX::DrawTextureSummary(int work) {
-  // The pictures are loaded here rather than with the work: only this view shows them, and it
-  // loads them for whichever trial is shown when it draws. A measurement drops the key.
-  const std::array<int, 3> key{core::CurrentWork, core::CurrentOutput, core::CurrentHistoryStep};
-  if (key != pictures_key_) {
-    pictures_key_ = key;
-    LoadTrialPictures();
-  }
-  ui::Window panel = GetDlgItem(id::kSummaryPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  gui::panels::WeighingTextureSummaryView view = WpxTextureSummaryView(work);
-  for (int i = 0; i < 4; ++i) {
-    if (target_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
-      view.pictures[static_cast<std::size_t>(i)] = &target_pictures_.images[static_cast<std::size_t>(i)];
-    if (trial_pictures_.loaded[static_cast<std::size_t>(i)] == 1)
-      view.pictures[static_cast<std::size_t>(i + 4)] = &trial_pictures_.images[static_cast<std::size_t>(i)];
-  }
-  if (d_picture_loaded_) view.pictures[8] = &d_picture_;
-  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
-    gui::panels::PaintWeighingTextureSummary(*dc, {r.Width(), r.Height()}, view);
-  ShowWorkTexts(work);
-}
-
-void COrbanthDlgWPX::ShowWorkTexts(int work) {
-  panel_text1_ = platform::text::Format("%03d", work + 1);
-  work_name_ = Text(core::WorkTable[work].Name);
-  folder_text_ = core::DataFolder.size() > 3 ? core::DataFolder.substr(3) : std::string{};
-  UpdateData(false);
-}
-
-void COrbanthDlgWPX::DrawAuxiliaryPanel(int /*work*/) {
-  // The panel is hidden and shows nothing; its refresh slot stays.
-}
-
-void COrbanthDlgWPX::DrawHistoryChart(int work) {
-  ui::Window panel = GetDlgItem(id::kHistoryPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
-    gui::panels::PaintWeighingHistoryChart(*dc, {r.Width(), r.Height()}, WpxHistoryView(work));
-}
-
-void COrbanthDlgWPX::LoadTrialPictures() {
-  const int type = core::MeasureConditions.MeasureType;
-  // The target's D picture, whatever the measure type.
-  d_picture_.Destroy();
-  const std::string d = core::BuildSampleImagePath(core::kImageSourceWork, 0, core::CurrentWork, 0, 2, 0);
-  d_picture_loaded_ = !d.empty() && d_picture_.Load(platform::fs::HostPath(d));
-  gui::panels::LoadSamplePictures(target_pictures_, gui::panels::PictureSource::kTarget, core::CurrentWork, 0, type);
-  if (CandidateShown())
-    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kCandidate, core::CurrentWork,
-                                    std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1), type);
-  else
-    gui::panels::LoadSamplePictures(trial_pictures_, gui::panels::PictureSource::kStep, core::CurrentWork,
-                                    core::CurrentHistoryStep, type);
-}
-
-void COrbanthDlgWPX::DrawGraphPanel(int work) {
-  const core::WorkRecord& w = core::WorkTable[work];
-  ui::Window panel = GetDlgItem(id::kGraphPanel);
-  const gfx::Rect r = panel.GetClientRect();
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  const bool trial = !CandidateShown();
-  const core::OutputRecord& out = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  const core::HistoryRecord* step = trial ? &core::HistoryTable[core::CurrentHistoryStep] : nullptr;
-  if (core::DifferenceViewMode == 0) {
-    gui::panels::WpxColourInput in;
-    in.geometry_count = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-    in.language = core::CurrentLanguage;
-    const core::AngleSpectra& sample = step ? step->TrialSpectra : out.PredictedSpectra;
-    for (int g = 0; g < in.geometry_count; ++g) {
-      in.target[g] = LabOf(w.TargetSpectra[g]);
-      in.sample[g] = LabOf(sample[g]);
-    }
-    gui::panels::PaintWpxColourDifferenceGraph(*dc, {r.Width(), r.Height()}, in, difference_field_);
-  } else if (core::DifferenceViewMode == 1) {
-    gui::panels::WpxTextureInput in;
-    std::copy_n(w.TextureValues, 10, in.target.begin());
-    std::copy_n(step ? step->TextureValues : out.TextureValues, 10, in.sample.begin());
-    // The work's texture tolerance at 15 and 45 degrees draws the contours.
-    in.tolerance[0] = w.ToleranceExt.Values[0];
-    in.tolerance[1] = w.ToleranceExt.Values[1];
-    gui::panels::PaintWpxTextureDifferenceGraph(*dc, {r.Width(), r.Height()}, in);
-  }
-}
-
-void COrbanthDlgWPX::DrawVersionPanel() {
-  ui::Window panel = GetDlgItem(id::kVersionPanel);
-  if (const std::unique_ptr<ui::ClientDC> dc = panel.GetDC())
-    gui::panels::PaintWeighingVersionPanel(*dc, core::AmountDisplayMode, core::CurrentLanguage);
-}
-
-void COrbanthDlgWPX::DrawProgressPanel(std::string_view text) {
-  progress_caption_ = text;
-  ui::Window panel = GetDlgItem(id::kFormulaPanel);
-  const std::unique_ptr<ui::ClientDC> dc = panel.GetDC();
-  if (!dc) return;
-  WpxProgressInput in;
-  in.mode = core::ProgressPanelMode;
-  in.coat_type = engine::CurrentJob().CoatType;
-  in.language = core::CurrentLanguage;
-  in.script = core::CurrentCharacterSet;
-  // The toner and search-and-correction panels are cleared on their first tick only.
-  in.clear = in.mode == kWpxProgressCorrection || core::FirstTickFlag == 0;
-  in.caption = text;
-  auto live = std::make_unique<gui::panels::ProgressPreview>();
-  live->geometry_count = core::MeasureConditions.GeometryCount;
-  live->band_count = core::MeasureConditions.BandCount;
-  live->target = core::WorkTable[Work()].TargetSpectra;
-  for (int g = 0; g < 10; ++g) {
-    live->delta_e[g] = core::LivePrediction.DeltaE[g].load(std::memory_order_relaxed);
-    for (int b = 0; b < 31; ++b)
-      live->spectra[g][b] = core::LivePrediction.Spectra[g][b].load(std::memory_order_relaxed);
-  }
-  in.live = live.get();
-  WpxPaintProgress(*dc, panel.GetClientRect(), in, core::CalcProgressBlock);
-}
-
-CalcPreparations WpxPreparations() {
-  CalcPreparations p = StandardPreparations();
-  p.solid = [](int mode, int job) {
-    PreparationRules rules;
-    rules.solid_keeps_flop_control = true;
-    rules.solid_chooses_output_zero = true;
-    if (job >= 0 && job < core::kWorkCount)
-      rules.solid_reduction = WpxSolidReduction(core::CurrentPaintSystem, core::WorkTable[job].SolidCoatKind);
-    return PrepareSolidCalculation(mode, job, rules);
-  };
-  return p;
-}
-
-// --- EditionHooks
-
-bool COrbanthDlgWPX::ConfirmCalculation() {
-  // The toner addition starts without the question, as a solid formulation does.
-  return toner_ || solid_formulation_ || !hooks_.confirm || hooks_.confirm();
-}
-
-void COrbanthDlgWPX::StartPollTimer(int period_ms) {
-  const int ms = core::ProgressPanelMode == kWpxProgressSearchCorrection ? kWpxSearchCorrectionPollMs
-                 : core::ProgressPanelMode == kWpxProgressToner          ? kWpxTonerPollMs
-                                                                         : period_ms;
-  SetTimer(kWpxPollTimer, static_cast<unsigned>(ms));
-}
-
-void COrbanthDlgWPX::StopPollTimer() { KillTimer(kWpxPollTimer); }
-
-void COrbanthDlgWPX::PauseAfterStop() {
-  if (hooks_.pause) hooks_.pause(1000);
-}
-
-void COrbanthDlgWPX::DrawProgress() {
-  const int language = core::CurrentLanguage;
-  const int status = core::CalcProgressBlock.CalcStatus.load(std::memory_order_acquire);
-  const int stage = core::CalcProgressBlock.CalcStage.load(std::memory_order_relaxed);
-  std::string_view text;
-  if (status == core::kCalcRunning) {
-    text = core::ProgressPanelMode == kWpxProgressSearchCorrection ? WpxSearchStageText(stage, language)
-                                                                   : WpxStageText(stage, language);
-    // A running tick counts itself before it draws, so that the first one clears the formula
-    // panel the toner and search-and-correction panels are drawn over.
-    if (core::ProgressPanelMode != kWpxProgressCorrection) core::FirstTickFlag = core::FirstTickFlag < 0 ? 0 : 1;
-  } else if (status == core::kCalcDone) {
-    // A run done before its first tick clears the panel too: its last drawing stays up under
-    // the completion's message.
-    if (core::FirstTickFlag < 0) core::FirstTickFlag = 0;
-    text = language == core::kLanguageJapanese ? "計算完了....." : "Calculate Completed";
-  } else {
-    text = "Terminate Calculation!!";
-  }
-  DrawProgressPanel(text);
-}
-
-void COrbanthDlgWPX::SetCalculationButtonText(std::string_view text) {
-  // The button is this window's "Correction": a solid formulation leaves it as it is, and the
-  // end of a run gives the button its own caption back.
-  if (solid_formulation_ && text == kTerminateCaption) return;
-  SetDlgItemText(id::kCorrection, text == kCalculationCaption ? kWpxCorrectionCaption : text);
-}
-void COrbanthDlgWPX::ShowMessage(std::string_view text) { MessageBox(text); }
-
-// The window weighs colour or texture only (no image bands): the correction takes what its
-// weighting conditions chose, a solid formulation from the picture texture when the target's
-// sparkle was measured.
-int COrbanthDlgWPX::TextureKindOf(int job, int /*trial*/) {
-  if (job < 0 || job >= core::kWorkCount || core::WorkTable[job].TargetSpectra[0][0] == 0.0) return -1;
-  if (solid_formulation_) return core::WorkTable[job].TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
-  return core::TextureKind;
-}
-
-int COrbanthDlgWPX::ChooseFormulationMode(int job) {
-  // Only a solid work is formulated here; any other formulation request does nothing.
-  if (!core::IsSolid(core::WorkTable[job].CoatType)) return -1;
-  // The colorants come from the usage codes of the CCM line, and the worker searches them;
-  // without exactly one flop-control colorant coded, the data's default one is used.
-  const bool marked =
-      WpxMarkSolidColorants(job, core::CcmLine, core::CcmSecondPass, core::CurrentPaintSystem, core::StdTiO2Index);
-  core::AccessTargetData(job, core::kTargetWrite);
-  if (!marked) return -1;
-  if (core::BaseDataReady.load() == 0) {
-    engine::CalculateBaseData();
-    core::BaseDataReady.store(1);
-  }
-  return kCalcModeCombinationSearch;
-}
-
-void COrbanthDlgWPX::PostProcessResults(int job) {
-  if (toner_) return FinishToner(job);
-  if (core::ProgressPanelMode == kWpxProgressSearchCorrection) {
-    WpxBalanceOutputsByLevelCode(core::CurrentPaintSystem);
-    // The spray instructions of the best corrected formula's database entry go with the work.
-    // Only the entry's header is read: nothing after the completion reads its other parts.
-    WpxSprayFromOutputEntry(core::WorkTable[job], 0);
-    core::AccessTargetData(job, core::kTargetWrite);
-    // The balanced formulas are stored before the work is read back, with the first image only.
-    const core::ScopedMeasureType first_image(1);
-    core::AccessOutputData(job, core::kOutputWriteAll, 0);
-    return;
-  }
-  // The solid completion belongs to a solid formulation only; a correction keeps its coat type.
-  if (!solid_formulation_ || !core::IsSolid(core::WorkTable[job].CoatType)) return;
-  WpxSolidRules rules;
-  rules.paint_system = core::CurrentPaintSystem;
-  rules.coat_variant = core::WorkTable[job].SolidCoatKind;
-  rules.balance = WpxBalanceColorant(core::WorkTable[job]);
-  // The outputs' own spray instructions are not rebuilt from their database entries: a solid
-  // formulation runs without the database check, so none comes from the database, and the
-  // panels and the print read the work's instructions only.
-  WpxCompleteSolidOutputs(core::OutputTable, rules);
-  const core::ScopedMeasureType first_image(1);
-  core::AccessOutputData(job, core::kOutputWriteAll, 0);
-}
-
-bool COrbanthDlgWPX::SecondPassWanted(int /*job*/) {
-  const bool solid = solid_formulation_;
-  if (!solid) return false;
-  if (!WpxSecondPassDue(core::CalcProgressBlock.bestScore.load(), core::CcmSecondPass)) {
-    solid_formulation_ = false;
-    return false;
-  }
-  core::CalcActivityState = 1;
-  return true;
-}
-
-void COrbanthDlgWPX::FinishToner(int job) {
-  can_loan_.Return();
-  toner_ = false;
-  if (!WpxFinishToner(job, toner_header_)) {
-    const std::string_view text = WpxTonerNotAppendedText(core::CurrentLanguage);
-    if (!text.empty()) MessageBox(text);
-  }
-}
-
-void COrbanthDlgWPX::ReportRunEnd(int status, std::string_view text) {
-  // A run that stopped by itself says so on its progress panel, in the window's language, once
-  // the panels are drawn again; a failure keeps its box.
-  if (status == core::kCalcStopped) {
-    stopped_by_itself_ = true;
-    return;
-  }
-  MessageBox(text);
-}
-
-void COrbanthDlgWPX::CalculationEnded(int status, int /*job*/) {
-  can_loan_.Return();
-  toner_ = false;
-  core::CalcActivityState = 0;
-  if (status != core::kCalcDone) solid_formulation_ = false;
-  DrawFormulaPanel(Work());  // without the running caption
-  // The toner addition ends such a run with the repaint alone.
-  if (std::exchange(stopped_by_itself_, false) && core::ProgressPanelMode != kWpxProgressToner)
-    DrawProgressPanel(WpxStoppedText(core::CurrentLanguage));
-}
-
-void COrbanthDlgWPX::CorrectionDeclined(int job) {
-  // The set-up before the question may have touched the tables in memory: the work is shown as
-  // stored, as after a run.
-  {
-    const core::ScopedMeasureType first_image(1);
-    core::AccessOutputData(job, core::kOutputWriteAll, 0);
-  }
-  ReloadCurrentWork();
-}
-
-bool COrbanthDlgWPX::CorrectByWeightInWindow(int job) {
-  // A form the window does not correct goes to the by-weight worker.
-  if (!WpxCorrectsInWindow(core::WorkTable[job].CoatType)) return false;
-  BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
-  // The initial-charge warning is dialog 160, which shows the level the run left in FinalDeLevel.
-  const bool corrected = RunWpxCorrection(job, {[this](std::string_view text) { MessageBox(text); },
-                                                [](double) {
-                                                  gui::CMessage warning;
-                                                  warning.DoModal();
-                                                },
-                                                {}});
-  if (corrected && core::CurrentCorrectionMix == 1) {
-    // APPEND: the corrected step is what to add to the batch in the cup, topped up to the
-    // default batch quantities.
-    core::WorkRecord& w = core::WorkTable[job];
-    w.AppendMode = 0;  // "Append with Limit"
-    w.CorrectionType = 1;
-    engine::ComputeCurrentTrialAdditions();
-    WpxFillUpToDefaultQuantity(job);
-    core::AccessHistoryData(job, core::CurrentHistoryStep, core::kHistoryWrite);
-  }
-  if (corrected) RefreshPanels();
-  return true;
-}
-
-void COrbanthDlgWPX::ReloadCurrentWork() {
-  const bool loaded = core_.Work().Reload() == 0;
-  core_.Work().PickShownStep();
-  // The first coat's batch has the default too, and the work is stored with both; a work that
-  // did not read is not written over with what memory held.
-  core::WorkRecord& w = engine::CurrentJob();
-  if (engine::BaseBatchSize(w) == 0.0) engine::BaseBatchSize(w) = kWpxWorkPolicy.default_weight;
-  if (loaded) core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  // No evaluation variant is reset here: the work record keeps no such word, as nothing in the
-  // system reads one.
-  // A search weighs texture as the loaded work's target asks.
-  core::TextureKind = core::IsSolid(w.CoatType) || w.TextureValues[core::kTextureSg15] == 0.0f ? 0 : 3;
-  ShowWork();
-  // The lists show the maker and colour the work's texts name, also after the database's
-  // lists have changed under the remembered rows.
-  if (IsWindow()) FindWorkListRows(Work(), false);
-}
-
-void COrbanthDlgWPX::ShowWork(bool by_work_coat) {
-  core::WorkRecord& w = engine::CurrentJob();
-  work_name_ = Text(w.Name);
-  // An empty candidate (no results yet) or one without a coat code leaves the work's own coats
-  // on show, so that a layered work can be given both batches before its first calculation.
-  core::OutputRecord& shown = core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)];
-  const bool candidate_coat =
-      CandidateShown() && shown.PredictedSpectra[0][0] != 0.0 && database::OutputCoatType(shown) != -1;
-  const bool layered = by_work_coat || (CandidateShown() && !candidate_coat) ? !core::IsSingleLayerGrouped(w.CoatType)
-                                                                             : WpxRemainLayered(Work());
-  if (!layered) {
-    quantity1_ = platform::text::Format("%7.1f", engine::BatchSize(w));
-    quantity2_ = "-----.-";
-  } else {
-    quantity1_ = platform::text::Format("%7.1f", engine::BaseBatchSize(w));
-    quantity2_ = platform::text::Format("%7.1f", engine::BatchSize(w));
-  }
-  if (!IsWindow()) return;
-  UpdateData(false);
-  maker_row_ = w.WorkListRows[0];
-  colour_row_ = w.WorkListRows[1];
-  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
-  FillMakerColourLists(1);
-}
-
-void COrbanthDlgWPX::FillMakerColourLists(int level) {
-  if (level != 0 && level != 1) return;
-  const core::WorkRecord& w = engine::CurrentJob();
-  const auto fill = [](ui::ComboBox list, const std::vector<std::string>& texts, int selected) {
-    list.ResetContent();
-    list.InsertString(-1, "");
-    for (const std::string& t : texts) list.InsertString(-1, t);
-    list.SetCurSel(selected);
-  };
-  if (level == 0) {
-    maker_row_ = w.WorkListRows[0];
-    fill(GetDlgItem<ui::ComboBox>(id::kMaker), FillWpxMakerList(*lists_), maker_row_);
-  } else {
-    colour_row_ = w.WorkListRows[1];
-    fill(GetDlgItem<ui::ComboBox>(id::kColour), FillWpxColourList(*lists_, maker_row_), colour_row_);
-  }
-}
-
-void COrbanthDlgWPX::OnSelChangeMaker() {
-  core::WorkRecord& w = engine::CurrentJob();
-  const int row = GetDlgItem<ui::ComboBox>(id::kMaker).GetCurSel();
-  if (row < 0) return;
-  maker_row_ = row;
-  PickWpxMaker(*lists_, maker_row_, colour_row_, w);
-  FillMakerColourLists(1);
-  DrawFormulaPanel(Work());
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  Invalidate();
-}
-
-void COrbanthDlgWPX::OnSelChangeColour() {
-  core::WorkRecord& w = engine::CurrentJob();
-  const int row = GetDlgItem<ui::ComboBox>(id::kColour).GetCurSel();
-  if (row < 0) return;
-  colour_row_ = row;
-  PickWpxColour(*lists_, maker_row_, colour_row_, w);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  ShowWork(true);  // the colour chosen may have set the work's coat type
-  RefreshPanels();
-  Invalidate();
-}
-
 // --- the commands
-
-void COrbanthDlgWPX::OnCorrection() {
-  const bool running = core_.Calc().Active();
-  // A running job is stopped whatever the work: the radar lock refuses a match, not its end,
-  // and the stopped job keeps its progress mode until its end is handled (the toner's cup).
-  if (!running) {
-    if (gate_.Busy()) return;  // only a running calculation is reached while busy
-    if (core::WorkTable[Work()].WorkEditionFlag == 1) {
-      Say("Forbiden to access color matching function. This formula is millimeter-wave radar corresponding type.",
-          "ミリ波レーダー対応配合の為、調色機能は使用できません。");
-      return;
-    }
-    const core::WorkRecord& w = core::WorkTable[Work()];
-    const bool solid = core::IsSolid(w.CoatType);
-    // Only a solid is formulated from a candidate; any other work is corrected from a
-    // measured trial, one step on.
-    if (!solid && CandidateShown()) {
-      Say("Illigal operation. Please measure actual data and set history.......",
-          "無効な操作です。計算を行うには実績塗板を計測して、修正履歴を進めてください。");
-      return;
-    }
-    if (!solid && core::HistoryTable[core::CurrentHistoryStep].TrialKind == 2) {
-      Say("Already measured actual color. Please going to the next step.",
-          "実色が計測されています。計算する為には次回に進んでください。");
-      return;
-    }
-    if (w.TargetSpectra[0][0] == 0.0) {
-      core::TextureKind = -1;
-      Say("Nothing Target Information.", "見本色が計測されていません。");
-      return;
-    }
-    // The first batch is weighed, not corrected: nothing happens there.
-    if (core::CurrentHistoryStep == 0) return;
-    // The weighting conditions are loaded afresh before every correction, so that the same
-    // trial is corrected the same way whatever ran before it.
-    CompleteSparkleGrades(core::CurrentWork);
-    WpxSelectCoatParameters(core::CurrentWork, 0);
-    // The append type the colourist chose stays: set back to Append with Limit here, Up to
-    // Limit and Scale Up could never run.
-    core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-    solid_formulation_ = CandidateShown();
-    core::ProgressPanelMode = kWpxProgressCorrection;
-    core::CalcActivityState = 1;
-    DrawFormulaPanel(Work());  // with its progress line while the job is prepared
-  }
-  core_.OnCalculation(core::CurrentWork);
-  // The progress line belongs to the command: a started job shows its stages on the progress
-  // panel instead.
-  core::CalcActivityState = 0;
-  // The progress panel stands from the run's start, not from its first tick a second later.
-  if (!running && core_.Calc().Active()) DrawProgress();
-  if (!core_.Calc().Active()) {
-    solid_formulation_ = false;
-    RefreshPanels();
-  }
-}
-
-void COrbanthDlgWPX::StartSolidFormulation(int line) {
-  if (!CandidateShown()) return;
-  core::CcmSecondPass = 0;
-  core::CcmLine = line;
-  const core::WorkRecord& w = engine::CurrentJob();
-  const int variant = w.SolidCoatKind;
-  const bool permitted =
-      core::IsSolid(w.CoatType) && (core::CurrentPaintSystem == 2 ? variant == 0 : variant == 1 || variant == 2);
-  if (permitted) OnCorrection();
-}
 
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::OnColorDifference() {
-  // No word names the open child window: neither the viewer nor a panel of this window draws
-  // differently while it is open.
+  core::ChildWindowCode = 3;
   DrawFormulaPanel(Work());
   gui::colordiff::RunColourDifference();
   core::ReportType = 0;  // the viewer may have chosen its own print layout
+  core::ChildWindowCode = 0;
   DrawFormulaPanel(Work());
 }
 
@@ -905,17 +327,21 @@ constexpr ShownSimulationPolicy kWpxSimulation{
     .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
 
 void COrbanthDlgWPX::OnSimulation1() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
   RunShownSimulation(
       *this, Work(), [coat] { return gui::simulation::RunSimulateGraph(coat, coat); }, kWpxSimulation);
+  core::ChildWindowCode = 0;
   RefreshPanels();
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   RunShownSimulation(
       *this, Work(), [] { return gui::simulation::RunSimulateManual(); }, kWpxSimulation);
+  core::ChildWindowCode = 0;
   RefreshPanels();
 }
 
@@ -1052,7 +478,9 @@ int COrbanthDlgWPX::Hooks::RunWpxMeasurement() { return gui::readings::RunCompac
 int COrbanthDlgWPX::Hooks::RunRemainWpx(WpxRemainEntry& entry) { return RunRemainEntry(entry); }
 
 void COrbanthDlgWPX::OnMetallic() {
+  core::ChildWindowCode = 4;
   gui::simulation::RunWeighingSimulation(hooks_.simulate);
+  core::ChildWindowCode = 0;
   RefreshPanels();  // a cancelled dialog may still have changed the shown record's fields
   Invalidate();
 }
@@ -1144,44 +572,19 @@ void COrbanthDlgWPX::OnCandidate() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::FindWorkListRows(int work, bool remember) {
-  core::WorkRecord& w = core::WorkTable[work];
-  maker_row_ = 0;
-  colour_row_ = 0;
-  const int maker = std::atoi(Text(w.HeaderText4).c_str());
-  if (maker != 0) {
-    for (int row = 1; row < kWpxMakerListKeys; ++row) {
-      const int key = std::atoi(lists_->maker_keys[row]);
-      if (key == 0) break;
-      if (key != maker) continue;
-      maker_row_ = row;
-      break;
-    }
-  }
-  // A maker the list no longer holds leaves the remembered row as it was.
-  if (remember && (maker == 0 || maker_row_ != 0)) w.WorkListRows[0] = static_cast<std::int16_t>(maker_row_);
-  if (maker_row_ != 0 || !remember) {
-    FillMakerColourLists(1);
-    colour_row_ = 0;
-    const std::string colour = Text(w.HeaderText3);
-    for (int row = 1; maker_row_ != 0 && row <= lists_->colour_count && row < kWpxColourListRows; ++row)
-      if (Text(lists_->colour_texts[row]) == colour) {
-        colour_row_ = row;
-        if (remember) w.WorkListRows[1] = static_cast<std::int16_t>(row);
-        break;
-      }
-  }
-  GetDlgItem<ui::ComboBox>(id::kMaker).SetCurSel(maker_row_);
-  GetDlgItem<ui::ComboBox>(id::kColour).SetCurSel(colour_row_);
-}
-
 int COrbanthDlgWPX::Hooks::RunOptions() {
   return gui::conditions::RunWeighingEditionOptions(gui::conditions::InstallationPaintFolders(core::EditionCode));
+}
+
+void COrbanthDlgWPX::TakeDefaultBatchQuantities() {
+  core::DefaultBatchQuantity[0] = core::SettingsBlock.DefaultQuantity;
+  core::DefaultBatchQuantity[1] = core::SettingsBlock.SecondDefaultQuantity;
 }
 
 void COrbanthDlgWPX::OnOption() {
   const int paint_system = core::CurrentPaintSystem;
   if (!hooks_.options || hooks_.options() != platform::ui::IDOK) return;
+  TakeDefaultBatchQuantities();
   // Another paint system is another data folder: the window starts again on it.
   if (core::CurrentPaintSystem != paint_system) OnInitDialog();
   RefreshPanels();
@@ -1213,40 +616,10 @@ void COrbanthDlgWPX::OnDataClear() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::OnUpdate() {
-  if (core_.Calc().Active()) return;
-  const WpxTonerRefusal refusal = WpxTonerRefusalAt(core::CurrentHistoryStep);
-  if (refusal != WpxTonerRefusal::kNone) {
-    const std::string_view text = WpxTonerRefusalText(refusal, core::CurrentLanguage);
-    if (!text.empty()) MessageBox(text);
-    return;
-  }
-  core::ProgressPanelMode = kWpxProgressToner;
-  const int work = Work();
-  const WpxTonerPrepared prepared = WpxPrepareToner(work, hooks_.engine.prepare);
-  if (prepared != WpxTonerPrepared::kReady) {
-    const std::string_view text = WpxTonerNoRoomText(prepared, core::CurrentLanguage);
-    if (!text.empty()) MessageBox(text);
-    return;
-  }
-  toner_header_ = WpxSaveHeader(core::OutputTable[std::clamp(core::CurrentOutput, 0, core::kOutputCount - 1)]);
-  core::FirstTickFlag = -1;
-  toner_ = true;
-  // An APPEND toner run adds to the paint the step before left in the cup.
-  if (core::CurrentCorrectionMix == 1) can_loan_.Lend(core::CurrentHistoryStep);
-  core_.Calc().StartCorrectionThread(work);
-  if (!core_.Calc().Active()) {
-    can_loan_.Return();
-    toner_ = false;
-    RefreshPanels();
-  }
-}
-
 void COrbanthDlgWPX::OnIlluminant() { EditIlluminant(); }
 
 void COrbanthDlgWPX::OnHistory() {
-  OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate);
-  DrawHistoryChart(Work());
+  if (OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate)) DrawHistoryChart(Work());
 }
 
 void COrbanthDlgWPX::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
@@ -1271,87 +644,19 @@ void COrbanthDlgWPX::OnCopyTo() {
 }
 
 void COrbanthDlgWPX::OnSimulation3() {
+  core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   ShownSimulationPolicy policy = kWpxSimulation;
   policy.hide_window = true;
   policy.untried_evaluation_kind = 1;
   policy.measured_trial_only = true;
   RunShownSimulation(*this, core::CurrentWork, &gui::simulation::RunSimulateAppearance, policy);
+  core::ChildWindowCode = 0;
   RefreshPanels();
   Invalidate();
 }
 
 void COrbanthDlgWPX::OnSentToDunmark() { RunWeighing(kWpxWeighFirst); }
-
-void COrbanthDlgWPX::OnKillFocusDataFolder() {
-  UpdateData(true);
-  // The current folder typed again is switched to afresh as well: that reloads it.
-  SwitchDataFolder(data_folder_.substr(0, 255));
-  OnInitDialog();
-  Invalidate();
-}
-
-void COrbanthDlgWPX::OnKillFocusWorkName() {
-  const std::string before = work_name_;
-  UpdateData(true);
-  if (work_name_ == before) return;
-  constexpr std::size_t kNameBytes = 30;
-  if (work_name_.size() > kNameBytes) {
-    Say("CHractor should be less than 30.", "入力の文字数は半角で最大30です。");
-    work_name_.resize(platform::text::FitOnBoundary(work_name_, kNameBytes));
-  }
-  core::WorkRecord& w = engine::CurrentJob();
-  platform::text::CopyToField(work_name_, w.Name);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  DrawAuxiliaryPanel(Work());
-  UpdateData(false);
-}
-
-void COrbanthDlgWPX::OnKillFocusQuantity() { CommitQuantity(false); }
-
-void COrbanthDlgWPX::OnKillFocusSecondQuantity() { CommitQuantity(true); }
-
-void COrbanthDlgWPX::CommitQuantity(bool second) {
-  std::string& text = second ? quantity2_ : quantity1_;
-  const std::string before = text;
-  UpdateData(true);
-  const int coat = engine::CurrentJob().CoatType;
-  if (second && (core::IsSingleLayerGrouped(coat) || core::IsCoatFree(coat))) {
-    text = "-----.-";  // one coat, or none yet: there is no second quantity
-    UpdateData(false);
-    return;
-  }
-  if (text == before) return;
-  const std::optional<double> v =
-      WpxRoundedQuantity(text, before, ui::kWeightRange, second ? ui::kNumberChars : kFirstQuantityChars);
-  if (!v) return UpdateData(false), void();
-  WpxCommitQuantity(Work(), second, *v);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
-  DrawFormulaPanel(Work());
-}
-
-void COrbanthDlgWPX::OnKillFocusColorantTotal() {
-  const std::string before = hidden_value1_;
-  UpdateData(true);
-  if (hidden_value1_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value1_, before, ui::kAmountRange);
-  if (!v) return UpdateData(false), void();
-  engine::JobRatioPercent(engine::CurrentJob()) = *v;
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
-}
-
-void COrbanthDlgWPX::OnKillFocusThickness() {
-  const std::string before = hidden_value2_;
-  UpdateData(true);
-  if (hidden_value2_ == before) return;
-  const std::optional<double> v = WpxRoundedQuantity(hidden_value2_, before, ui::kAnyNumber.InFloat());
-  if (!v) return UpdateData(false), void();
-  engine::CurrentJob().JobFloats5240[0] = static_cast<float>(*v);
-  core::AccessTargetData(core::CurrentWork, core::kTargetWrite);
-  UpdateData(false);
-}
 
 void COrbanthDlgWPX::RunWeighing(int kind) {
   const WpxWeighingPrompts prompts{
@@ -1399,9 +704,6 @@ void COrbanthDlgWPX::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressA
 void COrbanthDlgWPX::OnLButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   gui::PressArea(*this, kWpxDoubleClickAreas, pt);
 }
-
-void COrbanthDlgWPX::OnSolidCcm() { StartSolidFormulation(0); }
-void COrbanthDlgWPX::OnHgWhite() { StartSolidFormulation(1); }
 
 void COrbanthDlgWPX::OnEditModeRefusal() {
   Say("Can't operate during Edit Mode.", "編集モード中は、履歴操作はできません。");

@@ -8,6 +8,11 @@
 // work's selected output shown first, polls of 1000 ms (the toner addition 500, the search and
 // correction 400), confirmation for corrections only, the solid completion of a formulation and
 // its one second pass.
+//
+// The window's members are defined by activity: wpx_window.cpp (the frame, the commands and the
+// message map), wpx_window_panels.cpp (the panels), wpx_window_runs.cpp (the runs and what the
+// calculation controller asks of the window) and wpx_window_work.cpp (the shown work's fields
+// and lists).
 
 #include <array>
 #include <cstdint>
@@ -53,6 +58,8 @@ inline constexpr CalcTimerPeriods kWpxTimerPeriods{1000, 1000, 1000};
 inline constexpr int kWpxTonerPollMs = 500;
 inline constexpr const char* kWpxCorrectionCaption = "Correction";  // button 1
 inline constexpr int kWpxSearchCorrectionPollMs = 400;
+// The characters the first quantity's edit holds.
+inline constexpr int kWpxFirstQuantityChars = 10;
 
 // The status text of the formula panel while a correction (1) or a search (2) runs, in English
 // (0) or Japanese (5); empty otherwise.
@@ -206,9 +213,13 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   MainWindowCore& Core() { return core_; }
   const gui::panels::TabletDifferenceField& DifferenceField() const { return difference_field_; }
   const WpxMakerLists& MakerLists() const { return *lists_; }
-  const std::string& progress_caption() const { return progress_caption_; }  // the panel's last caption
 
  private:
+  // The work shown (CurrentWork within the table) and whether a candidate is shown rather than a
+  // history step.
+  static int Work();
+  static bool CandidateShown();
+
   // EditionHooks
   bool ConfirmCalculation() override;
   void StartPollTimer(int period_ms) override;
@@ -250,6 +261,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   // The list rows of the work's maker and colour texts; `remember`: kept as the work's rows.
   void FindWorkListRows(int work, bool remember = true);
   void FinishToner(int job);
+  // DefaultBatchQuantity from the settings' default quantities.
+  static void TakeDefaultBatchQuantities();
 
   Hooks hooks_;
   MainWindowCore core_;
@@ -262,7 +275,6 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   bool d_picture_loaded_ = false;
   static constexpr std::array<int, 3> kNoPictures{-1, -1, -1};
   std::array<int, 3> pictures_key_ = kNoPictures;  // work, candidate and step the pictures belong to
-  std::string progress_caption_;
   std::unique_ptr<WpxMakerLists> lists_ = std::make_unique<WpxMakerLists>();
   int maker_row_ = 0, colour_row_ = 0;  // SelectedMakerRow, SelectedColourRow
   bool solid_formulation_ = false;      // the launched run is a solid formulation

@@ -10,6 +10,7 @@
 
 #include "calc/calc_worker.h"
 #include "core/data/records/work_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -39,6 +40,7 @@ class WorkDataTest : public database::testing::DatabaseTest {
     core::CurrentHistoryStep = -1;
     core::CurrentOutput = 0;
     core::BaseDataReady.store(1);
+    core::MeasureConditions.Started = 1;  // the fake window's data model is loaded
   }
   void TearDown() override {
     calc::StopCalcWorker();

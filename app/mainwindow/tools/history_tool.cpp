@@ -1,13 +1,15 @@
 #include "app/mainwindow/tools/history_tool.h"
 
 #include "core/data/records/history_files.h"
+#include "core/data/settings_block.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/work_tables.h"
 #include "gui/candidates/open.h"
 
 namespace app {
 
-void OnHistoryCommand(int work, HistoryList list) {
+bool OnHistoryCommand(int work, HistoryList list) {
+  if (core::MeasureConditions.Started != 1) return false;
   core::CandidateDialogMode = 1;
   if (list == HistoryList::kTablet)
     gui::candidates::RunCandidateTablet();
@@ -16,6 +18,7 @@ void OnHistoryCommand(int work, HistoryList list) {
   else
     gui::candidates::RunCandidate();
   for (int step = 0; step < core::kHistorySteps; ++step) core::AccessHistoryData(work, step, core::kHistoryWrite);
+  return true;
 }
 
 }  // namespace app

@@ -12,6 +12,9 @@ enum class HistoryList {
   kEightLanguage,  // dialog 244, the eight-language window's
 };
 
-void OnHistoryCommand(int work, HistoryList list);
+// False, with nothing opened or stored, while the data model is not started (the started flag
+// of MeasureConditions): the steps in memory are then no work's, and storing them would
+// overwrite the work's history file with them.
+bool OnHistoryCommand(int work, HistoryList list);
 
 }  // namespace app

@@ -16,6 +16,10 @@ extern std::int16_t DBSetSelector;
 // user-interface thread.
 extern std::int16_t DBViewSet;
 
+// The word the database control dialog is given to test at its start; the standard window's
+// initialisation clears it. The dialog itself tests nothing at its opening.
+extern std::int32_t DBControlStartFlag;
+
 // Puts DBSetSelector back as it was when the scope closes, for a routine that reads hits of
 // several sets, each from its own.
 class KeptDatabaseSet {

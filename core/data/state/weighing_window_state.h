@@ -20,5 +20,11 @@ extern std::int32_t ProgressPanelMode;
 extern std::int32_t FirstTickFlag;
 // 0 nothing runs, 1 a correction, 2 a database search (the formula panel's status text).
 extern std::int32_t CalcActivityState;
+// Which modal child the window has open: 0 none, 3 the colour-difference viewer, 4 a
+// simulation dialog.
+extern std::int32_t ChildWindowCode;
+// The batch quantities of APPEND in grams, the single or first coat then the second coat: the
+// settings' two default quantities as they stood when the window opened or the options closed.
+extern float DefaultBatchQuantity[2];
 
 }  // namespace core

@@ -33,11 +33,18 @@ inline std::optional<platform::ui::Point> PointOfRow(std::span<const ClickArea> 
 }
 
 // Where a click presses command `id` now: a point of the first row with that command whose guard
-// lets it and that holds a point of its own (PointOfRow) which the table hits as `id`.
+// lets it and that holds a point of its own (PointOfRow) which the table hits as `id`; a row that
+// shares its area with guarded rows before it, at a point of it where their guards refuse now.
 inline std::optional<platform::ui::Point> PointOfCommand(std::span<const ClickArea> areas, int id) {
   for (std::size_t row = 0; row < areas.size(); ++row) {
     if (areas[row].action != id || (areas[row].guard && !areas[row].guard())) continue;
     if (const auto p = PointOfRow(areas, row); p && HitArea(areas, *p) == id) return p;
+    const ClickRect& r = areas[row].rect;
+    const platform::ui::Point centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    if (HitArea(areas, centre) == id) return centre;
+    for (int y = r.top; y <= r.bottom; y += 2)
+      for (int x = r.left; x <= r.right; x += 2)
+        if (HitArea(areas, {x, y}) == id) return platform::ui::Point{x, y};
   }
   return std::nullopt;
 }

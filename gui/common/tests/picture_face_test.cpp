@@ -23,12 +23,11 @@ bool g_open = false;
 bool Open() { return g_open; }
 
 // Area 2 lies inside area 1's right part, so only its part outside area 1 can reach it; area 3
-// is guarded, area 4 lies under it and takes over when the guard refuses.
+// is guarded, area 4 lies under it and takes over when the guard refuses; area 6 is area 5's
+// place, which it has only while area 5's guard refuses.
 constexpr ClickArea kAreas[] = {
-    {{10, 10, 50, 30}, 1},
-    {{40, 20, 80, 40}, 2},
-    {{100, 10, 120, 20}, 3, Open},
-    {{100, 10, 130, 25}, 4},
+    {{10, 10, 50, 30}, 1},   {{40, 20, 80, 40}, 2},         {{100, 10, 120, 20}, 3, Open},
+    {{100, 10, 130, 25}, 4}, {{150, 10, 170, 20}, 5, Open}, {{150, 10, 170, 20}, 6},
 };
 
 TEST(PictureFaceClicks, FirstAreaWhoseGuardLetsItWins) {
@@ -62,10 +61,14 @@ TEST(PictureFaceClicks, ACommandIsPressedWhereItsRowActs) {
   } page;
   for (const bool open : {true, false}) {
     g_open = open;
-    for (const int id : {1, 2, 3, 4}) {
+    for (const int id : {1, 2, 3, 4, 6}) {
       const auto p = testing::PointOfCommand(kAreas, id);
       if (id == 3 && !open) {
         EXPECT_FALSE(p) << "a guard that refuses offers no point";
+        continue;
+      }
+      if (id == 6 && open) {
+        EXPECT_FALSE(p) << "the guarded row before it takes the whole place";
         continue;
       }
       ASSERT_TRUE(p) << id;

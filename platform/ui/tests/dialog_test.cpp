@@ -467,6 +467,30 @@ TEST(DialogPaint, AStaticsCanvasDrawsIntoTheDialogImageClippedToTheDialogOnly) {
   });
 }
 
+// A test may keep a control's drawing calls: every client canvas of it records from then on, in
+// order, and the other controls' canvases record nothing.
+TEST(DialogPaint, AControlsDrawingCallsAreKeptWhileATestRecordsThem) {
+  FormDlg dlg;
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    const auto draw = [&](int id, const char* text) {
+      ui::ClientDC dc(dlg.GetDlgItem(id));
+      dc.TextOut(3, 4, text);
+    };
+    draw(1010, "before");
+    d.RecordDrawing(1010);
+    draw(1010, "first");
+    draw(1012, "other");
+    draw(1010, "second");
+    EXPECT_EQ(d.Drawing(1010), (std::vector<std::string>{"TextOut(3,4,\"first\")", "TextOut(3,4,\"second\")"}));
+    EXPECT_TRUE(d.Drawing(1012).empty());
+    d.ClearDrawing(1010);
+    EXPECT_TRUE(d.Drawing(1010).empty());
+    draw(1010, "third");
+    EXPECT_EQ(d.Drawing(1010).size(), 1u);
+    d.Click(ui::IDCANCEL);
+  });
+}
+
 TEST(DialogPaint, StaticsDrawWithTheColoursOfOnCtlColor) {
   FormDlg dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {

@@ -1,5 +1,6 @@
 // The eight-language formulation print: its rows by coat layout and edition, the bar table, and
-// the page through the printer dialog onto the PDF backend.
+// the page through the printer dialog onto the PDF backend, and the window's PRT region, which
+// writes the print-out text first.
 
 #include "app/editions/eight_language/rd_print.h"
 
@@ -12,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "core/data/edition.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/work_tables.h"
+#include "database/exchange/formula_exchange.h"
 #include "engine/recipe/job_fields.h"
+#include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 #include "platform/ui/print_dialog.h"
 
@@ -213,3 +217,30 @@ TEST_F(RdPrintTest, OnlyTheFirstFifteenPositionsGetBarsAndThePagePrintsToPdf) {
 
 }  // namespace
 }  // namespace app::rd
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+using namespace rd_testing;
+
+// PRT writes the print-out text before it asks for a printer, so a cancelled dialog still
+// leaves a new one.
+TEST_F(RdWindowTest, ACancelledPrintStillRewritesThePrintOutText) {
+  const std::filesystem::path text = platform::fs::HostPath(std::string(database::kFormulationTextPath));
+  std::filesystem::create_directories(text.parent_path());
+  std::filesystem::remove(text);
+  int asked = 0;
+  platform::ui::InstallPrinterChooser([&](const platform::ui::PrintRequest&) {
+    ++asked;
+    EXPECT_TRUE(std::filesystem::exists(text)) << "written before the dialog";
+    return std::optional<platform::ui::PrintChoice>();
+  });
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) { Press(d, dlg, id::kPrint); });
+  platform::ui::InstallPrinterChooser({});
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(std::filesystem::exists(text));
+}
+
+}  // namespace
+}  // namespace app

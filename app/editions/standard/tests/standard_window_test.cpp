@@ -1,7 +1,7 @@
 // The standard main window on a small data folder, headless: its start-up, the keys it
-// swallows, the title, the edits and the data-folder change, the navigation through works,
-// candidates and history steps, the imports, the guarded launchers and the view controls; and
-// the screenshot on the demo data folder is a program of its own (tools/demo_data/tests).
+// swallows, the title, the edits and the data-folder change, the guarded launchers and the view
+// controls (the navigation and the imports have files of their own); and the screenshot on the
+// demo data folder is a program of its own (tools/demo_data/tests).
 
 #include "app/editions/standard/standard_window.h"
 
@@ -24,31 +24,27 @@
 #include "appearance/cg/spectral_export.h"
 #include "calc/calc_worker.h"
 #include "calc/calculation_launch.h"
-#include "core/colour/tristimulus.h"
 #include "core/data/records/data_paths.h"
 #include "core/data/records/history_files.h"
-#include "core/data/records/output_files.h"
 #include "core/data/records/settings_file.h"
 #include "core/data/records/target_files.h"
-#include "core/data/records/work_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
 #include "core/data/state/characteristic_state.h"
+#include "core/data/state/database_set.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/explanation_state.h"
 #include "core/data/state/main_window_title.h"
 #include "core/data/state/measured_lists.h"
 #include "core/data/state/report_type.h"
 #include "core/data/state/result_graph_state.h"
-#include "core/data/state/startup_stage.h"
 #include "core/data/work_tables.h"
 #include "database/exchange/shader_viewer_launch.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/candidates/candidate_dialog.h"
-#include "gui/common/explanation.h"
 #include "gui/common/tests/ui_test_support.h"
 #include "gui/conditions/formula_record_dialog.h"
 #include "gui/config/configuration_dialog.h"
@@ -58,6 +54,7 @@
 #include "gui/selection/colorant_selection_dialog.h"
 #include "gui/selection/correction_selection_dialog.h"
 #include "gui/tolerance/tolerance2_dialog.h"
+#include "gui/weighing/weighing_dialog.h"
 #include "platform/fs/fs.h"
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
@@ -100,13 +97,18 @@ TEST_F(StandardWindowTest, OnlyTheFirstPaintStartsTheLoaderAndTimerOneEndsTheSta
 }
 
 // A loader that could not start (another run held the worker) leaves the window without its
-// data until the next paint starts it: Tolerance opens nothing before the start-up has run.
-TEST_F(StandardWindowTest, ToleranceWaitsForTheStartUp) {
-  int opened = 0;
-  answers_.Answer(gui::tolerance::kTolerance2DialogId, [&] {
-    ++opened;
-    return ui::IDCANCEL;
-  });
+// data until the next paint starts it: Tolerance and History open nothing before the start-up
+// has run, and History stores none of the cleared steps over the work's history file.
+TEST_F(StandardWindowTest, ToleranceAndHistoryWaitForTheStartUp) {
+  StoreStep(0, 2);
+  const auto history = platform::fs::ReadWholeFile(core::DataPathTable.HSTdataPath);
+  ASSERT_TRUE(history && !history->empty());
+  std::vector<int> opened;
+  for (const int dialog : {gui::tolerance::kTolerance2DialogId, gui::candidates::kCandidateDialogId})
+    answers_.Answer(dialog, [&opened, dialog] {
+      opened.push_back(dialog);
+      return ui::IDCANCEL;
+    });
   std::mutex m;
   std::condition_variable_any cv;
   ASSERT_TRUE(calc::StartCalcWorker([&](std::stop_token stop) {
@@ -126,16 +128,23 @@ TEST_F(StandardWindowTest, ToleranceWaitsForTheStartUp) {
       ASSERT_FALSE(dlg.loader_started());
     }
     ASSERT_TRUE(dlg.Gate().MayAct());
+    ASSERT_EQ(core::HistoryTable[0].TrialKind, 0) << "the steps in memory are cleared ones";
     d.Click(id::kTolerance);
-    EXPECT_EQ(opened, 0);
+    d.Click(id::kHistory);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(platform::fs::ReadWholeFile(core::DataPathTable.HSTdataPath), history);
     EXPECT_FALSE(dlg.loader_started());
     dlg.Invalidate();
     d.Paint();
     FinishStartup(d, dlg);
     d.Click(id::kTolerance);
-    EXPECT_EQ(opened, 1);
+    d.Click(id::kHistory);
+    EXPECT_EQ(opened, (std::vector<int>{gui::tolerance::kTolerance2DialogId, gui::candidates::kCandidateDialogId}));
     d.Click(id::kExit);
   });
+  core::ClearHistoryData(0);
+  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
+  EXPECT_EQ(core::HistoryTable[0].TrialKind, 2) << "the list stored the step it was shown";
 }
 
 // A reload shows a hiding-power work's steps as panels, not as trials; the start still opens
@@ -148,15 +157,22 @@ TEST_F(StandardWindowTest, AHidingPowerWorkOpensAtItsLastTrial) {
   Run([&](testkit::Driver&, COrbanthDlg&) { EXPECT_EQ(core::CurrentHistoryStep, 4); });
 }
 
-// The characteristics chart's picked and focused colorants are the old data folder's.
-TEST_F(StandardWindowTest, TheInitialisationForgetsTheColorantsPickedInTheChart) {
+// The characteristics chart's picked and focused colorants are the old data folder's; the
+// database control's start word is cleared and the data model is started.
+TEST_F(StandardWindowTest, TheInitialisationForgetsTheChartsColorantsAndStartsTheDataModel) {
   core::CharactorState.pick[0] = 1, core::CharactorState.pick[1] = 5;
   core::CharactorState.focus[0] = 0, core::CharactorState.focus[1] = 7;
-  Run([&](testkit::Driver&, COrbanthDlg&) {
+  core::DBControlStartFlag = 1;
+  COrbanthDlg dlg({}, Hooks());
+  testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    EXPECT_EQ(core::MeasureConditions.Started, 1) << "before the loader has read anything";
+    EXPECT_EQ(core::DBControlStartFlag, 0);
     for (int k = 0; k < 2; ++k) {
       EXPECT_EQ(core::CharactorState.pick[k], -1);
       EXPECT_EQ(core::CharactorState.focus[k], -1);
     }
+    FinishStartup(d, dlg);
+    d.Click(id::kExit);
   });
 }
 
@@ -366,220 +382,6 @@ TEST_F(StandardWindowTest, DataFolderChangeAnsweredYesCreatesTheTreeAndCopiesWha
   EXPECT_EQ(FromField(core::SettingsBlock.DataFolderSetting), "C:\\Fresh");
 }
 
-// --- navigation
-
-TEST_F(StandardWindowTest, NavigationStopsAtTheEndsAndTheButtonsFollow) {
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    EXPECT_EQ(core::CurrentHistoryStep, -1);
-    d.Click(id::kPreviousWork);
-    EXPECT_EQ(core::CurrentWork, 0);
-    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
-    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
-    EXPECT_FALSE(d.Enabled(id::kPreviousTrial));
-    EXPECT_TRUE(d.Enabled(id::kNextTrial));
-    core::CurrentOutput = 98;
-    d.Click(id::kNextCandidate);
-    EXPECT_EQ(core::CurrentOutput, 99);
-    EXPECT_FALSE(d.Enabled(id::kNextCandidate));
-    EXPECT_TRUE(d.Enabled(id::kPreviousCandidate));
-    d.Click(id::kNextCandidate);
-    EXPECT_EQ(core::CurrentOutput, 99);
-    core::CurrentWork = 199;
-    d.Click(id::kNextWork);
-    EXPECT_EQ(core::CurrentWork, 199);
-
-    // The last step: nothing moves on and the candidate buttons are off.
-    core::HistoryTable[9].TrialKind = 2;
-    core::HistoryTable[8].TrialKind = 2;
-    core::CurrentHistoryStep = 8;
-    d.Click(id::kNextTrial);
-    EXPECT_EQ(core::CurrentHistoryStep, 9);
-    EXPECT_FALSE(d.Enabled(id::kNextTrial));
-    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
-    EXPECT_FALSE(d.Enabled(id::kNextCandidate));
-    d.Click(id::kPreviousTrial);
-    EXPECT_EQ(core::CurrentHistoryStep, 8);
-    EXPECT_TRUE(d.Enabled(id::kNextTrial));
-  });
-}
-
-// A candidate chosen in the list is the one shown: the buttons follow it as paging does.
-TEST_F(StandardWindowTest, TheCandidateButtonsFollowTheCandidateChosenInTheList) {
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  core::ClearOutputData(0);
-  for (int c = 0; c < 2; ++c) {
-    core::OutputTable[c].Formula.Ids[0] = 7;
-    core::OutputTable[c].Formula.Amounts[0] = 42.5;
-    core::OutputTable[c].PredictedSpectra[0][0] = 0.5;
-  }
-  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    ASSERT_EQ(core::CurrentHistoryStep, -1);
-    ASSERT_EQ(core::CurrentOutput, 0);
-    EXPECT_FALSE(d.Enabled(id::kPreviousCandidate));
-    testkit::OnNextModal([](testkit::Driver& list) {
-      list.Click(gui::candidates::cand::kSelect[1]);
-      list.Click(ui::IDOK);
-    });
-    d.Click(id::kCandidate);
-    EXPECT_EQ(core::CurrentOutput, 1);
-    EXPECT_TRUE(d.Enabled(id::kPreviousCandidate));
-    EXPECT_TRUE(d.Enabled(id::kNextCandidate));
-  });
-}
-
-TEST_F(StandardWindowTest, NextTrialMakesTheFirstBatchFromTheShownCandidateAndWaitsForItsMeasurement) {
-  core::WorkRecord& w = core::WorkTable[0];
-  engine::BatchSize(w) = 500.0;
-  engine::BaseBatchSize(w) = 250.0;
-  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-  core::ClearOutputData(0);
-  core::OutputTable[3].Formula.Ids[0] = 7;
-  core::OutputTable[3].Formula.Amounts[0] = 42.5;
-  core::OutputTable[3].ExtraIds[1] = 4;
-  ASSERT_EQ(core::AccessOutputData(0, core::kOutputWriteAll, 0), 0);
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    d.Click(id::kNextCandidate);
-    d.Click(id::kNextCandidate);
-    d.Click(id::kNextCandidate);
-    ASSERT_EQ(core::CurrentOutput, 3);
-    d.Click(id::kNextTrial);
-    EXPECT_EQ(core::CurrentHistoryStep, 0);
-    const core::HistoryRecord& h = core::HistoryTable[0];
-    EXPECT_EQ(h.TrialKind, -1);
-    EXPECT_EQ(h.Formula.Ids[0], 7);
-    EXPECT_EQ(h.ExtraIds[1], 4);
-    EXPECT_EQ(StepSourceCandidate(core::HistoryTable[0]), 3);
-    EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[0]), 500.0);
-    EXPECT_EQ(engine::FinalWeight(core::HistoryTable[0]), 500.0);
-    EXPECT_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[0]), 250.0);
-    EXPECT_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 250.0);
-    d.Click(id::kNextTrial);
-    EXPECT_EQ(core::CurrentHistoryStep, 0) << "an unmeasured step is not passed";
-    d.Click(id::kPreviousTrial);
-    EXPECT_EQ(core::CurrentHistoryStep, -1);
-    EXPECT_EQ(core::CurrentOutput, 3);
-    // Another candidate shown: the question, answered No, keeps it shown.
-    d.Click(id::kNextCandidate);
-    prompts_.Answer(prompt::IDNO);
-    d.Click(id::kNextTrial);
-    EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Are you sure (Do you change candidate No.) ?"});
-    EXPECT_EQ(core::CurrentHistoryStep, -1);
-    EXPECT_EQ(core::CurrentOutput, 4);
-  });
-  core::ClearHistoryData(0);
-  ASSERT_EQ(core::AccessHistoryData(0, 0, core::kHistoryRead), 0);
-  EXPECT_EQ(core::HistoryTable[0].Formula.Ids[0], 7) << "the new step is stored";
-  EXPECT_EQ(core::HistoryTable[0].TrialKind, -1);
-}
-
-struct AppendCase {
-  int variant, correction_type;
-  int expected_id;
-  double expected_weight;
-};
-
-TEST_F(StandardWindowTest, NewStepsStartFromTheFirstBatchOnlyInLaboratoryAppend) {
-  const AppendCase cases[] = {{0, 1, 11, 400.0}, {0, 0, 22, 300.0}, {1, 1, 22, 300.0}};
-  for (const AppendCase& c : cases) {
-    ClearStoredHistory();
-    core::HistoryTable[0].Formula.Ids[0] = 11;
-    engine::FinalWeight(core::HistoryTable[0]) = 400.0;
-    StoreStep(0, 2, 0);
-    core::HistoryTable[1].Formula.Ids[0] = 22;
-    engine::FinalWeight(core::HistoryTable[1]) = 300.0;
-    StoreStep(1, 2, 0);
-    core::ClearHistoryData(0);
-    core::WorkTable[0].CorrectionType = c.correction_type;
-    engine::CorrectionBasis(core::WorkTable[0]) = c.variant;
-    ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
-    Run([&](testkit::Driver& d, COrbanthDlg&) {
-      ASSERT_EQ(core::CurrentHistoryStep, 1);
-      d.Click(id::kNextTrial);
-      EXPECT_EQ(core::CurrentHistoryStep, 2);
-      const core::HistoryRecord& h = core::HistoryTable[2];
-      EXPECT_EQ(h.TrialKind, -1);
-      EXPECT_EQ(h.Formula.Ids[0], c.expected_id) << c.variant << " " << c.correction_type;
-      EXPECT_EQ(engine::WeightBeforeAdding(core::HistoryTable[2]), c.expected_weight);
-      EXPECT_EQ(engine::OtherMaterialsWeight(core::HistoryTable[2]), 0.0);
-      EXPECT_EQ(engine::FinalWeight(core::HistoryTable[2]), c.expected_weight);
-    });
-  }
-}
-
-// --- imports
-
-TEST_F(StandardWindowTest, ReadInfoImportsIdentificationsOnlyIntoFreeWorks) {
-  core::SettingsBlock.DeltaEVariantSetting = 12;
-  WriteText("C:\\in\\header.txt", "Maker\tName\tCode\tID\tProduct\r\n");
-  WriteText("C:\\in\\three.txt",
-            "Maker\tName\tCode\tID\tProduct\r\nAuto A\tRed 1\tR-1\tP1\tPaint 1\r\nAuto B\tBlue 2\tB-2\tP2\tPaint 2\r\n"
-            "Auto C\tGreen\tG-3\tP3\tPaint 3\r\n");
-  WriteSettings();
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    prompts_.AnswerFile("C:\\in\\header.txt");
-    d.Click(id::kReadInfo);
-    // Works 5, 6 and 7 are free; 5 has a name, so it counts but is not filled.
-    for (int work = 0; work < core::kWorkCount - 1; ++work)
-      if (work < 5 || work > 7) CopyToField("Used", core::WorkTable[work].HeaderText3);
-    CopyToField("Named", core::WorkTable[5].Name);
-    CopyToField("Used", core::WorkTable[7].HeaderText3);
-    prompts_.AnswerFile("C:\\in\\three.txt");
-    d.Click(id::kReadInfo);
-    core::WorkTable[7].HeaderText3[0] = 0;
-    prompts_.AnswerFile("C:\\in\\three.txt");
-    d.Click(id::kReadInfo);
-    EXPECT_EQ(prompts_.Texts(), (std::vector<std::string>{"Data was Zero.", "No enough space. Data:3 Space:2"}));
-    // Product ID, product name, colour code, car maker and its colour code as the formula list
-    // shows them.
-    EXPECT_EQ(FromField(core::WorkTable[5].HeaderText3), "");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText4), "Auto A");
-    EXPECT_EQ(FromField(core::WorkTable[6].Name), "Red 1");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText2), "Red 1");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText5), "R-1");
-    EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1");
-    EXPECT_EQ(FromField(core::WorkTable[7].HeaderText1), "Paint 2");
-    EXPECT_EQ(FromField(core::WorkTable[199].Name), "") << "work 199 is never used; the third row finds no work";
-  });
-  core::ClearTargetData(0);
-  ASSERT_EQ(core::AccessTargetData(6, core::kTargetRead), 0);
-  EXPECT_EQ(FromField(core::WorkTable[6].HeaderText3), "P1") << "each filled work is written";
-}
-
-TEST_F(StandardWindowTest, ReadInfoOfAnotherVariantOnlyRedraws) {
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    prompts_.AnswerFile("C:\\never.txt");
-    d.Click(id::kReadInfo);
-  });
-  EXPECT_EQ(prompts_.Count(), 0u);
-  EXPECT_EQ(prompts_.Scripted().Pending(), 1u) << "no file was asked for";
-}
-
-TEST_F(StandardWindowTest, AscImportReadsTheTargetAndItsTexture) {
-  core::SettingsBlock.DeltaEVariantSetting = 15;
-  WriteSettings();
-  std::string text;
-  for (int line = 0; line < 252; ++line) {
-    double v = 0.0;
-    if (line >= 18 && line < 18 + 38 * 5) v = 0.01 * (line % 38 + 1);
-    if (line >= 245) v = line - 240;  // Sa 5, 6, 7; Si 8, 9, 10; G 11
-    text += platform::text::Format("line  %.4f\r\n", v);
-  }
-  WriteText("C:\\in\\m.asc", text);
-  Run([&](testkit::Driver& d, COrbanthDlg&) {
-    prompts_.AnswerFile("C:\\in\\m.asc");
-    d.Click(id::kReadInfo);
-    const core::WorkRecord& w = core::WorkTable[0];
-    EXPECT_DOUBLE_EQ(w.TargetSpectra[0][0], 0.19);  // line 18
-    EXPECT_DOUBLE_EQ(w.TargetSpectra[1][2], 0.21);  // line 58
-    EXPECT_GT(w.TargetColourValues[0][1], 0.0);
-    EXPECT_EQ(w.TextureValues[core::kTextureSa45], 6.0f);
-    EXPECT_EQ(w.TextureValues[core::kTextureSi75], 10.0f);
-    EXPECT_EQ(w.TextureValues[core::kTextureG], 11.0f);
-    EXPECT_NEAR(w.TextureValues[core::kTextureSg15], 0.35 * std::sqrt(8.0 * 5.0) - 0.8, 1e-5);
-  });
-}
-
 // --- guarded launchers
 
 TEST_F(StandardWindowTest, PrimaryDataLockRefusesWithoutAPasswordAndCancelOpensNothing) {
@@ -699,6 +501,44 @@ TEST_F(StandardWindowTest, CalculationWithoutATargetSaysSoAndLaunchesNothing) {
     EXPECT_EQ(d.Text(id::kCalculation), "Calculation");
   });
   EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{"Nothing Target Information."});
+}
+
+// The calculation, the search and correction and both weighings act only while the started flag
+// is 1, which the initialisation sets; each press then says or opens what it does.
+TEST_F(StandardWindowTest, TheRunsAndTheWeighingsWaitForTheStartedFlag) {
+  int weighed = 0;
+  answers_.Answer(gui::weighing::kWeighingDialogId, [&] {
+    ++weighed;
+    return ui::IDCANCEL;
+  });
+  struct Case {
+    int control;
+    std::vector<std::string> says;  // with the flag 1
+    int weighings;
+  };
+  const Case cases[] = {
+      {id::kCalculation, {"Nothing Target Information."}, 0},
+      {id::kSearchAndCorrection, {"Nothing Target Information."}, 0},
+      {id::kScaleLower, {}, 1},
+      {id::kScaleUpper, {}, 1},
+  };
+  Run([&](testkit::Driver& d, COrbanthDlg& dlg) {
+    EXPECT_EQ(core::MeasureConditions.Started, 1) << "the initialisation starts the data model";
+    for (const Case& c : cases) {
+      for (const int started : {0, 1}) {
+        core::MeasureConditions.Started = started;
+        const std::size_t said = prompts_.Texts().size();
+        const int opened = weighed;
+        d.Click(c.control);
+        EXPECT_FALSE(dlg.Calc().Active()) << c.control;
+        const std::vector<std::string> texts = prompts_.Texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(said), texts.end()),
+                  started ? c.says : std::vector<std::string>{})
+            << c.control << " started " << started;
+        EXPECT_EQ(weighed - opened, started ? c.weighings : 0) << c.control << " started " << started;
+      }
+    }
+  });
 }
 
 // A manual or convert preparation computes on the window's own thread: each stage it reports

@@ -1,5 +1,6 @@
 // The tablet window's "Search" and "S.A.C." over database entries of the three sets: which
-// hits become outputs, their order by the match score, and the failures.
+// hits become outputs, their order by the match score, and the failures; and the two buttons in
+// the window, the second handing the hits to the worker.
 
 #include "app/editions/tablet/tablet_search.h"
 
@@ -9,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/tablet/tests/tablet_window_fixture.h"
+#include "app/mainwindow/tests/stored_entries.h"
 #include "app/mainwindow/tests/work_data_fixture.h"
 #include "core/colour/flop_match_score.h"
 #include "core/data/records/output_files.h"
 #include "core/data/state/calc_progress.h"
+#include "core/data/state/candidate_words.h"
 #include "core/data/state/database_set.h"
 #include "core/data/tables/amount_search_tables.h"
 #include "database/store/db_records.h"
@@ -193,6 +197,48 @@ TEST_F(TabletSearchTest, SearchAndCorrectionHandsTheTenClosestOverOrRefuses) {
   EXPECT_EQ(TabletSearchForCorrection(0, View()), 0);
   EXPECT_EQ(core::TextureKind, 0);
   EXPECT_EQ(messages_.back(), "Nothing Data.     ") << "no solid entry to hand over";
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+namespace testkit = platform::testkit;
+namespace id = kvrs_ids;
+
+using tablet_testing::TabletWindowTest;
+
+TEST_F(TabletWindowTest, SearchShowsTheClosestStoredFormulaAndSacStartsTheWorkerAtItsPeriod) {
+  core::WorkRecord& w = core::WorkTable[0];
+  w.TargetSpectra = database::testing::Sample(0.2, 0.5, 12.0);
+  w.CoatType = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  const testing::StoredEntries entries(3);
+  RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS& dlg) {
+    // The window's own option words: the cost and texture lines on, the delete switch off.
+    EXPECT_EQ(core::TabletOptionSwitches[5], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[7], 1);
+    EXPECT_EQ(core::TabletOptionSwitches[9], 0);
+    d.Click(id::kSearch);
+    EXPECT_EQ(core::CurrentOutput, 0);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "entry 2") << "the closest first";
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[2].Comment), "entry 0");
+    EXPECT_TRUE(dlg.Core().MayAct());
+    d.Screenshot("tablet-search.png");
+
+    d.Click(id::kSac);
+    ASSERT_EQ(worker_.started, (std::vector<std::string>{"SearchAndCorrectThread"}));
+    EXPECT_EQ(d.TimerInterval(kTabletPollTimer), 400u);
+    EXPECT_EQ(database::DBHitTable.count, 3);
+    // The handed-over search left the outputs to the worker; a search now would fill them.
+    d.Click(id::kSearch);
+    EXPECT_EQ(platform::text::FromField(core::OutputTable[0].Comment), "") << "no search while the worker runs";
+    Release();
+    ASSERT_TRUE(d.FireTimer(kTabletPollTimer));
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+  });
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The tablet window's work fields: coat-type and master combos, "New", the trial pager's step
-// forward and the right-click deletion of the last trial.
+// The tablet window's work fields: coat-type and master combos, "New", the pagers and their
+// button states, and the right-click deletion of the last trial.
 
 #include <gtest/gtest.h>
 
@@ -31,19 +31,6 @@ namespace ui = platform::ui;
 namespace id = kvrs_ids;
 using platform::text::CopyToField;
 using platform::text::FromField;
-
-TEST(TabletWorkFields, TheProgressCaptionSaysHowTheRunStands) {
-  struct Case {
-    int status, language;
-    std::string_view caption;
-  } const cases[] = {
-      {core::kCalcRunning, 0, "Correction Progressing..."}, {core::kCalcRunning, 5, "修正計算実行中..."},
-      {core::kCalcDone, 0, "Calculate Completed"},          {core::kCalcDone, 5, "計算完了"},
-      {core::kCalcStopped, 0, "Terminate Calculation!!"},   {core::kCalcStopped, 5, "計算中断!!"},
-      {core::kCalcFailed, 0, "Can not Calculation!!"},      {core::kCalcFailed, 5, "Can not Calculation!!"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(TabletProgressCaption(c.status, c.language), c.caption) << c.status;
-}
 
 TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   struct Kind {
@@ -81,34 +68,6 @@ TEST(TabletWorkFields, CoatKindsFreeSlotsAndHitAreas) {
   EXPECT_EQ(TabletHitArea({779, 410}), kTabletTrialBarArea + 3);
   EXPECT_EQ(TabletHitArea({531, 300}), -1) << "between two step columns";
   EXPECT_EQ(TabletHitArea({100, 100}), -1) << "the customer picture";
-}
-
-// A solid, or a coat-free work showing a solid candidate, calculates without a target; the
-// others match what the target itself carries.
-TEST(TabletWorkFields, TheTextureKindComesFromTheTargetAndTheShownCoatType) {
-  struct Case {
-    int coat, candidate_coat;
-    bool target, image, texture;
-    int kind;
-  } const cases[] = {
-      {3, 0, false, false, false, 0},  {-1, 3, false, true, true, 0},  {-1, 0, false, false, false, -1},
-      {0, 3, false, false, false, -1}, {0, 0, true, false, false, 0},  {0, 0, true, true, false, 1},
-      {4, 0, true, true, true, 2},     {108, 0, true, false, true, 3}, {-1, 6, true, true, false, 1},
-  };
-  const core::WorkRecord saved = core::WorkTable[0];
-  const core::OutputRecord saved_output = core::OutputTable[2];
-  for (const Case& c : cases) {
-    core::WorkRecord& w = core::WorkTable[0];
-    w = core::WorkRecord{};
-    w.CoatType = c.coat;
-    w.TargetSpectra[0][0] = c.target ? 0.4 : 0.0;
-    w.ImageStats.Rows[0][0][0] = c.image ? 1.5f : 0.0f;
-    w.TextureValues[core::kTextureSg15] = c.texture ? 2.0f : 0.0f;
-    database::OutputCoatType(core::OutputTable[2]) = c.candidate_coat;
-    EXPECT_EQ(TabletTextureKind(0, 2), c.kind) << c.coat << " " << c.candidate_coat << " " << c.target;
-  }
-  core::WorkTable[0] = saved;
-  core::OutputTable[2] = saved_output;
 }
 
 TEST(TabletWorkFields, ButtonStatesFollowTheShownStepAndTheCorrectionKind) {

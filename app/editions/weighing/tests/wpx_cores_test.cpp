@@ -419,9 +419,9 @@ TEST_F(WpxWeighingGate, QuestionsAndRefusalsInOrder) {
 class WpxFillUp : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
-    core::SettingsBlock.DefaultQuantity = 1000.0f;
-    core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+    saved_ = {core::DefaultBatchQuantity[0], core::DefaultBatchQuantity[1]};
+    core::DefaultBatchQuantity[0] = 1000.0f;
+    core::DefaultBatchQuantity[1] = 500.0f;
     core::ClearHistoryData(0);
     core::CurrentHistoryStep = 1;
     h_ = core::HistoryRecord{};
@@ -431,8 +431,8 @@ class WpxFillUp : public ::testing::Test {
     for (double& g : h_.SecondAmounts) g = 1.0;  // what the correction already adds
   }
   void TearDown() override {
-    core::SettingsBlock.DefaultQuantity = saved_[0];
-    core::SettingsBlock.SecondDefaultQuantity = saved_[1];
+    core::DefaultBatchQuantity[0] = saved_[0];
+    core::DefaultBatchQuantity[1] = saved_[1];
     core::ClearHistoryData(0);
     core::CurrentHistoryStep = -1;
     core::WorkTable[0].CoatType = 0;

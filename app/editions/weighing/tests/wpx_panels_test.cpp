@@ -52,8 +52,8 @@ class WpxPanelsTest : public ::testing::Test {
     core::AmountDisplayMode = 0;
     core::CalcActivityState = 0;
     core::MeasureConditions.GeometryCount = 6;
-    core::SettingsBlock.DefaultQuantity = 400.0f;
-    core::SettingsBlock.SecondDefaultQuantity = 600.0f;
+    core::DefaultBatchQuantity[0] = 400.0f;
+    core::DefaultBatchQuantity[1] = 600.0f;
     engine::BatchSize(W()) = 800.0;
     engine::BaseBatchSize(W()) = 200.0;
     for (int c = 0; c < core::kColorantCategories; ++c)
@@ -68,8 +68,8 @@ class WpxPanelsTest : public ::testing::Test {
     core::CurrentCorrectionMix = 0;
     core::CurrentWeightDecimals = 0;
     core::MeasureConditions.GeometryCount = 0;
-    core::SettingsBlock.DefaultQuantity = 0;
-    core::SettingsBlock.SecondDefaultQuantity = 0;
+    core::DefaultBatchQuantity[0] = 0;
+    core::DefaultBatchQuantity[1] = 0;
   }
   static constexpr int kWork = 4;
   static core::WorkRecord& W() { return core::WorkTable[kWork]; }

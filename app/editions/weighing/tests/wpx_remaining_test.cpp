@@ -10,6 +10,7 @@
 #include "app/mainwindow/tests/window_data_fixture.h"
 #include "core/data/records/history_files.h"
 #include "core/data/settings_block.h"
+#include "core/data/state/weighing_window_state.h"
 #include "database/store/trial_fields.h"
 #include "engine/recipe/job_fields.h"
 #include "gui/weighing/remain_entry.h"
@@ -51,17 +52,17 @@ class WpxRemainingPaintTest : public window_testing::MainWindowTest {
   }
   void TearDown() override {
     core::CurrentCorrectionMix = 0;
-    core::SettingsBlock.DefaultQuantity = default_quantities_[0];
-    core::SettingsBlock.SecondDefaultQuantity = default_quantities_[1];
+    core::DefaultBatchQuantity[0] = default_quantities_[0];
+    core::DefaultBatchQuantity[1] = default_quantities_[1];
     MainWindowTest::TearDown();
   }
-  const float default_quantities_[2] = {core::SettingsBlock.DefaultQuantity, core::SettingsBlock.SecondDefaultQuantity};
+  const float default_quantities_[2] = {core::DefaultBatchQuantity[0], core::DefaultBatchQuantity[1]};
 };
 
 TEST_F(WpxRemainingPaintTest, ALayeredCandidateBecomesTheFirstBatchWithWhatIsLeftInBothCups) {
   core::CurrentCorrectionMix = 1;  // APPEND
-  core::SettingsBlock.DefaultQuantity = 300.0f;
-  core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+  core::DefaultBatchQuantity[0] = 300.0f;
+  core::DefaultBatchQuantity[1] = 500.0f;
   core::OutputRecord& candidate = core::OutputTable[2];
   candidate.Formula.Ids[0] = 7;
   candidate.Formula.Amounts[0] = 100.0;
@@ -117,8 +118,8 @@ TEST_F(WpxRemainingPaintTest, TheEntryOpensWithTheShownStepsCupWeightsAndEmptyOn
 // A trial measured on the candidate view: the first batch's quantities by method and by whether
 // the formula is layered, a three-coat slot formula always, a multi-layer one by its slots.
 TEST_F(WpxRemainingPaintTest, AFirstBatchStartsFromTheDefaultQuantitiesOfItsCoatsOrTheWorksOwn) {
-  core::SettingsBlock.DefaultQuantity = 300.0f;
-  core::SettingsBlock.SecondDefaultQuantity = 500.0f;
+  core::DefaultBatchQuantity[0] = 300.0f;
+  core::DefaultBatchQuantity[1] = 500.0f;
   engine::BatchSize(core::WorkTable[0]) = 700.0;
   engine::BaseBatchSize(core::WorkTable[0]) = 600.0;
   const struct {
