@@ -428,8 +428,8 @@ void WeighingSession::Tick() {
         state_.lowerLimit = core::GaugeLowerLimit(state_.gaugeTarget);
         state_.tolerance = job_.tolerance[row.primary];
       }
+      // The prediction draws its own panels; with nothing weighed it leaves them as they are.
       if (hooks_.predict) hooks_.predict(false);
-      repaints_ |= kRepaintColourPanels;
     } else if (state_.step == 0) {
       state_.gaugeMode = 2;
       state_.gaugeTarget = 100;

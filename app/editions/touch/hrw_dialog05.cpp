@@ -322,8 +322,7 @@ HRWDialog05::HRWDialog05(MainWindowCore& core, TouchWorkAccess& access, ui::Wind
 
 bool HRWDialog05::OnInitDialog() {
   TouchPage::OnInitDialog();
-  // Only the two picture sets have a face of this screen.
-  if (core::TouchGeneration == 0 || core::TouchGeneration == 1) LoadScreen("DBINPUT");
+  LoadScreen("DBINPUT");
   list_top_ = detail_mode_ = menu_state_ = 0;
   drag_ = -1;
   thumb_ = LoadTouchPicture("HRW_scrollV.bmp");

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/editions/touch/hrw_dialog07.h"
+#include "core/data/display_names.h"
 #include "core/data/global_objects.h"
 #include "core/data/records/operation_log.h"
 #include "core/data/records/settings_file.h"
@@ -14,7 +15,6 @@
 #include "core/data/touch_state.h"
 #include "database/maintenance/mzr_import.h"
 #include "database/maintenance/touch_data_management.h"
-#include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
@@ -68,9 +68,8 @@ std::optional<std::string> PickFolder(std::string_view title, std::string_view s
 
 }  // namespace
 
-PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::string_view series_code,
-                                 std::string_view series_server) {
-  if (!series_code.empty()) return {std::string(series_code), series_server == "WQB"};
+PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::optional<PaintSeriesRow> row) {
+  if (row) return {std::string(row->code), row->server == "WQB"};
   const std::size_t slash = data_folder.rfind('\\');
   const std::string_view last = slash == std::string_view::npos ? data_folder : data_folder.substr(slash + 1);
   for (int p = 0; p < core::kPaintLines; ++p)
@@ -83,7 +82,8 @@ PaintTypeCode RunningPaintTypeCode() {
   const core::StringList& codes = core::PaintSeriesList[0];
   const core::StringList& servers = core::PaintSeriesList[1];
   if (core::PaintType >= 0 && row < codes.size())
-    return TouchPaintTypeCode(core::DataFolder, codes[row], row < servers.size() ? servers[row] : std::string());
+    return TouchPaintTypeCode(core::DataFolder,
+                              PaintSeriesRow{codes[row], row < servers.size() ? std::string_view(servers[row]) : ""});
   return TouchPaintTypeCode(core::DataFolder);
 }
 
@@ -125,12 +125,7 @@ HRWDialog06::HRWDialog06(ui::Window parent) : TouchPage(kTemplate, parent, kHits
 bool HRWDialog06::OnInitDialog() {
   TouchPage::OnInitDialog();
   LoadScreen("UPDATE");
-  update_date_.clear();
-  if (auto bytes = platform::fs::ReadWholeFile(core::DataFolder + "\\KVRUpdate.txt")) {
-    std::string text(bytes->begin(), bytes->end());
-    const std::size_t end = text.find_first_of("\r\n");
-    update_date_ = text.substr(0, end);
-  }
+  update_date_ = core::ReadUpdateInfoText();
   if (core::Area != 0) {
     for (int id : {screen6::kUserCode, screen6::kPassword}) {
       if (auto edit = GetDlgItem<ui::Edit>(id)) {
@@ -184,26 +179,16 @@ void HRWDialog06::PaintScreen() {
   dc->SetBkMode(gfx::TRANSPARENT);
   const gfx::Color orange = gfx::RGB(217, 162, 39), light = gfx::RGB(220, 220, 220), dark = gfx::RGB(50, 50, 50);
   const unsigned one_line = gfx::DT_SINGLELINE | gfx::DT_VCENTER;
+  constexpr unsigned kLines = gfx::DT_CENTER + 1000;
   const auto item = [&](gfx::Rect r, const gfx::Font& font, gfx::Color colour, unsigned format, std::string_view s) {
     if (known) dc->SelectFont(font);
     dc->SetTextColor(colour);
-    if (format == gfx::DT_CENTER + 1000) {
-      // Broken at the line breaks only, each line centred, from the top.
-      std::string_view rest = s;
-      gfx::Rect line = r;
-      while (true) {
-        const std::size_t nl = rest.find('\n');
-        gfx::Rect box = line;
-        dc->DrawText(rest.substr(0, nl), box, gfx::DT_CENTER | gfx::DT_SINGLELINE | gfx::DT_TOP | gfx::DT_NOCLIP);
-        if (nl == std::string_view::npos) break;
-        rest = rest.substr(nl + 1);
-        line.top += 22;
-      }
-      return;
-    }
-    dc->DrawText(s, r, format | one_line);
+    // "Lines" items: broken at their line breaks only, each line centred, from the top.
+    if (format == kLines)
+      dc->DrawText(s, r, gfx::DT_CENTER | gfx::DT_TOP | gfx::DT_NOCLIP);
+    else
+      dc->DrawText(s, r, format | one_line);
   };
-  constexpr unsigned kLines = gfx::DT_CENTER + 1000;
   const bool japan = core::Area == 0;
   item({336, 34, 750, 71}, caption, orange, gfx::DT_LEFT,
        Text3{"COMMON DATA", "共通データ", "DU LIEU THONG DUNG"}.Current());

@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,14 +23,18 @@ inline constexpr int kPassword = 1002;
 }  // namespace screen6
 
 // The paint-type code of a paint line towards the update server and in backup names, and
-// whether its server is WQB. A row of the paint-series table wins; else the data folder's
-// last component is compared with the paint lines' bare names. An empty code: unsupported.
+// whether its server is WQB. A row of the paint-series table wins, even with an empty code;
+// else the data folder's last component is compared with the paint lines' bare names. An
+// empty code: unsupported.
 struct PaintTypeCode {
   std::string code;
   bool wqb = false;
 };
-PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::string_view series_code = {},
-                                 std::string_view series_server = {});
+// A row of the paint-series table: its first field (the code) and second (the server).
+struct PaintSeriesRow {
+  std::string_view code, server;
+};
+PaintTypeCode TouchPaintTypeCode(std::string_view data_folder, std::optional<PaintSeriesRow> row = std::nullopt);
 // The code of the running paint line (core::PaintType) from its paint-series row, else from
 // core::DataFolder.
 PaintTypeCode RunningPaintTypeCode();

@@ -98,7 +98,11 @@ std::unique_ptr<ui::ClientDC> TouchPage::Canvas() const {
   return std::make_unique<ui::ClientDC>(*this);
 }
 
-void TouchPage::LoadScreen(std::string_view screen) { screen_ = LoadTouchPicture(ScreenBitmapName(screen)); }
+void TouchPage::LoadScreen(std::string_view screen) {
+  // Only the two picture sets (0 "HRW_", 1 "HRW2_") have faces.
+  const bool known = core::TouchGeneration == 0 || core::TouchGeneration == 1;
+  screen_ = known ? LoadTouchPicture(ScreenBitmapName(screen)) : gfx::Image();
+}
 
 void TouchPage::DrawScreen(gfx::Canvas& dc) const {
   if (!screen_.IsNull()) dc.BitBlt(0, -kPageTop, screen_.Width(), screen_.Height(), screen_, 0, 0, gfx::SRCCOPY);

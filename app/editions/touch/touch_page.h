@@ -86,7 +86,8 @@ class TouchPage : public platform::ui::Dialog {
   std::span<const gui::ClickArea> Hits() const { return hits_; }
   // The device context of control 2605: the whole page, origin at the page's origin.
   std::unique_ptr<platform::ui::ClientDC> Canvas() const;
-  // Loads the screen picture of the current generation ("SELECT", "SEARCH", ...).
+  // Loads the screen picture of the current generation ("SELECT", "SEARCH", ...); none for a
+  // generation without a picture set.
   void LoadScreen(std::string_view screen);
   const platform::gfx::Image& ScreenImage() const { return screen_; }
   // The screen picture, whole, at (0, -120).

@@ -26,6 +26,12 @@ std::string Join(std::string_view folder, std::string_view name) {
   return path.append(name);
 }
 
+// A host folder with '/' at its end.
+std::string WithSeparator(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder.push_back('/');
+  return folder;
+}
+
 }  // namespace
 
 int IsDirectory(std::string_view path) { return platform::fs::FolderExists(path) ? 1 : 0; }
@@ -36,12 +42,10 @@ std::string GetModuleFolder() {
   std::error_code ec;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return std::string();
-  std::string folder = exe.parent_path().string();
-  if (folder.empty() || folder.back() != '/') folder.push_back('/');
-  return folder;
+  return WithSeparator(exe.parent_path().string());
 }
 
-std::string GetTempFolder() { return platform::fs::TempFolder().string(); }
+std::string GetTempFolder() { return WithSeparator(platform::fs::TempFolder().string()); }
 
 std::string AppendCharIfMissing(std::string_view text, char ch) {
   std::string out(text);

@@ -11,7 +11,7 @@ namespace core {
 
 int IsDirectory(std::string_view path);  // 1 an existing folder, else 0
 std::string GetModuleFolder();           // the running program's folder, ending with a separator
-std::string GetTempFolder();
+std::string GetTempFolder();             // the temporary-files folder, ending with a separator
 
 // The text with `ch` appended when it is longer than one character and does not end with it.
 std::string AppendCharIfMissing(std::string_view text, char ch);

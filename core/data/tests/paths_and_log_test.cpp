@@ -1,11 +1,13 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/data/records/data_paths.h"
@@ -207,6 +209,18 @@ TEST_F(PathsTest, ReadIniStringAndDirectoryChecks) {
   EXPECT_EQ(IsDirectory("C:\\Prog"), 1);
   EXPECT_EQ(IsDirectory(ini), 0);
   EXPECT_EQ(GetModuleFolder().back(), '/');
+  // The temporary folder ends with its separator, whether or not the environment gives one.
+  const char* kept = std::getenv("TMPDIR");
+  const std::string kept_value = kept ? kept : "";
+  for (const auto& [tmpdir, folder] :
+       {std::pair{"/var/tmp/orbanth", "/var/tmp/orbanth/"}, {"/var/tmp/", "/var/tmp/"}}) {
+    ::setenv("TMPDIR", tmpdir, 1);
+    EXPECT_EQ(GetTempFolder(), folder) << tmpdir;
+  }
+  if (kept)
+    ::setenv("TMPDIR", kept_value.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
 }
 
 TEST_F(LogTest, LineReadsAsTheTextShowsWithCrLf) {

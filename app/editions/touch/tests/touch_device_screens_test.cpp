@@ -306,6 +306,40 @@ TEST_F(TouchScreensTest, TheWeighingTableShowsEachColorantsChipAndAnAdditiveBlac
   core::ClStepSpectraW[3][2] = kept_step;
 }
 
+// While a primary is weighed every tick predicts again and redraws the colour panels; with
+// nothing in the can and nothing on the scale there is no prediction, and the panels keep
+// what they showed.
+TEST_F(TouchScreensTest, AWeighingTickRedrawsTheColourPanelsOnlyWithSomethingWeighed) {
+  const std::int16_t kept_switch = core::SettingsBlock.IndicatorSetting;
+  core::SettingsBlock.IndicatorSetting = 0;  // the colour check is on
+  core::WorkTable[core::CurrentWork].CoatType = 0;
+  const gfx::Color marker = gfx::RGB(1, 2, 3);
+  for (const double in_can : {0.0, 10.0}) {
+    core::TouchWeighingJob = JobOf(1, {{0, 3, 0, 40}});
+    core::TouchWeighingJob.batchTotal = 40;
+    HRWWeighing screen;
+    platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
+      d.Paint();
+      instruments::WeighingScreenState& s = screen.Session().mutable_state();
+      s.function = instruments::kFunctionWeighing;
+      s.step = 1;
+      s.phase = 3;
+      core::TouchWeighingJob.actual[0] = in_can;
+      {
+        ui::ClientDC dc(screen);
+        dc.FillSolidRect(gfx::Rect{860, 458, 875, 472}, marker);  // the HILITE chart's centre
+      }
+      screen.OnTimer(1);
+      if (in_can > 0)
+        EXPECT_NE(d.Pixel(867, 465), marker) << "the prediction redraws its charts";
+      else
+        EXPECT_EQ(d.Pixel(867, 465), marker) << "nothing weighed: the charts stay as they were";
+      d.LeftClickAt({1100, 60});  // TERMINATE
+    });
+  }
+  core::SettingsBlock.IndicatorSetting = kept_switch;
+}
+
 TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
   core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
   HRWWeighing screen;
@@ -935,7 +969,10 @@ TEST(TouchDataManagement, PaintTypeCodesAndTheUpdateWarning) {
   EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA5").code, "SLT");
   EXPECT_TRUE(TouchPaintTypeCode("C:\\TL_HRW_DATA5").wqb);
   EXPECT_EQ(TouchPaintTypeCode("C:\\tl_hrw_data1").code, "") << "the names compare case-sensitively";
-  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", "ORX", "WQB").code, "ORX") << "a paint-series row wins";
+  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", PaintSeriesRow{"ORX", "WQB"}).code, "ORX")
+      << "a paint-series row wins";
+  EXPECT_EQ(TouchPaintTypeCode("C:\\TL_HRW_DATA1", PaintSeriesRow{"", "FQN"}).code, "")
+      << "also a row without a code: the paint line is not supported";
   {
     // The running paint line's own row wins over the data folder's name; without one the name counts.
     const std::string folder = core::DataFolder;
@@ -1007,6 +1044,38 @@ TEST_F(TouchScreensTest, DataManagementKeepsTheLogInSealedAndRefusesAnUnknownPai
     page.LeftClickAt({1000, 500});  // DELETE ALL USER DATA, answered No
     EXPECT_EQ(Shown().size(), shown + 1);
     EXPECT_TRUE(exit_->codes.empty());
+    window.EndDialog(0);
+  });
+  core::StartupLoaded = 0;
+}
+
+// The version file's first line is read trimmed, as every screen reads it; a generation
+// without a picture set draws no face.
+TEST_F(TouchScreensTest, DataManagementTrimsTheUpdateDateAndHasNoFaceOutsideThePictureSets) {
+  const std::string line = "  20240105 \r\n2.1\r\n";
+  Put("C:\\Corvane\\RiVodi\\KVRUpdate.txt", std::vector<std::uint8_t>(line.begin(), line.end()));
+  COrbanthDlgZQ window;
+  core::StartupLoaded = 1;
+  platform::testkit::RunModal(window, [&](platform::testkit::Driver&) {
+    HRWDialog06& page = window.Screen6();
+    window.ShowScreen(6, 0);
+    EXPECT_EQ(page.UpdateDate(), "20240105");
+    const gfx::Color marker = gfx::RGB(1, 2, 3);
+    for (const int generation : {1, 2}) {
+      core::TouchGeneration = static_cast<std::int16_t>(generation);
+      page.OnInitDialog();
+      {
+        ui::ClientDC dc(page);
+        dc.FillSolidRect(gfx::Rect{351, 111, 360, 118}, marker);  // the frame of ONLINE UPDATE
+      }
+      page.PaintScreen();
+      platform::testkit::Driver d(page);
+      if (generation == 1)
+        EXPECT_NE(d.Pixel(355, 114), marker) << "the face covers the page";
+      else
+        EXPECT_EQ(d.Pixel(355, 114), marker) << "no picture set, no face";
+    }
+    core::TouchGeneration = 1;
     window.EndDialog(0);
   });
   core::StartupLoaded = 0;
