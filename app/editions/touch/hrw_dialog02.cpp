@@ -380,7 +380,8 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
               Format(std::string(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Spoken()).c_str(),
                      done, total));
   dc->FillSolidRect(gfx::Rect{558, 460, 783, 479}, gfx::RGB(30, 30, 150));
-  // Without a total the bar is drawn full.
+  // Without a total the bar is drawn full; a count past its total stops at the frame's end
+  // rather than drawing over the screen beside the panel.
   const int right = total > 0 ? 560 + std::clamp(done * 220 / total, 0, 220) : 780;
   dc->FillSolidRect(gfx::Rect{560, 462, right + 1, 477}, gfx::RGB(74, 250, 250));
 }
@@ -580,6 +581,9 @@ void HRWDialog02::OnCalculation() {
     if (core_.Gate().Busy() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
   }
   core_.OnCalculation(core::CurrentWork);
+  // A press that stopped the run goes back to the first pass too (a run that had ended was
+  // completed in the call, with its own pass).
+  if (!core_.Calc().Active()) hooks_.NewRequest();
   Invalidate(false);
 }
 

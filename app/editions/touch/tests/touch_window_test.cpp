@@ -166,19 +166,24 @@ TEST_F(TouchCoreTest, OneSecondPassOnlyAboveTheLimit) {
     TouchEditionHooks hooks(Recorded());
     MainWindowCore core(hooks, Scripted());
     core.OnCalculation(kJob);
+    core::CalcProgressBlock.calculationsDone.store(7);
     End(c.best);
     core.OnPollTimer();
     // The second pass ends above the limit too: no third one.
     if (core.Calc().Active()) {
+      EXPECT_EQ(hooks.Pass(), 1);
+      core::CalcProgressBlock.calculationsDone.store(7);
       End(c.best);
       core.OnPollTimer();
     }
     EXPECT_EQ(started_.size(), c.runs) << c.best;
     EXPECT_FALSE(core.Calc().Active()) << c.best;
+    EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0) << "the done count ends at 0";
+    EXPECT_EQ(hooks.Pass(), c.runs == 2 ? 1 : 0) << "a second pass keeps its pass until the next press";
   }
   int pass = 1;
   EXPECT_FALSE(TakeSecondPass(5.0, pass));
-  EXPECT_EQ(pass, 0);
+  EXPECT_EQ(pass, 1);
 }
 
 TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
@@ -251,7 +256,10 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   MainWindowCore core(hooks, Scripted());
   hooks.NewRequest();
   core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
+  w.SelectionStates[4][5] = 2;  // a second layer's colorant: the solid's set-up leaves it
   ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[4][5], 2);
+  w.SelectionStates[4][5] = 0;
   EXPECT_EQ(w.SelectionStates[0][6], 1);
   EXPECT_EQ(w.SelectionStates[0][11], 0);
   EXPECT_EQ(w.ColorantCounts[0], 3);
