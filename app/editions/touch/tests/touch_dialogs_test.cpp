@@ -9,6 +9,7 @@
 #include "app/editions/touch/hrw_dialog01.h"
 #include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/tests/touch_page_host.h"
 #include "app/editions/touch/touch_bitmaps.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_rules.h"
@@ -25,6 +26,8 @@ namespace {
 
 using gui::pickers::testing::FillCurve;
 using gui::pickers::testing::Hue;
+using testing::CountingAccess;
+using testing::kHost;
 
 class TouchDialogsTest : public gui::pickers::testing::PickerTest {
  protected:
@@ -168,26 +171,6 @@ TEST_F(TouchDialogsTest, MasterListStripsShowGeometriesOneToFive) {
     d.Escape();
   });
 }
-
-class CountingAccess : public TouchWorkAccess {
- public:
-  bool may_act = true;
-  int loads = 0;
-  bool MayAct() const override { return may_act; }
-  void LoadCurrentWork() override { ++loads; }
-  void WorkChanged() override {}
-};
-
-// The window a page is created in when it is driven without the menu window.
-const platform::ui::DialogTemplate kHost{1,
-                                         "Host",
-                                         kScreenWidth,
-                                         kScreenHeight - kPageTop,
-                                         "MS UI Gothic",
-                                         9,
-                                         platform::ui::WS_POPUP | platform::ui::WS_CAPTION,
-                                         {},
-                                         true};
 
 TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy) {
   for (int w = 0; w < 20; ++w) Work(w, "WORK " + std::to_string(w + 1), Hue::kRed, 0.3);

@@ -19,6 +19,7 @@
 #include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/tests/touch_page_host.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/editions/touch/touch_page.h"
@@ -293,6 +294,40 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   EXPECT_EQ(w.ColorantCounts[0], 3);
   EXPECT_EQ(w.JobFlags[0], 0);
   w.SolidCoatKind = 0;
+  core::PaintType = kept_line;
+  core::ResetLowAmountSubstitutes();
+  core::ResetHighAmountSubstitutes();
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 0.0f;
+}
+
+// Every press of the CCM goes back to the first pass, the press that stops a second pass too.
+TEST_F(TouchCoreTest, EveryCcmPressGoesBackToTheFirstPass) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::WorkTable[kJob].CoatType = 3;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 3;
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 1.0f;
+  TouchEditionHooks hooks(Recorded());
+  hooks.SetPassPreparation(&PrepareSolidCcm);
+  MainWindowCore core(hooks, Scripted());
+  testing::CountingAccess access;
+  platform::ui::Dialog host(testing::kHost);
+  HRWDialog02 page(core, hooks, access, {});
+  platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
+    ASSERT_TRUE(page.Create(host));
+    page.OnCcmArea();
+    End(1.5);
+    core.OnPollTimer();
+    ASSERT_TRUE(core.Calc().Active());
+    ASSERT_EQ(hooks.Pass(), 1) << "the second pass runs";
+    page.OnCcmArea();
+    EXPECT_FALSE(core.Calc().Active());
+    EXPECT_EQ(hooks.Pass(), 0);
+    page.DestroyWindow();
+    host.EndDialog(0);
+  });
   core::PaintType = kept_line;
   core::ResetLowAmountSubstitutes();
   core::ResetHighAmountSubstitutes();
