@@ -116,6 +116,7 @@ WorkCard ReadWorkCard(int w) {
   if (person[0] == 1 && person[1] == 1 && person[2] == 1) {
     std::memset(person, 0, 32);
     for (int k = 0; k < 3; ++k) std::memset(core::WorkPersonText(w, k), 0, 32);
+    const core::ScopedMeasureType first_image(1);
     core::AccessTargetData(w, core::kTargetWrite);
   }
   const core::WorkRecord& work = core::WorkTable[w];
@@ -198,6 +199,8 @@ void HRWDialog01::OnShowWindow(bool show, unsigned) {
     core::CurrentWork = 0;
     access_.LoadCurrentWork();
   }
+  // A list top past the last position of a shorter list would show works the list does not
+  // hold, under a thumb at the end of its track.
   WorkListTop = std::clamp(WorkListTop, 0, track_.Last());
   cards_.clear();  // other screens may have changed any work
   FillPersonList();

@@ -118,19 +118,40 @@ HRWDialog02::HRWDialog02(MainWindowCore& core, TouchEditionHooks& hooks, TouchWo
 
 bool HRWDialog02::OnInitDialog() {
   TouchPage::OnInitDialog();
-  LoadScreen("SEARCH");
+  // Only the two sets have pictures of this screen.
+  const bool picture_set = core::TouchGeneration == 0 || core::TouchGeneration == 1;
+  if (picture_set) {
+    LoadScreen("SEARCH");
+    calc_sim_ = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
+  }
+  dialog_brush_ = gfx::Brush::Solid(kPageBackground);
+  static_brush_ = gfx::Brush::Solid(kPageBackground);
+  selected_ = core::CurrentOutput;
   // The car-maker list of this screen and the tone names come from the paint line's folder.
   if (core::PaintDataSetStatus != -1) {
     core::ReadCarMakerMaster();
     core::ReadToneMaster();
   }
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  FillCoatTypeCombo(CoatItemOfWork(core::PaintType, work.CoatType, work.SolidCoatKind));
   scroll_h_ = LoadTouchPicture("HRW_scrollH.bmp");
   scroll_v_ = LoadTouchPicture("HRW_scrollV.bmp");
-  calc_sim_ = LoadTouchPicture(ScreenBitmapName("CALCSIM1"));
-  dialog_brush_ = gfx::Brush::Solid(kPageBackground);
-  static_brush_ = gfx::Brush::Solid(kPageBackground);
-  selected_ = core::CurrentOutput;
+  if (core::WorkNameInTitle == 0)
+    if (auto job_id = GetDlgItem<ui::Window>(screen2::kJobId)) {
+      job_id.EnableWindow(false);
+      job_id.ShowWindow(ui::SW_HIDE);
+    }
   return true;
+}
+
+void HRWDialog02::FillCoatTypeCombo(int selection) {
+  auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType);
+  if (!combo) return;
+  // The paint line's list in the current language.
+  combo.ResetContent();
+  const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
+  for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
+  combo.SetCurSel(selection);
 }
 
 gfx::Brush HRWDialog02::OnCtlColor(gfx::Canvas& dc, ui::Window wnd, int ctl_color) {
@@ -146,17 +167,11 @@ void HRWDialog02::ExchangeToControls() {
   const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
   SetDlgItemText(screen2::kColorCode, FieldText(JobColorCode(work), sizeof JobColorCode(work)));
   SetDlgItemText(screen2::kPersonInCharge, FieldText(core::WorkPersonText(core::CurrentWork, 0), 32));
-  if (auto combo = GetDlgItem<ui::ComboBox>(screen2::kCoatType)) {
-    // The paint line's list in the current language.
-    combo.ResetContent();
-    const CoatItems items = CoatTypeItems(core::PaintType, core::CurrentLanguage);
-    for (int i = 0; i < items.count; ++i) combo.InsertString(-1, items.texts[static_cast<std::size_t>(i)]);
-    // A coat type the list has no entry for shows the empty entry, not the entry of a coat
-    // type the work no longer has.
-    combo.SetCurSel(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
+  // A coat type the list has no entry for shows the empty entry, not the entry of a coat type
+  // the work no longer has.
+  FillCoatTypeCombo(core::WorkCoatTypeChosen[static_cast<std::size_t>(core::CurrentWork)]
                         ? CoatItemOfWork(core::PaintType, work.CoatType, work.SolidCoatKind)
                         : 0);
-  }
   SetDlgItemText(screen2::kUniqueCode, FieldText(work.HeaderText2, sizeof work.HeaderText2));
   unique_code_ = GetDlgItemText(screen2::kUniqueCode);
   if (auto maker = GetDlgItem<ui::ComboBox>(screen2::kCarMaker)) {
@@ -365,7 +380,8 @@ void HRWDialog02::DrawCalcProgress(std::string_view text) {
               Format(std::string(Text3{"TOTAL PROC：%d/%d", "計算進行：%d/%d", "Tinh toan :%d/%d"}.Spoken()).c_str(),
                      done, total));
   dc->FillSolidRect(gfx::Rect{558, 460, 783, 479}, gfx::RGB(30, 30, 150));
-  // Without a total the bar is drawn full.
+  // Without a total the bar is drawn full; a count past its total stops at the frame's end
+  // rather than drawing over the screen beside the panel.
   const int right = total > 0 ? 560 + std::clamp(done * 220 / total, 0, 220) : 780;
   dc->FillSolidRect(gfx::Rect{560, 462, right + 1, 477}, gfx::RGB(74, 250, 250));
 }
@@ -565,6 +581,9 @@ void HRWDialog02::OnCalculation() {
     if (core_.Gate().Busy() || !PrepareSolidCcm(core::CurrentWork, 0)) return;
   }
   core_.OnCalculation(core::CurrentWork);
+  // A press that stopped the run goes back to the first pass too (a run that had ended was
+  // completed in the call, with its own pass).
+  if (!core_.Calc().Active()) hooks_.NewRequest();
   Invalidate(false);
 }
 

@@ -159,6 +159,8 @@ class HRWDialog02 : public TouchPage {
 
  private:
   void ExchangeToControls();
+  // The coat-type list of the paint line in the current language, with entry `selection` chosen.
+  void FillCoatTypeCombo(int selection);
   void SaveSearchFields();  // the edits and the car maker into the work, stored
   void StoreWork();
   // The unique-code edit's text as the handlers that read the fields see it: what a refused

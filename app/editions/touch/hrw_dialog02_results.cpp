@@ -465,6 +465,9 @@ void HRWDialog02::SelectResultColumn(int column) {
   core::HistoryTable[0].StepValue = r;
   core::AccessHistoryData(core::CurrentWork, 0, core::kHistoryWrite);
   const int w = core::CurrentWork;
+  // The taken coat type also counts as chosen, which the text leaves out: the list shows it,
+  // and without the mark the screen's next showing would blank the list and screen three would
+  // ask for a coat type the list showed.
   TakeResultCoatType(w, r);
   std::string person = TakeResultTexts(w, r);
   // A text the field cannot hold is the work's person alone.

@@ -23,14 +23,14 @@ MainWindowSetup TouchSetup() {
   setup.periods.weight_correction_ms = 200;
   // The touch screens store a work's target at its first image angle only.
   setup.policy.target_first_image_only = true;
+  // Its outputs are written at every image angle, where the text writes them at the first
+  // only: the reads after a write take every angle, and would bring back, beside the new
+  // results, the records an earlier run left at the other angles.
   return setup;
 }
 
 bool TakeSecondPass(double best_objective, int& pass) {
-  if (pass != 0 || !(best_objective > kSecondPassObjective)) {
-    pass = 0;
-    return false;
-  }
+  if (pass != 0 || !(best_objective > kSecondPassObjective)) return false;
   pass = 1;
   return true;
 }
@@ -46,6 +46,8 @@ void CompleteGroupedResult(core::OutputRecord& r, int coat, int base, int solid_
   if (coat == kSolidCoat) {
     double sum = 0;
     for (int s = 0; s < 6 && f.Ids[s] != -1; ++s) sum += f.Amounts[s];
+    // Without a must-use flop control and a marked white there is no base: its share is not
+    // written into the empty slot, where the sums that add every slot's amount would count it.
     if (f.Ids[core::kFlopSlot0] == -1 && base >= 0) {
       f.Ids[core::kFlopSlot0] = base;
       f.Amounts[core::kFlopSlot0] = 100.0 - sum;
@@ -132,7 +134,7 @@ bool PrepareSolidCcm(int job, int pass) {
   // calculates nothing.
   static engine::SolidCcmPreset preset;
   const bool preset_found = engine::PresetSolidCcm(core::PaintType, w.SolidCoatKind, pass, prices, preset);
-  for (auto& row : w.SelectionStates) std::fill(std::begin(row), std::end(row), 0);
+  // The four classes of the solid's one layer; a second layer's selection stays the work's.
   for (int c = 0; c < 4; ++c)
     for (int i = 0; i < 100; ++i) {
       w.SelectionStates[c][i] = preset.states[c][i];
@@ -181,6 +183,9 @@ void TouchEditionHooks::ReportRunEnd(int status, std::string_view text) {
 }
 
 int TouchEditionHooks::ChooseFormulationMode(int job) {
+  // The references are evaluated after this, in the preparation every window's dispatch runs,
+  // where the text evaluates first: the evaluation reads the target and the formula database,
+  // which the write and the reload leave as they were.
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
   ReloadCurrentWork();
   return kCalcModeCombinationSearch;
@@ -199,9 +204,10 @@ void TouchEditionHooks::PostProcessResults(int job) {
   core::AccessOutputData(job, core::kOutputWriteAll, 0);
 }
 
-// The done count is left as the run ended: the next run's set-up clears it, and once the
-// second pass has started it is that worker's own count.
 bool TouchEditionHooks::SecondPassWanted(int job) {
+  // The done count goes back to 0 before a second pass starts rather than after it: zeroed
+  // under the second worker, its count would show fewer combinations done than it has.
+  core::CalcProgressBlock.calculationsDone.store(0);
   if (!TakeSecondPass(core::CalcProgressBlock.bestScore.load(), pass_)) return false;
   // The second pass searches the wider preset of the paint line.
   if (prepare_) return prepare_(job, pass_);

@@ -19,7 +19,7 @@ inline constexpr int kStopPauseMs = 1000;
 MainWindowSetup TouchSetup();
 
 // The second-pass rule: true (and the pass becomes 1) only for pass 0 and an objective above
-// the limit; a finished second pass ends the chain.
+// the limit; a finished second pass ends the chain and keeps its pass 1 until the next press.
 bool TakeSecondPass(double best_objective, int& pass);
 
 // The completion of a solid formulation of `job` on the output table, for every result up to
@@ -77,7 +77,7 @@ class TouchEditionHooks : public EditionHooks {
   int TextureKindOf(int job, int trial) override;
   void PostProcessResults(int job) override;
   bool SecondPassWanted(int job) override;
-  // A new request from the CCM button starts at the first pass.
+  // Every press of the CCM button, one that stops a run too, goes back to the first pass.
   void NewRequest() { pass_ = 0; }
   int Pass() const { return pass_; }
 

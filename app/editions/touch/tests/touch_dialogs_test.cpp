@@ -7,8 +7,11 @@
 
 #include "app/editions/touch/hrw_convert.h"
 #include "app/editions/touch/hrw_dialog01.h"
+#include "app/editions/touch/hrw_dialog02.h"
 #include "app/editions/touch/hrw_master.h"
+#include "app/editions/touch/tests/touch_page_host.h"
 #include "app/editions/touch/touch_bitmaps.h"
+#include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_rules.h"
 #include "core/colour/screen_colours.h"
 #include "core/data/state/master_picker.h"
@@ -23,6 +26,8 @@ namespace {
 
 using gui::pickers::testing::FillCurve;
 using gui::pickers::testing::Hue;
+using testing::CountingAccess;
+using testing::kHost;
 
 class TouchDialogsTest : public gui::pickers::testing::PickerTest {
  protected:
@@ -167,28 +172,10 @@ TEST_F(TouchDialogsTest, MasterListStripsShowGeometriesOneToFive) {
   });
 }
 
-class CountingAccess : public TouchWorkAccess {
- public:
-  bool may_act = true;
-  int loads = 0;
-  bool MayAct() const override { return may_act; }
-  void LoadCurrentWork() override { ++loads; }
-  void WorkChanged() override {}
-};
-
 TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy) {
   for (int w = 0; w < 20; ++w) Work(w, "WORK " + std::to_string(w + 1), Hue::kRed, 0.3);
   CountingAccess access;
   access.may_act = false;  // a calculation runs: the page reads nothing
-  static const platform::ui::DialogTemplate kHost{1,
-                                                  "Host",
-                                                  kScreenWidth,
-                                                  kScreenHeight - kPageTop,
-                                                  "MS UI Gothic",
-                                                  9,
-                                                  platform::ui::WS_POPUP | platform::ui::WS_CAPTION,
-                                                  {},
-                                                  true};
   platform::ui::Dialog host(kHost);
   HRWDialog01 page(access, {});
   platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
@@ -240,6 +227,48 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
     host.EndDialog(0);
   });
   HRWDialog01::WorkListTop = 0;
+}
+
+// Screen 2 is created with the paint line's coat-type list on the work's entry, and where the
+// work's name is not its job id, with the job id edit out of reach.
+TEST_F(TouchDialogsTest, ScreenTwoOpensOnTheWorksCoatTypeWithoutTheJobIdEdit) {
+  const std::int16_t line = core::PaintType;
+  const int status = core::PaintDataSetStatus, in_title = core::WorkNameInTitle, work = core::CurrentWork;
+  core::PaintDataSetStatus = -1;  // no masters to read
+  core::WorkNameInTitle = 0;
+  core::CurrentWork = 0;
+  core::WorkRecord& w = core::WorkTable[0];
+  w.CoatType = 3;
+  w.SolidCoatKind = 1;
+  struct Case {
+    std::int16_t line;
+    int entries, selected;  // a line with one solid lists it once
+  };
+  for (const Case c : {Case{0, 7, 3}, Case{3, 6, 2}}) {
+    core::PaintType = c.line;
+    TouchEditionHooks hooks({});
+    MainWindowCore core(hooks, TouchSetup());
+    CountingAccess access;
+    platform::ui::Dialog host(kHost);
+    HRWDialog02 page(core, hooks, access, {});
+    platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
+      ASSERT_TRUE(page.Create(host));
+      const auto combo = page.GetDlgItem<platform::ui::ComboBox>(screen2::kCoatType);
+      EXPECT_EQ(combo.GetCount(), c.entries) << c.line;
+      EXPECT_EQ(combo.GetCurSel(), c.selected) << c.line;
+      const auto job_id = page.GetDlgItem<platform::ui::Window>(screen2::kJobId);
+      EXPECT_FALSE(job_id.IsWindowEnabled());
+      EXPECT_EQ(job_id.GetStyle() & platform::ui::WS_VISIBLE, 0u);
+      page.DestroyWindow();
+      host.EndDialog(0);
+    });
+  }
+  w.CoatType = 0;
+  w.SolidCoatKind = 0;
+  core::PaintType = line;
+  core::PaintDataSetStatus = status;
+  core::WorkNameInTitle = in_title;
+  core::CurrentWork = work;
 }
 
 TEST_F(TouchDialogsTest, ConverterAsksBeforeItChoosesAFile) {

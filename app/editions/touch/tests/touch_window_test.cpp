@@ -19,6 +19,7 @@
 #include "app/editions/touch/hrw_history.h"
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/tests/touch_page_host.h"
 #include "app/editions/touch/touch_calc_hooks.h"
 #include "app/editions/touch/touch_menu_window.h"
 #include "app/editions/touch/touch_page.h"
@@ -167,19 +168,24 @@ TEST_F(TouchCoreTest, OneSecondPassOnlyAboveTheLimit) {
     TouchEditionHooks hooks(Recorded());
     MainWindowCore core(hooks, Scripted());
     core.OnCalculation(kJob);
+    core::CalcProgressBlock.calculationsDone.store(7);
     End(c.best);
     core.OnPollTimer();
     // The second pass ends above the limit too: no third one.
     if (core.Calc().Active()) {
+      EXPECT_EQ(hooks.Pass(), 1);
+      core::CalcProgressBlock.calculationsDone.store(7);
       End(c.best);
       core.OnPollTimer();
     }
     EXPECT_EQ(started_.size(), c.runs) << c.best;
     EXPECT_FALSE(core.Calc().Active()) << c.best;
+    EXPECT_EQ(core::CalcProgressBlock.calculationsDone.load(), 0) << "the done count ends at 0";
+    EXPECT_EQ(hooks.Pass(), c.runs == 2 ? 1 : 0) << "a second pass keeps its pass until the next press";
   }
   int pass = 1;
   EXPECT_FALSE(TakeSecondPass(5.0, pass));
-  EXPECT_EQ(pass, 0);
+  EXPECT_EQ(pass, 1);
 }
 
 TEST_F(TouchCoreTest, SolidResultsAreToppedUpWithTheBaseColorant) {
@@ -252,7 +258,10 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   MainWindowCore core(hooks, Scripted());
   hooks.NewRequest();
   core::WorkFormulaOrigin[static_cast<std::size_t>(kJob)] = 0;
+  w.SelectionStates[4][5] = 2;  // a second layer's colorant: the solid's set-up leaves it
   ASSERT_TRUE(PrepareSolidCcm(kJob, 0));
+  EXPECT_EQ(w.SelectionStates[4][5], 2);
+  w.SelectionStates[4][5] = 0;
   EXPECT_EQ(w.SelectionStates[0][6], 1);
   EXPECT_EQ(w.SelectionStates[0][11], 0);
   EXPECT_EQ(w.ColorantCounts[0], 3);
@@ -286,6 +295,40 @@ TEST_F(TouchCoreTest, TheSecondPassSearchesThePaintLinesWiderPreset) {
   EXPECT_EQ(w.ColorantCounts[0], 3);
   EXPECT_EQ(w.JobFlags[0], 0);
   w.SolidCoatKind = 0;
+  core::PaintType = kept_line;
+  core::ResetLowAmountSubstitutes();
+  core::ResetHighAmountSubstitutes();
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 0.0f;
+}
+
+// Every press of the CCM goes back to the first pass, the press that stops a second pass too.
+TEST_F(TouchCoreTest, EveryCcmPressGoesBackToTheFirstPass) {
+  ASSERT_EQ(core::CreateEmptyWorkFiles(), 0);
+  core::WorkTable[kJob].CoatType = 3;
+  const std::int16_t kept_line = core::PaintType;
+  core::PaintType = 3;
+  for (auto& c : core::ColorantCost)
+    for (float& p : c) p = 1.0f;
+  TouchEditionHooks hooks(Recorded());
+  hooks.SetPassPreparation(&PrepareSolidCcm);
+  MainWindowCore core(hooks, Scripted());
+  testing::CountingAccess access;
+  platform::ui::Dialog host(testing::kHost);
+  HRWDialog02 page(core, hooks, access, {});
+  platform::testkit::RunModal(host, [&](platform::testkit::Driver&) {
+    ASSERT_TRUE(page.Create(host));
+    page.OnCcmArea();
+    End(1.5);
+    core.OnPollTimer();
+    ASSERT_TRUE(core.Calc().Active());
+    ASSERT_EQ(hooks.Pass(), 1) << "the second pass runs";
+    page.OnCcmArea();
+    EXPECT_FALSE(core.Calc().Active());
+    EXPECT_EQ(hooks.Pass(), 0);
+    page.DestroyWindow();
+    host.EndDialog(0);
+  });
   core::PaintType = kept_line;
   core::ResetLowAmountSubstitutes();
   core::ResetHighAmountSubstitutes();
