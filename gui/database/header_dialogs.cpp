@@ -87,8 +87,10 @@ const ui::DialogTemplate& ReplaceTemplate() {
     c.push_back({ui::IDCANCEL, ControlKind::kButton, "Return", 206, 100, 50, 14, ui::WS_TABSTOP});
     return c;
   }();
+  // The template's caption is the placeholder "Dialog"; the window takes the name of the
+  // list's command that opens it.
   static const ui::DialogTemplate t{kReplaceDialogId,
-                                    "Dialog",
+                                    "Replace",
                                     264,
                                     120,
                                     "MS UI Gothic",

@@ -89,8 +89,10 @@ constexpr ui::ControlTemplate kControls[] = {
     {2747, ControlKind::kStatic, "ID Number", 18, 62, 45, 12, 0, 0, ui::kHidden},
     {2748, ControlKind::kStatic, "Comment", 18, 80, 45, 13, 0, 0, ui::kHidden},
 };
+// The template's caption is the placeholder "Dialog"; the window takes the name of the
+// database control it is this edition's form of.
 constexpr ui::DialogTemplate kTemplate{kRecordDialogWpxId,
-                                       "Dialog",
+                                       "Data Base Control",
                                        351,
                                        208,
                                        "メイリオ",

@@ -271,6 +271,15 @@ void CZQSimulate::ResetViewBars() {
 
 void CZQSimulate::OnOK() {}
 
+// Enter never ends the dialog: from an amount box it commits the amount and goes to the hidden
+// default command; from a focused button ("OK" among them) it does nothing, where the system
+// would press that button.
+bool CZQSimulate::PreTranslateMessage(ui::Msg& msg) {
+  if (msg.message == ui::WM_KEYDOWN && msg.wParam == ui::VK_RETURN && RowOfEdit(ui::GetFocus().GetDlgCtrlID()) < 0)
+    return true;
+  return Dialog::PreTranslateMessage(msg);
+}
+
 void CZQSimulate::OnCancel() {
   core_.Leave();
   Dialog::OnCancel();

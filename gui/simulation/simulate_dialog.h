@@ -44,6 +44,7 @@ class CZQSimulate : public platform::ui::Dialog {
   void DoDataExchange(platform::ui::DataExchange& dx) override;
   void OnOK() override;  // the hidden default button: Enter does nothing
   void OnCancel() override;
+  bool PreTranslateMessage(platform::ui::Msg& msg) override;
   const platform::ui::MessageMap* GetMessageMap() const override;
 
   void OnPaint();

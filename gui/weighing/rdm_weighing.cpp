@@ -56,8 +56,10 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  // No caption text of its own: it carries that of the weighing it stands for, so that the
+  // title bar does not show the program's name.
   static const ui::DialogTemplate t{kEditionWeighingDialogId,
-                                    "",
+                                    "Weighing",
                                     633,
                                     294,
                                     "メイリオ",

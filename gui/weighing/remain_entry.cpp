@@ -39,8 +39,9 @@ std::vector<ui::ControlTemplate> BuildControls() {
 
 const ui::DialogTemplate& Template() {
   static const std::vector<ui::ControlTemplate> controls = BuildControls();
+  // The template's caption is the placeholder "Dialog"; the window says what it takes.
   static const ui::DialogTemplate t{kRemainDialogId,
-                                    "Dialog",
+                                    "Remaining Paint",
                                     254,
                                     180,
                                     "Meiryo UI",

@@ -168,6 +168,13 @@ void RunScript(ui::Dialog& dialog, std::function<void(Driver&)> run) {
   ui::input::Post([&dialog, self, run = std::move(run)] {
     if (!self.IsWindow()) return;  // the dialog ended before its loop ran this
     ui::input::FlushPaint(self);
+    // A window with a title bar names itself: a caption left empty or the placeholder
+    // "Dialog" tells the user nothing.
+    const std::uint32_t style = self.GetStyle();
+    const std::string caption = self.GetWindowText();
+    if ((style & ui::WS_CAPTION) == ui::WS_CAPTION && !(style & ui::WS_CHILD) &&
+        (caption.empty() || caption == "Dialog"))
+      ADD_FAILURE() << "dialog " << dialog.GetDlgCtrlID() << " shows the caption \"" << caption << "\"";
     Driver d(dialog);
     run(d);
     if (self.IsWindow() && dialog.IsModalRunning()) {

@@ -130,6 +130,9 @@ struct DialogState {
   bool was_shown = false;
   bool positioned = false;    // moved by code before its first show: not centred
   bool out_of_sight = false;  // a top-level window moved to an empty size: the screen shows nothing of it
+  // The widths of the window manager's frame round a top-level window (left, top, right,
+  // bottom) as last seen framed: hidden, a window has no frame, and Qt forgets it.
+  mutable Rect frame_margins{};
 };
 
 struct Access {
@@ -182,7 +185,10 @@ void AfterDraw(DialogState& state);       // output drawn outside a paint cycle:
 DialogState* StateOfNode(const Node* n);  // the state of a dialog node, or of a control's dialog
 void SetFocusTo(const std::shared_ptr<Node>& target);
 bool RouteKey(unsigned vk, unsigned modifiers);  // true when PreTranslateMessage took it
-void DialogClicked(Node& control);               // a click that reached a control
+// From now on every Qt file dialog (the pickers', the print dialog's) shows the folders it
+// names in the drive-letter form where they lie on a drive.
+void ShowDriveFormsInFileDialogs();
+void DialogClicked(Node& control);  // a click that reached a control
 void FireTimerEvent(DialogState& state, std::uintptr_t id);
 void DeliverPosted(DialogState& state, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
 void DialogMouse(DialogState& state, unsigned message, unsigned flags, Point pt);

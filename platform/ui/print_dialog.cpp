@@ -34,6 +34,7 @@ std::optional<PrintChoice> ChoosePrinter(const PrintRequest& request, Window own
     printer.setOutputFileName(QString::fromStdString(file));
   QWidget* parent = nullptr;
   if (auto n = Access::NodeOf(owner.IsWindow() ? owner.GetTopLevel() : GetActiveWindow())) parent = n->widget;
+  ShowDriveFormsInFileDialogs();  // its "Print To File" picker
   QPrintDialog dlg(&printer, parent);
   QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize;
   // A PDF file is offered whatever the request says: where the old print-to-file check box

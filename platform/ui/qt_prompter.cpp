@@ -1,17 +1,21 @@
 #include "platform/ui/qt_prompter.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontMetrics>
 #include <QFormLayout>
 #include <QGridLayout>
+#include <QHelpEvent>
+#include <QIdentityProxyModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QToolTip>
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -176,8 +180,59 @@ QString StartFolder(const std::string& initial) {
 }
 std::string Chosen(const QString& host) { return fs::SystemPath(host.toStdString()); }
 
+// A host path as the program shows it: in the drive-letter form where it lies on a drive.
+QString DriveForm(const QString& text) {
+  if (!text.startsWith(QLatin1Char('/'))) return text;
+  return QString::fromStdString(fs::SystemPath(text.toStdString()));
+}
+
+class DriveFormPaths : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    QVariant value = QIdentityProxyModel::data(index, role);
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole) return DriveForm(value.toString());
+    return value;
+  }
+};
+
+constexpr char kDriveForm[] = "orbanthDriveForm";
+
+// Qt's file dialog names the folder it shows ("Look in", its list of parents and its tip) by
+// the host path; the program names its folders in the drive-letter form. The combo box keeps
+// its model (the dialog fills it) under a proxy that shows each path as the program does.
+void ShowDriveForm(QFileDialog& dlg) {
+  auto* look = dlg.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+  if (look == nullptr || look->property(kDriveForm).toBool()) return;
+  QAbstractItemModel* paths = look->model();
+  const int current = look->currentIndex();
+  auto* proxy = new DriveFormPaths(look);
+  paths->setParent(proxy);  // a combo box deletes a model of its own that it is given a new one for
+  proxy->setSourceModel(paths);
+  look->setModel(proxy);
+  look->setCurrentIndex(current);
+  look->setProperty(kDriveForm, true);
+}
+
+class FileDialogWatch : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* object, QEvent* e) override {
+    if (e->type() == QEvent::Show) {
+      if (auto* dlg = qobject_cast<QFileDialog*>(object)) ShowDriveForm(*dlg);
+    } else if (e->type() == QEvent::ToolTip) {
+      auto* look = qobject_cast<QComboBox*>(object);
+      if (look != nullptr && look->property(kDriveForm).toBool()) {
+        QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), DriveForm(look->toolTip()), look);
+        return true;
+      }
+    }
+    return false;
+  }
+};
+
 // The dialog's name box knows host paths only. A path typed there in the system's drive-letter
-// form, the form the program shows its folders in ("To:C:\Save\..."), is put into the host
+// form, in which the program and the dialog's "Look in" name its folders, is put into the host
 // form it stands for before the dialog checks it, as a Windows dialog would take it.
 class SystemPathDialog : public QFileDialog {
  public:
@@ -196,7 +251,15 @@ class SystemPathDialog : public QFileDialog {
 };
 }  // namespace
 
+void detail::ShowDriveFormsInFileDialogs() {
+  auto* app = QCoreApplication::instance();
+  if (app == nullptr || app->property(kDriveForm).toBool()) return;
+  app->installEventFilter(new FileDialogWatch(app));
+  app->setProperty(kDriveForm, true);
+}
+
 std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
+  ShowDriveFormsInFileDialogs();
   SystemPathDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -225,6 +288,7 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
 }
 
 std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& request) {
+  ShowDriveFormsInFileDialogs();
   SystemPathDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
   dlg.setFileMode(QFileDialog::Directory);
   dlg.setOption(QFileDialog::ShowDirsOnly, true);

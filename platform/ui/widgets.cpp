@@ -835,6 +835,35 @@ bool OffscreenPlatform() {
   return p == "offscreen" || p == "minimal";
 }
 
+bool QtKnowsFrame(const QWidget* top) { return top->frameGeometry() != top->geometry(); }
+
+// The window manager's frame round a top-level window: Qt's while the window is framed, else
+// the one last seen, so that a window hidden and shown again keeps its client where and as
+// large as it was (a hidden window has no frame, and its client would take the frame's place).
+Rect FrameMargins(const DialogState& s, const QWidget* top) {
+  if (QtKnowsFrame(top)) {
+    const QRect fg = top->frameGeometry(), g = top->geometry();
+    s.frame_margins = {g.left() - fg.left(), g.top() - fg.top(), fg.right() - g.right(), fg.bottom() - g.bottom()};
+  }
+  return s.frame_margins;
+}
+
+QPoint FrameTopLeft(const DialogState& s, const QWidget* top) {
+  if (QtKnowsFrame(top)) return top->frameGeometry().topLeft();
+  const Rect m = FrameMargins(s, top);
+  return top->geometry().topLeft() - QPoint(m.left, m.top);
+}
+
+// Qt places a window whose frame it does not know by its client.
+void MoveFrameTo(const DialogState& s, QWidget* top, QPoint at) {
+  if (QtKnowsFrame(top)) {
+    top->move(at);
+    return;
+  }
+  const Rect m = FrameMargins(s, top);
+  top->move(at + QPoint(m.left, m.top));
+}
+
 // Fits a top-level dialog to the available area of the screen it opens on (its owner's),
 // placed at `at` (the frame's top-left) or centred on its owner. False when there is no
 // screen to fit to (the offscreen platform, unless a test gives an area).
@@ -850,10 +879,10 @@ bool FitOnScreen(const DialogState& s, DialogWidget* w, std::optional<Point> at)
     if (screen == nullptr) return false;
     area = R(screen->availableGeometry());
   }
-  const QRect fg = top->frameGeometry(), g = top->geometry();
+  const Rect margins = FrameMargins(s, top);
   FitRequest r;
   r.client = {w->width(), w->height()};
-  r.frame = {fg.width() - g.width(), fg.height() - g.height()};
+  r.frame = {margins.left + margins.right, margins.top + margins.bottom};
   // Before the window manager has framed it, allow for a title bar.
   if (real && r.frame == Size{} && !(top->windowFlags() & Qt::FramelessWindowHint)) r.frame.cy = 32;
   r.area = *area;
@@ -871,7 +900,8 @@ bool FitOnScreen(const DialogState& s, DialogWidget* w, std::optional<Point> at)
     host->setFixedSize(std::max(1, fit.frame.Width() - r.frame.cx), std::max(1, fit.frame.Height() - r.frame.cy));
     top = host;
   }
-  if (top->frameGeometry().topLeft() != QPoint(fit.frame.left, fit.frame.top)) top->move(fit.frame.left, fit.frame.top);
+  if (FrameTopLeft(s, top) != QPoint(fit.frame.left, fit.frame.top))
+    MoveFrameTo(s, top, QPoint(fit.frame.left, fit.frame.top));
   return true;
 }
 
@@ -1523,7 +1553,7 @@ void ShowDialogWidget(DialogState& s, bool show) {
     // Fitted before it is shown: a shown window's new size is only known once the window
     // manager has answered.
     const bool centre = !s.positioned && !s.was_shown;
-    const QPoint at = top->frameGeometry().topLeft();
+    const QPoint at = FrameTopLeft(s, top);
     if (!FitOnScreen(s, w, centre ? std::nullopt : std::optional<Point>(Point{at.x(), at.y()})) && centre) {
       QRect over;
       if (top->parentWidget())
@@ -1535,10 +1565,11 @@ void ShowDialogWidget(DialogState& s, bool show) {
     }
   }
   QWidget* top = w->window();
+  FrameMargins(s, top);  // before a hidden window loses its frame
   top->setVisible(show && !s.out_of_sight);
   if (show) {
     // Fitted again with the frame, where showing made it known.
-    const QPoint at = top->frameGeometry().topLeft();
+    const QPoint at = FrameTopLeft(s, top);
     FitOnScreen(s, w, Point{at.x(), at.y()});
     top = w->window();
     if (!OffscreenPlatform()) top->raise();
@@ -1569,19 +1600,24 @@ void MoveDialogWidget(DialogState& s, const Rect& r) {
   // A window made empty is out of sight, frame and title bar too, until it is given a size again.
   const bool was_out = s.out_of_sight;
   s.out_of_sight = r.Width() <= 0 || r.Height() <= 0;
-  if (s.out_of_sight && !was_out) w->window()->hide();
-  if (!s.out_of_sight && was_out && s.root->visible) w->window()->show();
   QWidget* top = w->window();
-  const QRect fg = top->frameGeometry(), g = top->geometry();
-  const int extra_w = fg.width() - g.width(), extra_h = fg.height() - g.height();
-  const int cw = std::max(1, r.Width() - extra_w), ch = std::max(1, r.Height() - extra_h);
+  const Rect m = FrameMargins(s, top);
+  if (s.out_of_sight && !was_out) top->hide();
+  const int cw = std::max(1, r.Width() - m.left - m.right), ch = std::max(1, r.Height() - m.top - m.bottom);
   if (HostOf(w) || !(s.root->style & WS_THICKFRAME))
     w->setFixedSize(cw, ch);
   else
     w->resize(cw, ch);
+  // One coming back is sized and placed before it shows, so that it shows where it was.
+  const bool back = !s.out_of_sight && was_out && s.root->visible;
   // A shown window stays within the screen; a hidden one is fitted when it shows.
-  if (!s.out_of_sight && (top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
-  top->move(r.left, r.top);
+  top = w->window();
+  if (!back && !s.out_of_sight && (top->isVisible() || HostOf(w)) && FitOnScreen(s, w, Point{r.left, r.top})) return;
+  MoveFrameTo(s, top, QPoint(r.left, r.top));
+  if (back) {
+    top->show();
+    FitOnScreen(s, w, Point{r.left, r.top});
+  }
 }
 
 Rect DialogScreenRect(const DialogState& s) {
@@ -1592,9 +1628,9 @@ Rect DialogScreenRect(const DialogState& s) {
     return {p.x(), p.y(), p.x() + w->width(), p.y() + w->height()};
   }
   const QWidget* top = w->window();
-  const QRect fg = top->frameGeometry(), g = top->geometry();
-  return {fg.x(), fg.y(), fg.x() + fg.width() - g.width() + w->width(),
-          fg.y() + fg.height() - g.height() + w->height()};
+  const Rect m = FrameMargins(s, top);
+  const QPoint at = FrameTopLeft(s, top);
+  return {at.x(), at.y(), at.x() + m.left + m.right + w->width(), at.y() + m.top + m.bottom + w->height()};
 }
 
 std::optional<Rect> FocusRingIn(const DialogState& s) {
@@ -1720,7 +1756,11 @@ void ExitModalLoop(DialogState& s) {
 }
 
 void SetDialogTitle(DialogState& s) {
-  if (DialogWidget* w = WidgetOf(s)) (s.child ? w : w->window())->setWindowTitle(Q(s.root->text));
+  DialogWidget* w = WidgetOf(s);
+  if (!w) return;
+  // Qt shows the program's name for an empty title; an empty caption shows nothing.
+  const QString title = Q(s.root->text);
+  (s.child ? w : w->window())->setWindowTitle(title.isEmpty() && !s.child ? QStringLiteral(" ") : title);
 }
 
 void SetDialogIcon(DialogState& s, const gfx::Image& icon) {

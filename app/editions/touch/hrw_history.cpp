@@ -79,8 +79,9 @@ const std::array<ui::ControlTemplate, 2> kControls = {
     {CanvasControl(),
      {kHistoryScaleFrameId, ui::ControlKind::kFrame, "", kTrendLeft, kTrendTop, kTrendRight - kTrendLeft,
       kTrendBottom - kTrendTop, ui::WS_VISIBLE | ui::SS_BLACKFRAME}}};
+// No caption text of its own: the screen's name, as its pictures are named.
 const ui::DialogTemplate kTemplate{kHistoryDialogId,
-                                   "",
+                                   "HISTORY",
                                    kScreenWidth,
                                    kScreenHeight,
                                    "メイリオ",

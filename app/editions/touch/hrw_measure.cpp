@@ -84,9 +84,10 @@ const std::array<ui::ControlTemplate, 2> kControls = {{
     CanvasControl(),
     {kPictureBox, ui::ControlKind::kFrame, "", 850, 168, 372, 327, ui::WS_VISIBLE | ui::SS_BLACKFRAME},
 }};
+// No caption text of its own: the screen's name, as its pictures are named.
 const ui::DialogTemplate kTemplate{
     kMeasureDialogId,
-    "",
+    "MEASURE",
     kScreenWidth,
     kScreenHeight,
     "メイリオ",

@@ -47,8 +47,9 @@ const gfx::Color kText = gfx::RGB(220, 220, 220);
 const gfx::Color kHighlight = gfx::RGB(230, 180, 30);
 
 const std::array<ui::ControlTemplate, 1> kControls = {{CanvasControl()}};
+// No caption text of its own: the screen's name, as its pictures are named.
 const ui::DialogTemplate kTemplate{kWeighingDialogId,
-                                   "",
+                                   "WEIGH",
                                    kScreenWidth,
                                    kScreenHeight,
                                    "MS UI Gothic",

@@ -9,6 +9,12 @@
 //
 // CALCULATION runs on the user-interface thread under the menu window's gate; a solid CCM of
 // screen 2 still running is stopped by request and joined instead.
+//
+// The page is one class in four files: the screen itself (its template, fields, click tables,
+// message map and touch dispatch) in touch_job_screen.cpp, its weighings in
+// touch_job_weighing.cpp, its steps (loading and storing a step, the step track, CALCULATION,
+// the reading) in touch_job_steps.cpp and its painting in touch_job_painting.cpp; what they
+// share is in touch_job_shared.h.
 
 #include <functional>
 #include <span>
@@ -24,6 +30,7 @@
 #include "engine/recipe/touch_calculation.h"
 #include "engine/recipe/touch_job_state.h"
 #include "engine/recipe/touch_steps.h"
+#include "engine/recipe/touch_weighing_start.h"
 #include "gui/panels/touch_formula_table.h"
 #include "gui/panels/touch_job_painters.h"
 #include "gui/panels/touch_sample_pictures.h"
@@ -98,13 +105,11 @@ extern const JobScreenTables kWorkScreenTables;
 // candidate holds a colorant in a layer-1 slot.
 bool UsesWorkScreen(int coat_type, const core::SlotFormula& candidate);
 
-// Why a can cannot be weighed (or final-weighed) in the current step now (empty when it can):
-// an appended job goes weigh, read the colour, weigh the remains, then the next step.
-std::string_view WeighingOrderRefusal(bool final_weighing, bool append, int trial_kind, int weigh_state);
-
-// Why the remains of a can cannot be weighed now (empty when they can): `step` the current
-// step (-1 none), its kind and the can's weigh state and weighed quantity.
-std::string_view RemainsRefusal(bool append, int step, int trial_kind, int weigh_state, double current_volume);
+// What the screen says when a weighing of a can may not start: the message row of the refusal
+// for the screen, the weighing and the can in the language; empty for a silent refusal, and for
+// a row said only in the edition's three languages under another one.
+std::string_view WeighingRefusalMessage(engine::JobScreen screen, engine::CanWeighStep what, int can,
+                                        engine::WeighingRefusal refusal);
 
 // The prints' texts and the pages of the shown rows (one per can, amounts in grams).
 struct JobPrint {
@@ -166,7 +171,7 @@ class TouchJobScreen : public TouchPage {
   void OnPrintSheet();
   // The weighing steps of a can (0 the only or the base can, 1 the top can): the job handed to
   // the weighing screen, and what it weighed into the step.
-  enum class WeighStep { kBatch, kFinal, kLeftOver };
+  using WeighStep = engine::CanWeighStep;
   void WeighCan(int can, WeighStep what);
   // The work screen's weighing of what remains in a can after the trial was sprayed: the
   // next step starts from it.
@@ -199,7 +204,6 @@ class TouchJobScreen : public TouchPage {
   const engine::TouchJobState& State() const { return state_; }
   engine::TouchJobState& State() { return state_; }
   const JobScreenTables& Tables() const { return tables_; }
-  int Evaluations() const { return evaluations_; }
   int PendingEvaluation() const { return pending_evaluation_; }
   int BasePaintRow() const { return base_paint_row_; }
   int DragTarget() const { return drag_; }
@@ -216,34 +220,60 @@ class TouchJobScreen : public TouchPage {
   void DrawFormulationPanel(platform::gfx::Canvas& dc) const;
 
  private:
+  // The weighings (touch_job_weighing.cpp). Whether a weighing of the can may start now, as
+  // the rule of the weighings reads the page.
+  engine::WeighingStart WeighingStartOf(int can, WeighStep what) const;
+  // A weighing that may not start is said, where its refusal has a message, and true.
+  bool RefusedToWeigh(int can, WeighStep what) const;
+  // The parts of WeighCan: the optics readied, a candidate taken over as the first step (and
+  // given back), the lines planned, a full can refused, the weighing screen's job, the base can
+  // weighed as a solid, a cancel and what the scale weighed written into the step.
+  struct CanWeighingRun;
+  void ReadyWeighingOptics(const CanWeighingRun& run) const;
+  void TakeOverCandidateToWeigh(CanWeighingRun& run);
+  void ClearCandidateTakeOver(const CanWeighingRun& run);
+  void PlanCanWeighing(CanWeighingRun& run);
+  bool RefusedOverTarget(const CanWeighingRun& run);
+  void FillWeighingJob(const CanWeighingRun& run) const;
+  void WeighBaseCanAsSolid(CanWeighingRun& run);
+  void CancelCanWeighing(const CanWeighingRun& run);
+  void TakeWeighedCan(CanWeighingRun& run);
+  // The job evaluated for the step weighed (the first step against its candidate).
+  void EvaluateWeighedStep();
+
+  // The steps (touch_job_steps.cpp).
   void LoadStepIntoScreen();
   // `keep_appearance`: the record keeps its own appearance values.
   void SaveStepFromScreen(bool keep_appearance = false);
-  void RefreshAmountTexts();
   engine::TrialState CurrentTrialState() const;
   bool HasUnsavedEdits() const;
   // What the displayed step holds, as the step bar and the band's prompt read it.
   engine::GuidanceFlags StepFlags() const;
-  int ThumbWidth() const;
   bool StepOpen() const;  // no trial colour read and no can weighed
-  void KillFocusTotal(int can);
-  void SlideTotal(int can, int x, double step, bool drag);
-  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
-  void AfterTargetEdit();
-  int RowThumbPosition(int row) const;
+  // Evaluates the job's reference formulas.
+  bool EvaluateJob(int kind);  // true when the references were evaluated
+
+  // The painting (touch_job_painting.cpp).
   void DrawFace(platform::gfx::Canvas& dc) const;
   void DrawThickness(platform::gfx::Canvas& dc) const;
   // A block of the page as the screen picture (or the drawn face) has it.
   void RestoreBackground(platform::gfx::Canvas& dc, int x, int y, int width, int height) const;
   void DrawProgress(int kind, int first, int second);
-  // Evaluates the job's reference formulas (counted in Evaluations()).
-  bool EvaluateJob(int kind);  // true when the references were evaluated
+  void DrawResultPanels(platform::gfx::Canvas& dc) const;
+  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
+
+  // The screen itself (touch_job_screen.cpp).
+  void RefreshAmountTexts();
+  int ThumbWidth() const;
+  int RowThumbPosition(int row) const;
+  void KillFocusTotal(int can);
+  void SlideTotal(int can, int x, double step, bool drag);
+  void AfterEdit();  // the prediction in simulation mode, the band and the repaint
+  void AfterTargetEdit();
   // The sample pictures of the target and the displayed step (or candidate), for the
   // instruments that take them.
   void LoadPanelImages();
   void PredictDisplayedTexture();
-  void DrawResultPanels(platform::gfx::Canvas& dc) const;
-  void DrawTrialKnob(platform::gfx::Canvas& dc) const;
   void Message(std::string_view text, bool error) const;
   // An error box in the edition's three languages; under another one the action is still
   // refused, without a box.
@@ -265,7 +295,6 @@ class TouchJobScreen : public TouchPage {
   bool correcting_ = false;
   double panel_scale_ = 10;  // the progress panel's full scale, kept from one drawing to the next
   int pending_evaluation_ = -1;
-  int evaluations_ = 0;
   int drag_ = -1;
   platform::ui::Point released_at_;  // the last release, for the areas that act at their point
   std::uintptr_t repeat_timer_ = 0;

@@ -515,6 +515,9 @@ void CZQSimulateByk::DrawAmountBars() {
 void CZQSimulateByk::DrawModeTitle() {
   auto paint = [&](gfx::Canvas& dc, gfx::Size size) { PaintModeTitle(dc, size, core::SimulationEditMode); };
   PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+  // The template has no caption text: the title bar names the mode as the mode panel does,
+  // where it would show the program's name.
+  SetWindowText(core::SimulationEditMode == 0 ? "SIMULATION" : "FORMULA EDIT");
 }
 
 void CZQSimulateByk::DrawCorrectionProgress() {
@@ -740,6 +743,8 @@ void CZQSimulateWpx::DrawModeTitle() {
     PaintEditionTitle(dc, size, core::SimulationEditMode, core::CurrentLanguage);
   };
   PaintFrame(kModeFrame, PaintWith<decltype(paint)>, &paint);
+  // The template has no title text: the title bar names the mode as the title panel does.
+  SetWindowText(EditionTitleText(core::SimulationEditMode, core::CurrentLanguage));
 }
 
 void CZQSimulateWpx::RefreshAfterChange() {

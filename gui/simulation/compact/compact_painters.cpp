@@ -672,14 +672,31 @@ void PaintEditionFace(gfx::Canvas& dc, gfx::Size client, bool mode_button, bool 
   dc.SetBkMode(gfx::OPAQUE);
 }
 
+namespace {
+constexpr const char* kEditionTitleEnglish[2] = {"  SIMULATE  ", " FORM EDIT  "};
+constexpr const char* kEditionTitleJapanese[2] = {"シミュレート", "  配合修正  "};
+bool HasEditionTitle(int mode, int language) {
+  return (mode == 0 || mode == 1) && (language == core::kLanguageEnglish || language == core::kLanguageJapanese);
+}
+const char* EditionTitle(int mode, int language) {
+  return language == core::kLanguageJapanese ? kEditionTitleJapanese[mode] : kEditionTitleEnglish[mode];
+}
+}  // namespace
+
 void PaintEditionTitle(gfx::Canvas& dc, gfx::Size client, int mode, int language) {
   dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
-  if ((mode != 0 && mode != 1) || (language != core::kLanguageEnglish && language != core::kLanguageJapanese)) return;
+  if (!HasEditionTitle(mode, language)) return;
   dc.SelectFont(Gothic(24, 14));
   dc.SetBkMode(gfx::TRANSPARENT);
-  const char* english[2] = {"  SIMULATE  ", " FORM EDIT  "};
-  const char* japanese[2] = {"シミュレート", "  配合修正  "};
-  Text(dc, 0, 2, language == core::kLanguageJapanese ? japanese[mode] : english[mode], gfx::RGB(170, 250, 250));
+  Text(dc, 0, 2, EditionTitle(mode, language), gfx::RGB(170, 250, 250));
+}
+
+std::string EditionTitleText(int mode, int language) {
+  if (!HasEditionTitle(mode, language)) return {};
+  std::string_view t = EditionTitle(mode, language);
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return std::string(t);
 }
 
 namespace {

@@ -79,6 +79,8 @@ void PaintModeTitle(platform::gfx::Canvas& dc, platform::gfx::Size client, int m
 // the painted buttons at their click areas (those that act for the edition and instrument).
 void PaintEditionFace(platform::gfx::Canvas& dc, platform::gfx::Size client, bool mode_button, bool shader_button);
 void PaintEditionTitle(platform::gfx::Canvas& dc, platform::gfx::Size client, int mode, int language);
+// The panel's words without their padding ("SIMULATE", "FORM EDIT"); empty where it shows none.
+std::string EditionTitleText(int mode, int language);
 
 // --- The correction progress panel, from the progress block and the last evaluation.
 struct ProgressPanelInput {

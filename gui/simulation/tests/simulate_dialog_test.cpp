@@ -100,6 +100,35 @@ TEST_F(SimulateDialogTest, TypedAmountMovesItsBarAndOkStoresTheTrial) {
   EXPECT_NEAR(core::HistoryTable[0].TrialSpectra[0][9], Curve(1.35)[0][9], 1e-12);
 }
 
+// Enter never ends the dialog: not from an amount box, nor from the focused "OK" or another
+// button, which it does not press either; Esc leaves like "Return", storing nothing.
+TEST_F(SimulateDialogTest, EnterPressesNoButtonAndEscLeavesWithoutStoring) {
+  core::WorkTable[0].CoatType = 0;
+  core::HistoryTable[0].Formula.Ids[0] = 3;
+  core::HistoryTable[0].Formula.Amounts[0] = 10.0;
+  core::HistoryTable[0].Formula.Ids[1] = 4;
+  core::HistoryTable[0].Formula.Amounts[1] = 40.0;
+  core::HistoryTable[0].TrialSpectra[0][0] = 0.0;
+  testkit::Prompts prompts;
+  CZQSimulate dlg;
+  Fake(dlg);
+  const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+    d.Type(1001, "25");
+    d.Enter();  // the amount is taken
+    EXPECT_EQ(d.Get<ui::ScrollBar>(1000).GetScrollPos(), 5000);
+    for (const int button : {sim::kStore, sim::kOnWhite, static_cast<int>(ui::IDCANCEL)}) {
+      ASSERT_TRUE(d.Focus(button));
+      d.Enter();
+      ASSERT_TRUE(d.dialog().IsModalRunning()) << button;
+    }
+    EXPECT_EQ(dlg.core().state().BackgroundMode, 0) << "On White was not pressed";
+    d.Escape();
+  });
+  EXPECT_EQ(result, ui::IDCANCEL);
+  EXPECT_DOUBLE_EQ(core::HistoryTable[0].Formula.Amounts[0], 10.0);
+  EXPECT_EQ(prompts.Count(), 0u);
+}
+
 // The graph-type lamps stand left of their buttons, not under them.
 TEST_F(SimulateDialogTest, GraphTypeLampsShowBesideTheirButtons) {
   core::WorkTable[0].CoatType = 0;

@@ -161,8 +161,10 @@ constexpr std::array<ui::ControlTemplate, kControlCount> BuildControls() {
 }
 
 constexpr auto kControls = BuildControls();
+// The template's caption is the placeholder "Dialog"; the window takes the name of the
+// manual simulation it is a form of.
 constexpr ui::DialogTemplate kTemplate{kThicknessDialogId,
-                                       "Dialog",
+                                       "Simulation",
                                        817,
                                        425,
                                        "Meiryo UI",

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -160,6 +161,33 @@ TEST_F(QtPickers, HandBackTheSystemsPathForm) {
   EXPECT_EQ(prompter_.PickFolder({}), std::nullopt);
 }
 
+// "Look in" names the folder as the program shows its folders, in the drive-letter form,
+// while the path picked still comes from the host folder; a folder in no drive keeps its host path.
+TEST_F(QtPickers, LookInShowsTheDriveForm) {
+  QString look_in, parents;
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    if (auto* look = dlg.findChild<QComboBox*>("lookInCombo")) {
+      look_in = look->currentText();
+      look->showPopup();  // lists the parents
+      for (int i = 0; i < look->count(); ++i) parents += look->itemText(i) + "|";
+      look->hidePopup();
+    }
+    dlg.selectFile(QString::fromStdString((root_ / "C" / "Data" / "csv" / "a.csv").string()));
+    static_cast<QDialog&>(dlg).accept();
+  });
+  EXPECT_EQ(prompter_.PickFile({.initial_folder = "C:\\Data\\csv"}),
+            std::optional<std::string>("C:\\Data\\csv\\a.csv"));
+  EXPECT_EQ(look_in.toStdString(), "C:\\Data\\csv");
+  EXPECT_TRUE(parents.startsWith("C:\\Data\\csv|C:\\Data|C:\\|")) << parents.toStdString();
+
+  AnswerNextFileDialog([&](QFileDialog& dlg) {
+    if (auto* look = dlg.findChild<QComboBox*>("lookInCombo")) look_in = look->currentText();
+    dlg.reject();
+  });
+  EXPECT_EQ(prompter_.PickFolder({.initial_folder = (root_ / "outside").string()}), std::nullopt);
+  EXPECT_EQ(look_in.toStdString(), (root_ / "outside").string());
+}
+
 namespace {
 
 // Types `typed` into the dialog's name box and presses its accept button. The dialog's own
@@ -180,8 +208,8 @@ void TypeAndAccept(QFileDialog& dlg, const std::string& typed, std::string& refu
 }  // namespace
 
 // What is typed into the dialog's name box: a host path, with or without the separator its
-// completion leaves, or the system's own drive-letter form, which the program shows its folders
-// in; a folder that is not there is still refused by the dialog's own check.
+// completion leaves, or the system's own drive-letter form, in which the program and "Look in"
+// show its folders; a folder that is not there is still refused by the dialog's own check.
 TEST_F(QtPickers, TakeATypedPathInTheHostsOrTheSystemsForm) {
   const std::string outside = (root_ / "outside").string();
   struct Case {

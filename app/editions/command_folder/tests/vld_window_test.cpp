@@ -168,6 +168,28 @@ TEST_F(VldWindowTest, TheNumberPickerChoosesTheWorkAndThePrintSpotPrints) {
   std::filesystem::remove(pdf);
 }
 
+// Esc and the close box are clicks of "Exit": the window ends with Cancel at once, asking
+// nothing, and its command timer stops.
+TEST_F(VldWindowTest, EscAndTheCloseBoxExitAtOnce) {
+  for (const bool close_box : {false, true}) {
+    testkit::Prompts prompts;
+    COrbanthDlgVLD dlg({}, VldHooks());
+    const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
+      ASSERT_TRUE(d.TimerRunning(kVldCommandTimer));
+      if (close_box)
+        d.CloseBox();
+      else
+        d.Escape();
+      EXPECT_FALSE(d.dialog().IsModalRunning());
+      EXPECT_FALSE(d.TimerRunning(kVldCommandTimer));
+    });
+    EXPECT_EQ(result, platform::ui::IDCANCEL) << close_box;
+    // The fixture's data has no database time file, which the title says each paint; no box asks.
+    for (const unsigned style : prompts.Styles()) EXPECT_EQ(style & 0xFu, platform::prompt::MB_OK) << close_box;
+    EXPECT_TRUE(exit_codes_.empty());
+  }
+}
+
 // The step arrows: ">" from the candidate view makes the first batch of the shown candidate
 // (after asking when the batch came from another one), moves on only from a measured step and
 // not past step 3; "<" goes back to the candidate view.

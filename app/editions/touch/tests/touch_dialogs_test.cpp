@@ -181,7 +181,7 @@ TEST_F(TouchDialogsTest, WorkCardsAreReadOncePerWorkAndNotWhileTheTablesAreBusy)
   CountingAccess access;
   access.may_act = false;  // a calculation runs: the page reads nothing
   static const platform::ui::DialogTemplate kHost{1,
-                                                  "",
+                                                  "Host",
                                                   kScreenWidth,
                                                   kScreenHeight - kPageTop,
                                                   "MS UI Gothic",

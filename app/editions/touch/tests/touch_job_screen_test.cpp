@@ -15,6 +15,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "app/editions/touch/hrw_master.h"
 #include "app/editions/touch/hrw_measure.h"
 #include "app/editions/touch/touch_menu_window.h"
+#include "app/editions/touch/touch_rules.h"
 #include "app/mainwindow/tests/calc_test_support.h"
 #include "app/mainwindow/tests/send_command.h"
 #include "calc/tests/formulation_fixture.h"
@@ -60,6 +62,30 @@
 namespace app::touch {
 namespace {
 
+// The work with one weighed step: step 0 made from candidate `from` (its grouped formula), of
+// `kind` (1 calculated, 2 its trial colour read), its only or base can in weigh state `state`
+// holding `grams`, and shown. The step names the candidate it came from; made from none (-1) it
+// holds candidate 0's formula.
+core::HistoryRecord& OneWeighedStep(int kind, int state, double grams, int from = -1) {
+  core::HistoryRecord& h0 = core::HistoryTable[0];
+  h0.Formula = core::OutputTable[std::max(from, 0)].Formula;
+  h0.TrialKind = kind;
+  h0.StepValue = from;
+  h0.SideInt16[1] = static_cast<std::int16_t>(state);
+  (core::IsLayeredGrouped(core::WorkTable[core::CurrentWork].CoatType) ? engine::BaseFinalWeight(h0)
+                                                                       : engine::FinalWeight(h0)) = grams;
+  core::CurrentHistoryStep = 0;
+  return h0;
+}
+
+// Whether the job was evaluated since MarkReferences(): an evaluation rebuilds the job's
+// reference set from empty, which leaves no reference in the set's last place.
+constexpr std::int16_t kMarkedReference = 777;
+void MarkReferences() { core::ReferenceFormulaSet.topCoatMaterialId[core::kReferenceCapacity - 1] = kMarkedReference; }
+bool EvaluatedSinceMark() {
+  return core::ReferenceFormulaSet.topCoatMaterialId[core::kReferenceCapacity - 1] != kMarkedReference;
+}
+
 class TouchJobScreenTest : public app::testing::CalcFolderTest {
  protected:
   void SetUp() override {
@@ -82,14 +108,34 @@ class TouchJobScreenTest : public app::testing::CalcFolderTest {
     CalcFolderTest::TearDown();
   }
   core::WorkRecord& Work() { return core::WorkTable[kJob]; }
+  // Presses a command of the page's click table where its row acts.
+  static void Press(TouchJobScreen& page, int command) {
+    gui::testing::ClickCommand(page, page.Tables().hits, command);
+  }
+  // A release at one end of a command's area, where a track takes a tap as a step: the arrows of
+  // the step track and of the thickness track.
+  static void PressEnd(TouchJobScreen& page, int command, bool right) {
+    const std::span<const gui::ClickArea> hits = page.Tables().hits;
+    const auto p = gui::testing::PointOfCommand(hits, command);
+    ASSERT_TRUE(p) << command;
+    const auto row =
+        std::find_if(hits.begin(), hits.end(), [&](const gui::ClickArea& a) { return a.action == command; });
+    page.OnLButtonUp(0, {right ? row->rect.right - 1 : row->rect.left + 1, p->y});
+  }
+  static void StepTrack(TouchJobScreen& page, bool forward) { PressEnd(page, kStepTrack, forward); }
+  // A point of the base-paint column at height y.
+  static platform::ui::Point NameColumnAt(const TouchJobScreen& page, int y) {
+    return {gui::testing::PointOfCommand(page.Tables().hits, kNameColumn).value_or(platform::ui::Point{}).x, y};
+  }
+  static void TapNameColumn(TouchJobScreen& page, int y) { page.OnLButtonUp(0, NameColumnAt(page, y)); }
   float default_quantity_ = 0;
-  // The window with the job page of the work shown.
   // Append mode with a first batch of 100 g, taken up by the page as a reset does.
   static void AppendFirstBatchOf100g(TouchJobScreen& page) {
     core::SettingsBlock.CorrectionMixSetting = 1;
     core::SettingsBlock.WorkScreenBytes[3] = 2;
     page.OnReset();
   }
+  // The window with the job page of the work shown.
   void WithJobPage(const std::function<void(COrbanthDlgZQ&, TouchJobScreen&, platform::testkit::Driver&)>& body) {
     COrbanthDlgZQ window;
     platform::testkit::RunModal(window, [&](platform::testkit::Driver& d) {
@@ -277,15 +323,15 @@ TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChange
     const std::size_t before = Shown().size();
     page.OnLButtonUp(0, {34, 465});
     core::WorkDbMode[kJob] = 2;  // a database edit: the button does nothing
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::WorkDbMode[kJob] = 0;
     EXPECT_EQ(Shown().size(), before);
 
     // Neither a step nor a candidate: a reading or a weighing has nothing to work on.
     core::CurrentOutput = -1;
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(Shown().back(), "Candidate selection was not completed.");
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     core::CurrentOutput = 0;
@@ -294,7 +340,7 @@ TEST_F(TouchJobScreenTest, TheCalculationReleaseAreaIsInclusiveAndRefusalsChange
     core::CurrentHistoryStep = 0;
     core::HistoryTable[0].TrialKind = 1;
     core::HistoryTable[0].SideInt16[1] = 1;
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Already Weighed.");
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 1);
   });
@@ -341,30 +387,30 @@ TEST_F(TouchJobScreenTest, ABasePaintChangeKeepsTheCansComposition) {
     // The colorant of row 0 again: refused, the row keeps its own.
     pick(2);
     const std::size_t before = Shown().size();
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(Shown().size(), before + 1);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 3);
     // Another colorant takes the row; a cancelled list changes nothing but the row remembered.
     pick(5);
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     // The rows lie on the table's pitch of 21.7 pixels from y 77, without gaps: y 98 is row 0's.
     pick(6);
-    page.OnLButtonUp(0, {820, 98});
+    TapNameColumn(page, 98);
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 6);
     EXPECT_EQ(page.BasePaintRow(), 0);
     answers.AnswerNext(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {820, row_y});
+    TapNameColumn(page, row_y);
     EXPECT_EQ(page.State().rows().rows()[1].colorant, 5);
     EXPECT_EQ(page.BasePaintRow(), 1);
     // A job opened for a database edit changes its base paints as well.
     core::WorkDbMode[kJob] = 2;
     pick(7);
-    page.OnLButtonUp(0, {820, 98});
+    TapNameColumn(page, 98);
     EXPECT_EQ(page.State().rows().rows()[0].colorant, 7);
     core::WorkDbMode[kJob] = 0;
     // Changed base paints cannot be calculated before the first batch is weighed and read.
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Formulation has been changed.Please weigh and measure the actual color!");
   });
 }
@@ -425,16 +471,16 @@ TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyW
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     platform::testkit::ModalAnswers answers;
-    auto pick = [&](int number, int y) {
+    auto pick = [&](int number, int row) {
       answers.AnswerNext(kMasterDialogId, [number] {
         core::MasterPickerArgs.PickedNumber = number;
         core::MasterPickerArgs.PickedKind = core::kFlopControl;
         return platform::ui::IDOK;
       });
-      page.OnLButtonUp(0, {820, y});
+      TapNameColumn(page, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2);
     };
     const auto& rows = page.State().rows().rows();
-    pick(7, 121);  // row 2: a matting agent is an additive
+    pick(7, 2);  // a matting agent is an additive
     EXPECT_EQ(rows[2].colorant, 7);
     EXPECT_EQ(rows[2].category, 4);
     // The label names it as the list does, after the can's colorants.
@@ -442,18 +488,18 @@ TEST_F(TouchJobScreenTest, TheWorkScreensBasePaintsComeFromTheListByKindAndOnlyW
     ASSERT_EQ(base.count, 3);
     EXPECT_EQ(base.lines[2].code, "FF007");
     EXPECT_EQ(base.lines[2].name, " MATTING");
-    pick(8, 140);  // row 3: the base can's one flop control
+    pick(8, 3);  // the base can's one flop control
     EXPECT_EQ(rows[3].category, 3);
-    pick(9, 160);  // row 4: a second one is refused
+    pick(9, 4);  // a second one is refused
     EXPECT_EQ(rows[4].colorant, -1);
     EXPECT_EQ(Shown().back(), "Total Number of Base Paint is more than the prescribed.");
-    pick(10, 121);  // an entry without a name empties the row
+    pick(10, 2);  // an entry without a name empties the row
     EXPECT_EQ(rows[2].colorant, -1);
     EXPECT_DOUBLE_EQ(rows[2].actual, 0.0);
     // The per-mille view takes no edits, and no base paints either.
     page.State().SetView(engine::AmountView::kPerMille);
     const std::size_t asked = answers.Answered().size();
-    pick(7, 121);
+    pick(7, 2);
     EXPECT_EQ(answers.Answered().size(), asked) << "the list is not opened";
     EXPECT_EQ(rows[2].colorant, -1);
   });
@@ -469,33 +515,39 @@ TEST_F(TouchJobScreenTest, TheWorkScreensCalculationRefusalsUseItsOwnWordsInItsL
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     Work().TargetSpectra = {};
-    page.OnLButtonUp(0, {35, 465});  // a candidate without a prediction
+    Press(page, kCalculation);  // a candidate without a prediction
     EXPECT_EQ(Shown().back(), "Search Operation not completed.");
     core::OutputTable[0].PredictedSpectra[0][0] = 0.4;  // and the job without a target
     page.OnReset();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     EXPECT_EQ(Shown().back(), "Nothing Target Information.");
     core::CurrentLanguage = 1;
     const std::size_t shown = Shown().size();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::OutputTable[0].PredictedSpectra[0][0] = 0;
     page.OnReset();
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     core::CurrentLanguage = 0;
     EXPECT_EQ(Shown().size(), shown);
     EXPECT_EQ(core::CurrentHistoryStep, -1);
   });
 }
 
-TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+// A remade job of screen three with one step: candidate 0, 60 : 40 of colorants 2 and 3, made
+// step 0 of 1000 g, calculated and not yet weighed.
+class ScreenThreeStepTest : public TouchJobScreenTest {
+ protected:
+  void SetUp() override {
+    TouchJobScreenTest::SetUp();
+    Work().CoatType = 0;
+    engine::BatchSize(Work()) = 1000;
+    SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+    OneWeighedStep(1, 0, 1000);
+  }
+  core::HistoryRecord& Step() { return core::HistoryTable[0]; }
+};
+
+TEST_F(ScreenThreeStepTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateRestartsTheCan) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row_edit = page.Tables().first_row_edit, target_edit = page.Tables().target_edits[0];
     page.SetDlgItemText(row_edit, "700.0");
@@ -547,29 +599,21 @@ TEST_F(TouchJobScreenTest, ANewTargetOnAStepKeepsTheTypedAmountsAndOnACandidateR
 
 // A typed amount of a step is the step's quantity: stored with the step, it is what the step
 // shows again and what its weighing is about.
-TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 100;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 100;
-  core::CurrentHistoryStep = 0;
+TEST_F(ScreenThreeStepTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit;
-    page.SetDlgItemText(row, "80");
+    page.SetDlgItemText(row, "800");
     page.OnKillFocusRow(row);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING, cancelled
+    Press(page, kWeighing);  // cancelled
     ASSERT_EQ(answers.Answered().size(), 1u);
-    EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 120.0);
-    EXPECT_NEAR(h0.Formula.Amounts[0], 80.0 / 120.0 * 100.0, 1e-9);
+    EXPECT_DOUBLE_EQ(engine::FinalWeight(Step()), 1200.0);
+    EXPECT_NEAR(Step().Formula.Amounts[0], 800.0 / 1200.0 * 100.0, 1e-9);
   });
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    EXPECT_NEAR(page.State().rows().rows()[0].actual, 80.0, 1e-9) << "not 66.7 g of the 100 g before";
-    EXPECT_NEAR(page.State().rows().rows()[1].actual, 40.0, 1e-9);
+    EXPECT_NEAR(page.State().rows().rows()[0].actual, 800.0, 1e-9) << "not 666.7 g of the 1000 g before";
+    EXPECT_NEAR(page.State().rows().rows()[1].actual, 400.0, 1e-9);
   });
 }
 
@@ -577,15 +621,7 @@ TEST_F(TouchJobScreenTest, ATypedAmountOfAStepStaysWhenTheStepIsShownAgain) {
 // as a point; a text that is no number, a negative amount or a number whose "%.1f" text no edit
 // holds is refused with the message, the field showing its value again and the value kept. An
 // emptied row amount is no such text but the amount cleared.
-TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeeps) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 1;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+TEST_F(ScreenThreeStepTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeeps) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int row = page.Tables().first_row_edit, target = page.Tables().target_edits[0];
     const int total = page.Tables().total_edits[0];
@@ -633,15 +669,8 @@ TEST_F(TouchJobScreenTest, TypedAmountsTakeADecimalCommaAndRefuseWhatNoFieldKeep
 
 // On a step whose colour was read the typed can total changes nothing: the ACTUAL view puts
 // its total back, the per-1000 view has none to put back and leaves the typed text.
-TEST_F(TouchJobScreenTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATotal) {
-  Work().CoatType = 0;
-  engine::BatchSize(Work()) = 1000;
-  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  engine::FinalWeight(h0) = 1000;
-  core::CurrentHistoryStep = 0;
+TEST_F(ScreenThreeStepTest, ALockedStepsTypedTotalIsPutBackOnlyWhereTheViewHasATotal) {
+  Step().TrialKind = 2;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const int total = page.Tables().total_edits[0];
     struct Case {
@@ -666,7 +695,7 @@ TEST_F(TouchJobScreenTest, TheContextMenuDeletesAConfirmedTraceAndTheTotalRescal
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     auto at = [&](int row) {
-      platform::ui::Point p{820, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2};
+      platform::ui::Point p = NameColumnAt(page, page.Tables().row_cells[static_cast<std::size_t>(row)].top + 2);
       page.ClientToScreen(&p);
       return p;
     };
@@ -770,7 +799,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     platform::testkit::ModalAnswers answers;
     // A candidate whose weighing is cancelled makes no step.
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(core::CurrentHistoryStep, -1);
     EXPECT_EQ(core::HistoryTable[0].TrialKind, 0);
     std::vector<double> targets;
@@ -784,7 +813,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
       job.containerWeight = 42.5f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(targets, (std::vector<double>{600.0, 400.0}));
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
@@ -798,7 +827,7 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
     EXPECT_EQ(h.Formula.Amounts[0], static_cast<float>(h.Formula.Amounts[0]));
     EXPECT_EQ(h.CupGrams[0], 42.5f) << "the step keeps its can's weight";
     // A remade batch has no remains to weigh.
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    Press(page, kLeftOver);  // LEFT OVER
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     // A remade batch may be weighed again, in the can weighed before; a cancelled weighing
     // screen leaves the step as it was.
@@ -806,12 +835,12 @@ TEST_F(TouchJobScreenTest, WeighingACandidateMakesTheFirstStepOfWhatTheScaleSaid
       EXPECT_EQ(core::TouchWeighingJob.containerWeight, 42.5f);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(answers.Answered().size(), 3u);
     EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 1010.0);
     // An appended one waits for its colour and remains first, and nothing is handed to the scale.
     Work().CorrectionType = 1;
-    page.OnLButtonUp(0, {166, 465});
+    Press(page, kWeighing);
     EXPECT_EQ(Shown().back(), "Already Weighed. Please measure the actural color and weigh the remains");
     EXPECT_EQ(answers.Answered().size(), 3u);
   });
@@ -844,30 +873,43 @@ TEST_F(TouchJobScreenTest, AFinalWeighingAddsOnlyTheAdditionsOfAnUnweighedAppend
         target = core::TouchWeighingJob.target[0];
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+      Press(page, kFinalWeighing);  // FINAL WEIGHING
       ASSERT_EQ(answers.Answered().size(), 1u);
       const double batch = mode == 0 ? 1000.0 : 500.0;  // a remake fills the target anew
       EXPECT_NEAR(target, 60.0 * batch / 100.0 + (mode == 1 ? 50.0 : 0.0), 1e-6);
     });
-    // A can a thousandth of a gram or more over the target is not weighed up, in either mode.
-    for (const double in_can : {1000.0005, 1000.002}) {
-      engine::FinalWeight(core::HistoryTable[1]) = in_can;
+  }
+}
+
+// A final weighing takes a can less than a thousandth of a gram over its target, on either
+// screen and in either mode; a can further over is refused before the optics are readied.
+TEST_F(TouchJobScreenTest, AFinalWeighingTakesACanLessThanAThousandthOfAGramOverItsTarget) {
+  SetCandidateFormula(0, 2, 60.0, 3, 40.0);
+  const struct { int coat, mode; } jobs[] = {{0, 0}, {0, 1}, {4, 1}};
+  for (const auto& job : jobs) {
+    SCOPED_TRACE(::testing::Message() << "coat " << job.coat << " mode " << job.mode);
+    Work().CoatType = job.coat;
+    Work().CorrectionType = job.mode;
+    engine::BatchSize(Work()) = engine::BaseBatchSize(Work()) = 1000;
+    for (const double over : {0.0005, 0.002}) {
+      // Final weighed, not read: the page takes up what the can holds.
+      core::HistoryRecord& h0 = OneWeighedStep(1, 3, 1000);
+      (job.coat == 4 ? engine::BaseFinalWeight(h0) : engine::FinalWeight(h0)) = 1000 + over;
       WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+        ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 1000.0);
         platform::testkit::ModalAnswers answers;
-        const std::size_t shown = Shown().size();
-        const bool refused = in_can > 1000.001;
-        if (!refused) answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-        // With the weighing simulation on, a refused can readies no optics.
-        core::SettingsBlock.IndicatorSetting = 0;
+        answers.Answer(362, [] { return platform::ui::IDCANCEL; });
+        const bool refused = over >= 0.001;
         if (refused) core::BaseDataReady.store(0);
-        page.OnLButtonUp(0, {166, 520});
-        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << in_can;
-        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << in_can;
+        const std::size_t shown = Shown().size();
+        Press(page, kFinalWeighing);
+        EXPECT_EQ(answers.Answered().size(), refused ? 0u : 1u) << over;
+        ASSERT_EQ(Shown().size(), shown + (refused ? 1 : 0)) << over;
         if (refused) {
           EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
-          EXPECT_EQ(core::BaseDataReady.load(), 0);
-          core::BaseDataReady.store(1);
+          EXPECT_EQ(core::BaseDataReady.load(), 0) << "the refused can readies no optics";
         }
+        core::BaseDataReady.store(1);
       });
     }
   }
@@ -892,7 +934,7 @@ TEST_F(TouchJobScreenTest, AFinalWeighingOfACandidateStoresItsFirstStepBeforeThe
       core::HistoryTable[0] = shown;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 520});  // FINAL WEIGHING
+    Press(page, kFinalWeighing);  // FINAL WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(kind_on_file, 1);
     EXPECT_EQ(source_on_file, 0);
@@ -905,71 +947,64 @@ TEST_F(TouchJobScreenTest, AFinalWeighingOfACandidateStoresItsFirstStepBeforeThe
   });
 }
 
-TEST(TouchWeighingOrderTest, AnAppendedStepIsWeighedReadAndItsRemainsWeighedInThatOrder) {
-  core::CurrentLanguage = 0;
+// The message rows of the weighing refusals: each screen's own words, the final weighing's
+// beside the batch's, and under a language the edition does not speak the step order in English
+// while the work screen's remains go unsaid.
+TEST(TouchWeighingRefusalMessageTest, EachScreenSaysItsOwnRow) {
+  constexpr engine::JobScreen k3 = engine::JobScreen::kScreenThree, kW = engine::JobScreen::kWorkScreen;
+  constexpr engine::CanWeighStep kBatch = engine::CanWeighStep::kBatch, kFinal = engine::CanWeighStep::kFinal,
+                                 kLeft = engine::CanWeighStep::kLeftOver;
+  constexpr int kEn = core::kLanguageEnglish, kJa = core::kLanguageJapanese, kVi = core::kLanguageVietnamese,
+                kDe = core::kLanguageGerman;
+  using R = engine::WeighingRefusal;
   struct Case {
-    bool append;
-    int kind, state;
+    engine::JobScreen screen;
+    engine::CanWeighStep what;
+    int can, language;
+    engine::WeighingRefusal refusal;
     std::string_view says;
   };
   const Case cases[] = {
-      {false, 2, 1, ""},  // a remade batch, even weighed and read
-      {true, 2, 2, "Actual color is already measured and the remains are already weighed. Please go next step."},
-      {true, 2, 3, "Actual color is already measured. Please weigh the remains and go next step."},
-      {true, 1, 2, "The remains are already weighed. Please measure the actural color and go next step."},
-      {true, 1, 1, "Already Weighed. Please measure the actural color and weigh the remains"},
-      {true, 1, 3, ""},  // final-weighed without its colour: weighed again
-      {true, 1, 0, ""},
+      {k3, kBatch, 0, kEn, R::kReadAndRemainsWeighed,
+       "Actual color is already measured and the remains are already weighed. Please go next step."},
+      {k3, kFinal, 0, kJa, R::kReadAndRemainsWeighed, "次の回に進んでから最終計量してください。"},
+      {kW, kBatch, 1, kJa, R::kReadAndRemainsWeighed, "次の回に進んでから計量してください。"},
+      {k3, kFinal, 0, kVi, R::kRemainsWeighed, "Da can. Vui long do mau thuc te va can trong buoc tiep theo."},
+      {kW, kFinal, 0, kVi, R::kRemainsWeighed, "Vui long do mau thuc te va can trong buoc tiep theo."},
+      {kW, kFinal, 1, kVi, R::kRead, "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {k3, kBatch, 0, kVi, R::kRead, "Can phan con lai va tinh toan trong buoc tiep theo."},
+      {kW, kBatch, 0, kDe, R::kWeighed, "Already Weighed. Please measure the actural color and weigh the remains"},
+      {kW, kFinal, 0, kVi, R::kNoTargetVolume, "Khoi luong muc tieu la Zero. Vui long dat Khoi luong Muc tieu."},
+      {kW, kFinal, 1, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
+      {k3, kFinal, 0, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
+      {k3, kBatch, 0, kVi, R::kNoCandidate, "Chon CAND chua hoan thanh."},
+      {kW, kFinal, 1, kVi, R::kNoCandidate, "Viec chon CAND chua hoan thanh."},
+      {k3, kLeft, 0, kVi, R::kNothingInCan, "Khong can."},
+      {kW, kLeft, 0, kVi, R::kNothingInCan, "Trong luong hien tai bang knong."},
+      {k3, kLeft, 0, kDe, R::kNotPossible, "Can not perform this operation."},
+      {kW, kLeft, 1, kDe, R::kNotPossible, ""},
+      {kW, kLeft, 1, kEn, R::kAfterLastCorrection, "Cannot weigh the remains after 9 correction steps."},
+      {k3, kBatch, 0, kEn, R::kDatabaseEdit, ""},
+      {k3, kFinal, 1, kEn, R::kNoSuchCan, ""},
   };
-  for (const Case& c : cases)
-    for (bool final_weighing : {false, true})
-      EXPECT_EQ(WeighingOrderRefusal(final_weighing, c.append, c.kind, c.state), c.says)
-          << c.kind << " " << c.state << " " << final_weighing;
-  core::CurrentLanguage = 5;
-  EXPECT_EQ(WeighingOrderRefusal(true, true, 2, 2), "次の回に進んでから最終計量してください。");
-  EXPECT_EQ(WeighingOrderRefusal(false, true, 2, 2), "次の回に進んでから計量してください。");
+  for (const Case& c : cases) {
+    core::CurrentLanguage = c.language;
+    EXPECT_EQ(WeighingRefusalMessage(c.screen, c.what, c.can, c.refusal), c.says)
+        << static_cast<int>(c.screen) << " " << static_cast<int>(c.what) << " can " << c.can << " language "
+        << c.language << " refusal " << static_cast<int>(c.refusal);
+  }
   core::CurrentLanguage = 0;
-}
-
-TEST(TouchRemainsRefusalTest, RefusesInTheOrderOfTheChecks) {
-  core::CurrentLanguage = 0;
-  struct Case {
-    bool append;
-    int step, kind, state;
-    double volume;
-    std::string_view says;
-  };
-  const Case cases[] = {
-      {false, 0, 2, 1, 500, "Can not perform this operation."},  // remake mode, even when weighed
-      {true, -1, 0, 0, 0, "Can not perform this operation."},    // no step yet
-      {true, 2, 0, 1, 500, "Can not perform this operation."},   // an unused step
-      {true, 2, 1, 0, 0, "Not weighed."},
-      {true, 9, 2, 1, 0, "Cannot weigh the remains after 9 correction steps."},
-      {true, 3, 2, 1, 0, "Current weight is Zero."},
-      {true, 8, 2, 1, 500, ""},  // the last step with a next one to start
-      {true, 1, 2, 3, 500, ""},  // after a final weighing
-      {true, 1, 2, 2, 500, ""},  // weighed again
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(RemainsRefusal(c.append, c.step, c.kind, c.state, c.volume), c.says)
-        << "step " << c.step << " state " << c.state;
 }
 
 TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
   Work().CoatType = 0;
   Work().CorrectionType = 1;
   SetCandidateFormula(0, 2, 60.0, 3, 40.0);
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  h0.StepValue = 0;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 500;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 0);
   h0.CupGrams[0] = 42.5f;
-  core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Nothing moves on to the next correction before the left-over is weighed.
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] {
@@ -984,9 +1019,9 @@ TEST_F(TouchJobScreenTest, AWeighedLeftOverStartsTheNextCorrection) {
       job.batchTotal = 350.0;  // what the screen read back as left over
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER
+    Press(page, kLeftOver);  // LEFT OVER
     EXPECT_EQ(h0.SideInt16[1], 2);
-    page.OnLButtonUp(0, {290, 440});  // the step track's right end
+    StepTrack(page, true);  // the step track's right end
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(core::HistoryTable[1]), 350.0);
     EXPECT_EQ(core::HistoryTable[1].Formula.Ids[0], 2) << "the correction starts from the step before";
@@ -1008,14 +1043,9 @@ class WorkScreenAppendTest : public TouchJobScreenTest {
     SetCandidateFormula(0, 2, 60.0, 3, 40.0);
     core::OutputTable[0].Formula.Ids[4] = 5, core::OutputTable[0].Formula.Amounts[4] = 100.0;
     for (int t = 0; t < core::kHistorySteps; ++t) core::ClearHistoryStep(core::HistoryTable[t]);
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    h0.Formula = core::OutputTable[0].Formula;
-    h0.TrialKind = 2;
-    h0.StepValue = 0;
-    h0.SideInt16[0] = h0.SideInt16[1] = 1;
-    engine::BaseFinalWeight(h0) = 500;
+    core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 0);
+    h0.SideInt16[0] = 1;  // the top can too
     engine::FinalWeight(h0) = 200;
-    core::CurrentHistoryStep = 0;
   }
 };
 
@@ -1086,7 +1116,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
       };
     };
     answers.AnswerNext(362, weigh(420.0));
-    page.OnLButtonUp(0, {611, 520});  // LEFT OVER of the base can
+    Press(page, kLeftOver);  // LEFT OVER of the base can
     EXPECT_DOUBLE_EQ(batch, 500.0);
     EXPECT_EQ(lines, (std::vector<Line>{{2, 0, 0, 300.0}, {3, 0, 1, 200.0}})) << "the can's share of what it holds";
     core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1102,7 +1132,7 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_FALSE(table.remain_shown[1]);
     // The top can; and a can already weighed for its remains may be weighed again.
     answers.AnswerNext(362, weigh(150.0));
-    page.OnLButtonUp(0, {611, 582});
+    Press(page, kTopLeftOver);
     EXPECT_EQ(lines, (std::vector<Line>{{5, 1, 4, 200.0}})) << "the top can's rows are named by place, not row";
     EXPECT_EQ(h0.SideInt16[0], 2);
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 150.0);
@@ -1110,120 +1140,76 @@ TEST_F(WorkScreenAppendTest, TheRemainsOfEachCanStartTheNextStep) {
     EXPECT_TRUE(table.remain_shown[1]);
     EXPECT_DOUBLE_EQ(table.remain[1], 150.0);
     answers.AnswerNext(362, weigh(410.0));
-    page.OnLButtonUp(0, {611, 520});
+    Press(page, kLeftOver);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(h1), 410.0);
     // A cancelled weighing changes nothing.
     answers.AnswerNext(362, [] {
       core::TouchWeighingJob.batchTotal = 1.0;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {611, 520});
+    Press(page, kLeftOver);
     EXPECT_DOUBLE_EQ(engine::BaseWeightBeforeAdding(core::HistoryTable[1]), 410.0);
     EXPECT_EQ(answers.Answered().size(), 4u);
   });
 }
 
-TEST_F(WorkScreenAppendTest, RefusalsComeInOrderAndChangeNothing) {
-  const std::string cannot = "Can not perform this operation.";
+// The weighing buttons ask the rule of the weighings (its table of cases is the engine's) and
+// say the refusal's row of the screen: nothing goes to the scale and the step stays as it was.
+// Under a language the edition does not speak the step order is said in English, the work
+// screen's remains not at all.
+TEST_F(WorkScreenAppendTest, AWeighingTheRuleRefusesIsSaidAndOpensNoScale) {
   const struct {
-    const char* name;
+    const char* what;
+    int command, language;
     std::function<void()> setup;
-    std::string message;
+    std::string says;
   } cases[] = {
-      {"remake mode", [&] { Work().CorrectionType = 0; }, cannot},
-      {"no step", [] { core::CurrentHistoryStep = -1; }, cannot},
-      {"an empty step",
-       [] {
-         core::HistoryTable[1].TrialKind = 0;
-         core::HistoryTable[1].SideInt16[0] = core::HistoryTable[1].SideInt16[1] = 1;
-         core::CurrentHistoryStep = 1;
-       },
-       cannot},
-      {"not weighed", [] { core::HistoryTable[0].SideInt16[1] = core::HistoryTable[0].SideInt16[0] = 0; },
-       "Not weighed."},
-      {"the ninth correction",
+      {"weighed and read", kWeighing, 0, [] {},
+       "Actual color is already measured. Please weigh the remains and go next step."},
+      {"the final weighing's own words", kFinalWeighing, core::kLanguageVietnamese, [] {},
+       "Hay can phan con lai va thuc hien buoc tiep theo."},
+      {"the top can's turn", kTopWeighing, core::kLanguageGerman, [] { core::HistoryTable[0].TrialKind = 1; },
+       "Already Weighed. Please measure the actural color and weigh the remains"},
+      {"the remains of a remade job", kTopLeftOver, 0, [&] { Work().CorrectionType = 0; },
+       "Can not perform this operation."},
+      {"the same, unsaid", kTopLeftOver, core::kLanguageGerman, [&] { Work().CorrectionType = 0; }, ""},
+      {"the remains of the ninth correction", kLeftOver, 0,
        [] {
          core::HistoryTable[9] = core::HistoryTable[0];
          core::CurrentHistoryStep = 9;
        },
        "Cannot weigh the remains after 9 correction steps."},
-      {"an empty can",
-       [] { engine::BaseFinalWeight(core::HistoryTable[0]) = engine::FinalWeight(core::HistoryTable[0]) = 0; },
-       "Current weight is Zero."},
+      {"a job opened for a database edit", kFinalWeighing, 0, [] { core::WorkDbMode[kJob] = 2; }, ""},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    MakeJob();
-    c.setup();
-    const int step = core::CurrentHistoryStep;
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDOK; });
-      for (const platform::ui::Point at : {platform::ui::Point{611, 520}, platform::ui::Point{611, 582}}) {
-        const std::size_t shown = Shown().size();
-        page.OnLButtonUp(0, at);
-        ASSERT_EQ(Shown().size(), shown + 1);
-        EXPECT_EQ(Shown().back(), c.message);
-        // Under a language the edition does not speak the refusal stays, without a box.
-        core::CurrentLanguage = core::kLanguageGerman;
-        page.OnLButtonUp(0, at);
-        core::CurrentLanguage = 0;
-        EXPECT_EQ(Shown().size(), shown + 1);
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    platform::testkit::ModalAnswers answers;
+    answers.Answer(362, [] { return platform::ui::IDOK; });
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      MakeJob();
+      c.setup();
+      const int step = core::CurrentHistoryStep;
+      core::HistoryRecord& h = core::HistoryTable[step];
+      const auto held = [&h] {
+        return std::tuple(h.TrialKind, h.SideInt16[0], h.SideInt16[1], engine::BaseFinalWeight(h),
+                          engine::FinalWeight(h));
+      };
+      const auto before = held();
+      const std::size_t shown = Shown().size();
+      core::CurrentLanguage = c.language;
+      Press(page, c.command);
+      core::CurrentLanguage = 0;
+      core::WorkDbMode[kJob] = 0;
+      ASSERT_EQ(Shown().size(), shown + (c.says.empty() ? 0 : 1));
+      if (!c.says.empty()) {
+        EXPECT_EQ(Shown().back(), c.says);
       }
       EXPECT_TRUE(answers.Answered().empty());
       EXPECT_EQ(core::CurrentHistoryStep, step);
-      if (step >= 0) {
-        EXPECT_NE(core::HistoryTable[step].SideInt16[1], 2);
-      }
-    });
-  }
-}
-
-TEST_F(WorkScreenAppendTest, ACanIsWeighedOnlyInItsTurnOfTheStep) {
-  const std::string a = "Actual color is already measured and the remains are already weighed. Please go next step.";
-  const std::string b = "Actual color is already measured. Please weigh the remains and go next step.";
-  const std::string c = "The remains are already weighed. Please measure the actural color and go next step.";
-  const std::string d = "Already Weighed. Please measure the actural color and weigh the remains";
-  const struct {
-    int correction_type, trial_kind, state;
-    std::string refusal;  // of WEIGHING and FINAL WEIGHING alike; empty: the weighing screen opens
-  } cases[] = {
-      {1, 2, 2, a}, {1, 2, 1, b}, {1, 2, 3, b}, {1, 1, 2, c}, {1, 1, 1, d}, {1, 1, 3, ""}, {0, 2, 1, ""},
-  };
-  for (const auto& k : cases) {
-    SCOPED_TRACE(::testing::Message() << k.correction_type << " " << k.trial_kind << " " << k.state);
-    MakeJob();
-    Work().CorrectionType = k.correction_type;
-    core::HistoryTable[0].TrialKind = k.trial_kind;
-    core::HistoryTable[0].SideInt16[1] = static_cast<std::int16_t>(k.state);
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
-      for (const platform::ui::Point at : {platform::ui::Point{35, 520}, platform::ui::Point{35, 576}}) {
-        const std::size_t shown = Shown().size();
-        const std::size_t opened = answers.Answered().size();
-        page.OnLButtonUp(0, at);
-        if (k.refusal.empty()) {
-          EXPECT_EQ(Shown().size(), shown);
-          EXPECT_EQ(answers.Answered().size(), opened + 1);
-        } else {
-          ASSERT_EQ(Shown().size(), shown + 1);
-          EXPECT_EQ(Shown().back(), k.refusal);
-          EXPECT_EQ(answers.Answered().size(), opened);
-        }
-      }
-    });
-  }
-  // The final weighing's own Vietnamese text.
-  MakeJob();
-  core::CurrentLanguage = 12;
-  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    page.OnLButtonUp(0, {35, 576});
-    EXPECT_EQ(Shown().back(), "Hay can phan con lai va thuc hien buoc tiep theo.");
-    page.OnLButtonUp(0, {35, 520});
-    EXPECT_EQ(Shown().back(), "Can phan con lai va tinh toan trong buoc tiep theo.");
+      EXPECT_EQ(held(), before) << "the step changed";
+    }
   });
-  core::CurrentLanguage = 0;
 }
 
 // The base can of a three-coat job is weighed as the solid colour it is; only the weighing of
@@ -1233,13 +1219,12 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const struct {
       const char* name;
-      platform::ui::Point at;
-      int coat_type, allow_zero;
+      int command, coat_type, allow_zero;
     } cases[] = {
-        {"base weighing", {35, 520}, 3, 1},
-        {"top weighing", {166, 520}, 4, 1},
-        {"base final", {35, 576}, 3, 0},
-        {"top final", {166, 576}, 4, 0},
+        {"base weighing", kWeighing, 3, 1},
+        {"top weighing", kTopWeighing, 4, 1},
+        {"base final", kFinalWeighing, 3, 0},
+        {"top final", kTopFinalWeighing, 4, 0},
     };
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
@@ -1250,7 +1235,7 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
         allow_zero = core::TouchWeighingJob.allowZeroResult;
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.at);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(coat_type, c.coat_type);
       EXPECT_EQ(allow_zero, c.allow_zero);
@@ -1272,7 +1257,7 @@ TEST_F(WorkScreenAppendTest, TheBaseCanIsWeighedAsASolidAndAnEmptyCorrectionKeep
       for (double& a : core::TouchWeighingJob.actual) a = 0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(core::HistoryTable[1].SideInt16[1], 1) << "weighed";
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[1]), 420.0);
@@ -1321,7 +1306,7 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingOfACandidateStartsFromTheFirs
         for (const double a : core::TouchWeighingJob.inCan) in_can += a;
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+      Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_NEAR(in_can, mode == 0 ? target : engine::MinimumBatchAmount(target), 1e-9);
       EXPECT_EQ(core::CurrentHistoryStep, -1) << "a cancelled weighing leaves no step";
@@ -1344,7 +1329,7 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCan
     answers.Answer(362, [] { return platform::ui::IDCANCEL; });
     const std::size_t shown = Shown().size();
     core::BaseDataReady.store(0);
-    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
     EXPECT_TRUE(answers.Answered().empty());
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
@@ -1380,44 +1365,18 @@ TEST_F(WorkScreenAppendTest, TheBaseTotalsThumbCanBeGrabbedOverTheRowsItCrosses)
   });
 }
 
-TEST_F(WorkScreenAppendTest, AFinalWeighingTakesACanAThousandthOfAGramOverItsTarget) {
-  engine::BaseBatchSize(Work()) = 600;
-  for (const double over : {0.0005, 0.002}) {
-    SCOPED_TRACE(over);
-    MakeJob();
-    core::HistoryTable[0].TrialKind = 1;
-    core::HistoryTable[0].SideInt16[1] = 3;
-    engine::BaseFinalWeight(core::HistoryTable[0]) = 600 + over;
-    WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      ASSERT_DOUBLE_EQ(page.State().TargetVolume(0), 600.0);
-      platform::testkit::ModalAnswers answers;
-      answers.Answer(362, [] { return platform::ui::IDCANCEL; });
-      const std::size_t shown = Shown().size();
-      page.OnLButtonUp(0, {35, 576});
-      if (over < 0.001) {
-        EXPECT_EQ(answers.Answered().size(), 1u);
-      } else {
-        EXPECT_TRUE(answers.Answered().empty());
-        ASSERT_EQ(Shown().size(), shown + 1);
-        EXPECT_EQ(Shown().back(), "Current Volume is bigger than Target Volume.");
-      }
-    });
-  }
-}
-
 // A batch puts on the scale only the rows its can's formula holds, each named by its place in its
 // group; the top can's batch evaluates the job before the scale opens (with the weighing
 // simulation on).
 TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBeforeTheScale) {
-  const platform::ui::Point kBase{35, 520}, kTop{166, 520};
   struct Case {
-    platform::ui::Point button;
+    int command;
     int indicator;
-    int evaluations;  // while the scale is open
-  } cases[] = {{kTop, 0, 1}, {kTop, 1, 0}, {kBase, 1, 0}};
+    bool evaluated;  // before the scale opens
+  } cases[] = {{kTopWeighing, 0, true}, {kTopWeighing, 1, false}, {kWeighing, 1, false}};
   const std::vector<std::pair<int, int>> kBasePlaces{{2, 0}, {3, 1}}, kTopPlaces{{5, 4}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
     MakeJob();
     Work().CorrectionType = 0;  // no step order to keep
     core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1428,13 +1387,14 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
     h0.Formula.Ids[5] = 8, h0.Formula.Amounts[5] = 0.0;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-      const int before = page.Evaluations();
-      int while_open = -1, lines = 0;
+      MarkReferences();
+      bool while_open = false;
+      int lines = 0;
       std::vector<int> empty;
       std::vector<std::pair<int, int>> places;  // colorant and its place in its group
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        while_open = EvaluatedSinceMark();
         const core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
         lines = core::WeighingPrimaryCount(job);
         for (int i = 0; i < lines; ++i) {
@@ -1443,12 +1403,12 @@ TEST_F(WorkScreenAppendTest, ABatchWeighsOnlyFilledRowsAndTheTopCanIsEvaluatedBe
         }
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
-      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_EQ(while_open, c.evaluated);
       EXPECT_GT(lines, 0);
       EXPECT_TRUE(empty.empty()) << "an empty row on the scale: " << empty.front();
-      EXPECT_EQ(places, c.button.x == kTop.x ? kTopPlaces : kBasePlaces);
+      EXPECT_EQ(places, c.command == kTopWeighing ? kTopPlaces : kBasePlaces);
     });
   }
   core::SettingsBlock.IndicatorSetting = 0;
@@ -1472,7 +1432,7 @@ TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScal
       core::HistoryTable[0] = shown;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 520});  // TOP WEIGHING
+    Press(page, kTopWeighing);  // TOP WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(on_file.TrialKind, 1);
     EXPECT_EQ(on_file.StepValue, 0) << "the candidate it holds";
@@ -1490,14 +1450,14 @@ TEST_F(WorkScreenAppendTest, ABatchOfTheCandidateStoresItsFirstStepBeforeTheScal
 TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
   core::SettingsBlock.IndicatorSetting = 0;
   const struct {
-    platform::ui::Point button;
-    int after;
-  } cases[] = {{{35, 520}, 1}, {{166, 520}, 0}};
+    int command;
+    bool after;  // evaluated after the scale
+  } cases[] = {{kWeighing, true}, {kTopWeighing, false}};
   for (const bool target : {true, false}) {
     for (auto& g : Work().TargetSpectra)
       for (double& r : g) r = target ? 0.5 : 0.0;
     for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << c.button.x << (target ? " with a target" : " without a target"));
+      SCOPED_TRACE(::testing::Message() << c.command << (target ? " with a target" : " without a target"));
       MakeJob();
       Work().CorrectionType = 0;  // no step order to keep
       core::HistoryRecord& h0 = core::HistoryTable[0];
@@ -1506,21 +1466,20 @@ TEST_F(WorkScreenAppendTest, OnlyAWeighedBaseBatchIsEvaluatedAfterTheScale) {
       WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
         d.Pump();
         platform::testkit::ModalAnswers answers;
-        int at_scale = -1;
         answers.AnswerNext(362, [&] {
-          at_scale = page.Evaluations();
+          MarkReferences();
           core::TouchWeighingJobRecord& job = core::TouchWeighingJob;
           for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = job.target[i];
           return platform::ui::IDOK;
         });
-        page.OnLButtonUp(0, c.button);
+        Press(page, c.command);
         ASSERT_EQ(answers.Answered().size(), 1u);
-        ASSERT_EQ(h0.SideInt16[c.button.x == 35 ? 1 : 0], 1) << "weighed";
-        EXPECT_EQ(page.Evaluations() - at_scale, c.after);
+        ASSERT_EQ(h0.SideInt16[c.command == kWeighing ? 1 : 0], 1) << "weighed";
+        EXPECT_EQ(EvaluatedSinceMark(), c.after);
         EXPECT_EQ(page.PendingEvaluation(), -1);
-        const int evaluations = page.Evaluations();
+        MarkReferences();
         d.Pump();
-        EXPECT_EQ(page.Evaluations(), evaluations) << "evaluated again at the paint";
+        EXPECT_FALSE(EvaluatedSinceMark()) << "evaluated again at the paint";
       });
     }
   }
@@ -1544,7 +1503,7 @@ TEST_F(WorkScreenAppendTest, TheFirstStepOfAnAppendedBatchHoldsTheFirstQuantityW
       batch = core::TouchWeighingJob.batchTotal;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_DOUBLE_EQ(batch, 100.0);
     EXPECT_DOUBLE_EQ(held, batch);
@@ -1557,15 +1516,15 @@ TEST_F(WorkScreenAppendTest, TheFirstStepOfAnAppendedBatchHoldsTheFirstQuantityW
 TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCansOptics) {
   engine::BaseBatchSize(Work()) = 600;
   engine::BatchSize(Work()) = 300;
-  const platform::ui::Point kBase{35, 576}, kTop{166, 576};
+  constexpr int kBase = kFinalWeighing, kTop = kTopFinalWeighing;
   struct Case {
-    platform::ui::Point button;
+    int command;
     int indicator;
-    int evaluations;  // while the scale is open
-    int ready;        // the optics readied
-  } cases[] = {{kBase, 0, 1, 1}, {kTop, 0, 1, 1}, {kBase, 1, 0, 1}, {kTop, 1, 0, 0}};
+    bool evaluated;  // before the scale opens
+    int ready;       // the optics readied
+  } cases[] = {{kBase, 0, true, 1}, {kTop, 0, true, 1}, {kBase, 1, false, 1}, {kTop, 1, false, 0}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.button.x << " " << c.indicator);
+    SCOPED_TRACE(::testing::Message() << c.command << " " << c.indicator);
     MakeJob();
     core::HistoryRecord& h0 = core::HistoryTable[0];
     h0.TrialKind = 1;
@@ -1573,16 +1532,16 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingEvaluatesTheStepAndReadiesTheBaseCans
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.indicator);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
       core::BaseDataReady.store(0);
-      const int before = page.Evaluations();
-      int while_open = -1;
+      MarkReferences();
+      bool while_open = false;
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        while_open = EvaluatedSinceMark();
         return platform::ui::IDCANCEL;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
-      EXPECT_EQ(while_open, c.evaluations);
+      EXPECT_EQ(while_open, c.evaluated);
       EXPECT_EQ(core::BaseDataReady.load(), c.ready);
     });
   }
@@ -1616,13 +1575,13 @@ TEST_F(WorkScreenAppendTest, AFinalWeighingKeepsTheStepsColourAndEvaluatesNothin
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) job.actual[i] = (i == 0 ? 3.0 : 1.0) * job.target[i];
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 576});  // BASE FINAL WEIGHING
+    Press(page, kFinalWeighing);  // BASE FINAL WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     ASSERT_EQ(h0.SideInt16[0], 3);
     ASSERT_NE(h0.Formula.Amounts[0], amount) << "the weighed proportions are the step's";
-    const int evaluations = page.Evaluations();
+    MarkReferences();
     d.Pump();
-    EXPECT_EQ(page.Evaluations(), evaluations);
+    EXPECT_FALSE(EvaluatedSinceMark());
     EXPECT_EQ(h0.TrialSpectra, colour);
     core::ClearHistoryStep(h0);
     ASSERT_EQ(core::AccessHistoryData(kJob, 0, core::kHistoryRead), 0);
@@ -1644,7 +1603,7 @@ TEST_F(WorkScreenAppendTest, ATypedCanTotalIsWhatTheFirstBatchWeighs) {
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) targets.push_back(job.target[i]);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {35, 520});  // BASE WEIGHING
+    Press(page, kWeighing);  // BASE WEIGHING
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0);
     ASSERT_EQ(targets.size(), 2u);
     EXPECT_NEAR(targets[0], 240.0, 1e-9);
@@ -1659,11 +1618,10 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   engine::BaseWeightBeforeAdding(h1) = 420;  // the weighed remains of the base can
   h0.CupGrams[0] = 41.5f, h0.CupGrams[1] = 38.0f;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     EXPECT_EQ(Shown().back(), "Can not perform this operation.") << "no step before the first";
     EXPECT_EQ(core::CurrentHistoryStep, 0);
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     EXPECT_EQ(h1.TrialKind, -1);
     {
@@ -1681,15 +1639,15 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
     EXPECT_DOUBLE_EQ(engine::WeightBeforeAdding(h1), 200.0) << "the top can's quantity, its remains not stored";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h1), 200.0);
     // Back and forward again: a prepared step starts from the step before once more.
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     h1.Formula.Ids[4] = 7;
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     EXPECT_EQ(h1.Formula.Ids[4], 5);
     // Weighed, it keeps what is in its cans.
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     h1.SideInt16[1] = 1;
     h1.Formula.Ids[4] = 7;
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     EXPECT_EQ(h1.Formula.Ids[4], 7);
   });
   // The ninth correction is the last.
@@ -1699,7 +1657,7 @@ TEST_F(WorkScreenAppendTest, TheStepTrackRefusesAtItsEndsAndPreparesACorrectionU
   core::CurrentHistoryStep = 9;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     const std::size_t shown = Shown().size();
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     ASSERT_EQ(Shown().size(), shown + 1);
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     EXPECT_EQ(core::CurrentHistoryStep, 9);
@@ -1712,7 +1670,7 @@ TEST_F(WorkScreenAppendTest, LeavingTheCandidateKeepsAWeighedFirstStep) {
   core::OutputTable[0].PredictedSpectra[0][0] = 0.4;
   core::OutputTable[0].Formula.Ids[4] = 6;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     EXPECT_EQ(core::HistoryTable[0].Formula.Ids[4], 5);
   });
@@ -1732,7 +1690,7 @@ TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
       platform::testkit::ModalAnswers answers;
       answers.Answer(kMasterDialogId, [] { return platform::ui::IDCANCEL; });
       const std::size_t shown = Shown().size();
-      page.OnLButtonUp(0, {820, 79});  // row 0's base paint
+      TapNameColumn(page, page.Tables().row_cells[0].top + 2);  // row 0's base paint
       if (correction_type == 1) {
         ASSERT_EQ(Shown().size(), shown + 1);
         EXPECT_EQ(Shown().back(), "Cannot change the existed primary color!");
@@ -1740,7 +1698,7 @@ TEST_F(WorkScreenAppendTest, AnAppendCorrectionKeepsTheBasePaintsInTheCan) {
       } else {
         EXPECT_EQ(answers.Answered().size(), 1u);
       }
-      page.OnLButtonUp(0, {820, 118});  // an empty row takes a new one
+      TapNameColumn(page, page.Tables().row_cells[2].top + 2);  // an empty row takes a new one
       EXPECT_EQ(answers.Answered().size(), correction_type == 1 ? 1u : 2u);
     });
   }
@@ -1799,7 +1757,7 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
     page.OnKillFocusRow(page.Tables().first_row_edit);
     ASSERT_DOUBLE_EQ(page.State().rows().rows()[0].actual, 650.0);
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});  // the SEARCH tab
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab
     EXPECT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(Shown().back(), "Please confirm change of the amount of components?");
     EXPECT_NEAR(core::OutputTable[0].Formula.Amounts[0], 650.0 / 1050.0 * 100.0, 1e-9);  // of the can's total
@@ -1813,15 +1771,15 @@ TEST_F(TouchJobScreenTest, LeavingThePageAsksForEditsThatCannotBeKeptAndHidingIt
       core::MasterPickerArgs.PickedKind = 0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {820, page.Tables().row_cells[1].top + 2});
+    TapNameColumn(page, page.Tables().row_cells[1].top + 2);
     ASSERT_EQ(page.State().rows().rows()[1].colorant, 7);
     prompter_->QueueAnswer(platform::prompt::IDNO);
-    d.LeftClickAt({280, 80});
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);
     EXPECT_EQ(core::CurrentScreen, 3);
     EXPECT_EQ(Shown().back(), "Can not save the changes!Are you sure move to other window?");
     // Yes drops the change and goes.
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);
     EXPECT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 3) << "the candidate keeps its base paints";
   });
@@ -1835,7 +1793,7 @@ TEST_F(TouchJobScreenTest, AReadingOfAnAppendedCandidateStartsTheFirstBatchAtIts
     AppendFirstBatchOf100g(page);
     ASSERT_EQ(Work().CorrectionType, 1);
     ASSERT_EQ(core::CurrentHistoryStep, -1);
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR, no measuring screen
+    Press(page, kReading);  // READING OF TRIAL COLOR, no measuring screen
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h0 = core::HistoryTable[0];
     EXPECT_EQ(h0.TrialKind, 2);
@@ -1863,7 +1821,7 @@ TEST_F(TouchJobScreenTest, AnAppendedCandidateIsWeighedAtItsFirstQuantity) {
       batch = job.batchTotal;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     EXPECT_EQ(targets, (std::vector<double>{60.0, 40.0})) << "not shares of the 1000 g target";
     EXPECT_DOUBLE_EQ(batch, 100.0);
@@ -1904,7 +1862,7 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
     core::CurrentOutput = 2;
     page.OnReset();
     core::CurrentOutput = 2;
-    page.OnLButtonUp(0, {35, 465});
+    Press(page, kCalculation);
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_EQ(h.TrialKind, 1);
@@ -1929,46 +1887,47 @@ TEST_F(TouchJobEngineTest, CalculationTakesTheChosenCandidateOverAndStoresTheCor
 // and, for a batch, again once it closes, OK or not; a cancelled final weighing evaluates
 // nothing more, a weighed one at the next paint.
 TEST_F(TouchJobEngineTest, AWeighingEvaluatesTheJobOnlyWithTheWeighingSimulationOn) {
-  const platform::ui::Point kWeighing{166, 465}, kFinal{200, 545};
+  constexpr int kFinal = kFinalWeighing;
   struct Case {
     int simulation;
-    platform::ui::Point button;
+    int command;
     int answer;
-    int while_open, after;   // evaluations since the page was painted
+    bool before, after;      // evaluated before the scale opens; after it, the next paint included
     bool no_target = false;  // the job's references need no target colour
   } cases[] = {
-      {0, kWeighing, platform::ui::IDOK, 1, 2},       {0, kWeighing, platform::ui::IDCANCEL, 1, 2},
-      {0, kFinal, platform::ui::IDOK, 1, 2},          {0, kFinal, platform::ui::IDCANCEL, 1, 1},
-      {1, kWeighing, platform::ui::IDOK, 0, 0},       {1, kFinal, platform::ui::IDCANCEL, 0, 0},
-      {0, kWeighing, platform::ui::IDOK, 1, 2, true},
+      {0, kWeighing, platform::ui::IDOK, true, true},       {0, kWeighing, platform::ui::IDCANCEL, true, true},
+      {0, kFinal, platform::ui::IDOK, true, true},          {0, kFinal, platform::ui::IDCANCEL, true, false},
+      {1, kWeighing, platform::ui::IDOK, false, false},     {1, kFinal, platform::ui::IDCANCEL, false, false},
+      {0, kWeighing, platform::ui::IDOK, true, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.button.x << " " << c.answer << " " << c.no_target);
+    SCOPED_TRACE(::testing::Message() << c.simulation << " " << c.command << " " << c.answer << " " << c.no_target);
     core::HistoryTable[0] = {};
     core::CurrentHistoryStep = -1;
     core::SettingsBlock.IndicatorSetting = static_cast<std::int16_t>(c.simulation);
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       d.Paint();
-      const int before = page.Evaluations();
+      MarkReferences();
       core::AngleSpectra& target = core::WorkTable[core::CurrentWork].TargetSpectra;
       const core::AngleSpectra kept_target = target;
       if (c.no_target) target = {};
       core::BaseDataReady.store(0);  // the primary data changed meanwhile
-      int while_open = -1;
+      bool before = false;
       platform::testkit::ModalAnswers answers;
       answers.AnswerNext(362, [&] {
-        while_open = page.Evaluations() - before;
+        before = EvaluatedSinceMark();
+        MarkReferences();
         core::TouchWeighingJob.actual[0] = 30.0;
         core::TouchWeighingJob.actual[1] = 15.0;
         return c.answer;
       });
-      page.OnLButtonUp(0, c.button);
+      Press(page, c.command);
       ASSERT_EQ(answers.Answered().size(), 1u);
       EXPECT_EQ(core::CurrentHistoryStep, c.answer == platform::ui::IDOK ? 0 : -1);
       d.Paint();
-      EXPECT_EQ(while_open, c.while_open);
-      EXPECT_EQ(page.Evaluations() - before, c.after);
+      EXPECT_EQ(before, c.before);
+      EXPECT_EQ(EvaluatedSinceMark(), c.after);
       EXPECT_EQ(core::BaseDataReady.load(), c.simulation == 0 ? 1 : 0) << "the optics readied for it";
       core::BaseDataReady.store(1);
       target = kept_target;
@@ -1988,7 +1947,7 @@ TEST_F(TouchJobEngineTest, AnAppendedJobsFirstCalculationMakesItsFirstQuantity) 
     page.OnReset();
     ASSERT_EQ(Work().CorrectionType, 1);
     core::CurrentOutput = 2;
-    page.OnLButtonUp(0, {35, 465});  // CALCULATION
+    Press(page, kCalculation);  // CALCULATION
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     core::HistoryRecord& h = core::HistoryTable[0];
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 100.0);
@@ -2005,7 +1964,7 @@ TEST_F(TouchJobEngineTest, AWeighedBatchTakesTheColourPredictedForWhatWasWeighed
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     const core::HistoryRecord& h = core::HistoryTable[0];
     ASSERT_NEAR(h.Formula.Amounts[0] / h.Formula.Amounts[1], 4.0, 1e-6);
@@ -2051,7 +2010,7 @@ TEST_F(TouchJobEngineTest, AWeighedBatchIsStoredAsItIsShown) {
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     ASSERT_EQ(answers.Answered().size(), 1u);
     d.Paint();
     const core::HistoryRecord shown = core::HistoryTable[1];
@@ -2102,7 +2061,7 @@ TEST_F(TouchJobScreenTest, WeighingLinesNameTheirPlaceInTheirGroup) {
       for (int i = 0; i < core::WeighingPrimaryCount(job); ++i) lines.emplace_back(job.category[i], job.sourceSlot[i]);
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {166, 465});  // WEIGHING
+    Press(page, kWeighing);  // WEIGHING
     EXPECT_EQ(lines, (std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {1, 0}, {4, 0}}));
   });
 }
@@ -2118,7 +2077,7 @@ TEST_F(TouchJobEngineTest, AFinalWeighingInSimulationShowsTheColourOfWhatWasWeig
       core::TouchWeighingJob.actual[1] = 15.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {200, 545});  // FINAL WEIGHING
+    Press(page, kFinalWeighing);  // FINAL WEIGHING
     ASSERT_EQ(answers.Answered(), std::vector<int>{362});
     const core::HistoryRecord& h = core::HistoryTable[0];
     ASSERT_EQ(h.SideInt16[1], 3) << "finally weighed";
@@ -2136,12 +2095,7 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
     Work().CoatType = 0;
     Work().CorrectionType = mode;
     SetCandidateFormula(2, 2, 60.0, 3, 40.0);
-    core::HistoryRecord& h0 = core::HistoryTable[0];
-    h0.Formula = core::OutputTable[2].Formula;
-    h0.TrialKind = 2;
-    h0.StepValue = 2;
-    h0.SideInt16[1] = 2;
-    engine::FinalWeight(h0) = 500;
+    core::HistoryRecord& h0 = OneWeighedStep(2, 2, 500, 2);
     // Trial 1 computed, not weighed: 400 g of trial 0 left in the can.
     core::HistoryRecord& h1 = core::HistoryTable[1];
     h1.Formula = h0.Formula;
@@ -2153,7 +2107,7 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
       // A base paint loaded with the correction is in the can of an append job only: elsewhere
       // it may be deleted, after the question (No keeps it).
-      platform::ui::Point row0{820, page.Tables().row_cells[0].top + 2};
+      platform::ui::Point row0 = NameColumnAt(page, page.Tables().row_cells[0].top + 2);
       page.ClientToScreen(&row0);
       if (mode != 1) prompter_->QueueAnswer(platform::prompt::IDNO);
       page.OnContextMenu(page, row0);
@@ -2162,11 +2116,12 @@ TEST_F(TouchJobScreenTest, TheCanKeepsItsRemainsOnlyInTheAppendMode) {
           0u)
           << Shown().back();
       EXPECT_EQ(page.State().rows().rows()[0].colorant, 2);
-      page.OnLButtonUp(0, {1225, 20});  // the view's forward arrow: ADDITION to REMAIN
+      Press(page, kViewForward);  // the view's forward arrow: ADDITION to REMAIN
       ASSERT_EQ(page.State().view(), engine::AmountView::kRemain);
       const double remain = page.State().CanTotal(0);
       ASSERT_NEAR(remain, 400.0, 1e-9);
-      page.OnLButtonDown(0, {1049, 414});  // the total slider's left arrow, held
+      const gui::ClickRect track = page.Tables().total_tracks[0];
+      page.OnLButtonDown(0, {track.left, (track.top + track.bottom) / 2});  // the total slider's left arrow, held
       page.OnTimer(100);
       EXPECT_NEAR(page.State().CanTotal(0), mode == 1 ? remain - 0.2 : remain, 1e-9);
     });
@@ -2181,7 +2136,7 @@ TEST_F(TouchJobScreenTest, CalculatingACandidateKeepsItsMeasuredAppearanceWithAn
       core::CurrentInstrumentModel = model;
       // Values the candidate holds that the page did not load.
       core::OutputTable[0].TextureValues[0] = 5.0f;
-      page.OnLButtonUp(0, {35, 465});  // CALCULATION: the table goes back first, then the refusal
+      Press(page, kCalculation);  // CALCULATION: the table goes back first, then the refusal
       EXPECT_EQ(Shown().back(), "VUV or CCM not executed.");
       EXPECT_EQ(core::OutputTable[0].TextureValues[0] == 5.0f, model == 41);
     }
@@ -2209,7 +2164,7 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
       core::MeasurementResult.TextureValues[0] = 7.0f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    Press(page, kReading);  // READING OF TRIAL COLOR
     core::CurrentInstrumentModel = 0;
     ASSERT_EQ(answers.Answered(), std::vector<int>{gui::measurement::kMeasureDialogId});
     EXPECT_DOUBLE_EQ(handed, 0.4) << "the window starts from the trial's colour";
@@ -2227,35 +2182,29 @@ TEST_F(TouchJobScreenTest, TheBykMacIReadsTheTrialInTheMeasurementWindow) {
       core::HistoryTable[1].TextureValues[0] = 9.0f;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     core::CurrentInstrumentModel = 0;
     EXPECT_EQ(h1.TextureValues[0], 9.0f);
   });
 }
 
 TEST_F(TouchJobScreenTest, MovingOntoAFirstTrialOfAnotherCandidateAsksFirst) {
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[2].Formula;
-  h0.TrialKind = 2;
-  h0.StepValue = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 480;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 480, 2);
   core::CurrentHistoryStep = -1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // The screen opens on the first trial's own candidate; another one is then shown.
     ASSERT_EQ(core::CurrentOutput, 2);
     core::CurrentOutput = 0;
-    constexpr platform::ui::Point kBack{36, 440}, kForward{290, 440};
     const std::size_t shown = Shown().size();
     prompter_->QueueAnswer(platform::prompt::IDNO);
-    page.OnLButtonUp(0, kForward);
+    StepTrack(page, true);
     // No is a move refused, and told as one.
     ASSERT_EQ(Shown().size(), shown + 2);
     EXPECT_EQ(Shown()[shown], "Are you sure (Do you agree change candidate No.) ?");
     EXPECT_EQ(Shown().back(), "Can not perform this operation.");
     EXPECT_EQ(core::CurrentHistoryStep, -1) << "No stays on the candidate";
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    page.OnLButtonUp(0, kBack);
+    StepTrack(page, false);
     EXPECT_EQ(core::CurrentHistoryStep, 0);
     EXPECT_EQ(h0.StepValue, 2) << "a weighed first trial keeps its batch";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h0), 480.0);
@@ -2266,12 +2215,7 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   Work().CorrectionType = 1;
   engine::BatchSize(Work()) = 1000;
   // Step 0 weighed at 480 g, step 1 weighed: reading step 1 leaves step 0's quantities.
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.TrialKind = 2;
-  h0.Formula = core::OutputTable[2].Formula;
-  h0.StepValue = 2;
-  h0.SideInt16[1] = 2;
-  engine::FinalWeight(h0) = 480;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 2, 480, 2);
   core::HistoryRecord& h1 = core::HistoryTable[1];
   h1.TrialKind = 1;
   h1.Formula = core::OutputTable[2].Formula;
@@ -2280,13 +2224,13 @@ TEST_F(TouchJobEngineTest, AReadingKeepsAWeighedFirstBatch) {
   core::CurrentHistoryStep = 1;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     // Without a measuring screen an existing step is not read: it keeps its state.
-    page.OnLButtonUp(0, {35, 520});  // READING OF TRIAL COLOR
+    Press(page, kReading);  // READING OF TRIAL COLOR
     EXPECT_EQ(h1.TrialKind, 1);
     EXPECT_EQ(h1.StepInt16, 0);
     core::CurrentInstrumentModel = 10;  // the sensor-memory screen
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kMeasureDialogId, [] { return platform::ui::IDOK; });
-    page.OnLButtonUp(0, {35, 520});
+    Press(page, kReading);
     core::CurrentInstrumentModel = 0;
     ASSERT_EQ(answers.Answered(), std::vector<int>{kMeasureDialogId});
     EXPECT_EQ(h1.TrialKind, 2);
@@ -2307,7 +2251,7 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     const core::AngleSpectra edited = *page.PanelData().sample;
     ASSERT_NE(edited[1][10], offered[1][10]);
     prompter_->QueueAnswer(platform::prompt::IDYES);
-    d.LeftClickAt({280, 80});  // the SEARCH tab hides the page
+    gui::testing::ClickCommand(d, kScreenTabRegions, 2);  // the SEARCH tab hides the page
     ASSERT_EQ(core::CurrentScreen, 2);
     EXPECT_EQ(core::OutputTable[0].PredictedSpectra[1][10], edited[1][10]) << "the candidate's colour follows its edit";
 
@@ -2332,7 +2276,7 @@ TEST_F(TouchJobEngineTest, SavedEditsKeepTheColourPredictedForThemAndAReadStepIt
     ASSERT_NE((*page.PanelData().sample)[1][10], offered[1][10]);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(362, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {610, 519});  // LEFT OVER, cancelled in the weighing screen
+    Press(page, kLeftOver);  // LEFT OVER, cancelled in the weighing screen
     EXPECT_EQ(h0.SideInt16[1], 1) << "the weighing ran and was cancelled";
     EXPECT_EQ(h0.TrialSpectra[1][10], offered[1][10]);
   });
@@ -2344,12 +2288,12 @@ TEST_F(TouchJobEngineTest, TheOverCoatThicknessShowsOnlyInSimulation) {
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
     const core::AngleSpectra shown = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});  // the thickness track's right arrow, in form edit
+    PressEnd(page, kThickness, true);  // the thickness track's right arrow, in form edit
     EXPECT_EQ(page.State().thickness(), 6);
     EXPECT_EQ((*page.PanelData().sample)[1][10], shown[1][10]) << "form edit predicts nothing";
     page.ToggleFormEdit();
     const core::AngleSpectra simulated = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});
+    PressEnd(page, kThickness, true);
     EXPECT_EQ(page.State().thickness(), 7);
     EXPECT_NE((*page.PanelData().sample)[1][10], simulated[1][10]) << "a thicker over-coat is predicted";
   });
@@ -2370,7 +2314,7 @@ TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNot
     if (!page.State().form_edit()) page.ToggleFormEdit();
     ASSERT_EQ(page.PredictedTexture()[0], 7.5);
     const core::AngleSpectra shown = *page.PanelData().sample;
-    page.OnLButtonUp(0, {598, 615});  // a thicker over-coat, predicted by nothing in form edit
+    PressEnd(page, kThickness, true);  // a thicker over-coat, predicted by nothing in form edit
     page.PredictDisplayedFormulation();
     EXPECT_EQ(*page.PanelData().sample, shown) << "form edit predicts nothing";
     EXPECT_EQ(page.PredictedTexture()[0], 7.5);
@@ -2386,11 +2330,7 @@ TEST_F(TouchJobEngineTest, ThePredictionOfTheRowsSkipsFormEditAndKeepsTheHalfNot
 
 // Step 0 made from candidate 0, weighed and read at its predicted colour.
 core::HistoryRecord& WeighedFirstStep() {
-  core::HistoryRecord& h0 = core::HistoryTable[0];
-  h0.Formula = core::OutputTable[0].Formula;
-  h0.TrialKind = 2;
-  h0.SideInt16[1] = 1;
-  engine::FinalWeight(h0) = 100;
+  core::HistoryRecord& h0 = OneWeighedStep(2, 1, 100);
   h0.TrialSpectra = core::OutputTable[0].PredictedSpectra;
   return h0;
 }
@@ -2405,7 +2345,7 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheTableFormulasAppearanceIsPredict
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    Press(page, kHistory);  // HISTORY
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     const ResultPanelData shown = page.PanelData();
     EXPECT_EQ((*shown.sample)[1][10], h0.TrialSpectra[1][10]);
@@ -2422,14 +2362,14 @@ TEST_F(TouchJobEngineTest, ACalculatedStepShowsTheAppearanceOfItsCorrectedFormul
     core::CurrentOutput = 2;
     core::HistoryRecord& h0 = core::HistoryTable[0];
     std::fill(std::begin(h0.TextureValues), std::end(h0.TextureValues), 99.0f);  // from before
-    page.OnLButtonUp(0, {35, 465});                                              // CALCULATION
+    Press(page, kCalculation);                                                   // CALCULATION
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     ASSERT_EQ(h0.TextureValues[core::kTextureSg15], 99.0f) << "this instrument's step stores no texture";
     const float shown = page.PanelData().sample_texture[core::kTextureSg15];
     EXPECT_NE(shown, 99.0f);
     platform::testkit::ModalAnswers answers;
     answers.AnswerNext(kHistoryDialogId, [] { return platform::ui::IDCANCEL; });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY, back to the same step
+    Press(page, kHistory);  // HISTORY, back to the same step
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     EXPECT_EQ(page.PanelData().sample_texture[core::kTextureSg15], shown);
   });
@@ -2451,7 +2391,7 @@ TEST_F(TouchJobEngineTest, BackFromTheHistoryTheBandPromptsForTheStepLeftCurrent
       core::CurrentHistoryStep = 0;
       return platform::ui::IDCANCEL;
     });
-    page.OnLButtonUp(0, {100, 300});  // HISTORY
+    Press(page, kHistory);  // HISTORY
     ASSERT_EQ(answers.Answered(), std::vector<int>{kHistoryDialogId});
     EXPECT_EQ(window.GuidanceStep(), 5) << "go on to the next correction";
   });
@@ -2470,15 +2410,15 @@ TEST_F(TouchJobEngineTest, AStepMoveKeepsTheColourTheStepStored) {
   core::CurrentHistoryStep = 0;
   WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
     d.Paint();
-    page.OnLButtonUp(0, {290, 440});  // the trial slider's forward arrow
+    StepTrack(page, true);  // the trial slider's forward arrow
     ASSERT_EQ(core::CurrentHistoryStep, 1);
     d.Paint();
     EXPECT_EQ(h1.TrialSpectra[1][10], stored);
     EXPECT_EQ((*page.PanelData().sample)[1][10], stored);
-    page.OnLButtonUp(0, {36, 440});  // back to the read first step, and forward again
+    StepTrack(page, false);  // back to the read first step, and forward again
     ASSERT_EQ(core::CurrentHistoryStep, 0);
     d.Paint();
-    page.OnLButtonUp(0, {290, 440});
+    StepTrack(page, true);
     d.Paint();
     EXPECT_EQ(h1.TrialSpectra[1][10], stored);
   });
@@ -2506,7 +2446,7 @@ TEST_F(TouchJobEngineTest, AWeighedLeftOverOfAReadStepKeepsShowingTheReadColour)
       core::TouchWeighingJob.batchTotal = 120.0;
       return platform::ui::IDOK;
     });
-    page.OnLButtonUp(0, {611, 530});  // LEFT OVER (BASE), in form edit
+    Press(page, kLeftOver);  // LEFT OVER (BASE), in form edit
     ASSERT_EQ(h0.SideInt16[1], 2);
     EXPECT_EQ((*page.PanelData().sample)[1][10], read);
     EXPECT_EQ(h0.TrialSpectra[1][10], read);
@@ -2621,8 +2561,9 @@ TEST_F(TouchJobEngineTest, TheFirstPaintPredictsAppearanceOnlyForImageInstrument
       core::CurrentInstrumentModel = model;
       core::CurrentOutput = 2;
       page.OnReset();
+      MarkReferences();
       d.Paint();
-      ASSERT_GE(page.Evaluations(), 1);
+      ASSERT_TRUE(EvaluatedSinceMark());
       if (model == 0)
         EXPECT_EQ(page.PredictedTexture()[0], 7.5);
       else
@@ -2702,12 +2643,13 @@ TEST_F(TouchJobEngineTest, ScreenshotsOfBothPages) {
     WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver& d) {
       core::CurrentOutput = 2;
       page.OnReset();
+      MarkReferences();
       d.Paint();
-      const int evaluations = page.Evaluations();
-      EXPECT_GE(evaluations, 1);
+      EXPECT_TRUE(EvaluatedSinceMark());
+      MarkReferences();
       page.OnPaint();
       d.Paint();
-      EXPECT_EQ(page.Evaluations(), evaluations) << "one evaluation per show, not one per paint";
+      EXPECT_FALSE(EvaluatedSinceMark()) << "one evaluation per show, not one per paint";
       d.Screenshot(work_screen ? "touch_screen3b.png" : "touch_screen3.png");
       // The amounts stand under the amount view's heading, right of the sliders.
       platform::gfx::Rect edit = page.GetDlgItem(page.Tables().first_row_edit).GetWindowRect();
@@ -2838,14 +2780,14 @@ TEST_F(TouchJobEngineTest, TheLabelAndSheetOfTheShownFormulaPrintToPdf) {
     choice.output_file = pdf.string();
     platform::dynlib::MapLibrary("QRBmp.dll", QRBMP_LIBRARY);
     prompts.AnswerPrinter(choice);
-    page.OnLButtonUp(0, {475, 519});
+    Press(page, kPrintLabel);
     EXPECT_TRUE(std::filesystem::exists(pdf));
     // The formulation sheet of the same rows.
     const std::filesystem::path sheet = platform::testkit::ScreenshotDir() / "touch_job_sheet.pdf";
     std::filesystem::remove(sheet);
     choice.output_file = sheet.string();
     prompts.AnswerPrinter(choice);
-    page.OnLButtonUp(0, {339, 519});
+    Press(page, kPrintSheet);
     EXPECT_TRUE(std::filesystem::exists(sheet));
     EXPECT_EQ(prompts.Count(), 0u) << "no message on the way";
   });
