@@ -196,6 +196,10 @@ DBFilePaths FolderDatabasePaths(const std::string& folder, int entry) {
   p.comment = folder + "\\DBCM.dat";
   p.step = folder + "\\DB" + number;
   p.step_image = folder + "\\DB2" + number;
+  // The backup is read file by file with paths of any length, as the folder picker may hand
+  // back a host folder far longer than the store's paths: held to them, every read of a long
+  // one would fail and the restore would add nothing while saying it had finished.
+  p.longest_path = std::string::npos;
   return p;
 }
 

@@ -58,7 +58,7 @@ class FormulaKeyIndex {
 // colorant of the base layer, 0 when one is, -1 for a step in grouped form.
 int SlotBaseHasNoEffect();
 
-// The file paths of a database folder (a backup) for entry `entry`.
+// The file paths of a database folder (a backup) for entry `entry`, of any length.
 DBFilePaths FolderDatabasePaths(const std::string& folder, int entry);
 
 struct RestoreReport {

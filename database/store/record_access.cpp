@@ -57,7 +57,9 @@ constexpr FileKind kCommentFile{"Can not Open DBCM File.", "DBCM File is not Nor
 constexpr FileKind kStepFile{"Can not Open DB File.", "DB File is not Normal.", "Can not Write DB File."};
 constexpr FileKind kStepImageFile{"Can not Open DB2 File.", "DB2 File is not Normal.", "Can not Write DB2 File."};
 
-bool PathFits(const std::string& path) { return !path.empty() && path.size() <= kMaxDatabasePath; }
+bool PathFits(const std::string& path, std::size_t longest = kMaxDatabasePath) {
+  return !path.empty() && path.size() <= longest;
+}
 
 bool OpenFile(RecordFile& file, const std::string& path, std::size_t size, RecordFile::Access access) {
   return PathFits(path) && file.Open(path, size, access);
@@ -153,8 +155,8 @@ bool OpenInSession(RecordFile& file, const std::string& path, std::size_t size) 
 // A file opened for reading for one read: taken from the session when one is open.
 class ReadFile {
  public:
-  bool Open(const std::string& path, std::size_t size) {
-    if (!PathFits(path)) return false;
+  bool Open(const std::string& path, std::size_t size, std::size_t longest = kMaxDatabasePath) {
+    if (!PathFits(path, longest)) return false;
     if (SessionDepth == 0) {
       file_ = &local_;
       return local_.Open(path, size, RecordFile::Access::Read);
@@ -193,9 +195,10 @@ long long ReadRecord(RecordFile& file, long long n, std::span<std::uint8_t> buff
   return got;
 }
 
-long long ReadOneRecord(const std::string& path, long long n, std::span<std::uint8_t> buffer, Beyond beyond) {
+long long ReadOneRecord(const std::string& path, long long n, std::span<std::uint8_t> buffer, Beyond beyond,
+                        std::size_t longest = kMaxDatabasePath) {
   ReadFile file;
-  if (!file.Open(path, buffer.size())) {
+  if (!file.Open(path, buffer.size(), longest)) {
     std::memset(buffer.data(), 0, buffer.size());
     return -1;
   }
@@ -284,17 +287,17 @@ void ZeroFrom(const Groups& g, int from) {
 }
 
 int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
-  if (g.index && ReadOneRecord(p.index, entry, core::DBIndexRecordBuffer, Beyond::Fails) < 0) {
+  if (g.index && ReadOneRecord(p.index, entry, core::DBIndexRecordBuffer, Beyond::Fails, p.longest_path) < 0) {
     ZeroFrom(g, 1);
     return -1;
   }
   if (g.header) {
-    if (ReadOneRecord(p.header, entry, core::DBHeaderRecordBuffer, Beyond::Fails) < 0) {
+    if (ReadOneRecord(p.header, entry, core::DBHeaderRecordBuffer, Beyond::Fails, p.longest_path) < 0) {
       std::memset(core::DBHeader3RecordBuffer, 0, sizeof core::DBHeader3RecordBuffer);
       ZeroFrom(g, 2);
       return -1;
     }
-    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty) < 0) {
+    if (ReadOneRecord(p.header3, entry, core::DBHeader3RecordBuffer, Beyond::ReadsEmpty, p.longest_path) < 0) {
       ZeroFrom(g, 2);
       return -1;
     }
@@ -308,7 +311,7 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
     if (ImageRecordsInUse()) {
       ReadFile file;
-      if (!file.Open(p.header_image, kDBImageRecordSize)) {
+      if (!file.Open(p.header_image, kDBImageRecordSize, p.longest_path)) {
         ZeroFrom(g, 2);
         return -1;
       }
@@ -318,8 +321,8 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
   }
   if (g.comment) {
-    const long long got =
-        ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer, Beyond::ReadsEmpty);
+    const long long got = ReadOneRecord(p.comment, CommentRecord(entry, step), core::DBCommentRecordBuffer,
+                                        Beyond::ReadsEmpty, p.longest_path);
     if (got < 0) {
       ZeroFrom(g, 3);
       return -1;
@@ -329,7 +332,7 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
   if (g.step) {
     {
       ReadFile file;
-      if (!file.Open(p.step, kDBStepRecordSize)) {
+      if (!file.Open(p.step, kDBStepRecordSize, p.longest_path)) {
         MarkStepMissing();
         return 0;
       }
@@ -345,7 +348,7 @@ int Read(const Groups& g, int entry, int step, const DBFilePaths& p) {
     }
     if (ImageRecordsInUse()) {
       ReadFile images;
-      if (!images.Open(p.step_image, kDBImageRecordSize)) {
+      if (!images.Open(p.step_image, kDBImageRecordSize, p.longest_path)) {
         ZeroStepImages();
         return 0;
       }

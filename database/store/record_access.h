@@ -50,6 +50,9 @@ struct DBFilePaths {
   std::string step;          // DB%09d.dat of the entry
   std::string step_image;    // DB2%09d.dat of the entry
   std::string index2;        // DBT2.dat (the second index of store/master_info.h)
+  // The longest path a read opens. The store's own paths pass through its 128-byte buffers; a
+  // folder that a caller reads with a reader of its own, outside the store, is not held to them.
+  std::size_t longest_path = kMaxDatabasePath;
 };
 
 // The file paths of `entry` in set `selector`; false for a selector that names no set.

@@ -138,6 +138,23 @@ TEST_F(TouchDataManagementTest, RestoreIntoAnEmptySetTakesEveryEntryWithALiveSte
   EXPECT_EQ(RestoreUserData(backup, "ORL").added, 1);
 }
 
+// The folder picker hands back a folder outside the drives as its host path, longer than the
+// store's own paths may be: the name check reads its last name as it reads a drive path's,
+// and the entries come from there.
+TEST_F(TouchDataManagementTest, ABackupNamedByItsLongHostPathRestores) {
+  core::DBSetSelector = kPrivateSet;
+  PutEntry(0, {"P", "a"}, {Formula(1, 40)});
+  PutEntry(1, {"P", "b"}, {Formula(3, 25)});
+  const std::filesystem::path host =
+      root_ / "a host folder outside the drives" / "further down than the store's own paths" / "ORL_20240305_DataBaseP";
+  ASSERT_GT(host.string().size(), kMaxDatabasePath);
+  std::filesystem::create_directories(host.parent_path());
+  std::filesystem::rename(Host(BackupOfPrivateSet()), host);
+  BuildSearchIndex(0);
+  EXPECT_EQ(RestoreUserData(host.string(), "ORL").added, 2);
+  EXPECT_EQ(prompter_->Texts().back(), "2 data has been added, Tavrin need to be restarted");
+}
+
 // A slot-form step comes back as 105 without a metallic or pearl in its base layer and as 104
 // with one, whatever code it was stored with; a grouped step keeps its code.
 TEST_F(TouchDataManagementTest, RestoredSlotStepsTakeTheirCodeFromTheBaseLayer) {

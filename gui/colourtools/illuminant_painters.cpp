@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/colour/colour_matching_tables.h"
 #include "core/colour/colour_rendering.h"
 #include "core/colour/colour_temperature.h"
 #include "core/colour/screen_colours.h"
+#include "core/colour/spectrum_locus.h"
 #include "core/colour/tristimulus.h"
 #include "platform/text/text.h"
 
@@ -66,19 +66,6 @@ gfx::Color PanelColour(double x, double y, double z) {
   int c8[3];
   for (int k = 0; k < 3; ++k) c8[k] = std::clamp(static_cast<int>(rgb[k] * 255.0f), 0, 255);
   return gfx::RGB(c8[0], c8[1], c8[2]);
-}
-
-// The program holds the colour-matching functions at 5 nm only, not the published 1 nm locus
-// tables, so the 1 nm points are interpolated between them.
-void SpectrumLocusPoint(int observer, int nm, double& x, double& y) {
-  const auto& cmf = core::ColourMatchingTables[observer == 1 ? 1 : 0];
-  const int k = std::clamp((nm - 380) / 5, 0, core::kCmfRows - 2);
-  const double f = (nm - 380 - 5 * k) / 5.0;
-  double v[3];
-  for (int c = 0; c < 3; ++c) v[c] = cmf[k][c] + (cmf[k + 1][c] - cmf[k][c]) * f;
-  const double sum = v[0] + v[1] + v[2];
-  x = sum > 0.0 ? std::round(v[0] / sum * 1e5) / 1e5 : 0.0;
-  y = sum > 0.0 ? std::round(v[1] / sum * 1e5) / 1e5 : 0.0;
 }
 
 std::string IlluminantListRow(const IlluminantDialogState& s, int e) {
@@ -186,13 +173,11 @@ void PaintChromaticityPanel(gfx::Canvas& dc, const gfx::Rect& panel, const Illum
   dc.SelectPen({gfx::PS_SOLID, 1, gfx::RGB(255, 255, 255)});
   const gfx::Point frame[] = {{0, 0}, {0, 450}, {400, 450}, {400, 0}, {0, 0}};
   dc.Polyline(frame);
-  gfx::Point locus[322];
-  for (int nm = 380; nm <= 700; ++nm) {
-    double x, y;
-    SpectrumLocusPoint(s.Observer, nm, x, y);
-    locus[nm - 380] = {static_cast<int>(500.0 * x), static_cast<int>(500.0 * y)};
-  }
-  locus[321] = locus[0];  // the line of purples
+  gfx::Point locus[core::kLocusPoints + 1];
+  const core::SpectrumLocusLine& spectrum = core::SpectrumLocus(s.Observer);
+  for (int i = 0; i < core::kLocusPoints; ++i)
+    locus[i] = {static_cast<int>(500.0 * spectrum[i].x), static_cast<int>(500.0 * spectrum[i].y)};
+  locus[core::kLocusPoints] = locus[0];  // the line of purples
   dc.Polyline(locus);
 
   struct Marker {

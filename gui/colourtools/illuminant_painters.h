@@ -25,10 +25,5 @@ platform::gfx::Image ChromaticityField();
 // Display colour of an XYZ as the panels show it: all three dimmed to 0.4 when any working
 // RGB component is exactly 0, then 0..255.
 platform::gfx::Color PanelColour(double x, double y, double z);
-// Chromaticity (x, y) of the spectrum at `nm` (380..780) for observer 0 or 1, from the 5 nm
-// colour-matching functions interpolated linearly, rounded to five decimals. The program
-// carries no published 1 nm locus; these points lie within 0.002 of it, at most one unit of
-// the 500-unit plot.
-void SpectrumLocusPoint(int observer, int nm, double& x, double& y);
 
 }  // namespace gui::colourtools

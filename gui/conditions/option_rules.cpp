@@ -114,7 +114,9 @@ void CommitOptionDraft(int edition, const PaintFolders& folders) {
     b.IndicatorSetting = static_cast<std::int16_t>(d.indicatorStyle);
     core::CurrentLanguage = d.language;
     b.LanguageSetting = static_cast<std::int16_t>(d.language);
-    // The new folder takes effect when the main window starts again.
+    // The new folder takes effect when the main window starts again. The start-up copy is the
+    // installation's one and every main window's start reads its folder, so another edition
+    // started afterwards on the same installation opens on this paint line's folder too.
     if (const std::optional<std::string> folder = folders.Of(edition, d.paintSystem)) {
       CopyFolder(b.DataFolderSetting, *folder);
       CopyFolder(b.PrimaryDataFolderSetting, *folder);

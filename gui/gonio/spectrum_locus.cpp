@@ -3,27 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/colour/colour_matching_tables.h"
-
 namespace gui::gonio {
 
 namespace {
-
-LocusLine BuildLocus(int observer) {
-  LocusLine line{};
-  const auto& cmf = core::ColourMatchingTables[observer == 1 ? 1 : 0];
-  for (int i = 0; i < kLocusPoints; ++i) {
-    // The 1 nm points between the 5 nm rows of the matching functions: the program carries the
-    // 5 nm tables only, and the points so found lie within 0.002 of the published 1 nm locus.
-    const int k = std::min(i / 5, core::kCmfRows - 2);
-    const double f = (i - 5 * k) / 5.0;
-    double v[3];
-    for (int c = 0; c < 3; ++c) v[c] = cmf[k][c] + (cmf[k + 1][c] - cmf[k][c]) * f;
-    const double sum = v[0] + v[1] + v[2];
-    if (sum > 0) line[i] = {v[0] / sum, v[1] / sum};
-  }
-  return line;
-}
 
 void ScanSegment(const LocusPoint& a, const LocusPoint& b, std::vector<float>& table) {
   const float u1 = static_cast<float>(a.x), v1 = static_cast<float>(a.y);
@@ -38,11 +20,6 @@ void ScanSegment(const LocusPoint& a, const LocusPoint& b, std::vector<float>& t
 }
 
 }  // namespace
-
-const LocusLine& SpectrumLocus(int observer) {
-  static const LocusLine two = BuildLocus(0), ten = BuildLocus(1);
-  return observer == 1 ? ten : two;
-}
 
 bool LocusScan::Inside(double u, double v) const {
   if (!(v >= 0) || v >= static_cast<double>(left.size())) return false;

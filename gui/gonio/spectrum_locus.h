@@ -2,19 +2,18 @@
 // The spectrum locus of the chromaticity planes and the row tables that tell which plot
 // cells lie inside it.
 
-#include <array>
 #include <vector>
+
+#include "core/colour/spectrum_locus.h"
 
 namespace gui::gonio {
 
-struct LocusPoint {
-  double x = 0, y = 0;
-};
-inline constexpr int kLocusPoints = 321;  // 380..700 nm in 1 nm steps
-using LocusLine = std::array<LocusPoint, kLocusPoints>;
+using LocusPoint = core::Chromaticity;
+using core::kLocusPoints;  // 380..700 nm in 1 nm steps
+using LocusLine = core::SpectrumLocusLine;
 
 // Chromaticity x, y of the spectrum colours for observer 0 (2 degrees) or 1 (10 degrees).
-const LocusLine& SpectrumLocus(int observer);
+using core::SpectrumLocus;
 
 // Left and right edges of the locus per whole plot row; 0 where no edge was written.
 struct LocusScan {

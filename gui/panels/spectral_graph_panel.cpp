@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/colour/cielab.h"
-#include "core/colour/colour_matching_tables.h"
 #include "core/colour/illuminant_file.h"
 #include "core/colour/screen_colours.h"
+#include "core/colour/spectrum_locus.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/result_graph_state.h"
 #include "core/data/tables/coat_layout.h"
@@ -101,16 +101,10 @@ double PanelSpectralScale(double m) {
 const SpectralLocus& SpectralLocusTable() {
   static const SpectralLocus table = [] {
     SpectralLocus t{};
-    const auto& cmf = core::ColourMatchingTables[0];
-    for (int i = 0; i <= 320; ++i) {
-      const int row = i / 5;
-      const double f = (i % 5) / 5.0;
-      double v[3];
-      for (int c = 0; c < 3; ++c)
-        v[c] = row + 1 < core::kCmfRows ? cmf[row][c] + f * (cmf[row + 1][c] - cmf[row][c]) : cmf[row][c];
-      const double sum = v[0] + v[1] + v[2];
-      t[i] = sum > 0 ? v[0] / sum : 0;
-      t[321 + i] = sum > 0 ? v[1] / sum : 0;
+    const core::SpectrumLocusLine& locus = core::SpectrumLocus(0);
+    for (int i = 0; i < core::kLocusPoints; ++i) {
+      t[i] = locus[i].x;
+      t[core::kLocusPoints + i] = locus[i].y;
     }
     return t;
   }();

@@ -27,7 +27,7 @@ inline constexpr double PanelSpectralScaleSteps[16] = {0,   10,  20,  30,  40,  
 double PanelSpectralScale(double m);
 
 // The CIE 1931 chromaticity of the spectral locus from 380 to 700 nm at 1 nm: x of 380..700,
-// then y; interpolated from the 5 nm colour-matching functions.
+// then y.
 using SpectralLocus = std::array<double, 642>;
 const SpectralLocus& SpectralLocusTable();
 

@@ -17,6 +17,7 @@
 #include <QSpacerItem>
 #include <QToolTip>
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "platform/fs/fs.h"
@@ -229,6 +230,25 @@ class FileDialogWatch : public QObject {
     return false;
   }
 };
+
+// The dialog's name box knows host paths only. A path typed there in the system's drive-letter
+// form, in which the program and the dialog's "Look in" name its folders, is put into the host
+// form it stands for before the dialog checks it, as a Windows dialog would take it.
+class SystemPathDialog : public QFileDialog {
+ public:
+  SystemPathDialog(QWidget* parent, const QString& caption, const QString& folder)
+      : QFileDialog(parent, caption, folder) {}
+  void accept() override {
+    if (auto* edit = findChild<QLineEdit*>("fileNameEdit")) {
+      const std::string typed = edit->text().trimmed().toStdString();
+      const bool drive_form = typed.size() >= 2 && typed[1] == ':' &&
+                              std::isalpha(static_cast<unsigned char>(typed[0])) &&
+                              (typed.size() == 2 || typed[2] == '\\' || typed[2] == '/');
+      if (drive_form) edit->setText(QString::fromStdString(fs::HostPath(typed).string()));
+    }
+    QFileDialog::accept();
+  }
+};
 }  // namespace
 
 void detail::ShowDriveFormsInFileDialogs() {
@@ -240,7 +260,7 @@ void detail::ShowDriveFormsInFileDialogs() {
 
 std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& request) {
   ShowDriveFormsInFileDialogs();
-  QFileDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
+  SystemPathDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
   dlg.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
   dlg.setFileMode(request.save || !request.must_exist ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
   QStringList filters;
@@ -269,11 +289,13 @@ std::optional<std::string> QtPrompter::PickFile(const prompt::FileRequest& reque
 
 std::optional<std::string> QtPrompter::PickFolder(const prompt::FolderRequest& request) {
   ShowDriveFormsInFileDialogs();
-  const QString dir = QFileDialog::getExistingDirectory(ActiveWidget(), QString::fromStdString(request.title),
-                                                        StartFolder(request.initial_folder));
+  SystemPathDialog dlg(ActiveWidget(), QString::fromStdString(request.title), StartFolder(request.initial_folder));
+  dlg.setFileMode(QFileDialog::Directory);
+  dlg.setOption(QFileDialog::ShowDirsOnly, true);
+  const bool ok = dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().empty();
   PromptClosed();
-  if (dir.isEmpty()) return std::nullopt;
-  return Chosen(dir);
+  if (!ok || dlg.selectedFiles().front().isEmpty()) return std::nullopt;
+  return Chosen(dlg.selectedFiles().front());
 }
 
 std::optional<prompt::Login> QtPrompter::AskLogin(const prompt::LoginRequest& request) {

@@ -42,7 +42,8 @@ struct Components {
   // By coat: the grams of the rest up to 100 % that called for a clear line where the paint line
   // has no clear material. The colourist makes the coat up with its binder off the scale, so the
   // rest counts as weighed at its target: without it the coat's colorants would come back as its
-  // whole.
+  // whole. Percentages taken against the planned batch instead would not add up to 100 % once a
+  // line is weighed off its target, and the totals would not be what is in the can.
   double unlisted_rest[2] = {0.0, 0.0};
   // `added` is the slot's addition in the step, weighed instead of the percent with append lines.
   double Target(double percent, double batch, double added) const {

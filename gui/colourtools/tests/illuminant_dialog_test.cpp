@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -322,6 +323,39 @@ TEST_F(IlluminantImportTest, AMissingFileOrTableFolderSaysSo) {
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Can't Open Target !!", "Can't Open Target !!"}));
+}
+
+// The chromaticity panel's locus is the observer's, closed by the line of purples; its points
+// are the published chromaticities in plot units (the violet end lies off the axis, as the
+// CIE's functions put it, and each observer has its own).
+TEST(IlluminantPaintersTest, TheLocusIsTheObserversClosedByTheLineOfPurples) {
+  struct Case {
+    int observer;
+    gfx::Point at_380, at_381, at_700;
+  } const cases[] = {{0, {87, 2}, {87, 2}, {367, 132}}, {1, {90, 9}, {90, 9}, {360, 139}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.observer);
+    IlluminantDialogState s{};
+    s.Observer = c.observer;
+    auto dc = gfx::Canvas::Recording({436, 487});
+    PaintChromaticityPanel(*dc, {0, 0, 436, 487}, s);
+    std::vector<gfx::Point> locus;
+    for (const std::string& call : dc->Calls()) {
+      if (call.rfind("Polyline([", 0) != 0) continue;
+      std::vector<gfx::Point> points;
+      for (std::size_t at = call.find('('); (at = call.find('(', at + 1)) != std::string::npos;) {
+        gfx::Point p{};
+        if (std::sscanf(call.c_str() + at, "(%d,%d)", &p.x, &p.y) == 2) points.push_back(p);
+      }
+      if (points.size() > locus.size()) locus = points;
+    }
+    const auto xy = [](gfx::Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); };
+    ASSERT_EQ(locus.size(), 322u);
+    EXPECT_EQ(xy(locus[0]), xy(c.at_380));
+    EXPECT_EQ(xy(locus[1]), xy(c.at_381));
+    EXPECT_EQ(xy(locus[320]), xy(c.at_700));
+    EXPECT_EQ(xy(locus[321]), xy(locus[0]));
+  }
 }
 
 TEST_F(IlluminantDialogTest, Screenshot) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -185,6 +186,51 @@ TEST_F(QtPickers, LookInShowsTheDriveForm) {
   });
   EXPECT_EQ(prompter_.PickFolder({.initial_folder = (root_ / "outside").string()}), std::nullopt);
   EXPECT_EQ(look_in.toStdString(), (root_ / "outside").string());
+}
+
+namespace {
+
+// Types `typed` into the dialog's name box and presses its accept button. The dialog's own
+// refusal is a box of its own: its text goes to `refusal` and it is answered, so that the pick
+// ends.
+void TypeAndAccept(QFileDialog& dlg, const std::string& typed, std::string& refusal) {
+  if (auto* edit = dlg.findChild<QLineEdit*>("fileNameEdit")) edit->setText(QString::fromStdString(typed));
+  QTimer::singleShot(0, &dlg, [&refusal] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      refusal = box->text().toStdString();
+      box->accept();
+    }
+  });
+  static_cast<QDialog&>(dlg).accept();
+  if (dlg.isVisible()) dlg.reject();
+}
+
+}  // namespace
+
+// What is typed into the dialog's name box: a host path, with or without the separator its
+// completion leaves, or the system's own drive-letter form, in which the program and "Look in"
+// show its folders; a folder that is not there is still refused by the dialog's own check.
+TEST_F(QtPickers, TakeATypedPathInTheHostsOrTheSystemsForm) {
+  const std::string outside = (root_ / "outside").string();
+  struct Case {
+    std::string typed;
+    std::optional<std::string> picked;
+    bool refused_by_the_dialog = false;
+  } const cases[] = {
+      {outside + "/", outside}, {(root_ / "C" / "Data").string(), "C:\\Data"}, {"C:\\Data\\csv", "C:\\Data\\csv"},
+      {"c:/data", "C:\\Data"},  {"C:\\Nothing", std::nullopt, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    std::string refusal;
+    AnswerNextFileDialog([&](QFileDialog& dlg) { TypeAndAccept(dlg, c.typed, refusal); });
+    EXPECT_EQ(prompter_.PickFolder({.initial_folder = "C:\\"}), c.picked);
+    EXPECT_EQ(!refusal.empty(), c.refused_by_the_dialog) << refusal;
+  }
+  std::string refusal;
+  AnswerNextFileDialog([&](QFileDialog& dlg) { TypeAndAccept(dlg, "C:\\Data\\csv\\a.csv", refusal); });
+  EXPECT_EQ(prompter_.PickFile({.initial_folder = "C:\\"}), std::optional<std::string>("C:\\Data\\csv\\a.csv"));
+  EXPECT_EQ(refusal, "");
 }
 
 // A start folder that is not there opens on its nearest existing parent, with no name typed in:

@@ -79,10 +79,11 @@ TEST_F(RdWindowTest, WeighingFillsAnEmptyFirstBatchAndMakesTheLayerUpWithClear) 
 
 // A DE formula is weighed with both its coats whichever place is clicked; each coat takes back
 // its percentages from its own weighed sum and its weighed total goes into its own batch words:
-// the base's where the base's final weight is read, the top's where the top's is.
+// the base's where the base's final weight is read, the top's where the top's is. A paint line
+// without a clear material lists no line for the top's rest: the rest still counts at its
+// planned grams, so the coat comes back as it would beside a clear line weighed exactly.
 TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
   core::ColorantCount[core::kFlopControl] = 10;
-  core::FfLayerRole[4] = 3;  // the clear
   core::WorkRecord& w = core::WorkTable[0];
   w.CoatType = 108;
   engine::BatchSize(w) = 500.0;
@@ -106,10 +107,16 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     int colorant, layer;
     double target, weighed;
   };
-  const std::vector<Line> lines = {
-      {1, 0, 300.0, 280.0}, {2, 0, 150.0, 135.0}, {6, 0, 50.0, 45.0}, {3, 1, 400.0, 420.0}, {4, 1, 100.0, 100.0}};
-  for (const int place : {0, 1}) {
-    SCOPED_TRACE(place);
+  struct Case {
+    bool clear;  // the paint line has a clear material
+    int place;
+  };
+  for (const Case k : {Case{true, 0}, Case{true, 1}, Case{false, 0}, Case{false, 1}}) {
+    const int place = k.place;
+    SCOPED_TRACE(::testing::Message() << (k.clear ? "a clear material" : "no clear material") << ", place " << place);
+    core::FfLayerRole[4] = k.clear ? 3 : 0;
+    std::vector<Line> lines = {{1, 0, 300.0, 280.0}, {2, 0, 150.0, 135.0}, {6, 0, 50.0, 45.0}, {3, 1, 400.0, 420.0}};
+    if (k.clear) lines.push_back({4, 1, 100.0, 100.0});
     trial.TrialKind = place == 0 ? 2 : -1;  // measured before, or opened and never weighed
     std::vector<Line> listed;
     weigh_ = [&] {
@@ -140,15 +147,19 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h), 460.0);
     EXPECT_DOUBLE_EQ(h.SideDoubles[1], 45.0) << "the base's other materials";
     EXPECT_DOUBLE_EQ(engine::FinalWeight(h), 520.0);
-    EXPECT_DOUBLE_EQ(h.StepDoubles[1], 100.0) << "the top's clear";
+    EXPECT_DOUBLE_EQ(h.StepDoubles[1], 100.0) << "the top's other materials: its clear or its rest";
     EXPECT_DOUBLE_EQ(next.SideDoubles[0], 460.0) << "the next step starts from each coat";
     EXPECT_DOUBLE_EQ(next.StepDoubles[0], 520.0);
     EXPECT_DOUBLE_EQ(h.Slots.Amounts[0], 280.0 / 460.0 * 100.0);
     EXPECT_DOUBLE_EQ(h.Slots.Amounts[1], 135.0 / 460.0 * 100.0);
     EXPECT_FLOAT_EQ(h.ExtraAmounts[0], static_cast<float>(45.0 / 460.0 * 100.0));
     EXPECT_DOUBLE_EQ(h.Slots.Amounts[2], 420.0 / 520.0 * 100.0);
-    EXPECT_EQ(h.ExtraIds[5], 4) << "the top's clear line becomes its additive";
-    EXPECT_FLOAT_EQ(h.ExtraAmounts[5], static_cast<float>(100.0 / 520.0 * 100.0));
+    if (k.clear) {
+      EXPECT_EQ(h.ExtraIds[5], 4) << "the top's clear line becomes its additive";
+      EXPECT_FLOAT_EQ(h.ExtraAmounts[5], static_cast<float>(100.0 / 520.0 * 100.0));
+    } else {
+      EXPECT_EQ(h.ExtraIds[5], -1) << "no material to name";
+    }
     EXPECT_EQ(h.SideInt16[1], 1) << "weighed";
     EXPECT_EQ(h.TrialKind, 1) << "a weighed step: an earlier reading no longer judges it";
     core::HistoryTable[0] = core::HistoryRecord{};
@@ -157,6 +168,7 @@ TEST_F(RdWindowTest, ADeFormulaIsWeighedWholeAndEachCoatKeepsItsOwnTotal) {
   }
   // A DE formula of the base only is one coat: its total stays where a single coat's is read,
   // and the missing top gets no clear line.
+  core::FfLayerRole[4] = 3;
   trial.Slots.Ids[2] = -1;
   std::vector<int> listed;
   weigh_ = [&] {
