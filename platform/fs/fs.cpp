@@ -558,20 +558,66 @@ std::vector<FoundFile> FindFiles(std::string_view pattern) {
   return found;
 }
 
+namespace {
+
+// The bytes of the regular file `from` into the new file `to`, with its permissions; the
+// source's holes stay holes. A data folder's work files are mostly image records never
+// written, a gigabyte that a plain copy would write out as zeros.
+bool CopyKeepingHoles(const stdfs::path& from, const stdfs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  int out = -1;
+  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
+            (out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) >= 0 &&
+            ::fchmod(out, st.st_mode & 07777) == 0;
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  for (off_t at = 0; ok && at < st.st_size;) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole up to the end
+    if (data < 0) data = at;                // a file system that tells no holes: all data
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) hole = st.st_size;
+    for (off_t p = data; ok && p < hole;) {
+      const ssize_t n =
+          ::pread(in, buffer.data(), static_cast<std::size_t>(std::min<off_t>(hole - p, buffer.size())), p);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;  // shortened meanwhile: the length below still holds
+        break;
+      }
+      ok = WriteAllRaw(out, buffer.data(), static_cast<std::size_t>(n), p);
+      p += n;
+    }
+    at = hole;
+  }
+  ok = ok && ::ftruncate(out, st.st_size) == 0;
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
+}
+
+}  // namespace
+
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
-  const stdfs::path src = HostPath(from), dst = HostPath(to);
+  const stdfs::path dst = HostPath(to);
   std::error_code ec;
   if (fail_if_exists && stdfs::exists(dst, ec)) return false;
-  if (!stdfs::is_regular_file(src, ec)) return false;
-  const stdfs::path tmp = UniqueSibling(dst);
+  return CopyHostFile(HostPath(from), dst);
+}
+
+bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (!stdfs::is_regular_file(from, ec)) return false;
+  const stdfs::path tmp = UniqueSibling(to);
   CountEvent();
-  if (!stdfs::copy_file(src, tmp, stdfs::copy_options::overwrite_existing, ec)) {
+  if (!CopyKeepingHoles(from, tmp)) {
     stdfs::remove(tmp, ec);
     return false;
   }
-  DropJournalOf(dst);
+  DropJournalOf(to);
   CountEvent();
-  stdfs::rename(tmp, dst, ec);
+  stdfs::rename(tmp, to, ec);
   if (ec) {
     std::error_code ignore;
     stdfs::remove(tmp, ignore);

@@ -51,8 +51,11 @@ struct FoundFile {
 std::vector<FoundFile> FindFiles(std::string_view pattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-// Copies through a temporary file and a rename, so the target is never half written.
+// Copies through a temporary file and a rename, so the target is never half written; the
+// source's holes stay holes, and the copy has its permissions.
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists = false);
+// The same for host paths taken as they stand, never mapped.
+bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to);
 bool DeleteFile(std::string_view path);
 bool MoveFile(std::string_view from, std::string_view to);
 // Renames `from` over `to` in one step, replacing it: readers see the old or the new file.
