@@ -96,6 +96,12 @@ stdfs::path UniqueSibling(const stdfs::path& target) {
                                  std::to_string(counter.fetch_add(1)) + "_" + std::to_string(rng() % 100000));
 }
 
+std::atomic<shared_files::BeforeChange> before_change{nullptr};
+
+void BeforeChange(int fd, const std::string& host_path) {
+  if (const shared_files::BeforeChange hook = before_change.load(std::memory_order_acquire)) hook(fd, host_path);
+}
+
 // The crash tests' kill point: the n-th write ends the process (see crash_test).
 std::atomic<std::uint64_t> kill_at{0};
 std::atomic<std::uint64_t> tear_seed{0};
@@ -296,6 +302,7 @@ bool RecoverJournal(const stdfs::path& file) {
       recovery_reporter.load()(file.string() + ": an interrupted write could not be completed; the file is not read");
       return false;
     }
+    BeforeChange(fd, file.string());
     bool ok = true, changed = false;
     if (kind == kEntryBytes) {
       std::vector<std::uint8_t> now(count);
@@ -344,6 +351,10 @@ void KillAtWrite(std::uint64_t n, std::uint64_t seed) {
 std::uint64_t WriteCount() { return write_count.load(); }
 void SetFlushes(bool on) { flushes.store(on); }
 }  // namespace crash_test
+
+namespace shared_files {
+void SetBeforeChange(BeforeChange hook) { before_change.store(hook, std::memory_order_release); }
+}  // namespace shared_files
 
 DurableOperation::DurableOperation() { ++operation_depth; }
 
@@ -942,6 +953,7 @@ bool RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
     if (got == static_cast<ssize_t>(bytes.size()) && std::memcmp(entry_.data(), bytes.data(), bytes.size()) == 0)
       return true;
   }
+  BeforeChange(fd_, host_path_);
   // The journal entry is whole before the record is touched; a folder where no journal can
   // be made still takes the write, as before.
   Journal(kEntryBytes, offset, bytes);
@@ -967,6 +979,7 @@ std::optional<std::uint64_t> RecordFile::Count() const {
 
 bool RecordFile::SetLength(std::uint64_t n) {
   if (fd_ < 0 || record_size_ == 0 || n > static_cast<std::uint64_t>(INT64_MAX) / record_size_) return false;
+  BeforeChange(fd_, host_path_);
   // Journaled too: a replay of the last write must not grow a file that was cut after it.
   Journal(kEntryLength, n * record_size_, {});
   CountEvent();

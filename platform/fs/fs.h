@@ -185,4 +185,13 @@ std::uint64_t WriteCount();
 void SetFlushes(bool on);
 }  // namespace crash_test
 
+namespace shared_files {
+// For tests that share one set of files between their processes through hard links: called
+// with the descriptor and host path of a record file just before its bytes or length change,
+// so that the hook can give the path a copy of its own and move the descriptor onto it (dup2)
+// before the shared file is touched. nullptr (the program's) calls nothing.
+using BeforeChange = void (*)(int fd, const std::string& host_path);
+void SetBeforeChange(BeforeChange hook);
+}  // namespace shared_files
+
 }  // namespace platform::fs
