@@ -17,6 +17,26 @@ set(ORBANTH_TEST_PCH <gtest/gtest.h> <algorithm> <cmath> <cstring> <filesystem> 
 set(ORBANTH_LIBRARY_PCH <algorithm> <array> <cmath> <cstdint> <cstdio> <cstring> <memory> <optional> <span> <string>
     <utility> <vector>)
 
+# The windows' test cases of one ctest run share one set of empty work files
+# (core/data/tests/shared_work_files.h) in the temporary folder, named after this build; the
+# tests orbanth_add_shared_work_files_clearing adds remove it before the run's first case and
+# after its last.
+string(MD5 ORBANTH_SHARED_WORK_FILES "${PROJECT_BINARY_DIR}")
+string(SUBSTRING "${ORBANTH_SHARED_WORK_FILES}" 0 12 ORBANTH_SHARED_WORK_FILES)
+
+function(orbanth_add_shared_work_files_clearing)
+  # The folder as the cases name it: the temporary folder as std::filesystem finds it, the
+  # build, the user; with the lock of its making and the half-made copy of a case that ended
+  # before it had published its own.
+  set(folder [=["${TMPDIR:-${TMP:-${TEMP:-${TEMPDIR:-/tmp}}}}/orbanth-work-files-]=])
+  string(APPEND folder "${ORBANTH_SHARED_WORK_FILES}" [=[-$(id -u)"]=])
+  foreach(when IN ITEMS before after)
+    add_test(NAME shared_work_files.clear_${when} COMMAND sh -c "rm -rf ${folder} ${folder}.lock ${folder}.making-*")
+  endforeach()
+  set_tests_properties(shared_work_files.clear_before PROPERTIES FIXTURES_SETUP shared_work_files)
+  set_tests_properties(shared_work_files.clear_after PROPERTIES FIXTURES_CLEANUP shared_work_files)
+endfunction()
+
 # orbanth_add_tests(<name> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable per folder, its cases registered one by one with CTest.
 # Tests run headless and in a private drive root so they never touch the user's data.
@@ -46,6 +66,8 @@ function(orbanth_add_tests name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES
       ENVIRONMENT QT_QPA_PLATFORM=offscreen
+      ENVIRONMENT_MODIFICATION ORBANTH_SHARED_WORK_FILES=set:${ORBANTH_SHARED_WORK_FILES}
+      FIXTURES_REQUIRED shared_work_files
       TIMEOUT 300)
 endfunction()
 

@@ -26,13 +26,19 @@ for program in "$@"; do
   done
 done
 
-prefix="$scratch/prefix"
+# In the build tree's test folder, not the temporary one: the unstripped program is copied
+# whole before it is stripped, most of a gigabyte in a tree with sanitizers.
+mkdir -p "$build/Testing"
+prefix=$(mktemp -d "$build/Testing/install.XXXXXX")
+trap 'rm -rf "$scratch" "$prefix"' EXIT
 if cmake --install "$build" --prefix "$prefix" --strip >"$scratch/install.log" 2>&1; then
   for f in bin/orbanth bin/kvrupdate bin/orbanth-demo-data include/dravik.h share/applications/orbanth.desktop \
     share/icons/hicolor/scalable/apps/orbanth.svg; do
     [[ -f $prefix/$f ]] || fail "the install leaves out $f"
   done
-  compgen -G "$prefix/lib*/libdravik.so" >/dev/null || fail "the install leaves out libdravik.so"
+  for lib in libdravik.so libqrbmp.so; do
+    compgen -G "$prefix/lib*/$lib" >/dev/null || fail "the install leaves out $lib"
+  done
   # The desktop entry's icon is the one installed.
   grep -qx 'Icon=orbanth' "$prefix/share/applications/orbanth.desktop" || fail "the desktop entry names no Icon=orbanth"
   if readelf -S --wide "$prefix/bin/orbanth" | grep -qE ' \.(symtab|debug_info) '; then

@@ -68,6 +68,11 @@ int NoData(const std::filesystem::path& root, const std::string& why) {
                                "a data folder: orbanth --root DIR --edition 0");
 }
 
+// The system's reason, as for a folder that cannot be locked.
+int Unreadable(const std::filesystem::path& root, const std::error_code& why) {
+  return Fail(kExitStartupFailed, "Orbanth cannot read the data folder " + root.string() + " (" + why.message() + ").");
+}
+
 }  // namespace
 
 std::string InstanceName(std::string_view program_path) {
@@ -83,7 +88,17 @@ int RunStartup(const StartupOptions& options) {
   // The data itself is looked for under the lock, as reading it may complete a write that
   // a running copy has in hand; the lock file goes with this copy.
   std::error_code ec;
-  if (!std::filesystem::is_directory(root, ec)) return NoData(root, "there is no such folder");
+  if (!std::filesystem::is_directory(root, ec)) {
+    // Only a missing folder is "no such folder"; a root that is there but out of reach (a
+    // folder on its path that this user may not enter, a link loop) must not send the user
+    // off to make a demo folder where one may already be.
+    if (!ec || ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory)
+      return NoData(root, "there is no such folder");
+    return Unreadable(root, ec);
+  }
+  // A root that cannot be listed would fail every reader below one file at a time, or pass as a
+  // folder without data.
+  if (std::filesystem::directory_iterator(root, ec); ec) return Unreadable(root, ec);
 
   // Held until start-up returns, which is when the process ends; the operating system drops
   // it with the process however that ends.

@@ -22,7 +22,7 @@ class MainWindowRegistry;
 inline constexpr int kExitDone = 0;            // the main window ran and closed
 inline constexpr int kExitAlreadyRunning = 3;  // another copy runs on the drive root: this one says so and ends
 inline constexpr int kExitNoMainWindow = 4;    // the edition has no main window, or none was installed
-// The data folder cannot be made or locked (not a second copy), or the print frame cannot be
+// The data folder cannot be read or locked (not a second copy), or the print frame cannot be
 // set up.
 inline constexpr int kExitStartupFailed = 5;
 inline constexpr int kExitNoData = 6;  // the drive root holds no data folder of this system

@@ -240,6 +240,47 @@ TEST_F(StartupTest, AFolderThatCannotBeLockedSaysWhyAndIsNoSecondCopy) {
   EXPECT_TRUE(ran_.empty());
 }
 
+// A drive root that is there but out of reach is no folder without data: it ends as one that
+// cannot be locked does, with the system's reason, and the lock file is not made.
+TEST_F(StartupTest, ADataFolderThatCannotBeReadSaysWhyAndIsNoMissingFolder) {
+  RegisterAll({17});
+  struct Case {
+    std::filesystem::path root;
+    int error;
+  };
+  std::vector<Case> cases;
+  // A link to itself: no permission bits are read here, so root meets it too.
+  const std::filesystem::path loop = root_ / "loop";
+  std::filesystem::create_directory_symlink(loop, loop);
+  cases.push_back({loop, ELOOP});
+  // Permissions bind only other users (scripts/test-unprivileged runs this as one).
+  const std::filesystem::path locked = root_ / "locked", unlisted = root_ / "unlisted";
+  if (::geteuid() != 0) {
+    std::filesystem::create_directories(locked / "data");
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    cases.push_back({locked / "data", EACCES});
+    std::filesystem::create_directory(unlisted);
+    std::filesystem::permissions(unlisted, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec);
+    cases.push_back({unlisted, EACCES});
+  }
+  std::vector<std::string> says;
+  for (const Case& c : cases) {
+    platform::fs::SetDriveRoot(c.root);
+    says.push_back("Orbanth cannot read the data folder " + c.root.string() + " (" +
+                   std::generic_category().message(c.error) + ").");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunStartup(options_), kExitStartupFailed) << says.back();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(says.back()), std::string::npos) << err;
+  }
+  EXPECT_EQ(prompts_.Texts(), says);
+  std::error_code ignored;
+  std::filesystem::permissions(locked, std::filesystem::perms::owner_all, ignored);
+  std::filesystem::permissions(unlisted, std::filesystem::perms::owner_all, ignored);
+  EXPECT_FALSE(std::filesystem::exists(unlisted / (options_.instance_name + ".lock")));
+  EXPECT_TRUE(ran_.empty());
+}
+
 // The program as a person starts it: the status and the message tell a mistyped folder, which
 // is not made, from a copy that already runs there.
 TEST_F(StartupTest, TheProgramTellsAMistypedFolderFromASecondCopy) {

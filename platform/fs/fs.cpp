@@ -96,6 +96,12 @@ stdfs::path UniqueSibling(const stdfs::path& target) {
                                  std::to_string(counter.fetch_add(1)) + "_" + std::to_string(rng() % 100000));
 }
 
+std::atomic<shared_files::BeforeChange> before_change{nullptr};
+
+void BeforeChange(int fd, const std::string& host_path) {
+  if (const shared_files::BeforeChange hook = before_change.load(std::memory_order_acquire)) hook(fd, host_path);
+}
+
 // The crash tests' kill point: the n-th write ends the process (see crash_test).
 std::atomic<std::uint64_t> kill_at{0};
 std::atomic<std::uint64_t> tear_seed{0};
@@ -296,6 +302,7 @@ bool RecoverJournal(const stdfs::path& file) {
       recovery_reporter.load()(file.string() + ": an interrupted write could not be completed; the file is not read");
       return false;
     }
+    BeforeChange(fd, file.string());
     bool ok = true, changed = false;
     if (kind == kEntryBytes) {
       std::vector<std::uint8_t> now(count);
@@ -344,6 +351,10 @@ void KillAtWrite(std::uint64_t n, std::uint64_t seed) {
 std::uint64_t WriteCount() { return write_count.load(); }
 void SetFlushes(bool on) { flushes.store(on); }
 }  // namespace crash_test
+
+namespace shared_files {
+void SetBeforeChange(BeforeChange hook) { before_change.store(hook, std::memory_order_release); }
+}  // namespace shared_files
 
 DurableOperation::DurableOperation() { ++operation_depth; }
 
@@ -558,20 +569,66 @@ std::vector<FoundFile> FindFiles(std::string_view pattern) {
   return found;
 }
 
+namespace {
+
+// The bytes of the regular file `from` into the new file `to`, with its permissions; the
+// source's holes stay holes. A data folder's work files are mostly image records never
+// written, a gigabyte that a plain copy would write out as zeros.
+bool CopyKeepingHoles(const stdfs::path& from, const stdfs::path& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return false;
+  struct stat st;
+  int out = -1;
+  bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) &&
+            (out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)) >= 0 &&
+            ::fchmod(out, st.st_mode & 07777) == 0;
+  std::vector<std::uint8_t> buffer(std::size_t{1} << 20);
+  for (off_t at = 0; ok && at < st.st_size;) {
+    off_t data = ::lseek(in, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // a hole up to the end
+    if (data < 0) data = at;                // a file system that tells no holes: all data
+    off_t hole = ::lseek(in, data, SEEK_HOLE);
+    if (hole < 0) hole = st.st_size;
+    for (off_t p = data; ok && p < hole;) {
+      const ssize_t n =
+          ::pread(in, buffer.data(), static_cast<std::size_t>(std::min<off_t>(hole - p, buffer.size())), p);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ok = n == 0;  // shortened meanwhile: the length below still holds
+        break;
+      }
+      ok = WriteAllRaw(out, buffer.data(), static_cast<std::size_t>(n), p);
+      p += n;
+    }
+    at = hole;
+  }
+  ok = ok && ::ftruncate(out, st.st_size) == 0;
+  if (out >= 0 && ::close(out) != 0) ok = false;
+  ::close(in);
+  return ok;
+}
+
+}  // namespace
+
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists) {
-  const stdfs::path src = HostPath(from), dst = HostPath(to);
+  const stdfs::path dst = HostPath(to);
   std::error_code ec;
   if (fail_if_exists && stdfs::exists(dst, ec)) return false;
-  if (!stdfs::is_regular_file(src, ec)) return false;
-  const stdfs::path tmp = UniqueSibling(dst);
+  return CopyHostFile(HostPath(from), dst);
+}
+
+bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  if (!stdfs::is_regular_file(from, ec)) return false;
+  const stdfs::path tmp = UniqueSibling(to);
   CountEvent();
-  if (!stdfs::copy_file(src, tmp, stdfs::copy_options::overwrite_existing, ec)) {
+  if (!CopyKeepingHoles(from, tmp)) {
     stdfs::remove(tmp, ec);
     return false;
   }
-  DropJournalOf(dst);
+  DropJournalOf(to);
   CountEvent();
-  stdfs::rename(tmp, dst, ec);
+  stdfs::rename(tmp, to, ec);
   if (ec) {
     std::error_code ignore;
     stdfs::remove(tmp, ignore);
@@ -896,6 +953,7 @@ bool RecordFile::WriteAt(std::uint64_t offset, std::span<const std::uint8_t> byt
     if (got == static_cast<ssize_t>(bytes.size()) && std::memcmp(entry_.data(), bytes.data(), bytes.size()) == 0)
       return true;
   }
+  BeforeChange(fd_, host_path_);
   // The journal entry is whole before the record is touched; a folder where no journal can
   // be made still takes the write, as before.
   Journal(kEntryBytes, offset, bytes);
@@ -921,6 +979,7 @@ std::optional<std::uint64_t> RecordFile::Count() const {
 
 bool RecordFile::SetLength(std::uint64_t n) {
   if (fd_ < 0 || record_size_ == 0 || n > static_cast<std::uint64_t>(INT64_MAX) / record_size_) return false;
+  BeforeChange(fd_, host_path_);
   // Journaled too: a replay of the last write must not grow a file that was cut after it.
   Journal(kEntryLength, n * record_size_, {});
   CountEvent();

@@ -51,8 +51,11 @@ struct FoundFile {
 std::vector<FoundFile> FindFiles(std::string_view pattern);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
 
-// Copies through a temporary file and a rename, so the target is never half written.
+// Copies through a temporary file and a rename, so the target is never half written; the
+// source's holes stay holes, and the copy has its permissions.
 bool CopyFile(std::string_view from, std::string_view to, bool fail_if_exists = false);
+// The same for host paths taken as they stand, never mapped.
+bool CopyHostFile(const std::filesystem::path& from, const std::filesystem::path& to);
 bool DeleteFile(std::string_view path);
 bool MoveFile(std::string_view from, std::string_view to);
 // Renames `from` over `to` in one step, replacing it: readers see the old or the new file.
@@ -181,5 +184,14 @@ std::uint64_t WriteCount();
 // tests run quicker without them.
 void SetFlushes(bool on);
 }  // namespace crash_test
+
+namespace shared_files {
+// For tests that share one set of files between their processes through hard links: called
+// with the descriptor and host path of a record file just before its bytes or length change,
+// so that the hook can give the path a copy of its own and move the descriptor onto it (dup2)
+// before the shared file is touched. nullptr (the program's) calls nothing.
+using BeforeChange = void (*)(int fd, const std::string& host_path);
+void SetBeforeChange(BeforeChange hook);
+}  // namespace shared_files
 
 }  // namespace platform::fs

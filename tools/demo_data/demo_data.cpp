@@ -635,32 +635,7 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
 
 namespace {
 
-// A file copied block by block, all-zero blocks left as holes: the record files are mostly
-// empty space, and a plain copy would write all of it.
-bool CopySparse(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::ifstream in(from, std::ios::binary);
-  std::ofstream out(to, std::ios::binary | std::ios::trunc);
-  if (!in || !out) return false;
-  std::vector<char> block(1 << 16);
-  std::uintmax_t size = 0;
-  while (in) {
-    in.read(block.data(), static_cast<std::streamsize>(block.size()));
-    const std::streamsize n = in.gcount();
-    if (n <= 0) break;
-    if (std::all_of(block.begin(), block.begin() + n, [](char c) { return c == 0; })) {
-      out.seekp(n, std::ios::cur);
-    } else {
-      out.write(block.data(), n);
-    }
-    size += static_cast<std::uintmax_t>(n);
-  }
-  out.close();
-  if (!out) return false;
-  std::error_code ec;
-  std::filesystem::resize_file(to, size, ec);  // a file that ends in a hole
-  return !ec;
-}
-
+// The record files are mostly unwritten image records: the copy keeps their holes.
 bool CopyTreeSparse(const std::filesystem::path& from, const std::filesystem::path& to) {
   std::error_code ec;
   std::filesystem::create_directories(to, ec);
@@ -670,7 +645,7 @@ bool CopyTreeSparse(const std::filesystem::path& from, const std::filesystem::pa
     if (entry.is_directory()) {
       std::filesystem::create_directories(target, ec);
       if (ec) return false;
-    } else if (entry.is_regular_file() && !CopySparse(entry.path(), target)) {
+    } else if (entry.is_regular_file() && !platform::fs::CopyHostFile(entry.path(), target)) {
       return false;
     }
   }

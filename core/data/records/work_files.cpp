@@ -1,6 +1,7 @@
 #include "core/data/records/work_files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 #include <string>
 #include <vector>
@@ -61,14 +62,12 @@ int AccessWorkFiles(int mode, int work) {
   return ok ? 0 : -1;
 }
 
-int CreateEmptyWorkFiles() {
-  ClearTargetData(0);
-  ClearTargetData(1);
-  ClearOutputData(0);
-  ClearOutputData(1);
-  ClearHistoryData(0);
-  ClearHistoryData(1);
+namespace {
 
+std::atomic<EmptyWorkFilesStandIn> empty_files_stand_in{nullptr};
+
+// The files of an empty set, from the cleared buffers.
+int WriteEmptyWorkFiles() {
   const DataPathTableRecord& t = DataPathTable;
   const std::uint64_t works = kWorkCount;
   const std::uint64_t outputs = works * OutputCountOfKind(0);
@@ -111,6 +110,23 @@ int CreateEmptyWorkFiles() {
   for (const std::string& path : failed) text.append("\n").append(path);
   record_io::Report(text);
   return -1;
+}
+
+}  // namespace
+
+int CreateEmptyWorkFiles() {
+  ClearTargetData(0);
+  ClearTargetData(1);
+  ClearOutputData(0);
+  ClearOutputData(1);
+  ClearHistoryData(0);
+  ClearHistoryData(1);
+  const EmptyWorkFilesStandIn stand_in = empty_files_stand_in.load(std::memory_order_acquire);
+  return stand_in != nullptr ? stand_in(&WriteEmptyWorkFiles) : WriteEmptyWorkFiles();
+}
+
+void SetEmptyWorkFilesStandIn(EmptyWorkFilesStandIn stand_in) {
+  empty_files_stand_in.store(stand_in, std::memory_order_release);
 }
 
 }  // namespace core

@@ -20,4 +20,11 @@ int AccessWorkFiles(int mode, int work);
 // record by record, never shortened. A failure is reported once; returns 0 or -1.
 int CreateEmptyWorkFiles();
 
+// For tests whose processes share one set of empty work files: called by CreateEmptyWorkFiles
+// once the tables are cleared, in place of writing the files, with the writer, which it runs
+// once it has put the shared files in place. nullptr (the program's) writes them.
+using EmptyWorkFilesWriter = int (*)();
+using EmptyWorkFilesStandIn = int (*)(EmptyWorkFilesWriter write);
+void SetEmptyWorkFilesStandIn(EmptyWorkFilesStandIn stand_in);
+
 }  // namespace core

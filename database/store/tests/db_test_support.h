@@ -23,6 +23,7 @@
 #include "core/data/state/measure_sides.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tests/raw_bytes.h"
+#include "core/data/tests/shared_work_files.h"
 #include "core/data/work_tables.h"
 #include "database/store/control_state.h"
 #include "database/store/db_records.h"
@@ -70,6 +71,7 @@ class DatabaseTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_);
     platform::fs::SetDriveRoot(root_);
+    core::testing::ShareEmptyWorkFiles();
     prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
     platform::prompt::InstallPrompter(prompter_);
 

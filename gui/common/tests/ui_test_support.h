@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/data/settings_block.h"
+#include "core/data/tests/shared_work_files.h"
 #include "platform/fs/fs.h"
 #include "platform/secret/secret.h"
 
@@ -33,6 +34,7 @@ class DriveRootTest : public ::testing::Test {
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ / "config");
     platform::fs::SetDriveRoot(root_);
+    core::testing::ShareEmptyWorkFiles();
     ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     platform::secret::SetHashCost(platform::secret::HashCost::kFast);
     core::SettingsBlock = core::SettingsRecord{};

@@ -1,6 +1,7 @@
 #include "platform/fs/fs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -213,6 +214,28 @@ TEST_F(FsTest, FindFilesListsMatchesSortedWithoutDots) {
   EXPECT_TRUE(dats[2].is_folder);
   EXPECT_EQ(FindFiles("C:\\W\\*.*").size(), 5u);
   EXPECT_TRUE(FindFiles("C:\\Nowhere\\*.*").empty());
+}
+
+// A record file of few written records and long unwritten stretches, as the work files are,
+// copies to the same bytes and mode without writing its holes out.
+TEST_F(FsTest, CopyKeepsTheHolesAndModeOfTheSource) {
+  const stdfs::path src = root_ / "C/A/records.dat";
+  stdfs::create_directories(src.parent_path());
+  constexpr off_t kMiB = 1 << 20;
+  {
+    std::ofstream out(src, std::ios::binary);
+    out << "first";
+    out.seekp(32 * kMiB) << "middle";
+  }
+  stdfs::resize_file(src, 64 * kMiB);  // ends in a hole
+  stdfs::permissions(src, stdfs::perms::owner_read | stdfs::perms::group_read);
+  ASSERT_TRUE(CopyFile("C:\\A\\records.dat", "C:\\A\\copy.dat"));
+  const stdfs::path dst = root_ / "C/A/copy.dat";
+  EXPECT_EQ(ReadWholeFile("C:\\A\\copy.dat"), ReadWholeFile("C:\\A\\records.dat"));
+  EXPECT_EQ(stdfs::status(dst).permissions(), stdfs::status(src).permissions());
+  struct stat st;
+  ASSERT_EQ(::stat(dst.c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, kMiB) << "the holes were written out";
 }
 
 TEST_F(FsTest, CopyMoveDeleteAndCreateFolders) {

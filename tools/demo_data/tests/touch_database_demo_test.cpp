@@ -20,6 +20,7 @@
 #include "core/data/settings_block.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
+#include "core/data/tests/shared_work_files.h"
 #include "core/data/touch_state.h"
 #include "core/data/work_tables.h"
 #include "platform/fs/fs.h"
@@ -36,6 +37,7 @@ class TouchDatabaseDemoTest : public ::testing::Test {
   void SetUp() override {
     root_ = std::filesystem::temp_directory_path() / ("orbanth_touchdb_demo_" + std::to_string(::getpid()));
     std::filesystem::remove_all(root_);
+    core::testing::ShareEmptyWorkFiles();
     std::string error;
     ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
     prompter_ = std::make_shared<platform::prompt::ScriptedPrompter>();
