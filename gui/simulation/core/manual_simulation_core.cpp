@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 
 #include "core/data/settings_block.h"
 #include "core/data/state/calculation_state.h"
-#include "core/data/state/graph_simulation_state.h"
 #include "core/data/tables/coat_layout.h"
 #include "core/data/tables/colorant_tables.h"
 #include "core/data/tables/slot_classes.h"
@@ -27,47 +25,23 @@
 #include "engine/recipe/slot_ordering.h"
 #include "engine/texture/image_band_prediction.h"
 #include "engine/texture/texture_prediction.h"
+#include "gui/simulation/core/core_support.h"
 #include "instruments/model_traits.h"
-#include "platform/text/rounded_zero.h"
 #include "platform/text/text.h"
 
 namespace gui::simulation {
+
+using core_support::ClassOfSlot;
+using core_support::EmptyControlRange;
+using core_support::Format;
+using core_support::OutputRecordOf;
+using core_support::Trial;
+using core_support::TrialRecord;
+using core_support::Work;
+
 namespace {
 
-constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
-constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
 constexpr double kDefaultBatch = 1000.0;
-
-int ClassOfSlot(int slot) {
-  return slot < core::kMetallicSlot0 ? 0 : slot < core::kPearlSlot0 ? 1 : slot < core::kFlopSlot0 ? 2 : 3;
-}
-
-core::WorkRecord& Work() { return engine::CurrentJob(); }
-
-// The control range the graph simulations draw (their text's shared colour path) belongs to
-// the formula it was computed from; a rearranged or rebalanced formula leaves none behind.
-void EmptyControlRange() { core::ControlRangePoints.Count = 0; }
-
-int Trial() { return core::CurrentHistoryStep; }
-
-core::HistoryRecord* TrialRecord(int t) { return t >= 0 && t < core::kHistorySteps ? &core::HistoryTable[t] : nullptr; }
-
-core::OutputRecord* OutputRecordOf(int o) { return o >= 0 && o < core::kOutputCount ? &core::OutputTable[o] : nullptr; }
-
-// The typed text as the 64-character work buffer holds it, read by the rule of typed numbers
-// (the dialogs refuse any other text before it comes here; 0 for none).
-double ReadNumber(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
-
-// A remainder that rounds to nothing, such as 100 % less amounts that fill the coat, shows as
-// 0.000, not "-0.000".
-std::string Format(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%7.3f", platform::text::RoundedZero(v, 3));
-  return text;
-}
-
-// The value as "%7.3f" writes it and reads back, as the boxes store it.
-float ThreeDecimals(double v) { return static_cast<float>(std::atof(Format(v).c_str())); }
 
 // A coat's quantity from its batch word: 1000 for a REMAKE work without one.
 double BatchOrDefault(double batch) { return batch == 0.0 && Work().CorrectionType == 0 ? kDefaultBatch : batch; }
@@ -80,6 +54,16 @@ double TrialBatch(core::HistoryRecord& h, bool two_layers, int coat) {
 double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
   return two_layers && coat == 0 ? engine::BaseWeightBeforeAdding(h) : engine::WeightBeforeAdding(h);
 }
+
+constexpr int kGroupStart[4] = {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0};
+constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core::kEffectSlots, core::kEffectSlots};
+
+// The typed text as the 64-character work buffer holds it, read by the rule of typed numbers
+// (the dialogs refuse any other text before it comes here; 0 for none).
+double ReadNumber(const std::string& text) { return platform::text::ParseNumber(text.substr(0, 63)).value_or(0.0); }
+
+// The value as "%7.3f" writes it and reads back, as the boxes store it.
+float ThreeDecimals(double v) { return static_cast<float>(std::atof(Format(v).c_str())); }
 
 }  // namespace
 
