@@ -13,6 +13,11 @@
 
 #include "core/data/state/simulation_state.h"
 
+namespace core {
+struct HistoryRecord;
+struct OutputRecord;
+}  // namespace core
+
 namespace gui::simulation {
 
 // The 24 amount rows and their bars, top to bottom: 15 slot rows, the four class totals,
@@ -312,7 +317,17 @@ class ManualSimulationCore {
   // The CMA bar from the coat's colorants (their addition under Add Only), as its text reads.
   void SetCmaBar();
   void SetOtherBar(int group);
+  // The opening's steps, in their order.
+  void OpenFirstTime();
   void LoadFormula();
+  void ClearFormulaBlock();
+  void CopyFormulas(core::HistoryRecord* trial, core::OutputRecord* output, core::HistoryRecord* base);
+  void SumClassesAndScales();
+  void LoadBatchWeights(core::HistoryRecord* trial, core::HistoryRecord* base);
+  void LoadStartQuantities();
+  void LoadBaseBatch();
+  void LoadSubstrates();
+  void SetBaseBatchBars();  // PREVIOUS's bars
   void ConvertSlotQuantities();
   void DeriveQuantitiesFromPercent();
   void ScaleLowerCoatForDump(double new_dump);

@@ -44,7 +44,6 @@ double TrialBaseBatch(core::HistoryRecord& h, bool two_layers, int coat) {
 OpenState ManualSimulationCore::Initialise(bool reset) {
   const int ct = coat_type();
   core::WorkRecord& work = Work();
-  const int t = Trial();
 
   if (!reset) {
     s_.ShownCoat = 0;
@@ -52,29 +51,7 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
   }
   s_.ResetRequest = 0;
 
-  if (s_.SimStateInitialised == 0) {
-    open_ = OpenState{};
-    open_.coat_buttons_enabled = !core::IsSingleLayerCodeType(ct);
-    open_.coat_lamps_enabled = open_.coat_buttons_enabled;
-    // The correction search knows the grouped coat types only and starts from the trial
-    // before the current one.
-    open_.minimum_de_enabled =
-        work.CorrectionType == 1 && work.AppendMode == 0 && core::IsGroupedCoatType(ct) && t >= 1;
-    if (work.CorrectionType == 0) {
-      s_.AmountMode = 0;
-      s_.AddOnly = 0;
-      open_.add_only_enabled = false;
-    } else if (work.CorrectionType == 1) {
-      s_.AmountMode = 1;
-      s_.AddOnly = 1;
-    }
-    s_.FormulaOrigin = 1;
-    s_.MinimumDeComputed = 0;
-    s_.MinimumDeBatchTotal = 0.0;
-    s_.MinimumDePercentSum = 0.0;
-    std::fill(std::begin(s_.MinimumDePercent), std::end(s_.MinimumDePercent), 0.0);
-    s_.SimStateInitialised = 1;
-  }
+  if (s_.SimStateInitialised == 0) OpenFirstTime();
 
   LoadFormula();
 
@@ -103,8 +80,45 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
 
   std::fill(&s_.PredictedImageBands[0][0][0], &s_.PredictedImageBands[0][0][0] + 3 * core::kImageBandCount, 0.0f);
 
-  // Every edition takes this opening's substrates (and, above, a plain orientation): ones
-  // left in the work area would be another dialog's or another work's.
+  LoadSubstrates();
+
+  Recompute();
+  s_.BackgroundMode = 0;
+  s_.FullRedrawFlag = 1;
+  return open_;
+}
+
+// The modes and buttons of the first opening of a simulation; RESET and PREVIOUS keep them.
+void ManualSimulationCore::OpenFirstTime() {
+  const int ct = coat_type();
+  core::WorkRecord& work = Work();
+  const int t = Trial();
+  open_ = OpenState{};
+  open_.coat_buttons_enabled = !core::IsSingleLayerCodeType(ct);
+  open_.coat_lamps_enabled = open_.coat_buttons_enabled;
+  // The correction search knows the grouped coat types only and starts from the trial
+  // before the current one.
+  open_.minimum_de_enabled = work.CorrectionType == 1 && work.AppendMode == 0 && core::IsGroupedCoatType(ct) && t >= 1;
+  if (work.CorrectionType == 0) {
+    s_.AmountMode = 0;
+    s_.AddOnly = 0;
+    open_.add_only_enabled = false;
+  } else if (work.CorrectionType == 1) {
+    s_.AmountMode = 1;
+    s_.AddOnly = 1;
+  }
+  s_.FormulaOrigin = 1;
+  s_.MinimumDeComputed = 0;
+  s_.MinimumDeBatchTotal = 0.0;
+  s_.MinimumDePercentSum = 0.0;
+  std::fill(std::begin(s_.MinimumDePercent), std::end(s_.MinimumDePercent), 0.0);
+  s_.SimStateInitialised = 1;
+}
+
+void ManualSimulationCore::LoadSubstrates() {
+  core::WorkRecord& work = Work();
+  // Every edition takes this opening's substrates (as it takes a plain orientation): ones left
+  // in the work area would be another dialog's or another work's.
   s_.SubstrateA = core::StdSubstrateSpectraW;
   s_.SubstrateB = core::StdSubstrateSpectraB;
   s_.MeasuredSubstrate = work.SubstrateSpectra[0][0] != 0.0 ? work.SubstrateSpectra : s_.SubstrateA;
@@ -126,20 +140,29 @@ OpenState ManualSimulationCore::Initialise(bool reset) {
       s_.SubstrateB = work.SubstrateSpectra;
     }
   }
-
-  Recompute();
-  s_.BackgroundMode = 0;
-  s_.FullRedrawFlag = 1;
-  return open_;
 }
 
 void ManualSimulationCore::LoadFormula() {
   const int ct = coat_type();
-  core::WorkRecord& work = Work();
   const int t = Trial();
-  const bool two = TwoLayers();
 
-  // The formula part of the block.
+  ClearFormulaBlock();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
+  if (!grouped && !slot_form) return;
+
+  core::HistoryRecord* trial = TrialRecord(t);
+  core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
+  core::HistoryRecord* base = TrialRecord(BaseTrialIndex());
+  CopyFormulas(trial, output, base);
+  SumClassesAndScales();
+  LoadBatchWeights(trial, base);
+  LoadStartQuantities();
+  // The base batch from the second trial on.
+  if (base) LoadBaseBatch();
+}
+
+// The formula part of the block.
+void ManualSimulationCore::ClearFormulaBlock() {
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     s_.SlotIds[i] = s_.StartSlotIds[i] = s_.BaseSlotIds[i] = -1;
     s_.SlotPercent[i] = s_.SlotQuantity[i] = s_.StartSlotPercent[i] = s_.StartSlotQuantity[i] = 0.0;
@@ -159,16 +182,15 @@ void ManualSimulationCore::LoadFormula() {
     s_.StartBatchWeight[c] = s_.StartBaseBatchWeight[c] = s_.PreviousBatchWeight[c] = 0.0;
   }
   s_.PercentScale = s_.UpperPercentScale = s_.BaseCmaPercent = s_.QuantityScale = 0.0;
+}
 
+// The edited formula of the trial or candidate, the base trial's beside it, and the start copies.
+void ManualSimulationCore::CopyFormulas(core::HistoryRecord* trial, core::OutputRecord* output,
+                                        core::HistoryRecord* base) {
+  const int ct = coat_type();
   const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
-  if (!grouped && !slot_form) return;
-
-  core::HistoryRecord* trial = TrialRecord(t);
-  core::OutputRecord* output = t == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr;
   const core::GroupedFormula* source = trial ? &trial->Formula : output ? &output->Formula : nullptr;
   const core::SlotFormula* source_slots = trial ? &trial->Slots : output ? &output->Slots : nullptr;
-  core::HistoryRecord* base = TrialRecord(BaseTrialIndex());
-
   if (grouped && source) {
     for (int i = 0; i < core::kGroupedSlots; ++i) {
       s_.SlotIds[i] = source->Ids[i];
@@ -202,10 +224,14 @@ void ManualSimulationCore::LoadFormula() {
     s_.SlotFormulaStartClass[i] = s_.SlotFormulaClass[i];
     s_.SlotFormulaStartPercent[i] = s_.SlotFormulaPercent[i];
   }
+}
 
-  // Class percentages and the scales. Every used slot counts, not only those before a group's
-  // first empty one: picking "none" empties a slot and keeps the ones after it, which would
-  // otherwise drop out of the sums.
+// Class percentages and the scales. Every used slot counts, not only those before a group's
+// first empty one: picking "none" empties a slot and keeps the ones after it, which would
+// otherwise drop out of the sums.
+void ManualSimulationCore::SumClassesAndScales() {
+  const int ct = coat_type();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
   double sums[2] = {0.0, 0.0};
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     if (grouped && s_.SlotIds[i] != -1) {
@@ -221,8 +247,12 @@ void ManualSimulationCore::LoadFormula() {
   s_.PercentScale = std::min(sums[0], 100.0);
   s_.CoatCmaPercent[0] = s_.PercentScale;
   s_.CoatCmaPercent[1] = s_.UpperPercentScale = sums[1];
+}
 
-  // Batch weights: each coat its own batch words (one coat: the step words).
+// Batch weights: each coat its own batch words (one coat: the step words).
+void ManualSimulationCore::LoadBatchWeights(core::HistoryRecord* trial, core::HistoryRecord* base) {
+  core::WorkRecord& work = Work();
+  const bool two = TwoLayers();
   const int coats = two ? 2 : 1;
   for (int c = 0; c < coats; ++c) {
     if (trial) {
@@ -236,8 +266,13 @@ void ManualSimulationCore::LoadFormula() {
     }
     if (base) s_.PreviousBatchWeight[c] = BatchOrDefault(TrialBatch(*base, two, c));
   }
+}
 
-  // Quantities: each coat against its own batch and Other.
+// Quantities: each coat against its own batch and Other.
+void ManualSimulationCore::LoadStartQuantities() {
+  const int ct = coat_type();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
+  const int coats = TwoLayers() ? 2 : 1;
   const double scales[2] = {s_.PercentScale, s_.UpperPercentScale};
   for (int c = 0; c < coats; ++c) {
     s_.CoatQuantity[c] = s_.StartBatchWeight[c];
@@ -258,33 +293,35 @@ void ManualSimulationCore::LoadFormula() {
     }
   }
   for (int k = 0; k < core::kSimulationClasses; ++k) s_.StartClassQuantity[0][k] = s_.ClassQuantity[0][k];
+}
 
-  // The base batch from the second trial on.
-  if (base) {
-    double base_cma[2] = {0.0, 0.0};
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      if (grouped && s_.SlotIds[i] != -1 && s_.BaseSlotIds[i] != -1) base_cma[CoatOfSlot(i)] += s_.BaseSlotPercent[i];
-      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2)
-        base_cma[s_.SlotFormulaLayer[i]] += s_.SlotFormulaBasePercent[i];
+// The base batch's quantities, each coat's against its own batch and Other.
+void ManualSimulationCore::LoadBaseBatch() {
+  const int ct = coat_type();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
+  const int coats = TwoLayers() ? 2 : 1;
+  double base_cma[2] = {0.0, 0.0};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && s_.SlotIds[i] != -1 && s_.BaseSlotIds[i] != -1) base_cma[CoatOfSlot(i)] += s_.BaseSlotPercent[i];
+    if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2)
+      base_cma[s_.SlotFormulaLayer[i]] += s_.SlotFormulaBasePercent[i];
+  }
+  s_.BaseCmaPercent = base_cma[0];
+  for (int c = 0; c < coats; ++c) {
+    s_.BaseCoatQuantity[c] = s_.StartBaseBatchWeight[c] != 0.0 ? s_.StartBaseBatchWeight[c] : s_.PreviousBatchWeight[c];
+    s_.BaseOtherQuantity[c] = (100.0 - base_cma[c]) * s_.BaseCoatQuantity[c] / 100.0;
+  }
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && s_.BaseSlotIds[i] != -1) {
+      const int coat = CoatOfSlot(i);
+      s_.BaseSlotQuantity[i] = s_.BaseCoatQuantity[coat] * s_.BaseSlotPercent[i] / 100.0;
+      s_.BaseClassQuantity[coat][ClassOfSlot(i)] += s_.BaseSlotQuantity[i];
     }
-    s_.BaseCmaPercent = base_cma[0];
-    for (int c = 0; c < coats; ++c) {
-      s_.BaseCoatQuantity[c] =
-          s_.StartBaseBatchWeight[c] != 0.0 ? s_.StartBaseBatchWeight[c] : s_.PreviousBatchWeight[c];
-      s_.BaseOtherQuantity[c] = (100.0 - base_cma[c]) * s_.BaseCoatQuantity[c] / 100.0;
-    }
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      if (grouped && s_.BaseSlotIds[i] != -1) {
-        const int coat = CoatOfSlot(i);
-        s_.BaseSlotQuantity[i] = s_.BaseCoatQuantity[coat] * s_.BaseSlotPercent[i] / 100.0;
-        s_.BaseClassQuantity[coat][ClassOfSlot(i)] += s_.BaseSlotQuantity[i];
-      }
-      if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
-        const int layer = s_.SlotFormulaLayer[i];
-        s_.SlotFormulaBaseQuantity[i] = s_.BaseCoatQuantity[layer] * s_.SlotFormulaBasePercent[i] / 100.0;
-        if (s_.SlotFormulaClass[i] < 4)
-          s_.BaseClassQuantity[layer][s_.SlotFormulaClass[i]] += s_.SlotFormulaBaseQuantity[i];
-      }
+    if (slot_form && s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) {
+      const int layer = s_.SlotFormulaLayer[i];
+      s_.SlotFormulaBaseQuantity[i] = s_.BaseCoatQuantity[layer] * s_.SlotFormulaBasePercent[i] / 100.0;
+      if (s_.SlotFormulaClass[i] < 4)
+        s_.BaseClassQuantity[layer][s_.SlotFormulaClass[i]] += s_.SlotFormulaBaseQuantity[i];
     }
   }
 }
@@ -323,10 +360,18 @@ unsigned ManualSimulationCore::Previous() {
     UpdateFormulaTotals(0);
   else
     UpdateSlotFormulaTotals(0);
-  // The base batch's bars stand against its own colorant share. Each bar shows its own
-  // row's slot (the coat type's row order) on the scale every other set-up gives that row:
-  // set in the formula's memory order, the rows of a layered formula would show other
-  // slots' amounts.
+  SetBaseBatchBars();
+  Recompute();
+  s_.FormulaOrigin = 3;
+  return kRepaintAll;
+}
+
+// The base batch's bars stand against its own colorant share. Each bar shows its own
+// row's slot (the coat type's row order) on the scale every other set-up gives that row:
+// set in the formula's memory order, the rows of a layered formula would show other
+// slots' amounts.
+void ManualSimulationCore::SetBaseBatchBars() {
+  const int ct = coat_type();
   const double cma = s_.CoatCmaPercent[0];
   for (int row = 0; row < kSlotRows; ++row) {
     const int i = SlotForm(ct) ? row : core::AmountRowSlot(ct, row);
@@ -365,9 +410,6 @@ unsigned ManualSimulationCore::Previous() {
   // The upper coat's rows show the base batch's upper coat, not the trial's left from the
   // reload.
   SetUpperCoatBars();
-  Recompute();
-  s_.FormulaOrigin = 3;
-  return kRepaintAll;
 }
 
 unsigned ManualSimulationCore::Sort() {
