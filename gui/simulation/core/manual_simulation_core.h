@@ -338,6 +338,13 @@ class ManualSimulationCore {
   // MoveBar with the value a row takes (its percentage or quantity in the active mode) given
   // exactly instead of read from the position.
   unsigned MoveBarTo(int row, int position, std::optional<double> value);
+  // Its rows, at position `p` standing for `amount` (quantity mode) or `percent`; `exact` when
+  // the value was given rather than read from the position.
+  unsigned MoveSlotBar(int row, int p, double amount);
+  unsigned MoveClassBar(int row, int p, double amount);
+  unsigned MoveCmaBar(int p, double amount, double percent, bool exact);
+  unsigned MoveOtherBar(int p, double amount, double percent);
+  unsigned MoveDumpBar(int p, double amount);
   void SetUpperCoatBars();
   void SetClassPercent(int k, double percent);
   unsigned ReapplyAll();

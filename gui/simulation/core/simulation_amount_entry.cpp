@@ -136,140 +136,16 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
   const double amount = value && Quantity() ? *value : p * qs / kBarFullScale;
   const double percent = value && !Quantity() ? *value : p * 100.0 / kBarFullScale;
 
-  if (row < kSlotRows) {
-    const int i = slot_form ? row : core::AmountRowSlot(ct, row);
-    if (!slot_form && s_.SlotIds[i] == -1) {
-      bars_[row] = 0;
-      return 0;
-    }
-    bars_[row] = p;
-    s_.FormulaOrigin = 0;
-    if (!slot_form) {
-      if (!Quantity()) {
-        s_.SlotPercent[i] = p * GroupedBarScale(i) / kBarFullScale;
-        // The moved slot's own coat is held to 100 %: scaling the other coat of a layered
-        // build would change amounts the colourist did not touch.
-        const int coat = CoatOfSlot(i);
-        double sum = 0.0;
-        for (int j = 0; j < core::kGroupedSlots; ++j)
-          if (CoatOfSlot(j) == coat) sum += s_.SlotPercent[j];
-        if (sum > 100.0)
-          for (int j = 0; j < core::kGroupedSlots; ++j)
-            if (CoatOfSlot(j) == coat) s_.SlotPercent[j] *= 100.0 / sum;
-      } else {
-        s_.SlotQuantity[i] = amount + (Additions() ? s_.BaseSlotQuantity[i] : 0.0);
-      }
-      static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
-      static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-      return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
-    }
-    if (!Quantity()) {
-      s_.SlotFormulaPercent[i] = p * SlotBarScale(i) / kBarFullScale;
-      for (int l = 0; l < 2; ++l) {
-        double sum = 0.0;
-        for (int j = 0; j < core::kSlotCount; ++j)
-          if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) sum += s_.SlotFormulaPercent[j];
-        if (sum > 100.0)
-          for (int j = 0; j < core::kSlotCount; ++j)
-            if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) s_.SlotFormulaPercent[j] *= 100.0 / sum;
-      }
-    } else if (std::any_of(std::begin(s_.SlotFormulaIds), std::end(s_.SlotFormulaIds),
-                           [](std::int32_t id) { return id != -1; })) {
-      // A formula without a colorant has no batch to share: its bars take no quantity.
-      s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
-    }
-    // Every edition brings the totals after a slot bar into agreement, as after a typed slot:
-    // a repaint alone would leave the layer and class totals at sums the slots no longer hold.
-    return ApplySlotAmountChange(0, i);
-  }
-
-  if (row < kCmaRow) {
-    const int k = row - kClassRow0;
-    // A slot formula's class without a colorant is held at 0 as the grouped one is: its total
-    // would have no slot to share it, and in quantity mode it would swell the coat's quantity
-    // (and the batch OK stores) by colorant that no slot holds.
-    if (!ClassHolds(k)) {
-      bars_[row] = 0;
-      return 0;
-    }
-    bars_[row] = p;
-    s_.FormulaOrigin = 0;
-    if (!Quantity())
-      SetClassPercent(k, p / 100.0);
-    else
-      s_.ClassQuantity[c][k] = amount + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
-    return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
-  }
-
+  if (row < kSlotRows) return MoveSlotBar(row, p, amount);
+  if (row < kCmaRow) return MoveClassBar(row, p, amount);
   s_.FormulaOrigin = 0;
   switch (row) {
     case kCmaRow:
-      bars_[row] = p;
-      if (!Quantity()) {
-        s_.CoatCmaPercent[c] = percent;
-        if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
-      } else if (!slot_form && !value) {
-        // A grouped coat's bar shows its colorants (their addition under Add Only), so moving
-        // it sets them and the batch follows with the coat's Other; taking the position for
-        // the batch would drop the colorants by the whole Other at the first step.
-        double colorants = 0.0, base = 0.0;
-        for (int k = 0; k < 4; ++k) colorants += s_.ClassQuantity[c][k], base += s_.BaseClassQuantity[c][k];
-        const double wanted = amount + (Additions() ? base : 0.0);
-        if (colorants > 0.0)
-          for (int k = 0; k < 4; ++k) s_.ClassQuantity[c][k] *= wanted / colorants;
-        double now = 0.0;
-        for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
-        s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
-      } else if (!(slot_form && policy_.slot_cma_quantity_inert)) {
-        s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
-      }
-      return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(5, 0);
+      return MoveCmaBar(p, amount, percent, value.has_value());
     case kOtherRow:
-      bars_[row] = p;
-      if (!Quantity()) {
-        s_.CoatCmaPercent[c] = 100.0 - percent;
-        if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
-      } else {
-        s_.OtherQuantity[c] = amount + (Additions() ? s_.BaseOtherQuantity[c] : 0.0);
-        for (int l = 0; l < 2; ++l)
-          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
-                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
-      }
-      return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
-    case kDumpRow: {
-      // Percent mode dumps nothing, and the rescale that follows a dump would read the
-      // percentages back from quantities the percent edits never reached: the bar returns to
-      // 0 and the formula stays. A dump never takes the whole batch, or nothing would be left
-      // to scale the formula back from.
-      if (!Quantity()) {
-        bars_[row] = 0;
-        return kRepaintTexts | kRepaintLamps;
-      }
-      const double dump = amount;
-      const int coat = slot_form ? c : 0;
-      if (dump > 0.0 && dump >= s_.CoatQuantity[coat] + s_.DumpQuantity[coat]) {
-        bars_[row] = BarPosition(s_.DumpQuantity[coat], qs);
-        return kRepaintTexts;
-      }
-      bars_[row] = p;
-      if (!slot_form) {
-        ScaleLowerCoatForDump(dump);
-        return ApplyAmountChange(7, 0);
-      }
-      const double t0 = s_.CoatQuantity[c];
-      if (t0 != 0.0) {
-        const double t1 = t0 + s_.DumpQuantity[c] - dump;
-        const double r = t1 / t0;
-        s_.CoatQuantity[c] = t1;
-        s_.OtherQuantity[c] *= r;
-        for (int j = 0; j < core::kSlotCount; ++j)
-          if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
-      }
-      s_.DumpQuantity[c] = dump;
-      // The panels follow the dump at once, as after the grouped form's: left for the next
-      // change, they would show a batch the layer no longer holds.
-      return ApplySlotAmountChange(2, 2);
-    }
+      return MoveOtherBar(p, amount, percent);
+    case kDumpRow:
+      return MoveDumpBar(p, amount);
     case kThicknessRow:
       // Predicted at once in either form: a slot formula's panels would otherwise show the old
       // thickness until some other change.
@@ -283,6 +159,159 @@ unsigned ManualSimulationCore::MoveBarTo(int row, int position, std::optional<do
     default:
       return 0;
   }
+}
+
+// A slot row's bar: in percent mode its coat (a slot formula's layers) held to 100 %.
+unsigned ManualSimulationCore::MoveSlotBar(int row, int p, double amount) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int i = slot_form ? row : core::AmountRowSlot(ct, row);
+  if (!slot_form && s_.SlotIds[i] == -1) {
+    bars_[row] = 0;
+    return 0;
+  }
+  bars_[row] = p;
+  s_.FormulaOrigin = 0;
+  if (!slot_form) {
+    if (!Quantity()) {
+      s_.SlotPercent[i] = p * GroupedBarScale(i) / kBarFullScale;
+      // The moved slot's own coat is held to 100 %: scaling the other coat of a layered
+      // build would change amounts the colourist did not touch.
+      const int coat = CoatOfSlot(i);
+      double sum = 0.0;
+      for (int j = 0; j < core::kGroupedSlots; ++j)
+        if (CoatOfSlot(j) == coat) sum += s_.SlotPercent[j];
+      if (sum > 100.0)
+        for (int j = 0; j < core::kGroupedSlots; ++j)
+          if (CoatOfSlot(j) == coat) s_.SlotPercent[j] *= 100.0 / sum;
+    } else {
+      s_.SlotQuantity[i] = amount + (Additions() ? s_.BaseSlotQuantity[i] : 0.0);
+    }
+    static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+    static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+    return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
+  }
+  if (!Quantity()) {
+    s_.SlotFormulaPercent[i] = p * SlotBarScale(i) / kBarFullScale;
+    for (int l = 0; l < 2; ++l) {
+      double sum = 0.0;
+      for (int j = 0; j < core::kSlotCount; ++j)
+        if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) sum += s_.SlotFormulaPercent[j];
+      if (sum > 100.0)
+        for (int j = 0; j < core::kSlotCount; ++j)
+          if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == l) s_.SlotFormulaPercent[j] *= 100.0 / sum;
+    }
+  } else if (std::any_of(std::begin(s_.SlotFormulaIds), std::end(s_.SlotFormulaIds),
+                         [](std::int32_t id) { return id != -1; })) {
+    // A formula without a colorant has no batch to share: its bars take no quantity.
+    s_.SlotFormulaQuantity[i] = amount + (Additions() ? s_.SlotFormulaBaseQuantity[i] : 0.0);
+  }
+  // Every edition brings the totals after a slot bar into agreement, as after a typed slot:
+  // a repaint alone would leave the layer and class totals at sums the slots no longer hold.
+  return ApplySlotAmountChange(0, i);
+}
+
+unsigned ManualSimulationCore::MoveClassBar(int row, int p, double amount) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const int k = row - kClassRow0;
+  // A slot formula's class without a colorant is held at 0 as the grouped one is: its total
+  // would have no slot to share it, and in quantity mode it would swell the coat's quantity
+  // (and the batch OK stores) by colorant that no slot holds.
+  if (!ClassHolds(k)) {
+    bars_[row] = 0;
+    return 0;
+  }
+  bars_[row] = p;
+  s_.FormulaOrigin = 0;
+  if (!Quantity())
+    SetClassPercent(k, p / 100.0);
+  else
+    s_.ClassQuantity[c][k] = amount + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+  return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
+}
+
+unsigned ManualSimulationCore::MoveCmaBar(int p, double amount, double percent, bool exact) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  bars_[kCmaRow] = p;
+  if (!Quantity()) {
+    s_.CoatCmaPercent[c] = percent;
+    if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+  } else if (!slot_form && !exact) {
+    // A grouped coat's bar shows its colorants (their addition under Add Only), so moving
+    // it sets them and the batch follows with the coat's Other; taking the position for
+    // the batch would drop the colorants by the whole Other at the first step.
+    double colorants = 0.0, base = 0.0;
+    for (int k = 0; k < 4; ++k) colorants += s_.ClassQuantity[c][k], base += s_.BaseClassQuantity[c][k];
+    const double wanted = amount + (Additions() ? base : 0.0);
+    if (colorants > 0.0)
+      for (int k = 0; k < 4; ++k) s_.ClassQuantity[c][k] *= wanted / colorants;
+    double now = 0.0;
+    for (int k = 0; k < 4; ++k) now += s_.ClassQuantity[c][k];
+    s_.CoatQuantity[c] = now + s_.OtherQuantity[c];
+  } else if (!(slot_form && policy_.slot_cma_quantity_inert)) {
+    s_.CoatQuantity[c] = amount + (Additions() ? s_.BaseCoatQuantity[c] : 0.0);
+  }
+  return slot_form ? ApplySlotAmountChange(2, 0) : ApplyAmountChange(5, 0);
+}
+
+unsigned ManualSimulationCore::MoveOtherBar(int p, double amount, double percent) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  bars_[kOtherRow] = p;
+  if (!Quantity()) {
+    s_.CoatCmaPercent[c] = 100.0 - percent;
+    if (slot_form) s_.LayerPercent[c] = s_.CoatCmaPercent[c];
+  } else {
+    s_.OtherQuantity[c] = amount + (Additions() ? s_.BaseOtherQuantity[c] : 0.0);
+    for (int l = 0; l < 2; ++l)
+      s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                           s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+  }
+  return slot_form ? ApplySlotAmountChange(2, 1) : ApplyAmountChange(6, 0);
+}
+
+unsigned ManualSimulationCore::MoveDumpBar(int p, double amount) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const double qs = s_.QuantityScale;
+  // Percent mode dumps nothing, and the rescale that follows a dump would read the
+  // percentages back from quantities the percent edits never reached: the bar returns to
+  // 0 and the formula stays. A dump never takes the whole batch, or nothing would be left
+  // to scale the formula back from.
+  if (!Quantity()) {
+    bars_[kDumpRow] = 0;
+    return kRepaintTexts | kRepaintLamps;
+  }
+  const double dump = amount;
+  const int coat = slot_form ? c : 0;
+  if (dump > 0.0 && dump >= s_.CoatQuantity[coat] + s_.DumpQuantity[coat]) {
+    bars_[kDumpRow] = BarPosition(s_.DumpQuantity[coat], qs);
+    return kRepaintTexts;
+  }
+  bars_[kDumpRow] = p;
+  if (!slot_form) {
+    ScaleLowerCoatForDump(dump);
+    return ApplyAmountChange(7, 0);
+  }
+  const double t0 = s_.CoatQuantity[c];
+  if (t0 != 0.0) {
+    const double t1 = t0 + s_.DumpQuantity[c] - dump;
+    const double r = t1 / t0;
+    s_.CoatQuantity[c] = t1;
+    s_.OtherQuantity[c] *= r;
+    for (int j = 0; j < core::kSlotCount; ++j)
+      if (s_.SlotFormulaIds[j] != -1 && s_.SlotFormulaLayer[j] == c) s_.SlotFormulaQuantity[j] *= r;
+  }
+  s_.DumpQuantity[c] = dump;
+  // The panels follow the dump at once, as after the grouped form's: left for the next
+  // change, they would show a batch the layer no longer holds.
+  return ApplySlotAmountChange(2, 2);
 }
 
 // Row 21 is the upper coat's CMA total, row 22 its Other: the change runs as the CMA or
