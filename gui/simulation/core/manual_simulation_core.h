@@ -335,6 +335,9 @@ class ManualSimulationCore {
   int BaseTrialIndex() const;
   bool UpperCoatRows() const;
   unsigned UpperCoatRow(int row, bool typed, const std::string& text, int position);
+  // EnterAmount's slot and class rows.
+  unsigned EnterSlotAmount(int row, const std::string& text);
+  unsigned EnterClassAmount(int row, double v);
   // MoveBar with the value a row takes (its percentage or quantity in the active mode) given
   // exactly instead of read from the position.
   unsigned MoveBarTo(int row, int position, std::optional<double> value);

@@ -22,6 +22,10 @@ double ReadNumber(const std::string& text) { return platform::text::ParseNumber(
 // The value as "%7.3f" writes it and reads back, as the boxes store it.
 float ThreeDecimals(double v) { return static_cast<float>(std::atof(Format(v).c_str())); }
 
+// A grouped slot row's change routine: its group and index in the group.
+constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
+
 }  // namespace
 
 // --- Entry and bars moved by hand.
@@ -32,49 +36,9 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
   const int ct = coat_type();
   const bool slot_form = SlotForm(ct);
   const int c = std::clamp(s_.ShownCoat, 0, 1);
-  if (row < kSlotRows) {
-    const int i = slot_form ? row : core::AmountRowSlot(ct, row);
-    if (i < 0 || (slot_form ? s_.SlotFormulaIds[i] : s_.SlotIds[i]) == -1) return kRepaintTexts;
-    s_.FormulaOrigin = 0;
-    // Nothing can be taken out of a can: amounts and additions stop at 0.
-    const double v = std::max(ReadNumber(text), 0.0);
-    double& p = slot_form ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
-    double& q = slot_form ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
-    const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
-    if (!Quantity()) {
-      p = v;
-      // The bar's own scale, the one its drag reads: a typed amount puts the bar where
-      // dragging to that amount would, rather than one full scale for every row.
-      SetBar(row, v, slot_form ? SlotBarScale(i) : GroupedBarScale(i));
-    } else {
-      q = Additions() ? v + b : v;
-      SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
-    }
-    static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
-    static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
-    return slot_form ? ApplySlotAmountChange(0, i) : ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
-  }
+  if (row < kSlotRows) return EnterSlotAmount(row, text);
   const double v = ReadNumber(text);
-  if (row < kCmaRow) {
-    const int k = row - kClassRow0;
-    if (!ClassHolds(k)) return kRepaintTexts;
-    s_.FormulaOrigin = 0;
-    if (!Quantity()) {
-      const double limited = std::clamp(v, 0.0, 100.0);
-      bars_[row] = BarPosition(limited, 100.0);
-      SetClassPercent(k, limited);
-    } else {
-      // As on the slot rows, nothing can be taken out of a can: a class amount stops at 0.
-      const double added = std::max(v, 0.0);
-      // The quantity scale that the class bar's drag and every refresh use, not the class's
-      // starting quantity: the bar must not jump at the next change.
-      bars_[row] = BarPosition(added, s_.QuantityScale);
-      s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
-    }
-    // A slot formula balances its own totals: the grouped routine would balance a formula the
-    // slot form does not use.
-    return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
-  }
+  if (row < kCmaRow) return EnterClassAmount(row, v);
   switch (row) {
     case kCmaRow:
     case kOtherRow:
@@ -111,6 +75,52 @@ unsigned ManualSimulationCore::EnterAmount(int row, const std::string& text) {
     default:
       return 0;
   }
+}
+
+unsigned ManualSimulationCore::EnterSlotAmount(int row, const std::string& text) {
+  const int ct = coat_type();
+  const bool slot_form = SlotForm(ct);
+  const int i = slot_form ? row : core::AmountRowSlot(ct, row);
+  if (i < 0 || (slot_form ? s_.SlotFormulaIds[i] : s_.SlotIds[i]) == -1) return kRepaintTexts;
+  s_.FormulaOrigin = 0;
+  // Nothing can be taken out of a can: amounts and additions stop at 0.
+  const double v = std::max(ReadNumber(text), 0.0);
+  double& p = slot_form ? s_.SlotFormulaPercent[i] : s_.SlotPercent[i];
+  double& q = slot_form ? s_.SlotFormulaQuantity[i] : s_.SlotQuantity[i];
+  const double b = slot_form ? s_.SlotFormulaBaseQuantity[i] : s_.BaseSlotQuantity[i];
+  if (!Quantity()) {
+    p = v;
+    // The bar's own scale, the one its drag reads: a typed amount puts the bar where
+    // dragging to that amount would, rather than one full scale for every row.
+    SetBar(row, v, slot_form ? SlotBarScale(i) : GroupedBarScale(i));
+  } else {
+    q = Additions() ? v + b : v;
+    SetBar(row, q - (Additions() ? b : 0.0), s_.QuantityScale);
+  }
+  return slot_form ? ApplySlotAmountChange(0, i) : ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
+}
+
+unsigned ManualSimulationCore::EnterClassAmount(int row, double v) {
+  const bool slot_form = SlotForm(coat_type());
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const int k = row - kClassRow0;
+  if (!ClassHolds(k)) return kRepaintTexts;
+  s_.FormulaOrigin = 0;
+  if (!Quantity()) {
+    const double limited = std::clamp(v, 0.0, 100.0);
+    bars_[row] = BarPosition(limited, 100.0);
+    SetClassPercent(k, limited);
+  } else {
+    // As on the slot rows, nothing can be taken out of a can: a class amount stops at 0.
+    const double added = std::max(v, 0.0);
+    // The quantity scale that the class bar's drag and every refresh use, not the class's
+    // starting quantity: the bar must not jump at the next change.
+    bars_[row] = BarPosition(added, s_.QuantityScale);
+    s_.ClassQuantity[c][k] = added + (Additions() ? s_.BaseClassQuantity[c][k] : 0.0);
+  }
+  // A slot formula balances its own totals: the grouped routine would balance a formula the
+  // slot form does not use.
+  return slot_form ? ApplySlotAmountChange(1, k) : ApplyAmountChange(4, k);
 }
 
 int ManualSimulationCore::BarEnd(int row) const {
@@ -187,8 +197,6 @@ unsigned ManualSimulationCore::MoveSlotBar(int row, int p, double amount) {
     } else {
       s_.SlotQuantity[i] = amount + (Additions() ? s_.BaseSlotQuantity[i] : 0.0);
     }
-    static constexpr int kRowGroup[kSlotRows] = {0, 0, 0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
-    static constexpr int kRowIndex[kSlotRows] = {0, 1, 2, 3, 4, 5, 0, 1, 2, 0, 1, 2, 0, 1, 2};
     return ApplyAmountChange(kRowGroup[row], kRowIndex[row]);
   }
   if (!Quantity()) {
