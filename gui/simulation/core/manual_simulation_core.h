@@ -349,6 +349,11 @@ class ManualSimulationCore {
   unsigned MoveOtherBar(int p, double amount, double percent);
   unsigned MoveDumpBar(int p, double amount);
   void SetUpperCoatBars();
+  // OK's writes, after its checks: the formula and additives, the prediction, a trial's
+  // additions and batch weights.
+  void WriteFormula(core::HistoryRecord* trial, core::OutputRecord* output, const double sums[2]);
+  void WritePrediction(core::HistoryRecord* trial, core::OutputRecord* output);
+  void WriteBatchWeights(core::HistoryRecord& trial, const double* additions);
   void SetClassPercent(int k, double percent);
   unsigned ReapplyAll();
 

@@ -21,6 +21,15 @@ using core_support::Trial;
 using core_support::TrialRecord;
 using core_support::Work;
 
+namespace {
+
+// Which grouped slots the coat type stores: a solid its absorption and first flop slot.
+bool StoredSlot(int coat_type, int i) {
+  return !core::IsSolid(coat_type) || i < core::kMetallicSlot0 || i == core::kFlopSlot0;
+}
+
+}  // namespace
+
 // --- MINIMUM DE.
 
 MinimumDeOutcome ManualSimulationCore::MinimumDe() {
@@ -99,8 +108,7 @@ StoreOutcome ManualSimulationCore::Store() {
   const bool two = TwoLayers();
   const bool quantities = trial && Quantity();
 
-  // Which grouped slots the coat type stores: a solid its absorption and first flop slot.
-  auto stored = [&](int i) { return !core::IsSolid(ct) || i < core::kMetallicSlot0 || i == core::kFlopSlot0; };
+  auto stored = [&](int i) { return StoredSlot(ct, i); };
   auto coat_of = [&](int i) { return two ? CoatOfSlot(i) : 0; };
 
   // Checks first, so that a refused OK writes nothing.
@@ -144,6 +152,18 @@ StoreOutcome ManualSimulationCore::Store() {
       additions[i] = s_.SlotFormulaIds[i] != -1 ? s_.SlotFormulaQuantity[i] - s_.SlotFormulaBaseQuantity[i] : 0.0;
   }
 
+  WriteFormula(trial, output, sums);
+  WritePrediction(trial, output);
+  if (quantities) WriteBatchWeights(*trial, additions);
+  return StoreOutcome::kStored;
+}
+
+// The edited formula into the trial or output, and each coat's additives after it.
+void ManualSimulationCore::WriteFormula(core::HistoryRecord* trial, core::OutputRecord* output, const double sums[2]) {
+  const int ct = coat_type();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
+  const bool two = TwoLayers();
+  auto stored = [&](int i) { return StoredSlot(ct, i); };
   core::GroupedFormula& formula = trial ? trial->Formula : output->Formula;
   core::SlotFormula& slots = trial ? trial->Slots : output->Slots;
   std::int16_t* additive_ids = trial ? trial->ExtraIds : output->ExtraIds;
@@ -174,7 +194,10 @@ StoreOutcome ManualSimulationCore::Store() {
           additive_amounts[k] = static_cast<float>(additive_amounts[k] * ((100.0 - sums[l]) / total));
     }
   }
+}
 
+void ManualSimulationCore::WritePrediction(core::HistoryRecord* trial, core::OutputRecord* output) {
+  const int ct = coat_type();
   core::AngleSpectra& spectra = trial ? trial->TrialSpectra : output->PredictedSpectra;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   // The prediction at the formula's own thickness over the bands the engine computes: bands
@@ -191,39 +214,43 @@ StoreOutcome ManualSimulationCore::Store() {
     float* gloss = trial ? trial->ImageValues : output->ImageValues;
     std::copy(std::begin(s_.PredictedGloss), std::end(s_.PredictedGloss), gloss);
   }
+}
 
-  if (quantities) {
-    double sum_additions[2] = {0.0, 0.0};
-    double* target = slot_form ? engine::SlotAdditions(*trial) : engine::GroupedAdditions(*trial);
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      if (grouped && stored(i)) {
-        target[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
-        sum_additions[coat_of(i)] += target[i];
-      }
-      // Every slot is rewritten: a slot the sort left empty must not keep an addition of the
-      // trial's earlier formula.
-      if (slot_form) {
-        target[i] = additions[i];
-        if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2)
-          sum_additions[s_.SlotFormulaLayer[i]] += target[i];
-      }
+// A trial's additions of each slot, and each coat's batch after them.
+void ManualSimulationCore::WriteBatchWeights(core::HistoryRecord& trial, const double* additions) {
+  const int ct = coat_type();
+  const bool grouped = core::IsGroupedCoatType(ct), slot_form = SlotForm(ct);
+  const bool two = TwoLayers();
+  auto stored = [&](int i) { return StoredSlot(ct, i); };
+  auto coat_of = [&](int i) { return two ? CoatOfSlot(i) : 0; };
+  double sum_additions[2] = {0.0, 0.0};
+  double* target = slot_form ? engine::SlotAdditions(trial) : engine::GroupedAdditions(trial);
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    if (grouped && stored(i)) {
+      target[i] = s_.SlotQuantity[i] - s_.BaseSlotQuantity[i];
+      sum_additions[coat_of(i)] += target[i];
     }
-    // Each coat's batch takes its own Other change: the lower coat's Other is not in the upper cup.
-    const double other_change[2] = {s_.OtherQuantity[0] - s_.BaseOtherQuantity[0],
-                                    s_.OtherQuantity[1] - s_.BaseOtherQuantity[1]};
-    core::WorkRecord& work = Work();
-    if (two) {
-      engine::BaseFinalWeight(*trial) = engine::BaseWeightBeforeAdding(*trial) + sum_additions[0] + other_change[0];
-      engine::FinalWeight(*trial) = engine::WeightBeforeAdding(*trial) + sum_additions[1] + other_change[1];
-    } else {
-      engine::FinalWeight(*trial) = engine::WeightBeforeAdding(*trial) + sum_additions[0] + other_change[0];
-    }
-    if (work.CorrectionType == 0 && work.AppendMode == 0) {
-      engine::BatchSize(work) = engine::FinalWeight(*trial);
-      if (two) engine::BaseBatchSize(work) = engine::BaseFinalWeight(*trial);
+    // Every slot is rewritten: a slot the sort left empty must not keep an addition of the
+    // trial's earlier formula.
+    if (slot_form) {
+      target[i] = additions[i];
+      if (s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2) sum_additions[s_.SlotFormulaLayer[i]] += target[i];
     }
   }
-  return StoreOutcome::kStored;
+  // Each coat's batch takes its own Other change: the lower coat's Other is not in the upper cup.
+  const double other_change[2] = {s_.OtherQuantity[0] - s_.BaseOtherQuantity[0],
+                                  s_.OtherQuantity[1] - s_.BaseOtherQuantity[1]};
+  core::WorkRecord& work = Work();
+  if (two) {
+    engine::BaseFinalWeight(trial) = engine::BaseWeightBeforeAdding(trial) + sum_additions[0] + other_change[0];
+    engine::FinalWeight(trial) = engine::WeightBeforeAdding(trial) + sum_additions[1] + other_change[1];
+  } else {
+    engine::FinalWeight(trial) = engine::WeightBeforeAdding(trial) + sum_additions[0] + other_change[0];
+  }
+  if (work.CorrectionType == 0 && work.AppendMode == 0) {
+    engine::BatchSize(work) = engine::FinalWeight(trial);
+    if (two) engine::BaseBatchSize(work) = engine::BaseFinalWeight(trial);
+  }
 }
 
 void ManualSimulationCore::Leave() {
