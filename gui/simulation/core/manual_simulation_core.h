@@ -329,6 +329,14 @@ class ManualSimulationCore {
   void LoadSubstrates();
   void SetBaseBatchBars();  // PREVIOUS's bars
   void ConvertSlotQuantities();
+  // UpdateFormulaTotals's operations over the sums a change finds.
+  struct GroupedSums;
+  void SumGroupedClasses(const GroupedSums& g);
+  void FitGroupedClass(const GroupedSums& g);
+  void FitGroupedCoatTotal(const GroupedSums& g);
+  void PercentCoatTotal(const GroupedSums& g);
+  void ScaleSlotQuantities(const GroupedSums& g);
+  void PercentsFromQuantities(int coat);
   void DeriveQuantitiesFromPercent();
   void ScaleLowerCoatForDump(double new_dump);
   bool ClassHolds(int k) const;

@@ -25,124 +25,50 @@ constexpr int kGroupSize[4] = {core::kAbsorptionSlots, core::kEffectSlots, core:
 
 // --- Totals of the grouped formula.
 
+// Each coat's class sums of the grouped formula as a change finds them, and the start formula
+// that refills a coat left empty.
+struct ManualSimulationCore::GroupedSums {
+  const core::GroupedFormula* start = nullptr;
+  double s[2][4] = {}, sq[2][4] = {};
+  int n[2][4] = {};  // the class's slots the start formula uses
+  bool has[2][4] = {};
+  bool used(int i) const { return start && start->Ids[i] != -1; }
+};
+
 void ManualSimulationCore::UpdateFormulaTotals(int operation) {
   const int ct = coat_type();
   if (!core::IsGroupedCoatType(ct)) return;
   const int coats = TwoLayers() ? 2 : 1;
-  const core::GroupedFormula* start = nullptr;
+  GroupedSums g;
   if (core::HistoryRecord* trial = TrialRecord(Trial()))
-    start = &trial->Formula;
+    g.start = &trial->Formula;
   else if (core::OutputRecord* output = Trial() == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr)
-    start = &output->Formula;
-  auto used = [&](int i) { return start && start->Ids[i] != -1; };
-
-  double s[2][4] = {}, sq[2][4] = {};
-  int n[2][4] = {};
-  bool has[2][4] = {};
+    g.start = &output->Formula;
   for (int i = 0; i < core::kGroupedSlots; ++i) {
     const int l = CoatOfSlot(i), c = ClassOfSlot(i);
     if (l < 0) continue;
-    has[l][c] = true;
-    s[l][c] += s_.SlotPercent[i];
-    sq[l][c] += s_.SlotQuantity[i];
-    if (used(i)) ++n[l][c];
+    g.has[l][c] = true;
+    g.s[l][c] += s_.SlotPercent[i];
+    g.sq[l][c] += s_.SlotQuantity[i];
+    if (g.used(i)) ++g.n[l][c];
   }
-  auto coat_of = [&](int i) { return CoatOfSlot(i); };
-  auto class_of = [](int i) { return ClassOfSlot(i); };
-  auto percents_from_quantities = [&](int l) {
-    if (s_.CoatQuantity[l] == 0.0) return;
-    for (int i = 0; i < core::kGroupedSlots; ++i)
-      if (coat_of(i) == l) s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
-    for (int c = 0; c < 4; ++c) s_.ClassPercent[l][c] = s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0;
-    s_.CoatCmaPercent[l] =
-        s_.ClassPercent[l][0] + s_.ClassPercent[l][1] + s_.ClassPercent[l][2] + s_.ClassPercent[l][3];
-  };
-  auto scale_quantities = [&] {
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      const int l = coat_of(i), c = class_of(i);
-      if (l >= 0 && sq[l][c] != 0.0) s_.SlotQuantity[i] *= s_.ClassQuantity[l][c] / sq[l][c];
-    }
-  };
-  const double scale[2] = {s_.PercentScale, s_.UpperPercentScale};
-  auto percent_coat_total = [&] {
-    for (int l = 0; l < coats; ++l) {
-      const double total = s[l][0] + s[l][1] + s[l][2] + s[l][3];
-      for (int i = 0; i < core::kGroupedSlots; ++i) {
-        if (coat_of(i) != l) continue;
-        if (total == 0.0)
-          s_.SlotPercent[i] = scale[l] != 0.0 && start
-                                  ? start->Amounts[i] * (used(i) ? 1.0 : 0.0) * s_.CoatCmaPercent[l] / scale[l]
-                                  : 0.0;
-        else
-          s_.SlotPercent[i] *= s_.CoatCmaPercent[l] / total;
-      }
-    }
-  };
   auto dump = [&] {
-    for (int l = 0; l < coats; ++l) percents_from_quantities(l);
+    for (int l = 0; l < coats; ++l) PercentsFromQuantities(l);
   };
 
   switch (operation) {
     case 0:
-      if (!Quantity()) {
-        for (int l = 0; l < 2; ++l)
-          for (int c = 0; c < 4; ++c)
-            if (has[l][c]) s_.ClassPercent[l][c] = s[l][c];
-      } else {
-        for (int l = 0; l < coats; ++l) {
-          for (int c = 0; c < 4; ++c)
-            if (has[l][c]) s_.ClassQuantity[l][c] = sq[l][c];
-          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
-                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
-        }
-      }
+      SumGroupedClasses(g);
       break;
     case 1:
-      if (!Quantity()) {
-        for (int i = 0; i < core::kGroupedSlots; ++i) {
-          const int l = coat_of(i), c = class_of(i);
-          if (l < 0 || (coats == 2 && l != s_.ShownCoat)) continue;
-          if (s[l][c] != 0.0)
-            s_.SlotPercent[i] *= s_.ClassPercent[l][c] / s[l][c];
-          else
-            s_.SlotPercent[i] = n[l][c] != 0 && used(i) ? s_.ClassPercent[l][c] / n[l][c] : 0.0;
-        }
-      } else {
-        for (int l = 0; l < 2; ++l) {
-          s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
-                               s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
-          for (int c = 0; c < 4; ++c)
-            s_.ClassPercent[l][c] =
-                s_.CoatQuantity[l] != 0.0 ? s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0 : 0.0;
-        }
-        scale_quantities();
-        for (int i = 0; i < core::kGroupedSlots; ++i) {
-          const int l = coat_of(i);
-          if (l >= 0 && l < coats && s_.CoatQuantity[l] != 0.0)
-            s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
-        }
-      }
+      FitGroupedClass(g);
       break;
     case 2:
-      if (!Quantity()) {
-        percent_coat_total();
-      } else {
-        for (int l = 0; l < 2; ++l) {
-          const double d = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
-                           s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
-          for (int c = 0; c < 4; ++c)
-            s_.ClassQuantity[l][c] = d == 0.0 ? 0.0 : s_.ClassQuantity[l][c] * s_.CoatQuantity[l] / d;
-        }
-        scale_quantities();
-        // Each coat with a total of its own: an upper coat is converted even when the lower
-        // coat holds nothing.
-        percents_from_quantities(0);
-        if (coats == 2) percents_from_quantities(1);
-      }
+      FitGroupedCoatTotal(g);
       break;
     case 3:
       if (!Quantity())
-        percent_coat_total();
+        PercentCoatTotal(g);
       else
         dump();
       break;
@@ -155,8 +81,116 @@ void ManualSimulationCore::UpdateFormulaTotals(int operation) {
   if (operation == 0 || operation == 1) {
     s_.CoatCmaPercent[0] = s_.CoatCmaPercent[1] = 0.0;
     for (int i = 0; i < core::kGroupedSlots; ++i) {
-      const int l = coat_of(i);
+      const int l = CoatOfSlot(i);
       if (l >= 0 && l < coats) s_.CoatCmaPercent[l] += s_.SlotPercent[i];
+    }
+  }
+}
+
+// A slot's amount changed: the class totals (percent mode) or the class and coat quantities
+// follow the slots.
+void ManualSimulationCore::SumGroupedClasses(const GroupedSums& g) {
+  const int coats = TwoLayers() ? 2 : 1;
+  const auto& s = g.s;
+  const auto& sq = g.sq;
+  const auto& has = g.has;
+  if (!Quantity()) {
+    for (int l = 0; l < 2; ++l)
+      for (int c = 0; c < 4; ++c)
+        if (has[l][c]) s_.ClassPercent[l][c] = s[l][c];
+  } else {
+    for (int l = 0; l < coats; ++l) {
+      for (int c = 0; c < 4; ++c)
+        if (has[l][c]) s_.ClassQuantity[l][c] = sq[l][c];
+      s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                           s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+    }
+  }
+}
+
+// A class total changed: its slots follow it.
+void ManualSimulationCore::FitGroupedClass(const GroupedSums& g) {
+  const int coats = TwoLayers() ? 2 : 1;
+  const auto& s = g.s;
+  const auto& n = g.n;
+  if (!Quantity()) {
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int l = CoatOfSlot(i), c = ClassOfSlot(i);
+      if (l < 0 || (coats == 2 && l != s_.ShownCoat)) continue;
+      if (s[l][c] != 0.0)
+        s_.SlotPercent[i] *= s_.ClassPercent[l][c] / s[l][c];
+      else
+        s_.SlotPercent[i] = n[l][c] != 0 && g.used(i) ? s_.ClassPercent[l][c] / n[l][c] : 0.0;
+    }
+  } else {
+    for (int l = 0; l < 2; ++l) {
+      s_.CoatQuantity[l] = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] +
+                           s_.ClassQuantity[l][3] + s_.OtherQuantity[l];
+      for (int c = 0; c < 4; ++c)
+        s_.ClassPercent[l][c] = s_.CoatQuantity[l] != 0.0 ? s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0 : 0.0;
+    }
+    ScaleSlotQuantities(g);
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      const int l = CoatOfSlot(i);
+      if (l >= 0 && l < coats && s_.CoatQuantity[l] != 0.0)
+        s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
+    }
+  }
+}
+
+// A coat's CMA total or Other changed: its classes and slots follow it.
+void ManualSimulationCore::FitGroupedCoatTotal(const GroupedSums& g) {
+  const int coats = TwoLayers() ? 2 : 1;
+  if (!Quantity()) {
+    PercentCoatTotal(g);
+    return;
+  }
+  for (int l = 0; l < 2; ++l) {
+    const double d = s_.ClassQuantity[l][0] + s_.ClassQuantity[l][1] + s_.ClassQuantity[l][2] + s_.ClassQuantity[l][3] +
+                     s_.OtherQuantity[l];
+    for (int c = 0; c < 4; ++c)
+      s_.ClassQuantity[l][c] = d == 0.0 ? 0.0 : s_.ClassQuantity[l][c] * s_.CoatQuantity[l] / d;
+  }
+  ScaleSlotQuantities(g);
+  // Each coat with a total of its own: an upper coat is converted even when the lower
+  // coat holds nothing.
+  PercentsFromQuantities(0);
+  if (coats == 2) PercentsFromQuantities(1);
+}
+
+void ManualSimulationCore::PercentsFromQuantities(int l) {
+  if (s_.CoatQuantity[l] == 0.0) return;
+  for (int i = 0; i < core::kGroupedSlots; ++i)
+    if (CoatOfSlot(i) == l) s_.SlotPercent[i] = s_.SlotQuantity[i] / s_.CoatQuantity[l] * 100.0;
+  for (int c = 0; c < 4; ++c) s_.ClassPercent[l][c] = s_.ClassQuantity[l][c] / s_.CoatQuantity[l] * 100.0;
+  s_.CoatCmaPercent[l] = s_.ClassPercent[l][0] + s_.ClassPercent[l][1] + s_.ClassPercent[l][2] + s_.ClassPercent[l][3];
+}
+
+void ManualSimulationCore::ScaleSlotQuantities(const GroupedSums& g) {
+  const auto& sq = g.sq;
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    const int l = CoatOfSlot(i), c = ClassOfSlot(i);
+    if (l >= 0 && sq[l][c] != 0.0) s_.SlotQuantity[i] *= s_.ClassQuantity[l][c] / sq[l][c];
+  }
+}
+
+// Each coat's slots to its CMA total in percent; a coat left empty is refilled from the start
+// formula.
+void ManualSimulationCore::PercentCoatTotal(const GroupedSums& g) {
+  const int coats = TwoLayers() ? 2 : 1;
+  const auto& s = g.s;
+  const core::GroupedFormula* start = g.start;
+  const double scale[2] = {s_.PercentScale, s_.UpperPercentScale};
+  for (int l = 0; l < coats; ++l) {
+    const double total = s[l][0] + s[l][1] + s[l][2] + s[l][3];
+    for (int i = 0; i < core::kGroupedSlots; ++i) {
+      if (CoatOfSlot(i) != l) continue;
+      if (total == 0.0)
+        s_.SlotPercent[i] = scale[l] != 0.0 && start
+                                ? start->Amounts[i] * (g.used(i) ? 1.0 : 0.0) * s_.CoatCmaPercent[l] / scale[l]
+                                : 0.0;
+      else
+        s_.SlotPercent[i] *= s_.CoatCmaPercent[l] / total;
     }
   }
 }
