@@ -337,6 +337,14 @@ class ManualSimulationCore {
   void PercentCoatTotal(const GroupedSums& g);
   void ScaleSlotQuantities(const GroupedSums& g);
   void PercentsFromQuantities(int coat);
+  // UpdateSlotFormulaTotals's: a slot with a colorant in one of the two layers; each layer's
+  // class sums of `amounts`; the slots a class row takes; the class and layer fits.
+  bool SlotFilled(int slot) const;
+  void SumSlotClasses(double (*target)[4], const double* amounts);
+  bool SlotTakenByClassRow(int slot) const;
+  void FitSlotClass();
+  void FitSlotClassQuantities(const double quantity[5], const int count[5]);
+  void FitSlotLayerTotals();
   void DeriveQuantitiesFromPercent();
   void ScaleLowerCoatForDump(double new_dump);
   bool ClassHolds(int k) const;

@@ -199,119 +199,142 @@ void ManualSimulationCore::PercentCoatTotal(const GroupedSums& g) {
 
 void ManualSimulationCore::UpdateSlotFormulaTotals(int operation) {
   if (!SlotForm(coat_type())) return;
-  auto filled = [&](int i) { return s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2; };
-  auto sum_classes = [&](double(*target)[4], const double* amounts) {
-    for (int l = 0; l < 2; ++l)
-      for (int k = 0; k < 4; ++k) target[l][k] = 0.0;
-    for (int i = 0; i < core::kSlotCount; ++i)
-      if (filled(i) && s_.SlotFormulaClass[i] < 4) target[s_.SlotFormulaLayer[i]][s_.SlotFormulaClass[i]] += amounts[i];
-  };
+  auto filled = [&](int i) { return SlotFilled(i); };
   switch (operation) {
     case 0:
       // Every edition recounts the class totals with the coats': a class row left at its old
       // sum would show colorant the slots no longer hold.
-      sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
+      SumSlotClasses(s_.ClassPercent, s_.SlotFormulaPercent);
       s_.LayerPercent[0] = s_.LayerPercent[1] = 0.0;
       for (int i = 0; i < core::kSlotCount; ++i)
         if (filled(i)) s_.LayerPercent[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
       s_.CoatCmaPercent[0] = s_.LayerPercent[0];
       s_.CoatCmaPercent[1] = s_.LayerPercent[1];
       break;
-    case 1: {
-      const int shown = std::clamp(s_.ShownCoat, 0, 1);
-      // Where the edition fits by coat code, a class row takes the slots that code gives it:
-      // a one-layer build its lower layer, the two-layer build its lower layer's absorption
-      // and its upper layer's effect classes, a database code none.
-      const int ct = coat_type();
-      auto taken = [&](int i) {
-        if (!filled(i)) return false;
-        if (!policy_.class_fit_by_code) return s_.SlotFormulaLayer[i] == shown;
-        const int l = s_.SlotFormulaLayer[i], k = s_.SlotFormulaClass[i];
-        if (ct == 108) return l == 0;
-        if (ct == 109) return (l == 0 && k == 0) || (l == 1 && k >= 1 && k <= 3);
-        return false;
-      };
-      double sum[5] = {}, quantity[5] = {};
-      int count[5] = {};
-      for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!taken(i)) continue;
-        const int k = std::min<int>(s_.SlotFormulaClass[i], 4);
-        sum[k] += s_.SlotFormulaPercent[i];
-        quantity[k] += s_.SlotFormulaQuantity[i];
-        ++count[k];
-      }
-      const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
-      for (int i = 0; i < core::kSlotCount; ++i) {
-        if (!taken(i)) continue;
-        const int k = s_.SlotFormulaClass[i];
-        if (k < 4 && fit_percent) {
-          if (sum[k] != 0.0)
-            s_.SlotFormulaPercent[i] *= s_.ClassPercent[shown][k] / sum[k];
-          else if (count[k] != 0)
-            s_.SlotFormulaPercent[i] = s_.ClassPercent[shown][k] / count[k];
-        }
-      }
-      // The CMA totals follow the fitted slots, so that the CMA rows never read colorant the
-      // slots no longer hold.
-      for (int l = 0; l < 2; ++l) {
-        if (!policy_.class_fit_by_code && l != shown) continue;
-        s_.LayerPercent[l] = 0.0;
-        for (int i = 0; i < core::kSlotCount; ++i)
-          if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.LayerPercent[l] += s_.SlotFormulaPercent[i];
-        s_.CoatCmaPercent[l] = s_.LayerPercent[l];
-      }
-      if (Quantity()) {
-        double& k_total = s_.CoatQuantity[shown];
-        k_total = s_.ClassQuantity[shown][0] + s_.ClassQuantity[shown][1] + s_.ClassQuantity[shown][2] +
-                  s_.ClassQuantity[shown][3] + s_.OtherQuantity[shown];
-        for (int k = 0; k < 4; ++k)
-          s_.ClassPercent[shown][k] = k_total != 0.0 ? s_.ClassQuantity[shown][k] / k_total * 100.0 : 0.0;
-        // A changed class quantity is shared over its slots in their proportions, equally
-        // when they hold nothing.
-        if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
-          for (int i = 0; i < core::kSlotCount; ++i) {
-            if (!taken(i) || s_.SlotFormulaClass[i] >= 4) continue;
-            const int k = s_.SlotFormulaClass[i];
-            if (quantity[k] != 0.0)
-              s_.SlotFormulaQuantity[i] *= s_.ClassQuantity[shown][k] / quantity[k];
-            else
-              s_.SlotFormulaQuantity[i] = s_.ClassQuantity[shown][k] / count[k];
-          }
-        }
-      }
+    case 1:
+      FitSlotClass();
       break;
-    }
-    case 2: {
-      double total[2] = {0.0, 0.0};
-      for (int i = 0; i < core::kSlotCount; ++i)
-        if (filled(i)) total[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
-      const core::SlotFormula* start = nullptr;
-      if (core::HistoryRecord* trial = TrialRecord(Trial()))
-        start = &trial->Slots;
-      else if (core::OutputRecord* output = Trial() == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr)
-        start = &output->Slots;
-      // Only a layer whose sum fell to 0 is rebuilt from the starting formula; the other
-      // keeps its edits and is scaled.
-      for (int l = 0; l < 2; ++l) {
-        if (total[l] == 0.0) {
-          if (!start) continue;
-          for (int i = 0; i < core::kSlotCount; ++i)
-            if (start->Ids[i] != -1 && start->Layers[i] == l && s_.LayerPercentScale[l] != 0.0)
-              s_.SlotFormulaPercent[i] = start->Amounts[i] * s_.LayerPercent[l] / s_.LayerPercentScale[l];
-        } else {
-          for (int i = 0; i < core::kSlotCount; ++i)
-            if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.SlotFormulaPercent[i] *= s_.LayerPercent[l] / total[l];
-        }
-      }
-      // The class totals follow the rescaled slots, so that no class row reads colorant the
-      // slots no longer hold.
-      sum_classes(s_.ClassPercent, s_.SlotFormulaPercent);
-      if (Quantity() && s_.AddOnly == 0) sum_classes(s_.ClassQuantity, s_.SlotFormulaQuantity);
+    case 2:
+      FitSlotLayerTotals();
       break;
-    }
     default:
       break;
   }
+}
+
+bool ManualSimulationCore::SlotFilled(int i) const { return s_.SlotFormulaIds[i] != -1 && s_.SlotFormulaLayer[i] < 2; }
+
+void ManualSimulationCore::SumSlotClasses(double (*target)[4], const double* amounts) {
+  for (int l = 0; l < 2; ++l)
+    for (int k = 0; k < 4; ++k) target[l][k] = 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (SlotFilled(i) && s_.SlotFormulaClass[i] < 4)
+      target[s_.SlotFormulaLayer[i]][s_.SlotFormulaClass[i]] += amounts[i];
+}
+
+// Where the edition fits by coat code, a class row takes the slots that code gives it:
+// a one-layer build its lower layer, the two-layer build its lower layer's absorption
+// and its upper layer's effect classes, a database code none.
+bool ManualSimulationCore::SlotTakenByClassRow(int i) const {
+  const int shown = std::clamp(s_.ShownCoat, 0, 1);
+  const int ct = coat_type();
+  if (!SlotFilled(i)) return false;
+  if (!policy_.class_fit_by_code) return s_.SlotFormulaLayer[i] == shown;
+  const int l = s_.SlotFormulaLayer[i], k = s_.SlotFormulaClass[i];
+  if (ct == 108) return l == 0;
+  if (ct == 109) return (l == 0 && k == 0) || (l == 1 && k >= 1 && k <= 3);
+  return false;
+}
+
+// A class total changed: the slots the class row takes follow it, and the CMA totals the slots.
+void ManualSimulationCore::FitSlotClass() {
+  const int shown = std::clamp(s_.ShownCoat, 0, 1);
+  auto filled = [&](int i) { return SlotFilled(i); };
+  auto taken = [&](int i) { return SlotTakenByClassRow(i); };
+  double sum[5] = {}, quantity[5] = {};
+  int count[5] = {};
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    if (!taken(i)) continue;
+    const int k = std::min<int>(s_.SlotFormulaClass[i], 4);
+    sum[k] += s_.SlotFormulaPercent[i];
+    quantity[k] += s_.SlotFormulaQuantity[i];
+    ++count[k];
+  }
+  const bool fit_percent = !(Quantity() && policy_.class_quantity_fit_always);
+  for (int i = 0; i < core::kSlotCount; ++i) {
+    if (!taken(i)) continue;
+    const int k = s_.SlotFormulaClass[i];
+    if (k < 4 && fit_percent) {
+      if (sum[k] != 0.0)
+        s_.SlotFormulaPercent[i] *= s_.ClassPercent[shown][k] / sum[k];
+      else if (count[k] != 0)
+        s_.SlotFormulaPercent[i] = s_.ClassPercent[shown][k] / count[k];
+    }
+  }
+  // The CMA totals follow the fitted slots, so that the CMA rows never read colorant the
+  // slots no longer hold.
+  for (int l = 0; l < 2; ++l) {
+    if (!policy_.class_fit_by_code && l != shown) continue;
+    s_.LayerPercent[l] = 0.0;
+    for (int i = 0; i < core::kSlotCount; ++i)
+      if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.LayerPercent[l] += s_.SlotFormulaPercent[i];
+    s_.CoatCmaPercent[l] = s_.LayerPercent[l];
+  }
+  if (Quantity()) FitSlotClassQuantities(quantity, count);
+}
+
+// The quantity-mode side of a class change, over the class row's slots' quantities and counts
+// before it.
+void ManualSimulationCore::FitSlotClassQuantities(const double quantity[5], const int count[5]) {
+  const int shown = std::clamp(s_.ShownCoat, 0, 1);
+  auto taken = [&](int i) { return SlotTakenByClassRow(i); };
+  double& k_total = s_.CoatQuantity[shown];
+  k_total = s_.ClassQuantity[shown][0] + s_.ClassQuantity[shown][1] + s_.ClassQuantity[shown][2] +
+            s_.ClassQuantity[shown][3] + s_.OtherQuantity[shown];
+  for (int k = 0; k < 4; ++k)
+    s_.ClassPercent[shown][k] = k_total != 0.0 ? s_.ClassQuantity[shown][k] / k_total * 100.0 : 0.0;
+  // A changed class quantity is shared over its slots in their proportions, equally
+  // when they hold nothing.
+  if (s_.AddOnly == 0 || policy_.class_quantity_fit_always) {
+    for (int i = 0; i < core::kSlotCount; ++i) {
+      if (!taken(i) || s_.SlotFormulaClass[i] >= 4) continue;
+      const int k = s_.SlotFormulaClass[i];
+      if (quantity[k] != 0.0)
+        s_.SlotFormulaQuantity[i] *= s_.ClassQuantity[shown][k] / quantity[k];
+      else
+        s_.SlotFormulaQuantity[i] = s_.ClassQuantity[shown][k] / count[k];
+    }
+  }
+}
+
+// A layer's CMA total changed: its slots follow it, and the class totals the slots.
+void ManualSimulationCore::FitSlotLayerTotals() {
+  auto filled = [&](int i) { return SlotFilled(i); };
+  double total[2] = {0.0, 0.0};
+  for (int i = 0; i < core::kSlotCount; ++i)
+    if (filled(i)) total[s_.SlotFormulaLayer[i]] += s_.SlotFormulaPercent[i];
+  const core::SlotFormula* start = nullptr;
+  if (core::HistoryRecord* trial = TrialRecord(Trial()))
+    start = &trial->Slots;
+  else if (core::OutputRecord* output = Trial() == -1 ? OutputRecordOf(core::CurrentOutput) : nullptr)
+    start = &output->Slots;
+  // Only a layer whose sum fell to 0 is rebuilt from the starting formula; the other
+  // keeps its edits and is scaled.
+  for (int l = 0; l < 2; ++l) {
+    if (total[l] == 0.0) {
+      if (!start) continue;
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (start->Ids[i] != -1 && start->Layers[i] == l && s_.LayerPercentScale[l] != 0.0)
+          s_.SlotFormulaPercent[i] = start->Amounts[i] * s_.LayerPercent[l] / s_.LayerPercentScale[l];
+    } else {
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (filled(i) && s_.SlotFormulaLayer[i] == l) s_.SlotFormulaPercent[i] *= s_.LayerPercent[l] / total[l];
+    }
+  }
+  // The class totals follow the rescaled slots, so that no class row reads colorant the
+  // slots no longer hold.
+  SumSlotClasses(s_.ClassPercent, s_.SlotFormulaPercent);
+  if (Quantity() && s_.AddOnly == 0) SumSlotClasses(s_.ClassQuantity, s_.SlotFormulaQuantity);
 }
 
 // Each coat's percentages from its own quantities and Other, so that an upper coat is
