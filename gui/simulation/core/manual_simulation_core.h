@@ -329,6 +329,8 @@ class ManualSimulationCore {
   void LoadSubstrates();
   void SetBaseBatchBars();  // PREVIOUS's bars
   void ConvertSlotQuantities();
+  void ConvertSlotFormulaQuantities();
+  void SetSlotCoatBars(bool cma_bar, bool other_bar, int index);
   // UpdateFormulaTotals's operations over the sums a change finds.
   struct GroupedSums;
   void SumGroupedClasses(const GroupedSums& g);

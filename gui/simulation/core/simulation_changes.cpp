@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/data/work_tables.h"
-#include "engine/recipe/amount_conversion.h"
 #include "gui/simulation/core/core_support.h"
 #include "gui/simulation/core/manual_simulation_core.h"
 
@@ -71,23 +69,7 @@ unsigned ManualSimulationCore::ApplyAmountChange(int group, int index) {
 }
 
 unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
-  // A slot quantity is read back into percent of its own layer's total and Other, so that
-  // the prediction follows quantity-mode edits; where only the lower layer is read back,
-  // the upper layer keeps the percentages it has.
-  if (kind == 0 && Quantity()) {
-    std::int32_t no_additives[core::kExtraMaterials];
-    std::fill(std::begin(no_additives), std::end(no_additives), -1);
-    double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, c[core::kExtraMaterials] = {};
-    double scratch[core::kSlotCount] = {};
-    const int layers = policy_.slot_conversion_lower_only ? 1 : 2;
-    for (int layer = 0; layer < layers; ++layer) {
-      double total = 0.0, base_addition = 0.0;
-      engine::ConvertSlotFormulaAmounts(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass,
-                                        s_.SlotFormulaPercent, s_.SlotFormulaQuantity, scratch, no_additives, a, b, c,
-                                        s_.OtherQuantity[layer], 0.0, total, base_addition, layer,
-                                        engine::kAmountQuantitiesToPercent);
-    }
-  }
+  if (kind == 0 && Quantity()) ConvertSlotFormulaQuantities();
   const bool other_row = kind == 2 && index == 1;
   // Also in quantity mode: a slot formula's CMA total is the sum of its slots wherever it is
   // shown or stored, and Other leaves the slots' percentages; a total read from the quantities
@@ -115,6 +97,18 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
   const bool cma_bar = lean ? kind == 2 && (index == 1 || (index == 2 && Quantity()))
                             : kind == 0 || kind == 1 || (kind == 2 && index == 1);
   const bool other_bar = lean ? kind == 2 && index == 0 : kind == 0 || kind == 1 || (kind == 2 && index == 0);
+  SetSlotCoatBars(cma_bar, other_bar, index);
+  if (!lean) SetUpperCoatBars();
+  if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
+  Recompute();
+  return kRepaintAll;
+}
+
+// The CMA and Other bars of a slot formula's change, those the change asks for; `index` 2 is a
+// dump.
+void ManualSimulationCore::SetSlotCoatBars(bool cma_bar, bool other_bar, int index) {
+  const int c = std::clamp(s_.ShownCoat, 0, 1);
+  const bool lean = policy_.lean_bar_refresh;
   const double sum = s_.ClassQuantity[c][0] + s_.ClassQuantity[c][1] + s_.ClassQuantity[c][2] + s_.ClassQuantity[c][3];
   if (lean && !(index == 2 && Quantity())) {
     // The lean table's CMA and Other bars read what the colorants hold, as the grouped form's
@@ -141,10 +135,6 @@ unsigned ManualSimulationCore::ApplySlotAmountChange(int kind, int index) {
     if (cma_bar) SetBar(kCmaRow, s_.CoatQuantity[c] - s_.BaseCoatQuantity[c], s_.QuantityScale);
     if (other_bar) SetBar(kOtherRow, s_.OtherQuantity[c] - s_.BaseOtherQuantity[c], s_.QuantityScale);
   }
-  if (!lean) SetUpperCoatBars();
-  if (policy_.slot_refresh_empties_control_range) EmptyControlRange();
-  Recompute();
-  return kRepaintAll;
 }
 
 }  // namespace gui::simulation

@@ -360,6 +360,24 @@ void ManualSimulationCore::ConvertSlotQuantities() {
   }
 }
 
+// A slot quantity is read back into percent of its own layer's total and Other, so that
+// the prediction follows quantity-mode edits; where only the lower layer is read back,
+// the upper layer keeps the percentages it has.
+void ManualSimulationCore::ConvertSlotFormulaQuantities() {
+  std::int32_t no_additives[core::kExtraMaterials];
+  std::fill(std::begin(no_additives), std::end(no_additives), -1);
+  double a[core::kExtraMaterials] = {}, b[core::kExtraMaterials] = {}, c[core::kExtraMaterials] = {};
+  double scratch[core::kSlotCount] = {};
+  const int layers = policy_.slot_conversion_lower_only ? 1 : 2;
+  for (int layer = 0; layer < layers; ++layer) {
+    double total = 0.0, base_addition = 0.0;
+    engine::ConvertSlotFormulaAmounts(s_.SlotFormulaIds, s_.SlotFormulaLayer, s_.SlotFormulaClass,
+                                      s_.SlotFormulaPercent, s_.SlotFormulaQuantity, scratch, no_additives, a, b, c,
+                                      s_.OtherQuantity[layer], 0.0, total, base_addition, layer,
+                                      engine::kAmountQuantitiesToPercent);
+  }
+}
+
 void ManualSimulationCore::ScaleLowerCoatForDump(double new_dump) {
   const double d0 = s_.DumpQuantity[0];
   const double t0 = s_.CoatQuantity[0];
