@@ -369,6 +369,7 @@ class ManualSimulationCore {
   void SetUpperCoatBars();
   // OK's writes, after its checks: the formula and additives, the prediction, a trial's
   // additions and batch weights.
+  bool SearchMinimumDe(const core::HistoryRecord& trial, const core::HistoryRecord& start);
   void WriteFormula(core::HistoryRecord* trial, core::OutputRecord* output, const double sums[2]);
   void WritePrediction(core::HistoryRecord* trial, core::OutputRecord* output);
   void WriteBatchWeights(core::HistoryRecord& trial, const double* additions);

@@ -42,34 +42,7 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   core::HistoryRecord* start = TrialRecord(reference);
   if (!trial || !start) return MinimumDeOutcome::kUnavailable;
 
-  if (s_.MinimumDeComputed == 0) {
-    std::int32_t ids[core::kGroupedSlots];
-    double percent[core::kGroupedSlots];
-    int counts[4] = {};
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      ids[i] = trial->Formula.Ids[i];
-      percent[i] = ids[i] == -1 ? 0.0 : start->Formula.Amounts[i];
-      if (ids[i] != -1) ++counts[ClassOfSlot(i)];
-    }
-    const std::int32_t* id_groups[4] = {ids, ids + core::kMetallicSlot0, ids + core::kPearlSlot0,
-                                        ids + core::kFlopSlot0};
-    double* percent_groups[4] = {percent, percent + core::kMetallicSlot0, percent + core::kPearlSlot0,
-                                 percent + core::kFlopSlot0};
-    // A search that writes no total has failed as surely as one that says so.
-    double total = std::numeric_limits<double>::quiet_NaN();
-    const int rc = optimise_ ? optimise_(id_groups, percent_groups, counts, total) : -1;
-    if (rc != 0 || !std::isfinite(total) || total <= 0.0) {
-      if (message_) message_("Weight Setting is Wrong!");
-      return MinimumDeOutcome::kWeightsWrong;
-    }
-    s_.MinimumDeBatchTotal = total;
-    s_.MinimumDePercentSum = 0.0;
-    for (int i = 0; i < core::kGroupedSlots; ++i) {
-      s_.MinimumDePercent[i] = percent[i];
-      s_.MinimumDePercentSum += percent[i];
-    }
-    s_.MinimumDeComputed = 1;
-  }
+  if (s_.MinimumDeComputed == 0 && !SearchMinimumDe(*trial, *start)) return MinimumDeOutcome::kWeightsWrong;
 
   const double total = s_.MinimumDeBatchTotal;
   for (int i = 0; i < core::kGroupedSlots; ++i) {
@@ -94,6 +67,37 @@ MinimumDeOutcome ManualSimulationCore::MinimumDe() {
   Recompute();
   s_.FormulaOrigin = 2;
   return MinimumDeOutcome::kLoaded;
+}
+
+// The correction search from the start trial's amounts over the trial's colorants, kept for
+// the next press; false (and the message) where it found no batch.
+bool ManualSimulationCore::SearchMinimumDe(const core::HistoryRecord& trial, const core::HistoryRecord& start) {
+  std::int32_t ids[core::kGroupedSlots];
+  double percent[core::kGroupedSlots];
+  int counts[4] = {};
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    ids[i] = trial.Formula.Ids[i];
+    percent[i] = ids[i] == -1 ? 0.0 : start.Formula.Amounts[i];
+    if (ids[i] != -1) ++counts[ClassOfSlot(i)];
+  }
+  const std::int32_t* id_groups[4] = {ids, ids + core::kMetallicSlot0, ids + core::kPearlSlot0, ids + core::kFlopSlot0};
+  double* percent_groups[4] = {percent, percent + core::kMetallicSlot0, percent + core::kPearlSlot0,
+                               percent + core::kFlopSlot0};
+  // A search that writes no total has failed as surely as one that says so.
+  double total = std::numeric_limits<double>::quiet_NaN();
+  const int rc = optimise_ ? optimise_(id_groups, percent_groups, counts, total) : -1;
+  if (rc != 0 || !std::isfinite(total) || total <= 0.0) {
+    if (message_) message_("Weight Setting is Wrong!");
+    return false;
+  }
+  s_.MinimumDeBatchTotal = total;
+  s_.MinimumDePercentSum = 0.0;
+  for (int i = 0; i < core::kGroupedSlots; ++i) {
+    s_.MinimumDePercent[i] = percent[i];
+    s_.MinimumDePercentSum += percent[i];
+  }
+  s_.MinimumDeComputed = 1;
+  return true;
 }
 
 // --- OK.
