@@ -299,6 +299,7 @@ class ManualSimulationCore {
   const EditionPolicy& policy() const { return policy_; }
 
  private:
+  // Shared by the activities (manual_simulation_core.cpp).
   bool Quantity() const { return s_.AmountMode == 1; }
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
@@ -308,16 +309,12 @@ class ManualSimulationCore {
   double SlotBarScale(int slot) const;       // the percent full scale of a slot formula's slot bar
   double GroupedBarScale(int slot) const;    // the same for a grouped formula's slot
   bool ClassBarsShown() const;
+  int BaseTrialIndex() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);
-  void SetSlotBars();
-  // Class bars that address no one coat go to 0 where every bar is set up (opening, MINIMUM
-  // DE); a refresh leaves them where they stand.
-  void SetClassBars(int skip_class, bool empty_hidden = false);
-  // The CMA bar from the coat's colorants (their addition under Add Only), as its text reads.
-  void SetCmaBar();
-  void SetOtherBar(int group);
-  // The opening's steps, in their order.
+  unsigned ReapplyAll();
+
+  // Loading (simulation_loading.cpp): the opening's steps in their order, and PREVIOUS's bars.
   void OpenFirstTime();
   void LoadFormula();
   void ClearFormulaBlock();
@@ -327,11 +324,13 @@ class ManualSimulationCore {
   void LoadStartQuantities();
   void LoadBaseBatch();
   void LoadSubstrates();
-  void SetBaseBatchBars();  // PREVIOUS's bars
+  void SetBaseBatchBars();
+
+  // Totals and balancing (simulation_totals.cpp): the grouped formula's operations over the
+  // sums a change finds; a slot with a colorant in one of the two layers, each layer's class
+  // sums of `amounts`, the slots a class row takes, and the slot formula's fits.
   void ConvertSlotQuantities();
   void ConvertSlotFormulaQuantities();
-  void SetSlotCoatBars(bool cma_bar, bool other_bar, int index);
-  // UpdateFormulaTotals's operations over the sums a change finds.
   struct GroupedSums;
   void SumGroupedClasses(const GroupedSums& g);
   void FitGroupedClass(const GroupedSums& g);
@@ -339,8 +338,6 @@ class ManualSimulationCore {
   void PercentCoatTotal(const GroupedSums& g);
   void ScaleSlotQuantities(const GroupedSums& g);
   void PercentsFromQuantities(int coat);
-  // UpdateSlotFormulaTotals's: a slot with a colorant in one of the two layers; each layer's
-  // class sums of `amounts`; the slots a class row takes; the class and layer fits.
   bool SlotFilled(int slot) const;
   void SumSlotClasses(double (*target)[4], const double* amounts);
   bool SlotTakenByClassRow(int slot) const;
@@ -350,10 +347,23 @@ class ManualSimulationCore {
   void DeriveQuantitiesFromPercent();
   void ScaleLowerCoatForDump(double new_dump);
   bool ClassHolds(int k) const;
-  int BaseTrialIndex() const;
+  void SetClassPercent(int k, double percent);
+
+  // The bars (simulation_bars.cpp, and a slot formula change's coat bars in
+  // simulation_changes.cpp).
+  void SetSlotBars();
+  // Class bars that address no one coat go to 0 where every bar is set up (opening, MINIMUM
+  // DE); a refresh leaves them where they stand.
+  void SetClassBars(int skip_class, bool empty_hidden = false);
+  // The CMA bar from the coat's colorants (their addition under Add Only), as its text reads.
+  void SetCmaBar();
+  void SetOtherBar(int group);
   bool UpperCoatRows() const;
+  void SetUpperCoatBars();
+  void SetSlotCoatBars(bool cma_bar, bool other_bar, int index);
+
+  // Typed amounts and moved bars (simulation_amount_entry.cpp).
   unsigned UpperCoatRow(int row, bool typed, const std::string& text, int position);
-  // EnterAmount's slot and class rows.
   unsigned EnterSlotAmount(int row, const std::string& text);
   unsigned EnterClassAmount(int row, double v);
   // MoveBar with the value a row takes (its percentage or quantity in the active mode) given
@@ -366,15 +376,13 @@ class ManualSimulationCore {
   unsigned MoveCmaBar(int p, double amount, double percent, bool exact);
   unsigned MoveOtherBar(int p, double amount, double percent);
   unsigned MoveDumpBar(int p, double amount);
-  void SetUpperCoatBars();
-  // OK's writes, after its checks: the formula and additives, the prediction, a trial's
-  // additions and batch weights.
+
+  // MINIMUM DE's search, and OK's writes after its checks: the formula and additives, the
+  // prediction, a trial's additions and batch weights (simulation_store.cpp).
   bool SearchMinimumDe(const core::HistoryRecord& trial, const core::HistoryRecord& start);
   void WriteFormula(core::HistoryRecord* trial, core::OutputRecord* output, const double sums[2]);
   void WritePrediction(core::HistoryRecord* trial, core::OutputRecord* output);
   void WriteBatchWeights(core::HistoryRecord& trial, const double* additions);
-  void SetClassPercent(int k, double percent);
-  unsigned ReapplyAll();
 
   core::ManualSimulationState& s_;
   EditionPolicy policy_;
