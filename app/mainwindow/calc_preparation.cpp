@@ -629,6 +629,121 @@ calc::WorkingFormula PartOf(const calc::WorkingFormula& f, SourcePart part) {
   return p;
 }
 
+// What the conversion runs read: the source formula, its mapping into the current system
+// with the amount factor, the source predictions and the calibration substrates.
+struct ConvertRun {
+  int job;
+  core::WorkRecord& w;
+  const calc::WorkingFormula& source;
+  const calc::WorkingFormula& mapped;
+  double factor;
+  const core::AngleSpectra (&predictions)[kSourceParts][2];
+  const core::AngleSpectra (&calibration)[2];
+};
+
+// The runs; each reproduces one source prediction over the matching calibration substrate.
+// `f` ends with the last run's amounts, `second` with the whole formula's run over black.
+void RunConversions(const ConvertRun& c, const bool used[kGroups], const PreparationRules& rules,
+                    calc::WorkingFormula& f, calc::WorkingFormula& second) {
+  const int job = c.job;
+  core::WorkRecord& w = c.w;
+  const calc::WorkingFormula& source = c.source;
+  const calc::WorkingFormula& mapped = c.mapped;
+  const double factor = c.factor;
+  const auto& predictions = c.predictions;
+  const auto& calibration = c.calibration;
+  auto start_from_source = [&](calc::WorkingFormula& f, const bool groups[kGroups]) {
+    for (int g = 0; g < kGroups; ++g) {
+      for (int k = 0; k < mapped.counts[g]; ++k)
+        f.amounts[g][k] = groups[g] && k < source.counts[g] ? source.amounts[g][k] * factor : 0.0;
+    }
+  };
+  auto run = [&](calc::WorkingFormula& f, const bool groups[kGroups], SourcePart part, int side) {
+    w.TargetSpectra = predictions[part][side];
+    w.SubstrateSpectra = calibration[side];
+    int counts[kGroups];
+    for (int g = 0; g < kGroups; ++g) counts[g] = groups[g] ? mapped.counts[g] : 0;
+    engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
+                                     counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
+                                     f.amounts[kFlop], counts[kFlop], kConvertIterations);
+    // A stage's amounts are all that it hands on: the prediction that ends each run has no
+    // place to go (the result is predicted afresh from the last two runs' amounts), so none is
+    // made here.
+    calc::WorkingFormula shown = f;
+    for (int g = 0; g < kGroups; ++g)
+      if (!groups[g]) shown.ClearGroup(g);
+    calc::ShowFormula(shown);
+  };
+  static constexpr bool kMetallicGroup[kGroups] = {false, true, false, false};
+  static constexpr bool kPearlGroup[kGroups] = {false, false, true, false};
+  static constexpr bool kEffectGroups[kGroups] = {false, true, true, false};
+  static constexpr bool kAbsorptionFlopGroups[kGroups] = {true, false, false, true};
+  static constexpr bool kAllGroups[kGroups] = {true, true, true, true};
+  for (int r : ConvertRuns(used)) {
+    switch (r) {
+      case 1:
+        start_from_source(f, kMetallicGroup);
+        run(f, kMetallicGroup, kMetallicOnly, 0);
+        break;
+      case 3:
+        start_from_source(f, kPearlGroup);
+        run(f, kPearlGroup, kPearlOnly, 0);
+        break;
+      case 5:
+        start_from_source(f, kEffectGroups);
+        run(f, kEffectGroups, kEffects, 0);
+        break;
+      case 2:
+        if (rules.convert_runs_start_from_source) start_from_source(f, kMetallicGroup);
+        run(f, kMetallicGroup, kMetallicOnly, 1);
+        break;
+      case 4:
+        if (rules.convert_runs_start_from_source) start_from_source(f, kPearlGroup);
+        run(f, kPearlGroup, kPearlOnly, 1);
+        break;
+      case 6:
+        if (rules.convert_runs_start_from_source)
+          start_from_source(f, kEffectGroups);
+        else
+          for (int k = 0; k < mapped.counts[kPearl]; ++k) f.amounts[kPearl][k] = 0.0;
+        run(f, kEffectGroups, kEffects, 1);
+        break;
+      case 7:
+        start_from_source(f, kAbsorptionFlopGroups);
+        run(f, kAbsorptionFlopGroups, kAbsorptionAndFlop, 0);
+        break;
+      case 8:
+        start_from_source(f, kAllGroups);
+        run(f, kAllGroups, kWhole, 0);
+        second = f;
+        break;
+      case 9:
+        if (rules.convert_runs_start_from_source) start_from_source(second, kAllGroups);
+        run(second, kAllGroups, kWhole, 1);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+// The mean of the last two runs, at most 100 in all.
+calc::CandidateRow MeanOfRuns(const calc::WorkingFormula& mapped, const bool used[kGroups],
+                              const calc::WorkingFormula& f, const calc::WorkingFormula& second) {
+  calc::CandidateRow row;
+  row.f = mapped;
+  double sum = 0.0;
+  for (int g = 0; g < kGroups; ++g)
+    for (int k = 0; k < mapped.counts[g]; ++k) {
+      row.f.amounts[g][k] = used[g] ? (f.amounts[g][k] + second.amounts[g][k]) / 2.0 : 0.0;
+      sum += row.f.amounts[g][k];
+    }
+  if (sum > 100.0)
+    for (int g = 0; g < kGroups; ++g)
+      for (int k = 0; k < mapped.counts[g]; ++k) row.f.amounts[g][k] *= 100.0 / sum;
+  return row;
+}
+
 }  // namespace
 
 std::vector<int> ConvertRuns(const bool groups_used[4]) {
@@ -697,94 +812,10 @@ PreparationResult PrepareConvertCalculation(int job, const PreparationRules& rul
     factor = core::EmLevelConc[metallic][2] / core::FormulaTotal(w);
   ShowStage(kConvertInitialStage, mapped);
 
-  // The runs; each reproduces one source prediction over the matching calibration substrate.
-  auto start_from_source = [&](calc::WorkingFormula& f, const bool groups[kGroups]) {
-    for (int g = 0; g < kGroups; ++g) {
-      for (int k = 0; k < mapped.counts[g]; ++k)
-        f.amounts[g][k] = groups[g] && k < source.counts[g] ? source.amounts[g][k] * factor : 0.0;
-    }
-  };
-  auto run = [&](calc::WorkingFormula& f, const bool groups[kGroups], SourcePart part, int side) {
-    w.TargetSpectra = predictions[part][side];
-    w.SubstrateSpectra = calibration[side];
-    int counts[kGroups];
-    for (int g = 0; g < kGroups; ++g) counts[g] = groups[g] ? mapped.counts[g] : 0;
-    engine::OptimizeConvertedFormula(job, f.ids[kAbs], f.amounts[kAbs], counts[kAbs], f.ids[kMet], f.amounts[kMet],
-                                     counts[kMet], f.ids[kPearl], f.amounts[kPearl], counts[kPearl], f.ids[kFlop],
-                                     f.amounts[kFlop], counts[kFlop], kConvertIterations);
-    // A stage's amounts are all that it hands on: the prediction that ends each run has no
-    // place to go (the result is predicted afresh from the last two runs' amounts), so none is
-    // made here.
-    calc::WorkingFormula shown = f;
-    for (int g = 0; g < kGroups; ++g)
-      if (!groups[g]) shown.ClearGroup(g);
-    calc::ShowFormula(shown);
-  };
-  static constexpr bool kMetallicGroup[kGroups] = {false, true, false, false};
-  static constexpr bool kPearlGroup[kGroups] = {false, false, true, false};
-  static constexpr bool kEffectGroups[kGroups] = {false, true, true, false};
-  static constexpr bool kAbsorptionFlopGroups[kGroups] = {true, false, false, true};
-  static constexpr bool kAllGroups[kGroups] = {true, true, true, true};
   calc::WorkingFormula f = mapped, second = mapped;
-  for (int r : ConvertRuns(used)) {
-    switch (r) {
-      case 1:
-        start_from_source(f, kMetallicGroup);
-        run(f, kMetallicGroup, kMetallicOnly, 0);
-        break;
-      case 3:
-        start_from_source(f, kPearlGroup);
-        run(f, kPearlGroup, kPearlOnly, 0);
-        break;
-      case 5:
-        start_from_source(f, kEffectGroups);
-        run(f, kEffectGroups, kEffects, 0);
-        break;
-      case 2:
-        if (rules.convert_runs_start_from_source) start_from_source(f, kMetallicGroup);
-        run(f, kMetallicGroup, kMetallicOnly, 1);
-        break;
-      case 4:
-        if (rules.convert_runs_start_from_source) start_from_source(f, kPearlGroup);
-        run(f, kPearlGroup, kPearlOnly, 1);
-        break;
-      case 6:
-        if (rules.convert_runs_start_from_source)
-          start_from_source(f, kEffectGroups);
-        else
-          for (int k = 0; k < mapped.counts[kPearl]; ++k) f.amounts[kPearl][k] = 0.0;
-        run(f, kEffectGroups, kEffects, 1);
-        break;
-      case 7:
-        start_from_source(f, kAbsorptionFlopGroups);
-        run(f, kAbsorptionFlopGroups, kAbsorptionAndFlop, 0);
-        break;
-      case 8:
-        start_from_source(f, kAllGroups);
-        run(f, kAllGroups, kWhole, 0);
-        second = f;
-        break;
-      case 9:
-        if (rules.convert_runs_start_from_source) start_from_source(second, kAllGroups);
-        run(second, kAllGroups, kWhole, 1);
-        break;
-      default:
-        break;
-    }
-  }
+  RunConversions({job, w, source, mapped, factor, predictions, calibration}, used, rules, f, second);
 
-  // The mean of the last two runs, at most 100 in all.
-  calc::CandidateRow row;
-  row.f = mapped;
-  double sum = 0.0;
-  for (int g = 0; g < kGroups; ++g)
-    for (int k = 0; k < mapped.counts[g]; ++k) {
-      row.f.amounts[g][k] = used[g] ? (f.amounts[g][k] + second.amounts[g][k]) / 2.0 : 0.0;
-      sum += row.f.amounts[g][k];
-    }
-  if (sum > 100.0)
-    for (int g = 0; g < kGroups; ++g)
-      for (int k = 0; k < mapped.counts[g]; ++k) row.f.amounts[g][k] *= 100.0 / sum;
+  calc::CandidateRow row = MeanOfRuns(mapped, used, f, second);
 
   // The prediction over the white calibration substrate, every geometry of the instrument, not
   // only the first five: the colour block compares each geometry with the target.

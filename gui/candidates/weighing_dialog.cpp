@@ -186,6 +186,145 @@ bool DeleteListedStep(int h) {
   return true;
 }
 
+// The formula a panel lists, and the batches its blocks are based on.
+struct PanelFormula {
+  const core::GroupedFormula& f;
+  const core::SlotFormula& slots;
+  const std::int16_t* add_ids;
+  const float* add_amounts;
+  core::HistoryRecord& h;
+  bool history;
+  double single_basis, top_basis, base_basis;
+};
+
+// What the step adds of additive a ("Append"); a candidate adds nothing.
+double AdditiveAddition(const PanelFormula& formula, int a) {
+  return formula.history ? engine::AdditiveAdditions(formula.h)[a] : 0.0;
+}
+
+// A grouped formula's items of one layer, its listed additives after them.
+std::vector<Item> GroupedItems(const PanelFormula& formula, int coat, int layer) {
+  const core::GroupedFormula& f = formula.f;
+  std::vector<Item> items;
+  for (int s : core::GroupedLayerSlots(coat, layer))
+    if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], formula.h.SecondAmounts[s], false});
+  for (int a : PanelLayerAdditives(coat, layer))
+    if (AdditiveListed(formula.add_ids[a], formula.add_amounts[a]))
+      items.push_back(
+          {core::kFlopControl, formula.add_ids[a], formula.add_amounts[a], AdditiveAddition(formula, a), true});
+  return items;
+}
+
+// A slot formula's blocks, one a layer, its slots in layer, class and colorant order.
+void SlotBlocks(std::vector<WeighingLine>& out, const PanelFormula& formula, int& row, PanelCost& cost) {
+  const core::SlotFormula& slots = formula.slots;
+  const core::HistoryRecord& h = formula.h;
+  const std::int16_t* add_ids = formula.add_ids;
+  const float* add_amounts = formula.add_amounts;
+  const bool history = formula.history;
+  const double single_basis = formula.single_basis, top_basis = formula.top_basis, base_basis = formula.base_basis;
+  std::vector<int> order;
+  for (int s = 0; s < core::kSlotCount; ++s)
+    if (slots.Ids[s] != -1) order.push_back(s);
+  const auto key = [&](int s) { return slots.Layers[s] * 1000 + slots.Classes[s] * 100 + slots.Ids[s]; };
+  for (std::size_t i = 0; i < order.size(); ++i)
+    for (std::size_t j = i + 1; j < order.size(); ++j)
+      if (key(order[j]) < key(order[i])) std::swap(order[i], order[j]);
+  const bool both = std::any_of(order.begin(), order.end(), [&](int s) { return slots.Layers[s] == 1; });
+  for (int layer = 0; layer < 2; ++layer) {
+    std::vector<Item> items;
+    for (int s : order)
+      if (slots.Layers[s] == layer)
+        items.push_back({slots.Classes[s], slots.Ids[s], slots.Amounts[s], h.SecondSlotAmounts[s], false});
+    // A formula held in the upper layer alone still shows its lines: a title with no formula
+    // under it would hide what is to be weighed.
+    if (items.empty()) continue;
+    for (int a = 5 * layer; a < 5 * layer + 5; ++a)
+      if (AdditiveListed(add_ids[a], add_amounts[a]))
+        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], AdditiveAddition(formula, a), true});
+    Block(out, items,
+          layer == 1 ? top_basis
+          : both     ? base_basis
+                     : single_basis,
+          history, 15, row, layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost, false);
+  }
+}
+
+// The weighing face's lines of a candidate: its maker, codes and notes, and the database
+// entry it came from.
+void WeighingFaceLines(std::vector<WeighingLine>& out, const core::OutputRecord& o, bool japanese) {
+  const gfx::Color grey = gfx::RGB(170, 170, 170);
+  // The block's first row is 43, as the formula's first line stands on its first row 11;
+  // a block one row lower would cut the last line at the panel's foot.
+  int info = 43;
+  const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
+  out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
+  out.push_back(
+      {0, 11 * info++, grey, Format(japanese ? "  ｶﾗｰｺｰﾄﾞ:%s" : "     CODE:%s", FromField(o.HeaderText3).c_str())});
+  int y = 11 * info++;
+  out.push_back({0, y, grey, japanese ? " 管理番号:" : "  ID CODE:"});
+  out.push_back({71, y, grey, FromField(o.HeaderText2), false, -1, -1, 0, 0, 250, y + 11 + 3});
+  y = 11 * info++;
+  out.push_back({0, y, grey, japanese ? " コメント:" : "    NOTES:"});
+  out.push_back({71, y, grey, FromField(o.Comment), false, -1, -1, 0, 0, 250, y + 4 * 11 + 3});
+  info += 3;
+  if (o.OutputMark2 != -1) {
+    const int set = CandidateDbSet(o);
+    std::string text;
+    if (japanese && set == 1) {
+      text = o.OutputMark3 == 0  ? "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"
+             : o.OutputMark3 < 0 ? "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"
+                                 : Format("       修正 %d 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)", o.OutputMark3);
+    } else if (set == 0) {
+      text = Format(japanese ? "   汎用DB:%06d-%d" : "GeneralDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+    } else if (set == 1) {
+      text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+    } else if (set == 2) {
+      // The Japanese line names the shared entry by its first extra header text.
+      const auto* first = reinterpret_cast<const char*>(o.ComplexBlock444);
+      text = japanese ? Format("  共有DB:%06d-%d,%s", o.OutputMark2, o.OutputMark3,
+                               std::string(first, ::strnlen(first, 32)).c_str())
+                      : Format(" ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
+    }
+    if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
+  }
+}
+
+// A candidate's lines under its formula: the term captions and its notes.
+void CandidateInfoLines(std::vector<WeighingLine>& out, const core::OutputRecord& o, bool japanese,
+                        PanelLayout layout) {
+  if (CurrentCandidateRules().weighing_face) {
+    WeighingFaceLines(out, o, japanese);
+    return;
+  }
+  const gfx::Color grey = gfx::RGB(170, 170, 170);
+  const std::string texts[5] = {FromField(o.HeaderText3), FromField(o.HeaderText1), FromField(o.HeaderText2),
+                                FromField(o.HeaderText4), FromField(o.HeaderText5)};
+  for (int i = 0; i < 5; ++i) {
+    const std::string t = texts[i].substr(0, platform::text::FitOnBoundary(texts[i], 20));
+    out.push_back({0, 11 * (43 + i), grey,
+                   Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
+  }
+  const gfx::Color olive = gfx::RGB(170, 170, 60);
+  if (layout == PanelLayout::kTwoCoat) {
+    // The notes of the candidate last adopted into the work; none while nothing is adopted.
+    const int adopted = core::CurrentOutput;
+    const std::string notes =
+        adopted >= 0 && adopted < core::kOutputCount ? FromField(core::OutputTable[adopted].Comment) : std::string();
+    out.push_back({0, 11 * 48, olive, "Comment:"});
+    out.push_back({0, 11 * 49, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
+  } else {
+    // The layered panels show each entry's own notes in a box under the captions, cut at
+    // the panel's foot: at the height of the third caption it would hide the colour code.
+    // The box takes the rows of the three-coat panel's "Comment:" block, which is left out:
+    // it shows the adopted candidate's notes, the same in all four panels, where the box
+    // shows what tells this entry apart.
+    const int top = 11 * 48, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
+    out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false, -1,
+                   -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
+  }
+}
+
 std::vector<WeighingLine> WeighingPanelLines(int e) {
   std::vector<WeighingLine> out;
   const bool history = CandidateListBase::HistoryMode();
@@ -226,55 +365,24 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
   const double base_basis = history  ? engine::BaseFinalWeight(h)
                             : append ? core::SettingsBlock.DefaultQuantity
                                      : engine::BaseBatchSize(work);
-  // What the step adds of additive a ("Append"); a candidate adds nothing.
-  const auto additive_addition = [&](int a) { return history ? engine::AdditiveAdditions(h)[a] : 0.0; };
-  const auto grouped = [&](int layer) {
-    std::vector<Item> items;
-    for (int s : core::GroupedLayerSlots(coat, layer))
-      if (f.Ids[s] != -1) items.push_back({CategoryOfSlot(s), f.Ids[s], f.Amounts[s], h.SecondAmounts[s], false});
-    for (int a : PanelLayerAdditives(coat, layer))
-      if (AdditiveListed(add_ids[a], add_amounts[a]))
-        items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
-    return items;
-  };
+  const PanelFormula formula{f, slots, add_ids, add_amounts, h, history, single_basis, top_basis, base_basis};
   int row = 11;
   PanelCost cost;
   // Candy and multi-layer swatches keep the first block whatever the work is.
   const bool solid_swatches =
       (layout == PanelLayout::kTwoCoat || layout == PanelLayout::kThreeCoat) && core::IsSolid(work.CoatType);
   if (layout == PanelLayout::kTwoCoat) {
-    Block(out, grouped(0), single_basis, history, 18, row, gfx::RGB(80, 200, 200), cost, solid_swatches);
+    Block(out, GroupedItems(formula, coat, 0), single_basis, history, 18, row, gfx::RGB(80, 200, 200), cost,
+          solid_swatches);
   } else if (layout == PanelLayout::kThreeCoat || layout == PanelLayout::kCandy) {
     row = 13;
-    Block(out, grouped(0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost, solid_swatches);
-    Block(out, grouped(1), top_basis, history, 15, row, gfx::RGB(200, 200, 80), cost, solid_swatches);
+    Block(out, GroupedItems(formula, coat, 0), base_basis, history, 15, row, gfx::RGB(80, 200, 200), cost,
+          solid_swatches);
+    Block(out, GroupedItems(formula, coat, 1), top_basis, history, 15, row, gfx::RGB(200, 200, 80), cost,
+          solid_swatches);
   } else {
     row = 13;
-    std::vector<int> order;
-    for (int s = 0; s < core::kSlotCount; ++s)
-      if (slots.Ids[s] != -1) order.push_back(s);
-    const auto key = [&](int s) { return slots.Layers[s] * 1000 + slots.Classes[s] * 100 + slots.Ids[s]; };
-    for (std::size_t i = 0; i < order.size(); ++i)
-      for (std::size_t j = i + 1; j < order.size(); ++j)
-        if (key(order[j]) < key(order[i])) std::swap(order[i], order[j]);
-    const bool both = std::any_of(order.begin(), order.end(), [&](int s) { return slots.Layers[s] == 1; });
-    for (int layer = 0; layer < 2; ++layer) {
-      std::vector<Item> items;
-      for (int s : order)
-        if (slots.Layers[s] == layer)
-          items.push_back({slots.Classes[s], slots.Ids[s], slots.Amounts[s], h.SecondSlotAmounts[s], false});
-      // A formula held in the upper layer alone still shows its lines: a title with no formula
-      // under it would hide what is to be weighed.
-      if (items.empty()) continue;
-      for (int a = 5 * layer; a < 5 * layer + 5; ++a)
-        if (AdditiveListed(add_ids[a], add_amounts[a]))
-          items.push_back({core::kFlopControl, add_ids[a], add_amounts[a], additive_addition(a), true});
-      Block(out, items,
-            layer == 1 ? top_basis
-            : both     ? base_basis
-                       : single_basis,
-            history, 15, row, layer == 0 ? gfx::RGB(80, 200, 200) : gfx::RGB(200, 200, 80), cost, false);
-    }
+    SlotBlocks(out, formula, row, cost);
   }
   if (CurrentCandidateRules().cost_option && core::TabletOptionSwitches[5] == 1 && cost.known && cost.sum != 0.0f)
     out.push_back({70, 438, gfx::RGB(200, 120, 200),
@@ -283,71 +391,7 @@ std::vector<WeighingLine> WeighingPanelLines(int e) {
     out.push_back({70, 456, gfx::RGB(250, 250, 170),
                    Format(japanese ? "目の粗さ:%4.1f" : "COARSENESS:%4.1f",
                           core::CoarsenessFromTexture(std::span<const float, 10>(o.TextureValues)))});
-  if (!history) {
-    const gfx::Color grey = gfx::RGB(170, 170, 170);
-    // The block's first row is 43, as the formula's first line stands on its first row 11;
-    // a block one row lower would cut the last line at the panel's foot.
-    int info = 43;
-    if (CurrentCandidateRules().weighing_face) {
-      const std::string maker = WeighingCarMaker(FromField(o.HeaderText4), japanese);
-      out.push_back({0, 11 * info++, grey, Format(japanese ? "   ｶｰﾒｰｶｰ:%s" : "CAR MAKER:%s", maker.c_str())});
-      out.push_back(
-          {0, 11 * info++, grey, Format(japanese ? "  ｶﾗｰｺｰﾄﾞ:%s" : "     CODE:%s", FromField(o.HeaderText3).c_str())});
-      int y = 11 * info++;
-      out.push_back({0, y, grey, japanese ? " 管理番号:" : "  ID CODE:"});
-      out.push_back({71, y, grey, FromField(o.HeaderText2), false, -1, -1, 0, 0, 250, y + 11 + 3});
-      y = 11 * info++;
-      out.push_back({0, y, grey, japanese ? " コメント:" : "    NOTES:"});
-      out.push_back({71, y, grey, FromField(o.Comment), false, -1, -1, 0, 0, 250, y + 4 * 11 + 3});
-      info += 3;
-      if (o.OutputMark2 != -1) {
-        const int set = CandidateDbSet(o);
-        std::string text;
-        if (japanese && set == 1) {
-          text = o.OutputMark3 == 0  ? "       初回(ﾕｰｻﾞｰﾃﾞｰﾀ)"
-                 : o.OutputMark3 < 0 ? "       ----(ﾕｰｻﾞｰﾃﾞｰﾀ)"
-                                     : Format("       修正 %d 回目(ﾕｰｻﾞｰﾃﾞｰﾀ)", o.OutputMark3);
-        } else if (set == 0) {
-          text = Format(japanese ? "   汎用DB:%06d-%d" : "GeneralDB:%06d-%d", o.OutputMark2, o.OutputMark3);
-        } else if (set == 1) {
-          text = Format("PrivateDB:%06d-%d", o.OutputMark2, o.OutputMark3);
-        } else if (set == 2) {
-          // The Japanese line names the shared entry by its first extra header text.
-          const auto* first = reinterpret_cast<const char*>(o.ComplexBlock444);
-          text = japanese ? Format("  共有DB:%06d-%d,%s", o.OutputMark2, o.OutputMark3,
-                                   std::string(first, ::strnlen(first, 32)).c_str())
-                          : Format(" ShareDB:%06d-%d", o.OutputMark2, o.OutputMark3);
-        }
-        if (!text.empty()) out.push_back({0, 11 * info + 5, gfx::RGB(100, 190, 190), text});
-      }
-      return out;
-    }
-    const std::string texts[5] = {FromField(o.HeaderText3), FromField(o.HeaderText1), FromField(o.HeaderText2),
-                                  FromField(o.HeaderText4), FromField(o.HeaderText5)};
-    for (int i = 0; i < 5; ++i) {
-      const std::string t = texts[i].substr(0, platform::text::FitOnBoundary(texts[i], 20));
-      out.push_back({0, 11 * (43 + i), grey,
-                     Format("%-16s:%-20s", FromField(core::SettingsBlock.TermCaptions[i]).c_str(), t.c_str())});
-    }
-    const gfx::Color olive = gfx::RGB(170, 170, 60);
-    if (layout == PanelLayout::kTwoCoat) {
-      // The notes of the candidate last adopted into the work; none while nothing is adopted.
-      const int adopted = core::CurrentOutput;
-      const std::string notes =
-          adopted >= 0 && adopted < core::kOutputCount ? FromField(core::OutputTable[adopted].Comment) : std::string();
-      out.push_back({0, 11 * 48, olive, "Comment:"});
-      out.push_back({0, 11 * 49, olive, notes.substr(0, platform::text::FitOnBoundary(notes, 30))});
-    } else {
-      // The layered panels show each entry's own notes in a box under the captions, cut at
-      // the panel's foot: at the height of the third caption it would hide the colour code.
-      // The box takes the rows of the three-coat panel's "Comment:" block, which is left out:
-      // it shows the adopted candidate's notes, the same in all four panels, where the box
-      // shows what tells this entry apart.
-      const int top = 11 * 48, foot = kPanelAreas[0].bottom - kPanelAreas[0].top + 1;
-      out.push_back({28, top, olive, Format(japanese ? " ｺﾒﾝﾄ:%s" : "NOTES:%s", FromField(o.Comment).c_str()), false,
-                     -1, -1, 0, 0, 240, std::min(top + 3 * 11 + 3, foot)});
-    }
-  }
+  if (!history) CandidateInfoLines(out, o, japanese, layout);
   return out;
 }
 

@@ -248,6 +248,113 @@ core::ColourTriple LabOf(const core::Spectrum31& spectrum) {
   return core::SpectrumToLab(s);
 }
 
+// The value line: the entry's differences from its own target, or the sort's keys.
+std::string EntryValueLine(const RowRecords& r, int hit, int state, bool compact, int geometries, const int* label,
+                           int o) {
+  auto own_difference = [&](int g) {
+    return g < geometries ? core::DeltaEab(LabOf(r.step.trialSpectra[g]), LabOf(r.header.targetSpectra[g])) : 0.0;
+  };
+  std::string line;
+  if (CurrentListEdition().user_data) {
+    line = Format(Japanese() ? "ﾊｲﾗｲﾄ:%5.2f  45°:%5.2f  ｼｪｰﾄﾞ:%5.2f" : "HILITE:%5.2f  45 Deg.:%5.2f  SHADE:%5.2f",
+                  own_difference(1), own_difference(3), own_difference(5));
+  } else if (compact) {
+    for (int k = 0; k < 5; ++k) line += Format(k ? " %d:%5.2f" : "%d:%5.2f", o + k + 1, own_difference(o + k));
+  } else {
+    const database::SortKeyRecord* key = database::SortKeyOf(hit);
+    if (state == database::kSortImage && key) {
+      line = Format("15:%5.2f 45:%5.2f 75:%5.2f G:%5.2f", key->texture_difference[0], key->texture_difference[1],
+                    key->texture_difference[2], key->texture_difference[3]);
+    } else if (state == database::kSortTotal && key) {
+      line = Format("Color:%5.2f Image:%5.2f Total:%5.2f", key->colour_key, key->image_key, key->total_key / 100.0);
+    } else {
+      // Pairs past the ten geometry slots or the instrument's geometries show no value.
+      const int pairs = geometries == 5 ? 5 : 6;
+      for (int k = 0; k < pairs; ++k) {
+        const int g = o + k;
+        double v = 0.0;
+        if (g < geometries) v = state == 0 || !key ? own_difference(g) : key->colour_difference[g];
+        line += Format(k ? " %d:%5.2f" : "%d:%5.2f", g < 10 ? label[g] : 0, v);
+      }
+    }
+  }
+  return line;
+}
+
+// The appearance strips: the reference, then the trial.
+void DrawEntryStrips(gfx::Canvas& dc, const gfx::Rect& rc, const core::AngleSpectra& reference,
+                     const core::AngleSpectra& trial, int geometries, bool compact, float fx) {
+  std::vector<core::Spectrum31> strips[2];
+  for (int side = 0; side < 2; ++side) {
+    strips[side].resize(static_cast<std::size_t>(geometries));
+    for (int g = 0; g < geometries; ++g)
+      strips[side][static_cast<std::size_t>(g)] =
+          side == 0 ? reference[static_cast<std::size_t>(g)] : trial[static_cast<std::size_t>(g)];
+    graphs::FlakeImageLayout layout;
+    layout.target = rc;
+    layout.logical_width = 400;
+    layout.logical_height = 800;
+    layout.origin_x = fx;
+    layout.origin_y = 0.99f;
+    const int width = compact ? 65 : 55;
+    layout.x_left = side * width;
+    layout.x_right = (side + 1) * width;
+    layout.y0 = 50;
+    layout.y1 = 650;
+    layout.band_count = 500;
+    std::vector<core::ColourTriple> scratch(strips[side].size());
+    graphs::PaintFlakeBands(dc, layout, strips[side], scratch, 0, 0);
+  }
+}
+
+// The image view: one unit a pixel, the cells ending at pixel row 138.
+void DrawEntryImages(gfx::Canvas& dc, const EntryImageSlots& images) {
+  dc.SetMapMode(gfx::MM_TEXT);
+  dc.SetViewportOrg(0, 0);
+  dc.SetWindowOrg(0, 0);
+  static constexpr int kCount[9] = {0, 1, 1, 4, 4, 2, 3, 2, 3};
+  const int variation = core::MeasureConditions.MeasureType;
+  if (variation < 1 || variation > 8) return;
+  const int n = kCount[variation], c = 115 / n;
+  for (int column = 0; column < 2; ++column)
+    for (int i = 1; i <= n; ++i) {
+      const int slot = i + 4 * column;
+      if (core::EntryImageLoaded[slot - 1] != 1) continue;
+      const gfx::Image& image = images.slot[slot];
+      const int top = 138 - (n - i + 1) * c;
+      dc.BitBlt(column == 0 ? 155 : 250, top, 95, c, image, (image.Width() - 95) / 2, (image.Height() - c) / 2,
+                gfx::SRCCOPY);
+    }
+}
+
+// The values of the reference and the trial's differences, colour and then texture.
+void DrawEntryValueTable(gfx::Canvas& dc, int geometries, const int* label, const core::ColourTriple* ref_lab,
+                         const core::ColourTriple* trial_lab, const core::TextureValues& ref_texture,
+                         const core::TextureValues& trial_texture) {
+  dc.SelectFont(gfx::Font::Create(64, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
+  dc.SetTextColor(gfx::RGB(220, 220, 180));
+  dc.TextOut(120, 700, "    L*     a*     b*    DL*   Da*   Db*");
+  for (int g = 0; g < geometries; ++g)
+    dc.TextOut(
+        120, 640 - 60 * g,
+        Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", label[g], ref_lab[g][0], ref_lab[g][1], ref_lab[g][2],
+               trial_lab[g][0] - ref_lab[g][0], trial_lab[g][1] - ref_lab[g][1], trial_lab[g][2] - ref_lab[g][2]));
+  dc.SetTextColor(gfx::RGB(180, 220, 220));
+  dc.TextOut(120, 250, "    Sg     Sa     Si    DSg   DSa   DSi   G/DG");
+  const auto& t = ref_texture;
+  const auto& s = trial_texture;
+  for (int k = 0; k < 3; ++k) {
+    const std::size_t g = static_cast<std::size_t>(core::kTextureSg15 + 3 * k);
+    const std::size_t a = static_cast<std::size_t>(core::kTextureSa15 + 3 * k);
+    const std::size_t i = static_cast<std::size_t>(core::kTextureSi15 + 3 * k);
+    std::string text = Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", k + 1, t[g], t[a], t[i], s[g] - t[g],
+                              s[a] - t[a], s[i] - t[i]);
+    if (k == 0) text += Format(" %6.2f", t[core::kTextureG]);
+    if (k == 1) text += Format(" %6.2f", s[core::kTextureG] - t[core::kTextureG]);
+    dc.TextOut(120, 190 - 60 * k, text);
+  }
+}
+
 }  // namespace
 
 void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact, const EntryImageSlots& images) {
@@ -292,77 +399,14 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   // The value line.
   dc.SetTextColor(gfx::RGB(90, 230, 90));
   const int o = std::clamp(database::ListAngleOffset, 0, 9);
-  auto own_difference = [&](int g) {
-    return g < geometries ? core::DeltaEab(LabOf(r.step.trialSpectra[g]), LabOf(r.header.targetSpectra[g])) : 0.0;
-  };
-  std::string line;
-  if (CurrentListEdition().user_data) {
-    line = Format(Japanese() ? "ﾊｲﾗｲﾄ:%5.2f  45°:%5.2f  ｼｪｰﾄﾞ:%5.2f" : "HILITE:%5.2f  45 Deg.:%5.2f  SHADE:%5.2f",
-                  own_difference(1), own_difference(3), own_difference(5));
-  } else if (compact) {
-    for (int k = 0; k < 5; ++k) line += Format(k ? " %d:%5.2f" : "%d:%5.2f", o + k + 1, own_difference(o + k));
-  } else {
-    const database::SortKeyRecord* key = database::SortKeyOf(hit);
-    if (state == database::kSortImage && key) {
-      line = Format("15:%5.2f 45:%5.2f 75:%5.2f G:%5.2f", key->texture_difference[0], key->texture_difference[1],
-                    key->texture_difference[2], key->texture_difference[3]);
-    } else if (state == database::kSortTotal && key) {
-      line = Format("Color:%5.2f Image:%5.2f Total:%5.2f", key->colour_key, key->image_key, key->total_key / 100.0);
-    } else {
-      // Pairs past the ten geometry slots or the instrument's geometries show no value.
-      const int pairs = geometries == 5 ? 5 : 6;
-      for (int k = 0; k < pairs; ++k) {
-        const int g = o + k;
-        double v = 0.0;
-        if (g < geometries) v = state == 0 || !key ? own_difference(g) : key->colour_difference[g];
-        line += Format(k ? " %d:%5.2f" : "%d:%5.2f", g < 10 ? label[g] : 0, v);
-      }
-    }
-  }
+  const std::string line = EntryValueLine(r, hit, state, compact, geometries, label, o);
   dc.TextOut(compact ? 45 : 35, 770, line);
 
-  // The appearance strips: the reference, then the trial.
-  std::vector<core::Spectrum31> strips[2];
-  for (int side = 0; side < 2; ++side) {
-    strips[side].resize(static_cast<std::size_t>(geometries));
-    for (int g = 0; g < geometries; ++g)
-      strips[side][static_cast<std::size_t>(g)] =
-          side == 0 ? reference[static_cast<std::size_t>(g)] : trial[static_cast<std::size_t>(g)];
-    graphs::FlakeImageLayout layout;
-    layout.target = rc;
-    layout.logical_width = 400;
-    layout.logical_height = 800;
-    layout.origin_x = fx;
-    layout.origin_y = 0.99f;
-    const int width = compact ? 65 : 55;
-    layout.x_left = side * width;
-    layout.x_right = (side + 1) * width;
-    layout.y0 = 50;
-    layout.y1 = 650;
-    layout.band_count = 500;
-    std::vector<core::ColourTriple> scratch(strips[side].size());
-    graphs::PaintFlakeBands(dc, layout, strips[side], scratch, 0, 0);
-  }
+  DrawEntryStrips(dc, rc, reference, trial, geometries, compact, fx);
 
   const int mode = database::ListPanelMode;
   if (mode == 0) {
-    // The image view: one unit a pixel, the cells ending at pixel row 138.
-    dc.SetMapMode(gfx::MM_TEXT);
-    dc.SetViewportOrg(0, 0);
-    dc.SetWindowOrg(0, 0);
-    static constexpr int kCount[9] = {0, 1, 1, 4, 4, 2, 3, 2, 3};
-    const int variation = core::MeasureConditions.MeasureType;
-    if (variation < 1 || variation > 8) return;
-    const int n = kCount[variation], c = 115 / n;
-    for (int column = 0; column < 2; ++column)
-      for (int i = 1; i <= n; ++i) {
-        const int slot = i + 4 * column;
-        if (core::EntryImageLoaded[slot - 1] != 1) continue;
-        const gfx::Image& image = images.slot[slot];
-        const int top = 138 - (n - i + 1) * c;
-        dc.BitBlt(column == 0 ? 155 : 250, top, 95, c, image, (image.Width() - 95) / 2, (image.Height() - c) / 2,
-                  gfx::SRCCOPY);
-      }
+    DrawEntryImages(dc, images);
     return;
   }
   if (compact) {
@@ -395,28 +439,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     GraphCanvas(dc, rc, 4300, 1320, 17.5 / 26.0);
     PaintEntryTexturePlane(dc, ref_texture, trial_texture, !own_target);
   } else if (mode == 3) {
-    dc.SelectFont(gfx::Font::Create(64, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
-    dc.SetTextColor(gfx::RGB(220, 220, 180));
-    dc.TextOut(120, 700, "    L*     a*     b*    DL*   Da*   Db*");
-    for (int g = 0; g < geometries; ++g)
-      dc.TextOut(
-          120, 640 - 60 * g,
-          Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", label[g], ref_lab[g][0], ref_lab[g][1], ref_lab[g][2],
-                 trial_lab[g][0] - ref_lab[g][0], trial_lab[g][1] - ref_lab[g][1], trial_lab[g][2] - ref_lab[g][2]));
-    dc.SetTextColor(gfx::RGB(180, 220, 220));
-    dc.TextOut(120, 250, "    Sg     Sa     Si    DSg   DSa   DSi   G/DG");
-    const auto& t = ref_texture;
-    const auto& s = trial_texture;
-    for (int k = 0; k < 3; ++k) {
-      const std::size_t g = static_cast<std::size_t>(core::kTextureSg15 + 3 * k);
-      const std::size_t a = static_cast<std::size_t>(core::kTextureSa15 + 3 * k);
-      const std::size_t i = static_cast<std::size_t>(core::kTextureSi15 + 3 * k);
-      std::string text = Format("%d:%6.2f %6.2f %6.2f %5.2f %5.2f %5.2f", k + 1, t[g], t[a], t[i], s[g] - t[g],
-                                s[a] - t[a], s[i] - t[i]);
-      if (k == 0) text += Format(" %6.2f", t[core::kTextureG]);
-      if (k == 1) text += Format(" %6.2f", s[core::kTextureG] - t[core::kTextureG]);
-      dc.TextOut(120, 190 - 60 * k, text);
-    }
+    DrawEntryValueTable(dc, geometries, label, ref_lab, trial_lab, ref_texture, trial_texture);
   }
 }
 

@@ -93,12 +93,24 @@ int EditionScaleIndex(double m, int mode, bool solid) {
   return f;
 }
 
-void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
-  const int w = frame.cx, h = frame.cy;
-  c.SetMapMode(gfx::MM_TEXT);
-  c.FillSolidRect(gfx::Rect{0, 0, w, h}, RGB(0, 0, 0));
+namespace {
 
-  // Status line.
+// What the planes and the flop column show: each geometry's differences from the target, the
+// tri-effect instruments' texture differences at 15 and 45 degrees, and the scale.
+struct EditionGraphValues {
+  int n = 0;
+  bool solid = false;
+  double rows[10][5] = {};
+  double texture[2][4] = {};
+  double flop_t = 0.0, flop_s = 0.0;
+  int model = 0;
+  bool texture_model = false;
+  int mode = 0;
+  double scale = 0.0;
+};
+
+// The candidate and history the graphs show, and the state of the calculation.
+void DrawEditionStatus(gfx::Canvas& c, gfx::Size frame) {
   graph_paint::Mapping(c, frame, 610, 2000, 0.025, 0.97);
   const int source = core::HistoryTable[0].StepValue;  // the candidate history step 0 was made from
   const int step = core::CurrentHistoryStep;
@@ -114,29 +126,14 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
     state = kind == 1 ? "CALCULATE: FINISHED" : kind == 2 ? "CALCULATE: ACTUAL" : "CALCULATE: UNFINISHED";
   }
   Text(c, 60, true, RGB(255, 255, 50), RGB(0, 0, 0), 220, 1920, state);
+}
 
-  // Flake strips of the target and the sample, colours from their spectra.
-  graph_paint::Mapping(c, frame, 1000, 1400, 0.02, 0.5);
-  {
-    const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-    graph_paint::FlakeStrip(c, work.TargetSpectra, nullptr, 0, 740, 850, 0, 650, 600);
-    graph_paint::FlakeStrip(c, *CurrentShownSample().spectra, nullptr, 0, 850, 960, 0, 650, 600);
-  }
-
-  // Back to pixels, y negative downward: the frame of the panel strip.
-  c.SetWindowExt(w, h);
-  c.SetViewportExt(w, -h);
-  c.SetViewportOrg(0, 0);
-  Pen(c, RGB(110, 110, 110), 1);
-  c.SelectBrush(gfx::Brush::Null());
-  c.Rectangle(10, -360, w - 10, -690);
-
-  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  const ShownSample sample = CurrentShownSample();
+EditionGraphValues EditionValues(const core::WorkRecord& work, const ShownSample& sample) {
+  EditionGraphValues v;
   const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const bool solid = core::IsSolid(work.CoatType);
   core::ColourTriple t[10] = {}, s[10] = {};
-  double rows[10][5] = {};
+  auto& rows = v.rows;
   for (int k = 0; k < n; ++k) {
     t[k] = core::SpectrumToLab(work.TargetSpectra[k], 99, 99);
     s[k] = core::SpectrumToLab((*sample.spectra)[k], 99, 99);
@@ -156,7 +153,7 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
   const bool texture_model = instruments::TraitsOf(model).texture == instruments::TextureFigures::kTriEffect;
   const auto& tw = work.TextureValues;
   const auto& ts = sample.texture;
-  double texture[2][4] = {};
+  auto& texture = v.texture;
   if (texture_model) {
     const int sg[2] = {core::kTextureSg15, core::kTextureSg45}, sa[2] = {core::kTextureSa15, core::kTextureSa45};
     const int si[2] = {core::kTextureSi15, core::kTextureSi45};
@@ -185,116 +182,179 @@ void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
     }
   }
   const double scale = kDifferenceScaleSteps[EditionScaleIndex(m, mode, solid)];
+  v.n = n;
+  v.solid = solid;
+  v.flop_t = flop_t;
+  v.flop_s = flop_s;
+  v.model = model;
+  v.texture_model = texture_model;
+  v.mode = mode;
+  v.scale = scale;
+  return v;
+}
 
-  static const char* const kLabels[3] = {"Hilight", "Face", "Shade"};
-  for (int p = 0; p < 3; ++p) {
-    const int k = 2 * p;
-    graph_paint::Mapping(c, frame, 3400, 1900, 0.29 * p + 0.02, 0.97);
-    const double v = solid ? rows[2][4] : rows[k][4];
-    const gfx::Color colour = IndexColour(v, solid);
-    auto colour_texts = [&](int top) {
-      Text(c, 54, true, colour, RGB(0, 0, 0), 0, top, kLabels[p]);
-      const char* formats[5] = {"Delta L*:%6.2f", "Delta a*:%6.2f", "Delta b*:%6.2f", "Delta E*:%6.2f",
-                                "\u22BFE*_rdm:%6.2f"};
-      for (int j = 0; j < 5; ++j)
-        Text(c, 54, true, colour, RGB(0, 0, 0), 0, top - 70 * (j + 1), Format(formats[j], rows[k][j]));
-    };
-    if (instruments::IsThreeAngleModel(model)) {
-      colour_texts(1290);
-    } else if (texture_model) {
-      colour_texts(1570);
-      if (!solid && p < 2) {
-        const gfx::Color tc = IndexColour(texture[p][3], false);
-        Text(c, 54, true, tc, RGB(0, 0, 0), 0, 1080, Format("Delta Si:%6.2f", texture[p][2]));
-        Text(c, 54, true, tc, RGB(0, 0, 0), 0, 1010, Format("Delta Sa:%6.2f", texture[p][1]));
-        Text(c, 54, true, tc, RGB(0, 0, 0), 0, 940, Format("\u22BFT*_rdm:%6.2f", texture[p][3]));
-      }
-    }
-    if (mode == 1 && p == 2) continue;
+const char* const kLabels[3] = {"Hilight", "Face", "Shade"};
 
-    for (int i = 0; i < 100; ++i) {
-      for (int j = 0; j < 100; ++j) {
-        gfx::Color cell;
-        if (mode == 0) {
-          cell = graph_paint::LabDisplayColour({50.0, (2.0 * i - 100) / 2.5, (2.0 * j - 100) / 2.5});
-        } else {
-          const double value = 100.0 * std::pow((i / 100.0) * (j / 100.0), 0.6);
-          cell = RGB(0, std::clamp(5 * static_cast<int>(32 * value / 100), 0, 255), 0);
-        }
-        c.FillSolidRect(gfx::Rect{8 * i, 8 * j, 8 * i + 8, 8 * j + 8}, cell);
-      }
+// Plane p's texts in the colour of its index.
+void DrawPlaneTexts(gfx::Canvas& c, gfx::Size frame, const EditionGraphValues& values, int p) {
+  const bool solid = values.solid;
+  const auto& rows = values.rows;
+  const auto& texture = values.texture;
+  const int model = values.model;
+  const bool texture_model = values.texture_model;
+  const int k = 2 * p;
+  graph_paint::Mapping(c, frame, 3400, 1900, 0.29 * p + 0.02, 0.97);
+  const double v = solid ? rows[2][4] : rows[k][4];
+  const gfx::Color colour = IndexColour(v, solid);
+  auto colour_texts = [&](int top) {
+    Text(c, 54, true, colour, RGB(0, 0, 0), 0, top, kLabels[p]);
+    const char* formats[5] = {"Delta L*:%6.2f", "Delta a*:%6.2f", "Delta b*:%6.2f", "Delta E*:%6.2f",
+                              "\u22BFE*_rdm:%6.2f"};
+    for (int j = 0; j < 5; ++j)
+      Text(c, 54, true, colour, RGB(0, 0, 0), 0, top - 70 * (j + 1), Format(formats[j], rows[k][j]));
+  };
+  if (instruments::IsThreeAngleModel(model)) {
+    colour_texts(1290);
+  } else if (texture_model) {
+    colour_texts(1570);
+    if (!solid && p < 2) {
+      const gfx::Color tc = IndexColour(texture[p][3], false);
+      Text(c, 54, true, tc, RGB(0, 0, 0), 0, 1080, Format("Delta Si:%6.2f", texture[p][2]));
+      Text(c, 54, true, tc, RGB(0, 0, 0), 0, 1010, Format("Delta Sa:%6.2f", texture[p][1]));
+      Text(c, 54, true, tc, RGB(0, 0, 0), 0, 940, Format("\u22BFT*_rdm:%6.2f", texture[p][3]));
     }
-    for (int i = 0; i < 200; ++i) {
-      c.FillSolidRect(gfx::Rect{840, 4 * i, 930, 4 * i + 4}, graph_paint::LabDisplayColour({i / 3.0, 0.0, 0.0}));
-    }
-    Pen(c, RGB(70, 70, 70), 1);
-    for (int g = 1; g <= 19; ++g) {
-      if (g == 10) continue;
-      Segment(c, 40 * g, 0, 40 * g, 800);
-      Segment(c, 0, 40 * g, 800, 40 * g);
-      Segment(c, 840, 40 * g, 930, 40 * g);
-    }
-    if (mode == 0) {
-      const double r1 = std::trunc((solid ? 200 : 600) / scale), r2 = std::trunc((solid ? 400 : 1200) / scale);
-      for (int ring = 0; ring < 2; ++ring) {
-        Pen(c, ring == 0 ? RGB(50, 200, 30) : RGB(220, 220, 0), 1);
-        const double r = ring == 0 ? r1 : r2;
-        for (int d = 0; d < 360; ++d) {
-          const double a0 = d * 3.1415926 / 180, a1 = (d + 1) * 3.1415926 / 180;
-          Segment(c, Trunc(r * std::cos(a0) + 400), Trunc(r * std::sin(a0) + 400), Trunc(r * std::cos(a1) + 400),
-                  Trunc(r * std::sin(a1) + 400));
-        }
-      }
-      PlotPoint(c, rows[k][1], rows[k][2], rows[k][0], scale);
-    } else {
-      const int pos_sa = p == 0 ? core::kTextureSa15 : core::kTextureSa45;
-      const int pos_si = p == 0 ? core::kTextureSi15 : core::kTextureSi45;
-      const core::TextureTriple centre{tw[pos_si], tw[pos_sa], tw[core::kTextureG]};
-      for (int ring = 0; ring < 2; ++ring) {
-        core::ContourPoint points[180];
-        core::TextureToleranceContour(centre, ring == 0 ? 1.0 : 1.5, points, p == 0 ? 0 : 2, 0);
-        // The contour comes as (Si, Sa) offsets; the plane plots Sa across and Si up.
-        auto at = [&](int i) {
-          return gfx::Point{Trunc(points[i].y * 400 / scale) + 400, Trunc(points[i].x * 400 / scale) + 400};
-        };
-        Pen(c, ring == 0 ? RGB(50, 200, 30) : RGB(220, 220, 0), 1);
-        for (int i = 0; i < 179; ++i) Segment(c, at(i).x, at(i).y, at(i + 1).x, at(i + 1).y);
-        Segment(c, at(0).x, at(0).y, at(179).x, at(179).y);
-        c.SelectBrush(gfx::Brush::Null());
-        c.Rectangle(ring == 0 ? 860 : 850, std::min(at(45).y, at(135).y), ring == 0 ? 910 : 920,
-                    std::max(at(45).y, at(135).y));
-      }
-      PlotPoint(c, texture[p][1], texture[p][2], texture[p][0], scale);
-    }
-    Pen(c, RGB(0, 255, 255), 1);
-    c.SelectBrush(gfx::Brush::Null());
-    c.Rectangle(0, 0, 800, 800);
-    c.Rectangle(840, 0, 930, 800);
-    Pen(c, RGB(255, 255, 255), 4);
-    Segment(c, 0, 400, 800, 400);
-    Segment(c, 400, 0, 400, 800);
-    Segment(c, 840, 400, 930, 400);
-    Text(c, 40, false, RGB(220, 120, 120), RGB(0, 0, 0), 0, 860, Format("SCALE:%4.1f", scale));
-    const char* axes[3] = {mode == 0 ? "Db*" : "DSi", mode == 0 ? "Da*" : "DSa", mode == 0 ? "DL*" : "DSg"};
-    Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 385, 785, axes[0]);
-    Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 725, 415, axes[1]);
-    Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 855, 785, axes[2]);
   }
+}
 
+// Plane p: the colour or texture field, its grid, the tolerance rings and the sample's point.
+void DrawPlane(gfx::Canvas& c, const EditionGraphValues& values, int p, const float* tw) {
+  const bool solid = values.solid;
+  const auto& rows = values.rows;
+  const auto& texture = values.texture;
+  const int mode = values.mode;
+  const double scale = values.scale;
+  const int k = 2 * p;
+  for (int i = 0; i < 100; ++i) {
+    for (int j = 0; j < 100; ++j) {
+      gfx::Color cell;
+      if (mode == 0) {
+        cell = graph_paint::LabDisplayColour({50.0, (2.0 * i - 100) / 2.5, (2.0 * j - 100) / 2.5});
+      } else {
+        const double value = 100.0 * std::pow((i / 100.0) * (j / 100.0), 0.6);
+        cell = RGB(0, std::clamp(5 * static_cast<int>(32 * value / 100), 0, 255), 0);
+      }
+      c.FillSolidRect(gfx::Rect{8 * i, 8 * j, 8 * i + 8, 8 * j + 8}, cell);
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    c.FillSolidRect(gfx::Rect{840, 4 * i, 930, 4 * i + 4}, graph_paint::LabDisplayColour({i / 3.0, 0.0, 0.0}));
+  }
+  Pen(c, RGB(70, 70, 70), 1);
+  for (int g = 1; g <= 19; ++g) {
+    if (g == 10) continue;
+    Segment(c, 40 * g, 0, 40 * g, 800);
+    Segment(c, 0, 40 * g, 800, 40 * g);
+    Segment(c, 840, 40 * g, 930, 40 * g);
+  }
   if (mode == 0) {
-    Pen(c, RGB(70, 70, 70), 1);
-    for (int g = 1; g <= 19; ++g) {
-      if (g != 10) Segment(c, 1120, 40 * g, 1280, 40 * g);
+    const double r1 = std::trunc((solid ? 200 : 600) / scale), r2 = std::trunc((solid ? 400 : 1200) / scale);
+    for (int ring = 0; ring < 2; ++ring) {
+      Pen(c, ring == 0 ? RGB(50, 200, 30) : RGB(220, 220, 0), 1);
+      const double r = ring == 0 ? r1 : r2;
+      for (int d = 0; d < 360; ++d) {
+        const double a0 = d * 3.1415926 / 180, a1 = (d + 1) * 3.1415926 / 180;
+        Segment(c, Trunc(r * std::cos(a0) + 400), Trunc(r * std::sin(a0) + 400), Trunc(r * std::cos(a1) + 400),
+                Trunc(r * std::sin(a1) + 400));
+      }
     }
-    const int y = Trunc((flop_s - flop_t) * 400 / scale) + 400;
-    c.FillSolidRect(gfx::Rect{1170, std::min(400, y), 1230, std::max(400, y)}, RGB(150, 150, 150));
-    Pen(c, RGB(0, 255, 255), 1);
-    c.SelectBrush(gfx::Brush::Null());
-    c.Rectangle(1120, 0, 1280, 800);
-    Pen(c, RGB(110, 110, 110), 1);
-    Segment(c, 1120, 400, 1280, 400);
-    Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 1170, 785, "DFI");
+    PlotPoint(c, rows[k][1], rows[k][2], rows[k][0], scale);
+  } else {
+    const int pos_sa = p == 0 ? core::kTextureSa15 : core::kTextureSa45;
+    const int pos_si = p == 0 ? core::kTextureSi15 : core::kTextureSi45;
+    const core::TextureTriple centre{tw[pos_si], tw[pos_sa], tw[core::kTextureG]};
+    for (int ring = 0; ring < 2; ++ring) {
+      core::ContourPoint points[180];
+      core::TextureToleranceContour(centre, ring == 0 ? 1.0 : 1.5, points, p == 0 ? 0 : 2, 0);
+      // The contour comes as (Si, Sa) offsets; the plane plots Sa across and Si up.
+      auto at = [&](int i) {
+        return gfx::Point{Trunc(points[i].y * 400 / scale) + 400, Trunc(points[i].x * 400 / scale) + 400};
+      };
+      Pen(c, ring == 0 ? RGB(50, 200, 30) : RGB(220, 220, 0), 1);
+      for (int i = 0; i < 179; ++i) Segment(c, at(i).x, at(i).y, at(i + 1).x, at(i + 1).y);
+      Segment(c, at(0).x, at(0).y, at(179).x, at(179).y);
+      c.SelectBrush(gfx::Brush::Null());
+      c.Rectangle(ring == 0 ? 860 : 850, std::min(at(45).y, at(135).y), ring == 0 ? 910 : 920,
+                  std::max(at(45).y, at(135).y));
+    }
+    PlotPoint(c, texture[p][1], texture[p][2], texture[p][0], scale);
   }
+  Pen(c, RGB(0, 255, 255), 1);
+  c.SelectBrush(gfx::Brush::Null());
+  c.Rectangle(0, 0, 800, 800);
+  c.Rectangle(840, 0, 930, 800);
+  Pen(c, RGB(255, 255, 255), 4);
+  Segment(c, 0, 400, 800, 400);
+  Segment(c, 400, 0, 400, 800);
+  Segment(c, 840, 400, 930, 400);
+  Text(c, 40, false, RGB(220, 120, 120), RGB(0, 0, 0), 0, 860, Format("SCALE:%4.1f", scale));
+  const char* axes[3] = {mode == 0 ? "Db*" : "DSi", mode == 0 ? "Da*" : "DSa", mode == 0 ? "DL*" : "DSg"};
+  Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 385, 785, axes[0]);
+  Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 725, 415, axes[1]);
+  Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 855, 785, axes[2]);
+}
+
+// The flop index difference beside the planes.
+void DrawFlopColumn(gfx::Canvas& c, const EditionGraphValues& values) {
+  const double scale = values.scale, flop_t = values.flop_t, flop_s = values.flop_s;
+  Pen(c, RGB(70, 70, 70), 1);
+  for (int g = 1; g <= 19; ++g) {
+    if (g != 10) Segment(c, 1120, 40 * g, 1280, 40 * g);
+  }
+  const int y = Trunc((flop_s - flop_t) * 400 / scale) + 400;
+  c.FillSolidRect(gfx::Rect{1170, std::min(400, y), 1230, std::max(400, y)}, RGB(150, 150, 150));
+  Pen(c, RGB(0, 255, 255), 1);
+  c.SelectBrush(gfx::Brush::Null());
+  c.Rectangle(1120, 0, 1280, 800);
+  Pen(c, RGB(110, 110, 110), 1);
+  Segment(c, 1120, 400, 1280, 400);
+  Text(c, 40, false, RGB(255, 255, 255), RGB(80, 80, 80), 1170, 785, "DFI");
+}
+
+}  // namespace
+
+void PaintEditionGraphs(gfx::Canvas& c, gfx::Size frame) {
+  const int w = frame.cx, h = frame.cy;
+  c.SetMapMode(gfx::MM_TEXT);
+  c.FillSolidRect(gfx::Rect{0, 0, w, h}, RGB(0, 0, 0));
+
+  DrawEditionStatus(c, frame);
+
+  // Flake strips of the target and the sample, colours from their spectra.
+  graph_paint::Mapping(c, frame, 1000, 1400, 0.02, 0.5);
+  {
+    const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+    graph_paint::FlakeStrip(c, work.TargetSpectra, nullptr, 0, 740, 850, 0, 650, 600);
+    graph_paint::FlakeStrip(c, *CurrentShownSample().spectra, nullptr, 0, 850, 960, 0, 650, 600);
+  }
+
+  // Back to pixels, y negative downward: the frame of the panel strip.
+  c.SetWindowExt(w, h);
+  c.SetViewportExt(w, -h);
+  c.SetViewportOrg(0, 0);
+  Pen(c, RGB(110, 110, 110), 1);
+  c.SelectBrush(gfx::Brush::Null());
+  c.Rectangle(10, -360, w - 10, -690);
+
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const EditionGraphValues values = EditionValues(work, CurrentShownSample());
+
+  for (int p = 0; p < 3; ++p) {
+    DrawPlaneTexts(c, frame, values, p);
+    if (values.mode == 1 && p == 2) continue;
+    DrawPlane(c, values, p, work.TextureValues);
+  }
+
+  if (values.mode == 0) DrawFlopColumn(c, values);
 }
 
 CRdmExGraph::CRdmExGraph() : Dialog(kTemplate) {}

@@ -268,23 +268,23 @@ const char* FormulaLabel(int code) {
   }
 }
 
-}  // namespace
-
-void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
-  Begin(canvas, frame);
-  AngleLabels(canvas, 14, 1235);
-  Mapping(canvas, frame, 1650, 940, 0.02, 0.95);
-
-  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
-  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
-  const core::ToleranceRecord& tol = work.Tolerance;
-  const int formula = tol.DeltaEFormula;
-  const ShownSample sample = CurrentShownSample();
-
+// What the colour difference graph shows of each geometry: the target, the sample and the
+// offset standard, the sample's differences from the target and from the offset standard,
+// its verdict and the offsets; the flop index and gloss differences.
+struct DifferenceValues {
   core::ColourTriple t_lab[10] = {}, s_lab[10] = {}, o_lab[10] = {};
   Differences dlt[10], act[10];
   int verdict[10] = {};
   double da_o[10] = {}, db_o[10] = {}, dl_o[10] = {}, hue[10] = {};
+  double flop = 0.0;
+  bool has_gloss = false;
+  double gloss = 0.0;
+};
+
+DifferenceValues DifferenceValuesOf(const core::WorkRecord& work, const ShownSample& sample, int formula, int n) {
+  const core::ToleranceRecord& tol = work.Tolerance;
+  DifferenceValues v;
+  auto& [t_lab, s_lab, o_lab, dlt, act, verdict, da_o, db_o, dl_o, hue, flop, has_gloss, gloss] = v;
   for (int g = 0; g < n; ++g) {
     t_lab[g] = LabOf(work.TargetSpectra[g]);
     s_lab[g] = LabOf((*sample.spectra)[g]);
@@ -303,136 +303,129 @@ void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
     o_lab[g] = {t_lab[g][0] + dl_o[g], t_lab[g][1] + da_o[g], t_lab[g][2] + db_o[g]};
     act[g] = Compare(s_lab[g], o_lab[g], formula, g);
   }
-  double flop = 0.0;
+  flop = 0.0;
   if (n > 0) flop = core::FlopIndex(s_lab, 0) - core::FlopIndex(t_lab, 0);
   if (!std::isfinite(flop)) flop = 0.0;
-  const bool has_gloss = work.ImageValues[0] != 0;
-  const double gloss = has_gloss ? sample.gloss - work.ImageValues[0] : 0.0;
+  has_gloss = work.ImageValues[0] != 0;
+  gloss = has_gloss ? sample.gloss - work.ImageValues[0] : 0.0;
+  return v;
+}
 
-  double m = std::fabs(flop);
-  if (has_gloss && std::isfinite(gloss)) m = std::max(m, std::fabs(gloss));
+// Points, bars and figures stay inside their own plot area: far-out or bad values are cut
+// at its edge rather than drawn across the other areas.
+enum Area { kPlane, kStrip, kColumn };
+
+// Each shown geometry's point on the plane and its DL* bar on the strip; the flop index and
+// gloss bars in the column.
+void DrawDifferencePoints(gfx::Canvas& canvas, Area area, const DifferenceValues& v, int n, double s) {
+  const auto& [t_lab, s_lab, o_lab, dlt, act, verdict, da_o, db_o, dl_o, hue, flop, has_gloss, gloss] = v;
+  const bool plane = area == kPlane, strip = area == kStrip;
   for (int g = 0; g < n; ++g) {
-    for (double v : {dlt[g].dl, dlt[g].da, dlt[g].db}) {
-      if (std::isfinite(v)) m = std::max(m, std::fabs(v));
-    }
+    if (core::AngleToggles[g] == 0) continue;
+    const int x = Plot(dlt[g].da, s), y = Plot(dlt[g].db, s);
+    if (plane) PlanePoint(canvas, x, y, g + 1);
+    const int x0 = 864 + static_cast<int>(static_cast<float>(g) * 200.0f / static_cast<float>(n));
+    const int x1 = 856 + static_cast<int>(static_cast<float>(g + 1) * 200.0f / static_cast<float>(n));
+    const int yb = Plot(dlt[g].dl, s);
+    if (!strip) continue;
+    FilledBar(canvas, RGB(0, 255, 0), x0, x1, 400, yb);
+    const int yl = yb < 400 ? yb - 8 : yb + 23;
+    Text(canvas, 18, RGB(50, 50, 50), x0 + 7, yl - 1, Format("%d", g + 1), true);
+    Text(canvas, 18, RGB(255, 255, 255), x0 + 9, yl + 1, Format("%d", g + 1), true);
   }
-  const double s = kPlaneScaleSteps[ScaleStep(kPlaneScaleSteps, kPlaneTopStep, m, true)];
-  const double unit = 400.0 / s;
+  if (area == kColumn) FilledBar(canvas, RGB(150, 150, 150), 1138, 1158, 400, Plot(flop, s));
+  if (area == kColumn && has_gloss) FilledBar(canvas, RGB(200, 200, 0), 1162, 1182, 400, Plot(gloss, s));
+}
 
-  ColourPlaneBackground(canvas);
-  LightnessStrip(canvas);
-  PlaneGrid(canvas);
+// Geometry g's tolerance figures about its offset standard, on the plane or as lightness bars
+// on the strip.
+void DrawToleranceFigures(gfx::Canvas& canvas, Area area, const DifferenceValues& v, const core::ToleranceRecord& tol,
+                          int n, int g, double unit) {
+  const auto& [t_lab, s_lab, o_lab, dlt, act, verdict, da_o, db_o, dl_o, hue, flop, has_gloss, gloss] = v;
+  const bool plane = area == kPlane, strip = area == kStrip;
+  const double cx = 400 + da_o[g] * unit, cy = 400 + db_o[g] * unit, cl = 400 + dl_o[g] * unit;
+  const double h = hue[g];
+  const int sx0 = 855 + static_cast<int>(g * 200.0 / n + 100.0 / n);
+  const int sx1 = 865 + static_cast<int>(g * 200.0 / n + 100.0 / n);
+  auto lightness = [&](gfx::Color c, double rl) {
+    if (strip) Outline(canvas, c, sx0, Clip(cl - rl), sx1, Clip(cl + rl));
+  };
+  const double kl = tol.LightnessFactor[g] ? tol.LightnessFactor[g] / 100.0 : 1.0;
+  const double kc = tol.ChromaFactor[g] ? tol.ChromaFactor[g] / 100.0 : 1.0;
+  const double kh = tol.HueFactor[g] ? tol.HueFactor[g] / 100.0 : 1.0;
 
-  // Points, bars and figures stay inside their own plot area: far-out or bad values are cut
-  // at its edge rather than drawn across the other areas.
-  enum Area { kPlane, kStrip, kColumn };
-  for (Area area : {kPlane, kStrip, kColumn}) {
-    canvas.SaveDC();
-    if (area == kPlane) canvas.IntersectClipRect(0, 0, 801, 801);
-    if (area == kStrip) canvas.IntersectClipRect(840, 0, 1081, 801);
-    if (area == kColumn) canvas.IntersectClipRect(1120, 0, 1201, 801);
-    const bool plane = area == kPlane, strip = area == kStrip;
-    for (int g = 0; g < n; ++g) {
-      if (core::AngleToggles[g] == 0) continue;
-      const int x = Plot(dlt[g].da, s), y = Plot(dlt[g].db, s);
-      if (plane) PlanePoint(canvas, x, y, g + 1);
-      const int x0 = 864 + static_cast<int>(static_cast<float>(g) * 200.0f / static_cast<float>(n));
-      const int x1 = 856 + static_cast<int>(static_cast<float>(g + 1) * 200.0f / static_cast<float>(n));
-      const int yb = Plot(dlt[g].dl, s);
-      if (!strip) continue;
-      FilledBar(canvas, RGB(0, 255, 0), x0, x1, 400, yb);
-      const int yl = yb < 400 ? yb - 8 : yb + 23;
-      Text(canvas, 18, RGB(50, 50, 50), x0 + 7, yl - 1, Format("%d", g + 1), true);
-      Text(canvas, 18, RGB(255, 255, 255), x0 + 9, yl + 1, Format("%d", g + 1), true);
-    }
-    if (area == kColumn) FilledBar(canvas, RGB(150, 150, 150), 1138, 1158, 400, Plot(flop, s));
-    if (area == kColumn && has_gloss) FilledBar(canvas, RGB(200, 200, 0), 1162, 1182, 400, Plot(gloss, s));
-
-    // Tolerance figures about the offset standard.
-    for (int g = 0; g < n && area != kColumn; ++g) {
-      if (core::AngleToggles[g] == 0) continue;
-      const double cx = 400 + da_o[g] * unit, cy = 400 + db_o[g] * unit, cl = 400 + dl_o[g] * unit;
-      const double h = hue[g];
-      const int sx0 = 855 + static_cast<int>(g * 200.0 / n + 100.0 / n);
-      const int sx1 = 865 + static_cast<int>(g * 200.0 / n + 100.0 / n);
-      auto lightness = [&](gfx::Color c, double rl) {
-        if (strip) Outline(canvas, c, sx0, Clip(cl - rl), sx1, Clip(cl + rl));
-      };
-      const double kl = tol.LightnessFactor[g] ? tol.LightnessFactor[g] / 100.0 : 1.0;
-      const double kc = tol.ChromaFactor[g] ? tol.ChromaFactor[g] / 100.0 : 1.0;
-      const double kh = tol.HueFactor[g] ? tol.HueFactor[g] / 100.0 : 1.0;
-
-      if (tol.DeltaEab[g] != 0) {
-        const double r = tol.DeltaEab[g] * unit;
-        if (plane)
-          ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
-            return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
-          });
-        lightness(RGB(255, 0, 0), r);
-      }
-      struct Weighted {
-        float limit;
-        int code;
-        gfx::Color colour;
-      };
-      const Weighted weighted[] = {{tol.DeltaECmc[g], 1, RGB(255, 255, 0)},
-                                   {tol.DeltaE94[g], 2, RGB(0, 255, 0)},
-                                   {tol.DeltaE00[g], 3, RGB(255, 0, 255)},
-                                   {tol.Din6175[g], 4, RGB(150, 150, 150)},
-                                   {tol.FlopLimit1[g], 6, RGB(255, 255, 255)}};
-      for (const Weighted& k : weighted) {
-        if (k.limit == 0) continue;
-        core::ColourTriple w{1, 1, 1};
-        if (k.code == 4) {
-          const auto& wg = core::SettingsBlock.WorkingGeometry;
-          core::ColourDifferenceCore(s_lab[g], s_lab[g], w, 4, g, -wg.IncidenceTheta[g] - wg.DetectionTheta[g]);
-        } else {
-          core::ColourDifference(s_lab[g], s_lab[g], w, k.code, g);
-        }
-        const double r = k.limit * unit;
-        if (plane)
-          ClosedCurve(canvas, k.colour, [&](double t) {
-            const double mm = r * w[1] * kc * std::cos(t), nn = r * w[2] * kh * std::sin(t);
-            return gfx::Point{Clip(cx + mm * std::cos(h) - nn * std::sin(h)),
-                              Clip(cy + mm * std::sin(h) + nn * std::cos(h))};
-          });
-        lightness(k.colour, r * w[0] * kl);
-      }
-      if (tol.DeltaL[g] != 0 && tol.DeltaA[g] != 0 && tol.DeltaB[g] != 0) {
-        if (plane)
-          Outline(canvas, RGB(255, 0, 0), Clip(cx - tol.DeltaA[g] * unit), Clip(cy - tol.DeltaB[g] * unit),
-                  Clip(cx + tol.DeltaA[g] * unit), Clip(cy + tol.DeltaB[g] * unit));
-        lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
-      }
-      if (tol.DeltaL[g] != 0 && tol.DeltaAbRadius[g] != 0) {
-        const double r = tol.DeltaAbRadius[g] * unit;
-        if (plane)
-          ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
-            return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
-          });
-        lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
-      }
-      if (tol.DeltaL[g] != 0 && tol.DeltaC[g] != 0 && tol.DeltaH[g] != 0) {
-        const double c = tol.DeltaC[g] * unit, hh = tol.DeltaH[g] * unit;
-        const double corners[5][2] = {{-c, -hh}, {-c, hh}, {c, hh}, {c, -hh}, {-c, -hh}};
-        canvas.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, RGB(255, 255, 255)});
-        for (int k = 0; k < 5 && plane; ++k) {
-          const double px = cx + corners[k][0] * std::cos(h) - corners[k][1] * std::sin(h);
-          const double py = cy + corners[k][0] * std::sin(h) + corners[k][1] * std::cos(h);
-          if (k == 0) {
-            canvas.MoveTo(Clip(px), Clip(py));
-          } else {
-            canvas.LineTo(Clip(px), Clip(py));
-          }
-        }
-        lightness(RGB(255, 255, 255), tol.DeltaL[g] * unit);
-      }
-    }
-    canvas.RestoreDC(-1);
+  if (tol.DeltaEab[g] != 0) {
+    const double r = tol.DeltaEab[g] * unit;
+    if (plane)
+      ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
+        return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
+      });
+    lightness(RGB(255, 0, 0), r);
   }
+  struct Weighted {
+    float limit;
+    int code;
+    gfx::Color colour;
+  };
+  const Weighted weighted[] = {{tol.DeltaECmc[g], 1, RGB(255, 255, 0)},
+                               {tol.DeltaE94[g], 2, RGB(0, 255, 0)},
+                               {tol.DeltaE00[g], 3, RGB(255, 0, 255)},
+                               {tol.Din6175[g], 4, RGB(150, 150, 150)},
+                               {tol.FlopLimit1[g], 6, RGB(255, 255, 255)}};
+  for (const Weighted& k : weighted) {
+    if (k.limit == 0) continue;
+    core::ColourTriple w{1, 1, 1};
+    if (k.code == 4) {
+      const auto& wg = core::SettingsBlock.WorkingGeometry;
+      core::ColourDifferenceCore(s_lab[g], s_lab[g], w, 4, g, -wg.IncidenceTheta[g] - wg.DetectionTheta[g]);
+    } else {
+      core::ColourDifference(s_lab[g], s_lab[g], w, k.code, g);
+    }
+    const double r = k.limit * unit;
+    if (plane)
+      ClosedCurve(canvas, k.colour, [&](double t) {
+        const double mm = r * w[1] * kc * std::cos(t), nn = r * w[2] * kh * std::sin(t);
+        return gfx::Point{Clip(cx + mm * std::cos(h) - nn * std::sin(h)),
+                          Clip(cy + mm * std::sin(h) + nn * std::cos(h))};
+      });
+    lightness(k.colour, r * w[0] * kl);
+  }
+  if (tol.DeltaL[g] != 0 && tol.DeltaA[g] != 0 && tol.DeltaB[g] != 0) {
+    if (plane)
+      Outline(canvas, RGB(255, 0, 0), Clip(cx - tol.DeltaA[g] * unit), Clip(cy - tol.DeltaB[g] * unit),
+              Clip(cx + tol.DeltaA[g] * unit), Clip(cy + tol.DeltaB[g] * unit));
+    lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
+  }
+  if (tol.DeltaL[g] != 0 && tol.DeltaAbRadius[g] != 0) {
+    const double r = tol.DeltaAbRadius[g] * unit;
+    if (plane)
+      ClosedCurve(canvas, RGB(255, 0, 0), [&](double t) {
+        return gfx::Point{Clip(cx + r * std::cos(t)), Clip(cy + r * std::sin(t))};
+      });
+    lightness(RGB(255, 0, 0), tol.DeltaL[g] * unit);
+  }
+  if (tol.DeltaL[g] != 0 && tol.DeltaC[g] != 0 && tol.DeltaH[g] != 0) {
+    const double c = tol.DeltaC[g] * unit, hh = tol.DeltaH[g] * unit;
+    const double corners[5][2] = {{-c, -hh}, {-c, hh}, {c, hh}, {c, -hh}, {-c, -hh}};
+    canvas.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, RGB(255, 255, 255)});
+    for (int k = 0; k < 5 && plane; ++k) {
+      const double px = cx + corners[k][0] * std::cos(h) - corners[k][1] * std::sin(h);
+      const double py = cy + corners[k][0] * std::sin(h) + corners[k][1] * std::cos(h);
+      if (k == 0) {
+        canvas.MoveTo(Clip(px), Clip(py));
+      } else {
+        canvas.LineTo(Clip(px), Clip(py));
+      }
+    }
+    lightness(RGB(255, 255, 255), tol.DeltaL[g] * unit);
+  }
+}
 
-  FramesAndZeroLines(canvas);
-
+// Each shown geometry's differences from the target and from the offset standard, and its
+// verdict.
+void DrawDifferenceTexts(gfx::Canvas& canvas, const DifferenceValues& v, const core::ToleranceRecord& tol, int n,
+                         int formula) {
+  const auto& [t_lab, s_lab, o_lab, dlt, act, verdict, da_o, db_o, dl_o, hue, flop, has_gloss, gloss] = v;
   const char* label = FormulaLabel(formula);
   for (int g = 0; g < n; ++g) {
     if (core::AngleToggles[g] == 0) continue;
@@ -457,6 +450,53 @@ void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
       Text(canvas, 24, RGB(240, 240, 30), 1530, t - 102, "WARN");
     }
   }
+}
+
+}  // namespace
+
+void PaintColourDifference(gfx::Canvas& canvas, gfx::Size frame) {
+  Begin(canvas, frame);
+  AngleLabels(canvas, 14, 1235);
+  Mapping(canvas, frame, 1650, 940, 0.02, 0.95);
+
+  const int n = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
+  const auto& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
+  const core::ToleranceRecord& tol = work.Tolerance;
+  const int formula = tol.DeltaEFormula;
+  const ShownSample sample = CurrentShownSample();
+
+  const DifferenceValues v = DifferenceValuesOf(work, sample, formula, n);
+
+  double m = std::fabs(v.flop);
+  if (v.has_gloss && std::isfinite(v.gloss)) m = std::max(m, std::fabs(v.gloss));
+  for (int g = 0; g < n; ++g) {
+    for (double d : {v.dlt[g].dl, v.dlt[g].da, v.dlt[g].db}) {
+      if (std::isfinite(d)) m = std::max(m, std::fabs(d));
+    }
+  }
+  const double s = kPlaneScaleSteps[ScaleStep(kPlaneScaleSteps, kPlaneTopStep, m, true)];
+  const double unit = 400.0 / s;
+
+  ColourPlaneBackground(canvas);
+  LightnessStrip(canvas);
+  PlaneGrid(canvas);
+
+  for (Area area : {kPlane, kStrip, kColumn}) {
+    canvas.SaveDC();
+    if (area == kPlane) canvas.IntersectClipRect(0, 0, 801, 801);
+    if (area == kStrip) canvas.IntersectClipRect(840, 0, 1081, 801);
+    if (area == kColumn) canvas.IntersectClipRect(1120, 0, 1201, 801);
+    DrawDifferencePoints(canvas, area, v, n, s);
+
+    // Tolerance figures about the offset standard.
+    for (int g = 0; g < n && area != kColumn; ++g)
+      if (core::AngleToggles[g] != 0) DrawToleranceFigures(canvas, area, v, tol, n, g, unit);
+    canvas.RestoreDC(-1);
+  }
+
+  FramesAndZeroLines(canvas);
+
+  DrawDifferenceTexts(canvas, v, tol, n, formula);
   Text(canvas, 24, RGB(255, 0, 0), 0, 860, Format("SCALE:%4.1f", s));
   Text(canvas, 24, RGB(255, 255, 0), 700, 830, "Da*-Db*");
   Text(canvas, 24, RGB(255, 255, 0), 950, 830, "DL*");

@@ -617,6 +617,149 @@ void CZQMeasureDialogRA532H::DrawCameraView() {
   dc->BitBlt(0, 0, client.Width(), client.Height(), buffer, 0, 0, gfx::SRCCOPY);
 }
 
+namespace {
+
+// The two tables' plot values (20 and 60 degrees, a logarithm on the log scale), the pane
+// they are drawn over and its layout, and the one full scale.
+struct BrdfPlot {
+  const float (&h)[2][200][50];
+  ui::Rect client;
+  int w, hgt;
+  int layout;
+  bool log;
+  double s;
+};
+
+// Table t as a surface seen in perspective, with its axes and grid.
+void DrawBrdfSurface(gfx::Canvas& dc, const BrdfPlot& plot, int t) {
+  const auto& h = plot.h;
+  const bool log = plot.log;
+  const int layout = plot.layout;
+  const double s = plot.s;
+  char text[32];
+  const ui::Rect& client = plot.client;
+  const int w = plot.w, hgt = plot.hgt;
+  const bool both = layout == 0;
+  const int rx = static_cast<int>((both ? 1.6 : 0.9) * w), ry = static_cast<int>((both ? 1.6 : 0.9) * hgt);
+  const float ox = both ? 0.26f : 0.5f, oy = both ? (t == 0 ? 0.22f : 0.72f) : 0.49f;
+  auto at = [&](double x, double y, double z, gfx::Point& p) {
+    double u = 0, v = 0;
+    graphs::ProjectViewPoint(x, y, z, u, v);
+    graphs::MapToPlotRect(client, rx, ry, 1, -1, ox, oy, 1, u, v);
+    return graphs::ToPixel(u, v, p);
+  };
+  auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
+    gfx::Point a, b;
+    if (!at(x0, y0, z0, a) || !at(x1, y1, z1, b)) return;
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+  };
+  auto label = [&](double x, double y, double z, int dx, int dy, const char* what) {
+    gfx::Point p;
+    if (at(x, y, z, p)) dc.TextOut(p.x + dx, p.y + dy, what);
+  };
+  dc.SelectFont(Gothic(16));
+  dc.SetTextColor(gfx::RGB(250, 250, 250));
+  dc.TextOut(20, both && t == 1 ? 410 : 10, t == 0 ? "20 Deg. BRDF" : "60 Deg. BRDF");
+  dc.SelectFont(Gothic(12));
+  for (int p = 0; p <= 10; ++p) {
+    std::snprintf(text, sizeof text, "%d", 50 - 5 * p);
+    label(400, 40 * p, 0, 0, 10, text);
+  }
+  label(450, 100, 0, 0, 10, "W");
+  for (int p = 0; p <= 9; ++p) {
+    std::snprintf(text, sizeof text, "%d", 200 - 20 * p);
+    label(40 * p, 400, 0, -10, 10, text);
+  }
+  label(100, 450, 0, -10, 10, "IL");
+  dc.SetTextColor(gfx::RGB(150, 200, 200));
+  for (int p = 0; p <= 10; ++p) {
+    std::snprintf(text, sizeof text, "%4.1f", log ? 0.5 * p - 5 + s : p / 10.0 * s);
+    label(415, -50, 40 * p, 10, 0, text);
+  }
+  label(415, -50, 420, 10, 0, log ? "Log." : "Norm");
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(40, 40, 130)});
+  for (int v = 0; v < 400; v += 10) {
+    line(v, 0, 0, v, 400, 0);
+    line(0, v, 0, 400, v, 0);
+    line(0, v, 0, 0, v, 400);
+    line(v, 0, 0, v, 0, 400);
+    line(0, 0, v, 0, 400, v);
+    line(0, 0, v, 400, 0, v);
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(170, 170, 170)});
+  line(0, 0, 0, 0, 400, 0), line(0, 400, 0, 400, 400, 0), line(400, 400, 0, 400, 0, 0), line(400, 0, 0, 0, 0, 0);
+  line(0, 0, 0, 0, 0, 400), line(0, 0, 400, 0, 400, 400), line(0, 400, 400, 0, 400, 0);
+  line(0, 0, 400, 400, 0, 400), line(400, 0, 400, 400, 0, 0);
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(150, 150, 0)});
+  auto z_of = [&](double value) { return log ? 80 * (value + 5 - s) : 400 * value / s; };
+  for (int i = 0; i < 200; ++i) {
+    for (int j = 0; j < 50; ++j) {
+      const double x = 2 * i, y = 8 * (50 - j), z = z_of(h[t][i][j]);
+      if (j < 49) line(x, y, z, x, 8 * (50 - j - 1), z_of(h[t][i][j + 1]));
+      if (i < 199) line(x, y, z, 2 * (i + 1), y, z_of(h[t][i + 1][j]));
+    }
+  }
+}
+
+// Table t as a colour map with its scales and colour bar.
+void DrawBrdfMap(gfx::Canvas& dc, const BrdfPlot& plot, int t) {
+  const auto& h = plot.h;
+  const bool log = plot.log;
+  const int layout = plot.layout;
+  const double s = plot.s;
+  char text[32];
+  const bool both = layout == 0;
+  const int ox = both ? 560 : 130, oy = both ? (t == 0 ? 20 : 410) : 60;
+  const double sc = both ? 0.7 : 1.3;
+  auto I = [](double v) { return static_cast<int>(v); };
+  if (!both) {
+    dc.SelectFont(Gothic(16));
+    Text(dc, 20, 10, gfx::RGB(250, 250, 250), t == 0 ? "20 Deg. BRDF" : "60 Deg. BRDF");
+  }
+  dc.SelectFont(Gothic(12));
+  for (int p = 0; p <= 10; ++p) {
+    std::snprintf(text, sizeof text, "%4.0f", 5.0 * p);
+    Text(dc, ox + I(50 * p * sc) - 20, oy + I(500 * sc) + 3, gfx::RGB(120, 120, 150), text);
+    std::snprintf(text, sizeof text, "%4.0f", 200.0 - 20 * p);
+    Text(dc, ox + I(500 * sc) + 2, oy + I(50 * p * sc) - 6, gfx::RGB(120, 120, 150), text);
+    std::snprintf(text, sizeof text, "%4.1f", log ? s - 0.5 * p : (10 - p) / 10.0 * s);
+    Text(dc, ox + I(584 * sc) + 2, oy + I(50 * p * sc) - 6, gfx::RGB(120, 120, 150), text);
+  }
+  Text(dc, ox + I(584 * sc) + 7, oy + I(500 * sc) + 7, gfx::RGB(120, 120, 150), log ? "Log." : "Norm");
+  auto c = [&](int i, int j) { return log ? 120 * (h[t][i][j] + 5 - s) : 600 * h[t][i][j] / s; };
+  for (int j = 0; j < 49; ++j) {
+    for (int i = 0; i < 199; ++i) {
+      const double c00 = c(i, j), c01 = c(i, j + 1), c10 = c(i + 1, j), c11 = c(i + 1, j + 1);
+      for (int k = 0; k < 5; ++k) {
+        const double a = c00 + (c01 - c00) * k / 5, b = c10 + (c11 - c10) * k / 5;
+        for (int mm = 0; mm < 2; ++mm) {
+          const int x0 = ox + I((10 * j + 2 * k) * sc), x1 = ox + I((10 * j + 2 * (k + 1)) * sc);
+          const int y0 = oy + I((2.5 * i + 1.25 * mm) * sc), y1 = oy + I((2.5 * i + 1.25 * (mm + 1)) * sc);
+          if (x1 > x0 && y1 > y0) dc.FillSolidRect(gfx::Rect{x0, y0, x1, y1}, BrdfColourMap(a + (b - a) * mm / 2));
+        }
+      }
+    }
+  }
+  for (int k = 0; k < 500; ++k) {
+    const int x0 = ox + I(560 * sc);
+    dc.FillSolidRect(gfx::Rect{x0, oy + I(k * sc) - 1, x0 + I(20 * sc), oy + I(k * sc)},
+                     BrdfColourMap(10 * static_cast<int>(30 * (500 - k) / 250.0)));
+  }
+  dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(110, 110, 110)});
+  dc.SelectStockObject(gfx::NULL_BRUSH);
+  dc.Rectangle(ox, oy, ox + I(500 * sc), oy + I(500 * sc));
+  for (int k = 1; k <= 9; ++k) {
+    dc.MoveTo(ox + I(50 * k * sc), oy);
+    dc.LineTo(ox + I(50 * k * sc), oy + I(500 * sc));
+    dc.MoveTo(ox, oy + I(50 * k * sc));
+    dc.LineTo(ox + I(500 * sc), oy + I(50 * k * sc));
+  }
+  dc.Rectangle(ox + I(560 * sc), oy, ox + I(560 * sc) + I(20 * sc), oy + I(500 * sc));
+}
+
+}  // namespace
+
 void CZQMeasureDialogRA532H::DrawBrdfPlot() {
   ui::Window pane = GetDlgItem(kRa532hPlot);
   auto target = pane ? pane.GetDC() : nullptr;
@@ -646,126 +789,12 @@ void CZQMeasureDialogRA532H::DrawBrdfPlot() {
   }
   if (log) m = std::max(m, 1.0);
   const double s = BrdfFullScale(m);
-  char text[32];
 
-  auto surface = [&](int t) {
-    const bool both = layout == 0;
-    const int rx = static_cast<int>((both ? 1.6 : 0.9) * w), ry = static_cast<int>((both ? 1.6 : 0.9) * hgt);
-    const float ox = both ? 0.26f : 0.5f, oy = both ? (t == 0 ? 0.22f : 0.72f) : 0.49f;
-    auto at = [&](double x, double y, double z, gfx::Point& p) {
-      double u = 0, v = 0;
-      graphs::ProjectViewPoint(x, y, z, u, v);
-      graphs::MapToPlotRect(client, rx, ry, 1, -1, ox, oy, 1, u, v);
-      return graphs::ToPixel(u, v, p);
-    };
-    auto line = [&](double x0, double y0, double z0, double x1, double y1, double z1) {
-      gfx::Point a, b;
-      if (!at(x0, y0, z0, a) || !at(x1, y1, z1, b)) return;
-      dc.MoveTo(a.x, a.y);
-      dc.LineTo(b.x, b.y);
-    };
-    auto label = [&](double x, double y, double z, int dx, int dy, const char* what) {
-      gfx::Point p;
-      if (at(x, y, z, p)) dc.TextOut(p.x + dx, p.y + dy, what);
-    };
-    dc.SelectFont(Gothic(16));
-    dc.SetTextColor(gfx::RGB(250, 250, 250));
-    dc.TextOut(20, both && t == 1 ? 410 : 10, t == 0 ? "20 Deg. BRDF" : "60 Deg. BRDF");
-    dc.SelectFont(Gothic(12));
-    for (int p = 0; p <= 10; ++p) {
-      std::snprintf(text, sizeof text, "%d", 50 - 5 * p);
-      label(400, 40 * p, 0, 0, 10, text);
-    }
-    label(450, 100, 0, 0, 10, "W");
-    for (int p = 0; p <= 9; ++p) {
-      std::snprintf(text, sizeof text, "%d", 200 - 20 * p);
-      label(40 * p, 400, 0, -10, 10, text);
-    }
-    label(100, 450, 0, -10, 10, "IL");
-    dc.SetTextColor(gfx::RGB(150, 200, 200));
-    for (int p = 0; p <= 10; ++p) {
-      std::snprintf(text, sizeof text, "%4.1f", log ? 0.5 * p - 5 + s : p / 10.0 * s);
-      label(415, -50, 40 * p, 10, 0, text);
-    }
-    label(415, -50, 420, 10, 0, log ? "Log." : "Norm");
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(40, 40, 130)});
-    for (int v = 0; v < 400; v += 10) {
-      line(v, 0, 0, v, 400, 0);
-      line(0, v, 0, 400, v, 0);
-      line(0, v, 0, 0, v, 400);
-      line(v, 0, 0, v, 0, 400);
-      line(0, 0, v, 0, 400, v);
-      line(0, 0, v, 400, 0, v);
-    }
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(170, 170, 170)});
-    line(0, 0, 0, 0, 400, 0), line(0, 400, 0, 400, 400, 0), line(400, 400, 0, 400, 0, 0), line(400, 0, 0, 0, 0, 0);
-    line(0, 0, 0, 0, 0, 400), line(0, 0, 400, 0, 400, 400), line(0, 400, 400, 0, 400, 0);
-    line(0, 0, 400, 400, 0, 400), line(400, 0, 400, 400, 0, 0);
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(150, 150, 0)});
-    auto z_of = [&](double value) { return log ? 80 * (value + 5 - s) : 400 * value / s; };
-    for (int i = 0; i < 200; ++i) {
-      for (int j = 0; j < 50; ++j) {
-        const double x = 2 * i, y = 8 * (50 - j), z = z_of(h[t][i][j]);
-        if (j < 49) line(x, y, z, x, 8 * (50 - j - 1), z_of(h[t][i][j + 1]));
-        if (i < 199) line(x, y, z, 2 * (i + 1), y, z_of(h[t][i + 1][j]));
-      }
-    }
-  };
-
-  auto map = [&](int t) {
-    const bool both = layout == 0;
-    const int ox = both ? 560 : 130, oy = both ? (t == 0 ? 20 : 410) : 60;
-    const double sc = both ? 0.7 : 1.3;
-    auto I = [](double v) { return static_cast<int>(v); };
-    if (!both) {
-      dc.SelectFont(Gothic(16));
-      Text(dc, 20, 10, gfx::RGB(250, 250, 250), t == 0 ? "20 Deg. BRDF" : "60 Deg. BRDF");
-    }
-    dc.SelectFont(Gothic(12));
-    for (int p = 0; p <= 10; ++p) {
-      std::snprintf(text, sizeof text, "%4.0f", 5.0 * p);
-      Text(dc, ox + I(50 * p * sc) - 20, oy + I(500 * sc) + 3, gfx::RGB(120, 120, 150), text);
-      std::snprintf(text, sizeof text, "%4.0f", 200.0 - 20 * p);
-      Text(dc, ox + I(500 * sc) + 2, oy + I(50 * p * sc) - 6, gfx::RGB(120, 120, 150), text);
-      std::snprintf(text, sizeof text, "%4.1f", log ? s - 0.5 * p : (10 - p) / 10.0 * s);
-      Text(dc, ox + I(584 * sc) + 2, oy + I(50 * p * sc) - 6, gfx::RGB(120, 120, 150), text);
-    }
-    Text(dc, ox + I(584 * sc) + 7, oy + I(500 * sc) + 7, gfx::RGB(120, 120, 150), log ? "Log." : "Norm");
-    auto c = [&](int i, int j) { return log ? 120 * (h[t][i][j] + 5 - s) : 600 * h[t][i][j] / s; };
-    for (int j = 0; j < 49; ++j) {
-      for (int i = 0; i < 199; ++i) {
-        const double c00 = c(i, j), c01 = c(i, j + 1), c10 = c(i + 1, j), c11 = c(i + 1, j + 1);
-        for (int k = 0; k < 5; ++k) {
-          const double a = c00 + (c01 - c00) * k / 5, b = c10 + (c11 - c10) * k / 5;
-          for (int mm = 0; mm < 2; ++mm) {
-            const int x0 = ox + I((10 * j + 2 * k) * sc), x1 = ox + I((10 * j + 2 * (k + 1)) * sc);
-            const int y0 = oy + I((2.5 * i + 1.25 * mm) * sc), y1 = oy + I((2.5 * i + 1.25 * (mm + 1)) * sc);
-            if (x1 > x0 && y1 > y0) dc.FillSolidRect(gfx::Rect{x0, y0, x1, y1}, BrdfColourMap(a + (b - a) * mm / 2));
-          }
-        }
-      }
-    }
-    for (int k = 0; k < 500; ++k) {
-      const int x0 = ox + I(560 * sc);
-      dc.FillSolidRect(gfx::Rect{x0, oy + I(k * sc) - 1, x0 + I(20 * sc), oy + I(k * sc)},
-                       BrdfColourMap(10 * static_cast<int>(30 * (500 - k) / 250.0)));
-    }
-    dc.SelectPen(gfx::Pen{gfx::PS_SOLID, 0, gfx::RGB(110, 110, 110)});
-    dc.SelectStockObject(gfx::NULL_BRUSH);
-    dc.Rectangle(ox, oy, ox + I(500 * sc), oy + I(500 * sc));
-    for (int k = 1; k <= 9; ++k) {
-      dc.MoveTo(ox + I(50 * k * sc), oy);
-      dc.LineTo(ox + I(50 * k * sc), oy + I(500 * sc));
-      dc.MoveTo(ox, oy + I(50 * k * sc));
-      dc.LineTo(ox + I(500 * sc), oy + I(50 * k * sc));
-    }
-    dc.Rectangle(ox + I(560 * sc), oy, ox + I(560 * sc) + I(20 * sc), oy + I(500 * sc));
-  };
-
-  if (layout == 0 || layout == 1) surface(0);
-  if (layout == 0 || layout == 2) surface(1);
-  if (layout == 0 || layout == 3) map(0);
-  if (layout == 0 || layout == 4) map(1);
+  const BrdfPlot plot{h, client, w, hgt, layout, log, s};
+  if (layout == 0 || layout == 1) DrawBrdfSurface(dc, plot, 0);
+  if (layout == 0 || layout == 2) DrawBrdfSurface(dc, plot, 1);
+  if (layout == 0 || layout == 3) DrawBrdfMap(dc, plot, 0);
+  if (layout == 0 || layout == 4) DrawBrdfMap(dc, plot, 1);
   dc.Flush();
   target->BitBlt(0, 0, w, hgt, buffer, 0, 0, gfx::SRCCOPY);
 }

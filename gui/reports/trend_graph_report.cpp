@@ -132,6 +132,180 @@ void PatchAndStrip(gfx::Canvas& dc, const Band& band, const core::TrendDataSetRe
   graphs::PrintFlakeImage(dc, band.xi, band.yi, layout, none, strip, 1, 0, 1.5f, 3.0f);
 }
 
+// The rows of the item at position `item` of the page: the sparkle graphs' items are the sets
+// whatever the mode, at the current geometry.
+cd::TrendRows ItemRows(const core::TrendDataSetRecord& t, int item, bool sets) {
+  const int G = t.GeometryCount;
+  cd::TrendRows rows;
+  if (sets) {
+    rows.valid = item < t.SetCount && G > 0 && (item + 1) * G <= core::kTrendRows;
+    rows.standard = t.StandardSet * G + t.CurrentGeometry;
+    rows.sample = item * G + t.CurrentGeometry;
+    rows.valid = rows.valid && rows.standard >= 0 && rows.standard < core::kTrendRows && rows.sample >= 0 &&
+                 rows.sample < core::kTrendRows;
+  } else {
+    rows = cd::TrendPositionRows(t, item);
+  }
+  return rows;
+}
+
+// One item's place on one band: its position across, its dot's radius (larger for the
+// highlighted item), the band's traces, and the page's scale.
+struct ItemMark {
+  const Band& band;
+  Trace* traces;
+  int k;
+  double u;
+  int r;
+  double s;
+  bool dots;
+};
+
+// The dots' width factor (right / width) / (bottom / height) is 1 for a client rectangle at
+// the origin, which the view's always is.
+constexpr double kDotAspect = 1.0;
+
+void Dot(gfx::Canvas& dc, const ItemMark& m, double v) {
+  const int w = static_cast<int>(m.r * kDotAspect);
+  dc.Ellipse(static_cast<int>(m.u * 4.5 - w + m.band.x0), -static_cast<int>(v * 1.5 - m.r + m.band.y0),
+             static_cast<int>(m.u * 4.5 + w + m.band.x0), -static_cast<int>(v * 1.5 + m.r + m.band.y0));
+}
+
+// The compare's L*a*b* (lc) less the standard's (ls), and their DE*ab.
+struct ItemDifference {
+  const float* ls;
+  const float* lc;
+  float dl, da, db;
+  double de;
+};
+
+ItemDifference DifferenceOf(const core::TrendDataSetRecord& t, const cd::TrendRows& rows) {
+  const float* ls = t.LabTable[rows.standard];
+  const float* lc = t.LabTable[rows.sample];
+  const float dl = lc[0] - ls[0], da = lc[1] - ls[1], db = lc[2] - ls[2];
+  const double de =
+      std::sqrt(static_cast<double>(dl) * dl + static_cast<double>(da) * da + static_cast<double>(db) * db);
+  return {ls, lc, dl, da, db, de};
+}
+
+// Type 17: the colour difference's envelope, the item's verdict dot and the band's difference.
+void DrawDeltaItem(gfx::Canvas& dc, const ItemMark& m, const core::TrendDataSetRecord& t, const cd::TrendRows& rows) {
+  const Band& band = m.band;
+  Trace* traces = m.traces;
+  const double u = m.u, s = m.s;
+  const int k = m.k;
+  const auto [ls, lc, dl, da, db, de] = DifferenceOf(t, rows);
+  const float dc_ = t.LChTable[rows.sample][0] - t.LChTable[rows.standard][0];
+  const int e1 = static_cast<int>(de * 500 / s + 500), e2 = static_cast<int>(-de * 500 / s + 500);
+  dc.SelectPen(Solid(30, 80, 30, 10));
+  traces[0].To(dc, band, u, e1);
+  traces[1].To(dc, band, u, e2);
+  if (m.dots) {
+    // Limits are kept for ten geometries: an item past them keeps the pen in use.
+    const int verdict = rows.geometry < 10 ? engine::JudgeTolerance(t.Tolerance, {ls[0], ls[1], ls[2]},
+                                                                    {lc[0], lc[1], lc[2]}, rows.geometry)
+                                           : 0;
+    if (verdict == -1) dc.SelectPen(Solid(255, 0, 0, 10)), dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(250, 50, 50)));
+    if (verdict == 1) dc.SelectPen(Solid(50, 200, 200, 10)), dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(50, 250, 250)));
+    Dot(dc, m, 1000 - e1);
+  }
+  static const gfx::Pen kPens[5] = {Solid(200, 220, 220, 10), Solid(255, 100, 100, 10), Solid(255, 255, 0, 10),
+                                    Solid(50, 200, 200, 10), Solid(250, 30, 250, 10)};
+  const double dh = std::sqrt(std::max(0.0, de * de - static_cast<double>(dl) * dl - static_cast<double>(dc_) * dc_));
+  const double d[5] = {dl, da, db, dc_, dh};
+  dc.SelectPen(kPens[k]);
+  traces[2].To(dc, band, u, 1000 - static_cast<int>(d[k] * 500 / s + 500));
+}
+
+// Type 18: the colour difference, the item's pass or fail dot, and the band's value of the
+// standard and of the compare.
+void DrawLabItem(gfx::Canvas& dc, const ItemMark& m, const core::TrendDataSetRecord& t, const cd::TrendRows& rows) {
+  const Band& band = m.band;
+  Trace* traces = m.traces;
+  const double u = m.u, s = m.s;
+  const int k = m.k;
+  const double de = DifferenceOf(t, rows).de;
+  const int d = static_cast<int>(de * 500 / s);
+  dc.SelectPen(Solid(30, 80, 30));
+  traces[0].To(dc, band, u, 1000 - d);
+  if (m.dots) {
+    const int failed = t.FailTable[rows.sample];
+    if (failed == 0) dc.SelectPen(Solid(50, 200, 200, 10));
+    if (failed == 1) dc.SelectPen(Solid(255, 0, 0));
+    Dot(dc, m, 1000 - d);
+  }
+  static const gfx::Pen kPens[5][2] = {{Solid(100, 100, 100, 10), Solid(200, 220, 220, 10)},
+                                       {Solid(150, 50, 50, 10), Solid(255, 100, 100, 10)},
+                                       {Solid(150, 150, 0, 10), Solid(255, 255, 0, 10)},
+                                       {Solid(50, 120, 120, 10), Solid(50, 200, 200, 10)},
+                                       {Solid(40, 40, 130, 10), Solid(0, 100, 255, 10)}};
+  const int sides[2] = {rows.standard, rows.sample};
+  for (int side = 0; side < 2; ++side) {
+    const int row = sides[side];
+    const double value = k < 3 ? t.LabTable[row][k] : t.LChTable[row][k - 3];
+    const int y = k == 0 || k == 3 ? static_cast<int>(value * 1000 / s)
+                  : k < 3          ? static_cast<int>(value * 1000 / s + 500)
+                                   : static_cast<int>(value * 1000 / 360);
+    dc.SelectPen(kPens[k][side]);
+    traces[1 + side].To(dc, band, u, 1000 - y);
+  }
+}
+
+// Types 19 and 20: the set's sparkle values (or their differences) of the band.
+void DrawSparkleItem(gfx::Canvas& dc, const ItemMark& m, const core::TrendDataSetRecord& t, int type, int item) {
+  const Band& band = m.band;
+  Trace* traces = m.traces;
+  const double u = m.u, s = m.s;
+  const int k = m.k;
+  const bool delta = type == 20;
+  const int set = item;
+  const float* values[4] = {delta ? t.DeltaSparkleArea[set] : t.SparkleArea[set],
+                            delta ? t.DeltaSparkleIntensity[set] : t.SparkleIntensity[set],
+                            delta ? t.DeltaSparkleGrade[set] : t.SparkleGrade[set],
+                            delta ? &t.DeltaGraininess[set] : &t.Graininess[set]};
+  static const gfx::Pen kPens[3] = {Solid(200, 220, 220), Solid(255, 100, 100), Solid(255, 255, 0)};
+  for (int line = 0; line < (k == 3 ? 1 : 3); ++line) {
+    const double x = values[k][line];
+    const int y = delta ? static_cast<int>(x * 500 / s + 500) : static_cast<int>(x * 1000 / s);
+    dc.SelectPen(kPens[line]);
+    traces[line].To(dc, band, u, 1000 - y);
+  }
+}
+
+// A band's scale and name at its left; under the last band, the numbers of the page's first
+// and last items.
+void DrawBandLabels(gfx::Canvas& dc, const Band& band, const PagePolicy& policy, int type, int k, double s,
+                    const gfx::Font& font) {
+  dc.SetMapMode(gfx::MM_TWIPS);
+  dc.SelectFont(font);
+  dc.SetBkColor(gfx::RGB(255, 255, 255));
+  const std::string name = Format("%2s", policy.names[k]);
+  if (type == 17) {
+    Label(dc, kScaleText, band.X(-125), band.LabelY(0), Format("%5.1f", s));
+    Label(dc, kScaleText, band.X(-125), band.LabelY(500), "  0.0");
+    Label(dc, kScaleText, band.X(-125), band.LabelY(960), Format("%5.1f", -s));
+    Label(dc, kNameText, band.X(-165), band.LabelY(500), name);
+  } else if (type == 18) {
+    const int x = band.X(-150);
+    if (k == 0 || k == 3) {
+      Label(dc, kScaleText, x, band.Y(-50), Format(" %5.1f", s));
+      Label(dc, kScaleText, x, band.Y(950), "   0.0");
+    } else if (k < 3) {
+      Label(dc, kScaleText, x, band.Y(-50), Format(" %5.1f", s / 2));
+      Label(dc, kScaleText, x, band.Y(450), "   0.0");
+      Label(dc, kScaleText, x, band.Y(950), Format("-%5.1f", s / 2));
+    } else {
+      Label(dc, kScaleText, x, band.Y(-50), " 360.0");
+      Label(dc, kScaleText, x, band.Y(950), "   0.0");
+    }
+    Label(dc, kNameText, x, band.Y(450), name);
+  } else {
+    Label(dc, kScaleText, band.X(-150), band.LabelY(0), Format(" %5.1f", s));
+    Label(dc, kScaleText, band.X(-150), band.LabelY(type == 20 ? 500 : 960), "   0.0");
+    Label(dc, kNameText, band.X(-165), band.LabelY(500), name);
+  }
+}
+
 }  // namespace
 
 double TrendGraphPageScale(int type, double largest) {
@@ -150,9 +324,6 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
   dc.FillSolidRect(gfx::Rect{0, 0, rc.cx, rc.cy}, gfx::RGB(255, 255, 255));
   DrawReportHeader(dc, now);
   dc.SetMapMode(gfx::MM_TWIPS);
-  // The dots' width factor (right / width) / (bottom / height) is 1 for a client rectangle at
-  // the origin, which the view's always is.
-  const double aspect = 1.0;
   const double largest = type == 17   ? t.MaxDeltaE
                          : type == 18 ? t.MaxLab
                          : type == 19 ? t.MaxTexture
@@ -176,92 +347,15 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
     for (int j = 0; j < size; ++j) {
       const int item = first + j;
       const double u = positions[static_cast<std::size_t>(j)];
-      cd::TrendRows rows;
-      if (sets) {
-        rows.valid = item < t.SetCount && G > 0 && (item + 1) * G <= core::kTrendRows;
-        rows.standard = t.StandardSet * G + t.CurrentGeometry;
-        rows.sample = item * G + t.CurrentGeometry;
-        rows.valid = rows.valid && rows.standard >= 0 && rows.standard < core::kTrendRows && rows.sample >= 0 &&
-                     rows.sample < core::kTrendRows;
-      } else {
-        rows = cd::TrendPositionRows(t, item);
-      }
+      const cd::TrendRows rows = ItemRows(t, item, sets);
       if (!rows.valid) continue;
-      const float* ls = t.LabTable[rows.standard];
-      const float* lc = t.LabTable[rows.sample];
-      const float dl = lc[0] - ls[0], da = lc[1] - ls[1], db = lc[2] - ls[2];
-      const float dc_ = t.LChTable[rows.sample][0] - t.LChTable[rows.standard][0];
-      const double de =
-          std::sqrt(static_cast<double>(dl) * dl + static_cast<double>(da) * da + static_cast<double>(db) * db);
-      const int r = item == selected ? 50 : 25;
-      auto dot = [&](double v) {
-        const int w = static_cast<int>(r * aspect);
-        dc.Ellipse(static_cast<int>(u * 4.5 - w + band.x0), -static_cast<int>(v * 1.5 - r + band.y0),
-                   static_cast<int>(u * 4.5 + w + band.x0), -static_cast<int>(v * 1.5 + r + band.y0));
-      };
-      if (type == 17) {
-        const int e1 = static_cast<int>(de * 500 / s + 500), e2 = static_cast<int>(-de * 500 / s + 500);
-        dc.SelectPen(Solid(30, 80, 30, 10));
-        traces[0].To(dc, band, u, e1);
-        traces[1].To(dc, band, u, e2);
-        if (dots) {
-          // Limits are kept for ten geometries: an item past them keeps the pen in use.
-          const int verdict = rows.geometry < 10 ? engine::JudgeTolerance(t.Tolerance, {ls[0], ls[1], ls[2]},
-                                                                          {lc[0], lc[1], lc[2]}, rows.geometry)
-                                                 : 0;
-          if (verdict == -1)
-            dc.SelectPen(Solid(255, 0, 0, 10)), dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(250, 50, 50)));
-          if (verdict == 1)
-            dc.SelectPen(Solid(50, 200, 200, 10)), dc.SelectBrush(gfx::Brush::Solid(gfx::RGB(50, 250, 250)));
-          dot(1000 - e1);
-        }
-        static const gfx::Pen kPens[5] = {Solid(200, 220, 220, 10), Solid(255, 100, 100, 10), Solid(255, 255, 0, 10),
-                                          Solid(50, 200, 200, 10), Solid(250, 30, 250, 10)};
-        const double dh =
-            std::sqrt(std::max(0.0, de * de - static_cast<double>(dl) * dl - static_cast<double>(dc_) * dc_));
-        const double d[5] = {dl, da, db, dc_, dh};
-        dc.SelectPen(kPens[k]);
-        traces[2].To(dc, band, u, 1000 - static_cast<int>(d[k] * 500 / s + 500));
-      } else if (type == 18) {
-        const int d = static_cast<int>(de * 500 / s);
-        dc.SelectPen(Solid(30, 80, 30));
-        traces[0].To(dc, band, u, 1000 - d);
-        if (dots) {
-          const int failed = t.FailTable[rows.sample];
-          if (failed == 0) dc.SelectPen(Solid(50, 200, 200, 10));
-          if (failed == 1) dc.SelectPen(Solid(255, 0, 0));
-          dot(1000 - d);
-        }
-        static const gfx::Pen kPens[5][2] = {{Solid(100, 100, 100, 10), Solid(200, 220, 220, 10)},
-                                             {Solid(150, 50, 50, 10), Solid(255, 100, 100, 10)},
-                                             {Solid(150, 150, 0, 10), Solid(255, 255, 0, 10)},
-                                             {Solid(50, 120, 120, 10), Solid(50, 200, 200, 10)},
-                                             {Solid(40, 40, 130, 10), Solid(0, 100, 255, 10)}};
-        const int sides[2] = {rows.standard, rows.sample};
-        for (int side = 0; side < 2; ++side) {
-          const int row = sides[side];
-          const double value = k < 3 ? t.LabTable[row][k] : t.LChTable[row][k - 3];
-          const int y = k == 0 || k == 3 ? static_cast<int>(value * 1000 / s)
-                        : k < 3          ? static_cast<int>(value * 1000 / s + 500)
-                                         : static_cast<int>(value * 1000 / 360);
-          dc.SelectPen(kPens[k][side]);
-          traces[1 + side].To(dc, band, u, 1000 - y);
-        }
-      } else {
-        const bool delta = type == 20;
-        const int set = item;
-        const float* values[4] = {delta ? t.DeltaSparkleArea[set] : t.SparkleArea[set],
-                                  delta ? t.DeltaSparkleIntensity[set] : t.SparkleIntensity[set],
-                                  delta ? t.DeltaSparkleGrade[set] : t.SparkleGrade[set],
-                                  delta ? &t.DeltaGraininess[set] : &t.Graininess[set]};
-        static const gfx::Pen kPens[3] = {Solid(200, 220, 220), Solid(255, 100, 100), Solid(255, 255, 0)};
-        for (int line = 0; line < (k == 3 ? 1 : 3); ++line) {
-          const double x = values[k][line];
-          const int y = delta ? static_cast<int>(x * 500 / s + 500) : static_cast<int>(x * 1000 / s);
-          dc.SelectPen(kPens[line]);
-          traces[line].To(dc, band, u, 1000 - y);
-        }
-      }
+      const ItemMark mark{band, traces, k, u, item == selected ? 50 : 25, s, dots};
+      if (type == 17)
+        DrawDeltaItem(dc, mark, t, rows);
+      else if (type == 18)
+        DrawLabItem(dc, mark, t, rows);
+      else
+        DrawSparkleItem(dc, mark, t, type, item);
       if (last) {
         const int h = static_cast<int>(step / 2.1);
         const bool single = t.AxisMode == 0 && t.SetCount == 1;
@@ -272,34 +366,7 @@ void DrawTrendGraphReport(gfx::Canvas& dc, int type, gfx::Size rc, std::time_t n
         PatchAndStrip(dc, band, t, rows.sample, compare_strip, {iu + h, iu});
       }
     }
-    dc.SetMapMode(gfx::MM_TWIPS);
-    dc.SelectFont(font);
-    dc.SetBkColor(gfx::RGB(255, 255, 255));
-    const std::string name = Format("%2s", policy.names[k]);
-    if (type == 17) {
-      Label(dc, kScaleText, band.X(-125), band.LabelY(0), Format("%5.1f", s));
-      Label(dc, kScaleText, band.X(-125), band.LabelY(500), "  0.0");
-      Label(dc, kScaleText, band.X(-125), band.LabelY(960), Format("%5.1f", -s));
-      Label(dc, kNameText, band.X(-165), band.LabelY(500), name);
-    } else if (type == 18) {
-      const int x = band.X(-150);
-      if (k == 0 || k == 3) {
-        Label(dc, kScaleText, x, band.Y(-50), Format(" %5.1f", s));
-        Label(dc, kScaleText, x, band.Y(950), "   0.0");
-      } else if (k < 3) {
-        Label(dc, kScaleText, x, band.Y(-50), Format(" %5.1f", s / 2));
-        Label(dc, kScaleText, x, band.Y(450), "   0.0");
-        Label(dc, kScaleText, x, band.Y(950), Format("-%5.1f", s / 2));
-      } else {
-        Label(dc, kScaleText, x, band.Y(-50), " 360.0");
-        Label(dc, kScaleText, x, band.Y(950), "   0.0");
-      }
-      Label(dc, kNameText, x, band.Y(450), name);
-    } else {
-      Label(dc, kScaleText, band.X(-150), band.LabelY(0), Format(" %5.1f", s));
-      Label(dc, kScaleText, band.X(-150), band.LabelY(type == 20 ? 500 : 960), "   0.0");
-      Label(dc, kNameText, band.X(-165), band.LabelY(500), name);
-    }
+    DrawBandLabels(dc, band, policy, type, k, s, font);
     if (last) {
       Label(dc, kNameText, band.X(50), band.Y(1050), Format("%d", first + 1));
       Label(dc, kNameText, band.X(1950), band.Y(1050), Format("%d", first + size));

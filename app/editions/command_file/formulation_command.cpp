@@ -161,27 +161,31 @@ void ApplyCcmColorantSet(int job, int paint_system, int pass) {
     core::LowAmountSubstitute[kAbs][static_cast<std::size_t>(s.from)] = static_cast<std::int16_t>(s.to);
 }
 
-void RunFormulation(int job) {
-  calc::PrepareCalculation(0);
-  calc::FormulationJob fj = calc::PrepareFormulationJob(calc::ThreadKind::Solid, job);
-  const double t = fj.total;
-  const double r1 = calc::StartFactor(kAbs, core::StdBlackIndex);
-  const double r2 = calc::StartFactor(kFlop, core::StdTiO2Index);
-  const int white = calc::SolidWhite(job);
-  const calc::ColorantLists lists = calc::BuildColorantLists(job, kAbs);
-  const int d = std::clamp(core::WorkTable[job].ColorantCounts[kAbs], 0, 6);
+namespace {
+
+// A candidate of the final and database stages, with its score.
+struct Final {
+  calc::CandidateRow row;
+  double score = 0.0;
+};
+
+// The solid formulation of one job: its frame, its total, the start factors of the black and
+// the white, and the white.
+struct SolidRun {
+  int job;
+  calc::FormulationJob& fj;
+  double t, r1, r2;
+  int white;
+};
+
+// Combination stage, spectra only: every combination of the free colorants with the must
+// ones, started, optimised and offered to the best list by its spectral error.
+void CombinationStage(const SolidRun& run, const calc::ColorantLists& lists, int d,
+                      calc::CandidatePool<BestEntry>& best) {
+  const int job = run.job, white = run.white;
+  const double t = run.t, r1 = run.r1, r2 = run.r2;
+  calc::FormulationJob& fj = run.fj;
   const int mask[10] = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0};
-
-  core::ReferenceCorrectionSwitch.store(0);
-  calc::SetCalcStage(0);
-  calc::CandidatePool<BestEntry> best(kBestListCapacity);
-
-  // The combinations and the final candidates are independent of each other: they are
-  // evaluated on the pool and taken over in order, so the result is that of one thread.
-  calc::FormulationPool pool(calc::PoolThreads(0));
-  fj.pool = &pool;
-
-  // Combination stage, spectra only.
   const std::int32_t saved_mode = core::TextureKind;
   core::TextureKind = 0;
   const int free_slots = d - lists.must_count;
@@ -215,19 +219,10 @@ void RunFormulation(int job) {
         best.Offer(e);
       });
   core::TextureKind = saved_mode;
+}
 
-  // Final stage.
-  calc::SetCalcStage(kFinalStage);
-  double weights[10] = {};
-  double weight_sum = 0.0;
-  for (int g = 0; g < fj.geometries; ++g) weight_sum += core::WorkTable[job].AngleWeights[g];
-  for (int g = 0; g < fj.geometries; ++g)
-    weights[g] = weight_sum != 0.0 ? core::WorkTable[job].AngleWeights[g] / weight_sum : 1.0 / fj.geometries;
-  core::ClearOutputData(0);
-  struct Final {
-    calc::CandidateRow row;
-    double score = 0.0;
-  };
+// The best list's absorption colorants as the final stage's candidates.
+std::vector<Final> FinalCandidates(calc::CandidatePool<BestEntry>& best) {
   std::vector<Final> finals(static_cast<std::size_t>(best.Size()));
   for (int i = 0; i < best.Size(); ++i) {
     calc::WorkingFormula& f = finals[static_cast<std::size_t>(i)].row.f;
@@ -237,6 +232,100 @@ void RunFormulation(int job) {
       f.amounts[kAbs][k] = best[i].f.amounts[kAbs][k];
     }
   }
+  return finals;
+}
+
+// The closest solid steps of the current set, at the total, as the database stage's
+// candidates; none where the job's database check is off.
+std::vector<Final> DatabaseCandidates(int job, double t) {
+  const core::WorkRecord& w = core::WorkTable[job];
+  std::vector<Final> hits;
+  if (w.JobFlags[0] != 1) return hits;
+  database::DBCoatTypeFilter filter;
+  filter.solid_only = 1;
+  int n = database::SearchDatabase(kColourSearch, 0, filter, 1);
+  if (n > 0 && w.JobFlags[1] == 1) {
+    database::FilterHitsByColorantState(job);
+    n = database::DBHitTable.count;
+  }
+  if (n > kDatabaseCandidates) database::OrderHitsByScore(n);
+  n = std::min(n, kDatabaseCandidates);
+  for (int i = 0; i < n; ++i) {
+    // A step that cannot be read, and a three-coat variant for a solid work, is no candidate.
+    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, database::DBHitTable.entry[i],
+                                       database::DBHitTable.step[i]) != 0)
+      continue;
+    database::DBStepRecord step{};
+    database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+    if (core::IsSolid(w.CoatType) &&
+        core::CoatLayoutOfCode(step.coatCode).family == core::CoatFamily::kThreeCoatVariant)
+      continue;
+    Final item;
+    calc::WorkingFormula& f = item.row.f;
+    for (int k = 0; k < 12 && f.counts[kAbs] < 6; ++k) {
+      const int id = step.absorptionIds[k];
+      if (id < 0 || id >= core::kColorantSlots) continue;
+      if (w.JobFlags[1] == 1 && w.SelectionStates[kAbs][id] == 0) continue;
+      f.ids[kAbs][f.counts[kAbs]] = id;
+      f.amounts[kAbs][f.counts[kAbs]++] = step.absorptionAmounts[k];
+    }
+    if (step.flopIds[0] >= 0 && step.flopIds[0] < core::kColorantSlots)
+      f.PutOnly(kFlop, step.flopIds[0], step.flopAmounts[0]);
+    double sum = 0.0;
+    for (int g : {kAbs, kFlop})
+      for (int k = 0; k < f.counts[g]; ++k) sum += f.amounts[g][k];
+    if (sum != 0.0)
+      for (int g : {kAbs, kFlop})
+        for (int k = 0; k < f.counts[g]; ++k) f.amounts[g][k] *= t / sum;
+    hits.push_back(item);
+  }
+  return hits;
+}
+
+// An evaluated candidate into the next output row while there is one; `stage` is the
+// progress counter it counts in.
+void KeepCandidate(const Final& item, int job, const calc::FormulationJob& fj, int stage, std::vector<double>& scores) {
+  calc::ShowFormula(item.row.f);
+  calc::CountCombination(stage);
+  const int r = static_cast<int>(scores.size());
+  if (r >= core::kOutputCount) return;
+  calc::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, calc::RowFormula::Solid);
+  core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
+  scores.push_back(item.score);
+}
+
+}  // namespace
+
+void RunFormulation(int job) {
+  calc::PrepareCalculation(0);
+  calc::FormulationJob fj = calc::PrepareFormulationJob(calc::ThreadKind::Solid, job);
+  const double t = fj.total;
+  const double r1 = calc::StartFactor(kAbs, core::StdBlackIndex);
+  const double r2 = calc::StartFactor(kFlop, core::StdTiO2Index);
+  const int white = calc::SolidWhite(job);
+  const calc::ColorantLists lists = calc::BuildColorantLists(job, kAbs);
+  const int d = std::clamp(core::WorkTable[job].ColorantCounts[kAbs], 0, 6);
+
+  core::ReferenceCorrectionSwitch.store(0);
+  calc::SetCalcStage(0);
+  calc::CandidatePool<BestEntry> best(kBestListCapacity);
+
+  // The combinations and the final candidates are independent of each other: they are
+  // evaluated on the pool and taken over in order, so the result is that of one thread.
+  calc::FormulationPool pool(calc::PoolThreads(0));
+  fj.pool = &pool;
+
+  CombinationStage({job, fj, t, r1, r2, white}, lists, d, best);
+
+  // Final stage.
+  calc::SetCalcStage(kFinalStage);
+  double weights[10] = {};
+  double weight_sum = 0.0;
+  for (int g = 0; g < fj.geometries; ++g) weight_sum += core::WorkTable[job].AngleWeights[g];
+  for (int g = 0; g < fj.geometries; ++g)
+    weights[g] = weight_sum != 0.0 ? core::WorkTable[job].AngleWeights[g] / weight_sum : 1.0 / fj.geometries;
+  core::ClearOutputData(0);
+  std::vector<Final> finals = FinalCandidates(best);
   std::vector<double> scores;
   calc::EvaluateInOrder(
       fj, finals,
@@ -252,60 +341,11 @@ void RunFormulation(int job) {
         if (calc::ApplySubstitutionRule(kCommandEdition, f, f.counts[kAbs])) Optimize(job, t, f, kFinalIterations);
         item.score = Evaluate(fj, weights, item.row);
       },
-      [&](Final& item) {
-        calc::ShowFormula(item.row.f);
-        calc::CountCombination(core::FinalMatch);
-        const int r = static_cast<int>(scores.size());
-        if (r >= core::kOutputCount) return;
-        calc::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, calc::RowFormula::Solid);
-        core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
-        scores.push_back(item.score);
-      });
+      [&](Final& item) { KeepCandidate(item, job, fj, core::FinalMatch, scores); });
   // Database stage: the closest solid steps of the current set, re-optimised and scored as
   // the final candidates are. CCM itself turns the job's database check off.
   calc::SetCalcStage(kDatabaseStage);
-  const core::WorkRecord& w = core::WorkTable[job];
-  std::vector<Final> hits;
-  if (w.JobFlags[0] == 1) {
-    database::DBCoatTypeFilter filter;
-    filter.solid_only = 1;
-    int n = database::SearchDatabase(kColourSearch, 0, filter, 1);
-    if (n > 0 && w.JobFlags[1] == 1) {
-      database::FilterHitsByColorantState(job);
-      n = database::DBHitTable.count;
-    }
-    if (n > kDatabaseCandidates) database::OrderHitsByScore(n);
-    n = std::min(n, kDatabaseCandidates);
-    for (int i = 0; i < n; ++i) {
-      // A step that cannot be read, and a three-coat variant for a solid work, is no candidate.
-      if (database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, database::DBHitTable.entry[i],
-                                         database::DBHitTable.step[i]) != 0)
-        continue;
-      database::DBStepRecord step{};
-      database::UnpackStepRecord(core::DBStepRecordBuffer, step);
-      if (core::IsSolid(w.CoatType) &&
-          core::CoatLayoutOfCode(step.coatCode).family == core::CoatFamily::kThreeCoatVariant)
-        continue;
-      Final item;
-      calc::WorkingFormula& f = item.row.f;
-      for (int k = 0; k < 12 && f.counts[kAbs] < 6; ++k) {
-        const int id = step.absorptionIds[k];
-        if (id < 0 || id >= core::kColorantSlots) continue;
-        if (w.JobFlags[1] == 1 && w.SelectionStates[kAbs][id] == 0) continue;
-        f.ids[kAbs][f.counts[kAbs]] = id;
-        f.amounts[kAbs][f.counts[kAbs]++] = step.absorptionAmounts[k];
-      }
-      if (step.flopIds[0] >= 0 && step.flopIds[0] < core::kColorantSlots)
-        f.PutOnly(kFlop, step.flopIds[0], step.flopAmounts[0]);
-      double sum = 0.0;
-      for (int g : {kAbs, kFlop})
-        for (int k = 0; k < f.counts[g]; ++k) sum += f.amounts[g][k];
-      if (sum != 0.0)
-        for (int g : {kAbs, kFlop})
-          for (int k = 0; k < f.counts[g]; ++k) f.amounts[g][k] *= t / sum;
-      hits.push_back(item);
-    }
-  }
+  std::vector<Final> hits = DatabaseCandidates(job, t);
   calc::EvaluateInOrder(
       fj, hits,
       [&](Final& item) {
@@ -313,15 +353,7 @@ void RunFormulation(int job) {
         item.score = Evaluate(fj, weights, item.row);
         item.row.score = item.score;  // mark 1 of a database candidate
       },
-      [&](Final& item) {
-        calc::ShowFormula(item.row.f);
-        calc::CountCombination(core::DatabaseCheck);
-        const int r = static_cast<int>(scores.size());
-        if (r >= core::kOutputCount) return;
-        calc::WriteCandidateRow(item.row, r, fj.geometries, fj.bands, false, calc::RowFormula::Solid);
-        core::OutputTable[r].OutputMark1 = static_cast<std::int16_t>(core::WorkTable[job].CoatType);
-        scores.push_back(item.score);
-      });
+      [&](Final& item) { KeepCandidate(item, job, fj, core::DatabaseCheck, scores); });
 
   const int k = static_cast<int>(scores.size());
   if (k > 1) calc::RankCandidateRows(k, scores, false);

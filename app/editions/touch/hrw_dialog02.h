@@ -135,6 +135,13 @@ class HRWDialog02 : public TouchPage {
   // A result column's appearance beside the target's (or both measured pictures), its sparkle
   // differences and the letter of its source.
   void PaintResultAppearance(platform::gfx::Canvas& dc, int x, int r);
+  // Its parts: a result column (false past the last result), the column's lines (answering
+  // their total) and details, the toolbar and the scroll bars.
+  bool PaintResultColumn(platform::gfx::Canvas& dc, int j, std::string& cost);
+  double PaintResultLines(platform::gfx::Canvas& dc, int x, int r, int coat, const std::vector<ResultLine>& lines);
+  void PaintResultDetails(platform::gfx::Canvas& dc, int j, int r, int coat, double total);
+  void PaintResultToolbar(platform::gfx::Canvas& dc);
+  void PaintResultScrollBars(platform::gfx::Canvas& dc);
   void OnLButtonDown(unsigned flags, platform::ui::Point pt);
   void OnMouseMove(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);

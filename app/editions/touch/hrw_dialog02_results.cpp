@@ -276,156 +276,11 @@ void HRWDialog02::PaintResultList() {
     DrawScreenBlock(*dc, 321, 34, 927, 595, 321, 34);
   // The worker fills the output table meanwhile.
   if (core_.Calc().Active()) return;
-  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
-  const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
-  const bool jp = Japanese();
   std::array<std::string, screen2::kResultColumns> costs;
-  for (int j = 0; j < screen2::kResultColumns; ++j) {
-    const int r = first_column_ + j;
-    if (r >= core::kOutputCount) break;
-    const int x = kColumnLeft[j];
-    const core::OutputRecord& o = core::OutputTable[r];
-    const gfx::Color header = r == selected_ ? gfx::RGB(250, 180, 30) : gfx::RGB(110, 110, 110);
-    dc->FillSolidRect(gfx::Rect{x, 76, x + 280, 104}, header);
-    dc->SelectFont(NumberFont());
-    dc->SetBkMode(gfx::OPAQUE);
-    dc->SetBkColor(header);
-    dc->SetTextColor(gfx::RGB(50, 50, 50));
-    dc->TextOut(x + 134, 81, Format("%d", r + 1));
-    dc->SelectFont(ValueFont());
-    dc->SetBkColor(kValueBack);
-    dc->SetTextColor(kListText);
-    dc->TextOut(x + 203, 116,
-                Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
-    PaintResultAppearance(*dc, x, r);
-    // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
-    // result has no coat type and so no lines.
-    const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
-    const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
-    dc->SelectFont(ValueFont());
-    dc->SetBkMode(gfx::OPAQUE);
-    dc->SetBkColor(kValueBack);
-    dc->SetTextColor(kListText);
-    if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
-      std::vector<ResultLine> all = ResultLayerLines(o, coat, 0, base_factor, top_factor);
-      const std::vector<ResultLine> top = ResultLayerLines(o, coat, 1, base_factor, top_factor);
-      all.insert(all.end(), top.begin(), top.end());
-      costs[static_cast<std::size_t>(j)] =
-          Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all));
-    }
-    dc->SetBkColor(kListBack);
-    dc->SetTextColor(kLineText);
-    const int limit = core::IsSolid(coat) ? 8 : 10;
-    const int skip = line_scroll_[static_cast<std::size_t>(r)];
-    double total = 0;
-    int row = 0;
-    for (std::size_t k = 0; k < lines.size(); ++k) {
-      const ResultLine& line = lines[k];
-      if (static_cast<int>(k) < skip) {
-        total += line.grams;
-        continue;
-      }
-      if (row >= limit) {
-        if (!core::IsSolid(coat)) total += line.grams;
-        continue;
-      }
-      total += line.grams;
-      const int y = 276 + 17 * row++;
-      const int category = line.category == 4 ? 3 : line.category;
-      const std::string name = line.id >= 0 && line.id < core::kColorantSlots
-                                   ? FieldOf(core::ColorantName[category][line.id], 64)
-                                   : std::string();
-      // An additional material has no colour of its own: its swatch is the list's background.
-      const core::AngleSpectra* chip = line.category != 4 ? LineChip(line.category, line.id, coat) : nullptr;
-      if (chip != nullptr)
-        gui::graphs::PaintFlakeChip(*dc, *chip, x + 3, x + 22, y, y + 15);
-      else
-        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
-      dc->SetBkColor(kListBack);
-      // A longer name is cut at its padded width, which keeps the amount beside it and off the
-      // line bar.
-      dc->TextOut(x + 25, y, Format("%2d:%-27.27s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
-    }
-    // The rows below the last line are blanked; an empty result draws no rows at all.
-    if (coat != core::kCoatFree)
-      for (; row < 10; ++row) {
-        const int y = 276 + 17 * row;
-        dc->FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
-        dc->TextOut(x + 25, y, std::string(38, ' '));
-      }
-    if (show_comment_ == 0) {
-      dc->TextOut(
-          x + 178, 488,
-          Format(std::string(Text3{"TOTAL:%6.1fg", "合計 :%6.1fg", "TOAN BO:%6.1fg"}.Current()).c_str(), total));
-      const std::string* texts = core::HitDisplayRows[r];
-      const std::string details[6] = {
-          Format(Text3{"CAR MAKER   : %s", "カーメーカー: %s", "HANG XE HOI : %s"}.Current().data(), texts[1].c_str()),
-          Format(Text3{"COLOR CODE  : %s", "カラーコード: %s", "MA MAU : %s"}.Current().data(), texts[2].c_str()),
-          CoatTypeLine(coat),
-          Format(Text3{"Unique Code : %s", "vor番号     : %s", "Vor : %s"}.Current().data(),
-                 texts[layer_view_ == 0 ? 4 : 5].c_str()),
-          Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
-                 texts[jp ? 8 : 9].c_str()),
-          Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
-                 ResultPersonText(o).c_str())};
-      dc->SetTextColor(kListText);
-      for (int d = 0; d < 6; ++d) {
-        gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};
-        dc->DrawText(details[d], box, gfx::DT_LEFT | gfx::DT_SINGLELINE);
-      }
-    } else {
-      gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
-      const std::string& comment =
-          core::HitDisplayRows[r][jp ? (layer_view_ == 0 ? 13 : 15) : (layer_view_ == 0 ? 14 : 16)];
-      dc->SelectFont(CommentFont());
-      dc->SetBkMode(gfx::TRANSPARENT);
-      dc->SetTextColor(kListText);
-      dc->DrawText(comment, box, gfx::DT_LEFT | gfx::DT_WORDBREAK);
-    }
-  }
-  // The toolbar.
-  dc->SelectFont(ValueFont());
-  dc->SetBkMode(gfx::OPAQUE);
-  dc->SetBkColor(kListBack);
-  dc->SetTextColor(kListText);
-  // The results up to the last that holds a formula, counted as they are painted, so that a
-  // calculation's results count as a search's do.
-  int count = core::kOutputCount;
-  while (count > 0 && !SearchCaptionLit(core::OutputTable[count - 1])) --count;
-  dc->TextOut(
-      1160, 13,
-      Format(std::string(Text3{"SEARCH RESULT:%d", "  検索結果:%d 件", "      KET QUA:%d"}.Current()).c_str(), count));
-  dc->SetBkColor(kToolbarBack);
-  dc->TextOut(322, 13,
-              layer_view_ == 0 ? Text3{"BASE COAT", "ベースコート", "BASE"}.Current()
-                               : Text3{"TOP COAT ", "トップコート", "TOP"}.Current());
-  dc->TextOut(450, 13,
-              show_comment_ == 0 ? Text3{"Detail", "詳細情報", "Chi tiet"}.Current()
-                                 : Text3{"Comment", "コメント", "Nhan xet"}.Current());
-  if (core::WorkNameInTitle != 0) dc->TextOut(590, 13, "JOB ID");
-  // The scroll bars: the column bar, then one line bar under each column.
-  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
-  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
-  const ResultScrollBar h = ResultColumnBar(h_thumb), v = ResultLineBar(v_thumb);
-  // The bars' tracks come back from the screen picture, which erases the old thumbs.
-  const auto restore = [&](int left, int top, int right, int bottom) {
-    if (ScreenImage().IsNull())
-      dc->FillSolidRect(gfx::Rect{left, top, right, bottom}, gfx::RGB(80, 80, 84));
-    else
-      DrawScreenBlock(*dc, left, top, right - left, bottom - top, left, top);
-  };
-  restore(h.first - h_thumb, 52, h.last + h_thumb, 68);
-  if (h_thumb > 0)
-    dc->StretchBlt(h.ThumbAt(first_column_), 52, h_thumb, 16, scroll_h_, 0, 0, scroll_h_.Width(), scroll_h_.Height(),
-                   gfx::SRCCOPY);
-  for (int j = 0; j < screen2::kResultColumns; ++j) {
-    const int left = kLineBarLeft[j];
-    restore(left, v.first - v_thumb, left + 16, v.last + v_thumb);
-    const int r = std::min(first_column_ + j, core::kOutputCount - 1);
-    if (v_thumb > 0)
-      dc->StretchBlt(left, v.ThumbAt(line_scroll_[static_cast<std::size_t>(r)]), 16, v_thumb, scroll_v_, 0, 0,
-                     scroll_v_.Width(), scroll_v_.Height(), gfx::SRCCOPY);
-  }
+  for (int j = 0; j < screen2::kResultColumns; ++j)
+    if (!PaintResultColumn(*dc, j, costs[static_cast<std::size_t>(j)])) break;
+  PaintResultToolbar(*dc);
+  PaintResultScrollBars(*dc);
   // A cost's last digit reaches over the top of its line bar's strip, which the restore above
   // would cut; the cost goes on after the bars so that the whole figure shows.
   dc->SelectFont(ValueFont());
@@ -435,6 +290,178 @@ void HRWDialog02::PaintResultList() {
   for (int j = 0; j < screen2::kResultColumns; ++j)
     if (!costs[static_cast<std::size_t>(j)].empty())
       dc->TextOut(kColumnLeft[j] + 203, 246, costs[static_cast<std::size_t>(j)]);
+}
+
+// A result column: its header, colour difference, appearance, formulation lines and details;
+// `cost` takes its cost line, painted after the bars. False past the last result.
+bool HRWDialog02::PaintResultColumn(gfx::Canvas& dc, int j, std::string& cost) {
+  const core::WorkRecord& work = core::WorkTable[core::CurrentWork];
+  const double base_factor = ResultLayerFactor(0), top_factor = ResultLayerFactor(1);
+  const bool jp = Japanese();
+  const int r = first_column_ + j;
+  if (r >= core::kOutputCount) return false;
+  const int x = kColumnLeft[j];
+  const core::OutputRecord& o = core::OutputTable[r];
+  const gfx::Color header = r == selected_ ? gfx::RGB(250, 180, 30) : gfx::RGB(110, 110, 110);
+  dc.FillSolidRect(gfx::Rect{x, 76, x + 280, 104}, header);
+  dc.SelectFont(NumberFont());
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(header);
+  dc.SetTextColor(gfx::RGB(50, 50, 50));
+  dc.TextOut(x + 134, 81, Format("%d", r + 1));
+  dc.SelectFont(ValueFont());
+  dc.SetBkColor(kValueBack);
+  dc.SetTextColor(kListText);
+  dc.TextOut(x + 203, 116,
+             Format(jp ? "色差:%6.2f" : "DLTA:%6.2f", ResultDifference(work.TargetSpectra, o.PredictedSpectra)));
+  PaintResultAppearance(dc, x, r);
+  // The formulation lines of the shown layer, scrolled; the total counts them all. An empty
+  // result has no coat type and so no lines.
+  const int coat = o.PredictedSpectra[0][0] != 0.0 || HasFormula(o) ? o.OutputMark1 : core::kCoatFree;
+  const std::vector<ResultLine> lines = ResultLayerLines(o, coat, layer_view_, base_factor, top_factor);
+  dc.SelectFont(ValueFont());
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kValueBack);
+  dc.SetTextColor(kListText);
+  if (core::SettingsBlock.WorkScreenChoices[0] == 0) {
+    std::vector<ResultLine> all = ResultLayerLines(o, coat, 0, base_factor, top_factor);
+    const std::vector<ResultLine> top = ResultLayerLines(o, coat, 1, base_factor, top_factor);
+    all.insert(all.end(), top.begin(), top.end());
+    cost = Format(std::string(Text3{"COST:%6.1f", "価格:%6.1f", "GIA:%6.1f"}.Current()).c_str(), ResultCost(all));
+  }
+  const double total = PaintResultLines(dc, x, r, coat, lines);
+  PaintResultDetails(dc, j, r, coat, total);
+  return true;
+}
+
+// The shown layer's formulation lines from the column's line scroll; answers the total of all
+// the lines (a solid's past the last row left out).
+double HRWDialog02::PaintResultLines(gfx::Canvas& dc, int x, int r, int coat, const std::vector<ResultLine>& lines) {
+  dc.SetBkColor(kListBack);
+  dc.SetTextColor(kLineText);
+  const int limit = core::IsSolid(coat) ? 8 : 10;
+  const int skip = line_scroll_[static_cast<std::size_t>(r)];
+  double total = 0;
+  int row = 0;
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const ResultLine& line = lines[k];
+    if (static_cast<int>(k) < skip) {
+      total += line.grams;
+      continue;
+    }
+    if (row >= limit) {
+      if (!core::IsSolid(coat)) total += line.grams;
+      continue;
+    }
+    total += line.grams;
+    const int y = 276 + 17 * row++;
+    const int category = line.category == 4 ? 3 : line.category;
+    const std::string name = line.id >= 0 && line.id < core::kColorantSlots
+                                 ? FieldOf(core::ColorantName[category][line.id], 64)
+                                 : std::string();
+    // An additional material has no colour of its own: its swatch is the list's background.
+    const core::AngleSpectra* chip = line.category != 4 ? LineChip(line.category, line.id, coat) : nullptr;
+    if (chip != nullptr)
+      gui::graphs::PaintFlakeChip(dc, *chip, x + 3, x + 22, y, y + 15);
+    else
+      dc.FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
+    dc.SetBkColor(kListBack);
+    // A longer name is cut at its padded width, which keeps the amount beside it and off the
+    // line bar.
+    dc.TextOut(x + 25, y, Format("%2d:%-27.27s %6.1fg", static_cast<int>(k) + 1, name.c_str(), line.grams));
+  }
+  // The rows below the last line are blanked; an empty result draws no rows at all.
+  if (coat != core::kCoatFree)
+    for (; row < 10; ++row) {
+      const int y = 276 + 17 * row;
+      dc.FillSolidRect(gfx::Rect{x + 3, y, x + 22, y + 15}, kListBack);
+      dc.TextOut(x + 25, y, std::string(38, ' '));
+    }
+  return total;
+}
+
+// A column's total and details, or its comment.
+void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, double total) {
+  const int x = kColumnLeft[j];
+  const core::OutputRecord& o = core::OutputTable[r];
+  const bool jp = Japanese();
+  if (show_comment_ == 0) {
+    dc.TextOut(x + 178, 488,
+               Format(std::string(Text3{"TOTAL:%6.1fg", "合計 :%6.1fg", "TOAN BO:%6.1fg"}.Current()).c_str(), total));
+    const std::string* texts = core::HitDisplayRows[r];
+    const std::string details[6] = {
+        Format(Text3{"CAR MAKER   : %s", "カーメーカー: %s", "HANG XE HOI : %s"}.Current().data(), texts[1].c_str()),
+        Format(Text3{"COLOR CODE  : %s", "カラーコード: %s", "MA MAU : %s"}.Current().data(), texts[2].c_str()),
+        CoatTypeLine(coat),
+        Format(Text3{"Unique Code : %s", "vor番号     : %s", "Vor : %s"}.Current().data(),
+               texts[layer_view_ == 0 ? 4 : 5].c_str()),
+        Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
+               texts[jp ? 8 : 9].c_str()),
+        Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
+               ResultPersonText(o).c_str())};
+    dc.SetTextColor(kListText);
+    for (int d = 0; d < 6; ++d) {
+      gfx::Rect box{347 + 299 * j, 507 + 20 * d, 628 + 299 * j, 527 + 20 * d};
+      dc.DrawText(details[d], box, gfx::DT_LEFT | gfx::DT_SINGLELINE);
+    }
+  } else {
+    gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
+    const std::string& comment =
+        core::HitDisplayRows[r][jp ? (layer_view_ == 0 ? 13 : 15) : (layer_view_ == 0 ? 14 : 16)];
+    dc.SelectFont(CommentFont());
+    dc.SetBkMode(gfx::TRANSPARENT);
+    dc.SetTextColor(kListText);
+    dc.DrawText(comment, box, gfx::DT_LEFT | gfx::DT_WORDBREAK);
+  }
+}
+
+// The toolbar: the count of results, the shown layer and view.
+void HRWDialog02::PaintResultToolbar(gfx::Canvas& dc) {
+  dc.SelectFont(ValueFont());
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kListBack);
+  dc.SetTextColor(kListText);
+  // The results up to the last that holds a formula, counted as they are painted, so that a
+  // calculation's results count as a search's do.
+  int count = core::kOutputCount;
+  while (count > 0 && !SearchCaptionLit(core::OutputTable[count - 1])) --count;
+  dc.TextOut(
+      1160, 13,
+      Format(std::string(Text3{"SEARCH RESULT:%d", "  検索結果:%d 件", "      KET QUA:%d"}.Current()).c_str(), count));
+  dc.SetBkColor(kToolbarBack);
+  dc.TextOut(322, 13,
+             layer_view_ == 0 ? Text3{"BASE COAT", "ベースコート", "BASE"}.Current()
+                              : Text3{"TOP COAT ", "トップコート", "TOP"}.Current());
+  dc.TextOut(450, 13,
+             show_comment_ == 0 ? Text3{"Detail", "詳細情報", "Chi tiet"}.Current()
+                                : Text3{"Comment", "コメント", "Nhan xet"}.Current());
+  if (core::WorkNameInTitle != 0) dc.TextOut(590, 13, "JOB ID");
+}
+
+// The scroll bars: the column bar, then one line bar under each column.
+void HRWDialog02::PaintResultScrollBars(gfx::Canvas& dc) {
+  const int h_thumb = scroll_h_.IsNull() || scroll_h_.Height() <= 0 ? 0 : scroll_h_.Width() * 16 / scroll_h_.Height();
+  const int v_thumb = scroll_v_.IsNull() || scroll_v_.Width() <= 0 ? 0 : scroll_v_.Height() * 16 / scroll_v_.Width();
+  const ResultScrollBar h = ResultColumnBar(h_thumb), v = ResultLineBar(v_thumb);
+  // The bars' tracks come back from the screen picture, which erases the old thumbs.
+  const auto restore = [&](int left, int top, int right, int bottom) {
+    if (ScreenImage().IsNull())
+      dc.FillSolidRect(gfx::Rect{left, top, right, bottom}, gfx::RGB(80, 80, 84));
+    else
+      DrawScreenBlock(dc, left, top, right - left, bottom - top, left, top);
+  };
+  restore(h.first - h_thumb, 52, h.last + h_thumb, 68);
+  if (h_thumb > 0)
+    dc.StretchBlt(h.ThumbAt(first_column_), 52, h_thumb, 16, scroll_h_, 0, 0, scroll_h_.Width(), scroll_h_.Height(),
+                  gfx::SRCCOPY);
+  for (int j = 0; j < screen2::kResultColumns; ++j) {
+    const int left = kLineBarLeft[j];
+    restore(left, v.first - v_thumb, left + 16, v.last + v_thumb);
+    const int r = std::min(first_column_ + j, core::kOutputCount - 1);
+    if (v_thumb > 0)
+      dc.StretchBlt(left, v.ThumbAt(line_scroll_[static_cast<std::size_t>(r)]), 16, v_thumb, scroll_v_, 0, 0,
+                    scroll_v_.Width(), scroll_v_.Height(), gfx::SRCCOPY);
+  }
 }
 
 void HRWDialog02::SelectResultColumn(int column) {

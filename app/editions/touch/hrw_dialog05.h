@@ -244,6 +244,14 @@ class HRWDialog05 : public TouchPage {
   void SaveWork();
   void SaveWorkWhole();
   int CountFilledCandidates() const;
+  // RegisterRecord's steps over what it registers.
+  struct Registration;
+  bool ConfirmRecordWithoutColour(const Registration& r);
+  bool ChooseUpdateOrNew(Registration& r, const std::string& typed);
+  void ChooseNewCode(Registration& r, const std::string& typed);
+  bool FillRecordHeader(const Registration& r);
+  bool WriteFormulaRecord(const Registration& r);
+  bool WriteColourRecord(const Registration& r);
 
   MainWindowCore& core_;
   TouchWorkAccess& access_;

@@ -387,6 +387,36 @@ void HRWDialog05::ChooseOpenMode(int choice) {
   OnPaint();
 }
 
+namespace {
+
+bool HoldsFormula(const core::GroupedFormula& g, const core::SlotFormula& s) {
+  for (const int slot : {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0})
+    if (g.Ids[slot] != -1 && g.Amounts[slot] != 0.0) return true;
+  return s.Ids[0] != -1 && s.Amounts[0] != 0.0;
+}
+
+// The registration's messages: in Japanese and Vietnamese their own, else English.
+std::string_view RegistrationText(const Text3& t) {
+  return core::CurrentLanguage == core::kLanguageJapanese || core::CurrentLanguage == core::kLanguageVietnamese
+             ? t.Current()
+             : t.english;
+}
+
+}  // namespace
+
+// What a registration writes: the work, its current step or candidate, whether it registers
+// a measured colour, the entries its code names, and the code it registers under.
+struct HRWDialog05::Registration {
+  int work = 0;
+  int step = -1, candidate = -1;
+  bool has_step = false, has_candidate = false;
+  bool db_edit = false;
+  bool colour = false;
+  std::vector<int> entries;
+  bool update = false;
+  std::string code, former;
+};
+
 void HRWDialog05::RegisterRecord() {
   const int work = core::CurrentWork;
   core::WorkRecord& w = core::WorkTable[work];
@@ -397,94 +427,126 @@ void HRWDialog05::RegisterRecord() {
          kStop);
     return;
   }
-  const int step = core::CurrentHistoryStep;
-  const int candidate = core::CurrentOutput;
-  const bool has_step = step >= 0 && step < core::kHistorySteps;
-  const bool has_candidate = candidate >= 0 && candidate < core::kOutputCount;
-  const bool db_edit = JobOpenMode(work) == 2;
-  const bool colour = (has_step && core::HistoryTable[step].TrialKind == 2) ||
-                      (db_edit && has_candidate && core::OutputTable[candidate].PredictedSpectra[0][0] != 0.0);
-  auto holds_formula = [](const core::GroupedFormula& g, const core::SlotFormula& s) {
-    for (const int slot : {0, core::kMetallicSlot0, core::kPearlSlot0, core::kFlopSlot0})
-      if (g.Ids[slot] != -1 && g.Amounts[slot] != 0.0) return true;
-    return s.Ids[0] != -1 && s.Amounts[0] != 0.0;
-  };
-  const auto english = [](const Text3& t) {
-    return core::CurrentLanguage == core::kLanguageJapanese || core::CurrentLanguage == core::kLanguageVietnamese
-               ? t.Current()
-               : t.english;
-  };
-  if (!colour) {
-    const bool formula =
-        (has_step && holds_formula(core::HistoryTable[step].Formula, core::HistoryTable[step].Slots)) ||
-        (has_candidate && holds_formula(core::OutputTable[candidate].Formula, core::OutputTable[candidate].Slots));
-    if (!formula) {
-      Tell(english({"Registration failed. No actual reflection data or formulation data", "実績色も配合もありません。",
-                    "Khong co du lieu va cong thuc da dang ky."}),
-           kInfo);
-      return;
-    }
-    if (Ask(english(
-                {"No actual reflection data, continue to registry?\nPlease note that this data cannot be used by VUV",
-                 "実績色がありません。登録を続けますか？",
-                 "Khong co du lieu phan anh thuc te, Tiep tuc dang ky? \nDu lieu nay khong su dung cho VUV."}),
-            platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
-      return;
-  }
+  Registration r;
+  r.work = work;
+  r.step = core::CurrentHistoryStep;
+  r.candidate = core::CurrentOutput;
+  r.has_step = r.step >= 0 && r.step < core::kHistorySteps;
+  r.has_candidate = r.candidate >= 0 && r.candidate < core::kOutputCount;
+  r.db_edit = JobOpenMode(work) == 2;
+  r.colour = (r.has_step && core::HistoryTable[r.step].TrialKind == 2) ||
+             (r.db_edit && r.has_candidate && core::OutputTable[r.candidate].PredictedSpectra[0][0] != 0.0);
+  if (!r.colour && !ConfirmRecordWithoutColour(r)) return;
   // The entries that carry the code: by the whole code, one per entry.
   std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
   const std::string typed = core::TrimText(Entry(kUniqueCode));
-  const std::vector<int> entries = database::EntriesWithUniqueCode(typed);
-  bool update = false;
-  if (entries.size() >= 2) {
-    if (Ask(english({"Found multi records with same Unique Code, regist as a new Unique Code?",
-                     "同じユニークコードのデータが複数あります。新しいユニークコードで登録しますか？",
-                     "Vi co du lieu co cung so Vor voi cac cong thuc khac nhau, hay dang ky lam vor?"}),
-            platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES)
-      return;
-  } else if (entries.size() == 1) {
-    const int answer =
-        Ask(Format(std::string(
-                       english({"Do you want to update %s(Yes)?\n Create new record(No)?\nCancel Registration(Cancel)?",
-                                "%sを更新しますか(Yes)?\n新規登録しますか(No)?\n登録を中止しますか(Cancel)?",
-                                "Cap nhat %s (Yes)?\nTao ban ghi vor moi (No)?\nHuy bo(Cancel)?"}))
-                       .c_str(),
-                   typed.c_str()),
-            platform::prompt::MB_YESNOCANCEL | platform::prompt::MB_DEFBUTTON3);
-    if (answer == platform::prompt::IDCANCEL) return;
-    update = answer == platform::prompt::IDYES;
-  } else if (Ask(english({"Regist new record?", "新規登録しますか？", "Dang ky nhu mot ky luc moi?"}),
-                 platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) != platform::prompt::IDYES) {
+  r.entries = database::EntriesWithUniqueCode(typed);
+  if (!ChooseUpdateOrNew(r, typed)) return;
+  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+  r.code = typed;
+  if (!r.update) ChooseNewCode(r, typed);
+  if (!FillRecordHeader(r)) return;
+  // Writing: the entry is made from the work as stored, new code included.
+  SaveWork();
+  const bool failed = r.colour ? WriteColourRecord(r) : WriteFormulaRecord(r);
+  database::ManageDatabaseEntry(4, 2, 0);
+  UsePrivateSet();
+  SaveWork();
+  if (failed) {
+    Tell(RegistrationText(
+             {"Data Base Registration Failed.", "データベース登録に失敗しました。", "Dang ky khong thanh cong."}),
+         kStop);
     return;
   }
-  std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-  std::string former;
-  std::string code = typed;
-  if (!update) {
-    const std::string name = core::TrimText(FromField(w.Name));
-    if (name.empty() || core::WorkNameInTitle == 0) {
-      former = typed;
-      const std::time_t now = std::time(nullptr);
-      std::tm local{};
-      localtime_r(&now, &local);
-      code = database::NewUniqueCode(local,
-                                     [](const std::string& c) { return !database::EntriesWithUniqueCode(c).empty(); });
-      std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
-      SetDlgItemText(kUniqueCode, code);
-    } else {
-      former = core::TrimText(FromField(JobUniqueCode(w)));
-      code = name;
-    }
-    CopyToField(code, JobUniqueCode(w));
+  Tell(Format(std::string(r.update ? RegistrationText({"Update Completed. Unique Code:%s",
+                                                       "更新しました。ユニークコード:%s", "Da cap nhat vor:%s"})
+                                   : RegistrationText({"Registration Completed. Unique Code:%s",
+                                                       "登録しました。ユニークコード:%s", "Da dang ky vor:%s"}))
+                  .c_str(),
+              r.code.c_str()),
+       kInfo);
+  OnPaint();
+}
+
+// A record without a measured colour: refused without a formula either, else registered only
+// when the colourist agrees.
+bool HRWDialog05::ConfirmRecordWithoutColour(const Registration& r) {
+  const int step = r.step, candidate = r.candidate;
+  const bool formula =
+      (r.has_step && HoldsFormula(core::HistoryTable[step].Formula, core::HistoryTable[step].Slots)) ||
+      (r.has_candidate && HoldsFormula(core::OutputTable[candidate].Formula, core::OutputTable[candidate].Slots));
+  if (!formula) {
+    Tell(RegistrationText({"Registration failed. No actual reflection data or formulation data",
+                           "実績色も配合もありません。", "Khong co du lieu va cong thuc da dang ky."}),
+         kInfo);
+    return false;
   }
-  // The entry's header.
+  return Ask(RegistrationText(
+                 {"No actual reflection data, continue to registry?\nPlease note that this data cannot be used by VUV",
+                  "実績色がありません。登録を続けますか？",
+                  "Khong co du lieu phan anh thuc te, Tiep tuc dang ky? \nDu lieu nay khong su dung cho VUV."}),
+             platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
+}
+
+// The one entry of the code is updated or a new one made, as the colourist answers; several
+// entries of the code, or none, make a new one. False where the colourist cancels.
+bool HRWDialog05::ChooseUpdateOrNew(Registration& r, const std::string& typed) {
+  if (r.entries.size() >= 2) {
+    return Ask(RegistrationText({"Found multi records with same Unique Code, regist as a new Unique Code?",
+                                 "同じユニークコードのデータが複数あります。新しいユニークコードで登録しますか？",
+                                 "Vi co du lieu co cung so Vor voi cac cong thuc khac nhau, hay dang ky lam vor?"}),
+               platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
+  }
+  if (r.entries.size() == 1) {
+    const int answer = Ask(
+        Format(std::string(RegistrationText(
+                               {"Do you want to update %s(Yes)?\n Create new record(No)?\nCancel Registration(Cancel)?",
+                                "%sを更新しますか(Yes)?\n新規登録しますか(No)?\n登録を中止しますか(Cancel)?",
+                                "Cap nhat %s (Yes)?\nTao ban ghi vor moi (No)?\nHuy bo(Cancel)?"}))
+                   .c_str(),
+               typed.c_str()),
+        platform::prompt::MB_YESNOCANCEL | platform::prompt::MB_DEFBUTTON3);
+    if (answer == platform::prompt::IDCANCEL) return false;
+    r.update = answer == platform::prompt::IDYES;
+    return true;
+  }
+  return Ask(RegistrationText({"Regist new record?", "新規登録しますか？", "Dang ky nhu mot ky luc moi?"}),
+             platform::prompt::MB_YESNO | platform::prompt::MB_DEFBUTTON2) == platform::prompt::IDYES;
+}
+
+// A new record's code: the work's name where it names the job, else a new code, the typed one
+// kept as the former.
+void HRWDialog05::ChooseNewCode(Registration& r, const std::string& typed) {
+  core::WorkRecord& w = core::WorkTable[r.work];
+  const std::string name = core::TrimText(FromField(w.Name));
+  if (name.empty() || core::WorkNameInTitle == 0) {
+    r.former = typed;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    r.code = database::NewUniqueCode(local,
+                                     [](const std::string& c) { return !database::EntriesWithUniqueCode(c).empty(); });
+    std::memset(&database::DBSearchCriteria, 0, sizeof database::DBSearchCriteria);
+    SetDlgItemText(kUniqueCode, r.code);
+  } else {
+    r.former = core::TrimText(FromField(JobUniqueCode(w)));
+    r.code = name;
+  }
+  CopyToField(r.code, JobUniqueCode(w));
+}
+
+// The entry's header, and the comment into the step or candidate; false where the person in
+// charge is not in a form the database keeps.
+bool HRWDialog05::FillRecordHeader(const Registration& r) {
+  const int work = r.work, step = r.step, candidate = r.candidate;
+  core::WorkRecord& w = core::WorkTable[work];
   auto& items = database::DBSearchCriteria.header3;
   const std::string colour_name = core::TrimText(Entry(kColorName)), car_model = core::TrimText(Entry(kCarModel));
   const std::string comment = core::TrimText(Entry(kComment));
   SetHeaderPattern(5, FromField(JobCarMakerCode(w)));
   // The entry's code as looked up: on an update where the work name is the code, the work's
   // own code field is empty and would leave the entry without one.
-  SetHeaderPattern(2, code);
+  SetHeaderPattern(2, r.code);
   SetHeaderPattern(3, FromField(JobColorCode(w)));
   SetHeaderPattern(1, colour_name);
   if (core::PaintType == 3 && JobRMark(w) == 1) CopyToField("R", items.item16[9]);
@@ -493,11 +555,11 @@ void HRWDialog05::RegisterRecord() {
   CopyToField(car_model, items.item64[2]);
   CopyToField(comment, items.item512[0]);
   CopyToField(comment, items.item512[1]);
-  if (has_step)
+  if (r.has_step)
     CopyToField(comment, core::HistoryTable[step].Comment);
-  else if (has_candidate)
+  else if (r.has_candidate)
     CopyToField(comment, core::OutputTable[candidate].Comment);
-  if (has_candidate) {
+  if (r.has_candidate) {
     core::HitDisplayRows[candidate][13] = comment;
     core::HitDisplayRows[candidate][14] = comment;
   }
@@ -506,91 +568,82 @@ void HRWDialog05::RegisterRecord() {
         database::CheckPersonFormat(FromField(std::span<const char>(core::WorkPersonText(work, 0), 32)));
     if (p.form == -1) {
       if (p.format_error) Tell(Only3(kPersonFormatText), kStop);
-      return;
+      return false;
     }
     if (p.form == 0 || p.form == 1) CopyToField(p.first, items.item16[2]);
     if (p.form == 0 || p.form == 2) CopyToField(p.bracket, items.item16[3]);
     // A record under a new code keeps the code it was typed with as its second code.
-    if (!former.empty() && former != code) SetHeaderPattern(4, former);
+    if (!r.former.empty() && r.former != r.code) SetHeaderPattern(4, r.former);
   }
-  // Writing: the entry is made from the work as stored, new code included.
-  SaveWork();
-  bool failed = false;
-  if (!colour) {
-    database::TouchRecordFormula f;
-    if (has_step) {
-      const core::HistoryRecord& h = core::HistoryTable[step];
-      f.grouped = h.Formula, f.slots = h.Slots;
-      for (int i = 0; i < core::kExtraMaterials; ++i)
-        f.extra_ids[i] = h.ExtraIds[i], f.extra_amounts[i] = h.ExtraAmounts[i];
-    } else {
-      const core::OutputRecord& o = core::OutputTable[candidate];
-      f.grouped = o.Formula, f.slots = o.Slots;
-      for (int i = 0; i < core::kExtraMaterials; ++i)
-        f.extra_ids[i] = o.ExtraIds[i], f.extra_amounts[i] = o.ExtraAmounts[i];
-    }
-    if (update) {
-      failed = database::BuildDatabaseRecord(entries[0], f, w.CoatType) != 1;
-    } else {
-      const int count = database::AccessDatabaseRecord(database::kDbCount, 0, 0, 0);
-      failed = count < 0 || database::BuildDatabaseRecord(count, f, w.CoatType) != 1;
-    }
+  return true;
+}
+
+// A record of the formula alone, from the current step or candidate; true where writing failed.
+bool HRWDialog05::WriteFormulaRecord(const Registration& r) {
+  const core::WorkRecord& w = core::WorkTable[r.work];
+  database::TouchRecordFormula f;
+  if (r.has_step) {
+    const core::HistoryRecord& h = core::HistoryTable[r.step];
+    f.grouped = h.Formula, f.slots = h.Slots;
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      f.extra_ids[i] = h.ExtraIds[i], f.extra_amounts[i] = h.ExtraAmounts[i];
   } else {
-    int current = step;
-    if (db_edit && has_candidate) {
-      // The chosen record becomes the job's measured first step.
-      const core::OutputRecord& o = core::OutputTable[candidate];
-      core::HistoryRecord& h = core::HistoryTable[0];
-      current = 0;
-      core::CurrentHistoryStep = 0;
-      h.TrialKind = 2;
-      h.StepInt16 = 1;
-      h.TrialSpectra = o.PredictedSpectra;
-      h.Formula = o.Formula;
-      h.Slots = o.Slots;
-      std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), h.ExtraIds);
-      std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
-      std::memcpy(h.Comment, o.Comment, sizeof h.Comment);
-      std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), h.TextureValues);
-      std::copy(std::begin(o.ImageValues), std::end(o.ImageValues), h.ImageValues);
-    }
-    // Only the current step is registered: the others are marked empty for the call.
-    std::int32_t kinds[core::kHistorySteps];
-    std::int16_t measured[core::kHistorySteps];
-    for (int t = 0; t < core::kHistorySteps; ++t) {
-      kinds[t] = core::HistoryTable[t].TrialKind;
-      measured[t] = core::HistoryTable[t].StepInt16;
-      if (t != current) core::HistoryTable[t].TrialKind = 0, core::HistoryTable[t].StepInt16 = 0;
-    }
-    const core::AngleSpectra target = w.TargetSpectra;
-    if (w.TargetSpectra[0][0] == 0.0 && current >= 0) w.TargetSpectra = core::HistoryTable[current].TrialSpectra;
-    if (update)
-      failed = database::ManageDatabaseEntry(2, entries[0], work) == -1;
-    else
-      failed = database::ManageDatabaseEntry(1, 0, work) == -1;
-    for (int t = 0; t < core::kHistorySteps; ++t) {
-      if (db_edit && has_candidate && t == 0) continue;  // the chosen record stays the measured first step
-      core::HistoryTable[t].TrialKind = kinds[t];
-      core::HistoryTable[t].StepInt16 = measured[t];
-    }
-    w.TargetSpectra = target;
+    const core::OutputRecord& o = core::OutputTable[r.candidate];
+    f.grouped = o.Formula, f.slots = o.Slots;
+    for (int i = 0; i < core::kExtraMaterials; ++i)
+      f.extra_ids[i] = o.ExtraIds[i], f.extra_amounts[i] = o.ExtraAmounts[i];
   }
-  database::ManageDatabaseEntry(4, 2, 0);
-  UsePrivateSet();
-  SaveWork();
-  if (failed) {
-    Tell(english({"Data Base Registration Failed.", "データベース登録に失敗しました。", "Dang ky khong thanh cong."}),
-         kStop);
-    return;
+  if (r.update) return database::BuildDatabaseRecord(r.entries[0], f, w.CoatType) != 1;
+  const int count = database::AccessDatabaseRecord(database::kDbCount, 0, 0, 0);
+  return count < 0 || database::BuildDatabaseRecord(count, f, w.CoatType) != 1;
+}
+
+// A record of the measured colour: the current step alone (a candidate chosen in a database
+// edit first becomes the measured first step); true where writing failed.
+bool HRWDialog05::WriteColourRecord(const Registration& r) {
+  const int work = r.work, step = r.step, candidate = r.candidate;
+  const bool db_edit = r.db_edit, has_candidate = r.has_candidate;
+  core::WorkRecord& w = core::WorkTable[work];
+  bool failed = false;
+  int current = step;
+  if (db_edit && has_candidate) {
+    // The chosen record becomes the job's measured first step.
+    const core::OutputRecord& o = core::OutputTable[candidate];
+    core::HistoryRecord& h = core::HistoryTable[0];
+    current = 0;
+    core::CurrentHistoryStep = 0;
+    h.TrialKind = 2;
+    h.StepInt16 = 1;
+    h.TrialSpectra = o.PredictedSpectra;
+    h.Formula = o.Formula;
+    h.Slots = o.Slots;
+    std::copy(std::begin(o.ExtraIds), std::end(o.ExtraIds), h.ExtraIds);
+    std::copy(std::begin(o.ExtraAmounts), std::end(o.ExtraAmounts), h.ExtraAmounts);
+    std::memcpy(h.Comment, o.Comment, sizeof h.Comment);
+    std::copy(std::begin(o.TextureValues), std::end(o.TextureValues), h.TextureValues);
+    std::copy(std::begin(o.ImageValues), std::end(o.ImageValues), h.ImageValues);
   }
-  Tell(Format(std::string(update ? english({"Update Completed. Unique Code:%s", "更新しました。ユニークコード:%s",
-                                            "Da cap nhat vor:%s"})
-                                 : english({"Registration Completed. Unique Code:%s", "登録しました。ユニークコード:%s",
-                                            "Da dang ky vor:%s"}))
-                  .c_str(),
-              code.c_str()),
-       kInfo);
-  OnPaint();
+  // Only the current step is registered: the others are marked empty for the call.
+  std::int32_t kinds[core::kHistorySteps];
+  std::int16_t measured[core::kHistorySteps];
+  for (int t = 0; t < core::kHistorySteps; ++t) {
+    kinds[t] = core::HistoryTable[t].TrialKind;
+    measured[t] = core::HistoryTable[t].StepInt16;
+    if (t != current) core::HistoryTable[t].TrialKind = 0, core::HistoryTable[t].StepInt16 = 0;
+  }
+  const core::AngleSpectra target = w.TargetSpectra;
+  if (w.TargetSpectra[0][0] == 0.0 && current >= 0) w.TargetSpectra = core::HistoryTable[current].TrialSpectra;
+  if (r.update)
+    failed = database::ManageDatabaseEntry(2, r.entries[0], work) == -1;
+  else
+    failed = database::ManageDatabaseEntry(1, 0, work) == -1;
+  for (int t = 0; t < core::kHistorySteps; ++t) {
+    if (db_edit && has_candidate && t == 0) continue;  // the chosen record stays the measured first step
+    core::HistoryTable[t].TrialKind = kinds[t];
+    core::HistoryTable[t].StepInt16 = measured[t];
+  }
+  w.TargetSpectra = target;
+  return failed;
 }
 
 }  // namespace app::touch

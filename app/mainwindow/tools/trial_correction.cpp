@@ -165,6 +165,198 @@ void PredictStoredFormula(int coat_type, const core::GroupedFormula& grouped, co
   std::copy(values.begin(), values.end(), texture);
 }
 
+namespace {
+
+// The formula a correction works on: step t's ids with the amounts of the trial that was
+// measured, and its additives.
+struct TrialFormula {
+  core::GroupedFormula f;
+  core::SlotFormula s;
+  std::int16_t add_ids[10];
+  float adds[10];
+};
+
+TrialFormula MeasuredTrialFormula(const core::HistoryRecord& step, const core::HistoryRecord& before) {
+  TrialFormula x{step.Formula, step.Slots, {}, {}};
+  core::GroupedFormula& f = x.f;
+  core::SlotFormula& s = x.s;
+  for (int p = 0; p < core::kGroupedSlots; ++p) f.Amounts[p] = f.Ids[p] != -1 ? before.Formula.Amounts[p] : 0.0;
+  for (int i = 0; i < core::kSlotCount; ++i) s.Amounts[i] = s.Ids[i] != -1 ? before.Slots.Amounts[i] : 0.0;
+  for (int i = 0; i < 10; ++i) {
+    x.add_ids[i] = step.ExtraIds[i];
+    x.adds[i] = x.add_ids[i] != -1 ? before.ExtraAmounts[i] : 0.0f;
+  }
+  return x;
+}
+
+// The sums of the measured trial that the correction keeps: its layers' colorants, its
+// additives by layer and in all, and paint line 4's fixed additive.
+struct TrialSums {
+  double s1 = 0.0, s2 = 0.0;
+  double a1 = 0.0, a2 = 0.0, a_all = 0.0;
+  bool line4 = false;
+  float a4 = 0.0f;
+};
+
+TrialSums SumsOf(int ct, const TrialFormula& x) {
+  TrialSums sums;
+  const std::int16_t(&add_ids)[10] = x.add_ids;
+  const float(&adds)[10] = x.adds;
+  sums.line4 = core::PaintLine == kPaintLineWithFixedAdditive;
+  if (sums.line4)
+    for (int i = 5; i < 10; ++i)
+      if (add_ids[i] == kFixedAdditiveId) {
+        sums.a4 = adds[i];
+        break;
+      }
+  LayerSums(ct, x.f, x.s, sums.s1, sums.s2);
+  for (int i = 0; i < 10; ++i) {
+    if (add_ids[i] == -1) continue;
+    sums.a_all += adds[i];
+    if (i < 5)
+      sums.a1 += adds[i];
+    else if (!OneLayerCoat(ct))
+      sums.a2 += adds[i];
+  }
+  return sums;
+}
+
+// The optimiser's run over the trial: free, or adding only; false where adding only finds no
+// solution.
+bool OptimiseTrial(int w, double total, bool add_only, core::HistoryRecord& step, TrialFormula& x) {
+  core::WorkRecord& work = core::WorkTable[w];
+  const int ct = work.CoatType;
+  core::GroupedFormula& f = x.f;
+  core::SlotFormula& s = x.s;
+  float(&adds)[10] = x.adds;
+  if (!add_only) {
+    if (IsSlotCoatType(ct))
+      engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), s.Ids, s.Layers, s.Classes, s.Amounts,
+                                  kIterations);
+    else
+      OptimizeGrouped(w, total, f, kIterations);
+    return true;
+  }
+  int result = -1;
+  if (IsSlotCoatType(ct)) {
+    result =
+        engine::OptimizeSlotCorrection(w, total, database::WorkLayerTotal2(work), s.Ids, s.Amounts, s.Layers, s.Classes,
+                                       nullptr, adds, kIterations, 1, &step.StepDoubles[2], &step.SideDoubles[2]);
+  } else {
+    const GroupCounts c = CountsOf(f);
+    result = engine::OptimizeCorrection(
+        w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]], &f.Amounts[kGroupFirst[1]], c.n[1],
+        &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]], c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]],
+        c.n[3], kIterations, 1, &step.StepDoubles[2], &step.SideDoubles[2]);
+  }
+  // No unconstrained "ideal" prediction is made beside it: it would be a further search of
+  // 1000 iterations inside the window's timer call, holding up the answer the other
+  // program waits for, and the prediction below replaces its spectra, kind and
+  // differences, so only an objective would remain that no window or file shows.
+  return result != -1;
+}
+
+// After the run: the first correction keeps part of the trial, each layer comes back to its
+// total, and the additives share what the colorants leave.
+void RebalanceTrial(int ct, int t, const TrialFormula& start, const TrialSums& sums, TrialFormula& x) {
+  core::GroupedFormula& f = x.f;
+  core::SlotFormula& s = x.s;
+  const std::int16_t(&add_ids)[10] = x.add_ids;
+  float(&adds)[10] = x.adds;
+  const float(&start_adds)[10] = start.adds;
+  const double s1 = sums.s1, a1 = sums.a1, a2 = sums.a2, a_all = sums.a_all;
+  const float a4 = sums.a4;
+  if (t == 1) {
+    if (IsSlotCoatType(ct)) {
+      for (int i = 0; i < core::kSlotCount; ++i)
+        if (s.Ids[i] != -1) s.Amounts[i] = 0.2 * start.s.Amounts[i] + 0.8 * s.Amounts[i];
+    } else {
+      for (int p = 0; p < core::kGroupedSlots; ++p)
+        if (f.Ids[p] != -1) {
+          const double keep = FirstCorrectionKeep(ct, p);
+          f.Amounts[p] = keep * start.f.Amounts[p] + (1.0 - keep) * f.Amounts[p];
+        }
+    }
+  }
+  double n1 = 0.0, n2 = 0.0;
+  LayerSums(ct, f, s, n1, n2);
+  if (IsSlotCoatType(ct)) {
+    if (n1 > 100.0) ScaleLayer(ct, f, s, 0, 100.0 / n1);
+    if (n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
+  } else {
+    if (n1 != 0.0) ScaleLayer(ct, f, s, 0, s1 / n1);
+    if (!OneLayerCoat(ct) && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
+  }
+  LayerSums(ct, f, s, n1, n2);
+  if (OneLayerCoat(ct)) {
+    // One layer: every additive shares what the colorants leave, in proportion to the
+    // additives' own sum, so the formula stays at 100 percent.
+    if (a_all > 0.0 && 100.0 - n1 > 0.0)
+      for (int i = 0; i < 10; ++i)
+        if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a_all);
+  } else {
+    if (a1 > 0.0 && 100.0 - n1 > 0.0)
+      for (int i = 0; i < 5; ++i)
+        if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a1);
+    if (a2 > 0.0 && 100.0 - n2 > 0.0)
+      for (int i = 5; i < 10; ++i)
+        if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n2) / a2);
+  }
+  if (sums.line4 && a4 != 0.0f) {
+    double sa = 0.0, sb = 0.0;
+    for (int i = 5; i < 10; ++i) {
+      if (add_ids[i] == -1) continue;
+      sa += adds[i];
+      if (add_ids[i] != kFixedAdditiveId) sb += adds[i];
+    }
+    const double factor = sb != 0.0 && sa - a4 > 0.0 ? (sa - a4) / sb : 0.0;
+    for (int i = 5; i < 10; ++i) {
+      if (add_ids[i] == -1) continue;
+      adds[i] = add_ids[i] == kFixedAdditiveId ? a4 : static_cast<float>(adds[i] * factor);
+    }
+  }
+}
+
+// The under-tint correction: from the first formula, its additives kept, every colorant at
+// least 0.001.
+void UnderTint(int w, double total, TrialFormula& x) {
+  core::GroupedFormula& f = x.f;
+  f = core::HistoryTable[0].Formula;
+  for (int p = 0; p < core::kGroupedSlots; ++p)
+    if (f.Ids[p] != -1 && f.Amounts[p] < 0.001) f.Amounts[p] = 0.001;
+  for (int i = 0; i < 10; ++i) {
+    x.add_ids[i] = core::HistoryTable[0].ExtraIds[i];
+    x.adds[i] = std::max(core::HistoryTable[0].ExtraAmounts[i], 0.0f);
+  }
+  const GroupCounts c = CountsOf(f);
+  engine::UnderTintFormula(w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]],
+                           &f.Amounts[kGroupFirst[1]], c.n[1], &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]],
+                           c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3]);
+}
+
+// Storage and prediction, then again with the amounts the batch additions leave.
+bool StoreCorrectedTrial(int w, int t, const TrialFormula& x) {
+  core::WorkRecord& work = core::WorkTable[w];
+  const int ct = work.CoatType;
+  core::HistoryRecord& step = core::HistoryTable[t];
+  if (IsGroupedCoatType(ct))
+    step.Formula = x.f;
+  else
+    step.Slots = x.s;
+  for (int i = 0; i < 10; ++i) {
+    step.ExtraIds[i] = x.add_ids[i];
+    step.ExtraAmounts[i] = x.adds[i];
+  }
+  engine::SimulateStoredFormulaReflectance(ct, step.Formula, step.Slots, step.TrialSpectra, work.SubstrateSpectra);
+  engine::ComputeCurrentTrialAdditions();
+  PredictStoredFormula(ct, step.Formula, step.Slots, work, step.TrialSpectra, step.ColourValues,
+                       core::TextureKind == 3 ? step.TextureValues : nullptr);
+  step.TrialKind = 1;
+  return core::AccessHistoryData(w, t, core::kHistoryWrite) == 0;
+}
+
+}  // namespace
+
 bool CorrectTrial(int w, bool* no_solution) {
   if (no_solution != nullptr) *no_solution = false;
   core::WorkRecord& work = core::WorkTable[w];
@@ -176,37 +368,8 @@ bool CorrectTrial(int w, bool* no_solution) {
   core::HistoryRecord& step = core::HistoryTable[t];
   const core::HistoryRecord& before = core::HistoryTable[t - 1];
 
-  // Ids of step t with the amounts of the trial that was measured.
-  core::GroupedFormula f = step.Formula;
-  for (int p = 0; p < core::kGroupedSlots; ++p) f.Amounts[p] = f.Ids[p] != -1 ? before.Formula.Amounts[p] : 0.0;
-  core::SlotFormula s = step.Slots;
-  for (int i = 0; i < core::kSlotCount; ++i) s.Amounts[i] = s.Ids[i] != -1 ? before.Slots.Amounts[i] : 0.0;
-  std::int16_t add_ids[10];
-  float adds[10];
-  for (int i = 0; i < 10; ++i) {
-    add_ids[i] = step.ExtraIds[i];
-    adds[i] = add_ids[i] != -1 ? before.ExtraAmounts[i] : 0.0f;
-  }
-  const bool line4 = core::PaintLine == kPaintLineWithFixedAdditive;
-  float a4 = 0.0f;
-  if (line4)
-    for (int i = 5; i < 10; ++i)
-      if (add_ids[i] == kFixedAdditiveId) {
-        a4 = adds[i];
-        break;
-      }
-
-  double s1 = 0.0, s2 = 0.0;
-  LayerSums(ct, f, s, s1, s2);
-  double a1 = 0.0, a2 = 0.0, a_all = 0.0;
-  for (int i = 0; i < 10; ++i) {
-    if (add_ids[i] == -1) continue;
-    a_all += adds[i];
-    if (i < 5)
-      a1 += adds[i];
-    else if (!OneLayerCoat(ct))
-      a2 += adds[i];
-  }
+  TrialFormula x = MeasuredTrialFormula(step, before);
+  const TrialSums sums = SumsOf(ct, x);
 
   if (core::BaseDataReady.load() == 0) {
     engine::CalculateBaseData();
@@ -214,118 +377,33 @@ bool CorrectTrial(int w, bool* no_solution) {
   }
   core::ReferenceCorrectionSwitch.store(database::EvaluateSlot(w, 0) != 0 ? 1 : 0);
   double& total = core::FormulaTotal(work);
-  total = s1 + a1 > 0.0 ? 100.0 * s1 / (s1 + a1) : 100.0;
+  total = sums.s1 + sums.a1 > 0.0 ? 100.0 * sums.s1 / (sums.s1 + sums.a1) : 100.0;
   core::AccessTargetData(w, core::kTargetWrite);
 
   // A share that moves by less than this is no correction: far below the hundredths of a percent
   // that the result file shows.
   constexpr double kUnchangedShare = 1e-6;
-  const std::vector<double> start_shares = LayerShares(ct, f, s, add_ids, adds);
+  const std::vector<double> start_shares = LayerShares(ct, x.f, x.s, x.add_ids, x.adds);
 
   const int correction = work.CorrectionType;
   if (correction == 0 || correction == 1) {
-    const core::GroupedFormula start_f = f;
-    const core::SlotFormula start_s = s;
-    const float start_adds[10] = {adds[0], adds[1], adds[2], adds[3], adds[4],
-                                  adds[5], adds[6], adds[7], adds[8], adds[9]};
+    const TrialFormula start = x;
     const int append = work.AppendMode;
     const bool add_only = correction == 1 && (append == 0 || append == 2);
-    if (!add_only) {
-      if (IsSlotCoatType(ct))
-        engine::OptimizeSlotFormula(w, total, database::WorkLayerTotal2(work), s.Ids, s.Layers, s.Classes, s.Amounts,
-                                    kIterations);
-      else
-        OptimizeGrouped(w, total, f, kIterations);
-    } else {
-      int result = -1;
-      if (IsSlotCoatType(ct)) {
-        result = engine::OptimizeSlotCorrection(w, total, database::WorkLayerTotal2(work), s.Ids, s.Amounts, s.Layers,
-                                                s.Classes, nullptr, adds, kIterations, 1, &step.StepDoubles[2],
-                                                &step.SideDoubles[2]);
-      } else {
-        const GroupCounts c = CountsOf(f);
-        result = engine::OptimizeCorrection(
-            w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]], &f.Amounts[kGroupFirst[1]], c.n[1],
-            &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]], c.n[2], &f.Ids[kGroupFirst[3]],
-            &f.Amounts[kGroupFirst[3]], c.n[3], kIterations, 1, &step.StepDoubles[2], &step.SideDoubles[2]);
-      }
-      // No add-only solution: nothing is stored, and the caller reports it (an unattended
-      // window never waits on a box).
-      if (result == -1) {
-        if (no_solution != nullptr) *no_solution = true;
-        return false;
-      }
-      // No unconstrained "ideal" prediction is made beside it: it would be a further search of
-      // 1000 iterations inside the window's timer call, holding up the answer the other
-      // program waits for, and the prediction below replaces its spectra, kind and
-      // differences, so only an objective would remain that no window or file shows.
+    // No add-only solution: nothing is stored, and the caller reports it (an unattended
+    // window never waits on a box).
+    if (!OptimiseTrial(w, total, add_only, step, x)) {
+      if (no_solution != nullptr) *no_solution = true;
+      return false;
     }
-    if (t == 1) {
-      if (IsSlotCoatType(ct)) {
-        for (int i = 0; i < core::kSlotCount; ++i)
-          if (s.Ids[i] != -1) s.Amounts[i] = 0.2 * start_s.Amounts[i] + 0.8 * s.Amounts[i];
-      } else {
-        for (int p = 0; p < core::kGroupedSlots; ++p)
-          if (f.Ids[p] != -1) {
-            const double keep = FirstCorrectionKeep(ct, p);
-            f.Amounts[p] = keep * start_f.Amounts[p] + (1.0 - keep) * f.Amounts[p];
-          }
-      }
-    }
-    double n1 = 0.0, n2 = 0.0;
-    LayerSums(ct, f, s, n1, n2);
-    if (IsSlotCoatType(ct)) {
-      if (n1 > 100.0) ScaleLayer(ct, f, s, 0, 100.0 / n1);
-      if (n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
-    } else {
-      if (n1 != 0.0) ScaleLayer(ct, f, s, 0, s1 / n1);
-      if (!OneLayerCoat(ct) && n2 > 100.0) ScaleLayer(ct, f, s, 1, 100.0 / n2);
-    }
-    LayerSums(ct, f, s, n1, n2);
-    if (OneLayerCoat(ct)) {
-      // One layer: every additive shares what the colorants leave, in proportion to the
-      // additives' own sum, so the formula stays at 100 percent.
-      if (a_all > 0.0 && 100.0 - n1 > 0.0)
-        for (int i = 0; i < 10; ++i)
-          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a_all);
-    } else {
-      if (a1 > 0.0 && 100.0 - n1 > 0.0)
-        for (int i = 0; i < 5; ++i)
-          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n1) / a1);
-      if (a2 > 0.0 && 100.0 - n2 > 0.0)
-        for (int i = 5; i < 10; ++i)
-          if (add_ids[i] != -1) adds[i] = static_cast<float>(start_adds[i] * (100.0 - n2) / a2);
-    }
-    if (line4 && a4 != 0.0f) {
-      double sa = 0.0, sb = 0.0;
-      for (int i = 5; i < 10; ++i) {
-        if (add_ids[i] == -1) continue;
-        sa += adds[i];
-        if (add_ids[i] != kFixedAdditiveId) sb += adds[i];
-      }
-      const double factor = sb != 0.0 && sa - a4 > 0.0 ? (sa - a4) / sb : 0.0;
-      for (int i = 5; i < 10; ++i) {
-        if (add_ids[i] == -1) continue;
-        adds[i] = add_ids[i] == kFixedAdditiveId ? a4 : static_cast<float>(adds[i] * factor);
-      }
-    }
+    RebalanceTrial(ct, t, start, sums, x);
   } else if (correction == 2 && IsGroupedCoatType(ct)) {
-    f = core::HistoryTable[0].Formula;
-    for (int p = 0; p < core::kGroupedSlots; ++p)
-      if (f.Ids[p] != -1 && f.Amounts[p] < 0.001) f.Amounts[p] = 0.001;
-    for (int i = 0; i < 10; ++i) {
-      add_ids[i] = core::HistoryTable[0].ExtraIds[i];
-      adds[i] = std::max(core::HistoryTable[0].ExtraAmounts[i], 0.0f);
-    }
-    const GroupCounts c = CountsOf(f);
-    engine::UnderTintFormula(w, total, &f.Ids[0], &f.Amounts[0], c.n[0], &f.Ids[kGroupFirst[1]],
-                             &f.Amounts[kGroupFirst[1]], c.n[1], &f.Ids[kGroupFirst[2]], &f.Amounts[kGroupFirst[2]],
-                             c.n[2], &f.Ids[kGroupFirst[3]], &f.Amounts[kGroupFirst[3]], c.n[3]);
+    UnderTint(w, total, x);
   }
 
   // A formula that comes back only rescaled (a layer normalised to its total) corrects nothing: it is not
   // stored, so that it is never reported as a correction.
-  const std::vector<double> shares = LayerShares(ct, f, s, add_ids, adds);
+  const std::vector<double> shares = LayerShares(ct, x.f, x.s, x.add_ids, x.adds);
   bool changed = shares.size() != start_shares.size();
   for (std::size_t i = 0; !changed && i < shares.size(); ++i)
     changed = std::abs(shares[i] - start_shares[i]) > kUnchangedShare;
@@ -334,21 +412,7 @@ bool CorrectTrial(int w, bool* no_solution) {
     return false;
   }
 
-  // Storage and prediction, then again with the amounts the batch additions leave.
-  if (IsGroupedCoatType(ct))
-    step.Formula = f;
-  else
-    step.Slots = s;
-  for (int i = 0; i < 10; ++i) {
-    step.ExtraIds[i] = add_ids[i];
-    step.ExtraAmounts[i] = adds[i];
-  }
-  engine::SimulateStoredFormulaReflectance(ct, step.Formula, step.Slots, step.TrialSpectra, work.SubstrateSpectra);
-  engine::ComputeCurrentTrialAdditions();
-  PredictStoredFormula(ct, step.Formula, step.Slots, work, step.TrialSpectra, step.ColourValues,
-                       core::TextureKind == 3 ? step.TextureValues : nullptr);
-  step.TrialKind = 1;
-  const bool stored = core::AccessHistoryData(w, t, core::kHistoryWrite) == 0;
+  const bool stored = StoreCorrectedTrial(w, t, x);
   core::ReferenceCorrectionSwitch.store(0);
   return stored;
 }

@@ -712,26 +712,8 @@ constexpr ProgressColours kCandyProgress = {{kCandyLayer[0], kCandyLayer[1], kCa
                                             {kCandyLayer[0], kCandyLayer[1], kCandyLayer[2], kCandyLayer[3]}};
 constexpr ProgressColours kOneLayerProgress = {
     {gfx::RGB(200, 200, 200), gfx::RGB(180, 220, 180), gfx::RGB(180, 220, 220), gfx::RGB(220, 180, 220)}, {}};
-}  // namespace
-
-int ProgressBarEnd(int done, int total) {
-  if (total == 0) return 250;
-  return 120 + static_cast<int>(static_cast<long long>(done) * 130 / total);
-}
-
-void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPanelInput& in) {
-  const int height = 14;
-  if (in.font_script == 1)
-    dc.SelectFont(
-        gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche"));
-  else if (in.font_script == 2)
-    dc.SelectFont(
-        gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun"));
-  else
-    dc.SelectFont(Gothic(height));
-  if (in.clear) dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
-  dc.SetBkMode(gfx::OPAQUE);
-  dc.SetBkColor(kBlack);
+// The formula the search holds now, row by row.
+void DrawProgressFormula(gfx::Canvas& dc, const ProgressPanelInput& in) {
   const core::CalcProgressRecord& b = core::CalcProgressBlock;
   const bool slots = core::IsSlotCoatType(in.coat_type);
   // The one-layer grouped layout pads its names wider than the layered and slot layouts.
@@ -777,8 +759,12 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
         group(r++, block.category, i, colours[block.layer][block.category]);
     }
   }
+}
 
-  // Stage rows: label, frame, bar and count.
+// Stage rows: label, frame, bar and count.
+void DrawProgressStages(gfx::Canvas& dc, const ProgressPanelInput& in) {
+  const core::CalcProgressRecord& b = core::CalcProgressBlock;
+  const bool slots = core::IsSlotCoatType(in.coat_type);
   struct Stage {
     int row;
     int pair;  // -1 the overall count
@@ -826,7 +812,10 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
     std::snprintf(count, sizeof count, "%d/%d", done, planned);
     Text(dc, 260, y, count, total ? gfx::RGB(100, 180, 180) : gfx::RGB(180, 180, 150));
   }
+}
 
+// The live prediction's colour differences, and its reflectance over the target's.
+void DrawProgressCurves(gfx::Canvas& dc, const ProgressPanelInput& in) {
   const int geometries = std::clamp(in.geometries, 0, 10), bands = std::clamp(in.bands, 0, 31);
   for (int a = 0; a < geometries; ++a) {
     if (a == 0 || a == 2 || a == 4) continue;
@@ -871,6 +860,31 @@ void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPa
   dc.SelectBrush(gfx::Brush::Null());
   dc.Rectangle(20, 270, 230, 470);
   dc.RestoreDC(-1);
+}
+
+}  // namespace
+
+int ProgressBarEnd(int done, int total) {
+  if (total == 0) return 250;
+  return 120 + static_cast<int>(static_cast<long long>(done) * 130 / total);
+}
+
+void PaintCorrectionProgress(gfx::Canvas& dc, gfx::Size client, const ProgressPanelInput& in) {
+  const int height = 14;
+  if (in.font_script == 1)
+    dc.SelectFont(
+        gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::HANGUL_CHARSET, "Dotumche"));
+  else if (in.font_script == 2)
+    dc.SelectFont(
+        gfx::Font::Create(height, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::GB2312_CHARSET, "SimSun"));
+  else
+    dc.SelectFont(Gothic(height));
+  if (in.clear) dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy}, kBlack);
+  dc.SetBkMode(gfx::OPAQUE);
+  dc.SetBkColor(kBlack);
+  DrawProgressFormula(dc, in);
+  DrawProgressStages(dc, in);
+  DrawProgressCurves(dc, in);
 }
 
 }  // namespace gui::simulation

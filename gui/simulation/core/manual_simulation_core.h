@@ -14,6 +14,11 @@
 #include "core/data/state/simulation_state.h"
 #include "platform/ui/data_exchange.h"
 
+namespace core {
+struct HistoryRecord;
+struct OutputRecord;
+}  // namespace core
+
 namespace gui::simulation {
 
 // The 24 amount rows and their bars, top to bottom: 15 slot rows, the four class totals,
@@ -302,6 +307,7 @@ class ManualSimulationCore {
   const EditionPolicy& policy() const { return policy_; }
 
  private:
+  // Shared by the activities (manual_simulation_core.cpp).
   bool Quantity() const { return s_.AmountMode == 1; }
   bool Additions() const { return s_.AmountMode == 1 && s_.AddOnly == 1; }
   int CoatOfSlot(int slot) const;
@@ -311,8 +317,48 @@ class ManualSimulationCore {
   double SlotBarScale(int slot) const;       // the percent full scale of a slot formula's slot bar
   double GroupedBarScale(int slot) const;    // the same for a grouped formula's slot
   bool ClassBarsShown() const;
+  int BaseTrialIndex() const;
   void Recompute();
   void SetBar(int row, double value, double scale, int end = kBarFullScale);
+  unsigned ReapplyAll();
+
+  // Loading (simulation_loading.cpp): the opening's steps in their order, and PREVIOUS's bars.
+  void OpenFirstTime();
+  void LoadFormula();
+  void ClearFormulaBlock();
+  void CopyFormulas(core::HistoryRecord* trial, core::OutputRecord* output, core::HistoryRecord* base);
+  void SumClassesAndScales();
+  void LoadBatchWeights(core::HistoryRecord* trial, core::HistoryRecord* base);
+  void LoadStartQuantities();
+  void LoadBaseBatch();
+  void LoadSubstrates();
+  void SetBaseBatchBars();
+
+  // Totals and balancing (simulation_totals.cpp): the grouped formula's operations over the
+  // sums a change finds; a slot with a colorant in one of the two layers, each layer's class
+  // sums of `amounts`, the slots a class row takes, and the slot formula's fits.
+  void ConvertSlotQuantities();
+  void ConvertSlotFormulaQuantities();
+  struct GroupedSums;
+  void SumGroupedClasses(const GroupedSums& g);
+  void FitGroupedClass(const GroupedSums& g);
+  void FitGroupedCoatTotal(const GroupedSums& g);
+  void PercentCoatTotal(const GroupedSums& g);
+  void ScaleSlotQuantities(const GroupedSums& g);
+  void PercentsFromQuantities(int coat);
+  bool SlotFilled(int slot) const;
+  void SumSlotClasses(double (*target)[4], const double* amounts);
+  bool SlotTakenByClassRow(int slot) const;
+  void FitSlotClass();
+  void FitSlotClassQuantities(const double quantity[5], const int count[5]);
+  void FitSlotLayerTotals();
+  void DeriveQuantitiesFromPercent();
+  void ScaleLowerCoatForDump(double new_dump);
+  bool ClassHolds(int k) const;
+  void SetClassPercent(int k, double percent);
+
+  // The bars (simulation_bars.cpp, and a slot formula change's coat bars in
+  // simulation_changes.cpp).
   void SetSlotBars();
   // Class bars that address no one coat go to 0 where every bar is set up (opening, MINIMUM
   // DE); a refresh leaves them where they stand.
@@ -320,20 +366,31 @@ class ManualSimulationCore {
   // The CMA bar from the coat's colorants (their addition under Add Only), as its text reads.
   void SetCmaBar();
   void SetOtherBar(int group);
-  void LoadFormula();
-  void ConvertSlotQuantities();
-  void DeriveQuantitiesFromPercent();
-  void ScaleLowerCoatForDump(double new_dump);
-  bool ClassHolds(int k) const;
-  int BaseTrialIndex() const;
   bool UpperCoatRows() const;
+  void SetUpperCoatBars();
+  void SetSlotCoatBars(bool cma_bar, bool other_bar, int index);
+
+  // Typed amounts and moved bars (simulation_amount_entry.cpp).
   unsigned UpperCoatRow(int row, bool typed, const std::string& text, int position);
+  unsigned EnterSlotAmount(int row, const std::string& text);
+  unsigned EnterClassAmount(int row, double v);
   // MoveBar with the value a row takes (its percentage or quantity in the active mode) given
   // exactly instead of read from the position.
   unsigned MoveBarTo(int row, int position, std::optional<double> value);
-  void SetUpperCoatBars();
-  void SetClassPercent(int k, double percent);
-  unsigned ReapplyAll();
+  // Its rows, at position `p` standing for `amount` (quantity mode) or `percent`; `exact` when
+  // the value was given rather than read from the position.
+  unsigned MoveSlotBar(int row, int p, double amount);
+  unsigned MoveClassBar(int row, int p, double amount);
+  unsigned MoveCmaBar(int p, double amount, double percent, bool exact);
+  unsigned MoveOtherBar(int p, double amount, double percent);
+  unsigned MoveDumpBar(int p, double amount);
+
+  // MINIMUM DE's search, and OK's writes after its checks: the formula and additives, the
+  // prediction, a trial's additions and batch weights (simulation_store.cpp).
+  bool SearchMinimumDe(const core::HistoryRecord& trial, const core::HistoryRecord& start);
+  void WriteFormula(core::HistoryRecord* trial, core::OutputRecord* output, const double sums[2]);
+  void WritePrediction(core::HistoryRecord* trial, core::OutputRecord* output);
+  void WriteBatchWeights(core::HistoryRecord& trial, const double* additions);
 
   core::ManualSimulationState& s_;
   EditionPolicy policy_;

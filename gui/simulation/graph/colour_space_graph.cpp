@@ -131,6 +131,201 @@ void DrawFrame(graphs::ChartPen& pen, bool hue_plane, const core::ColourTriple& 
   }
 }
 
+// The names of the five laid-out angles; a later angle has none.
+const char* const kAngleNumbers[5] = {"15", "25", "45", "75", "110"};
+const char* const kAngleNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
+
+// Geometry g's difference: its box (plot 2), the vector (plot 3) and the line on to the next
+// geometry (plot 4).
+void DrawDifferenceVector(graphs::ChartPen& pen, const ColourSpaceGraphInput& in, const GeometryValues* values, int n,
+                          int f, int g, double k) {
+  const GeometryValues& v = values[g];
+  const double x = v.db * k, y = v.da * k, z = v.dl * k;
+  if (in.plot[2] == 1) {
+    pen.Select(gfx::RGB(170, 170, 170));
+    pen.Line(0, 0, 0, x, 0, 0);
+    pen.Line(0, 0, 0, 0, y, 0);
+    pen.Line(0, 0, 0, 0, 0, z);
+    pen.Line(x, 0, 0, x, y, 0);
+    pen.Line(x, y, 0, 0, y, 0);
+    pen.Line(0, y, 0, 0, y, z);
+    pen.Line(0, y, z, 0, 0, z);
+    pen.Line(x, 0, 0, x, 0, z);
+    pen.Line(x, 0, z, 0, 0, z);
+  }
+  if (in.plot[3] == 1) {
+    pen.Select(gfx::RGB(220, 220, 0));
+    pen.Line(0, 0, 0, x, y, z);
+  }
+  if (in.plot[2] == 1) {
+    pen.Select(gfx::RGB(170, 170, 170));
+    pen.Line(x, y, z, x, y, 0);
+    pen.Line(x, y, z, 0, y, z);
+    pen.Line(x, y, z, x, 0, z);
+  }
+  if (in.plot[4] == 1 && !in.multi && f != 4 && g + 1 < n) {
+    const GeometryValues& next = values[g + 1];
+    pen.Select(gfx::RGB(50, 250, 10));
+    pen.Line(x, y, z, next.db * k, next.da * k, next.dl * k);
+  }
+}
+
+// The control range's points about its first, as small crosses.
+void DrawControlRange(graphs::ChartPen& pen, const ColourSpaceGraphInput& in, int g, double k) {
+  if (!(in.range && in.range->Count > 1)) return;
+  pen.Select(gfx::RGB(255, 100, 100));
+  const auto& origin = in.range->Lab[0][g];
+  for (int e = 1; e < std::min(in.range->Count, core::kControlRangeEntries); ++e) {
+    const auto& lab = in.range->Lab[e][g];
+    const double dx = (lab[2] - origin[2]) * k, dy = (lab[1] - origin[1]) * k, dz = (lab[0] - origin[0]) * k;
+    pen.Line(dx + 9, dy, dz, dx - 9, dy, dz);
+    pen.Line(dx, dy + 9, dz, dx, dy - 9, dz);
+    pen.Line(dx, dy, dz + 9, dx, dy, dz - 9);
+  }
+}
+
+// A pass's texts: the geometry's label at its point `p` (none where it is off the graph), the
+// differences and the verdict of a multi-angle pass.
+void DrawPassTexts(gfx::Canvas& dc, const gfx::Rect& rect, const graphs::ToleranceSolidMapping& m,
+                   const ColourSpaceGraphInput& in, const GeometryValues& v, int f, int g, const gfx::Point* p) {
+  const bool appearance = in.appearance;
+  const int label = in.labels ? in.labels[g] : 0;
+  if (in.plot[0] == 1 && !in.multi && p && appearance) {
+    if (g < 5) {
+      dc.SelectFont(Gothic(6));
+      dc.SetTextColor(gfx::RGB(200, 200, 200));
+      dc.TextOut(p->x + 15, p->y + 12, kAngleNumbers[g]);
+    }
+  } else if (in.plot[0] == 1 && !in.multi && p) {
+    dc.SetTextColor(gfx::RGB(200, 200, 200));
+    dc.TextOut(p->x + 3, p->y + 2, Format("%3d", label));
+  }
+  if (in.multi && appearance) {
+    dc.SelectFont(Gothic(6));
+    const struct {
+      std::string text;
+      double y;
+      gfx::Color colour;
+    } rows[] = {
+        {f < 5 ? kAngleNames[f] : "", -600, gfx::RGB(50, 200, 200)},
+        {Format("DL:%6.2f", v.dl), -760, gfx::RGB(200, 200, 200)},
+        {Format("Da:%6.2f", v.da), -920, gfx::RGB(200, 200, 200)},
+        {Format("Db:%6.2f", v.db), -1080, gfx::RGB(200, 200, 200)},
+        {Format("DE:%6.2f", v.de_ab), -1240, gfx::RGB(50, 200, 50)},
+    };
+    for (const auto& t : rows) {
+      dc.SetTextColor(t.colour);
+      PlotText(dc, rect, m, 1100, t.y, t.text);
+    }
+    const int verdict = in.tolerance ? engine::JudgeTolerance(*in.tolerance, v.target, v.sample, g) : 0;
+    if (verdict != 0) {
+      dc.SetTextColor(verdict < 0 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 255, 255));
+      PlotText(dc, rect, m, -1700, -1150, verdict < 0 ? "FAIL" : "PASS");
+    }
+  } else if (in.multi) {
+    dc.SelectFont(Gothic(12));
+    const struct {
+      std::string text;
+      double x, y;
+      gfx::Color colour;
+    } labels[] = {
+        {Format("%3d", label), 1100, -660, gfx::RGB(50, 200, 200)},
+        {Format("DL:%6.2f", v.dl), 1100, -820, gfx::RGB(200, 200, 200)},
+        {Format("Da:%6.2f", v.da), 1100, -980, gfx::RGB(200, 200, 200)},
+        {Format("Db:%6.2f", v.db), 1100, -1140, gfx::RGB(200, 200, 200)},
+        {Format("%9s:%6.2f", core::DeltaEFormulaName(in.delta_e_formula), v.de), 480, -1300, gfx::RGB(50, 200, 50)},
+        {Format("DE:%6.2f", v.de_ab), 1100, -1460, gfx::RGB(50, 200, 50)},
+    };
+    for (const auto& t : labels) {
+      dc.SetTextColor(t.colour);
+      PlotText(dc, rect, m, t.x, t.y, t.text);
+    }
+    const int verdict = in.tolerance ? engine::JudgeTolerance(*in.tolerance, v.target, v.sample, g) : 0;
+    if (verdict != 0) {
+      dc.SelectFont(Gothic(12));
+      dc.SetTextColor(verdict < 0 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 255, 255));
+      PlotText(dc, rect, m, -1700, -1150, verdict < 0 ? "FAIL" : "PASS");
+    }
+  }
+}
+
+// A solid's Munsell notation.
+void DrawMunsellNotation(gfx::Canvas& dc, const gfx::Rect& rect, const graphs::ToleranceSolidMapping& single,
+                         const ColourSpaceGraphInput& in, int n) {
+  // The second geometry, or the only one.
+  const int g = n > 1 ? 1 : 0;
+  core::ColourTriple xyz{}, yxy{}, hvc{};
+  core::SpectrumToXYZ((*in.sample)[g], xyz, in.illuminant, in.observer);
+  core::XYZToYxy(xyz, yxy, 0);
+  char hue[core::kNotationTextSize] = "OR.";
+  if (core::YxyToMunsell(yxy, hvc, core::kMunsellIlluminantD65, 0, 0) == -1)
+    hvc = {0, 0, 0};
+  else
+    core::MunsellNotationText(hvc, hue, 1);
+  PlotText(dc, rect, single, -1500, -1700, Format("%s %4.2f/%4.2f", hue, hvc[1], hvc[2]));
+}
+
+void DrawTextureDifferences(gfx::Canvas& dc, const gfx::Rect& rect, const graphs::ToleranceSolidMapping& single,
+                            const ColourSpaceGraphInput& in) {
+  const float* t = in.target_texture;
+  const float* s = in.sample_texture;
+  auto d = [&](int i) { return static_cast<double>(s[i]) - t[i]; };
+  dc.SetTextColor(gfx::RGB(200, 50, 200));
+  PlotText(dc, rect, single, -1800, -1400, "      DSg    DSi    DSa    DG");
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  PlotText(dc, rect, single, -1800, -1465,
+           Format(" 15:%6.2f %6.2f %6.2f %6.2f", d(core::kTextureSg15), d(core::kTextureSi15), d(core::kTextureSa15),
+                  d(core::kTextureG)));
+  PlotText(dc, rect, single, -1800, -1530,
+           Format(" 45:%6.2f %6.2f %6.2f      ", d(core::kTextureSg45), d(core::kTextureSi45), d(core::kTextureSa45)));
+  PlotText(dc, rect, single, -1800, -1595,
+           Format(" 75:%6.2f %6.2f %6.2f      ", d(core::kTextureSg75), d(core::kTextureSi75), d(core::kTextureSa75)));
+  if (in.target_gloss != 0.0f) {
+    dc.SetTextColor(gfx::RGB(100, 250, 100));
+    PlotText(dc, rect, single, -1800, -1692.5,
+             Format(" DGls:%6.2f", static_cast<double>(in.sample_gloss) - in.target_gloss));
+  }
+  if (in.edition_texture) {
+    auto triple = [](const float* v, int si, int sa) { return core::TextureTriple{v[si], v[sa], v[core::kTextureG]}; };
+    // Each angle with its own constants: 15 degrees class 0, 45 degrees class 1.
+    const double dt15 = core::TextureDifferenceCustom(triple(t, core::kTextureSi15, core::kTextureSa15),
+                                                      triple(s, core::kTextureSi15, core::kTextureSa15), 0);
+    const double dt45 = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
+                                                      triple(s, core::kTextureSi45, core::kTextureSa45), 1);
+    dc.SetTextColor(gfx::RGB(180, 250, 250));
+    PlotText(dc, rect, single, -1800, -1420, Format(" DT_rdm15:%5.2f  DT_rdm45:%5.2f", dt15, dt45));
+  }
+}
+
+// The single-angle graph's table of differences by geometry, their mean, and beneath it a
+// solid's notation and the texture differences.
+void DrawDifferenceTable(gfx::Canvas& dc, const gfx::Rect& rect, const graphs::ToleranceSolidMapping& single,
+                         const ColourSpaceGraphInput& in, const GeometryValues* values, int n) {
+  dc.SelectFont(Gothic(14));
+  const char* name = core::DeltaEFormulaName(in.delta_e_formula);
+  dc.SetTextColor(gfx::RGB(50, 200, 200));
+  PlotText(dc, rect, single, -100, -1240, Format("       DL*    Da*    Db*    DC*    DH* %9s (DE*)", name));
+  const int rows = n == 6 ? 6 : 5;
+  double mean_de = 0, mean_ab = 0;
+  int counted = 0;
+  dc.SetTextColor(gfx::RGB(200, 200, 200));
+  for (int r = 0; r < rows; ++r) {
+    const int g = n == 6 ? r : in.first_geometry + r;
+    if (g < 0 || g >= n) continue;
+    const GeometryValues& v = values[g];
+    PlotText(dc, rect, single, -100, -1240 - 65.0 * (r + 1),
+             Format("%3d:%6.2f %6.2f %6.2f %6.2f %6.2f  %6.2f (%6.2f)", in.labels ? in.labels[g] : 0, v.dl, v.da, v.db,
+                    v.dc, v.dh, v.de, v.de_ab));
+    mean_de += v.de, mean_ab += v.de_ab, ++counted;
+  }
+  if (counted > 0) mean_de /= counted, mean_ab /= counted;
+  dc.SetTextColor(gfx::RGB(200, 200, 50));
+  PlotText(dc, rect, single, -100, -1240 - 65.0 * (rows + 1),
+           Format("MDE                                     %6.2f (%6.2f)", mean_de, mean_ab));
+  if (in.solid && n > 0) DrawMunsellNotation(dc, rect, single, in, n);
+  if (in.target_texture && in.sample_texture) DrawTextureDifferences(dc, rect, single, in);
+}
+
 }  // namespace
 
 void GeometryAngleLabels(std::int16_t (&labels)[10]) {
@@ -174,9 +369,6 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
 
   const graphs::ToleranceSolidMapping single{3600, 3600, 0.5f, 0.5f};
   const bool appearance = in.appearance;
-  // The names of the five laid-out angles; a later angle has none.
-  static const char* const kAngleNumbers[5] = {"15", "25", "45", "75", "110"};
-  static const char* const kAngleNames[5] = {"  15 Deg.", "  25 Deg.", "  45 Deg.", "  75 Deg.", " 110 Deg."};
   const int passes = appearance && !in.multi ? n : 5;
   for (int f = 0; f < passes; ++f) {
     const int g = in.first_geometry + f;
@@ -209,33 +401,7 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
     }
     const GeometryValues& v = values[g];
     const double x = v.db * k, y = v.da * k, z = v.dl * k;
-    if (in.plot[2] == 1) {
-      pen.Select(gfx::RGB(170, 170, 170));
-      pen.Line(0, 0, 0, x, 0, 0);
-      pen.Line(0, 0, 0, 0, y, 0);
-      pen.Line(0, 0, 0, 0, 0, z);
-      pen.Line(x, 0, 0, x, y, 0);
-      pen.Line(x, y, 0, 0, y, 0);
-      pen.Line(0, y, 0, 0, y, z);
-      pen.Line(0, y, z, 0, 0, z);
-      pen.Line(x, 0, 0, x, 0, z);
-      pen.Line(x, 0, z, 0, 0, z);
-    }
-    if (in.plot[3] == 1) {
-      pen.Select(gfx::RGB(220, 220, 0));
-      pen.Line(0, 0, 0, x, y, z);
-    }
-    if (in.plot[2] == 1) {
-      pen.Select(gfx::RGB(170, 170, 170));
-      pen.Line(x, y, z, x, y, 0);
-      pen.Line(x, y, z, 0, y, z);
-      pen.Line(x, y, z, x, 0, z);
-    }
-    if (in.plot[4] == 1 && !in.multi && f != 4 && g + 1 < n) {
-      const GeometryValues& next = values[g + 1];
-      pen.Select(gfx::RGB(50, 250, 10));
-      pen.Line(x, y, z, next.db * k, next.da * k, next.dl * k);
-    }
+    DrawDifferenceVector(pen, in, values, n, f, g, k);
     gfx::Point p;
     const bool placed = pen.Pixel(x, y, z, p);
     if (in.plot[1] == 1 && placed) {
@@ -244,148 +410,12 @@ void PaintColourSpaceGraph(gfx::Canvas& dc, gfx::Size size, const ColourSpaceGra
       const int r = appearance && !in.multi ? 3 : 5;
       dc.Ellipse(p.x - r, p.y - r, p.x + r, p.y + r);
     }
-    if (in.range && in.range->Count > 1) {
-      pen.Select(gfx::RGB(255, 100, 100));
-      const auto& origin = in.range->Lab[0][g];
-      for (int e = 1; e < std::min(in.range->Count, core::kControlRangeEntries); ++e) {
-        const auto& lab = in.range->Lab[e][g];
-        const double dx = (lab[2] - origin[2]) * k, dy = (lab[1] - origin[1]) * k, dz = (lab[0] - origin[0]) * k;
-        pen.Line(dx + 9, dy, dz, dx - 9, dy, dz);
-        pen.Line(dx, dy + 9, dz, dx, dy - 9, dz);
-        pen.Line(dx, dy, dz + 9, dx, dy, dz - 9);
-      }
-    }
-    const int label = in.labels ? in.labels[g] : 0;
-    if (in.plot[0] == 1 && !in.multi && placed && appearance) {
-      if (g < 5) {
-        dc.SelectFont(Gothic(6));
-        dc.SetTextColor(gfx::RGB(200, 200, 200));
-        dc.TextOut(p.x + 15, p.y + 12, kAngleNumbers[g]);
-      }
-    } else if (in.plot[0] == 1 && !in.multi && placed) {
-      dc.SetTextColor(gfx::RGB(200, 200, 200));
-      dc.TextOut(p.x + 3, p.y + 2, Format("%3d", label));
-    }
-    if (in.multi && appearance) {
-      dc.SelectFont(Gothic(6));
-      const struct {
-        std::string text;
-        double y;
-        gfx::Color colour;
-      } rows[] = {
-          {f < 5 ? kAngleNames[f] : "", -600, gfx::RGB(50, 200, 200)},
-          {Format("DL:%6.2f", v.dl), -760, gfx::RGB(200, 200, 200)},
-          {Format("Da:%6.2f", v.da), -920, gfx::RGB(200, 200, 200)},
-          {Format("Db:%6.2f", v.db), -1080, gfx::RGB(200, 200, 200)},
-          {Format("DE:%6.2f", v.de_ab), -1240, gfx::RGB(50, 200, 50)},
-      };
-      for (const auto& t : rows) {
-        dc.SetTextColor(t.colour);
-        PlotText(dc, rect, m, 1100, t.y, t.text);
-      }
-      const int verdict = in.tolerance ? engine::JudgeTolerance(*in.tolerance, v.target, v.sample, g) : 0;
-      if (verdict != 0) {
-        dc.SetTextColor(verdict < 0 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 255, 255));
-        PlotText(dc, rect, m, -1700, -1150, verdict < 0 ? "FAIL" : "PASS");
-      }
-    } else if (in.multi) {
-      dc.SelectFont(Gothic(12));
-      const struct {
-        std::string text;
-        double x, y;
-        gfx::Color colour;
-      } labels[] = {
-          {Format("%3d", label), 1100, -660, gfx::RGB(50, 200, 200)},
-          {Format("DL:%6.2f", v.dl), 1100, -820, gfx::RGB(200, 200, 200)},
-          {Format("Da:%6.2f", v.da), 1100, -980, gfx::RGB(200, 200, 200)},
-          {Format("Db:%6.2f", v.db), 1100, -1140, gfx::RGB(200, 200, 200)},
-          {Format("%9s:%6.2f", core::DeltaEFormulaName(in.delta_e_formula), v.de), 480, -1300, gfx::RGB(50, 200, 50)},
-          {Format("DE:%6.2f", v.de_ab), 1100, -1460, gfx::RGB(50, 200, 50)},
-      };
-      for (const auto& t : labels) {
-        dc.SetTextColor(t.colour);
-        PlotText(dc, rect, m, t.x, t.y, t.text);
-      }
-      const int verdict = in.tolerance ? engine::JudgeTolerance(*in.tolerance, v.target, v.sample, g) : 0;
-      if (verdict != 0) {
-        dc.SelectFont(Gothic(12));
-        dc.SetTextColor(verdict < 0 ? gfx::RGB(255, 0, 0) : gfx::RGB(0, 255, 255));
-        PlotText(dc, rect, m, -1700, -1150, verdict < 0 ? "FAIL" : "PASS");
-      }
-    }
+    DrawControlRange(pen, in, g, k);
+    DrawPassTexts(dc, rect, m, in, v, f, g, placed ? &p : nullptr);
     dc.RestoreDC(pass);
   }
 
-  if (!in.multi && !appearance) {
-    dc.SelectFont(Gothic(14));
-    const char* name = core::DeltaEFormulaName(in.delta_e_formula);
-    dc.SetTextColor(gfx::RGB(50, 200, 200));
-    PlotText(dc, rect, single, -100, -1240, Format("       DL*    Da*    Db*    DC*    DH* %9s (DE*)", name));
-    const int rows = n == 6 ? 6 : 5;
-    double mean_de = 0, mean_ab = 0;
-    int counted = 0;
-    dc.SetTextColor(gfx::RGB(200, 200, 200));
-    for (int r = 0; r < rows; ++r) {
-      const int g = n == 6 ? r : in.first_geometry + r;
-      if (g < 0 || g >= n) continue;
-      const GeometryValues& v = values[g];
-      PlotText(dc, rect, single, -100, -1240 - 65.0 * (r + 1),
-               Format("%3d:%6.2f %6.2f %6.2f %6.2f %6.2f  %6.2f (%6.2f)", in.labels ? in.labels[g] : 0, v.dl, v.da,
-                      v.db, v.dc, v.dh, v.de, v.de_ab));
-      mean_de += v.de, mean_ab += v.de_ab, ++counted;
-    }
-    if (counted > 0) mean_de /= counted, mean_ab /= counted;
-    dc.SetTextColor(gfx::RGB(200, 200, 50));
-    PlotText(dc, rect, single, -100, -1240 - 65.0 * (rows + 1),
-             Format("MDE                                     %6.2f (%6.2f)", mean_de, mean_ab));
-    if (in.solid && n > 0) {
-      // The second geometry, or the only one.
-      const int g = n > 1 ? 1 : 0;
-      core::ColourTriple xyz{}, yxy{}, hvc{};
-      core::SpectrumToXYZ((*in.sample)[g], xyz, in.illuminant, in.observer);
-      core::XYZToYxy(xyz, yxy, 0);
-      char hue[core::kNotationTextSize] = "OR.";
-      if (core::YxyToMunsell(yxy, hvc, core::kMunsellIlluminantD65, 0, 0) == -1)
-        hvc = {0, 0, 0};
-      else
-        core::MunsellNotationText(hvc, hue, 1);
-      PlotText(dc, rect, single, -1500, -1700, Format("%s %4.2f/%4.2f", hue, hvc[1], hvc[2]));
-    }
-    if (in.target_texture && in.sample_texture) {
-      const float* t = in.target_texture;
-      const float* s = in.sample_texture;
-      auto d = [&](int i) { return static_cast<double>(s[i]) - t[i]; };
-      dc.SetTextColor(gfx::RGB(200, 50, 200));
-      PlotText(dc, rect, single, -1800, -1400, "      DSg    DSi    DSa    DG");
-      dc.SetTextColor(gfx::RGB(200, 200, 200));
-      PlotText(dc, rect, single, -1800, -1465,
-               Format(" 15:%6.2f %6.2f %6.2f %6.2f", d(core::kTextureSg15), d(core::kTextureSi15),
-                      d(core::kTextureSa15), d(core::kTextureG)));
-      PlotText(
-          dc, rect, single, -1800, -1530,
-          Format(" 45:%6.2f %6.2f %6.2f      ", d(core::kTextureSg45), d(core::kTextureSi45), d(core::kTextureSa45)));
-      PlotText(
-          dc, rect, single, -1800, -1595,
-          Format(" 75:%6.2f %6.2f %6.2f      ", d(core::kTextureSg75), d(core::kTextureSi75), d(core::kTextureSa75)));
-      if (in.target_gloss != 0.0f) {
-        dc.SetTextColor(gfx::RGB(100, 250, 100));
-        PlotText(dc, rect, single, -1800, -1692.5,
-                 Format(" DGls:%6.2f", static_cast<double>(in.sample_gloss) - in.target_gloss));
-      }
-      if (in.edition_texture) {
-        auto triple = [](const float* v, int si, int sa) {
-          return core::TextureTriple{v[si], v[sa], v[core::kTextureG]};
-        };
-        // Each angle with its own constants: 15 degrees class 0, 45 degrees class 1.
-        const double dt15 = core::TextureDifferenceCustom(triple(t, core::kTextureSi15, core::kTextureSa15),
-                                                          triple(s, core::kTextureSi15, core::kTextureSa15), 0);
-        const double dt45 = core::TextureDifferenceCustom(triple(t, core::kTextureSi45, core::kTextureSa45),
-                                                          triple(s, core::kTextureSi45, core::kTextureSa45), 1);
-        dc.SetTextColor(gfx::RGB(180, 250, 250));
-        PlotText(dc, rect, single, -1800, -1420, Format(" DT_rdm15:%5.2f  DT_rdm45:%5.2f", dt15, dt45));
-      }
-    }
-  }
+  if (!in.multi && !appearance) DrawDifferenceTable(dc, rect, single, in, values, n);
   dc.RestoreDC(saved);
 }
 
