@@ -15,6 +15,7 @@
 #include "app/mainwindow/tools/tool_dialogs.h"
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "app/mainwindow/tools/work_clear.h"
+#include "gui/panels/spectral_graph_panel.h"
 #include "calc/calc_worker.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/target_files.h"
