@@ -979,6 +979,12 @@ TEST(TouchWeighingRefusalMessageTest, EachScreenSaysItsOwnRow) {
       {k3, kFinal, 0, kVi, R::kNoTargetVolume, "Muc tieu chua duoc dat. Vui long dat muc tieu."},
       {k3, kBatch, 0, kVi, R::kNoCandidate, "Chon CAND chua hoan thanh."},
       {kW, kFinal, 1, kVi, R::kNoCandidate, "Viec chon CAND chua hoan thanh."},
+      // The work screen's candidate and zero-target refusals go unsaid under another language.
+      {kW, kBatch, 0, kDe, R::kNoCandidate, ""},
+      {kW, kFinal, 0, kDe, R::kNoTargetVolume, ""},
+      {kW, kFinal, 1, kDe, R::kNoTargetVolume, ""},
+      {k3, kBatch, 0, kDe, R::kNoCandidate, "Candidate selection was not completed."},
+      {k3, kFinal, 0, kDe, R::kNoTargetVolume, "Target Volume is Zero. Please set Target Volume."},
       {k3, kLeft, 0, kVi, R::kNothingInCan, "Khong can."},
       {kW, kLeft, 0, kVi, R::kNothingInCan, "Trong luong hien tai bang knong."},
       {k3, kLeft, 0, kDe, R::kNotPossible, "Can not perform this operation."},
@@ -1343,6 +1349,12 @@ TEST_F(TouchJobScreenTest, AWorkScreenFinalWeighingRefusedForAFullCanKeepsTheCan
     EXPECT_EQ(h0.StepValue, 0);
     EXPECT_EQ(h0.Formula.Ids[0], 2);
     EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(h0), 100.0);
+    // Under a language the edition does not speak the can is refused without a word.
+    core::CurrentLanguage = core::kLanguageGerman;
+    Press(page, kFinalWeighing);
+    core::CurrentLanguage = core::kLanguageEnglish;
+    EXPECT_TRUE(answers.Answered().empty());
+    EXPECT_EQ(Shown().size(), shown + 1);
   });
   core::SettingsBlock.WorkScreenBytes[3] = 0;
 }
