@@ -2517,6 +2517,33 @@ TEST_F(TouchJobEngineTest, AThumbDragFollowsThePointerAndAnArrowEndRepeats) {
   });
 }
 
+// The recalculation of the shown trial reloads the page from the stored step and leaves it in
+// form edit whatever it was in; without a trial it does nothing.
+TEST_F(TouchJobEngineTest, ARecalculatedTrialIsShownAndLeavesThePageInFormEdit) {
+  Work().CoatType = 4;
+  SetWorkScreenCandidate();
+  WithJobPage([&](COrbanthDlgZQ&, TouchJobScreen& page, platform::testkit::Driver&) {
+    ASSERT_EQ(page.Tables().kind, engine::JobScreen::kWorkScreen);
+    core::CurrentHistoryStep = -1;
+    page.RecalculateCurrentTrial(1, 0);
+    EXPECT_EQ(core::HistoryTable[0].TrialKind, 0) << "no trial: nothing recalculated";
+    core::HistoryRecord& h0 = OneWeighedStep(2, 1, 500, 2);
+    h0.Formula.Ids[core::kFlopSlot0] = 4;
+    h0.Formula.Amounts[core::kFlopSlot0] = 0;
+    h0.Formula.Amounts[0] = 5.0;
+    if (page.State().form_edit()) page.ToggleFormEdit();
+    ASSERT_FALSE(page.State().form_edit());
+    page.RecalculateCurrentTrial(1, 0);
+    EXPECT_TRUE(page.State().form_edit());
+    EXPECT_EQ(h0.TrialKind, 1);
+    EXPECT_EQ(h0.Formula.Ids[core::kFlopSlot0], -1) << "the emptied flop control is dropped";
+    const auto& rows = page.State().rows().rows();
+    EXPECT_TRUE(std::none_of(rows.begin(), rows.end(), [](const engine::TouchRow& r) { return r.colorant == 4; }));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const engine::TouchRow& r) { return r.colorant == 1; }))
+        << "the step's metallic is on the table";
+  });
+}
+
 // A held arrow end and a dragged thumb show the colour of every new amount on every panel at
 // once: the finger may leave the cell before it lets go, and nothing else brings them up to date.
 TEST_F(TouchJobEngineTest, AHeldOrDraggedRowShowsTheColourOfEachNewAmount) {
