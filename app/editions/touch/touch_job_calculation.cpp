@@ -767,7 +767,14 @@ engine::CorrectionStatus RunStepCalculation(const StepCalculation& c, const Step
   const engine::FlopFiller filler =
       engine::PlaceDefaultFlopColorant(c.screen, w.CoatType, core::StdTiO2Index, core::FfLayerRole, working);
   // A new formulation of the work screen takes the paint line's base paints.
-  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) SelectCalculationColorants(w);
+  if (two && (mode == engine::CorrectionMode::kRemake || step == 0)) {
+    SelectCalculationColorants(w);
+    // The selection goes on file with the job, which keeps its own mode there.
+    const int running = w.CorrectionType;
+    w.CorrectionType = saved_mode;
+    core::AccessTargetData(job, core::kTargetWrite);
+    w.CorrectionType = running;
+  }
   const engine::CorrectionHooks hooks = EngineCorrectionHooks();
   if (view.reference) view.reference(loaded);
   // An append's search would draw this same panel again: nothing on it changes before then.

@@ -15,6 +15,7 @@
 #include "core/data/edition.h"
 #include "core/data/records/history_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/target_files.h"
 #include "core/data/settings_block.h"
 #include "core/data/state/calc_progress.h"
 #include "core/data/state/calculation_state.h"
@@ -273,6 +274,47 @@ TEST_F(TouchCalculationTest, AThreeCoatStepTakesThePaintLinesAdditivesInEachCan)
   EXPECT_NEAR(h.ExtraAmounts[base], 100.0 / 3, 1e-3);
   EXPECT_DOUBLE_EQ(engine::FinalWeight(core::HistoryTable[0]), 700.0) << "the first step's top can";
   EXPECT_DOUBLE_EQ(engine::BaseFinalWeight(core::HistoryTable[0]), 400.0) << "the first step's base can";
+}
+
+// The work screen's calculation takes the paint line's base paints and stores the job with
+// them before it calculates; an append job keeps its own mode on file meanwhile.
+TEST_F(TouchCalculationTest, TheWorkScreensBasePaintSelectionIsStoredWithTheJob) {
+  ZeroTargetFiles(core::kWorkCount);
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    Work().CoatType = 4;
+    Work().CorrectionType = mode;
+    engine::BaseBatchSize(Work()) = 1000;
+    Work().SelectionStates[0][5] = 1;  // not of paint line 0's three-coat set
+    core::AccessTargetData(kJob, core::kTargetWrite);
+    Work().SelectionStates[0][5] = 3;
+    Work().CorrectionType = 7;
+    core::AccessTargetData(kJob, core::kTargetRead);
+    ASSERT_EQ(Work().SelectionStates[0][5], 1);
+    ASSERT_EQ(Work().CorrectionType, mode);
+    core::ClearHistoryData(0);
+    core::CurrentHistoryStep = -1;
+    StepCalculation c = Calculation();
+    c.screen = engine::JobScreen::kWorkScreen;
+    c.two_cans = true;
+    ASSERT_EQ(PrepareStepCalculation(c), CalculationStart::kReady);
+    int stored_mode = -1, stored_state = -1;
+    StepCalculationView v = View();
+    v.progress = [&](int) {
+      if (stored_mode != -1) return;
+      const core::WorkRecord running = Work();
+      core::AccessTargetData(kJob, core::kTargetRead);
+      stored_mode = Work().CorrectionType;
+      stored_state = Work().SelectionStates[0][5];
+      Work() = running;
+    };
+    RunStepCalculation(c, v);
+    EXPECT_EQ(Work().SelectionStates[0][5], 0);
+    EXPECT_EQ(stored_state, 0) << "the selection is on file when the calculation starts";
+    EXPECT_EQ(stored_mode, mode);
+  }
+  Work().CorrectionType = 0;
+  Work().CoatType = 0;
 }
 
 TEST_F(TouchCalculationTest, ARefusedCorrectionStoresNothingAndRestoresTheMode) {
