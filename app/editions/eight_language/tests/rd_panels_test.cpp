@@ -356,6 +356,27 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
   });
 }
 
+// The scale icon is drawn before the rows: where it reaches under a row, the row's text on its
+// black background stands over it (the three-coat icon at 130 under the binder line at 122).
+TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
+  platform::gfx::Image red = platform::gfx::Image::Create(90, 40);
+  {
+    platform::gfx::Canvas c(red);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, 90, 40}, platform::gfx::RGB(255, 0, 0));
+  }
+  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\SCALE_ICON BUTTON.BMP");
+  std::filesystem::create_directories(file.parent_path());
+  ASSERT_TRUE(red.Save(file));
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    core::WorkTable[core::CurrentWork].CoatType = 4;  // 3C
+    dlg.DrawFormulaPanel();
+    ASSERT_EQ(dlg.LastFormulaPanel().icon_tops[0], 130);
+    const platform::gfx::Color red_px = platform::gfx::RGB(255, 0, 0);
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, 50, 133), red_px) << "the binder line's background covers the icon";
+    EXPECT_EQ(d.Pixel(id::kFormulaPanel, 0, 160), red_px) << "the icon shows beside and below the rows";
+  });
+}
+
 // The coat kind's picture from the edition folder stands over the top of the formula panel;
 // a kind whose picture is missing draws none.
 TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
