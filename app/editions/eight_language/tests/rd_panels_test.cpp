@@ -356,17 +356,22 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
   });
 }
 
+// A plain red picture of `width` x `height` saved as `name` in the edition folder.
+bool SaveRedPicture(const std::string& name, int width, int height) {
+  platform::gfx::Image red = platform::gfx::Image::Create(width, height);
+  {
+    platform::gfx::Canvas c(red);
+    c.FillSolidRect(platform::gfx::Rect{0, 0, width, height}, platform::gfx::RGB(255, 0, 0));
+  }
+  const std::filesystem::path file = platform::fs::HostPath(std::string("C:\\Corvane\\TL_RDM\\") + name);
+  std::filesystem::create_directories(file.parent_path());
+  return red.Save(file);
+}
+
 // The scale icon is drawn before the rows: where it reaches under a row, the row's text on its
 // black background stands over it (the three-coat icon at 130 under the binder line at 122).
 TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
-  platform::gfx::Image red = platform::gfx::Image::Create(90, 40);
-  {
-    platform::gfx::Canvas c(red);
-    c.FillSolidRect(platform::gfx::Rect{0, 0, 90, 40}, platform::gfx::RGB(255, 0, 0));
-  }
-  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\SCALE_ICON BUTTON.BMP");
-  std::filesystem::create_directories(file.parent_path());
-  ASSERT_TRUE(red.Save(file));
+  ASSERT_TRUE(SaveRedPicture("SCALE_ICON BUTTON.BMP", 90, 40));
   RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
     core::WorkTable[core::CurrentWork].CoatType = 4;  // 3C
     dlg.DrawFormulaPanel();
@@ -380,14 +385,7 @@ TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
 // The coat kind's picture from the edition folder stands over the top of the formula panel;
 // a kind whose picture is missing draws none.
 TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
-  platform::gfx::Image red = platform::gfx::Image::Create(8, 8);
-  {
-    platform::gfx::Canvas c(red);
-    c.FillSolidRect(platform::gfx::Rect{0, 0, 8, 8}, platform::gfx::RGB(255, 0, 0));
-  }
-  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\3C.BMP");
-  std::filesystem::create_directories(file.parent_path());
-  ASSERT_TRUE(red.Save(file));
+  ASSERT_TRUE(SaveRedPicture("3C.BMP", 8, 8));
   for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
     core::WorkTable[0].CoatType = coat;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
