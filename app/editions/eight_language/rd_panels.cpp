@@ -283,7 +283,6 @@ void COrbanthDlgRD::DrawFormulaPanel() {
       fd->TextOut(x + 4, y + 3, a.caption);
     }
   }
-  DrawCoatTypeBitmap();
 }
 
 void COrbanthDlgRD::DrawCoatTypeBitmap() {

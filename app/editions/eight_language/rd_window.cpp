@@ -359,6 +359,7 @@ void COrbanthDlgRD::OnPaint() {
     DrawBusyIndicator();
   } else {
     RedrawAllPanels();
+    DrawCoatTypeBitmap();  // last, over the top of the formula panel
   }
 }
 

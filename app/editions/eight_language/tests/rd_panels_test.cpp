@@ -382,17 +382,21 @@ TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
   });
 }
 
-// The coat kind's picture from the edition folder stands over the top of the formula panel;
-// a kind whose picture is missing draws none.
+// The coat kind's picture from the edition folder stands over the top of the formula panel
+// after a paint; a kind whose picture is missing draws none. The formula painter alone does not
+// draw it again: its black panel covers what of the picture reaches into the panel.
 TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
-  ASSERT_TRUE(SaveRedPicture("3C.BMP", 8, 8));
-  for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
+  ASSERT_TRUE(SaveRedPicture("3C.BMP", 8, 110));  // from y -91 to 19 of the panel
+  for (const int coat : {4, 0}) {                 // three-coat has its picture, two-coat's is not there
     core::WorkTable[0].CoatType = coat;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       dlg.Invalidate();
-      const bool shown = d.Pixel(rd_ids::kFormulaPanel, 142, -88) == platform::gfx::RGB(255, 0, 0);
-      EXPECT_EQ(shown, coat == 4) << coat;
+      const platform::gfx::Color red = platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, -88) == red, coat == 4) << coat;
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, 10) == red, coat == 4) << "the paint draws it last";
+      dlg.DrawFormulaPanel();  // the same kind: no redraw of the window
+      EXPECT_NE(d.Pixel(rd_ids::kFormulaPanel, 142, 10), red) << coat;
     });
   }
 }
