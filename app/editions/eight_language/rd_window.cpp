@@ -348,7 +348,8 @@ std::string COrbanthDlgRD::Caption() const {
 
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
-  in_paint_ = true;
+  // The dialog data stay where they are (see DrawFormulaPanel): taking a half-typed weight into
+  // its member would make its kill-focus drop it.
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {
@@ -358,8 +359,8 @@ void COrbanthDlgRD::OnPaint() {
     DrawBusyIndicator();
   } else {
     RedrawAllPanels();
+    DrawCoatTypeBitmap();  // last, over the top of the formula panel
   }
-  in_paint_ = false;
 }
 
 int COrbanthDlgRD::CcmSelection() const { return core::WorkTable[Work()].CcmSelection; }
@@ -571,8 +572,8 @@ void COrbanthDlgRD::ToggleDifferenceView() {
 void COrbanthDlgRD::OnColorDifference() {
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
   DrawFormulaPanel();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
 }
 
 void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {

@@ -356,24 +356,47 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
   });
 }
 
-// The coat kind's picture from the edition folder stands over the top of the formula panel;
-// a kind whose picture is missing draws none.
-TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
-  platform::gfx::Image red = platform::gfx::Image::Create(8, 8);
+// A plain red picture of `width` x `height` saved as `name` in the edition folder.
+bool SaveRedPicture(const std::string& name, int width, int height) {
+  platform::gfx::Image red = platform::gfx::Image::Create(width, height);
   {
     platform::gfx::Canvas c(red);
-    c.FillSolidRect(platform::gfx::Rect{0, 0, 8, 8}, platform::gfx::RGB(255, 0, 0));
+    c.FillSolidRect(platform::gfx::Rect{0, 0, width, height}, platform::gfx::RGB(255, 0, 0));
   }
-  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\3C.BMP");
+  const std::filesystem::path file = platform::fs::HostPath(std::string("C:\\Corvane\\TL_RDM\\") + name);
   std::filesystem::create_directories(file.parent_path());
-  ASSERT_TRUE(red.Save(file));
-  for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
+  return red.Save(file);
+}
+
+// The scale icon is drawn before the rows: where it reaches under a row, the row's text on its
+// black background stands over it (the three-coat icon at 130 under the binder line at 122).
+TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
+  ASSERT_TRUE(SaveRedPicture("SCALE_ICON BUTTON.BMP", 90, 40));
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    core::WorkTable[core::CurrentWork].CoatType = 4;  // 3C
+    dlg.DrawFormulaPanel();
+    ASSERT_EQ(dlg.LastFormulaPanel().icon_tops[0], 130);
+    const platform::gfx::Color red_px = platform::gfx::RGB(255, 0, 0);
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, 50, 133), red_px) << "the binder line's background covers the icon";
+    EXPECT_EQ(d.Pixel(id::kFormulaPanel, 0, 160), red_px) << "the icon shows beside and below the rows";
+  });
+}
+
+// The coat kind's picture from the edition folder stands over the top of the formula panel
+// after a paint; a kind whose picture is missing draws none. The formula painter alone does not
+// draw it again: its black panel covers what of the picture reaches into the panel.
+TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
+  ASSERT_TRUE(SaveRedPicture("3C.BMP", 8, 110));  // from y -91 to 19 of the panel
+  for (const int coat : {4, 0}) {                 // three-coat has its picture, two-coat's is not there
     core::WorkTable[0].CoatType = coat;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       dlg.Invalidate();
-      const bool shown = d.Pixel(rd_ids::kFormulaPanel, 142, -88) == platform::gfx::RGB(255, 0, 0);
-      EXPECT_EQ(shown, coat == 4) << coat;
+      const platform::gfx::Color red = platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, -88) == red, coat == 4) << coat;
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, 10) == red, coat == 4) << "the paint draws it last";
+      dlg.DrawFormulaPanel();  // the same kind: no redraw of the window
+      EXPECT_NE(d.Pixel(rd_ids::kFormulaPanel, 142, 10), red) << coat;
     });
   }
 }
