@@ -40,6 +40,7 @@
 #include "gui/database/open.h"
 #include "gui/gonio/open.h"
 #include "gui/pickers/open.h"
+#include "gui/panels/spectral_graph_panel.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
 #include "gui/tolerance/open.h"
