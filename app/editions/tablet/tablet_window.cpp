@@ -41,7 +41,6 @@
 #include "gui/gonio/open.h"
 #include "gui/panels/spectral_graph_panel.h"
 #include "gui/pickers/open.h"
-#include "gui/panels/spectral_graph_panel.h"
 #include "gui/primarydata/accuracy_data.h"
 #include "gui/primarydata/open.h"
 #include "gui/tolerance/open.h"
