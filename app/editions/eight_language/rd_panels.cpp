@@ -43,7 +43,6 @@ using rd::Policy;
 using rd::ShownSpectra;
 using rd::Text;
 using rd::Work;
-using rd::Y;
 
 namespace {
 
@@ -277,7 +276,7 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     for (const gui::ClickArea& a : areas_) {
       if ((a.action != rd_ids::kWeighFirst && a.action != rd_ids::kWeighSecond) || a.rect.bottom <= a.rect.top)
         continue;
-      const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - Y(45);
+      const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - rd::kFormulaPanelY;
       fd->FillSolidRect(gfx::Rect{x, y, x + a.rect.right - a.rect.left + 1, y + a.rect.bottom - a.rect.top + 1},
                         kStandInFill);
       fd->TextOut(x + 4, y + 3, a.caption);
