@@ -5,7 +5,8 @@
 // no file outside it includes a Qt header, directly or through a platform header, and no code
 // compares an edition code, a coat type, an instrument model or a language code with a bare
 // number outside the tables that say what those numbers mean (a `case N:` of a switch on one
-// counts as a comparison, and so does a constant `k...Model = N` outside instruments/), beyond
+// counts as a comparison, and so does a constant whose name holds Model, valued as a model or a
+// scale code, outside instruments/), beyond
 // what the allow-list (tools/layer_check/bare_numbers.txt) still grants a file. The busy gate is
 // asked by the message-map dispatch of platform/ui alone: a call of RefusesGatedCommands()
 // elsewhere is an offence beyond what tools/layer_check/gate_calls.txt grants. Inside gui, the areas
@@ -269,15 +270,19 @@ class SwitchTracker {
   std::vector<OpenSwitch> open_;
 };
 
-// How many constants outside instruments/ name an instrument model by its code
-// (`constexpr int kCm36dgModel = 45`): the models are known by their traits. Only values in the
-// models' range count (below the scales' codes from 100; control ids are far above).
+// How many constants outside instruments/ name an instrument model or a scale by its code
+// (`constexpr int kCm36dgModel = 45`, `kModelGuide = 43`, `kNoScaleModel = 199`): the models
+// are known by their traits, the scales by their named codes. The name holds the word Model
+// anywhere ("Models" counts models and is none); only values in the models' range (up to two
+// digits) or the scales' codes (100 to 199) count, control ids are far above.
 int CountModelConstants(const std::string& code) {
-  static const std::regex constant(R"re(\bk[A-Za-z0-9_]+Model\s*=\s*([0-9]+)\b)re");
+  static const std::regex constant(R"re(\bk[A-Za-z0-9_]*Model(?![a-z])[A-Za-z0-9_]*\s*=\s*([0-9]+)\b)re");
   if (code.find("constexpr") == std::string::npos || code.find("Model") == std::string::npos) return 0;
   int count = 0;
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), constant); it != std::sregex_iterator(); ++it)
-    if ((*it)[1].length() <= 2) ++count;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), constant); it != std::sregex_iterator(); ++it) {
+    const std::string value = (*it)[1];
+    if (value.size() <= 2 || (value.size() == 3 && value[0] == '1')) ++count;
+  }
   return count;
 }
 

@@ -48,8 +48,8 @@ function(write_fixture_tree name dest)
          "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
   elseif(name STREQUAL "seams")
     # Refused: the case labels of switches on a model and a coat type, a constant that names a
-    # model by its code outside instruments/, a call of the busy gate outside platform/ui, and a
-    # gate grant left unused. Let through: a nested switch on another value, enum labels, braces
+    # model or a scale by its code outside instruments/, a call of the busy gate outside
+    # platform/ui, and a gate grant left unused. Let through: a nested switch on another value, enum labels, braces
     # in literals, control ids named ...Model, a model constant in instruments/, the gate's
     # declarations, its calls in platform/ui, in tests and where granted.
     file(WRITE "${dest}/gui/area/switches.cpp"
@@ -62,6 +62,10 @@ function(write_fixture_tree name dest)
     file(WRITE "${dest}/app/models.h"
          "#pragma once\ninline constexpr int kCm36dgModel = 45;\ninline constexpr int kModelCombo = 2856, kModel = 2126;\n"
          "inline constexpr int kCarModel = 1004;\n")
+    # The name may hold Model anywhere, and a scale's code counts too; "Models" counts models.
+    file(WRITE "${dest}/app/seams.h"
+         "#pragma once\nconstexpr int kModelGuide = 43, kModelProfiler = 44;\ninline constexpr int kNoScaleModel = 199;\n"
+         "inline constexpr int kModelsListed = 37, kModelTitle = 2301, kModelPane = 250;\n")
     file(WRITE "${dest}/instruments/driver.h" "#pragma once\ninline constexpr int kCm3600dModel = 25;\n")
     file(WRITE "${dest}/app/window.h"
          "#pragma once\nstruct Window {\n  bool RefusesGatedCommands() const override { return busy; }\n};\n")
