@@ -52,7 +52,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -462,16 +462,18 @@ void CZQSimulate3::DrawLabDiagram() {
   }
   // Without its background the panel stays as it is, and the pick rectangles with it.
   if (!background_) return;
-  appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
+  appearance::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
 }
 
 void CZQSimulate3::DrawColorScales() {
   ui::Window strips[5] = {GetDlgItem(kColourStrips[0]), GetDlgItem(kColourStrips[1]), GetDlgItem(kColourStrips[2]),
                           GetDlgItem(kColourStrips[3]), GetDlgItem(kColourStrips[4])};
-  appear::DrawColorScales(strips, S(), DisplayRow(), N());
+  appearance::DrawColorScales(strips, S(), DisplayRow(), N());
 }
 
-void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
+void CZQSimulate3::DrawHistoryStrip() {
+  appearance::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N());
+}
 
 void CZQSimulate3::DrawGraph() {
   const int kind = core::AppearanceSimDisplayMode;
@@ -1462,4 +1464,4 @@ int RunSimulation3() {
   return dlg.DoModal();
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

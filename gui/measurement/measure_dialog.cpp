@@ -1231,7 +1231,7 @@ void CZQMeasureDlg::OnMeasureFile() {
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
 // into the work's trial and writes no slot, so no slot is marked and the mean stays.
 void CZQMeasureDlg::OnSimulation1() {
-  if (appear::RunSimulation3() != ui::IDOK) return;
+  if (appearance::RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
@@ -1243,8 +1243,8 @@ void CZQMeasureDlg::OnSimulation2() {
 
 void CZQMeasureDlg::OnCgOutput() {
   const core::MeasurementResultRecord& r = core::MeasurementResult;
-  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
-  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  std::vector<::appearance::MeasurementRow> spectra(::appearance::kCgRows, ::appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(::appearance::kCgRows, core::ColourTriple{});
   float image_bands[3][7] = {};
   float effects[10];
   const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
@@ -1263,12 +1263,12 @@ void CZQMeasureDlg::OnCgOutput() {
     for (int i = 0; i < 7; ++i) image_bands[k][i] = r.Rows[k][kPlaneE][i];
   image_bands[0][0] = r.SurfaceValues[0];
   std::copy_n(r.TextureValues.begin(), 10, effects);
-  appearance::CgSample sample;
+  ::appearance::CgSample sample;
   sample.spectra = spectra.data();
   sample.colours = xyz.data();
   sample.image_bands = &image_bands[0][0];
   sample.texture = effects;
-  appearance::ExportCgMaterial(sample);
+  ::appearance::ExportCgMaterial(sample);
 }
 // The one result is both samples of the viewer.
 void CZQMeasureDlg::OnShader() {

@@ -19,7 +19,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
@@ -128,4 +128,4 @@ TEST_F(SimulationDatabaseTest, StopsAtTwoHundredPoints) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance
