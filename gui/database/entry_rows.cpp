@@ -30,7 +30,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
@@ -47,11 +47,11 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 // The record buffers of the row's hit.
-struct RowRecords : database::LoadedRecords {
-  database::DBHeader3Record header3;
+struct RowRecords : ::database::LoadedRecords {
+  ::database::DBHeader3Record header3;
   RowRecords() {
-    database::UnpackLoadedRecords(*this);
-    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
+    ::database::UnpackLoadedRecords(*this);
+    ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
   }
 };
 
@@ -68,7 +68,7 @@ gfx::Font RowFont() {
 std::string Caption(int k) { return FromField(std::span<const char>(core::SettingsBlock.TermCaptions[k], 64)); }
 
 // The header text that caption k labels: bytes 96, 0, 64, 160, 192.
-std::string HeaderByCaption(const database::DBHeaderRecord& h, int k) {
+std::string HeaderByCaption(const ::database::DBHeaderRecord& h, int k) {
   switch (k) {
     case 0:
       return FromField(h.headerText3);
@@ -124,15 +124,15 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   dc.FillSolidRect(rc, kBlack);
   dc.SetBkColor(kBlack);
   dc.SetBkMode(gfx::OPAQUE);
-  const bool in_table = hit >= 0 && hit < database::kHitCapacity;
+  const bool in_table = hit >= 0 && hit < ::database::kHitCapacity;
   // A row past the last hit stays black: its table slot names no entry.
   if (!has_hit || !in_table) return;
   const RowRecords r;
   const int code = r.step.coatCode;
   const FormulaTextKind kind = KindOf(code, compact);
   dc.SetTextColor(gfx::RGB(255, 255, 0));
-  dc.TextOut(600, 4, Format("IDB%09d", database::DBHitTable.entry[hit]));
-  const int set = database::DBHitTable.set_code[hit];
+  dc.TextOut(600, 4, Format("IDB%09d", ::database::DBHitTable.entry[hit]));
+  const int set = ::database::DBHitTable.set_code[hit];
   if (!compact && (kind == FormulaTextKind::kWhole || set <= 2)) {
     static constexpr gfx::Color kSetColours[4] = {gfx::RGB(55, 255, 55), gfx::RGB(255, 155, 255),
                                                   gfx::RGB(255, 255, 55), gfx::RGB(220, 50, 220)};
@@ -168,7 +168,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     dc.DrawText(comment, box, wrapped);
   }
   if (!user_data) {
-    const int step = database::DBHitTable.step[hit];
+    const int step = ::database::DBHitTable.step[hit];
     dc.SetTextColor(gfx::RGB(180, 180, 180));
     dc.TextOut(470, 84,
                step == 0 ? std::string("HISTORY       :FIRST BATCH") : Format("HISTORY       :CORRECTION %d", step));
@@ -184,12 +184,12 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   // A code from the slot-view codes on keeps its own slot copy, so the list shows it as slots.
   // Below them the slot buffer still holds an earlier step's formula, and the compact list's
   // one-block reading fits no slot record: those rows show the header alone.
-  if (!KnownCoatCode(code) && (compact || code < database::kSlotViewCoatCodes)) return;
+  if (!KnownCoatCode(code) && (compact || code < ::database::kSlotViewCoatCodes)) return;
   FormulaTextInput in;
   in.kind = kind;
   // The compact list sends codes 200-205 to the one-block text, whose grouped view does not fit
   // a slot record: it shows their lines empty.
-  const bool slot_record = code >= database::kSlotViewCoatCodes;
+  const bool slot_record = code >= ::database::kSlotViewCoatCodes;
   for (int i = 0; i < 15; ++i) {
     static constexpr int kFirst[4] = {0, 6, 9, 12};
     const std::int32_t* ids[4] = {r.step.absorptionIds, r.step.metallicIds, r.step.pearlIds, r.step.flopIds};
@@ -210,8 +210,8 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   for (int b = 0; b < 2; ++b) in.batch[b] = r.step.extraValues[b] == 0.0f ? 100.0f : r.step.extraValues[b];
   FormulaTextStyle style;
   style.japanese = Japanese();
-  style.amount_mode = database::ListAmountMode;
-  style.formula_part = database::ListFormulaPart;
+  style.amount_mode = ::database::ListAmountMode;
+  style.formula_part = ::database::ListFormulaPart;
   style.one_batch = compact;
   style.geometry_offset = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
   PaintFormulaText(dc, in, style);
@@ -261,11 +261,11 @@ std::string EntryValueLine(const RowRecords& r, int hit, int state, bool compact
   } else if (compact) {
     for (int k = 0; k < 5; ++k) line += Format(k ? " %d:%5.2f" : "%d:%5.2f", o + k + 1, own_difference(o + k));
   } else {
-    const database::SortKeyRecord* key = database::SortKeyOf(hit);
-    if (state == database::kSortImage && key) {
+    const ::database::SortKeyRecord* key = ::database::SortKeyOf(hit);
+    if (state == ::database::kSortImage && key) {
       line = Format("15:%5.2f 45:%5.2f 75:%5.2f G:%5.2f", key->texture_difference[0], key->texture_difference[1],
                     key->texture_difference[2], key->texture_difference[3]);
-    } else if (state == database::kSortTotal && key) {
+    } else if (state == ::database::kSortTotal && key) {
       line = Format("Color:%5.2f Image:%5.2f Total:%5.2f", key->colour_key, key->image_key, key->total_key / 100.0);
     } else {
       // Pairs past the ten geometry slots or the instrument's geometries show no value.
@@ -371,10 +371,10 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   dc.SelectFont(gfx::Font::Create(72, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetTextColor(gfx::RGB(255, 255, 0));
   dc.TextOut(-10, 770, Format("%05d", hit + 1));
-  if (!has_hit || hit < 0 || hit >= database::kHitCapacity) return;
+  if (!has_hit || hit < 0 || hit >= ::database::kHitCapacity) return;
   const RowRecords r;
-  const int state = compact ? 0 : database::ListSortState;
-  const bool own_target = state == database::kSortRecording;
+  const int state = compact ? 0 : ::database::ListSortState;
+  const bool own_target = state == ::database::kSortRecording;
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
 
   // The reference: the entry's own target in recording order, else the current work's target.
@@ -398,13 +398,13 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
 
   // The value line.
   dc.SetTextColor(gfx::RGB(90, 230, 90));
-  const int o = std::clamp(database::ListAngleOffset, 0, 9);
+  const int o = std::clamp(::database::ListAngleOffset, 0, 9);
   const std::string line = EntryValueLine(r, hit, state, compact, geometries, label, o);
   dc.TextOut(compact ? 45 : 35, 770, line);
 
   DrawEntryStrips(dc, rc, reference, trial, geometries, compact, fx);
 
-  const int mode = database::ListPanelMode;
+  const int mode = ::database::ListPanelMode;
   if (mode == 0) {
     DrawEntryImages(dc, images);
     return;
@@ -443,4 +443,4 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   }
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -1533,21 +1533,21 @@ void CMeasureVarC4::OnDatabaseDialog() {
   // The database window works on this side: registrations take the sides' spectra, and a hit
   // read from its lists goes into the side. The words are the window's and the lists' for
   // this opening only; every other opener finds them as it left them.
-  auto& criteria = database::DBSearchCriteria;
+  auto& criteria = ::database::DBSearchCriteria;
   const std::int16_t source = criteria.DBControlSource, slot = criteria.DBControlSlot;
   const std::int16_t target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
-  const std::int32_t opened = database::DbOpenedFromMeasurement;
+  const std::int32_t opened = ::database::DbOpenedFromMeasurement;
   criteria.DBControlSource = 1;
   criteria.DBControlSlot = static_cast<std::int16_t>(side);
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = static_cast<std::int16_t>(side);
-  database::DbOpenedFromMeasurement = 1;
-  const int answer = db::RunDatabaseControl();
+  ::database::DbOpenedFromMeasurement = 1;
+  const int answer = database::RunDatabaseControl();
   criteria.DBControlSource = source;
   criteria.DBControlSlot = slot;
   core::HitLoadTarget[0] = target[0];
   core::HitLoadTarget[1] = target[1];
-  database::DbOpenedFromMeasurement = opened;
+  ::database::DbOpenedFromMeasurement = opened;
   // The window also ends with OK after a search whose list was left without reading a hit:
   // a side that still holds nothing is not marked filled.
   if (answer != ui::IDOK || !core::SideHoldsData(side)) return;

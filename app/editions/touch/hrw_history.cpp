@@ -895,7 +895,7 @@ int ShowTargetInDatabaseDisplay() {
       break;
     }
   const int count = database::DBHitTable.count;
-  gui::db::RunColourDifference3d(gui::db::kSourceHistory);
+  gui::database::RunColourDifference3d(gui::database::kSourceHistory);
   return count;
 }
 

@@ -1243,7 +1243,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
       core::ScatterReference = {};
       bool opened = false;
       if (model != 0)
-        answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
+        answers.AnswerNext(gui::database::kDifferenceScatterDialogId, [&] {
           opened = true;
           return platform::ui::IDCANCEL;
         });
@@ -1253,7 +1253,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
       EXPECT_EQ(opened, model != 0) << model;
       if (model != 0) {
         EXPECT_EQ(database::DBHitTable.count, 2) << "the display's history count";
-        EXPECT_EQ(core::PaletteMode, gui::db::kSourceHistory);
+        EXPECT_EQ(core::PaletteMode, gui::database::kSourceHistory);
         EXPECT_NEAR(core::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0], 1e-9);
       }
     }
