@@ -90,11 +90,12 @@ void ValueAfter(gfx::Canvas& dc, const std::string& caption_line, int y, int bot
   dc.DrawText(value, r, format);
 }
 
-FormulaTextKind KindOf(int coat_code, bool compact) {
-  if (core::IsThreeCoatCode(coat_code)) return FormulaTextKind::kThreeCoat;
-  if (core::IsCandyCode(coat_code)) return FormulaTextKind::kCandy;
-  if (compact) return core::IsWorkSlotCoatCode(coat_code) ? FormulaTextKind::kSlots : FormulaTextKind::kWhole;
-  return core::IsSingleLayerGroupedCode(coat_code) ? FormulaTextKind::kWhole : FormulaTextKind::kSlots;
+graphs::FormulaTextKind KindOf(int coat_code, bool compact) {
+  if (core::IsThreeCoatCode(coat_code)) return graphs::FormulaTextKind::kThreeCoat;
+  if (core::IsCandyCode(coat_code)) return graphs::FormulaTextKind::kCandy;
+  if (compact)
+    return core::IsWorkSlotCoatCode(coat_code) ? graphs::FormulaTextKind::kSlots : graphs::FormulaTextKind::kWhole;
+  return core::IsSingleLayerGroupedCode(coat_code) ? graphs::FormulaTextKind::kWhole : graphs::FormulaTextKind::kSlots;
 }
 
 bool KnownCoatCode(int code) { return core::IsGroupedCoatCode(code) || core::IsSlotCoatCode(code); }
@@ -129,11 +130,11 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   if (!has_hit || !in_table) return;
   const RowRecords r;
   const int code = r.step.coatCode;
-  const FormulaTextKind kind = KindOf(code, compact);
+  const graphs::FormulaTextKind kind = KindOf(code, compact);
   dc.SetTextColor(gfx::RGB(255, 255, 0));
   dc.TextOut(600, 4, Format("IDB%09d", ::database::DBHitTable.entry[hit]));
   const int set = ::database::DBHitTable.set_code[hit];
-  if (!compact && (kind == FormulaTextKind::kWhole || set <= 2)) {
+  if (!compact && (kind == graphs::FormulaTextKind::kWhole || set <= 2)) {
     static constexpr gfx::Color kSetColours[4] = {gfx::RGB(55, 255, 55), gfx::RGB(255, 155, 255),
                                                   gfx::RGB(255, 255, 55), gfx::RGB(220, 50, 220)};
     const char* labels[3] = {"GNR", "PRV", "USR"};
@@ -185,7 +186,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   // Below them the slot buffer still holds an earlier step's formula, and the compact list's
   // one-block reading fits no slot record: those rows show the header alone.
   if (!KnownCoatCode(code) && (compact || code < ::database::kSlotViewCoatCodes)) return;
-  FormulaTextInput in;
+  graphs::FormulaTextInput in;
   in.kind = kind;
   // The compact list sends codes 200-205 to the one-block text, whose grouped view does not fit
   // a slot record: it shows their lines empty.
@@ -208,13 +209,13 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     in.additive_amounts[k] = r.comment.auxMaterialAmounts[k];
   }
   for (int b = 0; b < 2; ++b) in.batch[b] = r.step.extraValues[b] == 0.0f ? 100.0f : r.step.extraValues[b];
-  FormulaTextStyle style;
+  graphs::FormulaTextStyle style;
   style.japanese = Japanese();
   style.amount_mode = ::database::ListAmountMode;
   style.formula_part = ::database::ListFormulaPart;
   style.one_batch = compact;
   style.geometry_offset = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
-  PaintFormulaText(dc, in, style);
+  graphs::PaintFormulaText(dc, in, style);
 }
 
 namespace {
@@ -414,7 +415,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     GraphCanvas(dc, rc, 3200, 1280, 9.0 / 19.0);
     core::TextureValues own{};
     std::copy(std::begin(r.comment.targetTexture), std::end(r.comment.targetTexture), own.begin());
-    PaintEntryTexturePlane(dc, own, trial_texture, false, true);
+    graphs::PaintEntryTexturePlane(dc, own, trial_texture, false, true);
     return;
   }
   core::ColourTriple stored_ref[10], stored_trial[10];
@@ -426,18 +427,18 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   auto colour_plane = [&](double f) {
     GraphCanvas(dc, rc, 4300, 1320, f);
     if (own_target)
-      PaintEntryColourPlane(dc, stored_ref, stored_trial, geometries, false);
+      graphs::PaintEntryColourPlane(dc, stored_ref, stored_trial, geometries, false);
     else
-      PaintEntryColourPlane(dc, ref_lab, trial_lab, geometries, true);
+      graphs::PaintEntryColourPlane(dc, ref_lab, trial_lab, geometries, true);
   };
   if (mode == 1) {
     GraphCanvas(dc, rc, 4300, 1320, 9.0 / 26.0);
-    PaintEntrySpectralGraph(dc, reference, trial, geometries, Bands());
+    graphs::PaintEntrySpectralGraph(dc, reference, trial, geometries, Bands());
     colour_plane(17.5 / 26.0);
   } else if (mode == 2) {
     colour_plane(9.0 / 26.0);
     GraphCanvas(dc, rc, 4300, 1320, 17.5 / 26.0);
-    PaintEntryTexturePlane(dc, ref_texture, trial_texture, !own_target);
+    graphs::PaintEntryTexturePlane(dc, ref_texture, trial_texture, !own_target);
   } else if (mode == 3) {
     DrawEntryValueTable(dc, geometries, label, ref_lab, trial_lab, ref_texture, trial_texture);
   }

@@ -970,7 +970,7 @@ void HRWDialog05::PaintRecordDetail() {
     const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
     // The colorant's flake strips beside its line, from its own second spectral block.
     if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots)
-      if (const core::AngleSpectra* chip = gui::ColorantLevelSpectra(f.cls, f.id, 1))
+      if (const core::AngleSpectra* chip = gui::graphs::ColorantLevelSpectra(f.cls, f.id, 1))
         gui::graphs::PaintFlakeChip(*dc, *chip, 386, 403, y, y + 15);
   }
 }

@@ -119,7 +119,7 @@ const core::AngleSpectra* ChipSpectra(int category, int id, int coat_type) {
       category == core::kAbsorption &&
       (core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && core::IsCodeNamedType(coat_type)));
   if (step_series) return id >= 0 && id < core::kColorantSlots ? &core::ClStepSpectraW[id][2] : nullptr;
-  return gui::ColorantLevelSpectra(category, id, 1);
+  return gui::graphs::ColorantLevelSpectra(category, id, 1);
 }
 
 }  // namespace
