@@ -11,12 +11,12 @@ function(write_fixture_tree name dest)
   set(widget_header "${toolkit}Widget")
   if(name STREQUAL "slot_in_gui")
     file(WRITE "${dest}/gui/area/picker.h"
-         "#pragma once\nnamespace gui {\nclass PickerService;\ncore::ServiceSlot<PickerService>& Pickers();\n}\n")
+         "#pragma once\nnamespace gui::area {\nclass PickerService;\ncore::ServiceSlot<PickerService>& Pickers();\n}\n")
   elseif(name STREQUAL "slot_below_gui")
     file(WRITE "${dest}/core/data/progress.h"
          "#pragma once\nnamespace core {\nclass ProgressService;\nServiceSlot<ProgressService>& ProgressWindows();\n}\n")
     file(WRITE "${dest}/gui/area/picker.h"
-         "#pragma once\n#include \"core/data/progress.h\"\nnamespace gui {\nint RunPicker();\n}\n")
+         "#pragma once\n#include \"core/data/progress.h\"\nnamespace gui::area {\nint RunPicker();\n}\n")
   elseif(name STREQUAL "qt_outside_platform")
     file(WRITE "${dest}/platform/ui/qt_types.h" "#pragma once\n#include <${image_header}>\n")
     file(WRITE "${dest}/platform/ui/qt_view.h" "#pragma once\n#include \"platform/ui/qt_types.h\"\n")
@@ -107,6 +107,20 @@ function(write_fixture_tree name dest)
     file(WRITE "${dest}/gui/alpha/list.h" "#pragma once\n")
     file(WRITE "${dest}/gui/delta/open.h" "#pragma once\nint RunDelta();\n")
     file(WRITE "${dest}/gui/delta/dialog.cpp" "#include \"gui/alpha/list.h\"\n")
+  elseif(name STREQUAL "gui_namespaces")
+    # Refused: an area's namespace by a short name, plain gui outside gui/common, a file that
+    # opens another area's namespace only. Let through: gui/common's plain gui, a declaration
+    # ahead in another area's namespace beside the file's own, a nested namespace of the area,
+    # the shared gui::testing of a test helper, and code outside gui.
+    file(WRITE "${dest}/gui/alpha/dialog.cpp" "namespace gui::al {\nint Run() { return 0; }\n}\n")
+    file(WRITE "${dest}/gui/beta/painter.h" "#pragma once\nnamespace gui {\nvoid Paint();\n}\n")
+    file(WRITE "${dest}/gui/gamma/list.h" "#pragma once\nnamespace gui::alpha {\nclass List;\n}\n")
+    file(WRITE "${dest}/gui/common/frame.h" "#pragma once\nnamespace gui {\nstruct Frame {};\n}\n")
+    file(WRITE "${dest}/gui/alpha/view.h"
+         "#pragma once\nnamespace gui::beta {\nclass Painter;\n}\n\nnamespace gui::alpha {\nnamespace view_id {\n}\n}\n")
+    file(WRITE "${dest}/gui/alpha/detail.cpp" "  namespace gui::alpha::detail {\n}\n")
+    file(WRITE "${dest}/gui/beta/tests/helper.h" "#pragma once\nnamespace gui::testing {\n}\n")
+    file(WRITE "${dest}/app/window.cpp" "namespace gui {\nclass Frame;\n}\nnamespace app {\n}\n")
   elseif(name STREQUAL "gui_door_cycle")
     # Each area opens the other through its door, one leans on the other's painter, and a test
     # leans back: no cycle through walls.
