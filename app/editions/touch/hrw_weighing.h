@@ -2,8 +2,8 @@
 // HRWWeighing (dialog 362): the touch edition's weighing screen. The caller fills
 // core::TouchWeighingJob and runs it modally; on IDOK the job holds the weighed grams. The
 // flow is instruments::WeighingSession; this window draws its state over the screen picture,
-// presses its commands through a constant click table and predicts the colour of what is in the can while a
-// primary is weighed.
+// presses its commands through a constant click table and predicts the colour of what is in
+// the can while a primary is weighed.
 
 #include <cstdint>
 #include <span>
