@@ -93,8 +93,8 @@ void InstallServices() {
   core::OutputsWrittenService().Install(std::make_shared<HitTextRebuild>());
   core::DifferenceLibraryService().Install(core::MakeBoundDifferenceLibrary(DifferenceLibraryInstallation()));
   appearance::CgProgressRunners().Install(std::make_shared<gui::reports::ProgressDialogRunner>());
-  instruments::BykMacDialog().Install(std::make_shared<gui::devices::BykMacDialogRunner>());
-  instruments::DialogDevices().Install(std::make_shared<gui::devices::BykMacDeviceObjects>());
+  instruments::BykMacDialog().Install(std::make_shared<gui::instruments::BykMacDialogRunner>());
+  instruments::DialogDevices().Install(std::make_shared<gui::instruments::BykMacDeviceObjects>());
   InstallGoniometer();
   // The pickers and the print dialog's file start in the data folder the program works in.
   platform::prompt::SetStartFolder([] { return core::DataFolder; });

@@ -30,7 +30,7 @@
 namespace {
 
 namespace gfx = platform::gfx;
-using namespace gui::appear;
+using namespace gui::appearance;
 
 constexpr gfx::Rect kFrame{0, 0, 1137, 847};  // the graph frame at the dialog's font
 

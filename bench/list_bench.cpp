@@ -110,11 +110,11 @@ void BuildSet() {
   for (int k = 0; k < 10; ++k) core::WorkTable[0].TextureValues[static_cast<std::size_t>(k)] = 3.0f + k;
 }
 
-gui::db::CDBDisp& Window() {
-  static gui::db::CDBDisp* dlg = nullptr;
+gui::database::CDBDisp& Window() {
+  static gui::database::CDBDisp* dlg = nullptr;
   if (!dlg) {
     BuildSet();
-    dlg = new gui::db::CDBDisp();
+    dlg = new gui::database::CDBDisp();
     dlg->Create();
   }
   return *dlg;
@@ -122,7 +122,7 @@ gui::db::CDBDisp& Window() {
 
 // The opening: list state, bars, export terms, then the first paint of five rows.
 void BM_OpenList(benchmark::State& state) {
-  gui::db::CDBDisp& dlg = Window();
+  gui::database::CDBDisp& dlg = Window();
   for (auto _ : state) {
     dlg.OnInitDialog();
     dlg.RefreshListPage();
@@ -143,7 +143,7 @@ void BM_FirstSortPress(benchmark::State& state) {
 
 // One scroll step in the sorted list with the colour and texture planes of five rows.
 void BM_ScrollStep(benchmark::State& state) {
-  gui::db::CDBDisp& dlg = Window();
+  gui::database::CDBDisp& dlg = Window();
   dlg.OnInitDialog();
   database::PrepareSortColumn(0);
   database::ListSortState = database::kSortColour;

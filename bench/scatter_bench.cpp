@@ -27,7 +27,7 @@ constexpr int kPoints = 20000;
 // Points on a small sphere far from the eye, one far outlier: every other point lands in the
 // nearest depth bucket.
 void FillCrowdedPoints() {
-  gui::db::ClearScatterPoints();
+  gui::database::ClearScatterPoints();
   for (int e = 0; e < kPoints; ++e) {
     auto& p = core::ScatterPoints[static_cast<std::size_t>(e)];
     const double t = e * 0.001;
@@ -45,7 +45,7 @@ void BM_ScatterDragRepaint(benchmark::State& state) {
   for (auto _ : state) {
     core::View3DState.turnAngle += 0.1;  // a drag step
     platform::gfx::Canvas dc(image);
-    gui::db::DrawLabScatter(dc, {735, 450});
+    gui::database::DrawLabScatter(dc, {735, 450});
     benchmark::DoNotOptimize(image.GetPixel(300, 200));
   }
   state.SetItemsProcessed(state.iterations());
@@ -65,7 +65,7 @@ void BM_CoordinateDragRepaint(benchmark::State& state) {
   for (auto _ : state) {
     core::View3DState.turnAngle += 0.1;
     platform::gfx::Canvas dc(image);
-    gui::db::DrawCoordinateScatter(dc, {735, 450});
+    gui::database::DrawCoordinateScatter(dc, {735, 450});
     benchmark::DoNotOptimize(image.GetPixel(300, 200));
   }
   core::ScatterZoomX = 3;
@@ -80,7 +80,7 @@ void BM_DepthOrder(benchmark::State& state) {
   for (auto _ : state) {
     d = base;
     for (int i = 0; i < kPoints; ++i) o[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i);
-    gui::db::OrderByDepth(d, o);
+    gui::database::OrderByDepth(d, o);
     benchmark::DoNotOptimize(o[100]);
   }
   state.SetItemsProcessed(state.iterations());
@@ -94,8 +94,8 @@ void BM_OpeningColourSets(benchmark::State& state) {
   core::ScatterPoint p;
   for (auto _ : state) {
     for (int e = 0; e < kPoints; ++e) {
-      gui::db::ComputeScatterColourSet(spectra, texture, p.a);
-      gui::db::ComputeScatterColourSet(spectra, texture, p.b, &p);
+      gui::database::ComputeScatterColourSet(spectra, texture, p.a);
+      gui::database::ComputeScatterColourSet(spectra, texture, p.b, &p);
     }
     benchmark::DoNotOptimize(p.b.lab[0][0]);
   }

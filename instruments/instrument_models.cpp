@@ -155,29 +155,29 @@ void LoadInstrumentGeometry() {
   core::UpdateMeasureGeometry();
 }
 
-int ScaleExtraTareSettleMs(int code) { return code == 100 ? 500 : 0; }
+int ScaleExtraTareSettleMs(int code) { return code == kScaleAnd ? 500 : 0; }
 
-bool ScaleHasDisplay(int code) { return code == 107; }
+bool ScaleHasDisplay(int code) { return code == kScaleRoute; }
 
 std::string_view ScaleModelName(int code) {
   switch (code) {
-    case 100:
+    case kScaleAnd:
       return "A&D (ANDO)";
-    case 101:
+    case kScaleMettler:
       return "METTLER TREDO";
-    case 102:
+    case kScaleSartorius:
       return "SARTORIUS";
-    case 103:
+    case kScaleShinko:
       return "SHINKO";
-    case 104:
+    case kScaleSartoriusEtrs:
       return "SARTORIUS ETRS";
-    case 105:
+    case kScaleSartoriusPma:
       return "SARTORIUS PMA";
-    case 106:
+    case kScaleGibertini:
       return "GIBERTINI";
-    case 107:
+    case kScaleRoute:
       return "Route";
-    case 108:
+    case kScaleCas:
       return "CAS(XE)";
     case kNoScale:
       return "NO USE";
@@ -187,7 +187,8 @@ std::string_view ScaleModelName(int code) {
 }
 
 namespace {
-constexpr int kScaleListCodes[] = {100, 101, 102, 104, 105, 103, 106};
+constexpr int kScaleListCodes[] = {kScaleAnd,          kScaleMettler, kScaleSartorius, kScaleSartoriusEtrs,
+                                   kScaleSartoriusPma, kScaleShinko,  kScaleGibertini};
 }  // namespace
 
 int ScaleCodeForListPosition(int position) {

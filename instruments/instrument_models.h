@@ -27,9 +27,18 @@ extern const std::array<GeometrySet, kInstrumentModelCount> InstrumentGeometryTa
 // loads no rows. User-interface thread, before the settings are saved.
 void LoadInstrumentGeometry();
 
-// Electronic scales.
-inline constexpr int kFirstScaleModel = 100;
-inline constexpr int kLastScaleModel = 108;
+// Electronic scales, by the codes the settings store.
+inline constexpr int kScaleAnd = 100;
+inline constexpr int kScaleMettler = 101;
+inline constexpr int kScaleSartorius = 102;
+inline constexpr int kScaleShinko = 103;
+inline constexpr int kScaleSartoriusEtrs = 104;
+inline constexpr int kScaleSartoriusPma = 105;
+inline constexpr int kScaleGibertini = 106;
+inline constexpr int kScaleRoute = 107;  // the one with a display (ScaleHasDisplay)
+inline constexpr int kScaleCas = 108;
+inline constexpr int kFirstScaleModel = kScaleAnd;
+inline constexpr int kLastScaleModel = kScaleCas;
 inline constexpr int kNoScale = 199;
 // What a settings block never written holds for its scale.
 inline constexpr int kUnsetScale = 0;

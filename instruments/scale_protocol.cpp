@@ -12,6 +12,7 @@
 #include "core/data/state/measurement_buffer.h"
 #include "core/data/tables/edition_profile.h"
 #include "instruments/device_ports.h"
+#include "instruments/instrument_models.h"
 #include "instruments/instrument_reply.h"
 #include "platform/prompt/prompt.h"
 #include "platform/thread/thread.h"
@@ -20,7 +21,7 @@ namespace instruments {
 namespace {
 
 constexpr std::size_t kLineLimit = 300;
-constexpr std::size_t kStreamLength = 52;  // scale 108 sends its readings unasked
+constexpr std::size_t kStreamLength = 52;  // the CAS scale sends its readings unasked
 
 int Live(std::int32_t& word) { return std::atomic_ref<std::int32_t>(word).load(std::memory_order_relaxed); }
 
@@ -99,37 +100,37 @@ double LeadingNumber(std::string_view text) {
 ScaleParse ParseScaleReply(int code, int command, std::string_view reply) {
   ScaleParse p;
   auto at = [&](std::size_t i) { return i < reply.size() ? reply[i] : '\0'; };
-  if (command == kScaleListen && code != 107) return p;
+  if (command == kScaleListen && code != kScaleRoute) return p;
   switch (code) {
-    case 100:
-    case 108:
+    case kScaleAnd:
+    case kScaleCas:
       if (reply.starts_with("ST")) p.status = 1;
       if (reply.starts_with("US")) p.status = -1;
-      p.value = Field(reply, code == 100 ? 3 : 9, 9);
+      p.value = Field(reply, code == kScaleAnd ? 3 : 9, 9);
       break;
-    case 101:
+    case kScaleMettler:
       if (at(0) == 'S' && at(2) == 'S') p.status = 1;
       if (at(0) == 'S' && at(2) == 'D') p.status = -1;
       p.value = Field(reply, 3, 11);
       break;
-    case 102:
-    case 105:
-    case 106:
+    case kScaleSartorius:
+    case kScaleSartoriusPma:
+    case kScaleGibertini:
       p.status = 1;
       p.value = StripCharacters(reply, false);
       break;
-    case 103:
+    case kScaleShinko:
       p.status = 1;
       p.value = StripCharacters(reply, true);
       break;
-    case 104:
+    case kScaleSartoriusEtrs:
       p.status = 1;
       for (char ch : reply.substr(0, kLineLimit)) {
         if (ch == '\r') break;
         if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-') p.value += ch;
       }
       break;
-    case 107:
+    case kScaleRoute:
       if (command == kScaleReadFresh) break;  // the fresh read does not parse the display scale
       if (at(0) == 'C' || at(0) == 'N') {
         if (command == kScaleListen) {
@@ -151,28 +152,28 @@ ScaleParse ParseScaleReply(int code, int command, std::string_view reply) {
 }
 
 std::string ScaleCommandBytes(int code, int command, double preset, int precision, std::string_view display) {
-  const bool sartorius = code == 102 || code == 104 || code == 105;
+  const bool sartorius = code == kScaleSartorius || code == kScaleSartoriusEtrs || code == kScaleSartoriusPma;
   switch (command) {
     case kScaleZero:
-      if (code == 100 || code == 101) return "Z\r\n";
+      if (code == kScaleAnd || code == kScaleMettler) return "Z\r\n";
       if (sartorius) return "\x1bT\r\n";
-      if (code == 103) return "T1\r\n";
-      if (code == 106) return "T\r";  // sent twice
-      if (code == 107) return "Z\r\n";
+      if (code == kScaleShinko) return "T1\r\n";
+      if (code == kScaleGibertini) return "T\r";  // sent twice
+      if (code == kScaleRoute) return "Z\r\n";
       return {};
     case kScaleReadContinuous:
     case kScaleReadFresh:
-      if (code == 100) return "Q\r\n";
-      if (code == 101) return "SI\r\n";
+      if (code == kScaleAnd) return "Q\r\n";
+      if (code == kScaleMettler) return "SI\r\n";
       if (sartorius) return "\x1bP\r\n";
-      if (code == 103) return "O8\r\n";
-      if (code == 106) return "B\r";
-      if (code == 107) return "R\r\n";
+      if (code == kScaleShinko) return "O8\r\n";
+      if (code == kScaleGibertini) return "B\r";
+      if (code == kScaleRoute) return "R\r\n";
       return {};
     case kScaleCalibrate:
-      if (code == 100 || code == 101) return "CAL\r\n";
-      if (sartorius || code == 103) return "\x1bZ\r\n";
-      if (code == 106) return "C\r";
+      if (code == kScaleAnd || code == kScaleMettler) return "CAL\r\n";
+      if (sartorius || code == kScaleShinko) return "\x1bZ\r\n";
+      if (code == kScaleGibertini) return "C\r";
       return {};
     case 4:
       return "P\r\n";
@@ -185,7 +186,7 @@ std::string ScaleCommandBytes(int code, int command, double preset, int precisio
     case 8:
       return "OFF\r\n";
     case kScalePreset: {
-      if (code != 107) return {};
+      if (code != kScaleRoute) return {};
       char text[64];
       const bool two = precision == 1 && preset < 1000.0;
       std::snprintf(text, sizeof text, two ? "P+%06.2f\r\n" : "P+%06.1f\r\n", preset);
@@ -193,26 +194,26 @@ std::string ScaleCommandBytes(int code, int command, double preset, int precisio
       return std::string(text).substr(0, 10);
     }
     case kScaleDisplayText: {
-      if (code != 107) return {};
+      if (code != kScaleRoute) return {};
       // Four lines of 20 characters; a shorter text is filled with blanks.
       std::string text(display.substr(0, 80));
       text.resize(80, ' ');
       return "S1" + text + "\r\n";
     }
     case kScaleEnd:
-      return code == 107 ? "E\r\n" : std::string{};
+      return code == kScaleRoute ? "E\r\n" : std::string{};
     default:
       return {};
   }
 }
 
 int ScaleCommand(int code, int command) {
-  if (code < 100 || code > 108 || command < 0 || command > kScaleListen) return 1;
+  if (code < kFirstScaleModel || code > kLastScaleModel || command < 0 || command > kScaleListen) return 1;
   platform::serial::Port& port = core::DevicePortHandle;
   char buffer[4096] = {};
-  if (command <= 8 && !(command == kScaleReadContinuous && code == 107)) port.Purge(true, false);
+  if (command <= 8 && !(command == kScaleReadContinuous && code == kScaleRoute)) port.Purge(true, false);
   if ((command <= 8 || command == kScaleListen) && !port.IsOpen()) return 1;
-  if (command == kScaleReadContinuous && code == 107) {
+  if (command == kScaleReadContinuous && code == kScaleRoute) {
     // A key press stays visible until the window acknowledges it.
     const int status = core::ReadScaleReading().Status;
     if (status == 2 || status == 3) return 0;
@@ -220,20 +221,21 @@ int ScaleCommand(int code, int command) {
   const core::ScaleReadingRecord current = core::ReadScaleReading();
   const std::string bytes =
       ScaleCommandBytes(code, command, current.PresetWeight, Live(core::CurrentWeightDecimals), current.DisplayText);
-  if (command == kScaleZero && (code == 103 || code == 107)) WaitMilliseconds(200);
-  if (command >= kScalePreset && command <= kScaleEnd && code == 107) WaitMilliseconds(300);
+  if (command == kScaleZero && (code == kScaleShinko || code == kScaleRoute)) WaitMilliseconds(200);
+  if (command >= kScalePreset && command <= kScaleEnd && code == kScaleRoute) WaitMilliseconds(300);
   if (!SendBytes(bytes)) return 1;
-  if (command == kScaleZero && code == 106) {
+  if (command == kScaleZero && code == kScaleGibertini) {
     WaitMilliseconds(200);
     if (!SendBytes(bytes)) return 1;
   }
-  if (command == kScaleZero && (code == 103 || code == 106 || code == 107)) WaitMilliseconds(100);
+  if (command == kScaleZero && (code == kScaleShinko || code == kScaleGibertini || code == kScaleRoute))
+    WaitMilliseconds(100);
 
   const bool reads = command == kScaleReadContinuous || command == kScaleReadFresh || command == kScaleListen ||
-                     (command == kScaleZero && code == 108);
+                     (command == kScaleZero && code == kScaleCas);
   if (!reads) return 0;
   std::string reply;
-  if (code == 108) {
+  if (code == kScaleCas) {
     if (ReadStream(buffer, reply) != 0) return 1;
     if (command == kScaleZero) {
       const std::size_t end = reply.size() > 9 ? reply.find_first_of("g\r", 9) : std::string::npos;
@@ -260,7 +262,7 @@ int ScaleCommand(int code, int command) {
   // window taking the weight at that key would take 0 g.
   double weight = fresh ? 0.0 : current.Weight;
   if (parse.status != 2 && parse.status != 3) weight = LeadingNumber(parse.value);
-  if (code == 108) {
+  if (code == kScaleCas) {
     if (weight == 0.0) core::ScaleSoftwareTare.store(0.0);
     weight -= core::ScaleSoftwareTare.load();
   }

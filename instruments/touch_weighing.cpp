@@ -490,13 +490,9 @@ int WeighingSession::OnTerminate() {
   return kWeighingCancel;
 }
 
-void WeighingSession::OnDoubleClick(int zone) {
-  if (zone == 1) {
-    repaints_ |= kRepaintColourPanels;
-    return;  // the render mode belongs to the screen
-  }
+void WeighingSession::FillAllTargets() {
   // Filling every weight with its target is a demonstration aid, never a real weighing.
-  if (zone != 2 || !hooks_.demonstration) return;
+  if (!hooks_.demonstration) return;
   if (!(job_.containerWeight > 0.0f)) job_.containerWeight = 10.0f;
   for (int r = 0; r < state_.rowCount; ++r) {
     state_.rows[r].W = state_.rows[r].T;
@@ -509,31 +505,6 @@ void WeighingSession::OnDoubleClick(int zone) {
   }
   if (hooks_.predict) hooks_.predict(false);
   repaints_ |= kRepaintAll;
-}
-
-int WeighingSession::HitZone(int x, int y) {
-  struct Box {
-    int l, t, r, b;
-  };
-  static constexpr Box kButtons[9] = {{800, 574, 1020, 624},  {1030, 574, 1234, 624}, {800, 629, 1020, 679},
-                                      {1030, 629, 1250, 679}, {800, 686, 1020, 736},  {1030, 686, 1250, 736},
-                                      {1100, 58, 1250, 101},  {476, 176, 520, 258},   {476, 270, 520, 492}};
-  for (int i = 0; i < 9; ++i)
-    if (x >= kButtons[i].l && x <= kButtons[i].r && y >= kButtons[i].t && y <= kButtons[i].b) return i + 1;
-  static constexpr int kRowBands[21][2] = {{151, 170}, {172, 191}, {193, 211}, {213, 231}, {233, 252}, {254, 272},
-                                           {274, 292}, {294, 313}, {315, 333}, {335, 353}, {355, 374}, {376, 394},
-                                           {396, 414}, {416, 435}, {437, 455}, {457, 475}, {477, 496}, {498, 516},
-                                           {518, 536}, {538, 557}, {559, 578}};
-  if (x < 34 || x > 467) return 0;
-  for (int i = 0; i < 21; ++i)
-    if (y >= kRowBands[i][0] && y <= kRowBands[i][1]) return 10 + i;
-  return 0;
-}
-
-int WeighingSession::DoubleClickZone(int x, int y) {
-  if (x >= 802 && x <= 1246 && y >= 126 && y <= 380) return 1;
-  if (x >= 36 && x <= 73 && y >= 60 && y <= 97) return 2;
-  return 0;
 }
 
 }  // namespace instruments

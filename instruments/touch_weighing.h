@@ -74,17 +74,15 @@ class WeighingSession {
   int OnTerminate();
   void OnPrev() { GoToStep(state_.step - 1, Move::kPrev); }
   void OnNext() { GoToStep(state_.step + 1, Move::kNext); }
-  void OnPickRow(int zone) { GoToStep(zone - 10, Move::kPick); }
+  // A row of the primary table picked: 0 the container, k the k-th primary.
+  void OnPickStep(int step) { GoToStep(step, Move::kPick); }
   void Tick();
   // The phase change the gauge makes when it shows the weight (3 <-> 4).
   void GaugeShown(double weight);
-  void OnDoubleClick(int zone);
+  // Fills every weight with its target: a demonstration aid, refused outside a demonstration.
+  void FillAllTargets();
   // Stops the reader and closes the port (also what ending the dialog by a key must do).
   void StopReader();
-
-  // Hit zones of a release (0 none) and of a double click (0 none).
-  static int HitZone(int x, int y);
-  static int DoubleClickZone(int x, int y);
 
   const WeighingScreenState& state() const { return state_; }
   WeighingScreenState& mutable_state() { return state_; }

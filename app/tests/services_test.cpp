@@ -142,8 +142,8 @@ TEST_F(ServicesTest, TheInstalledServicesAreTheProgramsOwn) {
   // The appearance writers run under the Progress dialog.
   EXPECT_NE(dynamic_cast<gui::reports::ProgressDialogRunner*>(appearance::CgProgressRunners().Get().get()), nullptr);
   // The BYK-mac readings open its measurement window; models 28 to 30 read through its class.
-  EXPECT_NE(dynamic_cast<gui::devices::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
-  EXPECT_NE(dynamic_cast<gui::devices::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::instruments::BykMacDialogRunner*>(instruments::BykMacDialog().Get().get()), nullptr);
+  EXPECT_NE(dynamic_cast<gui::instruments::BykMacDeviceObjects*>(instruments::DialogDevices().Get().get()), nullptr);
 
   // The pickers start in the data folder the program works in, as it stands at each pick.
   const std::string saved = core::DataFolder;

@@ -23,6 +23,7 @@
 #include "database/exchange/export_support.h"
 #include "database/measure_sets/measured_csv_reader.h"
 #include "database/measure_sets/measured_support.h"
+#include "instruments/model_traits.h"
 #include "platform/fs/fs.h"
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
@@ -34,7 +35,6 @@ using platform::prompt::MessageBox;
 
 namespace {
 
-constexpr int kModelGuide = 43, kModelProfiler = 44;
 enum Item { kI, kC, kS, kL, kH, kX, kG, kR, kB };
 bool On(int item) { return core::MeasureListItems[item] != 0; }
 
@@ -282,11 +282,11 @@ void FlBlock(std::string& out) {
 
 void WriteRecordA(std::string& out, int i) {
   const int model = Record().main.instrument;
-  if (model == kModelProfiler) {
+  if (instruments::DeliversSurfaceMaps(model)) {
     HeaderA(out, true);
     GeometryRows(out, i, false, false, {kC, kS, kL, kH});
     if (On(kX)) ProfilerBlock(out);
-  } else if (model == kModelGuide) {
+  } else if (instruments::DeliversBispectralMatrix(model)) {
     HeaderA(out, true);
     GeometryRows(out, i, false, true, {kC, kS, kL, kH});
     if (On(kX)) GuideLine(out);
@@ -311,9 +311,9 @@ void HeaderB(std::string& out) {
 
 void WriteRecordB(std::string& out, int i) {
   const auto& r = Record().main;
-  if (r.instrument == kModelProfiler || r.instrument == kModelGuide) {
-    GeometryRows(out, i, true, r.instrument == kModelGuide, {kS, kL, kH, kX});
-    if (r.instrument == kModelProfiler) {
+  if (instruments::DeliversSurfaceMaps(r.instrument) || instruments::DeliversBispectralMatrix(r.instrument)) {
+    GeometryRows(out, i, true, instruments::DeliversBispectralMatrix(r.instrument), {kS, kL, kH, kX});
+    if (instruments::DeliversSurfaceMaps(r.instrument)) {
       if (On(kG)) ExposureLine(out);
       if (On(kR)) ProfilerBlock(out);
     } else if (On(kG)) {

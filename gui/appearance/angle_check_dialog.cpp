@@ -28,7 +28,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -626,4 +626,4 @@ int RunAngleCheck() {
   return dlg.DoModal();
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

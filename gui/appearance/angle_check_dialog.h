@@ -8,7 +8,7 @@
 #include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 inline constexpr int kAngleCheckDialogId = 301;
 
@@ -88,4 +88,4 @@ class CZQBaseCheck2 : public platform::ui::Dialog {
   ViewHost view_;
 };
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -29,7 +29,7 @@
 #include "platform/prompt/prompt.h"
 #include "platform/text/text.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -769,4 +769,4 @@ int RunAngleDisplay() {
   return dlg.DoModal();
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -11,7 +11,7 @@
 #include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 inline constexpr int kAngleDisplayDialogId = 181;
 
@@ -106,4 +106,4 @@ class CZQSimulate5 : public platform::ui::Dialog {
   ViewHost view_;
 };
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

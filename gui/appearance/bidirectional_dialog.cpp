@@ -26,7 +26,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -754,4 +754,4 @@ int RunSimulation6(int calibration_view) {
   return dlg.DoModal();
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -15,7 +15,7 @@
 #include "gui/appearance/view_host.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 inline constexpr int kBidirectionalDialogId = 182;
 
@@ -131,4 +131,4 @@ class CZQSimulate6 : public platform::ui::Dialog {
   bool strip_profile_ = false;
 };
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

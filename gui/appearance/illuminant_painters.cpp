@@ -6,7 +6,7 @@
 #include "platform/gfx/fonts.h"
 #include "platform/text/text.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -380,4 +380,4 @@ void FillColourGrid(ColourGrid& grid, int last_row, const std::function<NodeColo
     for (int j = 0; j <= std::min(last_row, 60); ++j) grid.c[i][j] = colour(3.0 * j, 3.0 * i);
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

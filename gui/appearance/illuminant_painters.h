@@ -14,7 +14,7 @@
 #include "appearance/bidirectional_model.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 using ::appearance::NodeColour;
 
@@ -66,4 +66,4 @@ void FillReliefGrid(ReliefGrid& grid, const std::function<float(double to, doubl
 // Rows j <= `last_row` (30 for the dome, 60 for the map).
 void FillColourGrid(ColourGrid& grid, int last_row, const std::function<NodeColour(double to, double po)>& colour);
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -1,7 +1,7 @@
 #pragma once
 // The appearance dialogs other areas and the main windows open.
 
-namespace gui::appear {
+namespace gui::appearance {
 
 // Opens the dialog modally, as "Graph -1" and "Color Graph 1" do.
 int RunAngleDisplay();
@@ -16,4 +16,4 @@ int RunSimulation3();
 // Opens the dialog modally without a parent, as the primary-data check's "Detail" does.
 int RunAngleCheck();
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -52,7 +52,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -462,16 +462,18 @@ void CZQSimulate3::DrawLabDiagram() {
   }
   // Without its background the panel stays as it is, and the pick rectangles with it.
   if (!background_) return;
-  appear::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
+  appearance::DrawLabDiagram(GetDlgItem(kDiagram), S(), DisplayRow(), N(), background_.get());
 }
 
 void CZQSimulate3::DrawColorScales() {
   ui::Window strips[5] = {GetDlgItem(kColourStrips[0]), GetDlgItem(kColourStrips[1]), GetDlgItem(kColourStrips[2]),
                           GetDlgItem(kColourStrips[3]), GetDlgItem(kColourStrips[4])};
-  appear::DrawColorScales(strips, S(), DisplayRow(), N());
+  appearance::DrawColorScales(strips, S(), DisplayRow(), N());
 }
 
-void CZQSimulate3::DrawHistoryStrip() { appear::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N()); }
+void CZQSimulate3::DrawHistoryStrip() {
+  appearance::DrawHistoryStrip(GetDlgItem(kHistoryStrip), S(), DisplayRow(), N());
+}
 
 void CZQSimulate3::DrawGraph() {
   const int kind = core::AppearanceSimDisplayMode;
@@ -991,26 +993,26 @@ void CZQSimulate3::OnDatabaseReading() {
   core::AppearanceSimulationState& s = S();
   const int n = N();
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
-  database::ClearSampleSnapshot();
+  ::database::ClearSampleSnapshot();
   if (!model::FitLayerSpectra(s, 0, n)) {
     MessageBox("The simulated colour is not a valid colour at every angle.", "", platform::prompt::MB_OK);
     return;
   }
-  database::SampleSnapshotRecord& snapshot = database::SampleSnapshot;
+  ::database::SampleSnapshotRecord& snapshot = ::database::SampleSnapshot;
   for (int g = 0; g < n; ++g)
     for (int b = 0; b < bands; ++b) snapshot.firstSpectra[g][b] = snapshot.secondSpectra[g][b] = s.SimSpectra[g][b];
   const core::TextureValues effects = model::SparkleSet(s, 0);
   std::copy(effects.begin(), effects.end(), snapshot.texture);
   std::copy(effects.begin(), effects.end(), snapshot.texture + 10);
-  database::DBSearchCriteria.DBControlSource = 2;
-  database::DBSearchCriteria.DBControlSlot = 0;
+  ::database::DBSearchCriteria.DBControlSource = 2;
+  ::database::DBSearchCriteria.DBControlSlot = 0;
   // A hit confirmed in the lists is this window's to read below, never loaded into the work.
   // The other editions' main windows do not set the words before their database command, so
   // they get them back as they were.
   const std::int16_t hit_target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
   core::HitLoadTarget[0] = 2;
   core::HitLoadTarget[1] = 0;
-  const int answer = db::RunDatabaseControl();
+  const int answer = database::RunDatabaseControl();
   core::HitLoadTarget[0] = hit_target[0];
   core::HitLoadTarget[1] = hit_target[1];
   if (answer != ui::IDOK) return;
@@ -1018,10 +1020,10 @@ void CZQSimulate3::OnDatabaseReading() {
   // Each hit is read from its own set, reading folders by their own code; the selector the
   // rest of the program uses comes back afterwards.
   core::KeptDatabaseSet keep_set;
-  const database::DBHitTableRecord& hits = database::DBHitTable;
+  const ::database::DBHitTableRecord& hits = ::database::DBHitTable;
   const int illuminant = core::WorkTable[core::CurrentWork].Illuminant;
   const int observer = core::WorkTable[core::CurrentWork].Observer;
-  for (int i = 0; i < std::clamp(hits.count, 0, database::kHitCapacity); ++i) {
+  for (int i = 0; i < std::clamp(hits.count, 0, ::database::kHitCapacity); ++i) {
     if (hits.selected[i] == 0) continue;
     if (s.SimDbPointCount >= core::kSimDbPointsMax) {
       MessageBox(Format("Gamut Display max number is %d", core::kSimDbPointsMax), "", platform::prompt::MB_OK);
@@ -1029,14 +1031,14 @@ void CZQSimulate3::OnDatabaseReading() {
     }
     core::DBSetSelector = hits.set_code[i];
     // A record that does not read adds no point, so no earlier record is shown under its name.
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) < 0)
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, hits.entry[i], hits.step[i]) < 0)
       continue;
     core::SimDbPoint& point = s.SimDbPoints[s.SimDbPointCount];
     platform::bytes::ByteReader step(core::DBStepRecordBuffer);
     for (int g = 0; g < n; ++g) {
       double curve[31] = {};
       for (int b = 0; b < bands; ++b)
-        curve[b] = step.F32(database::layout::kStepTrialSpectra + 4u * static_cast<std::size_t>(g * 31 + b));
+        curve[b] = step.F32(::database::layout::kStepTrialSpectra + 4u * static_cast<std::size_t>(g * 31 + b));
       core::ColourTriple xyz, lab, lch;
       core::SpectrumToXYZ(curve, xyz, illuminant, observer);
       core::XYZToLab(xyz, lab, illuminant, observer);
@@ -1047,13 +1049,13 @@ void CZQSimulate3::OnDatabaseReading() {
     }
     platform::bytes::ByteReader comment(core::DBCommentRecordBuffer);
     for (int k = 0; k < 10; ++k)
-      point.Effects[k] = comment.F32(database::layout::kCommentTargetTexture + 4u * static_cast<std::size_t>(k));
+      point.Effects[k] = comment.F32(::database::layout::kCommentTargetTexture + 4u * static_cast<std::size_t>(k));
     platform::bytes::ByteReader header(core::DBHeaderRecordBuffer);
     static constexpr int kTextOrder[5] = {2, 0, 1, 3, 4};  // the texts at 96, 0, 64, 160 and 192
     for (int t = 0; t < 5; ++t) {
       const int f = kTextOrder[t];
       const std::string text =
-          header.Text(database::layout::kHeaderTextOffset[f], database::layout::kHeaderTextWidth[f]);
+          header.Text(::database::layout::kHeaderTextOffset[f], ::database::layout::kHeaderTextWidth[f]);
       platform::text::CopyToField(text.substr(0, platform::text::FitOnBoundary(text, 31)), point.Texts[t]);
     }
     ++s.SimDbPointCount;
@@ -1082,7 +1084,7 @@ void CZQSimulate3::OnShader() {
       after[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)] = s.SimSpectra[g][b];
     }
   // The works keep no rendering values in this build: both samples go with 0.
-  database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
+  ::database::LaunchShaderViewer(before, after, s.SimMeasuredSparkle[layer], model::SparkleSet(s, layer), 0.0f, 0.0f);
 }
 
 namespace {
@@ -1106,7 +1108,7 @@ bool FittedFinalColour(core::AppearanceSimulationState& s, int n, core::AngleSpe
 }  // namespace
 
 void CZQSimulate3::OnDbDisplay3D() {
-  if (database::DBHitTable.count == 0) {
+  if (::database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
@@ -1125,11 +1127,11 @@ void CZQSimulate3::OnDbDisplay3D() {
   std::copy(effects.begin(), effects.end(), t.texture);
   std::copy_n(t.texture, 10, t.texture + 10);
   core::PaletteMode = 1;
-  db::RunColourCoordinateView();
+  database::RunColourCoordinateView();
 }
 
 void CZQSimulate3::OnDbDisplay2D() {
-  if (database::DBHitTable.count == 0) {
+  if (::database::DBHitTable.count == 0) {
     MessageBox("Need Database Reading.", "", platform::prompt::MB_OK);
     return;
   }
@@ -1462,4 +1464,4 @@ int RunSimulation3() {
   return dlg.DoModal();
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -12,7 +12,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 inline constexpr int kSimulation3DialogId = 149;
 // The installation's background of the CIELAB diagram, drawn at its own size.
@@ -167,4 +167,4 @@ class CZQSimulate3 : public platform::ui::Dialog {
   void LoadRecordImages(int record);
 };
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

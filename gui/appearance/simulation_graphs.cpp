@@ -15,7 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -244,4 +244,4 @@ void DrawSurface3D(platform::ui::Window picture, const core::AppearanceSimulatio
   graphs::PaintOffScreen(picture, [&](gfx::Canvas& dc, gfx::Rect client) { PaintSurface3D(dc, client, s, kind); });
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -13,7 +13,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 // The graph's scale steps (index 0 only the lower bound of the first).
 inline constexpr double kSimLabScaleSteps[16] = {0, 1, 2.5, 5, 7.5, 10, 15, 20, 25, 40, 50, 75, 100, 125, 150, 200};
@@ -44,4 +44,4 @@ void PaintSurface3D(platform::gfx::Canvas& dc, platform::gfx::Rect client, const
 void DrawLabGraph(platform::ui::Window picture, core::AppearanceSimulationState& s, int layer, int n);
 void DrawSurface3D(platform::ui::Window picture, const core::AppearanceSimulationState& s, int kind);
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -21,7 +21,7 @@
 #include "platform/crt/crt.h"
 #include "platform/text/text.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -908,4 +908,4 @@ void DrawColorScales(platform::ui::Window (&strips)[5], const SimState& s, int l
   }
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -11,7 +11,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 using SimState = core::AppearanceSimulationState;
 
@@ -52,4 +52,4 @@ void DrawColorScales(platform::ui::Window (&strips)[5], const SimState& s, int l
 // The table row text of the value table's lower block for geometry j.
 std::string LabTableDifferenceRow(const SimState& s, int layer, int j);
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -2,7 +2,7 @@
 
 #include "core/data/state/graph_view_state.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 void AddViewPresetButtons(std::vector<platform::ui::ControlTemplate>& c, int x, const std::array<int, 4>& y, int w,
                           int h) {
@@ -57,4 +57,4 @@ void ViewHost::Apply(const ViewPreset& preset, double scale) {
   MoveBars(preset.bar_h, preset.bar_v, preset.bar_m);
 }
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

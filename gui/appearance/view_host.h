@@ -10,7 +10,7 @@
 #include "gui/graphs/view3d_host.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 
 // The four view-preset picture buttons TRI, AB, LA and LB (1052 to 1055), one below the other
 // at x and the rows y, each loading the pictures its caption names once the host is created.
@@ -51,4 +51,4 @@ class ViewHost : public graphs::View3DHost {
   void Apply(const ViewPreset& preset, double scale);
 };
 
-}  // namespace gui::appear
+}  // namespace gui::appearance

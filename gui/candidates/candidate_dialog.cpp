@@ -287,7 +287,7 @@ void CZQCandidate::OnDataFile() {
 
 void CZQCandidate::OnColourDifference() {
   const int chosen = HandOverToScatterView();
-  if (db::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
+  if (database::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }

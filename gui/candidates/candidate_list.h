@@ -31,7 +31,7 @@ struct AdoptionRule {
   // Standard edition: a correction adopts into a step only when the work has a current
   // trial (without one the work's formula takes it). The others make step 0 current.
   bool step_needs_trial = false;
-  // Tablet and weighing: while database::UserDbEditMode is 1 the row, a database entry
+  // Tablet and weighing: while ::database::UserDbEditMode is 1 the row, a database entry
   // loaded for editing, becomes a marked calculated trial of the work.
   bool edit_mode_applies = false;
   // Tablet: in the edit mode the entry's own step becomes the current trial; weighing: step 0.

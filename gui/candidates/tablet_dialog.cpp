@@ -69,7 +69,7 @@ int HandOverToScatterView() {
       focus = e;
       break;
     }
-  database::DBHitTableRecord& hits = database::DBHitTable;
+  ::database::DBHitTableRecord& hits = ::database::DBHitTable;
   std::fill(std::begin(hits.selected), std::end(hits.selected), std::int16_t{0});
   if (!CandidateListBase::HistoryMode()) {
     std::fill(std::begin(hits.entry), std::end(hits.entry), -1);
@@ -97,8 +97,8 @@ int HandOverToScatterView() {
 // The source is named also with no hits: a mode left from another display would not be this
 // dialog's, and an empty list shows nothing in any mode.
 int ScatterSourceOfHandOver() {
-  if (CandidateListBase::HistoryMode()) return db::kSourceHistory;
-  return core::OutputTable[0].OutputMark2 != -1 ? db::kSourceDatabaseHits : db::kSourceOutputs;
+  if (CandidateListBase::HistoryMode()) return database::kSourceHistory;
+  return core::OutputTable[0].OutputMark2 != -1 ? database::kSourceDatabaseHits : database::kSourceOutputs;
 }
 
 CZQCandidateByk::CZQCandidateByk() : Dialog(kTemplate), CandidateListBase(kTabletEdition) {}
@@ -148,7 +148,7 @@ void CZQCandidateByk::OnSelect(int id) {
 
 void CZQCandidateByk::OnGraph(int) {
   const int chosen = HandOverToScatterView();
-  if (db::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
+  if (database::RunColourDifference3d(ScatterSourceOfHandOver(), chosen) != ui::IDOK) return;
   core::CandidateChosen = core::CurrentOutput;
   OnOK();
 }
@@ -166,9 +166,9 @@ void CZQCandidateByk::OnLButtonDblClk(unsigned, ui::Point pt) {
     const float* s = history ? core::HistoryTable[e].TextureValues : core::OutputTable[e].TextureValues;
     std::copy(s, s + 10, sample.begin());
     const float sample_gloss = history ? core::HistoryTable[e].ImageValues[0] : core::OutputTable[e].ImageValues[0];
-    database::LaunchShaderViewer(w.TargetSpectra,
-                                 history ? core::HistoryTable[e].TrialSpectra : core::OutputTable[e].PredictedSpectra,
-                                 target, sample, w.ImageValues[0], sample_gloss);
+    ::database::LaunchShaderViewer(w.TargetSpectra,
+                                   history ? core::HistoryTable[e].TrialSpectra : core::OutputTable[e].PredictedSpectra,
+                                   target, sample, w.ImageValues[0], sample_gloss);
     return;
   }
 }

@@ -20,7 +20,7 @@ struct MultiAngleConditions {
 // The conditions of the current work and measuring conditions.
 MultiAngleConditions CurrentMultiAngleConditions();
 
-// Rebuilds `set` from database::DBHitTable: at most 15,000 hits in hit order, each read from
+// Rebuilds `set` from ::database::DBHitTable: at most 15,000 hits in hit order, each read from
 // its own database set through kept file handles and without its images. A hit whose
 // records cannot be read is left out (the records keep their hit row in RecordHitTable), so
 // no record is built from another hit's buffers.

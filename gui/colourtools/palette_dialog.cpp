@@ -84,23 +84,23 @@ int PanPage() { return kPalettePanPage[std::clamp(core::PaletteState.size_index,
 // An entry's pop-up: its detail information.
 class EntryDetailPopup final : public DetailPopup {
  public:
-  explicit EntryDetailPopup(std::unique_ptr<db::CDetailInfo> info) : info_(std::move(info)) {}
+  explicit EntryDetailPopup(std::unique_ptr<database::CDetailInfo> info) : info_(std::move(info)) {}
   int ItemIndex() const override { return info_->ItemIndex(); }
 
  private:
-  std::unique_ptr<db::CDetailInfo> info_;
+  std::unique_ptr<database::CDetailInfo> info_;
 };
 
 // The palette's source index s in its mode: a database hit, or a record of the measured-data
 // list or of the measure-and-formulation file.
 std::unique_ptr<DetailPopup> OpenEntryDetail(int s, ui::Window) {
-  std::optional<db::DetailItem> item;
-  if (core::PaletteState.mode == db::kSourceDatabaseHits)
-    item = db::DatabaseHitItem(s);
+  std::optional<database::DetailItem> item;
+  if (core::PaletteState.mode == database::kSourceDatabaseHits)
+    item = database::DatabaseHitItem(s);
   else if (s >= 0)
-    item = db::DetailItem{.source = core::PaletteState.mode, .index = s};
+    item = database::DetailItem{.source = core::PaletteState.mode, .index = s};
   if (!item) return nullptr;
-  std::unique_ptr<db::CDetailInfo> info = db::OpenDetailInfo(*item);
+  std::unique_ptr<database::CDetailInfo> info = database::OpenDetailInfo(*item);
   if (!info) return nullptr;
   return std::make_unique<EntryDetailPopup>(std::move(info));
 }

@@ -97,7 +97,7 @@ bool CZQOptionMrt::OnInitDialog() {
   // output the calculation made stores none (-1) and is the work's.
   const bool trial = core::CurrentHistoryStep >= 0 && core::CurrentHistoryStep < core::kHistorySteps;
   if (!trial && core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount) {
-    const std::int16_t stored = database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
+    const std::int16_t stored = ::database::OutputCoatType(core::OutputTable[core::CurrentOutput]);
     if (stored != -1) core::SampleCoatType = stored;
   }
   BuildColourDesignSheet(CurrentSheetSample(), core::SampleCoatType, core::WorkTable[work].CoatType);
@@ -180,8 +180,8 @@ void CZQOptionMrt::OnShader() {
   core::TextureValues reference_texture{}, sample_texture{};
   std::copy(std::begin(w.TextureValues), std::end(w.TextureValues), reference_texture.begin());
   if (s.texture != nullptr) std::copy(s.texture, s.texture + 10, sample_texture.begin());
-  database::LaunchShaderViewer(shown, shown, reference_texture, sample_texture, w.ImageValues[0],
-                               s.image_values != nullptr ? s.image_values[0] : 0.0f);
+  ::database::LaunchShaderViewer(shown, shown, reference_texture, sample_texture, w.ImageValues[0],
+                                 s.image_values != nullptr ? s.image_values[0] : 0.0f);
 }
 
 void CZQOptionMrt::OnCgOutput() {
@@ -204,27 +204,27 @@ void CZQOptionMrt::OnDbSave() {
   }
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   const auto& sheet = core::ColourDesignSheet;
-  database::DBSearchCriteriaRecord& c = database::DBSearchCriteria;
-  c = database::DBSearchCriteriaRecord{};
+  ::database::DBSearchCriteriaRecord& c = ::database::DBSearchCriteria;
+  c = ::database::DBSearchCriteriaRecord{};
   std::memcpy(c.header_pattern1, core::WorkTable[work].Name, sizeof c.header_pattern1);
   c.header_pattern1[sizeof c.header_pattern1 - 1] = '\0';
   CopyText(c.header_pattern2, sizeof c.header_pattern2, sheet.colourName);
   CopyText(c.header_pattern3, sizeof c.header_pattern3, sheet.colourCode);
   CopyText(c.header_pattern5, sizeof c.header_pattern5, sheet.typeText);
   CopyText(c.comment_pattern, 128, sheet.comment);
-  database::MakeSearchIndexCurrent(1);
+  ::database::MakeSearchIndexCurrent(1);
   if (sheet.comment[0] != '\0') {
     CopyText(core::HistoryTable[step].Comment, sizeof core::HistoryTable[step].Comment, sheet.comment);
     core::AccessHistoryData(work, step, core::kHistoryWrite);
   }
-  if (database::ManageDatabaseEntry(1, 0, work) == -1) return;
-  database::ManageDatabaseEntry(4, 2, 0);
+  if (::database::ManageDatabaseEntry(1, 0, work) == -1) return;
+  ::database::ManageDatabaseEntry(4, 2, 0);
   MessageBox("Data Base Registrate Completed.", "", platform::prompt::MB_OK);
   char stamp[256] = {};
   core::AccessDbUpdateTime(1, stamp);
-  database::MakeSearchIndexCurrent(1);
-  database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
-  db::RunResultList();
+  ::database::MakeSearchIndexCurrent(1);
+  ::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0);
+  database::RunResultList();
   EndDialog(ui::IDOK);
 }
 

@@ -1,5 +1,7 @@
 #include "gui/conditions/option_editions.h"
 
+#include "instruments/instrument_models.h"
+
 namespace gui::conditions {
 namespace {
 
@@ -20,10 +22,18 @@ constexpr OptionEntry kInstruments13[] = {
     {"BYK 3 Angle (15/45/105)", 20}, {"BYK mac/BYK color", 13},   {"X-Rite MA98", 18}, {"X-Rite i7", 9},
     {"BYK micro TRI color", 34},     {"BYK micro TRI effect", 42}};
 
-constexpr OptionEntry kScales5[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}, {"CAS(XE)", 108}};
-constexpr OptionEntry kTabletScales[] = {
-    {"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(PMA)", 105}, {"GIBERTINI", 106}, {"A AND D", 100}};
-constexpr OptionEntry kScales13[] = {{"NO USE", 199}, {"METTLER", 101}, {"SARTORIUS(Entris)", 104}};
+constexpr OptionEntry kScales5[] = {{"NO USE", instruments::kNoScale},
+                                    {"METTLER", instruments::kScaleMettler},
+                                    {"SARTORIUS(Entris)", instruments::kScaleSartoriusEtrs},
+                                    {"CAS(XE)", instruments::kScaleCas}};
+constexpr OptionEntry kTabletScales[] = {{"NO USE", instruments::kNoScale},
+                                         {"METTLER", instruments::kScaleMettler},
+                                         {"SARTORIUS(PMA)", instruments::kScaleSartoriusPma},
+                                         {"GIBERTINI", instruments::kScaleGibertini},
+                                         {"A AND D", instruments::kScaleAnd}};
+constexpr OptionEntry kScales13[] = {{"NO USE", instruments::kNoScale},
+                                     {"METTLER", instruments::kScaleMettler},
+                                     {"SARTORIUS(Entris)", instruments::kScaleSartoriusEtrs}};
 
 constexpr OptionEntry kLanguages2[] = {{"English", 0}, {"Italian", 1}, {"French", 2}, {"German", 3}, {"Spanish", 4}};
 constexpr OptionEntry kLanguages5[] = {{"English", 0}, {"Korean", 6},  {"Russian", 7}, {"Turkey", 8},

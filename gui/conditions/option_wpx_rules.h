@@ -9,13 +9,15 @@
 
 #include "gui/common/picture_face.h"
 #include "gui/conditions/option_rules.h"
+#include "instruments/instrument_models.h"
 
 namespace gui::conditions::wpx {
 
 inline constexpr int kEdition = 12;
 inline constexpr int kPaintLines = 6;
 inline constexpr int kSensorModels[3] = {19, 33, 41};
-inline constexpr int kScaleCodes[5] = {199, 107, 100, 101, 104};
+inline constexpr int kScaleCodes[5] = {instruments::kNoScale, instruments::kScaleRoute, instruments::kScaleAnd,
+                                       instruments::kScaleMettler, instruments::kScaleSartoriusEtrs};
 
 // The picture's areas press the dialog's hidden buttons: OK (IDOK), Return (IDCANCEL), Initialize.
 enum PictureAction { kNoAction = 0, kOk = 1, kReturn = 2, kInitialize = 1007 };

@@ -13,7 +13,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 namespace text = platform::text;
@@ -275,4 +275,4 @@ void DrawCoordinateScatter(gfx::Canvas& dc, gfx::Size size) {
   }
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -10,7 +10,7 @@
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kCoordinateGraphTypes = 9;
 
@@ -51,4 +51,4 @@ double QuantityOf(const core::ScatterPoint& p, ScatterQuantity q, int g, int k0)
 // The graph of ScatterGraphType 0..8 of the loaded points into a canvas of `size`.
 void DrawCoordinateScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -23,7 +23,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -709,4 +709,4 @@ int RunColourCoordinateView() {
   return view.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -15,7 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kCoordinateScatterDialogId = 192;
 inline constexpr int kDifferenceScatterDialogId = 373;
@@ -120,4 +120,4 @@ class DBDisp3 : public ScatterView {
 bool SaveScatterScreenShot(void (*draw)(platform::gfx::Canvas&, platform::gfx::Size), platform::gfx::Size size,
                            long long seconds);
 
-}  // namespace gui::db
+}  // namespace gui::database

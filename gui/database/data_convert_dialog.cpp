@@ -10,7 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -83,7 +83,7 @@ bool DataConvert::OnInitDialog() {
   from_.clear();
   to_.clear();
   objects_.fill(0);
-  mode_ = database::kConvertCleanUp;
+  mode_ = ::database::kConvertCleanUp;
   UpdateData(false);
   return true;
 }
@@ -108,7 +108,7 @@ bool DataConvert::ChooseFolder(std::string& folder) {
   request.initial_folder = platform::text::FromField(core::SettingsBlock.DataFolderSetting);
   const auto chosen = prompt::PickFile(request);
   if (!chosen) return false;
-  const std::string parent = database::MarkerFolder(*chosen);
+  const std::string parent = ::database::MarkerFolder(*chosen);
   if (parent.empty()) {
     MessageBox("Please choose the marker file (*.pit) in the root of a data folder.");
     return false;
@@ -148,11 +148,11 @@ void DataConvert::OnOk() {
     return;
   }
   // Converting a folder into itself would read records it has already overwritten.
-  if (database::SameDataFolder(from_, to_)) {
+  if (::database::SameDataFolder(from_, to_)) {
     MessageBox("The From and To folders must be different data folders.");
     return;
   }
-  database::DataConversion run({mode_, objects_, from_, to_});
+  ::database::DataConversion run({mode_, objects_, from_, to_});
   while (run.Next()) {
     progress_ = run.Progress();
     UpdateData(false);
@@ -167,7 +167,7 @@ void DataConvert::OnOption() {
   if (MessageBox("Rescale the formulas of the general data base?", "", prompt::MB_YESNO | prompt::MB_ICONQUESTION) !=
       prompt::IDYES)
     return;
-  if (database::RescaleGeneralFormulas().entries > 0) MessageBox("Convert Completed.");
+  if (::database::RescaleGeneralFormulas().entries > 0) MessageBox("Convert Completed.");
 }
 
 const ui::MessageMap* DataConvert::GetMessageMap() const {
@@ -192,4 +192,4 @@ int RunDataConvert() {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -9,7 +9,7 @@
 #include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDataConvertDialogId = 285;
 
@@ -47,4 +47,4 @@ class DataConvert : public platform::ui::Dialog {
   std::string from_, to_, progress_;
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

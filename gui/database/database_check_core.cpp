@@ -12,15 +12,15 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace {
 
-database::EntryCheckState& Check() { return database::EntryCheck(); }
+::database::EntryCheckState& Check() { return ::database::EntryCheck(); }
 
 bool IsError(int hit) {
   const std::int8_t s = Check().status[static_cast<std::size_t>(hit)];
-  return s == database::kCheckError || s == database::kCheckBroken;
+  return s == ::database::kCheckError || s == ::database::kCheckBroken;
 }
 
 constexpr const char* kReturnToList = "Data Check Completed. Return to the Check Result Table.";
@@ -38,7 +38,7 @@ int CheckAnglePage(int geometry_count, int instrument_model) {
 
 void OpenDatabaseCheck() {
   DatabaseCheckView& v = CheckView();
-  database::EntryCheckState& s = Check();
+  ::database::EntryCheckState& s = Check();
   v.list_top = 0;
   v.run_mode = kCheckStepMode;
   v.quantity.fill(0);
@@ -48,37 +48,37 @@ void OpenDatabaseCheck() {
   v.angle_page = CheckAnglePage(core::MeasureConditions.GeometryCount, core::CurrentInstrumentModel);
   v.image_last = ImageAngleBarLast(core::MeasureConditions.MeasureType);
   s.current_entry = 0;
-  std::fill(s.status.begin(), s.status.end(), database::kCheckNotYet);
-  database::ResetEntryCheckStatistics();
+  std::fill(s.status.begin(), s.status.end(), ::database::kCheckNotYet);
+  ::database::ResetEntryCheckStatistics();
   s.error_limit = 80.0;
-  database::BuildEntryColourTable();
-  database::CheckEntry();
+  ::database::BuildEntryColourTable();
+  ::database::CheckEntry();
 }
 
 void ShowCheckEntry(int hit) {
   DatabaseCheckView& v = CheckView();
   Check().current_entry = hit;
   if (hit > v.list_top + kCheckListRows - 1) v.list_top = hit - (kCheckListRows - 1);
-  database::CheckEntry();
+  ::database::CheckEntry();
 }
 
 void CheckPrevious() {
-  database::EntryCheckState& s = Check();
+  ::database::EntryCheckState& s = Check();
   if (s.current_entry > 0) --s.current_entry;
   if (s.current_entry < CheckView().list_top) CheckView().list_top = s.current_entry;
-  database::CheckEntry();
+  ::database::CheckEntry();
 }
 
 void CheckNext() {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   ShowCheckEntry(s.current_entry < s.entry_count - 1 ? s.current_entry + 1 : s.current_entry);
 }
 
 void CheckTop() {
   Check().current_entry = 0;
   CheckView().list_top = 0;
-  database::ResetEntryCheckStatistics();
-  database::CheckEntry();
+  ::database::ResetEntryCheckStatistics();
+  ::database::CheckEntry();
 }
 
 void ToggleDuplicateCheck() {
@@ -101,7 +101,7 @@ double ReadCheckLimit(const std::string& text, std::string& shown) {
 std::string CheckResultLine(int hit) {
   // Each line holds the hit's own differences, or none when it has none, and its class.
   static constexpr const char* kClasses[6] = {"Not Yet", "PASS", "CAUTION", "FAIL", "ERROR", "ERROR"};
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   const int status = s.status[static_cast<std::size_t>(hit)];
   const char* word = status >= 0 && status <= 5 ? kClasses[status] : "";
   if (!s.checked_de_known) return platform::text::Format("%d,,,,,,,%s\r\n", hit + 1, word);
@@ -113,23 +113,23 @@ std::string CheckResultLine(int hit) {
 std::string CheckResultPath() { return core::DataFolder + "\\Csv\\DB_Check.csv"; }
 
 void KeepCheckedHits(const std::vector<int>& hits, int count) {
-  database::DBHitTable.count = count;
+  ::database::DBHitTable.count = count;
   std::vector<char> keep(static_cast<std::size_t>(std::max(count, 0)), 0);
   for (int h : hits)
     if (h >= 0 && h < count) keep[static_cast<std::size_t>(h)] = 1;
   std::vector<int> others;
   for (int h = 0; h < count; ++h)
     if (!keep[static_cast<std::size_t>(h)]) others.push_back(h);
-  database::RemoveHitsFromList(others);
+  ::database::RemoveHitsFromList(others);
 }
 
 CheckOutcome RunConsistencyCheck(bool duplicates) {
-  database::EntryCheckState& s = Check();
+  ::database::EntryCheckState& s = Check();
   const int count = s.entry_count;
   if (duplicates)
-    database::CheckDuplicates();
+    ::database::CheckDuplicates();
   else
-    database::CheckCoatTypes();
+    ::database::CheckCoatTypes();
   std::vector<int> found;
   for (int h = 0; h < count; ++h) {
     const std::int8_t mark = s.pair_marks[static_cast<std::size_t>(h)];
@@ -137,7 +137,7 @@ CheckOutcome RunConsistencyCheck(bool duplicates) {
   }
   if (found.empty()) {
     // Nothing found: the caller's list stays as it was, not emptied behind the window.
-    database::DBHitTable.count = count;
+    ::database::DBHitTable.count = count;
     return {duplicates ? "Data Check Completed. Check Result is Zero. There is nothing duplicate mistake."
                        : "Data Check Completed. Check Result is Zero. There is nothing mistake Coat Type.",
             false};
@@ -169,7 +169,7 @@ bool CheckRun::Step() {
       ended_ = IsError(hit);
       break;
     case kCheckAutoWithStop:
-      ended_ = status >= database::kCheckFail;
+      ended_ = status >= ::database::kCheckFail;
       break;
     default:
       break;
@@ -188,4 +188,4 @@ CheckOutcome CheckRun::Finish() {
   return {kReturnToList, true};
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

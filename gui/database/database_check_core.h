@@ -2,14 +2,14 @@
 // The database check window's own state and actions, apart from its painting: the page it
 // shows (list top, first geometry, image angle, switches), navigation over the hits, the
 // limit field and the runs of "START". The check itself and its statistics live in
-// database::EntryCheck(); like them, this state outlives one opening of the window.
+// ::database::EntryCheck(); like them, this state outlives one opening of the window.
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kCheckQuantities = 12;
 inline constexpr int kCheckListRows = 15;
@@ -95,4 +95,4 @@ class CheckRun {
 // The hits that stay in the caller's list, in hit order; the others leave it.
 void KeepCheckedHits(const std::vector<int>& hits, int count);
 
-}  // namespace gui::db
+}  // namespace gui::database

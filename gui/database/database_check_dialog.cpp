@@ -15,7 +15,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -105,7 +105,7 @@ bool CDBCheck::OnInitDialog() {
   const int geometries = core::MeasureConditions.GeometryCount;
   SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kAngleBar), std::max(geometries - 1, 0), v.angle_page, 0);
   SetPagedScrollBar(GetDlgItem<ui::ScrollBar>(kImageBar), v.image_last, 1, 0);
-  limit_text_ = platform::text::Format("%4.1f", database::EntryCheck().error_limit);
+  limit_text_ = platform::text::Format("%4.1f", ::database::EntryCheck().error_limit);
   UpdateData(false);
   return true;
 }
@@ -237,14 +237,14 @@ void CDBCheck::OnStart() {
 }
 
 void CDBCheck::OnDataEdit() {
-  const database::EntryCheckState& s = database::EntryCheck();
+  const ::database::EntryCheckState& s = ::database::EntryCheck();
   const int hit = s.current_entry;
   if (hit < 0 || hit >= s.entry_count) return;
-  if (!EditDatabaseHit(database::DBHitTable.set_code[hit], database::DBHitTable.entry[hit],
-                       database::DBHitTable.step[hit]))
+  if (!EditDatabaseHit(::database::DBHitTable.set_code[hit], ::database::DBHitTable.entry[hit],
+                       ::database::DBHitTable.step[hit]))
     return;
-  database::BuildEntryColourTable();
-  database::CheckEntry();
+  ::database::BuildEntryColourTable();
+  ::database::CheckEntry();
   PaintAll();
 }
 
@@ -290,7 +290,7 @@ void CDBCheck::OnKillFocusLimit() {
   // No number, or a negative one: refused, the limit stays.
   if (!ui::UpdateTypedMember(*this, limit_text_, ui::kLimitRange.Shown("%4.1f"))) return;
   std::string shown;
-  database::EntryCheck().error_limit = ReadCheckLimit(limit_text_, shown);
+  ::database::EntryCheck().error_limit = ReadCheckLimit(limit_text_, shown);
   limit_text_ = shown;
   UpdateData(false);
 }
@@ -324,4 +324,4 @@ int RunDatabaseCheck() {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

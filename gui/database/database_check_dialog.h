@@ -8,7 +8,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDatabaseCheckDialogId = 172;
 
@@ -59,4 +59,4 @@ class CDBCheck : public platform::ui::Dialog {
 // afterwards, which a consistency check or "Auto with List" may have replaced.
 int RunDatabaseCheck();
 
-}  // namespace gui::db
+}  // namespace gui::database

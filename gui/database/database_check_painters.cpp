@@ -21,7 +21,7 @@
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -29,7 +29,7 @@ using platform::text::Format;
 
 namespace {
 
-const database::EntryCheckState& Check() { return database::EntryCheck(); }
+const ::database::EntryCheckState& Check() { return ::database::EntryCheck(); }
 
 int Geometries() { return std::clamp<int>(core::MeasureConditions.GeometryCount, 0, 10); }
 
@@ -126,7 +126,7 @@ constexpr double kQuantitySteps[] = {1,   2,   5,   10,  20,  30,   40,   50,   
                                      200, 250, 300, 400, 500, 1000, 2000, 5000, 10000, 20000, 50000};
 
 const core::AngleSpectra& SourceOf(int source) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   if (source == kStandard) return s.entry.standard;
   if (source == kTrial) return s.entry.trial;
   return s.optics[static_cast<std::size_t>(source)];
@@ -211,7 +211,7 @@ std::string ColorantNameOf(int category, int id) { return panels::FormulaColoran
 // --- result list, statistics
 
 void PaintCheckResultList(gfx::Canvas& dc, gfx::Size client) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   const DatabaseCheckView& v = CheckView();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SelectFont(GothicFont(180));
@@ -251,7 +251,7 @@ void PaintCheckResultList(gfx::Canvas& dc, gfx::Size client) {
 }
 
 void PaintCheckStatistics(gfx::Canvas& dc, gfx::Size client) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SelectFont(GothicFont(16));
   dc.SetMapMode(gfx::MM_ANISOTROPIC);
@@ -322,7 +322,7 @@ void PaintCheckQuantityGraph(gfx::Canvas& dc, gfx::Size client) {
 // --- difference plots
 
 void PaintCheckSparkleDifference(gfx::Canvas& dc, gfx::Size client) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   dc.SelectFont(GothicFont(26));
   const graphs::RingTargetLayout layout{680, 500, 0.03, 0.95, 420, 450};
   graphs::DrawRingTarget(dc, client, layout);
@@ -356,7 +356,7 @@ void PaintCheckSparkleDifference(gfx::Canvas& dc, gfx::Size client) {
 }
 
 void PaintCheckColourDifference(gfx::Canvas& dc, gfx::Size client) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   const int first = CheckView().first_geometry;
   const int n = Geometries();
   dc.SelectFont(GothicFont(36));
@@ -402,13 +402,13 @@ void PaintCheckColourDifference(gfx::Canvas& dc, gfx::Size client) {
 // --- appearance and image bands
 
 void PaintCheckAppearanceStrips(platform::ui::Window panel) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   graphs::PaintComparisonStrips(panel, s.entry.standard, s.entry.trial, s.optics[0], Geometries(),
                                 core::MeasureConditions.BandCount);
 }
 
 void PaintCheckImageBands(gfx::Canvas& dc, gfx::Size client) {
-  const database::EntryCheckState& s = Check();
+  const ::database::EntryCheckState& s = Check();
   const int image = std::clamp(CheckView().image_index, 0, 2);
   float stored[7], sim[7];
   for (int i = 0; i < 7; ++i) {
@@ -437,7 +437,7 @@ std::string CheckSheetLine(const char* name, double amount) {
 }
 
 void PaintCheckRecordSheet(gfx::Canvas& dc, gfx::Size client) {
-  const database::CheckedEntry& e = Check().entry;
+  const ::database::CheckedEntry& e = Check().entry;
   const DatabaseCheckView& v = CheckView();
   Sheet sheet(dc, client);
   dc.SelectFont(ScriptFont(static_cast<int>(sheet.pitch() * 0.8f)));
@@ -491,4 +491,4 @@ void PaintCheckRecordSheet(gfx::Canvas& dc, gfx::Size client) {
       Format("Image Page %d  Spectrum Page %d-%d  ", v.image_index + 1, v.first_geometry + 1, v.first_geometry + 5));
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

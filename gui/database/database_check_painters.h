@@ -1,6 +1,6 @@
 #pragma once
 // The panels of the database check window. Each draws one frame control from the state of
-// the check (database::EntryCheck()) and of the window (CheckView()) alone and keeps
+// the check (::database::EntryCheck()) and of the window (CheckView()) alone and keeps
 // nothing; the window calls them in its paint order.
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // The list of fifteen hits from the list top: strips of the stored standard and trial, the
 // number and product ID, the class; the hit under check framed.
@@ -40,4 +40,4 @@ void PaintCheckRecordSheet(platform::gfx::Canvas& dc, platform::gfx::Size client
 // One formula line of the sheet: an empty slot or a colorant's name and amount.
 std::string CheckSheetLine(const char* name, double amount);
 
-}  // namespace gui::db
+}  // namespace gui::database

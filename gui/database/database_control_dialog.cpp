@@ -30,15 +30,15 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace dbctl;
-using database::DBControlState;
-using database::DBControlStateRecord;
-using database::DBSearchCriteria;
+using ::database::DBControlState;
+using ::database::DBControlStateRecord;
+using ::database::DBSearchCriteria;
 using dbdialog::Candidate;
 using dbdialog::Cut;
 using dbdialog::Pattern;
@@ -204,7 +204,7 @@ bool CDBctlDialog::OnInitDialog() {
   comment_.clear();
 
   const int source = DBSearchCriteria.DBControlSource;
-  if (source != 2) database::ClearSampleSnapshot();
+  if (source != 2) ::database::ClearSampleSnapshot();
   if (source == 0) InitialiseFromWork();
   if (source == 1) InitialiseFromTool();
   if (source == 2) InitialiseFromSnapshot();
@@ -232,7 +232,7 @@ void CDBctlDialog::InitialiseFromWork() {
   fields_[0] = platform::text::FromField(w.HeaderText3);
   if (fields_[0].empty()) fields_[0] = platform::text::FromField(w.Name);
   SetPattern(3, fields_[0]);
-  if (database::DbOpenedFromMeasurement != 1) {
+  if (::database::DbOpenedFromMeasurement != 1) {
     const std::string texts[4] = {platform::text::FromField(w.HeaderText1), platform::text::FromField(w.HeaderText2),
                                   platform::text::FromField(w.HeaderText4), platform::text::FromField(w.HeaderText5)};
     for (int i = 0; i < 4; ++i) {
@@ -263,13 +263,13 @@ void CDBctlDialog::InitialiseFromWork() {
     std::memcpy(s.secondSpectra, s.firstSpectra, sizeof s.secondSpectra);
     std::copy(std::begin(s.secondTexture), std::end(s.secondTexture), s.secondTextureCopy);
   }
-  s.coatFilter = database::DBCoatTypeFilter{};
+  s.coatFilter = ::database::DBCoatTypeFilter{};
   s.stepMode = 0;
   s.classFilter = 0;
   LoadSampleImages(0, 0);
   LoadSampleImages(1, 1);
 
-  database::SampleSnapshotRecord& snap = database::SampleSnapshot;
+  ::database::SampleSnapshotRecord& snap = ::database::SampleSnapshot;
   if (s.firstSpectra[0][0] == 0) {
     snap.marker = 0;
     return;
@@ -341,7 +341,7 @@ void CDBctlDialog::InitialiseFromTool() {
 
 void CDBctlDialog::InitialiseFromSnapshot() {
   DBControlStateRecord& s = DBControlState;
-  database::SampleSnapshotRecord& snap = database::SampleSnapshot;
+  ::database::SampleSnapshotRecord& snap = ::database::SampleSnapshot;
   const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
   const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
   for (int g = 0; g < geometries; ++g)
@@ -406,7 +406,7 @@ void CDBctlDialog::DrawResultPanel() {
 
 void CDBctlDialog::DrawLamps() {
   const DBControlStateRecord& s = DBControlState;
-  const database::DBCoatTypeFilter& f = s.coatFilter;
+  const ::database::DBCoatTypeFilter& f = s.coatFilter;
   const std::int32_t coat[7] = {f.metallic_only,   f.metallic_and_pearl, f.pearl_only,  f.solid_only,
                                 f.three_coat_only, f.candy_only,         f.high_complex};
   const auto lamp = [this](int id, bool on) {
@@ -421,7 +421,7 @@ void CDBctlDialog::DrawLamps() {
   lamp(kLampGeneral, s.useGeneral != 0);
   lamp(kLampPrivate, s.usePrivate != 0);
   lamp(kLampUser, s.useUser != 0);
-  lamp(kLampAppend, database::DBAppendMode != 0);
+  lamp(kLampAppend, ::database::DBAppendMode != 0);
 }
 
 void CDBctlDialog::SetBanner(int banner) {
@@ -485,23 +485,23 @@ void CDBctlDialog::OnRegister() {
     return;
   }
   const int set = s.useGeneral != 0 ? 0 : s.usePrivate != 0 ? 1 : 2;
-  database::SelectDatabaseSet(set);
+  ::database::SelectDatabaseSet(set);
   if (ShowsStep() && DBSearchCriteria.comment_pattern[0] != '\0') {
     core::HistoryRecord& h = core::HistoryTable[core::CurrentHistoryStep];
     platform::text::CopyToField(Cut(platform::text::FromField(DBSearchCriteria.comment_pattern), 127), h.Comment);
     core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
   }
-  if (database::RegisterIntoSet(set, op) == -1) {
+  if (::database::RegisterIntoSet(set, op) == -1) {
     SetBanner(0);
     return;
   }
   SetBanner(0);
   MessageBox("Data Base Registrate Completed.");
   core::AccessDbUpdateTime(core::kDbTimeWrite, nullptr);
-  if (source == 1) database::DeleteMeasurementToolImages(core::MeasureConditions.MeasureType);
-  database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
-  for (int i = 0; i < database::DBHitTable.count; ++i)
-    database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+  if (source == 1) ::database::DeleteMeasurementToolImages(core::MeasureConditions.MeasureType);
+  ::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0);
+  for (int i = 0; i < ::database::DBHitTable.count; ++i)
+    ::database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
   RunResultList();
   EndDialog(ui::IDOK);
 }
@@ -509,7 +509,7 @@ void CDBctlDialog::OnRegister() {
 // --- searches
 
 void CDBctlDialog::Search(int kind) {
-  using database::ControlSearch;
+  using ::database::ControlSearch;
   static constexpr ControlSearch kKinds[5] = {ControlSearch::kText, ControlSearch::kColour,
                                               ControlSearch::kTextAndColour, ControlSearch::kDeleted,
                                               ControlSearch::kAll};
@@ -519,15 +519,15 @@ void CDBctlDialog::Search(int kind) {
     return;
   }
   SetBanner(2);
-  const database::ControlSearchResult r = database::RunControlSearch(kKinds[kind]);
-  if (r == database::ControlSearchResult::kTooManyFolders) {
+  const ::database::ControlSearchResult r = ::database::RunControlSearch(kKinds[kind]);
+  if (r == ::database::ControlSearchResult::kTooManyFolders) {
     MessageBox("Private Reading File is now more than 10.");
     SetBanner(0);
     return;
   }
   RunResultList();
   SetBanner(0);
-  if (database::DBAppendMode == 0) EndDialog(ui::IDOK);
+  if (::database::DBAppendMode == 0) EndDialog(ui::IDOK);
 }
 
 void CDBctlDialog::OnSearchByText() { Search(0); }
@@ -549,7 +549,7 @@ void CDBctlDialog::OnFirstOnly() {
 }
 
 void CDBctlDialog::OnCoatFilterButton(int id) {
-  database::DBCoatTypeFilter& f = DBControlState.coatFilter;
+  ::database::DBCoatTypeFilter& f = DBControlState.coatFilter;
   std::int32_t* words[7] = {&f.metallic_only,   &f.metallic_and_pearl, &f.pearl_only,  &f.solid_only,
                             &f.three_coat_only, &f.candy_only,         &f.high_complex};
   for (int i = 0; i < 7; ++i)
@@ -572,11 +572,11 @@ void CDBctlDialog::OnSetButton(int id) {
 }
 
 void CDBctlDialog::OnAppend() {
-  if (database::DBAppendMode == 1) {
+  if (::database::DBAppendMode == 1) {
     MessageBox("Appended Infomation was cleared.");
-    database::ClearAppendMode();
+    ::database::ClearAppendMode();
   } else {
-    database::DBAppendMode = 1;
+    ::database::DBAppendMode = 1;
   }
   DrawLamps();
 }
@@ -608,7 +608,7 @@ void CDBctlDialog::OnConv() {
     return;
   // The database windows number customer types as the configuration numbers its customer rows
   // (the master table's text order is chosen by the same rows 0, 1 and 18), not by stored code.
-  if (config::CustomerRowOfCode(core::DeltaEVariant) == 18) database::ImportDatabaseText();
+  if (config::CustomerRowOfCode(core::DeltaEVariant) == 18) ::database::ImportDatabaseText();
 }
 
 void CDBctlDialog::OnDetailCondition() { RunDetailConditionDialog(); }
@@ -620,12 +620,12 @@ void CDBctlDialog::OnFolderPath() {
   core::SplitLastPathComponent(parent);
   const std::string folder = core::BrowseForFolder("Please choose new folder to store measure data", parent, true);
   if (folder.empty()) return;
-  const database::FolderPreparation prepared = database::PreparePrivateFolder(folder);
+  const ::database::FolderPreparation prepared = ::database::PreparePrivateFolder(folder);
   SetDlgItemText(kFolderText, folder);
   for (const std::string& failure : prepared.failures) MessageBox(failure);
   if (prepared.created) MessageBox("Data Base File Prepaeration has done.");
   SetBanner(3);
-  database::ManageDatabaseEntry(4, 2, 0);
+  ::database::ManageDatabaseEntry(4, 2, 0);
   SetBanner(0);
 }
 
@@ -678,4 +678,4 @@ int RunDatabaseControl() {
   return control.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -5,7 +5,7 @@
 // and which are the search patterns, the search options, and the commands: registration,
 // five searches with the merge of several sets and append mode, "Memory and Return",
 // "Conv.", "Detail Condition", "Detail Header" and "Folder Path". The window's lasting
-// state is database::DBControlState (database/store/control_state.h). It refuses to open
+// state is ::database::DBControlState (database/store/control_state.h). It refuses to open
 // while a calculation runs.
 
 #include <string>
@@ -13,7 +13,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDatabaseControlDialogId = 144;
 
@@ -119,4 +119,4 @@ class CDBctlDialog : public platform::ui::Dialog {
   std::string comment_;
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

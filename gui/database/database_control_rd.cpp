@@ -24,13 +24,13 @@
 #include "platform/fs/fs.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace dbrd;
-using database::DBSearchCriteria;
+using ::database::DBSearchCriteria;
 using dbdialog::Cut;
 using dbdialog::Pattern;
 using dbdialog::SetPattern;
@@ -75,8 +75,8 @@ constexpr gfx::Color kBackground = gfx::RGB(45, 45, 45);
 constexpr int kTextEdit[5] = {kEditText1, kEditText2, kEditText3, kEditText4, kEditText5};
 
 void MarkHits(int count, int set) {
-  for (int i = 0; i < database::kHitCapacity; ++i) database::DBHitTable.set_code[i] = -1;
-  for (int i = 0; i < count; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+  for (int i = 0; i < ::database::kHitCapacity; ++i) ::database::DBHitTable.set_code[i] = -1;
+  for (int i = 0; i < count; ++i) ::database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ bool CDBctlDialogRd::OnInitDialog() {
   texts_[2] = platform::text::FromField(w.HeaderText3);
   if (texts_[2].empty()) texts_[2] = platform::text::FromField(w.Name);
   SetPattern(3, texts_[2]);
-  if (database::DbOpenedFromMeasurement == 0) {
+  if (::database::DbOpenedFromMeasurement == 0) {
     texts_[0] = platform::text::FromField(w.HeaderText1);
     texts_[1] = platform::text::FromField(w.HeaderText2);
     texts_[3] = platform::text::FromField(w.HeaderText4);
@@ -118,7 +118,7 @@ bool CDBctlDialogRd::OnInitDialog() {
     core::PackTolerance(w.Tolerance, DBSearchCriteria.tolerance);
     ShowStrings();
   }
-  database::DbBusyState = 0;
+  ::database::DbBusyState = 0;
   picture_path_ = DatabaseControlPicturePath(core::EditionCode, core::CurrentLanguage);
   picture_.Destroy();
   update_picture_.Destroy();
@@ -139,7 +139,7 @@ void CDBctlDialogRd::ShowStrings() {
 
 void CDBctlDialogRd::OnKillFocusText(int k) {
   ReadEdits();
-  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(database::HeaderPatternLength(k) - 1));
+  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(::database::HeaderPatternLength(k) - 1));
   SetPattern(k, texts_[k - 1]);
   ShowStrings();
 }
@@ -188,7 +188,8 @@ void CDBctlDialogRd::DrawStandInAreas(gfx::Canvas& dc) {
 void CDBctlDialogRd::DrawSpectralGraph() {
   const core::AngleSpectra& target = core::WorkTable[Work()].TargetSpectra;
   const core::AngleSpectra& trial = ShowsStep() ? core::HistoryTable[core::CurrentHistoryStep].TrialSpectra : target;
-  dbpaint::DrawEditionGraph(GetDlgItem(kGraph), target, trial, dbpaint::EightLanguageGraphStyle(database::DbBusyState));
+  dbpaint::DrawEditionGraph(GetDlgItem(kGraph), target, trial,
+                            dbpaint::EightLanguageGraphStyle(::database::DbBusyState));
 }
 
 void CDBctlDialogRd::OnPaint() {
@@ -232,19 +233,19 @@ void CDBctlDialogRd::OnRegister() {
   else if (core::CurrentOutput >= 0 && core::CurrentOutput < core::kOutputCount)
     platform::text::CopyToField(comment, core::OutputTable[core::CurrentOutput].Comment);
   platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
-  database::SelectDatabaseSet(1);
-  database::DbBusyState = 1;
+  ::database::SelectDatabaseSet(1);
+  ::database::DbBusyState = 1;
   DrawSpectralGraph();
-  const int op = database::DbOpenedFromMeasurement == 1 ? 6 : 1;
-  if (database::ManageDatabaseEntry(op, 0, Work()) == -1) {
-    database::DbBusyState = 0;
+  const int op = ::database::DbOpenedFromMeasurement == 1 ? 6 : 1;
+  if (::database::ManageDatabaseEntry(op, 0, Work()) == -1) {
+    ::database::DbBusyState = 0;
     DrawSpectralGraph();
     return;
   }
-  database::DbBusyState = 0;
+  ::database::DbBusyState = 0;
   DrawSpectralGraph();
   MessageBox("Data Base Registrate Completed.");
-  const int found = database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0);
+  const int found = ::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0);
   MarkHits(found, 1);
   RunResultListLite();
   EndDialog(ui::IDOK);
@@ -255,18 +256,18 @@ void CDBctlDialogRd::SearchOne(int type, int set) {
     MessageBox("Target Color Information not Input.");
     return;
   }
-  database::DbBusyState = 2;
+  ::database::DbBusyState = 2;
   DrawSpectralGraph();
   dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
-  database::SelectDatabaseSet(set);
-  const int found = database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0);
+  ::database::SelectDatabaseSet(set);
+  const int found = ::database::SearchDatabase(type, 0, ::database::DBCoatTypeFilter{}, 0);
   MarkHits(found, set);
   RunResultListLite();
   EndDialog(ui::IDOK);
 }
 
 void CDBctlDialogRd::SearchJoined(int type) {
-  using database::DBHitTable;
+  using ::database::DBHitTable;
   if (type == 0) {
     bool any = false;
     for (int k = 1; k <= 5; ++k) any = any || !Pattern(k).empty();
@@ -278,22 +279,22 @@ void CDBctlDialogRd::SearchJoined(int type) {
     MessageBox("Target Color Information not Input.");
     return;
   }
-  database::DbBusyState = 2;
+  ::database::DbBusyState = 2;
   DrawSpectralGraph();
   dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
-  database::SelectDatabaseSet(1);
-  database::DBSearchScope = 2;
+  ::database::SelectDatabaseSet(1);
+  ::database::DBSearchScope = 2;
   const int p =
-      std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
-  std::vector<database::KeptHit> kept = database::KeepHits(0, p);
-  database::MakeSearchIndexCurrent(0);
+      std::clamp(::database::SearchDatabase(type, 0, ::database::DBCoatTypeFilter{}, 0), 0, ::database::kHitCapacity);
+  std::vector<::database::KeptHit> kept = ::database::KeepHits(0, p);
+  ::database::MakeSearchIndexCurrent(0);
   const int g =
-      std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+      std::clamp(::database::SearchDatabase(type, 0, ::database::DBCoatTypeFilter{}, 0), 0, ::database::kHitCapacity);
   for (int i = 0; i < g; ++i) DBHitTable.set_code[i] = 0;
   // The private hits follow the general ones with set code 1 and no score; those that do
   // not fit the table are left out.
-  for (database::KeptHit& r : kept) r.set_code = 1, r.score = r.texture_distance = r.metamerism = 0;
-  const int taken = database::PutHits(kept, g);
+  for (::database::KeptHit& r : kept) r.set_code = 1, r.score = r.texture_distance = r.metamerism = 0;
+  const int taken = ::database::PutHits(kept, g);
   DBHitTable.count = g + taken;
   if (RunResultListLite() == ui::IDOK) EndDialog(ui::IDOK);
 }
@@ -332,4 +333,4 @@ int RunDatabaseControlEightLanguage(platform::ui::Window parent) {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

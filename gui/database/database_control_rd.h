@@ -12,7 +12,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDatabaseControlRdDialogId = 321;
 
@@ -106,4 +106,4 @@ class CDBctlDialogRd : public platform::ui::Dialog {
   std::string comment_;
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -42,12 +42,12 @@
 #include "platform/thread/thread.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace prompt = platform::prompt;
-using database::DBHitTable;
+using ::database::DBHitTable;
 using ui::ControlKind;
 using namespace list_id;
 
@@ -58,7 +58,7 @@ constexpr gfx::Color kBlack = gfx::RGB(0, 0, 0);
 constexpr gfx::Color kLit = gfx::RGB(250, 250, 60);
 constexpr int kLastBarPosition = 39999;
 
-int HitCount() { return std::clamp(DBHitTable.count, 0, database::kHitCapacity); }
+int HitCount() { return std::clamp(DBHitTable.count, 0, ::database::kHitCapacity); }
 
 ui::ControlTemplate Button(int id, std::string_view text, int x, int y, int cx, int cy, std::uint32_t flags = 0) {
   return {id, ControlKind::kButton, text, x, y, cx, cy, ui::WS_TABSTOP, 0, flags};
@@ -206,7 +206,7 @@ DatabaseList::DatabaseList(const ui::DialogTemplate& dialog_template, ListVarian
     : Dialog(dialog_template), variant_(std::move(variant)), brush_(gfx::Brush::Solid(kGrey)) {}
 
 CDBDisp::CDBDisp() : DatabaseList(FullTemplate(), FullVariant()) {}
-CDBDisp::~CDBDisp() { database::CloseHitList(); }
+CDBDisp::~CDBDisp() { ::database::CloseHitList(); }
 DBDispLite::DBDispLite() : DatabaseList(LiteTemplate(), LiteVariant()) {}
 
 void DatabaseList::DoDataExchange(ui::DataExchange& dx) {
@@ -220,7 +220,7 @@ int DatabaseList::Say(const std::string& text, unsigned style) const {
 }
 
 int DatabaseList::CurrentHit() const {
-  return database::HitAtListPosition(database::ListCurrentPosition, variant_.full);
+  return ::database::HitAtListPosition(::database::ListCurrentPosition, variant_.full);
 }
 
 bool DatabaseList::DatabaseRight() const {
@@ -231,13 +231,13 @@ bool DatabaseList::DatabaseRight() const {
 
 void DatabaseList::SetUpListBar(int page_position) {
   const int n = std::max(HitCount(), 5);
-  database::ListScrollScale = variant_.scroll_scale && n >= 32768 ? 2 : 1;
+  ::database::ListScrollScale = variant_.scroll_scale && n >= 32768 ? 2 : 1;
   // The thumb stands for the page in the scale just chosen, not in the one the list had before.
-  const int position = page_position / database::ListScrollScale;
+  const int position = page_position / ::database::ListScrollScale;
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_POS | ui::SIF_DISABLENOSCROLL;
   info.nMin = 0;
-  info.nMax = database::ListScrollScale == 1 ? n - 1 : (n % 2 == 0 ? n / 2 : n / 2 + 2);
+  info.nMax = ::database::ListScrollScale == 1 ? n - 1 : (n % 2 == 0 ? n / 2 : n / 2 + 2);
   info.nPage = 5;
   info.nPos = position;
   list_bar_.SetScrollInfo(info, true);
@@ -260,11 +260,11 @@ bool DatabaseList::OnInitDialog() {
 }
 
 void DatabaseList::OpenListState() {
-  database::OpenHitList();
+  ::database::OpenHitList();
   SetUpListBar(0);
   SetUpAngleBar();
-  database::ListAmountMode = database::ListFormulaPart = database::ListPagePosition = 0;
-  database::ListCurrentPosition = database::ListPanelMode = database::ListAngleOffset = 0;
+  ::database::ListAmountMode = ::database::ListFormulaPart = ::database::ListPagePosition = 0;
+  ::database::ListCurrentPosition = ::database::ListPanelMode = ::database::ListAngleOffset = 0;
   applied_angle_offset_ = 0;
   if (variant_.full) {
     for (int t = 0; t < 12; ++t) core::ExportTerms[t] = core::SettingsBlock.DialogOptionBytes[24 + t] == 1 ? 1 : 0;
@@ -313,24 +313,24 @@ void DatabaseList::ApplyEditionFaces() {
     caption(kUnSelect, "複数選択の解除");
     caption(kReturn, "戻る");
   }
-  database::ListAmountMode = 1;
+  ::database::ListAmountMode = 1;
 }
 
 void DatabaseList::RefreshListPage() {
   const int count = HitCount();
   for (int k = 0; k < 5; ++k) {
-    const int p = database::ListPagePosition + k;
+    const int p = ::database::ListPagePosition + k;
     ui::Window text = GetDlgItem<ui::Window>(kRowText + k);
     ui::Window panel = GetDlgItem<ui::Window>(kRowPanel + k);
     int hit = p;
     bool has_hit = false;
-    if (p < count && database::HitAtListPosition(p, variant_.full) >= 0) {
-      hit = database::HitAtListPosition(p, variant_.full);
+    if (p < count && ::database::HitAtListPosition(p, variant_.full) >= 0) {
+      hit = ::database::HitAtListPosition(p, variant_.full);
       core::DBSetSelector = DBHitTable.set_code[hit];
       // A row whose records cannot be read is shown empty, never with another entry's data.
       has_hit = DBHitTable.entry[hit] >= 0 && DBHitTable.step[hit] >= 0 &&
-                database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[hit],
-                                               DBHitTable.step[hit]) == 0;
+                ::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, DBHitTable.entry[hit],
+                                                 DBHitTable.step[hit]) == 0;
       if (has_hit) {
         LoadEntrySampleImages(images_, 0, DBHitTable.entry[hit], DBHitTable.step[hit]);
         LoadEntrySampleImages(images_, 1, DBHitTable.entry[hit], DBHitTable.step[hit]);
@@ -350,14 +350,14 @@ void DatabaseList::PaintListIndicators() {
   };
   const int count = HitCount();
   for (int k = 0; k < 5; ++k) {
-    const int p = database::ListPagePosition + k;
-    fill(kRowIndicator + k, database::ListCurrentPosition == p ? gfx::RGB(255, 255, 0) : kBlack);
-    const bool marked = p < count && database::HitMarked(database::HitAtListPosition(p, variant_.full));
+    const int p = ::database::ListPagePosition + k;
+    fill(kRowIndicator + k, ::database::ListCurrentPosition == p ? gfx::RGB(255, 255, 0) : kBlack);
+    const bool marked = p < count && ::database::HitMarked(::database::HitAtListPosition(p, variant_.full));
     fill(kMarkIndicator + k, marked ? gfx::RGB(0, 220, 220) : kBlack);
   }
   if (variant_.full) {
     for (int t = 0; t < 12; ++t) fill(kTermIndicators[t], core::ExportTerms[t] == 1 ? kLit : kBlack);
-    for (int s = 0; s < 3; ++s) fill(kSortIndicators[s], database::ListSortState == s + 1 ? kLit : kBlack);
+    for (int s = 0; s < 3; ++s) fill(kSortIndicators[s], ::database::ListSortState == s + 1 ? kLit : kBlack);
   } else {
     for (int t = 0; t < 7; ++t) fill(list_id::kLiteTermIndicators[t], core::ExportTerms[t] == 1 ? kLit : kBlack);
     fill(list_id::kLiteTermIndicators[7], core::ExportTerms[10] == 1 ? gfx::RGB(250, 50, 60) : kBlack);
@@ -372,7 +372,7 @@ void DatabaseList::OnPaint() {
 }
 
 void DatabaseList::ScrollListTo(int bar_position) {
-  database::ListPagePosition = bar_position * database::ListScrollScale;
+  ::database::ListPagePosition = bar_position * ::database::ListScrollScale;
   list_bar_.SetScrollPos(bar_position, true);
   RefreshListPage();
   PaintListIndicators();
@@ -398,7 +398,7 @@ void DatabaseList::OnHScroll(int code, int pos, ui::ScrollBar bar) {
   const int p = std::min(std::max(*target, 0), std::max(geometries - 5, 0));
   if (p == applied_angle_offset_) return;
   angle_bar_.SetScrollPos(p, true);
-  database::ListAngleOffset = p;
+  ::database::ListAngleOffset = p;
   RefreshListPage();
   applied_angle_offset_ = p;
 }
@@ -410,29 +410,29 @@ gfx::Brush DatabaseList::OnCtlColor(gfx::Canvas& dc, ui::Window, int) {
 }
 
 void DatabaseList::OnRowButton(int id) {
-  database::ListCurrentPosition = database::ListPagePosition + (id - kRowButton);
+  ::database::ListCurrentPosition = ::database::ListPagePosition + (id - kRowButton);
   PaintListIndicators();
 }
 
 void DatabaseList::OnReturn() { EndDialog(ui::IDCANCEL); }
 
 void DatabaseList::OnAmountToggle() {
-  database::ListAmountMode = 1 - database::ListAmountMode;
+  ::database::ListAmountMode = 1 - ::database::ListAmountMode;
   RefreshListPage();
 }
 
 void DatabaseList::OnFormulaPartToggle() {
-  database::ListFormulaPart = 1 - database::ListFormulaPart;
+  ::database::ListFormulaPart = 1 - ::database::ListFormulaPart;
   RefreshListPage();
 }
 
 void DatabaseList::OnImage() {
-  database::ListPanelMode = 0;
+  ::database::ListPanelMode = 0;
   RefreshListPage();
 }
 
 void DatabaseList::OnGraph() {
-  int& mode = database::ListPanelMode;
+  int& mode = ::database::ListPanelMode;
   mode = !variant_.graph_cycles ? 1 : mode == 1 ? 2 : mode == 2 ? 3 : 1;
   RefreshListPage();
 }
@@ -443,12 +443,12 @@ void DatabaseList::OnReadData() {
   const int h = CurrentHit();
   if (h >= 0) {
     core::DBSetSelector = DBHitTable.set_code[h];
-    if (core::HitLoadTarget[0] == 0) database::LoadSearchHitIntoWork(h);
+    if (core::HitLoadTarget[0] == 0) ::database::LoadSearchHitIntoWork(h);
     if (core::HitLoadTarget[0] == 1) {
       // The hit's images replace the side's: a view the hit has none of must not keep the
       // picture of the sample it replaces.
       core::DeleteSideImageFiles(core::HitLoadTarget[1], 7);
-      database::LoadSearchHitPreview(h);
+      ::database::LoadSearchHitPreview(h);
     }
   }
   EndDialog(ui::IDOK);
@@ -457,41 +457,41 @@ void DatabaseList::OnReadData() {
 void DatabaseList::OnReadDataWithHistory() {
   const int h = CurrentHit();
   if (h < 0) return;  // no hit in the current row: nothing to load
-  if (database::LoadSearchEntryWithHistory(h, variant_.caption).outcome == database::HistoryLoadResult::kDone)
+  if (::database::LoadSearchEntryWithHistory(h, variant_.caption).outcome == ::database::HistoryLoadResult::kDone)
     EndDialog(ui::IDOK);
 }
 
 // --- marks, deletion, activation
 
 void DatabaseList::ShowCurrentRow() {
-  if (!database::KeepCurrentRowVisible()) return;
-  list_bar_.SetScrollPos(database::ListPagePosition / database::ListScrollScale, true);
+  if (!::database::KeepCurrentRowVisible()) return;
+  list_bar_.SetScrollPos(::database::ListPagePosition / ::database::ListScrollScale, true);
   RefreshListPage();
 }
 
 void DatabaseList::OnSelectContinue() {
   const int count = HitCount();
   if (count == 0) return;
-  database::ToggleMark(CurrentHit());
-  database::ListCurrentPosition = std::min(database::ListCurrentPosition + 1, count - 1);
+  ::database::ToggleMark(CurrentHit());
+  ::database::ListCurrentPosition = std::min(::database::ListCurrentPosition + 1, count - 1);
   ShowCurrentRow();
   PaintListIndicators();
 }
 
 void DatabaseList::OnSelectAll() {
-  database::SetAllMarks(1);
+  ::database::SetAllMarks(1);
   PaintListIndicators();
 }
 
 void DatabaseList::OnUnSelect() {
-  database::SetAllMarks(0);
+  ::database::SetAllMarks(0);
   PaintListIndicators();
 }
 
 void DatabaseList::OnChangeActivation() {
   if (!DatabaseRight()) return;
   if (Say("Are you Sure?", prompt::MB_YESNO) != prompt::IDYES) return;
-  if (const int h = CurrentHit(); h >= 0) database::SwitchHitActivation({h});
+  if (const int h = CurrentHit(); h >= 0) ::database::SwitchHitActivation({h});
   RefreshListPage();
   PaintListIndicators();
 }
@@ -500,19 +500,19 @@ void DatabaseList::OnChangeActivationAll() {
   if (!variant_.full) {
     // The compact window's button inverts the marks in the user-data edition and does nothing elsewhere.
     if (CurrentListEdition().user_data) {
-      database::InvertMarks();
+      ::database::InvertMarks();
       PaintListIndicators();
     }
     return;
   }
   if (!DatabaseRight()) return;
   if (Say("Are you Sure?", prompt::MB_YESNO) != prompt::IDYES) return;
-  const std::vector<int> marked = database::MarkedHits();
+  const std::vector<int> marked = ::database::MarkedHits();
   if (marked.empty()) {
     Say("Total Selected Count is Zero.", prompt::MB_OK);
     return;
   }
-  const std::vector<int> failed = database::SwitchHitActivation(marked);
+  const std::vector<int> failed = ::database::SwitchHitActivation(marked);
   RefreshListPage();
   PaintListIndicators();
   // The store has named each step it could not write; the count tells how many marks that leaves unchanged.
@@ -531,7 +531,7 @@ void DatabaseList::OnDelete() {
           prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     return;
   // A step that could not be deleted stays in the list: its data are still live.
-  if (database::DeleteHitSteps({h}).empty()) database::RemoveHitsFromList({h});
+  if (::database::DeleteHitSteps({h}).empty()) ::database::RemoveHitsFromList({h});
   RefreshListPage();
   PaintListIndicators();
 }
@@ -539,7 +539,7 @@ void DatabaseList::OnDelete() {
 void DatabaseList::OnDeleteAll() {
   if (!DatabaseRight()) return;
   const bool jp = core::CurrentLanguage == core::kLanguageJapanese;
-  const std::vector<int> marked = database::MarkedHits();
+  const std::vector<int> marked = ::database::MarkedHits();
   if (marked.empty()) {
     Say(jp ? "青色で配合を選択してください。" : "Total Selected Count is Zero.", prompt::MB_OK | prompt::MB_ICONSTOP);
     return;
@@ -548,16 +548,16 @@ void DatabaseList::OnDeleteAll() {
              : "Are you Sure all Selected Data Delete? (Blue indicator selected)",
           prompt::MB_YESNO | prompt::MB_ICONQUESTION | prompt::MB_DEFBUTTON2) != prompt::IDYES)
     return;
-  const std::vector<int> failed = database::DeleteHitSteps(marked);
-  database::ManageDatabaseEntry(4, 0, 0);
+  const std::vector<int> failed = ::database::DeleteHitSteps(marked);
+  ::database::ManageDatabaseEntry(4, 0, 0);
   std::vector<int> removed;
   for (int h : marked)
     if (std::find(failed.begin(), failed.end(), h) == failed.end()) removed.push_back(h);
-  database::RemoveHitsFromList(removed);
-  database::SetAllMarks(0);
-  database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
-  database::KeepCurrentRowVisible();
-  SetUpListBar(database::ListPagePosition);
+  ::database::RemoveHitsFromList(removed);
+  ::database::SetAllMarks(0);
+  ::database::ListCurrentPosition = std::clamp(::database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
+  ::database::KeepCurrentRowVisible();
+  SetUpListBar(::database::ListPagePosition);
   RefreshListPage();
   PaintListIndicators();
   std::string done = variant_.delete_done;
@@ -572,7 +572,7 @@ void DatabaseList::OnDeleteAll() {
 void DatabaseList::OnSort(int id) {
   const int state =
       static_cast<int>(std::find(std::begin(kSortButtons), std::end(kSortButtons), id) - std::begin(kSortButtons)) + 1;
-  const database::ListTargets targets = database::HitListTargets();
+  const ::database::ListTargets targets = ::database::HitListTargets();
   static const char* const kRefusal[3] = {"This function need Target Color Measurement.",
                                           "This function need Target Image Measurement.",
                                           "This function need Target Color and Image Measurement."};
@@ -581,22 +581,22 @@ void DatabaseList::OnSort(int id) {
     Say(kRefusal[state - 1], prompt::MB_OK);
     return;
   }
-  if (database::ListSortState == state) {
-    database::ListSortState = database::kSortRecording;
+  if (::database::ListSortState == state) {
+    ::database::ListSortState = ::database::kSortRecording;
     SetWindowText("Data Base     Recording Order");
   } else {
-    database::PrepareSortColumn(database::SortColumnOfState(state));
-    database::ListSortState = state;
+    ::database::PrepareSortColumn(::database::SortColumnOfState(state));
+    ::database::ListSortState = state;
     static const char* const kTitles[3] = {"Data Base     Sort by Color", "Data Base     Sort by Image",
                                            "Data Base     Sort by Total, Color and Image"};
     if (state <= 3) {
       SetWindowText(kTitles[state - 1]);
     } else {
       const std::string caption = platform::text::FromField(
-          std::span<const char>(core::SettingsBlock.TermCaptions[state - database::kSortText1], 64));
+          std::span<const char>(core::SettingsBlock.TermCaptions[state - ::database::kSortText1], 64));
       SetWindowText(platform::text::Format("Data Base     Sort by %s", caption.c_str()));
     }
-    database::ListPagePosition = 0;
+    ::database::ListPagePosition = 0;
     list_bar_.SetScrollPos(0, true);
   }
   RefreshListPage();
@@ -621,12 +621,12 @@ namespace {
 // AccuracyInput of database hit `hit`, read from its own set; false when it cannot be read.
 bool FillAccuracyFromHit(int hit) {
   core::DBSetSelector = DBHitTable.set_code[hit];
-  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[hit],
-                                     DBHitTable.step[hit]) != 0)
+  if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, DBHitTable.entry[hit],
+                                       DBHitTable.step[hit]) != 0)
     return false;
-  database::LoadedRecords r;
-  database::UnpackLoadedRecords(r);
-  const database::CheckedEntry e = database::EntryFromRecords(r);
+  ::database::LoadedRecords r;
+  ::database::UnpackLoadedRecords(r);
+  const ::database::CheckedEntry e = ::database::EntryFromRecords(r);
   core::AccuracyInputRecord& in = core::AccuracyInput;
   core::ClearAccuracyInput();
   for (int k = 0; k < 5; ++k) in.Texts[k] = e.header[static_cast<std::size_t>(k)];
@@ -667,16 +667,16 @@ void DatabaseList::OnDataCheck() {
     // The check may have changed the entries or left its findings as the hits: the keys and
     // orders are built anew, and the list starts again as it opened.
     // A sort title would name an order the list no longer shows.
-    if (database::ListSortState != database::kSortRecording) SetWindowText("Data Base");
+    if (::database::ListSortState != ::database::kSortRecording) SetWindowText("Data Base");
     OpenListState();
     RefreshListPage();
     PaintListIndicators();
     return;
   }
   // A consistency check or "Auto with List" may have left its findings as the hits.
-  database::ListCurrentPosition = std::clamp(database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
-  database::KeepCurrentRowVisible();
-  SetUpListBar(database::ListPagePosition);
+  ::database::ListCurrentPosition = std::clamp(::database::ListCurrentPosition, 0, std::max(HitCount() - 1, 0));
+  ::database::KeepCurrentRowVisible();
+  SetUpListBar(::database::ListPagePosition);
   RefreshListPage();
   PaintListIndicators();
 }
@@ -686,11 +686,11 @@ void DatabaseList::OnColourCoordinate() {
 }
 
 void DatabaseList::OnColourCoordinate3d() {
-  if (db::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (database::RunColourCoordinate3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourDifference3d() {
-  if (db::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
+  if (database::RunColourDifference3d() == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 void DatabaseList::OnColourComp() {
@@ -700,7 +700,7 @@ void DatabaseList::OnColourComp() {
 }
 
 void DatabaseList::OnDataFile() {
-  const std::vector<int> marked = database::MarkedHits();
+  const std::vector<int> marked = ::database::MarkedHits();
   core::MatchListSource = 2;
   std::fill(std::begin(core::MatchListPicks), std::end(core::MatchListPicks), -1);
   const std::size_t taken = std::min(marked.size(), static_cast<std::size_t>(core::kMatchListPickCount));
@@ -724,7 +724,7 @@ void DatabaseList::OnOption() {
 
 void DatabaseList::OnReplace() {
   if (!DatabaseRight()) return;
-  if (database::MarkedHitCount() == 0) {
+  if (::database::MarkedHitCount() == 0) {
     Say("Nothing Selected Item.", prompt::MB_OK);
     return;
   }
@@ -744,10 +744,10 @@ void DatabaseList::OnRButtonDblClk(unsigned, ui::Point pt) {
 // --- exports
 
 void DatabaseList::OnDataExportText() {
-  if (!database::HitExportAllowed(variant_.caption)) return;
+  if (!::database::HitExportAllowed(variant_.caption)) return;
   int terms[12];
   std::copy(core::ExportTerms, core::ExportTerms + 12, terms);
-  database::HitExportVariant v;
+  ::database::HitExportVariant v;
   v.caption = variant_.caption;
   if (!variant_.full) {
     v.one_line_style = false;
@@ -755,19 +755,19 @@ void DatabaseList::OnDataExportText() {
     v.save_terms = false;
     v.text_done = "Color Data Text Out Completed.";
   }
-  database::ExportHitListText(terms, v);
+  ::database::ExportHitListText(terms, v);
 }
 
 void DatabaseList::OnDataExportBmp() {
-  if (!database::HitExportAllowed(variant_.caption)) return;
-  database::HitExportVariant v;
+  if (!::database::HitExportAllowed(variant_.caption)) return;
+  ::database::HitExportVariant v;
   v.caption = variant_.caption;
   v.save_terms = variant_.full;
-  database::ExportHitListBitmaps(core::ExportBitmapTerms, v);
+  ::database::ExportHitListBitmaps(core::ExportBitmapTerms, v);
 }
 
 void DatabaseList::OnExportTermSet() {
-  if (!database::HitExportAllowed(variant_.caption)) return;
+  if (!::database::HitExportAllowed(variant_.caption)) return;
   if (RunExportTermSet() == ui::IDOK) PaintListIndicators();
 }
 
@@ -849,4 +849,4 @@ int RunResultListLite() {
   return list.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -17,7 +17,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDBDispDialogId = 140;
 inline constexpr int kDBDispLiteDialogId = 383;
@@ -142,4 +142,4 @@ class DBDispLite : public DatabaseList {
   DBDispLite();
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

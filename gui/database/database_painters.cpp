@@ -23,7 +23,7 @@
 #include "platform/text/text.h"
 #include "platform/thread/thread.h"
 
-namespace gui::db::dbpaint {
+namespace gui::database::dbpaint {
 
 namespace gfx = platform::gfx;
 using gfx::RGB;
@@ -371,11 +371,11 @@ void PaintFormulaPanel(gfx::Canvas& dc, gfx::Size client, const FormulaPanelStyl
                Format(cjk ? "                   合計   %6.1fg" : "                   Total  %6.1fg", total * 10));
     ++row;
   }
-  if (database::UserDbEditMode == 1 && out < database::kHitCapacity) {
+  if (::database::UserDbEditMode == 1 && out < ::database::kHitCapacity) {
     font(0);
     dc.SetTextColor(RGB(210, 210, 55));
-    const int record = database::DBHitTable.entry[out] + 1;
-    const int series = database::DBHitTable.step[out] + 1;
+    const int record = ::database::DBHitTable.entry[out] + 1;
+    const int series = ::database::DBHitTable.step[out] + 1;
     const char* formats[2] = {"DB Record Number:%d", "DB Series Number:%d"};
     if (language == core::kLanguageJapanese) formats[0] = "DBﾚｺｰﾄﾞﾅﾝﾊﾞｰ:%d", formats[1] = "DBｼﾘｰｽﾞﾅﾝﾊﾞｰ:%d";
     if (language == core::kLanguageChinese) formats[0] = "数据記録番号:%d", formats[1] = "数据連続番号:%d";
@@ -422,4 +422,4 @@ void RunBusyAnimation(platform::ui::Window area) {
   }
 }
 
-}  // namespace gui::db::dbpaint
+}  // namespace gui::database::dbpaint

@@ -11,7 +11,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::db::dbpaint {
+namespace gui::database::dbpaint {
 
 // The full scale in percent for a largest reflectance in percent: the upper bound of the
 // interval of 0, 10, 20, 30, 40, 50, 80, 100, 120, 150, 200, 250, 300 that holds it (upper
@@ -74,4 +74,4 @@ std::string FormulaPanelHeader(int step, int language);
 // BusyFrameMilliseconds that processes no messages.
 void RunBusyAnimation(platform::ui::Window area);
 
-}  // namespace gui::db::dbpaint
+}  // namespace gui::database::dbpaint

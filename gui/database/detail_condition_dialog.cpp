@@ -23,7 +23,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -227,7 +227,7 @@ void DrawColorantList(gfx::Canvas& dc, gfx::Size size) {
   for (int r = 0; r < 12; ++r) {
     const int id = core::DetailListTop + r;
     if (id < 0 || id > 99) continue;  // past the last colorant: an empty row
-    const bool marked = database::DBSearchColorantFlags[cls][id] == 1;
+    const bool marked = ::database::DBSearchColorantFlags[cls][id] == 1;
     dc.SetTextColor(marked ? gfx::RGB(0, 255, 255) : gfx::RGB(150, 150, 150));
     const std::string name = text::FromField(std::span<const char>(core::ColorantName[cls][id], 64));
     dc.TextOut(4, static_cast<int>(r * h) + 2, text::Format("%03d: %s", id + 1, name.c_str()));
@@ -249,7 +249,7 @@ bool ToggleColorantRow(int y, int list_height) {
   if (r < 0 || r > 11 || id < 0 || id > 99) return false;
   const int cls = std::clamp(core::DetailMaterialClass, 0, 3);
   if (core::ColorantName[cls][id][0] == '\0') return false;
-  auto& mark = database::DBSearchColorantFlags[cls][id];
+  auto& mark = ::database::DBSearchColorantFlags[cls][id];
   mark = mark == 0 ? 1 : 0;
   return true;
 }
@@ -623,7 +623,7 @@ void CDBctlDialogSub::OnSelectMaterialClass(int id) {
 
 void CDBctlDialogSub::OnClearMaterials() {
   const int cls = std::clamp(core::DetailMaterialClass, 0, 3);
-  std::fill(std::begin(database::DBSearchColorantFlags[cls]), std::end(database::DBSearchColorantFlags[cls]),
+  std::fill(std::begin(::database::DBSearchColorantFlags[cls]), std::end(::database::DBSearchColorantFlags[cls]),
             std::int16_t{0});
   RedrawColorantList();
 }
@@ -809,4 +809,4 @@ int RunDetailConditionDialog() {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -9,7 +9,7 @@
 #include "platform/ui/data_exchange.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace condition_id {
 // Edits of the per-geometry values, in the order of core::DetailLimit.
@@ -87,4 +87,4 @@ class CDBctlDialogSub : public platform::ui::Dialog {
 
 int RunDetailConditionDialog();
 
-}  // namespace gui::db
+}  // namespace gui::database

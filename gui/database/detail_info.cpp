@@ -23,7 +23,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/controls.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -124,7 +124,7 @@ void CDetailInfo::OnSelectOk() {
   }
   if (!ItemIsDatabaseEntry(item_)) return;
   core::DBSetSelector = static_cast<std::int16_t>(item_.set_code);
-  database::LoadSearchHitIntoWork(item_.index);
+  ::database::LoadSearchHitIntoWork(item_.index);
 }
 
 void CDetailInfo::OnDataEdit() {
@@ -155,8 +155,8 @@ void CDetailInfo::OnShader() {
   std::copy(std::begin(data_.sample_texture), std::end(data_.sample_texture), sample.begin());
   // The work's own samples hand no surface value.
   const bool work = item_.source == kSourceHistory || item_.source == kSourceOutputs;
-  database::LaunchShaderViewer(data_.standard, data_.sample, standard, sample, work ? 0.0f : data_.standard_six[0],
-                               work ? 0.0f : data_.sample_six[0]);
+  ::database::LaunchShaderViewer(data_.standard, data_.sample, standard, sample, work ? 0.0f : data_.standard_six[0],
+                                 work ? 0.0f : data_.sample_six[0]);
 }
 
 // The hit as one result text: its own file, or the record sheet of the installation that
@@ -165,20 +165,20 @@ void CDetailInfo::OnDataExport() {
   if (!ItemIsDatabaseEntry(item_)) return;
   core::DBSetSelector = static_cast<std::int16_t>(item_.set_code);
   // The buffers still hold whatever was read last: exported, they would stand under this hit.
-  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item_.entry, item_.step) != 0) return;
+  if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, item_.entry, item_.step) != 0) return;
   // A coat code without a kind keeps the kind the block holds, as the list export does.
   int coat_kind = core::ResultExportRecord.CoatKind;
-  database::FillHitExportRecord(item_.index, true, coat_kind);
+  ::database::FillHitExportRecord(item_.index, true, coat_kind);
   core::ResultExportRecord.DatabaseNumber = item_.entry;
   core::ResultExportRecord.DatabaseStep = item_.step;
   core::ExportOptions all;
   all.fill(1);
-  if (core::DeltaEVariant == database::kRecordSheetCustomer) {
-    database::ExportResultText(all, database::kResultExportOpen);
-    database::ExportResultText(all, database::kResultExportSheetHeader);
-    database::ExportResultText(all, database::kResultExportClose);
+  if (core::DeltaEVariant == ::database::kRecordSheetCustomer) {
+    ::database::ExportResultText(all, ::database::kResultExportOpen);
+    ::database::ExportResultText(all, ::database::kResultExportSheetHeader);
+    ::database::ExportResultText(all, ::database::kResultExportClose);
   } else {
-    database::ExportResultText(all, database::kResultExportSingleFile);
+    ::database::ExportResultText(all, ::database::kResultExportSingleFile);
   }
 }
 
@@ -224,4 +224,4 @@ std::unique_ptr<CDetailInfo> OpenDetailInfo(const DetailItem& item) {
   return std::make_unique<CDetailInfo>(item, std::move(data));
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kDetailInfoDialogId = 176;
 namespace detail_id {
@@ -62,4 +62,4 @@ std::unique_ptr<CDetailInfo> OpenDetailInfo(const DetailItem& item);
 // False when none was opened.
 bool OpenDetailPopup(DetailPopupList<CDetailInfo>& popups, const DetailItem& item);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -2,11 +2,11 @@
 
 #include "database/store/search_types.h"
 
-namespace gui::db {
+namespace gui::database {
 
 std::optional<DetailItem> DatabaseHitItem(int index) {
-  const auto& hits = database::DBHitTable;
-  if (index < 0 || index >= hits.count || index >= database::kHitCapacity) return std::nullopt;
+  const auto& hits = ::database::DBHitTable;
+  if (index < 0 || index >= hits.count || index >= ::database::kHitCapacity) return std::nullopt;
   DetailItem item;
   item.source = kSourceDatabaseHits;
   item.index = index;
@@ -16,4 +16,4 @@ std::optional<DetailItem> DatabaseHitItem(int index) {
   return item;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "gui/common/detail_popup_list.h"
 #include "gui/database/open.h"
 
-namespace gui::db {
+namespace gui::database {
 
 struct DetailItem {
   int source = 0;
@@ -39,4 +39,4 @@ inline constexpr const char* kDetailAlreadyOpen = "The detail dialog has ALREADY
 template <class Popup>
 using DetailPopupList = gui::DetailPopupList<Popup>;
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -17,7 +17,7 @@
 #include "platform/bytes/bytes.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace {
 
@@ -53,9 +53,10 @@ void TakeSlots(DetailItemData& d, const core::SlotFormula& f) {
 
 bool ReadDatabaseItem(const DetailItem& item, DetailItemData& d) {
   core::DBSetSelector = static_cast<std::int16_t>(item.set_code);
-  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, item.entry, item.step) != 0) return false;
-  database::LoadedRecords r;
-  database::UnpackLoadedRecords(r);
+  if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, item.entry, item.step) != 0)
+    return false;
+  ::database::LoadedRecords r;
+  ::database::UnpackLoadedRecords(r);
   d.entry = item.entry;
   d.step = item.step;
   Widen(r.header.targetSpectra, d.standard);
@@ -64,7 +65,7 @@ bool ReadDatabaseItem(const DetailItem& item, DetailItemData& d) {
   std::copy(std::begin(r.comment.stepTexture), std::end(r.comment.stepTexture), d.sample_texture);
   std::copy(std::begin(r.comment.targetImageValues), std::end(r.comment.targetImageValues), d.standard_six);
   std::copy(std::begin(r.comment.stepImageValues), std::end(r.comment.stepImageValues), d.sample_six);
-  TakeImageBands(d, database::DBStepImageBlocks);
+  TakeImageBands(d, ::database::DBStepImageBlocks);
   d.cg_image_bands[0][0] = r.comment.stepImageValues[0];
   d.coat_code = r.step.coatCode;
   d.has_formula = true;
@@ -254,4 +255,4 @@ std::array<std::string, 8> DetailImagePaths(const DetailItemData& d, int measure
   return paths;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -11,7 +11,7 @@
 #include "core/data/spectra.h"
 #include "gui/database/detail_item.h"
 
-namespace gui::db {
+namespace gui::database {
 
 struct DetailItemData {
   int source = 0;
@@ -50,4 +50,4 @@ bool ReadDetailItemData(const DetailItem& item, DetailItemData& data);
 // image variation; empty where the variation has no image or the source keeps none.
 std::array<std::string, 8> DetailImagePaths(const DetailItemData& data, int measure_type);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -21,7 +21,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
@@ -125,7 +125,7 @@ void BuildFormula(const DetailItemData& d, TextBuilder& b) {
   }
   // A coat code of no layout shows no formula (the header block and table still do): below
   // the slot codes the step's second record holds no slot view to read one from.
-  if (d.coat_code < database::kSlotViewCoatCodes) return;
+  if (d.coat_code < ::database::kSlotViewCoatCodes) return;
   int number = 0;
   for (int column = 0; column < 2; ++column) {
     const bool right = column == 1;
@@ -461,4 +461,4 @@ void PaintDetailGraph(ui::Window frame, const DetailItemData& d, const DetailGra
   if (in.toggle == 1) ColourGraph(dc, size);
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "platform/gfx/types.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // The record text as lines and swatches; rows of 14 pixels (row r starts at y = 14 r).
 struct DetailTextLine {
@@ -47,4 +47,4 @@ void PaintDetailGraph(platform::ui::Window frame, const DetailItemData& data, co
 // The toggle area of the graph frame, in the pop-up's client pixels.
 inline constexpr platform::gfx::Rect kDetailToggleArea{313, 25, 513, 128};
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -11,9 +11,9 @@
 #include "database/store/search_types.h"
 #include "platform/text/text.h"
 
-namespace gui::db::dbdialog {
+namespace gui::database::dbdialog {
 
-using database::DBSearchCriteria;
+using ::database::DBSearchCriteria;
 
 std::string Cut(const std::string& s, std::size_t n) { return s.substr(0, platform::text::FitOnBoundary(s, n)); }
 
@@ -54,15 +54,15 @@ std::string CutHalfWidth(const std::string& s, std::size_t n) {
 }
 
 void SetPattern(int k, const std::string& text) {
-  char* p = database::HeaderPattern(DBSearchCriteria, k);
-  const auto n = static_cast<std::size_t>(database::HeaderPatternLength(k));
+  char* p = ::database::HeaderPattern(DBSearchCriteria, k);
+  const auto n = static_cast<std::size_t>(::database::HeaderPatternLength(k));
   std::memset(p, 0, n);
   std::memcpy(p, text.data(), std::min(text.size(), n - 1));
 }
 
 std::string Pattern(int k) {
-  const char* p = database::HeaderPattern(DBSearchCriteria, k);
-  return std::string(p, ::strnlen(p, static_cast<std::size_t>(database::HeaderPatternLength(k))));
+  const char* p = ::database::HeaderPattern(DBSearchCriteria, k);
+  return std::string(p, ::strnlen(p, static_cast<std::size_t>(::database::HeaderPatternLength(k))));
 }
 
 void ClearSearchPatterns() {
@@ -105,7 +105,7 @@ int PictureCommandArea(platform::ui::Point pt) {
 }
 
 bool IsPrivateEntryCandidate(const core::OutputRecord& o) {
-  return o.OutputMark5 == 1 && o.OutputMark4 == database::kPrivateSet;
+  return o.OutputMark5 == 1 && o.OutputMark4 == ::database::kPrivateSet;
 }
 
-}  // namespace gui::db::dbdialog
+}  // namespace gui::database::dbdialog

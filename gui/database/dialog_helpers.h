@@ -10,7 +10,7 @@
 #include "core/data/work_tables.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db::dbdialog {
+namespace gui::database::dbdialog {
 
 // At most `n` bytes of `s`, cut on a character boundary.
 std::string Cut(const std::string& s, std::size_t n);
@@ -50,4 +50,4 @@ int PictureCommandArea(platform::ui::Point pt);
 // In the edit mode a save may rewrite only a candidate loaded from a private-set entry.
 bool IsPrivateEntryCandidate(const core::OutputRecord& o);
 
-}  // namespace gui::db::dbdialog
+}  // namespace gui::database::dbdialog

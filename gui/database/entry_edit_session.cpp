@@ -9,7 +9,7 @@
 #include "database/store/record_access.h"
 #include "platform/ui/styles.h"
 
-namespace gui::db {
+namespace gui::database {
 
 void EntryRecordSnapshot::Take() {
   std::memcpy(header, core::DBHeaderRecordBuffer, sizeof header);
@@ -18,10 +18,10 @@ void EntryRecordSnapshot::Take() {
   std::memcpy(step2, core::DBStepRecordBuffer2, sizeof step2);
   std::memcpy(index, core::DBIndexRecordBuffer, sizeof index);
   std::memcpy(comment, core::DBCommentRecordBuffer, sizeof comment);
-  std::memcpy(header_image, database::DBHeaderImageRecordBuffer, sizeof header_image);
-  std::memcpy(step_image, database::DBStepImageRecordBuffer, sizeof step_image);
-  entry_images = database::DBEntryImageBlocks;
-  step_images = database::DBStepImageBlocks;
+  std::memcpy(header_image, ::database::DBHeaderImageRecordBuffer, sizeof header_image);
+  std::memcpy(step_image, ::database::DBStepImageRecordBuffer, sizeof step_image);
+  entry_images = ::database::DBEntryImageBlocks;
+  step_images = ::database::DBStepImageBlocks;
 }
 
 void EntryRecordSnapshot::Restore() const {
@@ -31,10 +31,10 @@ void EntryRecordSnapshot::Restore() const {
   std::memcpy(core::DBStepRecordBuffer2, step2, sizeof step2);
   std::memcpy(core::DBIndexRecordBuffer, index, sizeof index);
   std::memcpy(core::DBCommentRecordBuffer, comment, sizeof comment);
-  std::memcpy(database::DBHeaderImageRecordBuffer, header_image, sizeof header_image);
-  std::memcpy(database::DBStepImageRecordBuffer, step_image, sizeof step_image);
-  database::DBEntryImageBlocks = entry_images;
-  database::DBStepImageBlocks = step_images;
+  std::memcpy(::database::DBHeaderImageRecordBuffer, header_image, sizeof header_image);
+  std::memcpy(::database::DBStepImageRecordBuffer, step_image, sizeof step_image);
+  ::database::DBEntryImageBlocks = entry_images;
+  ::database::DBStepImageBlocks = step_images;
 }
 
 EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::function<int()>& editor) {
@@ -43,7 +43,7 @@ EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::
   core::EditedStepIndex = step;
   core::EditImageMode = kEditImagesDatabase;
   core::DBSetSelector = static_cast<std::int16_t>(set_code);
-  if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, entry, step) != 0) return result;
+  if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, entry, step) != 0) return result;
   // Large: kept off the stack.
   auto kept = std::make_unique<EntryRecordSnapshot>();
   kept->Take();
@@ -61,15 +61,15 @@ EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::
   std::memcpy(core::DBStepRecordBuffer2, edited->step2, sizeof edited->step2);
   std::memcpy(core::DBIndexRecordBuffer, edited->index, sizeof edited->index);
   std::memcpy(core::DBCommentRecordBuffer, edited->comment, sizeof edited->comment);
-  database::DBEntryImageBlocks = edited->entry_images;
-  database::DBStepImageBlocks = edited->step_images;
+  ::database::DBEntryImageBlocks = edited->entry_images;
+  ::database::DBStepImageBlocks = edited->step_images;
   core::DBSetSelector = static_cast<std::int16_t>(set_code);
   // A write that failed changed nothing stored: no time stamp tells the other stations otherwise.
-  if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, step) != 0) return result;
+  if (::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartAll, entry, step) != 0) return result;
   result.written = true;
   char stamp[core::kDbTimeBufferSize] = {};
   core::AccessDbUpdateTime(core::kDbTimeWrite, stamp);
   return result;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "core/data/work_tables.h"
 #include "database/store/db_records.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // The database record buffers and in-memory image blocks of one entry and step.
 struct EntryRecordSnapshot {
@@ -22,8 +22,8 @@ struct EntryRecordSnapshot {
   std::uint8_t step2[core::kDBStepRecordSize];
   std::uint8_t index[core::kDBIndexRecordSize];
   std::uint8_t comment[core::kDBCommentRecordSize];
-  std::uint8_t header_image[database::kDBImageRecordSize];
-  std::uint8_t step_image[database::kDBImageRecordSize];
+  std::uint8_t header_image[::database::kDBImageRecordSize];
+  std::uint8_t step_image[::database::kDBImageRecordSize];
   core::ImageStatFields entry_images;
   core::ImageStatFields step_images;
 
@@ -47,4 +47,4 @@ struct EntryEditResult {
 // read opens nothing and writes nothing.
 EntryEditResult EditDatabaseEntry(int set_code, int entry, int step, const std::function<int()>& editor);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -33,7 +33,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -449,7 +449,7 @@ void CDBEdit::EditAuxMaterials(int layer) {
 
 // The items travel through the extra-header area, which is left cleared.
 void CDBEdit::OnHeader3() {
-  auto& area = database::DBSearchCriteria.header3;
+  auto& area = ::database::DBSearchCriteria.header3;
   area = edit_.header3;
   CDBEditHeader3 dialog;
   dialog.DoModal();
@@ -540,8 +540,8 @@ void CDBEdit::OnTolerance() {
   core::ToleranceRecord record;
   core::UnpackTolerance(bytes, record);
   core::AngleSpectra target{};
-  for (int g = 0; g < database::kDBGeometries; ++g)
-    for (int b = 0; b < database::kDBBands; ++b) target[g][b] = edit_.records.header.targetSpectra[g][b];
+  for (int g = 0; g < ::database::kDBGeometries; ++g)
+    for (int b = 0; b < ::database::kDBBands; ++b) target[g][b] = edit_.records.header.targetSpectra[g][b];
   if (tolerance::RunToleranceEditor(record, {&target, core::kIlluminantCurrent, core::kObserverCurrent}) != ui::IDOK)
     return;
   core::PackTolerance(record, bytes);
@@ -617,4 +617,4 @@ int RunMeasuredRecordEditor() {
   return answer;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

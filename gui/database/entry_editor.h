@@ -11,7 +11,7 @@
 #include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kEntryEditorDialogId = 169;
 
@@ -116,4 +116,4 @@ class CDBEdit : public platform::ui::Dialog {
 // back on OK. False when nothing was written.
 bool EditDatabaseHit(int set_code, int entry, int step);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -10,7 +10,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/styles.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace text = platform::text;
@@ -162,12 +162,12 @@ void SetEditCoatCode(EntryEditBuffer& edit, int coat_code) {
 }
 
 void OpenEntryEdit(EntryEditBuffer& edit, int step_index) {
-  database::UnpackLoadedRecords(edit.records);
-  database::UnpackStepRecord(core::DBStepRecordBuffer2, edit.slot_step);
-  database::UnpackIndexRecord(core::DBIndexRecordBuffer, edit.index);
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, edit.header3);
-  edit.entry_images = database::DBEntryImageBlocks;
-  edit.step_images = database::DBStepImageBlocks;
+  ::database::UnpackLoadedRecords(edit.records);
+  ::database::UnpackStepRecord(core::DBStepRecordBuffer2, edit.slot_step);
+  ::database::UnpackIndexRecord(core::DBIndexRecordBuffer, edit.index);
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, edit.header3);
+  edit.entry_images = ::database::DBEntryImageBlocks;
+  edit.step_images = ::database::DBStepImageBlocks;
   edit.step_index = step_index;
 
   const auto& h = edit.records.header;
@@ -182,7 +182,7 @@ void OpenEntryEdit(EntryEditBuffer& edit, int step_index) {
   // The step's own coat code decides which form holds it.
   edit.coat_code = edit.records.step.coatCode;
   const bool slot = IsSlotCoatCode(edit.coat_code);
-  const database::DBStepRecord& step = slot ? edit.slot_step : edit.records.step;
+  const ::database::DBStepRecord& step = slot ? edit.slot_step : edit.records.step;
   if (!slot) {
     const std::int32_t* ids[4] = {step.absorptionIds, step.metallicIds, step.pearlIds, step.flopIds};
     const float* amounts[4] = {step.absorptionAmounts, step.metallicAmounts, step.pearlAmounts, step.flopAmounts};
@@ -218,18 +218,18 @@ void OpenEntryEdit(EntryEditBuffer& edit, int step_index) {
 }
 
 void SaveEntryEdit(const EntryEditBuffer& edit) {
-  database::DBHeaderRecord header = edit.records.header;
+  ::database::DBHeaderRecord header = edit.records.header;
   CopyHeaderField(edit.header[1], header.headerText1, sizeof header.headerText1);
   CopyHeaderField(edit.header[0], header.headerText3, sizeof header.headerText3);
   CopyHeaderField(edit.header[2], header.headerText2, sizeof header.headerText2);
   CopyHeaderField(edit.header[3], header.headerText4, sizeof header.headerText4);
   CopyHeaderField(edit.header[4], header.headerText5, sizeof header.headerText5);
-  database::DBCommentRecord comment = edit.records.comment;
+  ::database::DBCommentRecord comment = edit.records.comment;
   text::CopyToField(edit.comment, comment.comment);
-  database::DBStepRecord step = edit.records.step;
-  database::DBStepRecord slot_step = edit.slot_step;
-  database::DBSlotView slots = edit.records.slots;
-  database::DBIndexRecord index = edit.index;
+  ::database::DBStepRecord step = edit.records.step;
+  ::database::DBStepRecord slot_step = edit.slot_step;
+  ::database::DBSlotView slots = edit.records.slots;
+  ::database::DBIndexRecord index = edit.index;
 
   // Short texts: the first ten bytes of the record's texts in record order.
   const std::string* in_record_order[5] = {&edit.header[1], &edit.header[2], &edit.header[0], &edit.header[3],
@@ -240,12 +240,12 @@ void SaveEntryEdit(const EntryEditBuffer& edit) {
   }
 
   const bool slot = IsSlotCoatCode(edit.coat_code);
-  database::DBStepRecord& target = slot ? slot_step : step;
-  if (edit.step_index >= 0 && edit.step_index < database::kDBSteps) {
-    const int p = database::TagAngleShift(core::MeasureConditions.GeometryCount);
-    for (int a = 0; a < database::kDBTagAngles; ++a)
+  ::database::DBStepRecord& target = slot ? slot_step : step;
+  if (edit.step_index >= 0 && edit.step_index < ::database::kDBSteps) {
+    const int p = ::database::TagAngleShift(core::MeasureConditions.GeometryCount);
+    for (int a = 0; a < ::database::kDBTagAngles; ++a)
       for (int k = 0; k < 3; ++k)
-        index.stepColourTag[edit.step_index][a][k] = database::ColourTagValue(target.trialLab[p + 2 * a][k]);
+        index.stepColourTag[edit.step_index][a][k] = ::database::ColourTagValue(target.trialLab[p + 2 * a][k]);
   }
   if (!slot) {
     std::int32_t* ids[4] = {step.absorptionIds, step.metallicIds, step.pearlIds, step.flopIds};
@@ -278,19 +278,19 @@ void SaveEntryEdit(const EntryEditBuffer& edit) {
   comment.filmThickness[0] = edit.lower_thickness;
   comment.filmThickness[1] = edit.upper_thickness;
 
-  database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
-  database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
-  database::PackIndexRecord(index, core::DBIndexRecordBuffer);
-  database::PackHeader3Record(edit.header3, core::DBHeader3RecordBuffer);
-  database::PackStepRecord(step, core::DBStepRecordBuffer);
+  ::database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+  ::database::PackCommentRecord(comment, core::DBCommentRecordBuffer);
+  ::database::PackIndexRecord(index, core::DBIndexRecordBuffer);
+  ::database::PackHeader3Record(edit.header3, core::DBHeader3RecordBuffer);
+  ::database::PackStepRecord(step, core::DBStepRecordBuffer);
   if (slot) {
-    database::PackStepRecord(slot_step, core::DBStepRecordBuffer2);
-    database::PackSlotView(slots, core::DBStepRecordBuffer2);
+    ::database::PackStepRecord(slot_step, core::DBStepRecordBuffer2);
+    ::database::PackSlotView(slots, core::DBStepRecordBuffer2);
     // The store takes spectra, totals, status and coat code from the step record.
     std::memcpy(core::DBStepRecordBuffer, core::DBStepRecordBuffer2, sizeof core::DBStepRecordBuffer);
   }
-  database::DBEntryImageBlocks = edit.entry_images;
-  database::DBStepImageBlocks = edit.step_images;
+  ::database::DBEntryImageBlocks = edit.entry_images;
+  ::database::DBStepImageBlocks = edit.step_images;
 }
 
 namespace {
@@ -485,4 +485,4 @@ int StepGeometryWindow(int position, int code, int thumb, int geometry_count, in
   return std::clamp(p, 0, std::max(0, geometry_count - shown));
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

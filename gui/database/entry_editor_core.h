@@ -16,7 +16,7 @@
 #include "database/store/db_records.h"
 #include "platform/gfx/image.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kEditRows = 15;
 inline constexpr int kEditAuxMaterials = 10;
@@ -24,7 +24,7 @@ inline constexpr int kEditAuxMaterials = 10;
 // Formula layouts of the coat codes.
 enum class EditLayout { kTwoCoat, kSolid, kThreeCoat, kCandy, kSlot, kUnknown };
 EditLayout LayoutOfCoatCode(int coat_code);
-inline bool IsSlotCoatCode(int coat_code) { return coat_code > database::kSlotViewCoatCodes; }
+inline bool IsSlotCoatCode(int coat_code) { return coat_code > ::database::kSlotViewCoatCodes; }
 
 // The coat list (combo box 1600): text and code of each entry; the index of a code (0 for a
 // code the list does not hold).
@@ -60,10 +60,10 @@ inline constexpr int kEntrySideImages = 4;
 // every byte the editor does not edit, so saving writes back exactly what was read apart from
 // the edited fields.
 struct EntryEditBuffer {
-  database::LoadedRecords records;     // header, grouped step, slot view, comment
-  database::DBStepRecord slot_step{};  // the slot-form step record
-  database::DBIndexRecord index{};
-  database::DBHeader3Record header3{};  // the extra header items
+  ::database::LoadedRecords records;     // header, grouped step, slot view, comment
+  ::database::DBStepRecord slot_step{};  // the slot-form step record
+  ::database::DBIndexRecord index{};
+  ::database::DBHeader3Record header3{};  // the extra header items
   core::ImageStatFields entry_images{};
   core::ImageStatFields step_images{};
 
@@ -148,4 +148,4 @@ void SetRowAmount(EntryEditBuffer& edit, int row, double value);
 // `shown` geometries; a line is one geometry, a page two.
 int StepGeometryWindow(int position, int code, int thumb, int geometry_count, int shown = 5);
 
-}  // namespace gui::db
+}  // namespace gui::database

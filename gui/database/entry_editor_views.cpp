@@ -17,7 +17,7 @@
 #include "instruments/model_traits.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 namespace text = platform::text;
@@ -46,14 +46,14 @@ void Map(gfx::Canvas& dc, gfx::Size client, int width, int height, double origin
   dc.SetViewportOrg(static_cast<int>(client.cx * origin_x), static_cast<int>(client.cy * origin_y));
 }
 
-const database::DBStepRecord& Step(const EntryEditBuffer& e) {
+const ::database::DBStepRecord& Step(const EntryEditBuffer& e) {
   return IsSlotCoatCode(e.coat_code) ? e.slot_step : e.records.step;
 }
 
-core::AngleSpectra Widen(const float (&spectra)[database::kDBGeometries][database::kDBBands]) {
+core::AngleSpectra Widen(const float (&spectra)[::database::kDBGeometries][::database::kDBBands]) {
   core::AngleSpectra a{};
-  for (int g = 0; g < database::kDBGeometries && g < 10; ++g)
-    for (int b = 0; b < database::kDBBands && b < 31; ++b) a[g][b] = spectra[g][b];
+  for (int g = 0; g < ::database::kDBGeometries && g < 10; ++g)
+    for (int b = 0; b < ::database::kDBBands && b < 31; ++b) a[g][b] = spectra[g][b];
   return a;
 }
 
@@ -69,7 +69,7 @@ void PaintEntryAppearanceView(platform::ui::Window panel, const EntryEditBuffer&
     platform::ui::ClientDC dc(panel);
     dc.FillSolidRect(client, RGB(0, 0, 0));
   }
-  const database::DBStepRecord& step = Step(edit);
+  const ::database::DBStepRecord& step = Step(edit);
   const core::AngleSpectra substrate = Widen(step.substrateSpectra), target = Widen(edit.records.header.targetSpectra),
                            trial = Widen(step.trialSpectra);
   const core::AngleSpectra* strips[4] = {&substrate, &target, &trial, &substrate};
@@ -121,7 +121,7 @@ void PaintEntryAppearanceView(platform::ui::Window panel, const EntryEditBuffer&
 void PaintEntrySpectralView(gfx::Canvas& dc, gfx::Size client, const EntryEditBuffer& edit, int image_angle) {
   dc.FillSolidRect({0, 0, client.cx, client.cy}, RGB(0, 0, 0));
   dc.SelectFont(GothicFont(28));
-  const database::DBStepRecord& step = Step(edit);
+  const ::database::DBStepRecord& step = Step(edit);
   const core::AngleSpectra substrate = Widen(step.substrateSpectra), target = Widen(edit.records.header.targetSpectra),
                            trial = Widen(step.trialSpectra);
   const int n = Geometries(), bands = std::clamp<int>(core::MeasureConditions.InstrumentBandCount, 0, 31);
@@ -189,7 +189,7 @@ void PaintEntryDifferenceView(gfx::Canvas& dc, gfx::Size client, const EntryEdit
   dc.SelectFont(GothicFont(26));
   const graphs::RingTargetLayout layout{1260, 470, 0.02, 0.95, 430, 600};
   graphs::DrawRingTarget(dc, client, layout);
-  const database::DBStepRecord& step = Step(edit);
+  const ::database::DBStepRecord& step = Step(edit);
   const int n = Geometries();
   double d[10][3] = {}, de[10] = {};
   double largest = 0;
@@ -338,4 +338,4 @@ FormulationLabels PaintEntryFormulation(gfx::Canvas& rows, gfx::Size rows_size, 
   return {"Base", "Top"};
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -8,7 +8,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 void PaintEntryAppearanceView(platform::ui::Window panel, const EntryEditBuffer& edit);
 void PaintEntrySpectralView(platform::gfx::Canvas& dc, platform::gfx::Size client, const EntryEditBuffer& edit,
@@ -31,4 +31,4 @@ FormulationLabels PaintEntryFormulation(platform::gfx::Canvas& rows, platform::g
 // The spectral graph's full scale (percent) for a largest reflectance m.
 double EntrySpectralScale(double m);
 
-}  // namespace gui::db
+}  // namespace gui::database

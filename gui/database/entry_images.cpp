@@ -17,7 +17,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace fs = platform::fs;
 
@@ -28,14 +28,14 @@ constexpr int kDatabaseEditMeasurement = 5;
 constexpr int kPut = 0, kTake = 1;
 
 struct SideFields {
-  float (*spectra)[database::kDBBands];
+  float (*spectra)[::database::kDBBands];
   float (*lab)[3];
   core::ImageStatFields* stats;
   float* values;   // six
   float* texture;  // ten
 };
 
-database::DBStepRecord& StepOf(EntryEditBuffer& e) {
+::database::DBStepRecord& StepOf(EntryEditBuffer& e) {
   return IsSlotCoatCode(e.coat_code) ? e.slot_step : e.records.step;
 }
 
@@ -43,21 +43,21 @@ SideFields Side(EntryEditBuffer& e, int side) {
   if (side == kTargetSide)
     return {e.records.header.targetSpectra, e.records.header.targetLab, &e.entry_images,
             e.records.comment.targetImageValues, e.records.comment.targetTexture};
-  database::DBStepRecord& step = StepOf(e);
+  ::database::DBStepRecord& step = StepOf(e);
   return {step.trialSpectra, step.trialLab, &e.step_images, e.records.comment.stepImageValues,
           e.records.comment.stepTexture};
 }
 
-core::AngleSpectra Widen(const float (*spectra)[database::kDBBands]) {
+core::AngleSpectra Widen(const float (*spectra)[::database::kDBBands]) {
   core::AngleSpectra a{};
-  for (int g = 0; g < database::kDBGeometries; ++g)
-    for (int b = 0; b < database::kDBBands; ++b) a[g][b] = spectra[g][b];
+  for (int g = 0; g < ::database::kDBGeometries; ++g)
+    for (int b = 0; b < ::database::kDBBands; ++b) a[g][b] = spectra[g][b];
   return a;
 }
 
-void Narrow(const core::AngleSpectra& a, float (*spectra)[database::kDBBands]) {
-  for (int g = 0; g < database::kDBGeometries; ++g)
-    for (int b = 0; b < database::kDBBands; ++b) spectra[g][b] = static_cast<float>(a[g][b]);
+void Narrow(const core::AngleSpectra& a, float (*spectra)[::database::kDBBands]) {
+  for (int g = 0; g < ::database::kDBGeometries; ++g)
+    for (int b = 0; b < ::database::kDBBands; ++b) spectra[g][b] = static_cast<float>(a[g][b]);
 }
 
 void LoadImageFile(EntryImage& image, const std::string& path) {
@@ -132,8 +132,8 @@ void CopyEntrySide(EntryEditBuffer& edit, int from_side) {
   if (from_side != kTargetSide && from_side != kTrialSide) return;
   const int to_side = 1 - from_side;
   const SideFields from = Side(edit, from_side), to = Side(edit, to_side);
-  std::memcpy(to.spectra, from.spectra, sizeof(float) * database::kDBGeometries * database::kDBBands);
-  std::memcpy(to.lab, from.lab, sizeof(float) * database::kDBGeometries * 3);
+  std::memcpy(to.spectra, from.spectra, sizeof(float) * ::database::kDBGeometries * ::database::kDBBands);
+  std::memcpy(to.lab, from.lab, sizeof(float) * ::database::kDBGeometries * 3);
   *to.stats = *from.stats;
   std::copy_n(from.values, 6, to.values);
   std::copy_n(from.texture, 10, to.texture);
@@ -147,7 +147,7 @@ int MeasureEntrySide(EntryEditBuffer& edit, int side, const std::function<int()>
   if (side == kSubstrateSide) {
     static core::ImageStatFields scratch;  // the substrate has no images
     std::memset(&scratch, 0, sizeof scratch);
-    database::DBStepRecord& step = StepOf(edit);
+    ::database::DBStepRecord& step = StepOf(edit);
     core::AngleSpectra spectra = Widen(step.substrateSpectra);
     char name[64] = {};
     core::ExchangeMeasurementImages(kDatabaseEditMeasurement, spectra, scratch.Histogram, scratch.HistogramRanges,
@@ -184,7 +184,7 @@ int MeasureEntrySide(EntryEditBuffer& edit, int side, const std::function<int()>
   Narrow(spectra, f.spectra);
   std::copy_n(values, 6, f.values);
   std::copy(texture.begin(), texture.end(), f.texture);
-  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, database::kDBGeometries);
+  const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, ::database::kDBGeometries);
   for (int g = 0; g < geometries; ++g) {
     const core::ColourTriple lab =
         core::SpectrumToLab(spectra[static_cast<std::size_t>(g)], core::kIlluminantCurrent, core::kObserverCurrent);
@@ -197,7 +197,7 @@ int MeasureEntrySide(EntryEditBuffer& edit, int side, const std::function<int()>
 void FillAccuracyFromEntryEdit(const EntryEditBuffer& edit) {
   core::AccuracyInputRecord& in = core::AccuracyInput;
   core::ClearAccuracyInput();
-  const database::DBStepRecord& step = IsSlotCoatCode(edit.coat_code) ? edit.slot_step : edit.records.step;
+  const ::database::DBStepRecord& step = IsSlotCoatCode(edit.coat_code) ? edit.slot_step : edit.records.step;
   in.StandardSpectra = Widen(edit.records.header.targetSpectra);
   in.TrialSpectra = Widen(step.trialSpectra);
   in.SubstrateSpectra = Widen(step.substrateSpectra);
@@ -242,4 +242,4 @@ void DiscardEntryViewImages(EntryEditBuffer& edit) {
   ManageEntryImages(edit, kImageDelete, kViewFileSet, kTrialSide);
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

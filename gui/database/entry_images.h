@@ -11,7 +11,7 @@
 
 #include "gui/database/entry_editor_core.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kTargetSide = 0, kTrialSide = 1, kSubstrateSide = 2;
 inline constexpr int kDatabaseFileSet = 0, kViewFileSet = 1;
@@ -56,4 +56,4 @@ void DiscardEntryViewImages(EntryEditBuffer& edit);
 // header texts in record order, the image bands, the formula and the coat code.
 void FillAccuracyFromEntryEdit(const EntryEditBuffer& edit);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -30,7 +30,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 namespace ui = platform::ui;
@@ -47,11 +47,11 @@ int Geometries() { return std::clamp(core::MeasureConditions.GeometryCount, 0, 1
 int Bands() { return std::clamp(core::MeasureConditions.BandCount, 0, 31); }
 
 // The record buffers of the row's hit.
-struct RowRecords : database::LoadedRecords {
-  database::DBHeader3Record header3;
+struct RowRecords : ::database::LoadedRecords {
+  ::database::DBHeader3Record header3;
   RowRecords() {
-    database::UnpackLoadedRecords(*this);
-    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
+    ::database::UnpackLoadedRecords(*this);
+    ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, header3);
   }
 };
 
@@ -68,7 +68,7 @@ gfx::Font RowFont() {
 std::string Caption(int k) { return FromField(std::span<const char>(core::SettingsBlock.TermCaptions[k], 64)); }
 
 // The header text that caption k labels: bytes 96, 0, 64, 160, 192.
-std::string HeaderByCaption(const database::DBHeaderRecord& h, int k) {
+std::string HeaderByCaption(const ::database::DBHeaderRecord& h, int k) {
   switch (k) {
     case 0:
       return FromField(h.headerText3);
@@ -90,11 +90,12 @@ void ValueAfter(gfx::Canvas& dc, const std::string& caption_line, int y, int bot
   dc.DrawText(value, r, format);
 }
 
-FormulaTextKind KindOf(int coat_code, bool compact) {
-  if (core::IsThreeCoatCode(coat_code)) return FormulaTextKind::kThreeCoat;
-  if (core::IsCandyCode(coat_code)) return FormulaTextKind::kCandy;
-  if (compact) return core::IsWorkSlotCoatCode(coat_code) ? FormulaTextKind::kSlots : FormulaTextKind::kWhole;
-  return core::IsSingleLayerGroupedCode(coat_code) ? FormulaTextKind::kWhole : FormulaTextKind::kSlots;
+graphs::FormulaTextKind KindOf(int coat_code, bool compact) {
+  if (core::IsThreeCoatCode(coat_code)) return graphs::FormulaTextKind::kThreeCoat;
+  if (core::IsCandyCode(coat_code)) return graphs::FormulaTextKind::kCandy;
+  if (compact)
+    return core::IsWorkSlotCoatCode(coat_code) ? graphs::FormulaTextKind::kSlots : graphs::FormulaTextKind::kWhole;
+  return core::IsSingleLayerGroupedCode(coat_code) ? graphs::FormulaTextKind::kWhole : graphs::FormulaTextKind::kSlots;
 }
 
 bool KnownCoatCode(int code) { return core::IsGroupedCoatCode(code) || core::IsSlotCoatCode(code); }
@@ -124,16 +125,16 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   dc.FillSolidRect(rc, kBlack);
   dc.SetBkColor(kBlack);
   dc.SetBkMode(gfx::OPAQUE);
-  const bool in_table = hit >= 0 && hit < database::kHitCapacity;
+  const bool in_table = hit >= 0 && hit < ::database::kHitCapacity;
   // A row past the last hit stays black: its table slot names no entry.
   if (!has_hit || !in_table) return;
   const RowRecords r;
   const int code = r.step.coatCode;
-  const FormulaTextKind kind = KindOf(code, compact);
+  const graphs::FormulaTextKind kind = KindOf(code, compact);
   dc.SetTextColor(gfx::RGB(255, 255, 0));
-  dc.TextOut(600, 4, Format("IDB%09d", database::DBHitTable.entry[hit]));
-  const int set = database::DBHitTable.set_code[hit];
-  if (!compact && (kind == FormulaTextKind::kWhole || set <= 2)) {
+  dc.TextOut(600, 4, Format("IDB%09d", ::database::DBHitTable.entry[hit]));
+  const int set = ::database::DBHitTable.set_code[hit];
+  if (!compact && (kind == graphs::FormulaTextKind::kWhole || set <= 2)) {
     static constexpr gfx::Color kSetColours[4] = {gfx::RGB(55, 255, 55), gfx::RGB(255, 155, 255),
                                                   gfx::RGB(255, 255, 55), gfx::RGB(220, 50, 220)};
     const char* labels[3] = {"GNR", "PRV", "USR"};
@@ -168,7 +169,7 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     dc.DrawText(comment, box, wrapped);
   }
   if (!user_data) {
-    const int step = database::DBHitTable.step[hit];
+    const int step = ::database::DBHitTable.step[hit];
     dc.SetTextColor(gfx::RGB(180, 180, 180));
     dc.TextOut(470, 84,
                step == 0 ? std::string("HISTORY       :FIRST BATCH") : Format("HISTORY       :CORRECTION %d", step));
@@ -184,12 +185,12 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
   // A code from the slot-view codes on keeps its own slot copy, so the list shows it as slots.
   // Below them the slot buffer still holds an earlier step's formula, and the compact list's
   // one-block reading fits no slot record: those rows show the header alone.
-  if (!KnownCoatCode(code) && (compact || code < database::kSlotViewCoatCodes)) return;
-  FormulaTextInput in;
+  if (!KnownCoatCode(code) && (compact || code < ::database::kSlotViewCoatCodes)) return;
+  graphs::FormulaTextInput in;
   in.kind = kind;
   // The compact list sends codes 200-205 to the one-block text, whose grouped view does not fit
   // a slot record: it shows their lines empty.
-  const bool slot_record = code >= database::kSlotViewCoatCodes;
+  const bool slot_record = code >= ::database::kSlotViewCoatCodes;
   for (int i = 0; i < 15; ++i) {
     static constexpr int kFirst[4] = {0, 6, 9, 12};
     const std::int32_t* ids[4] = {r.step.absorptionIds, r.step.metallicIds, r.step.pearlIds, r.step.flopIds};
@@ -208,13 +209,13 @@ void PaintEntryText(ui::Window area, int hit, bool has_hit, bool compact) {
     in.additive_amounts[k] = r.comment.auxMaterialAmounts[k];
   }
   for (int b = 0; b < 2; ++b) in.batch[b] = r.step.extraValues[b] == 0.0f ? 100.0f : r.step.extraValues[b];
-  FormulaTextStyle style;
+  graphs::FormulaTextStyle style;
   style.japanese = Japanese();
-  style.amount_mode = database::ListAmountMode;
-  style.formula_part = database::ListFormulaPart;
+  style.amount_mode = ::database::ListAmountMode;
+  style.formula_part = ::database::ListFormulaPart;
   style.one_batch = compact;
   style.geometry_offset = instruments::FirstStandardGeometry(core::CurrentInstrumentModel);
-  PaintFormulaText(dc, in, style);
+  graphs::PaintFormulaText(dc, in, style);
 }
 
 namespace {
@@ -261,11 +262,11 @@ std::string EntryValueLine(const RowRecords& r, int hit, int state, bool compact
   } else if (compact) {
     for (int k = 0; k < 5; ++k) line += Format(k ? " %d:%5.2f" : "%d:%5.2f", o + k + 1, own_difference(o + k));
   } else {
-    const database::SortKeyRecord* key = database::SortKeyOf(hit);
-    if (state == database::kSortImage && key) {
+    const ::database::SortKeyRecord* key = ::database::SortKeyOf(hit);
+    if (state == ::database::kSortImage && key) {
       line = Format("15:%5.2f 45:%5.2f 75:%5.2f G:%5.2f", key->texture_difference[0], key->texture_difference[1],
                     key->texture_difference[2], key->texture_difference[3]);
-    } else if (state == database::kSortTotal && key) {
+    } else if (state == ::database::kSortTotal && key) {
       line = Format("Color:%5.2f Image:%5.2f Total:%5.2f", key->colour_key, key->image_key, key->total_key / 100.0);
     } else {
       // Pairs past the ten geometry slots or the instrument's geometries show no value.
@@ -371,10 +372,10 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   dc.SelectFont(gfx::Font::Create(72, 0, 0, 0, 400, false, false, false, gfx::SHIFTJIS_CHARSET, "MS Gothic"));
   dc.SetTextColor(gfx::RGB(255, 255, 0));
   dc.TextOut(-10, 770, Format("%05d", hit + 1));
-  if (!has_hit || hit < 0 || hit >= database::kHitCapacity) return;
+  if (!has_hit || hit < 0 || hit >= ::database::kHitCapacity) return;
   const RowRecords r;
-  const int state = compact ? 0 : database::ListSortState;
-  const bool own_target = state == database::kSortRecording;
+  const int state = compact ? 0 : ::database::ListSortState;
+  const bool own_target = state == ::database::kSortRecording;
   const core::WorkRecord& work = core::WorkTable[std::clamp(core::CurrentWork, 0, core::kWorkCount - 1)];
 
   // The reference: the entry's own target in recording order, else the current work's target.
@@ -398,13 +399,13 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
 
   // The value line.
   dc.SetTextColor(gfx::RGB(90, 230, 90));
-  const int o = std::clamp(database::ListAngleOffset, 0, 9);
+  const int o = std::clamp(::database::ListAngleOffset, 0, 9);
   const std::string line = EntryValueLine(r, hit, state, compact, geometries, label, o);
   dc.TextOut(compact ? 45 : 35, 770, line);
 
   DrawEntryStrips(dc, rc, reference, trial, geometries, compact, fx);
 
-  const int mode = database::ListPanelMode;
+  const int mode = ::database::ListPanelMode;
   if (mode == 0) {
     DrawEntryImages(dc, images);
     return;
@@ -414,7 +415,7 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
     GraphCanvas(dc, rc, 3200, 1280, 9.0 / 19.0);
     core::TextureValues own{};
     std::copy(std::begin(r.comment.targetTexture), std::end(r.comment.targetTexture), own.begin());
-    PaintEntryTexturePlane(dc, own, trial_texture, false, true);
+    graphs::PaintEntryTexturePlane(dc, own, trial_texture, false, true);
     return;
   }
   core::ColourTriple stored_ref[10], stored_trial[10];
@@ -426,21 +427,21 @@ void PaintEntryValuePanel(ui::Window panel, int hit, bool has_hit, bool compact,
   auto colour_plane = [&](double f) {
     GraphCanvas(dc, rc, 4300, 1320, f);
     if (own_target)
-      PaintEntryColourPlane(dc, stored_ref, stored_trial, geometries, false);
+      graphs::PaintEntryColourPlane(dc, stored_ref, stored_trial, geometries, false);
     else
-      PaintEntryColourPlane(dc, ref_lab, trial_lab, geometries, true);
+      graphs::PaintEntryColourPlane(dc, ref_lab, trial_lab, geometries, true);
   };
   if (mode == 1) {
     GraphCanvas(dc, rc, 4300, 1320, 9.0 / 26.0);
-    PaintEntrySpectralGraph(dc, reference, trial, geometries, Bands());
+    graphs::PaintEntrySpectralGraph(dc, reference, trial, geometries, Bands());
     colour_plane(17.5 / 26.0);
   } else if (mode == 2) {
     colour_plane(9.0 / 26.0);
     GraphCanvas(dc, rc, 4300, 1320, 17.5 / 26.0);
-    PaintEntryTexturePlane(dc, ref_texture, trial_texture, !own_target);
+    graphs::PaintEntryTexturePlane(dc, ref_texture, trial_texture, !own_target);
   } else if (mode == 3) {
     DrawEntryValueTable(dc, geometries, label, ref_lab, trial_lab, ref_texture, trial_texture);
   }
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

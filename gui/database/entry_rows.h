@@ -9,7 +9,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/window.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // The eight sample-image slots of a list window (1-4 the entry's target images, 5-8 its step's
 // trial images; index 0 unused) and their load flags, one array for both windows.
@@ -25,4 +25,4 @@ void PaintEntryText(platform::ui::Window area, int hit, bool has_hit, bool compa
 void PaintEntryValuePanel(platform::ui::Window panel, int hit, bool has_hit, bool compact,
                           const EntryImageSlots& images);
 
-}  // namespace gui::db
+}  // namespace gui::database

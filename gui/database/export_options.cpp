@@ -11,7 +11,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -147,4 +147,4 @@ int RunExportTermSet() {
   return result;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

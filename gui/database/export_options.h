@@ -7,7 +7,7 @@
 #include "gui/database/open.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kExportDialogId = 442;
 inline constexpr int kExportResetTermsId = 1498, kExportResetBitmapsId = 1499;
@@ -33,4 +33,4 @@ class Export : public platform::ui::Dialog {
   std::string labels_[17];
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

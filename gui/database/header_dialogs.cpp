@@ -11,7 +11,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace text = platform::text;
@@ -30,7 +30,7 @@ std::string Trimmed(const std::string& s) {
   return s.substr(a, s.find_last_not_of(blanks) - a + 1);
 }
 
-char* Item(database::DBHeader3Record& r, int i) {
+char* Item(::database::DBHeader3Record& r, int i) {
   if (i < 10) return r.item16[i];
   if (i < 20) return r.item64[i - 10];
   return r.item512[i - 20];
@@ -106,7 +106,7 @@ CDBEditHeader3::CDBEditHeader3() : Dialog(Header3Template()) {}
 
 bool CDBEditHeader3::OnInitDialog() {
   Dialog::OnInitDialog();
-  auto& area = database::DBSearchCriteria.header3;
+  auto& area = ::database::DBSearchCriteria.header3;
   for (int i = 0; i < 30; ++i)
     items_[i] = text::FromField(std::span<const char>(Item(area, i), kItemWidths[static_cast<std::size_t>(i / 10)]));
   UpdateData(false);
@@ -120,7 +120,7 @@ void CDBEditHeader3::DoDataExchange(ui::DataExchange& dx) {
 
 void CDBEditHeader3::OnOK() {
   UpdateData(true);
-  auto& area = database::DBSearchCriteria.header3;
+  auto& area = ::database::DBSearchCriteria.header3;
   for (int i = 0; i < 30; ++i)
     text::CopyToField(Trimmed(items_[i]),
                       std::span<char>(Item(area, i), kItemWidths[static_cast<std::size_t>(i / 10)]));
@@ -164,8 +164,8 @@ const ui::MessageMap* CDBReplaceDlg::GetMessageMap() const {
   return &map;
 }
 
-bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
-                       database::DBIndexRecord& index) {
+bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, ::database::DBHeaderRecord& header,
+                       ::database::DBIndexRecord& index) {
   char* texts[5] = {header.headerText1, header.headerText2, header.headerText3, header.headerText4, header.headerText5};
   core::ReplaceTermsRecord t = terms;
   bool any = false;
@@ -203,21 +203,22 @@ int ReplaceMarkedHeaderTexts(ui::Dialog& owner) {
     owner.MessageBox("No Replace Term.");
     return -1;
   }
-  auto& hits = database::DBHitTable;
+  auto& hits = ::database::DBHitTable;
   int written = 0;
-  for (int i = 0; i < hits.count && i < database::kHitCapacity; ++i) {
+  for (int i = 0; i < hits.count && i < ::database::kHitCapacity; ++i) {
     if (hits.selected[i] == 0) continue;
     core::DBSetSelector = hits.set_code[i];
     // An entry that cannot be read is not written: its buffers would hold another entry.
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartIndexHeader, hits.entry[i], 0) != 0) continue;
-    database::DBHeaderRecord header;
-    database::DBIndexRecord index;
-    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
-    database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartIndexHeader, hits.entry[i], 0) != 0)
+      continue;
+    ::database::DBHeaderRecord header;
+    ::database::DBIndexRecord index;
+    ::database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    ::database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
     ApplyReplaceTerms(core::ReplaceTerms, header, index);
-    database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
-    database::PackIndexRecord(index, core::DBIndexRecordBuffer);
-    if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartIndexHeader, hits.entry[i], 0) == 0)
+    ::database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+    ::database::PackIndexRecord(index, core::DBIndexRecordBuffer);
+    if (::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartIndexHeader, hits.entry[i], 0) == 0)
       ++written;
   }
   return written;
@@ -228,4 +229,4 @@ int RunExtraHeaderEditor() {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

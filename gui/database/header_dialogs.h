@@ -10,7 +10,7 @@
 #include "database/store/db_records.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kExtraHeaderEditorId = 364;
 inline constexpr int kReplaceDialogId = 399;
@@ -44,11 +44,11 @@ class CDBReplaceDlg : public platform::ui::Dialog {
 // Applies the terms to one entry's header texts and their short copies: an empty term keeps
 // the text, "!" first clears it, anything else replaces it (cut on a character boundary).
 // False when every term is empty.
-bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, database::DBHeaderRecord& header,
-                       database::DBIndexRecord& index);
+bool ApplyReplaceTerms(const core::ReplaceTermsRecord& terms, ::database::DBHeaderRecord& header,
+                       ::database::DBIndexRecord& index);
 
 // The list's Replace over the marked hits after the dialog and the question; each entry is
 // written only when it was read. The number of entries written, -1 when nothing was asked.
 int ReplaceMarkedHeaderTexts(platform::ui::Dialog& owner);
 
-}  // namespace gui::db
+}  // namespace gui::database

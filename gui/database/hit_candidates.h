@@ -4,7 +4,7 @@
 
 #include "core/colour/colour_types.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // The current work's target L*a*b* per geometry (current illuminant and observer).
 void CurrentTargetLab(core::ColourTriple (&lab)[10]);
@@ -33,4 +33,4 @@ int LoadHitsAsCandidates(int count, const core::ColourTriple (&target_lab)[10], 
 // Clears the current work's outputs in memory and in its output file.
 void ClearStoredCandidates();
 
-}  // namespace gui::db
+}  // namespace gui::database

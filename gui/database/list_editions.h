@@ -6,7 +6,7 @@
 
 #include "core/data/edition.h"
 
-namespace gui::db {
+namespace gui::database {
 
 struct ListEdition {
   std::int32_t edition = -1;
@@ -30,4 +30,4 @@ inline const ListEdition& CurrentListEdition() {
   return kStandardList;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

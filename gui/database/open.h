@@ -3,7 +3,7 @@
 #include "platform/ui/window.h"
 // The database windows other areas and the main windows open.
 
-namespace gui::db {
+namespace gui::database {
 
 // PaletteMode values: where the item comes from.
 inline constexpr int kSourceDatabaseHits = 1;
@@ -42,4 +42,4 @@ int RunDatabaseControlEightLanguage(platform::ui::Window parent = {});
 int RunUserDatabase(platform::ui::Window parent = {});
 int RunWeighingRecords(platform::ui::Window parent = {});
 
-}  // namespace gui::db
+}  // namespace gui::database

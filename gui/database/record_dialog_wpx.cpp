@@ -42,14 +42,14 @@
 #include "platform/gfx/image.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace wpx;
-using database::DBHitTable;
-using database::DBSearchCriteria;
+using ::database::DBHitTable;
+using ::database::DBSearchCriteria;
 
 using dbdialog::Candidate;
 using dbdialog::Cut;
@@ -155,7 +155,7 @@ bool CDBctlDialogWpxD::OnInitDialog() {
   SetSearchPatterns(false);
   core::PackTolerance(w.Tolerance, DBSearchCriteria.tolerance);
   FillCarMakerList(GetDlgItem<ui::ComboBox>(kCarMaker));
-  SetPattern(4, CarMakerText(database::MakerListSelection));
+  SetPattern(4, CarMakerText(::database::MakerListSelection));
   picture_.Destroy();
   picture_.Load(platform::fs::HostPath(core::CurrentLanguage == core::kLanguageJapanese
                                            ? "C:\\Corvane\\TL_WPX\\WPX_DATABASE.BMP"
@@ -166,8 +166,8 @@ bool CDBctlDialogWpxD::OnInitDialog() {
     for (int item : {kEdit, kSearch, kSave, kCansel, 2745, 2746, 2747, 2748}) GetDlgItem(item).ShowWindow(ui::SW_SHOW);
     SetDlgItemText(kSearch, "Search");
   }
-  database::CandidatesLoaded = 0;
-  std::memcpy(codes_, database::CoatingProcessCodes(Work()), sizeof codes_);
+  ::database::CandidatesLoaded = 0;
+  std::memcpy(codes_, ::database::CoatingProcessCodes(Work()), sizeof codes_);
   for (int k = 0; k < 7; ++k) code_texts_[k] = CodeText(codes_, k);
   ShowStrings();
   return true;
@@ -197,7 +197,7 @@ void CDBctlDialogWpxD::ShowStrings() {
 
 void CDBctlDialogWpxD::SetSearchPatterns(bool prefix) {
   const auto put = [prefix](int k, std::string text) {
-    const auto width = static_cast<std::size_t>(database::HeaderPatternLength(k));
+    const auto width = static_cast<std::size_t>(::database::HeaderPatternLength(k));
     // A '*' that does not fit its field is dropped; a pattern ending in one keeps it alone.
     if (prefix && !text.empty() && text.back() != '*' && text.size() + 1 < width) text += '*';
     SetPattern(k, text);
@@ -270,14 +270,14 @@ void CDBctlDialogWpxD::OnKillFocusCode(int id) {
 void CDBctlDialogWpxD::OnSelChangeMaker() {
   const int i = GetDlgItem<ui::ComboBox>(kCarMaker).GetCurSel();
   if (i < 0) return;
-  database::MakerListSelection = i;
+  ::database::MakerListSelection = i;
   const std::string text = CarMakerText(i);
   platform::text::CopyToField(text, core::WorkTable[Work()].HeaderText4);
   SetPattern(4, text);
 }
 
 void CDBctlDialogWpxD::OnCansel() {
-  if (database::CandidatesLoaded == 1) core::ClearOutputData(0);
+  if (::database::CandidatesLoaded == 1) core::ClearOutputData(0);
   core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
   EndDialog(ui::IDCANCEL);
 }
@@ -353,10 +353,10 @@ void CDBctlDialogWpxD::OnSearch() {
   const auto search = [this, type](int set) {
     std::string kept[5];
     for (int k = 1; k <= 5; ++k) kept[k - 1] = Pattern(k);
-    database::SelectDatabaseSet(set);
+    ::database::SelectDatabaseSet(set);
     SetSearchPatterns(true);
     const int n =
-        std::clamp(database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+        std::clamp(::database::SearchDatabase(type, 0, ::database::DBCoatTypeFilter{}, 1), 0, ::database::kHitCapacity);
     for (int k = 1; k <= 5; ++k) SetPattern(k, kept[k - 1]);
     return n;
   };
@@ -372,60 +372,61 @@ void CDBctlDialogWpxD::OnSearch() {
       return;
     }
     Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。");
-    database::UserDbEditMode = 1;
+    ::database::UserDbEditMode = 1;
     core::ClearCandidateTargets();
   }
   for (int i = 0; i < found; ++i) DBHitTable.set_code[i] = 1;
   calc::OrderHitsByScore(found, found);
   // The candidate list holds 100 rows: the private hits first, then up to ten general ones.
-  std::vector<database::KeptHit> joined = database::KeepHits(0, std::min(found, kMaxCandidates));
+  std::vector<::database::KeptHit> joined = ::database::KeepHits(0, std::min(found, kMaxCandidates));
   if (measured) {
     const int general = search(0);
     for (int i = 0; i < general; ++i) DBHitTable.set_code[i] = 0;
     calc::OrderHitsByScore(general, std::min(general, kGeneralHits));
     const int room = kMaxCandidates - static_cast<int>(joined.size());
-    for (const database::KeptHit& r : database::KeepHits(0, std::min({general, kGeneralHits, room})))
+    for (const ::database::KeptHit& r : ::database::KeepHits(0, std::min({general, kGeneralHits, room})))
       joined.push_back(r);
   }
-  database::ClearHitTable();
-  const int count = database::PutHits(joined, 0);
+  ::database::ClearHitTable();
+  const int count = ::database::PutHits(joined, 0);
   DBHitTable.count = count;
   if (count > 1) calc::OrderHitsByScore(count, count);
   CandidateLoad how;
   // In edit mode a private entry is compared with its own stored target; a general hit stays
   // compared with the work's measured target, which the private entry before it has no part in.
-  how.private_against_own_target = how.private_target_texture = database::UserDbEditMode == 1;
+  how.private_against_own_target = how.private_target_texture = ::database::UserDbEditMode == 1;
   how.private_whole_text3 = true;
   const int loaded = LoadHitsAsCandidates(count, lab, how);
   // Only private-set entries bring their stored sample images (the "_M" and "_S45" views);
   // the general set's candidates keep none.
   if (instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kImageStores)
     for (int i = 0; i < loaded; ++i)
-      if (DBHitTable.set_code[i] == database::kPrivateSet) CopyPrivateHitImages(i);
+      if (DBHitTable.set_code[i] == ::database::kPrivateSet) CopyPrivateHitImages(i);
   // The kind word and the shared-set text of each loaded candidate.
   for (int i = 0; i < loaded; ++i) {
     core::DBSetSelector = DBHitTable.set_code[i];
     core::CandidateKindWord[i] = 0;
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[i],
-                                       DBHitTable.step[i]) != 0)
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, DBHitTable.entry[i],
+                                         DBHitTable.step[i]) != 0)
       continue;
-    const char* item0 = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(0));
+    const char* item0 = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + ::database::layout::Item16(0));
     core::CandidateKindWord[i] = static_cast<std::int16_t>(std::atoi(std::string(item0, ::strnlen(item0, 16)).c_str()));
-    std::memcpy(core::OutputTable[i].ComplexBlock444, core::DBHeader3RecordBuffer + database::layout::Item64(9), 64);
+    std::memcpy(core::OutputTable[i].ComplexBlock444, core::DBHeader3RecordBuffer + ::database::layout::Item64(9), 64);
   }
   // Written once the candidates are complete: the file ends as a write after every hit would
   // leave it, without rewriting it a hundred times.
-  if (database::UserDbEditMode != 1) core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
+  if (::database::UserDbEditMode != 1) core::AccessOutputData(Work(), core::kOutputWriteAll, 0);
   if (loaded > 0) {
-    database::CandidatesLoaded = 1;
+    ::database::CandidatesLoaded = 1;
     // The work takes the first loaded entry's coating-process codes.
     core::DBSetSelector = DBHitTable.set_code[0];
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, DBHitTable.entry[0],
-                                       DBHitTable.step[0]) == 0) {
-      char* row = database::CoatingProcessCodes(Work());
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, DBHitTable.entry[0],
+                                         DBHitTable.step[0]) == 0) {
+      char* row = ::database::CoatingProcessCodes(Work());
       std::memset(row, 0, 32);
       for (int k = 0; k < 7; ++k) {
-        const char* item = reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + database::layout::Item16(k + 1));
+        const char* item =
+            reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + ::database::layout::Item16(k + 1));
         std::memcpy(row + kCodeOffset[k], item, ::strnlen(item, static_cast<std::size_t>(kCodeWidth[k])));
       }
     }
@@ -446,12 +447,12 @@ void CDBctlDialogWpxD::OnSave() {
     Say("Not Input Header Data.", "項目データが入力されていません.");
     return;
   }
-  const bool edit_mode = database::UserDbEditMode == 1;
+  const bool edit_mode = ::database::UserDbEditMode == 1;
   const core::OutputRecord& shown = core::OutputTable[Candidate()];
   // In edit mode only a private-set candidate's own record is rewritten.
   if (edit_mode && !dbdialog::IsPrivateEntryCandidate(shown)) {
     MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
-    database::UserDbEditMode = 0;
+    ::database::UserDbEditMode = 0;
     return;
   }
   if (!edit_mode && !ShowsStep()) {
@@ -463,18 +464,18 @@ void CDBctlDialogWpxD::OnSave() {
   // The edits cut what is typed into them when they are left; a text the dialog opened with
   // is stored whole, up to its field.
   platform::text::CopyToField(id_number_, w.HeaderText2);
-  platform::text::CopyToField(CarMakerText(database::MakerListSelection), w.HeaderText4);
-  database::WorkMakerSelection[Work()] = static_cast<std::int16_t>(database::MakerListSelection);
+  platform::text::CopyToField(CarMakerText(::database::MakerListSelection), w.HeaderText4);
+  ::database::WorkMakerSelection[Work()] = static_cast<std::int16_t>(::database::MakerListSelection);
   const std::string comment = Cut(comment_, 127);
   if (!edit_mode) {
     platform::text::CopyToField(comment, core::HistoryTable[core::CurrentHistoryStep].Comment);
     core::AccessTargetData(Work(), core::kTargetWrite);
     core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
   } else {
-    platform::text::CopyToField(comment, database::WorkComment(w));
+    platform::text::CopyToField(comment, ::database::WorkComment(w));
     core::AccessTargetData(Work(), core::kTargetWrite);
   }
-  database::DBSearchScope = 1;
+  ::database::DBSearchScope = 1;
   core::DBSetSelector = 1;
   DrawSpectralGraph();
 
@@ -486,14 +487,14 @@ void CDBctlDialogWpxD::OnSave() {
   SetPattern(5, "");
   int kind = 0;
   if (core::IsSolid(w.CoatType)) {
-    const int solid = database::WorkSolidKind[Work()];
+    const int solid = ::database::WorkSolidKind[Work()];
     if (solid == 0 && shown.HeaderText5[0] == '1') kind = 1;
     if (solid == 0 && shown.HeaderText5[0] == '2') kind = 2;
     if (solid == 1 || solid == 2) kind = solid;
   }
   if (kind != 0) SetPattern(5, kind == 1 ? "1S" : "2S");
   platform::text::CopyToField(comment, DBSearchCriteria.comment_pattern);
-  database::DBHeader3Record& h3 = DBSearchCriteria.header3;
+  ::database::DBHeader3Record& h3 = DBSearchCriteria.header3;
   // Items 8 and 9 are cleared with the rest: nothing in this dialog sets them, so what they
   // held came from another window's entry and does not belong to this one.
   for (int k = 0; k < 10; ++k) std::memset(h3.item16[k], 0, 16);
@@ -503,15 +504,15 @@ void CDBctlDialogWpxD::OnSave() {
 
   if (edit_mode) {
     const int entry = shown.OutputMark2, step = shown.OutputMark3;
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, entry, step) != 0) return;
-    database::DBHeaderRecord header;
-    database::DBStepRecord record;
-    database::DBCommentRecord c;
-    database::DBHeader3Record items;
-    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
-    database::UnpackStepRecord(core::DBStepRecordBuffer, record);
-    database::UnpackCommentRecord(core::DBCommentRecordBuffer, c);
-    database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, entry, step) != 0) return;
+    ::database::DBHeaderRecord header;
+    ::database::DBStepRecord record;
+    ::database::DBCommentRecord c;
+    ::database::DBHeader3Record items;
+    ::database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, header);
+    ::database::UnpackStepRecord(core::DBStepRecordBuffer, record);
+    ::database::UnpackCommentRecord(core::DBCommentRecordBuffer, c);
+    ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
     const int geometries = std::clamp(core::MeasureConditions.GeometryCount, 0, 10);
     const int bands = std::clamp(core::MeasureConditions.BandCount, 0, 31);
     const core::HistoryRecord& trial = core::HistoryTable[std::max(core::CurrentHistoryStep, 0)];
@@ -543,18 +544,18 @@ void CDBctlDialogWpxD::OnSave() {
           ids[g][s] = trial.Formula.Ids[kFirst[g] + s];
           amounts[g][s] = static_cast<float>(trial.Formula.Amounts[kFirst[g] + s]);
         }
-      database::PackStepRecord(record, core::DBStepRecordBuffer);
+      ::database::PackStepRecord(record, core::DBStepRecordBuffer);
     } else if (core::IsWorkSlotCoatType(coat)) {
-      database::PackStepRecord(record, core::DBStepRecordBuffer);
-      database::DBSlotView slots;
-      database::UnpackSlotView(core::DBStepRecordBuffer2, slots);
+      ::database::PackStepRecord(record, core::DBStepRecordBuffer);
+      ::database::DBSlotView slots;
+      ::database::UnpackSlotView(core::DBStepRecordBuffer2, slots);
       for (int s = 0; s < core::kSlotCount; ++s) {
         slots.slotIds[s] = trial.Slots.Ids[s];
         slots.slotLayer[s] = trial.Slots.Layers[s];
         slots.slotClass[s] = trial.Slots.Classes[s];
         slots.slotAmounts[s] = static_cast<float>(trial.Slots.Amounts[s]);
       }
-      database::PackSlotView(slots, core::DBStepRecordBuffer2);
+      ::database::PackSlotView(slots, core::DBStepRecordBuffer2);
     }
     std::copy(std::begin(shown.ExtraIds), std::end(shown.ExtraIds), c.auxMaterialIds);
     platform::text::CopyToField(Pattern(1), header.headerText1);
@@ -567,23 +568,23 @@ void CDBctlDialogWpxD::OnSave() {
     for (int k = 0; k < 10; ++k) std::memset(items.item16[k], 0, 16);
     if (kind_word == 1 || kind_word == 2) items.item16[0][0] = static_cast<char>('0' + kind_word);
     for (int k = 0; k < 7; ++k) std::memcpy(items.item16[k + 1], h3.item16[k + 1], 16);
-    database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
-    database::PackCommentRecord(c, core::DBCommentRecordBuffer);
-    database::PackHeader3Record(items, core::DBHeader3RecordBuffer);
-    if (database::AccessDatabaseRecord(database::kDbWrite, database::kPartAll, entry, step) != 0) return;
+    ::database::PackHeaderRecord(header, core::DBHeaderRecordBuffer);
+    ::database::PackCommentRecord(c, core::DBCommentRecordBuffer);
+    ::database::PackHeader3Record(items, core::DBHeader3RecordBuffer);
+    if (::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartAll, entry, step) != 0) return;
   } else {
     platform::text::CopyToField(std::to_string(kind_word), h3.item16[0]);
     // Nothing of the work belongs here: an earlier search's text must not be registered.
     std::memset(h3.item64[0], 0, sizeof h3.item64[0]);
-    if (database::ManageDatabaseEntry(1, 0, Work()) == -1) {
+    if (::database::ManageDatabaseEntry(1, 0, Work()) == -1) {
       Say("Warning!! Data Base Registrate not Completed.", "何らかの障害で登録ができませんでした.");
       return;
     }
   }
-  std::memcpy(database::CoatingProcessCodes(Work()), codes_, sizeof codes_);
+  std::memcpy(::database::CoatingProcessCodes(Work()), codes_, sizeof codes_);
   core::AccessTargetData(Work(), core::kTargetWrite);
-  database::ManageDatabaseEntry(4, 0, 0);
-  database::DBSearchScope = 0;
+  ::database::ManageDatabaseEntry(4, 0, 0);
+  ::database::DBSearchScope = 0;
   DrawSpectralGraph();
   Say("Data Base Registrate Completed.", "登録を完了しました.");
   EndDialog(ui::IDOK);
@@ -614,4 +615,4 @@ int RunWeighingRecords(platform::ui::Window parent) {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

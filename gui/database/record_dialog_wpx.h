@@ -15,7 +15,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kRecordDialogWpxId = 388;
 
@@ -74,4 +74,4 @@ class CDBctlDialogWpxD : public platform::ui::Dialog {
   char codes_[32] = {};
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "instruments/model_traits.h"
 #include "platform/gfx/gdi.h"
 
-namespace gui::db::scatter {
+namespace gui::database::scatter {
 
 namespace gfx = platform::gfx;
 
@@ -131,4 +131,4 @@ void HidePlottedPoint(int n) {
   core::ScatterPlot.size[static_cast<std::size_t>(core::ScatterPlot.order[static_cast<std::size_t>(n)])] = 0;
 }
 
-}  // namespace gui::db::scatter
+}  // namespace gui::database::scatter

@@ -10,7 +10,7 @@
 #include "gui/database/scatter_points.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::db::scatter {
+namespace gui::database::scatter {
 
 // By ScatterBackground (black, grey, white): the picture, the grid, the axis texts, the
 // title, and the statistics lines.
@@ -53,4 +53,4 @@ void PaintPlottedChip(platform::gfx::Canvas& dc, int n, int colour_start);
 // width, so a click where it would stand picks nothing.
 void HidePlottedPoint(int n);
 
-}  // namespace gui::db::scatter
+}  // namespace gui::database::scatter

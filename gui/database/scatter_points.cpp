@@ -30,7 +30,7 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace gfx = platform::gfx;
 
@@ -115,11 +115,11 @@ struct ScatterItem {
 int SourceCount(int mode) {
   switch (mode) {
     case 1:
-      return std::clamp(database::DBHitTable.count, 0, database::kHitCapacity);
+      return std::clamp(::database::DBHitTable.count, 0, ::database::kHitCapacity);
     case 4:  // the candidate and history lists put their count into the hit table
-      return std::clamp(database::DBHitTable.count, 0, core::kHistorySteps);
+      return std::clamp(::database::DBHitTable.count, 0, core::kHistorySteps);
     case 5:
-      return std::clamp(database::DBHitTable.count, 0, core::kOutputCount);
+      return std::clamp(::database::DBHitTable.count, 0, core::kOutputCount);
     case 2:
       return core::AccessMeasureDataSet(core::kMeasureDataCount, 0) == 0 ? core::MeasureDataSetRecordCount : 0;
     case 3:
@@ -130,7 +130,7 @@ int SourceCount(int mode) {
 }
 
 bool SourceSelected(int mode, int i) {
-  if (mode == 1 || mode == 4 || mode == 5) return database::DBHitTable.selected[i] != 0;
+  if (mode == 1 || mode == 4 || mode == 5) return ::database::DBHitTable.selected[i] != 0;
   if (i >= core::kMeasuredListCapacity) return false;
   // A mark holds two flags, selected and search hit; the views show a record with either.
   const std::int8_t mark = mode == 2 ? core::MeasureSetMarks[i] : core::MatchFileMarks[i];
@@ -140,17 +140,17 @@ bool SourceSelected(int mode, int i) {
 // An item that cannot be read is left out rather than drawn from another item's records.
 bool ReadSourceItem(int mode, int i, ScatterItem& item) {
   if (mode == 1) {
-    const auto& hits = database::DBHitTable;
+    const auto& hits = ::database::DBHitTable;
     core::DBSetSelector = hits.set_code[i];
-    if (database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, hits.entry[i], hits.step[i]) != 0)
+    if (::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, hits.entry[i], hits.step[i]) != 0)
       return false;
-    database::LoadedRecords r;
-    database::UnpackLoadedRecords(r);
+    ::database::LoadedRecords r;
+    ::database::UnpackLoadedRecords(r);
     std::memcpy(item.name, r.header.headerText3, sizeof item.name);
     item.a = Widen(r.header.targetSpectra);
-    const bool slot = r.step.coatCode > database::kSlotViewCoatCodes;
-    database::DBStepRecord slot_step;
-    if (slot) database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
+    const bool slot = r.step.coatCode > ::database::kSlotViewCoatCodes;
+    ::database::DBStepRecord slot_step;
+    if (slot) ::database::UnpackStepRecord(core::DBStepRecordBuffer2, slot_step);
     item.b = Widen(slot ? slot_step.trialSpectra : r.step.trialSpectra);
     std::copy_n(r.comment.targetTexture, 10, item.texture_a);
     std::copy_n(r.comment.stepTexture, 10, item.texture_b);
@@ -687,4 +687,4 @@ int HitScatterBox(int x, int y) {
   return hit;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -12,7 +12,7 @@
 #include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // What a colour set is computed under: the coordinate view takes the work's illuminant and
 // observer over the calculation's bands; the difference view takes those of its reference
@@ -77,4 +77,4 @@ void DrawDifferenceScatter(platform::gfx::Canvas& dc, platform::gfx::Size size);
 // The entry whose chip box holds a picture point (the last one), or -1.
 int HitScatterBox(int x, int y);
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -10,7 +10,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/styles.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 
@@ -193,4 +193,4 @@ void ApplyViewBar(View3DWindow window, int bar_id, int position) {
   }
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

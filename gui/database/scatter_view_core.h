@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-namespace gui::db {
+namespace gui::database {
 
 // Room of the point tables and drawing arrays.
 inline constexpr int kScatterCapacity = 20000;
@@ -82,4 +82,4 @@ ViewBarStep StepViewBar(View3DWindow window, int bar_id, int code, int position,
 // offsets; the list top is the caller's.
 void ApplyViewBar(View3DWindow window, int bar_id, int position);
 
-}  // namespace gui::db
+}  // namespace gui::database

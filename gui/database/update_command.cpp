@@ -9,7 +9,7 @@
 #include "platform/process/process.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace {
 
@@ -61,4 +61,4 @@ UpdateStart StartEditionUpdate(const std::string& data_folder, const std::string
   return out;
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace gui::db {
+namespace gui::database {
 
 // The paint-type word the update server knows a data folder by: its last component
 // (after the last separator), compared with exact case. Empty when the folder is none of
@@ -28,4 +28,4 @@ struct UpdateStart {
 UpdateStart StartEditionUpdate(const std::string& data_folder, const std::string& caption,
                                const std::filesystem::path& updater = {});
 
-}  // namespace gui::db
+}  // namespace gui::database

@@ -39,18 +39,18 @@
 #include "platform/gfx/gdi.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 using ui::ControlKind;
 using namespace userdb;
-using database::DBSearchCriteria;
-using database::kMakerListKeys;
-using database::MakerListIndex;
-using database::MakerListKeys;
-using database::MakerListSelection;
-using database::WorkMakerSelection;
+using ::database::DBSearchCriteria;
+using ::database::kMakerListKeys;
+using ::database::MakerListIndex;
+using ::database::MakerListKeys;
+using ::database::MakerListSelection;
+using ::database::WorkMakerSelection;
 
 using dbdialog::Candidate;
 using dbdialog::Cut;
@@ -131,7 +131,7 @@ bool CDBctlDialogByk::OnInitDialog() {
   if (dbdialog::EndWhileCalculating(*this)) return true;
   dbdialog::ClearSearchPatterns();
   const core::WorkRecord& w = core::WorkTable[Work()];
-  if (database::UserDbEditMode == 1) {
+  if (::database::UserDbEditMode == 1) {
     const core::OutputRecord& o = core::OutputTable[Candidate()];
     texts_[0] = platform::text::FromField(o.HeaderText1);
     texts_[1] = platform::text::FromField(o.HeaderText2);
@@ -209,7 +209,7 @@ void CDBctlDialogByk::ShowStrings() {
 void CDBctlDialogByk::SetSearchPatterns(bool prefix) {
   for (int k = 1; k <= 5; ++k) {
     std::string p = texts_[k - 1];
-    const auto width = static_cast<std::size_t>(database::HeaderPatternLength(k));
+    const auto width = static_cast<std::size_t>(::database::HeaderPatternLength(k));
     // A '*' that does not fit its field is dropped.
     if (prefix && !p.empty() && p.size() + 1 < width) p += '*';
     SetPattern(k, p);
@@ -224,7 +224,7 @@ void CDBctlDialogByk::SetRegistrationFields() {
 
 void CDBctlDialogByk::OnKillFocusText(int k) {
   ReadEdits();
-  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(database::HeaderPatternLength(k) - 1));
+  texts_[k - 1] = Cut(texts_[k - 1], static_cast<std::size_t>(::database::HeaderPatternLength(k) - 1));
   SetPattern(k, texts_[k - 1]);
   ShowStrings();
 }
@@ -373,7 +373,7 @@ void CDBctlDialogByk::OnDataEdit() {
     } else {
       // The work takes the edited trial's batch total.
       engine::BatchSize(core::WorkTable[Work()]) =
-          database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
+          ::database::TrialBatchTotal(core::HistoryTable[core::CurrentHistoryStep]);
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
       core::AccessTargetData(Work(), core::kTargetWrite);
     }
@@ -384,7 +384,7 @@ void CDBctlDialogByk::OnDataEdit() {
 void CDBctlDialogByk::OnConvert() {
   // Into the set last selected, after its existing entries.
   const int set = core::DBSetSelector >= 0 && core::DBSetSelector <= 2 ? core::DBSetSelector : 0;
-  database::ConvertUserDatabaseText(set, DBSearchCriteria.tolerance);
+  ::database::ConvertUserDatabaseText(set, DBSearchCriteria.tolerance);
 }
 
 // --- saving
@@ -396,14 +396,14 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
     Say("Not Input Header Data.", "項目データが入力されていません.", "未輸入字段数据");
     return false;
   }
-  const bool edit_mode = database::UserDbEditMode == 1;
+  const bool edit_mode = ::database::UserDbEditMode == 1;
   // In edit mode a save rewrites only the private-set entry that the shown candidate was
   // loaded from; any other candidate ends the edit mode instead of naming an unrelated entry.
   const core::OutputRecord& shown = core::OutputTable[Candidate()];
-  const bool rewrite = edit_mode && dbdialog::IsPrivateEntryCandidate(shown) && set == database::kPrivateSet;
+  const bool rewrite = edit_mode && dbdialog::IsPrivateEntryCandidate(shown) && set == ::database::kPrivateSet;
   if (edit_mode && !rewrite) {
     MessageBox("The shown candidate is not a User DB entry: it can not be rewritten.");
-    database::UserDbEditMode = 0;
+    ::database::UserDbEditMode = 0;
     return false;
   }
   if (!edit_mode && !ShowsStep()) {
@@ -424,15 +424,15 @@ bool CDBctlDialogByk::SaveWorkToDatabase(int set) {
       core::AccessHistoryData(Work(), core::CurrentHistoryStep, core::kHistoryWrite);
     }
   }
-  database::DBSearchScope = static_cast<std::int16_t>(set);
+  ::database::DBSearchScope = static_cast<std::int16_t>(set);
   core::DBSetSelector = static_cast<std::int16_t>(set);
   DrawSpectralGraph();
   SetRegistrationFields();
-  const int result = rewrite ? database::ManageDatabaseEntry(2, shown.OutputMark2, Work())
-                             : database::ManageDatabaseEntry(1, 0, Work());
+  const int result = rewrite ? ::database::ManageDatabaseEntry(2, shown.OutputMark2, Work())
+                             : ::database::ManageDatabaseEntry(1, 0, Work());
   if (result == -1) return false;
-  database::ManageDatabaseEntry(4, 0, 0);
-  database::DBSearchScope = 0;
+  ::database::ManageDatabaseEntry(4, 0, 0);
+  ::database::DBSearchScope = 0;
   DrawSpectralGraph();
   Say("Data Base Registrate Completed.", "登録を完了しました.", "注冊已完成");
   EndDialog(ui::IDOK);
@@ -461,9 +461,9 @@ void CDBctlDialogByk::SingleSetSearch(int set, int type, bool colour, bool needs
   DrawSpectralGraph();
   dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
   SetSearchPatterns(false);
-  database::SelectDatabaseSet(set);
-  int found = database::SearchDatabase(type, 0, database::DBCoatTypeFilter{}, 0);
-  for (int i = 0; i < found; ++i) database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
+  ::database::SelectDatabaseSet(set);
+  int found = ::database::SearchDatabase(type, 0, ::database::DBCoatTypeFilter{}, 0);
+  for (int i = 0; i < found; ++i) ::database::DBHitTable.set_code[i] = static_cast<std::int16_t>(set);
   core::ColourTriple lab[10];
   CurrentTargetLab(lab);
   if (found > kMaxCandidates) {
@@ -486,7 +486,7 @@ void CDBctlDialogByk::OnUserDbSearchByTerms() { SingleSetSearch(1, 0, false, tru
 void CDBctlDialogByk::OnUserDbSearchByColor() { SingleSetSearch(1, 1, true, false, false); }
 
 void CDBctlDialogByk::OnAllSearchByTerms() {
-  using database::DBHitTable;
+  using ::database::DBHitTable;
   ReadEdits();
   DrawSpectralGraph();
   if (std::all_of(std::begin(texts_), std::end(texts_), [](const std::string& t) { return t.empty(); })) {
@@ -497,15 +497,15 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
   CurrentTargetLab(lab);
   dbpaint::RunBusyAnimation(GetDlgItem(kGraph));
   SetSearchPatterns(false);
-  database::SelectDatabaseSet(1);
-  database::DBSearchScope = 2;
+  ::database::SelectDatabaseSet(1);
+  ::database::DBSearchScope = 2;
   const int n_user =
-      std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
-  std::vector<database::KeptHit> kept = database::KeepHits(0, n_user);
-  database::MakeSearchIndexCurrent(0);
-  database::DBSearchScope = 2;
+      std::clamp(::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0), 0, ::database::kHitCapacity);
+  std::vector<::database::KeptHit> kept = ::database::KeepHits(0, n_user);
+  ::database::MakeSearchIndexCurrent(0);
+  ::database::DBSearchScope = 2;
   const int n_general =
-      std::clamp(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 0, database::kHitCapacity);
+      std::clamp(::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0), 0, ::database::kHitCapacity);
   for (int i = 0; i < n_general; ++i) DBHitTable.set_code[i] = 0;
   const int total = n_general + n_user;
   if (total > kMaxCandidates) {
@@ -513,8 +513,8 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
         "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
     return;
   }
-  for (database::KeptHit& r : kept) r.set_code = 1;
-  database::PutHits(kept, n_general);
+  for (::database::KeptHit& r : kept) r.set_code = 1;
+  ::database::PutHits(kept, n_general);
   DBHitTable.count = total;
   LoadHitsAsCandidates(total, lab);
   core::CandidateDialogMode = 0;  // adopt a candidate, as above
@@ -523,7 +523,7 @@ void CDBctlDialogByk::OnAllSearchByTerms() {
 }
 
 void CDBctlDialogByk::OnAllSearchByColor() {
-  using database::DBHitTable;
+  using ::database::DBHitTable;
   if (!core::CurrentEdition().database_dialog_searches) return;
   ReadEdits();
   DrawSpectralGraph();
@@ -541,28 +541,28 @@ void CDBctlDialogByk::OnAllSearchByColor() {
         "検索結果が100件を超えています。検索条件を変更して下さい。", "超寸 100 件捜索結果。更改捜索条件。");
     SetSearchPatterns(false);
   };
-  database::SelectDatabaseSet(1);
+  ::database::SelectDatabaseSet(1);
   const int n_user =
-      std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+      std::clamp(::database::SearchDatabase(2, 0, ::database::DBCoatTypeFilter{}, 1), 0, ::database::kHitCapacity);
   if (n_user > kMaxCandidates) {
     too_many();
     return;
   }
   Say("Start User Data Base Edit Mode.", "ユーザーデータベース編集モードに入ります。", "更改数据編集模式。");
-  database::UserDbEditMode = 1;
+  ::database::UserDbEditMode = 1;
   core::ClearCandidateTargets();
   // Each set's hits are ranked by themselves before the joined table is: the ranking is an
   // exchange sort, so where scores are equal the order it ends in depends on the order it
   // starts from.
   calc::OrderHitsByScore(n_user, n_user);
-  std::vector<database::KeptHit> joined = database::KeepHits(0, n_user);
-  for (database::KeptHit& r : joined) r.set_code = 1;
-  database::SelectDatabaseSet(0);
+  std::vector<::database::KeptHit> joined = ::database::KeepHits(0, n_user);
+  for (::database::KeptHit& r : joined) r.set_code = 1;
+  ::database::SelectDatabaseSet(0);
   const int n_general =
-      std::clamp(database::SearchDatabase(2, 0, database::DBCoatTypeFilter{}, 1), 0, database::kHitCapacity);
+      std::clamp(::database::SearchDatabase(2, 0, ::database::DBCoatTypeFilter{}, 1), 0, ::database::kHitCapacity);
   if (n_user + n_general > kMaxCandidates) {
     // The private hits still become the candidates, as far as they can be read.
-    database::PutHits(joined, 0);
+    ::database::PutHits(joined, 0);
     DBHitTable.count = n_user;
     LoadHitsAsCandidates(n_user, lab, kPrivateOwnTarget);
     too_many();
@@ -570,13 +570,13 @@ void CDBctlDialogByk::OnAllSearchByColor() {
   }
   SetSearchPatterns(false);
   calc::OrderHitsByScore(n_general, n_general);
-  for (database::KeptHit& r : database::KeepHits(0, n_general)) {
+  for (::database::KeptHit& r : ::database::KeepHits(0, n_general)) {
     r.set_code = 0;
     joined.push_back(r);
   }
   const int total = n_user + n_general;
-  database::ClearHitTable();
-  database::PutHits(joined, 0);
+  ::database::ClearHitTable();
+  ::database::PutHits(joined, 0);
   DBHitTable.count = total;
   if (total == 0) {
     Say("There is nothing Search Result.", "検索の結果、該当は有りません。", "捜索結果不。");
@@ -630,4 +630,4 @@ int RunUserDatabase(platform::ui::Window parent) {
   return dialog.DoModal();
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

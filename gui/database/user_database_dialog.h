@@ -16,7 +16,7 @@
 #include "platform/gfx/image.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 inline constexpr int kUserDatabaseDialogId = 386;
 
@@ -115,4 +115,4 @@ class CDBctlDialogByk : public platform::ui::Dialog {
   std::string comment_;
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

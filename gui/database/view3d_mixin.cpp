@@ -3,7 +3,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "platform/ui/controls.h"
 
-namespace gui::db {
+namespace gui::database {
 
 namespace ui = platform::ui;
 
@@ -51,4 +51,4 @@ void View3DMixin::Preset(graphs::ViewButton button) {
   if (auto* popup = Popup()) popup->ApplyViewButton(button);
 }
 
-}  // namespace gui::db
+}  // namespace gui::database

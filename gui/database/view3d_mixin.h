@@ -10,7 +10,7 @@
 #include "gui/graphs/view3d_host.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::db {
+namespace gui::database {
 
 // Range 0..max, page and position of a bar in one step.
 inline void SetViewBar(platform::ui::ScrollBar bar, int max, int page, int pos) {
@@ -36,4 +36,4 @@ class View3DMixin : public graphs::View3DHost {
   View3DWindow window_;
 };
 
-}  // namespace gui::db
+}  // namespace gui::database

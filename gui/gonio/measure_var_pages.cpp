@@ -563,8 +563,8 @@ void CMeasureVarC1::OnColorComp() {
   std::fill(std::begin(core::MeasureSetMarks), std::end(core::MeasureSetMarks), std::int8_t{0});
   colordiff::RunColourDifferenceTrend(core::kTrendFromSides);
 }
-void CMeasureVarC1::OnGraph1() { appear::RunAngleDisplay(); }
-void CMeasureVarC1::OnGraph2() { appear::RunSimulation6(0); }
+void CMeasureVarC1::OnGraph1() { appearance::RunAngleDisplay(); }
+void CMeasureVarC1::OnGraph2() { appearance::RunSimulation6(0); }
 
 const ui::MessageMap* CMeasureVarC1::GetMessageMap() const {
   using M = ui::MessageMapOf<CMeasureVarC1>;
@@ -1343,10 +1343,10 @@ void CMeasureVarC4::PaintFlakePreview() {
   ui::Window box = GetDlgItem(c4::kPreview);
   const gfx::Rect client = box.GetClientRect();
   if (auto dc = box.GetDC()) dc->FillSolidRect(client, kBlack);
-  static graphs::GridSpectrum spectra[appearance::kCgRows];
-  static const core::ColourTriple xyz[appearance::kCgRows] = {};
+  static graphs::GridSpectrum spectra[::appearance::kCgRows];
+  static const core::ColourTriple xyz[::appearance::kCgRows] = {};
   for (int s = 0; s < core::kSideCount; ++s) {
-    for (int r = 0; r < appearance::kCgRows; ++r) std::copy_n(core::SideSpectra[s][r], 35, spectra[r].begin());
+    for (int r = 0; r < ::appearance::kCgRows; ++r) std::copy_n(core::SideSpectra[s][r], 35, spectra[r].begin());
     const int left = s == 0 ? 100 : 500;
     graphs::PaintFlakeImageOnGrid(
         box, graphs::FlakeStripLayout(client, 1000, 1000, 0.0f, 1.0f, left, left + 400, 100, 900, 500), spectra, xyz, 0,
@@ -1456,21 +1456,21 @@ void CMeasureVarC4::OnSideB() {
 
 void WriteSideCgOutput() {
   // The window's side data, not the LED mix itself.
-  static appearance::MeasurementRow spectra[appearance::kCgRows];
-  std::fill(std::begin(spectra), std::end(spectra), appearance::MeasurementRow{});
+  static ::appearance::MeasurementRow spectra[::appearance::kCgRows];
+  std::fill(std::begin(spectra), std::end(spectra), ::appearance::MeasurementRow{});
   const int side = std::clamp(static_cast<int>(core::CurrentSide), 0, core::kSideCount - 1);
   const int bands = std::clamp(static_cast<int>(core::MeasureConditions.InstrumentBandCount), 0, 35);
   const auto& w = core::SettingsBlock.WorkingGeometry;
-  for (int r = 0; r < appearance::kCgRows; ++r) {
+  for (int r = 0; r < ::appearance::kCgRows; ++r) {
     if (w.IncidenceTheta[r] == 0 && w.IncidencePhi[r] == 0 && w.DetectionTheta[r] == 0 && w.DetectionPhi[r] == 0) break;
     std::copy_n(core::SideSpectra[side][r], bands, spectra[r].begin());
   }
-  static const core::ColourTriple colours[appearance::kCgRows] = {};
+  static const core::ColourTriple colours[::appearance::kCgRows] = {};
   float image_bands[3][7] = {};
   image_bands[0][0] = core::SideEffectValues[side].image_values[0];
   const float texture[10] = {};
   const std::string name = platform::text::FromField(core::SideSampleName[side]);
-  appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
+  ::appearance::WriteCgOutput({spectra, colours, &image_bands[0][0], texture}, name.empty() ? "KVR_MTRL" : name);
 }
 
 void CMeasureVarC4::OnCgOutput() { WriteSideCgOutput(); }
@@ -1533,21 +1533,21 @@ void CMeasureVarC4::OnDatabaseDialog() {
   // The database window works on this side: registrations take the sides' spectra, and a hit
   // read from its lists goes into the side. The words are the window's and the lists' for
   // this opening only; every other opener finds them as it left them.
-  auto& criteria = database::DBSearchCriteria;
+  auto& criteria = ::database::DBSearchCriteria;
   const std::int16_t source = criteria.DBControlSource, slot = criteria.DBControlSlot;
   const std::int16_t target[2] = {core::HitLoadTarget[0], core::HitLoadTarget[1]};
-  const std::int32_t opened = database::DbOpenedFromMeasurement;
+  const std::int32_t opened = ::database::DbOpenedFromMeasurement;
   criteria.DBControlSource = 1;
   criteria.DBControlSlot = static_cast<std::int16_t>(side);
   core::HitLoadTarget[0] = 1;
   core::HitLoadTarget[1] = static_cast<std::int16_t>(side);
-  database::DbOpenedFromMeasurement = 1;
-  const int answer = db::RunDatabaseControl();
+  ::database::DbOpenedFromMeasurement = 1;
+  const int answer = database::RunDatabaseControl();
   criteria.DBControlSource = source;
   criteria.DBControlSlot = slot;
   core::HitLoadTarget[0] = target[0];
   core::HitLoadTarget[1] = target[1];
-  database::DbOpenedFromMeasurement = opened;
+  ::database::DbOpenedFromMeasurement = opened;
   // The window also ends with OK after a search whose list was left without reading a hit:
   // a side that still holds nothing is not marked filled.
   if (answer != ui::IDOK || !core::SideHoldsData(side)) return;

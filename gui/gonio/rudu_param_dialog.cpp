@@ -400,7 +400,7 @@ void CGCMSParam::OnClearSet(int id) {
 
 void CGCMSParam::OnCsvOutput() { instruments::gonio::WriteCalibrationOutputs(); }
 
-void CGCMSParam::OnViewing() { appear::RunSimulation6(1); }
+void CGCMSParam::OnViewing() { appearance::RunSimulation6(1); }
 
 void CGCMSParam::OnOK() {
   core::AxisHomeOffsets[2] = core::RuduMachineParams.UnitOffset[2];

@@ -11,7 +11,7 @@
 #include "core/data/settings_block.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 
@@ -301,4 +301,4 @@ void PaintEntryTexturePlane(gfx::Canvas& dc, const core::TextureValues& r, const
   }
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

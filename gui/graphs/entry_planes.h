@@ -14,7 +14,7 @@
 #include "core/data/texture_values.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::graphs {
 
 void PaintEntrySpectralGraph(platform::gfx::Canvas& dc, const core::AngleSpectra& reference,
                              const core::AngleSpectra& trial, int geometries, int bands);
@@ -29,4 +29,4 @@ void PaintEntryColourPlane(platform::gfx::Canvas& dc, const core::ColourTriple* 
 void PaintEntryTexturePlane(platform::gfx::Canvas& dc, const core::TextureValues& reference,
                             const core::TextureValues& trial, bool differences, bool light_frames = false);
 
-}  // namespace gui
+}  // namespace gui::graphs

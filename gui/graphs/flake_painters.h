@@ -52,7 +52,7 @@ struct FlakeSparkle {
   float graininess = 0;
 };
 
-using appearance::FlakeBandAngles;
+using ::appearance::FlakeBandAngles;
 // The y bounds of band j of h for a placement (first, second).
 void FlakeBandBounds(int placement, int y0, int y1, int j, int h, int& first, int& second);
 
@@ -111,7 +111,7 @@ void PrintFlakeImage(platform::gfx::Canvas& dc, float offset_x, float offset_y, 
 void PaintFlakeImageFromColorTable(platform::ui::Window window, int width, int height, FlakeImageLayout layout,
                                    const float table61[61][3], int mode);
 
-using appearance::kFlakeSamples;
-using appearance::RenderFlakeImagePixels;
+using ::appearance::kFlakeSamples;
+using ::appearance::RenderFlakeImagePixels;
 
 }  // namespace gui::graphs

@@ -9,7 +9,7 @@
 #include "core/data/tables/colorant_tables.h"
 #include "platform/text/text.h"
 
-namespace gui {
+namespace gui::graphs {
 
 namespace gfx = platform::gfx;
 using platform::text::Format;
@@ -317,4 +317,4 @@ void PaintFormulaText(gfx::Canvas& dc, const FormulaTextInput& input, const Form
     PaintSwatch(dc, SwatchColours(s.category, s.id, style.geometry_offset), s.left, s.right, s.row, s.d);
 }
 
-}  // namespace gui
+}  // namespace gui::graphs

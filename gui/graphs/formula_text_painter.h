@@ -12,7 +12,7 @@
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui {
+namespace gui::graphs {
 
 // Which text layout a formula takes: one block (two-coat and solid), a top and a base block
 // (three-coat, candy), or a slot list.
@@ -60,4 +60,4 @@ void PaintSwatch(platform::gfx::Canvas& dc, const std::array<platform::gfx::Colo
 // Draws the colorant lines (with their strips) or the additive lines of `input`.
 void PaintFormulaText(platform::gfx::Canvas& dc, const FormulaTextInput& input, const FormulaTextStyle& style);
 
-}  // namespace gui
+}  // namespace gui::graphs

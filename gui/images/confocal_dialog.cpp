@@ -254,9 +254,9 @@ void CZQImage2::OnReadImage() {
   RedrawConfocalView();
 }
 
-void CZQImage2::OnColorGraph1() { appear::RunAngleDisplay(); }
+void CZQImage2::OnColorGraph1() { appearance::RunAngleDisplay(); }
 
-void CZQImage2::OnColorGraph2() { appear::RunSimulation6(); }
+void CZQImage2::OnColorGraph2() { appearance::RunSimulation6(); }
 
 void CZQImage2::OnTopsOutput() {
   bool written = true;

@@ -9,7 +9,7 @@
 #include "platform/text/text.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -77,8 +77,8 @@ void BYK3_Dialog::Report(int result) {
   MessageBox(result == 0 ? "Send Completed!" : "Please check Spectrophotometer connection!");
 }
 
-void BYK3_Dialog::OnSendAverages() { Report(instruments::BykMacSendMultiControl(core::Byk3Averages, 0)); }
-void BYK3_Dialog::OnSendMaximum() { Report(instruments::BykMacSendMultiControl(core::Byk3MaximumReadings, 1)); }
+void BYK3_Dialog::OnSendAverages() { Report(::instruments::BykMacSendMultiControl(core::Byk3Averages, 0)); }
+void BYK3_Dialog::OnSendMaximum() { Report(::instruments::BykMacSendMultiControl(core::Byk3MaximumReadings, 1)); }
 
 const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
   using M = ui::MessageMapOf<BYK3_Dialog>;
@@ -95,4 +95,4 @@ const ui::MessageMap* BYK3_Dialog::GetMessageMap() const {
 
 int RunByk3Control(ui::Window parent) { return BYK3_Dialog(parent).DoModal(); }
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

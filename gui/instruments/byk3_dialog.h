@@ -7,7 +7,7 @@
 #include "platform/ui/controls.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 inline constexpr int kByk3DialogId = 329;
 inline constexpr int kByk3AveragesList = 1600;
@@ -38,4 +38,4 @@ class BYK3_Dialog : public platform::ui::Dialog {
   void Report(int result);
 };
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

@@ -27,7 +27,7 @@
 #include "platform/fs/fs.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -76,7 +76,7 @@ constexpr const char* kResultFiles[4] = {"BYKMac_15.bmp", "BYKMac_45.bmp", "BYKM
 
 core::BykMacRunRecordType& Run() { return core::BykMacRunRecord; }
 
-void Wait(unsigned ms) { instruments::WaitMilliseconds(ms * core::BykMacWaitPercent.load() / 100); }
+void Wait(unsigned ms) { ::instruments::WaitMilliseconds(ms * core::BykMacWaitPercent.load() / 100); }
 
 // The fields of a tab-separated list as numbers, each kept to `keep` characters.
 std::vector<double> TabNumbers(const std::string& text, std::size_t count, std::size_t keep, bool field_needs_tab) {
@@ -284,8 +284,8 @@ void CZQMeasureDialogByk::RunBykMacMeasurement() {
   PaintStatusLine(false);
   bool plan[4] = {};
   // The picture plan: BYK-Color has no camera.
-  if (core::BykMacResult.SlotIndex == 0 &&
-      instruments::TraitsOf(core::CurrentInstrumentModel).images == instruments::InstrumentImages::kBykMacPictures) {
+  if (core::BykMacResult.SlotIndex == 0 && ::instruments::TraitsOf(core::CurrentInstrumentModel).images ==
+                                               ::instruments::InstrumentImages::kBykMacPictures) {
     switch (core::MeasureConditions.MeasureType) {
       case 4:
         plan[0] = plan[1] = plan[2] = true;
@@ -300,7 +300,7 @@ void CZQMeasureDialogByk::RunBykMacMeasurement() {
         break;
     }
   }
-  instruments::BykUsbComLib binding;
+  ::instruments::BykUsbComLib binding;
   binding_ = &binding;
   auto fail_early = [&] {
     run.StatusStep = 6;
@@ -746,9 +746,9 @@ bool BykMacDialogRunner::Run() {
   return dialog.DoModal() == ui::IDOK;
 }
 
-std::unique_ptr<instruments::DialogDevice> BykMacDeviceObjects::Open() {
+std::unique_ptr<::instruments::DialogDevice> BykMacDeviceObjects::Open() {
   CZQMeasureDialogByk owner;
   return owner.TakeDeviceObject();
 }
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

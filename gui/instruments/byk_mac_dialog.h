@@ -19,7 +19,7 @@ namespace instruments {
 class BykUsbComLib;
 }
 
-namespace gui::devices {
+namespace gui::instruments {
 
 inline constexpr int kBykMacDialogId = 288;
 inline constexpr int kBykMacStatusLine = 2130;
@@ -70,31 +70,31 @@ class CZQMeasureDialogByk : public platform::ui::Dialog {
   std::string ImagePathText;
   const platform::gfx::Image& Picture(int i) const { return pictures_[i]; }
   // The device object of models 28 to 30 that this class owns; nothing sets one.
-  std::unique_ptr<instruments::DialogDevice> TakeDeviceObject() { return std::move(device_object_); }
+  std::unique_ptr<::instruments::DialogDevice> TakeDeviceObject() { return std::move(device_object_); }
 
  private:
   void ClearRun();
   void PaintPanels();
   bool Command(const std::vector<std::uint8_t>& bytes, int capacity, std::string* answer = nullptr);
   platform::gfx::Image pictures_[4];
-  instruments::BykUsbComLib* binding_ = nullptr;
+  ::instruments::BykUsbComLib* binding_ = nullptr;
   std::vector<std::uint8_t> frame_answer_;
   bool failed_ = false;
-  std::unique_ptr<instruments::DialogDevice> device_object_;
+  std::unique_ptr<::instruments::DialogDevice> device_object_;
 };
 
-// This window as instruments::MeasureWithBykMacDialog runs it (installed in
-// instruments::BykMacDialog()).
-class BykMacDialogRunner final : public instruments::BykMacDialogService {
+// This window as ::instruments::MeasureWithBykMacDialog runs it (installed in
+// ::instruments::BykMacDialog()).
+class BykMacDialogRunner final : public ::instruments::BykMacDialogService {
  public:
   bool Run() override;
 };
 
-// The device objects of models 28 to 30 (installed in instruments::DialogDevices()): the
+// The device objects of models 28 to 30 (installed in ::instruments::DialogDevices()): the
 // owner, this window's class, is constructed without its window and hands over its device.
-class BykMacDeviceObjects final : public instruments::DialogDeviceSource {
+class BykMacDeviceObjects final : public ::instruments::DialogDeviceSource {
  public:
-  std::unique_ptr<instruments::DialogDevice> Open() override;
+  std::unique_ptr<::instruments::DialogDevice> Open() override;
 };
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

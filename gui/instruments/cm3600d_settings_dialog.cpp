@@ -21,15 +21,15 @@
 #include "platform/fs/fs.h"
 #include "platform/ui/data_exchange.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 namespace {
 
-using instruments::CmmiSdkApplySetting;
-using instruments::DecodeInstrumentReply;
-using instruments::kCm3600dModel;
-using instruments::kReplyMessageSize;
-using instruments::ParseMdrValues;
-using instruments::SensorSendToCmd;
+using ::instruments::CmmiSdkApplySetting;
+using ::instruments::DecodeInstrumentReply;
+using ::instruments::kCm3600dModel;
+using ::instruments::kReplyMessageSize;
+using ::instruments::ParseMdrValues;
+using ::instruments::SensorSendToCmd;
 
 namespace ui = platform::ui;
 using ui::ControlKind;
@@ -129,7 +129,7 @@ std::filesystem::path Cm3600dWhiteCalibrationFolder() { return Anchor() / "White
 CM3600d_Dialog::CM3600d_Dialog(ui::Window parent) : Dialog(kTemplate, parent) {}
 
 bool CM3600d_Dialog::Cm36dg() const {
-  return instruments::TraitsOf(core::CurrentInstrumentModel).family == instruments::ModelFamily::kCm36dg;
+  return ::instruments::TraitsOf(core::CurrentInstrumentModel).family == ::instruments::ModelFamily::kCm36dg;
 }
 
 void CM3600d_Dialog::DoDataExchange(ui::DataExchange& dx) {
@@ -602,4 +602,4 @@ int RunCm3600dSettings(ui::Window parent) {
   return dialog.DoModal();
 }
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

@@ -9,7 +9,7 @@
 
 #include "platform/ui/dialog.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 inline constexpr int kCm3600dDialogId = 104;
 inline constexpr int kCm3600dLog = 1000;
@@ -76,4 +76,4 @@ class CM3600d_Dialog : public platform::ui::Dialog {
   void Refresh();
 };
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

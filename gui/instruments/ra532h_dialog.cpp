@@ -18,7 +18,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
@@ -147,12 +147,12 @@ std::uint32_t BrdfColourMap(double v) {
 }
 
 CZQMeasureDialogRA532H::CZQMeasureDialogRA532H(ui::Window parent) : Dialog(kTemplate, parent) {}
-CZQMeasureDialogRA532H::~CZQMeasureDialogRA532H() { instruments::CloseSurfaceAnalyzerPort(); }
+CZQMeasureDialogRA532H::~CZQMeasureDialogRA532H() { ::instruments::CloseSurfaceAnalyzerPort(); }
 
-void CZQMeasureDialogRA532H::Wait() { instruments::WaitMilliseconds(1000 * core::Ra532hWaitPercent / 100); }
+void CZQMeasureDialogRA532H::Wait() { ::instruments::WaitMilliseconds(1000 * core::Ra532hWaitPercent / 100); }
 
 void CZQMeasureDialogRA532H::Connect() {
-  const bool connected = instruments::OpenSurfaceAnalyzerPort() != -1 && instruments::Ra532hCommand(0) == 0;
+  const bool connected = ::instruments::OpenSurfaceAnalyzerPort() != -1 && ::instruments::Ra532hCommand(0) == 0;
   State().status = connected ? core::Ra532hStatus::kStandBy : core::Ra532hStatus::kConnectionError;
   State().online = connected ? 1 : 0;
 }
@@ -207,8 +207,8 @@ void CZQMeasureDialogRA532H::OnCalibration() {
   State().calibrating = 1;
   DrawIndicators();
   Show(core::Ra532hStatus::kCalibrating);
-  Show(instruments::Ra532hCommand(1) == 0 ? core::Ra532hStatus::kCalibrationDone
-                                          : core::Ra532hStatus::kCommunicationError);
+  Show(::instruments::Ra532hCommand(1) == 0 ? core::Ra532hStatus::kCalibrationDone
+                                            : core::Ra532hStatus::kCommunicationError);
   Wait();
   Show(core::Ra532hStatus::kStandBy);
   State().calibrating = 0;
@@ -224,7 +224,7 @@ void CZQMeasureDialogRA532H::OnMeasure() {
   const core::SurfaceResultRecord before = Work();
   bool ok = true;
   for (int command : {2, 3, 4, 20}) {
-    if (instruments::Ra532hCommand(command) != 0) {
+    if (::instruments::Ra532hCommand(command) != 0) {
       ok = false;
       break;
     }
@@ -250,7 +250,7 @@ void CZQMeasureDialogRA532H::OnMeasure() {
 
 void CZQMeasureDialogRA532H::OnViewCamera() {
   if (State().cameraOn == 0) {
-    if (instruments::Ra532hCommand(6) == 0 && instruments::Ra532hCommand(8) == 0) {
+    if (::instruments::Ra532hCommand(6) == 0 && ::instruments::Ra532hCommand(8) == 0) {
       State().cameraTimerId = SetTimer(1, 1000);
       State().cameraOn = 1;
       DrawIndicators();
@@ -262,7 +262,7 @@ void CZQMeasureDialogRA532H::OnViewCamera() {
     }
     return;
   }
-  if (instruments::Ra532hCommand(7) == 0 && instruments::Ra532hCommand(9) == 0) {
+  if (::instruments::Ra532hCommand(7) == 0 && ::instruments::Ra532hCommand(9) == 0) {
     Show(core::Ra532hStatus::kCameraOff);
     State().cameraOn = 0;
     DrawIndicators();
@@ -280,7 +280,7 @@ void CZQMeasureDialogRA532H::OnViewCamera() {
 
 void CZQMeasureDialogRA532H::OnTimer(std::uintptr_t) {
   if (State().cameraOn == 1) {
-    instruments::Ra532hCommand(5);
+    ::instruments::Ra532hCommand(5);
     DrawCameraView();
   }
 }
@@ -293,7 +293,7 @@ void CZQMeasureDialogRA532H::SwitchLed(int led) {
   static constexpr core::Ra532hStatus kOffText[4] = {core::Ra532hStatus::kStandBy, core::Ra532hStatus::kLed20Off,
                                                      core::Ra532hStatus::kLed60Off, core::Ra532hStatus::kLed85Off};
   auto send = [](int command) {
-    const bool ok = instruments::Ra532hCommand(command) == 0;
+    const bool ok = ::instruments::Ra532hCommand(command) == 0;
     if (!ok) State().status = core::Ra532hStatus::kCommunicationError;
     return ok;
   };
@@ -317,7 +317,7 @@ void CZQMeasureDialogRA532H::SwitchLed(int led) {
 }
 
 void CZQMeasureDialogRA532H::OnConnect() {
-  instruments::CloseSurfaceAnalyzerPort();
+  ::instruments::CloseSurfaceAnalyzerPort();
   core::Ra532hDialogStateRecord& s = State();
   s.online = s.calibrating = s.measuring = s.cameraOn = s.ledSelection = 0;
   s.status = core::Ra532hStatus::kStandBy;
@@ -833,4 +833,4 @@ const ui::MessageMap* CZQMeasureDialogRA532H::GetMessageMap() const {
 
 int RunRa532hMeasure(ui::Window parent) { return CZQMeasureDialogRA532H(parent).DoModal(); }
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

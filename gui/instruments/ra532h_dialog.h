@@ -10,7 +10,7 @@
 #include "core/data/state/ra532h_state.h"
 #include "platform/ui/dialog.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 
 inline constexpr int kRa532hDialogId = 393;
 inline constexpr int kRa532hCalibration = 1322;
@@ -108,4 +108,4 @@ class CZQMeasureDialogRA532H : public platform::ui::Dialog {
   int perspective_ = 200;  // the 3D settings' perspective value (0..400)
 };
 
-}  // namespace gui::devices
+}  // namespace gui::instruments

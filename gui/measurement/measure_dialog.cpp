@@ -176,22 +176,23 @@ int TriggerMode() {
   return std::atomic_ref<std::int16_t>(core::SettingsBlock.MeasureTriggerSetting).load(std::memory_order_relaxed);
 }
 int Grade(int slot) { return core::MeasurementBuffer.SlotFilled[slot].load(std::memory_order_acquire); }
-const instruments::ModelTraits& Traits(int model) { return instruments::TraitsOf(model); }
+const ::instruments::ModelTraits& Traits(int model) { return ::instruments::TraitsOf(model); }
 // The BYK XML models hold a connection that the window closes when it ends.
-bool XmlLinked(int model) { return Traits(model).link == instruments::ModelLink::kBykXml; }
-bool IsGuide(int model) { return instruments::DeliversBispectralMatrix(model); }
-bool IsProfiler(int model) { return instruments::DeliversSurfaceMaps(model); }
-bool IsCm3600d(int model) { return Traits(model).family == instruments::ModelFamily::kCm3600d; }
-bool IsCm36dg(int model) { return Traits(model).family == instruments::ModelFamily::kCm36dg; }
-bool TakesBykMacPictures(int model) { return Traits(model).images == instruments::InstrumentImages::kBykMacPictures; }
-bool TakesImageStores(int model) { return Traits(model).images == instruments::InstrumentImages::kImageStores; }
+bool XmlLinked(int model) { return Traits(model).link == ::instruments::ModelLink::kBykXml; }
+bool IsGuide(int model) { return ::instruments::DeliversBispectralMatrix(model); }
+bool IsProfiler(int model) { return ::instruments::DeliversSurfaceMaps(model); }
+bool IsCm3600d(int model) { return Traits(model).family == ::instruments::ModelFamily::kCm3600d; }
+bool IsCm36dg(int model) { return Traits(model).family == ::instruments::ModelFamily::kCm36dg; }
+bool TakesBykMacPictures(int model) { return Traits(model).images == ::instruments::InstrumentImages::kBykMacPictures; }
+bool TakesImageStores(int model) { return Traits(model).images == ::instruments::InstrumentImages::kImageStores; }
 bool HasSpectra(const core::AngleSpectra& s) { return s[0][0] != 0.0; }
 
 // Whether two models open the instrument line alike (both without a serial line counts alike).
 bool SameLine(int a, int b) {
   platform::serial::LineSettings la, lb;
   platform::serial::Timeouts ta, tb;
-  const bool sa = instruments::InstrumentLineSettings(a, la, ta), sb = instruments::InstrumentLineSettings(b, lb, tb);
+  const bool sa = ::instruments::InstrumentLineSettings(a, la, ta),
+             sb = ::instruments::InstrumentLineSettings(b, lb, tb);
   if (sa != sb) return false;
   return !sa || (la.baud == lb.baud && la.data_bits == lb.data_bits && la.parity == lb.parity &&
                  la.stop_bits == lb.stop_bits && la.flow == lb.flow);
@@ -304,8 +305,8 @@ void CopyPath(const std::string& path, int slot) {
 // windows average them; this window averages, shows and hands over SlotEffectValues.
 void TakeDriverTexture(int model, int slot) {
   if (slot < 0 || slot >= kSlots) return;
-  if (Traits(model).family != instruments::ModelFamily::kBykMac &&
-      Traits(model).texture == instruments::TextureFigures::kNone)
+  if (Traits(model).family != ::instruments::ModelFamily::kBykMac &&
+      Traits(model).texture == ::instruments::TextureFigures::kNone)
     return;
   std::copy(core::SlotTextureValues[slot].begin(), core::SlotTextureValues[slot].end(), core::SlotEffectValues[slot]);
 }
@@ -314,7 +315,7 @@ void TakeDriverTexture(int model, int slot) {
 
 bool InReaderThreadSet(int model) { return Traits(model).window_reader; }
 
-bool SelectsSlotOnly(int model) { return Traits(model).press == instruments::SlotPress::kSelect; }
+bool SelectsSlotOnly(int model) { return Traits(model).press == ::instruments::SlotPress::kSelect; }
 
 bool CZQMeasureDlg::RendersInstrumentImages(int model) const {
   return stores_instrument_images_ && TakesImageStores(model);
@@ -327,7 +328,7 @@ CZQMeasureDlg::CZQMeasureDlg(const ui::DialogTemplate& dialog_template, ui::Wind
 std::span<const ui::ControlTemplate> CZQMeasureDlg::TemplateControls() { return kControls; }
 
 CZQMeasureDlg::~CZQMeasureDlg() {
-  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) ::instruments::BykXmlConnection(1);
 }
 
 void CZQMeasureDlg::DoDataExchange(ui::DataExchange& dx) {
@@ -406,7 +407,7 @@ bool CZQMeasureDlg::OnInitDialog() {
   loadNumberText2 = "0";
 
   auto combo = GetDlgItem<ui::ComboBox>(kMeasureInstrumentCombo);
-  for (int m = 0; m < instruments::kInstrumentModelCount; ++m) combo.AddString(instruments::InstrumentModelName(m));
+  for (int m = 0; m < ::instruments::kInstrumentModelCount; ++m) combo.AddString(::instruments::InstrumentModelName(m));
   combo.SetCurSel(Model());
 
   const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
@@ -451,23 +452,23 @@ void CZQMeasureDlg::ClearSpectra2Results() {
 
 void CZQMeasureDlg::StartReader() {
   // The window does not report a port that fails to open: readings simply do not arrive.
-  instruments::InstallReaderHandlers(true);
-  instruments::OpenInstrumentPort();
+  ::instruments::InstallReaderHandlers(true);
+  ::instruments::OpenInstrumentPort();
   SetTimer(kMeasureTimer, kMeasurePollMs);
-  instruments::StartInstrumentReaderThread();
+  ::instruments::StartInstrumentReaderThread();
 }
 
 void CZQMeasureDlg::StopReader() {
-  instruments::StopInstrumentReaderThread();
-  instruments::CloseInstrumentPort();
+  ::instruments::StopInstrumentReaderThread();
+  ::instruments::CloseInstrumentPort();
   KillTimer(kMeasureTimer);
 }
 
 void CZQMeasureDlg::ApplyInstrumentControls() { ApplyControls(Traits(Model()).controls); }
 
-void CZQMeasureDlg::ApplyControls(const instruments::InstrumentControls& controls) {
-  using instruments::SettingButton;
-  using instruments::Switch;
+void CZQMeasureDlg::ApplyControls(const ::instruments::InstrumentControls& controls) {
+  using ::instruments::SettingButton;
+  using ::instruments::Switch;
   const auto apply = [&](Switch state, std::initializer_list<int> ids) {
     if (state == Switch::kUntouched) return;
     for (int id : ids) GetDlgItem(id).EnableWindow(state == Switch::kOn);
@@ -535,7 +536,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   const int model = Model();
   const bool gate = core::SlotGateOpen(s);
   const bool triggered = TriggerMode() == 1;
-  using P = instruments::SlotPress;
+  using P = ::instruments::SlotPress;
   const P press = Traits(model).press;
   auto select_only = [&] {
     if (s == 0 || gate) core::CurrentSlot = s;
@@ -548,7 +549,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (press == P::kBykMacDialog) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = instruments::MeasureWithBykMacDialog(s);
+    const int result = ::instruments::MeasureWithBykMacDialog(s);
     if (result == -1) return;
     Stored(result);
     if (s == 0 && TakesBykMacPictures(model)) {
@@ -571,16 +572,16 @@ void CZQMeasureDlg::MeasureSlot(int s) {
     } else {
       if (!gate) return;
       core::CurrentSlot = s;
-      const int result = Traits(model).family == instruments::ModelFamily::kXriteUsb
-                             ? instruments::Ma98Measure(s)
-                             : instruments::MeasureWithDialogDevice(s, model - 28);
+      const int result = Traits(model).family == ::instruments::ModelFamily::kXriteUsb
+                             ? ::instruments::Ma98Measure(s)
+                             : ::instruments::MeasureWithDialogDevice(s, model - 28);
       if (result == -1) return;
       Stored(result);
     }
   } else if (press == P::kBykMacMeasure) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = instruments::BykMacMeasure(s, 0);
+    const int result = ::instruments::BykMacMeasure(s, 0);
     if (result == -1) return;
     Stored(result);
   } else if (press == P::kLctfFile) {
@@ -599,18 +600,18 @@ void CZQMeasureDlg::MeasureSlot(int s) {
         DrawSlotPanel();  // the refused press has still moved the current slot: its frame shows it
         return;
       }
-      const int result = instruments::Cm3600dMeasureOrCalibrate(s);
+      const int result = ::instruments::Cm3600dMeasureOrCalibrate(s);
       if (result == -1) return;
       Stored(result);
     } else {
-      if (instruments::Cm3600dMeasureOrCalibrate(s) == -1) return;
+      if (::instruments::Cm3600dMeasureOrCalibrate(s) == -1) return;
       if (s == 0) core::CurrentSlot = 1;
       if (s == 1) core::CurrentSlot = 0;
     }
   } else if (press == P::kBykXml) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = instruments::MeasureBykXml(s, -1);
+    const int result = ::instruments::MeasureBykXml(s, -1);
     if (result == -1) return;
     Stored(result);
     if (RendersInstrumentImages(model) && core::MeasureConditions.MeasureType == 3) {
@@ -622,16 +623,16 @@ void CZQMeasureDlg::MeasureSlot(int s) {
   } else if (press == P::kCmM6) {
     if (!gate) return;
     core::CurrentSlot = s;
-    const int result = instruments::MeasureCmM6(s, 0);
+    const int result = ::instruments::MeasureCmM6(s, 0);
     if (result == -1) return;
     Stored(result);
   } else if (press == P::kSpectra2) {
     core::CurrentSlot = s;
     DrawStatusMessage(0);
     if (IsGuide(model)) {
-      instruments::MeasureWithSpectra2Guide("31M");
+      ::instruments::MeasureWithSpectra2Guide("31M");
     } else {
-      instruments::MeasureWithSpectra2Profiler("A");
+      ::instruments::MeasureWithSpectra2Profiler("A");
     }
     // Marked whatever the program answered: a reading that did not arrive leaves the slot
     // ungraded, so it stays out of the average.
@@ -655,7 +656,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
         return;
       }
       stop_finder();
-      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
+      if (::instruments::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Measure Error.");
         return;
       }
@@ -663,7 +664,7 @@ void CZQMeasureDlg::MeasureSlot(int s) {
       DrawFinderImage(2);
     } else {
       stop_finder();
-      if (instruments::CmmiSdkApplySetting(0, s) != 0) {
+      if (::instruments::CmmiSdkApplySetting(0, s) != 0) {
         MessageBox("Calibration Error.");
         return;
       }
@@ -676,11 +677,11 @@ void CZQMeasureDlg::MeasureSlot(int s) {
 
 void CZQMeasureDlg::OnDataLoad() {
   const int model = Model();
-  using D = instruments::DataLoad;
+  using D = ::instruments::DataLoad;
   const D load = Traits(model).data_load;
   if (load == D::kSerialDownload) {
     StopReader();
-    if (const int download = instruments::DownloadModel(model); download != model) SetModel(download);
+    if (const int download = ::instruments::DownloadModel(model); download != model) SetModel(download);
     EnableSlotButtons(2);
     core::DataReady = 0;
     core::MeasureRequest = 1;
@@ -695,12 +696,12 @@ void CZQMeasureDlg::OnDataLoad() {
 }
 
 void CZQMeasureDlg::LoadPickedStoredReading(int model) {
-  const int number = readings::PickStoredReading(instruments::GeometryRowCount(model), false,
+  const int number = readings::PickStoredReading(::instruments::GeometryRowCount(model), false,
                                                  readings::EmptyMemory::kOpensAnEmptyPicker);
   if (number <= 0) return;
   const int slot = core::CurrentSlot.load();
   // A failed read leaves the slot as it was: an earlier reading there is not this one.
-  if (instruments::MeasureBykXml(slot, number) < 0 || core::MeasurementBuffer.Slots[slot][0][0] == 0.0) {
+  if (::instruments::MeasureBykXml(slot, number) < 0 || core::MeasurementBuffer.Slots[slot][0][0] == 0.0) {
     MessageBox(readings::kNoMeasuringDataText);
     return;
   }
@@ -737,7 +738,7 @@ void CZQMeasureDlg::CompleteMemoryLoad() {
 // The reading goes into the current slot and counts in the average: written into the result
 // itself, the average over the slots that follows would replace it at once.
 void CZQMeasureDlg::LoadBykMacReading() {
-  if (instruments::MeasureWithBykMacDialog(core::CurrentSlot.load()) != 0) return;
+  if (::instruments::MeasureWithBykMacDialog(core::CurrentSlot.load()) != 0) return;
   CompleteMemoryLoad();
 }
 
@@ -747,12 +748,12 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   ReadLoadNumbers(first, second);
   const int slot = core::CurrentSlot.load();
   auto empty = [&] { return core::MeasurementBuffer.Slots[slot][0][0] == 0.0; };
-  using M = instruments::MemoryLoad;
+  using M = ::instruments::MemoryLoad;
   const M load = Traits(model).memory_load;
   if (load == M::kBykMacRecord) {
     if (first <= 0 || second <= 0) return;
     // A failed read leaves the slot as it was: an earlier reading there is not this one.
-    if (instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1) < 0 || empty()) {
+    if (::instruments::BykMacReadStoredRecord(slot, first - 1, second - 1, 1) < 0 || empty()) {
       MessageBox("No Data.");
       return;
     }
@@ -761,7 +762,7 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     LoadBykMacReading();
   } else if (load == M::kMa98Last) {
     StopReader();
-    if (instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
+    if (::instruments::Ma98ReadLastResult(slot) == -1) return;  // the reader stays stopped
     core::DataReady = 1;
     core::MeasurementBuffer.SlotFilled[slot].store(1, std::memory_order_relaxed);
     core::SlotUse[slot] = 1;
@@ -777,11 +778,11 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
     // A failed read leaves the slot as it was: an earlier reading there is not this one. The
     // CM-M6 refuses a number beyond its memory with its own message and a result of 0, so
     // there the slot's filled flag also tells whether the read put anything into it.
-    const bool cm_m6 = Traits(model).family == instruments::ModelFamily::kCmM6;
+    const bool cm_m6 = Traits(model).family == ::instruments::ModelFamily::kCmM6;
     auto& filled = core::MeasurementBuffer.SlotFilled[slot];
     const auto was_filled = filled.load(std::memory_order_relaxed);
     if (cm_m6) filled.store(0, std::memory_order_relaxed);
-    const int read = cm_m6 ? instruments::MeasureCmM6(slot, second) : instruments::MeasureBykXml(slot, second);
+    const int read = cm_m6 ? ::instruments::MeasureCmM6(slot, second) : ::instruments::MeasureBykXml(slot, second);
     if (read < 0 || empty() || (cm_m6 && filled.load(std::memory_order_acquire) == 0)) {
       if (cm_m6) filled.store(was_filled, std::memory_order_relaxed);
       MessageBox("No Data.");
@@ -795,9 +796,9 @@ void CZQMeasureDlg::OnMemoryDataLoad() {
   } else if (load == M::kSpectra2 && !vexa_window_) {  // the Vexa window has no Spectra2 load
     DrawStatusMessage(0);
     if (IsGuide(model)) {
-      instruments::MeasureWithSpectra2Guide("310");
+      ::instruments::MeasureWithSpectra2Guide("310");
     } else {
-      instruments::MeasureWithSpectra2Profiler("A");
+      ::instruments::MeasureWithSpectra2Profiler("A");
     }
   }
 }
@@ -829,7 +830,7 @@ void CZQMeasureDlg::OnInstrumentChange() {
   // A running reader reads the model word on every pass: stop it before a model it does not serve.
   if (was_in && !now_in) StopReader();
   SetModel(selected);
-  instruments::LoadInstrumentGeometry();
+  ::instruments::LoadInstrumentGeometry();
   core::AccessSettingsFile(1);
   core::LoadUserIlluminants();
   DrawInstrumentPicture();
@@ -838,7 +839,7 @@ void CZQMeasureDlg::OnInstrumentChange() {
   if (!was_in && now_in) {
     StartReader();
   } else if (was_in && now_in &&
-             (!instruments::InstrumentReaderRunning() || !SameLine(previous, selected) ||
+             (!::instruments::InstrumentReaderRunning() || !SameLine(previous, selected) ||
               Traits(previous).reader != Traits(selected).reader)) {
     // A reader that serves both models keeps running; one that ended (the old model's line
     // was not usable), a line the new model sets up otherwise or another handler (the old
@@ -853,13 +854,13 @@ void CZQMeasureDlg::OnTimer(std::uintptr_t /*id*/) {
     core::DataReady = 0;
     core::SlotUse[core::CurrentSlot.load()] = 1;
     UpdateResultAverage();
-    using A = instruments::AfterReading;
+    using A = ::instruments::AfterReading;
     const A after = Traits(Model()).after_reading;
     if (after == A::kNextSlot) {
       core::CurrentSlot = core::NextTriggeredSlot();
     } else if (after == A::kRestartReader) {
       StopReader();
-      if (const int back = instruments::ModelAfterDownload(Model()); back != Model()) SetModel(back);
+      if (const int back = ::instruments::ModelAfterDownload(Model()); back != Model()) SetModel(back);
       EnableSlotButtons(3);
       core::DataReady = 0;
       core::MeasureRequest = 0;
@@ -900,7 +901,7 @@ void CZQMeasureDlg::OnOkButton() {
     if (core::SampleImageState[2] == 2) AccessSampleImage(1, 9);
   }
   if (UsesReader(Model())) StopReader();
-  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) ::instruments::BykXmlConnection(1);
   EndDialog(ui::IDOK);
 }
 
@@ -914,7 +915,7 @@ void CZQMeasureDlg::OnReturnButton() {
   }
   core::MeasurementResult.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
-  if (XmlLinked(Model())) instruments::BykXmlConnection(1);
+  if (XmlLinked(Model())) ::instruments::BykXmlConnection(1);
   EndDialog(ui::IDCANCEL);
 }
 
@@ -941,9 +942,9 @@ void CZQMeasureDlg::OnSetting() {
   // The Vexa window has no CM36-dG settings and no VR file.
   if (vexa_window_ && (IsProfiler(model) || IsCm36dg(model))) return;
   if (IsCm3600d(model) || IsCm36dg(model)) {
-    devices::RunCm3600dSettings();
-  } else if (Traits(model).family == instruments::ModelFamily::kBykThreeAngle) {
-    devices::RunByk3Control(*this);
+    instruments::RunCm3600dSettings();
+  } else if (Traits(model).family == ::instruments::ModelFamily::kBykThreeAngle) {
+    instruments::RunByk3Control(*this);
   } else if (IsProfiler(model)) {
     platform::prompt::FileRequest request;
     request.initial_folder = core::DataFolder + "\\csv";
@@ -1230,7 +1231,7 @@ void CZQMeasureDlg::OnMeasureFile() {
 // Simulation1's OK leaves its simulated sample in the result and slot 0; Simulation2's stores
 // into the work's trial and writes no slot, so no slot is marked and the mean stays.
 void CZQMeasureDlg::OnSimulation1() {
-  if (appear::RunSimulation3() != ui::IDOK) return;
+  if (appearance::RunSimulation3() != ui::IDOK) return;
   MarkSlot0();
   UpdateResultAverage();
   Invalidate();
@@ -1242,8 +1243,8 @@ void CZQMeasureDlg::OnSimulation2() {
 
 void CZQMeasureDlg::OnCgOutput() {
   const core::MeasurementResultRecord& r = core::MeasurementResult;
-  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
-  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  std::vector<::appearance::MeasurementRow> spectra(::appearance::kCgRows, ::appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(::appearance::kCgRows, core::ColourTriple{});
   float image_bands[3][7] = {};
   float effects[10];
   const int geometries = core::SlotGeometryCount(), bands = core::SlotBandCount();
@@ -1262,12 +1263,12 @@ void CZQMeasureDlg::OnCgOutput() {
     for (int i = 0; i < 7; ++i) image_bands[k][i] = r.Rows[k][kPlaneE][i];
   image_bands[0][0] = r.SurfaceValues[0];
   std::copy_n(r.TextureValues.begin(), 10, effects);
-  appearance::CgSample sample;
+  ::appearance::CgSample sample;
   sample.spectra = spectra.data();
   sample.colours = xyz.data();
   sample.image_bands = &image_bands[0][0];
   sample.texture = effects;
-  appearance::ExportCgMaterial(sample);
+  ::appearance::ExportCgMaterial(sample);
 }
 // The one result is both samples of the viewer.
 void CZQMeasureDlg::OnShader() {
@@ -1285,7 +1286,7 @@ void CZQMeasureDlg::OnDetail() {
   core::MeasurementResult.ViewerArgs[1] = 0;
   images::topography::RunTopographyViewer();
 }
-void CZQMeasureDlg::OnSurfaceMeasure() { devices::RunRa532hMeasure(*this); }
+void CZQMeasureDlg::OnSurfaceMeasure() { instruments::RunRa532hMeasure(*this); }
 
 void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
   ShowViewSettingsPopup(pt);
@@ -1296,7 +1297,7 @@ void CZQMeasureDlg::OnLButtonDblClk(unsigned flags, ui::Point pt) {
 }
 
 void CZQMeasureDlg::OpenDataFileList() {
-  if (Traits(Model()).family != instruments::ModelFamily::kBykMac) return;
+  if (Traits(Model()).family != ::instruments::ModelFamily::kBykMac) return;
   core::DataFilePickerMode = 12;
   readings::RunDataFileList();
 }
@@ -1535,7 +1536,7 @@ void CZQMeasureDlg::OnShowAngle(int id) {
 
 void CZQMeasureDlg::OnViewToggle() {
   const int model = Model();
-  if (Traits(model).family == instruments::ModelFamily::kSpectra2) {
+  if (Traits(model).family == ::instruments::ModelFamily::kSpectra2) {
     core::SpectralViewMode = core::SpectralViewMode == 0 ? 1 : 0;
     DrawImagePanel();
   } else if (IsCm36dg(model)) {
@@ -1571,9 +1572,9 @@ void CZQMeasureDlg::DrawEquipmentSettings() {
   if (state == 0 || state == 1) {
     dc.FillSolidRect(gfx::Rect{0, 0, size.cx, size.cy}, RGB(0, 0, 0));
     int answers[6] = {};
-    if (instruments::CmmiSdkApplySetting(111, 0) == 0) {
-      for (int k = 0; k < 6; ++k) answers[k] = instruments::CmmiSdkApplySetting(51 + k, 0);
-      instruments::CmmiSdkApplySetting(111, 1);
+    if (::instruments::CmmiSdkApplySetting(111, 0) == 0) {
+      for (int k = 0; k < 6; ++k) answers[k] = ::instruments::CmmiSdkApplySetting(51 + k, 0);
+      ::instruments::CmmiSdkApplySetting(111, 1);
     }
     dc.SetTextColor(normal);
     dc.TextOut(10, 20, "Equipment Settings are following.\r\n");
@@ -1646,25 +1647,25 @@ int CZQMeasureDlg::DrawFinderImage(int mode) {
   switch (mode) {
     case 0:
       clear();
-      if (instruments::CmmiSdkApplySetting(111, 0) != 0) {
+      if (::instruments::CmmiSdkApplySetting(111, 0) != 0) {
         MessageBox("Connection Error.");
         return 1;
       }
-      if (instruments::CmmiSdkApplySetting(5, 0) != 0) {
+      if (::instruments::CmmiSdkApplySetting(5, 0) != 0) {
         MessageBox("Finder ON Error.");
         return 1;
       }
       return 0;
     case 3:
-      if (instruments::CmmiSdkApplySetting(5, 1) != 0) {
+      if (::instruments::CmmiSdkApplySetting(5, 1) != 0) {
         MessageBox("Finder OFF Error.");
         return 1;
       }
-      instruments::CmmiSdkApplySetting(111, 1);
+      ::instruments::CmmiSdkApplySetting(111, 1);
       return 0;
     case 1:
       // A picture that could not be read leaves the last one in the buffer, which is shown.
-      instruments::CmmiSdkApplySetting(6, 0);
+      ::instruments::CmmiSdkApplySetting(6, 0);
       DrawFinderPicture(image_pane_, core::FinderCameraState == 2);
       return 0;
     case 2:
@@ -1704,7 +1705,7 @@ void CZQMeasureDlg::OnClearImage() {
   r.TextureValues.fill(0.0f);
   std::fill(&core::SlotEffectValues[0][0], &core::SlotEffectValues[0][0] + 70, 0.0f);
   const int model = Model();
-  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kBykMacPictures) {
+  if (::instruments::TraitsOf(model).images == ::instruments::InstrumentImages::kBykMacPictures) {
     std::fill(std::begin(core::SampleImageState), std::end(core::SampleImageState), -1);
   } else {
     core::SampleImageState[0] = -1;
@@ -1743,7 +1744,7 @@ void CZQMeasureDlg::DrawImagePanel() {
     DrawProfilerMap(dc, size, core::SpectralViewMode, ProfilerImage(core::DaBBuffer), ProfilerImage(core::DaCBuffer));
     return;
   }
-  if (instruments::TraitsOf(model).images == instruments::InstrumentImages::kImageStores) {
+  if (::instruments::TraitsOf(model).images == ::instruments::InstrumentImages::kImageStores) {
     if (!vexa_window_) DrawTriEffectImages();
     return;
   }

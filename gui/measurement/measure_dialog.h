@@ -237,7 +237,7 @@ class CZQMeasureDlg : public platform::ui::Dialog {
   void DrawSampleImages(platform::gfx::Canvas& dc, const SampleImageLayout& layout);
   // Enables and disables the buttons as a model's row for this window says, then "Copy T/T"
   // by what is measured.
-  void ApplyControls(const instruments::InstrumentControls& controls);
+  void ApplyControls(const ::instruments::InstrumentControls& controls);
 
  private:
   void InitGraphView();

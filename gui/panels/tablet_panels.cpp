@@ -162,7 +162,8 @@ void Additives(const TabletFormulaView& v, std::vector<PanelLine>& out, int from
 void Swatch(gfx::Canvas& dc, int category, int id, int row, int line_height, bool solid) {
   const bool series = solid && category == kA && id >= 0 && id < core::kColorantSlots;
   // c[k - 1] is geometry k
-  const auto c = series ? SwatchColoursOf(core::ClStepSpectraW[id][2], 1) : SwatchColours(category, id, 1);
+  const auto c =
+      series ? graphs::SwatchColoursOf(core::ClStepSpectraW[id][2], 1) : graphs::SwatchColours(category, id, 1);
   constexpr int kOrder[7] = {3, 2, 1, 2, 3, 4, 5};
   const float l = static_cast<float>(line_height), r = static_cast<float>(row);
   for (int seg = 0; seg < 6; ++seg) {

@@ -251,7 +251,7 @@ void CZQBaseCheck::ClearGrids() {
 }
 
 void CZQBaseCheck::OnDetail() {
-  appear::RunAngleCheck();
+  appearance::RunAngleCheck();
   ClearGrids();  // the angle check may have read other data
 }
 
@@ -293,10 +293,10 @@ void CZQBaseCheck::Redraw3d() {
 }
 
 void CZQBaseCheck::Preset(int button) {
-  static constexpr appear::ViewPreset kPresets[4] = {{2000, -150, -150, -150, 15, -45, 360, 375, 60},
-                                                     {2000, -150, -150, -150, 90, 270, 315, 450, 60},
-                                                     {2000, -150, -150, -150, 0, 270, 315, 360, 60},
-                                                     {2000, -150, -150, -150, 0, 0, 405, 360, 60}};
+  static constexpr appearance::ViewPreset kPresets[4] = {{2000, -150, -150, -150, 15, -45, 360, 375, 60},
+                                                         {2000, -150, -150, -150, 90, 270, 315, 450, 60},
+                                                         {2000, -150, -150, -150, 0, 270, 315, 360, 60},
+                                                         {2000, -150, -150, -150, 0, 0, 405, 360, 60}};
   if (button < 0 || button > 3) return;
   view_.Apply(kPresets[button], 0.6);
 }

@@ -92,7 +92,7 @@ class CZQBaseCheck : public platform::ui::Dialog {
   CheckCurvesCache curves_;
   CheckSurfaceCache surfaces_;
   CheckParticleCache particles_;
-  appear::ViewHost view_;
+  appearance::ViewHost view_;
   int last_angle_ = 0, last_image_ = 0;
   // The reference correction as the opener had it; predictions elsewhere keep it.
   int saved_correction_ = -1;

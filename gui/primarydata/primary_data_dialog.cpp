@@ -665,8 +665,8 @@ void CZQBasedataDlg::OnMeasure(const MeasureRow& row, bool black) {
     core::ReadVexaPrimaryRecord(kind, number, row.suffix, side);
     // The window's views show the handed-over measurement with the row's own record.
     const char comment[256] = {};
-    appearance::BuildAppearanceExportRecord(core::MeasurementResult.FurtherTexts[0], comment,
-                                            core::MeasurementResult.Spectra, core::MeasurementResult.TextureValues);
+    ::appearance::BuildAppearanceExportRecord(core::MeasurementResult.FurtherTexts[0], comment,
+                                              core::MeasurementResult.Spectra, core::MeasurementResult.TextureValues);
   }
   int result = ui::IDCANCEL;
   if (UsesVexa(row)) {

@@ -166,11 +166,11 @@ void PaintMatchRow(ui::Window box, int index, const codec::MeasureFormulationSum
 constexpr MeasuredListState kList{core::MatchListTop,
                                   core::MeasureDataRecordCount,
                                   core::MatchFileMarks,
-                                  database::UpdateMatchListScroll,
-                                  database::ToggleMatchRow,
-                                  database::SearchMeasureFormulationFile,
-                                  database::DeleteSelectedMatchRecords,
-                                  database::SelectAllMatchRecords};
+                                  ::database::UpdateMatchListScroll,
+                                  ::database::ToggleMatchRow,
+                                  ::database::SearchMeasureFormulationFile,
+                                  ::database::DeleteSelectedMatchRecords,
+                                  ::database::SelectAllMatchRecords};
 
 }  // namespace
 
@@ -178,7 +178,7 @@ CColorMatchingData::CColorMatchingData() : MeasuredListDialog(kTemplate, kList) 
 
 bool CColorMatchingData::OnInitDialog() {
   Dialog::OnInitDialog();
-  if (!database::OpenMeasureFormulationList()) {
+  if (!::database::OpenMeasureFormulationList()) {
     OnFolderChange();
     return true;
   }
@@ -221,12 +221,13 @@ void CColorMatchingData::OnItem(int id) {
 
 // After a search the two buttons step from hit to hit, as in the measured-data list.
 void CColorMatchingData::OnTopOfFile() {
-  if (!database::PreviousHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) ShowScrollRange();
+  if (!::database::PreviousHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks))
+    ShowScrollRange();
   Redraw();
 }
 
 void CColorMatchingData::OnEndOfFile() {
-  if (!database::NextHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) UpdateScrollRange();
+  if (!::database::NextHit(core::MatchListTop, core::MeasureDataRecordCount, core::MatchFileMarks)) UpdateScrollRange();
   Redraw();
 }
 
@@ -237,21 +238,21 @@ void CColorMatchingData::OnSelectMode() {
 }
 
 void CColorMatchingData::OnLoad() {
-  if (database::LoadMeasureFormulationRecords()) EndDialog(ui::IDOK);
+  if (::database::LoadMeasureFormulationRecords()) EndDialog(ui::IDOK);
 }
 
 void CColorMatchingData::OnSave() {
-  if (database::SaveMeasureFormulationRecords() < 0) return;
+  if (::database::SaveMeasureFormulationRecords() < 0) return;
   UpdateScrollRange();
   Redraw();
 }
 
 void CColorMatchingData::OnDataEdit() {
-  if (database::EditMeasureFormulationRecord(db::RunMeasuredRecordEditor)) Redraw();
+  if (::database::EditMeasureFormulationRecord(database::RunMeasuredRecordEditor)) Redraw();
 }
 
 bool CColorMatchingData::WriteCsvRows(const std::string& path, int index) {
-  return platform::fs::AppendToFile(path, database::MatchListGeometryRows(index));
+  return platform::fs::AppendToFile(path, ::database::MatchListGeometryRows(index));
 }
 
 void CColorMatchingData::OnExportText() {
@@ -263,7 +264,7 @@ void CColorMatchingData::OnExportText() {
     ExportMarkedAsTable(terms);
     return;
   }
-  database::ExportMeasureFormulationText(terms);
+  ::database::ExportMeasureFormulationText(terms);
 }
 
 // One Line Style writes this list's marked records as one table, as the database lists write
@@ -273,7 +274,7 @@ void CColorMatchingData::ExportMarkedAsTable(const int (&terms)[12]) {
   auto& marks = core::MeasureBrowserList.marks;
   marks.assign(static_cast<std::size_t>(count), 0);
   for (int j = 0; j < count; ++j) marks[static_cast<std::size_t>(j)] = core::MatchFileMarks[j] != 0 ? 1 : 0;
-  database::ExportMeasureListTable({terms[0], terms[1], terms[2]});
+  ::database::ExportMeasureListTable({terms[0], terms[1], terms[2]});
 }
 
 void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
@@ -283,10 +284,10 @@ void CColorMatchingData::OnRButtonDblClk(unsigned /*flags*/, ui::Point pt) {
   explanation.DoModal();
 }
 
-void CColorMatchingData::OnExportBitmaps() { database::ExportMeasureFormulationBitmaps(core::ExportBitmapTerms); }
+void CColorMatchingData::OnExportBitmaps() { ::database::ExportMeasureFormulationBitmaps(core::ExportBitmapTerms); }
 
 void CColorMatchingData::OnExportTermSet() {
-  if (db::RunExportTermSet() != ui::IDOK) return;
+  if (database::RunExportTermSet() != ui::IDOK) return;
   core::ExportContinuous = core::ExportTerms[10];
   core::ExportOneLine = core::ExportTerms[11];
   PaintMarks();
@@ -297,7 +298,7 @@ void CColorMatchingData::OnImport() {
   request.default_extension = "csv";
   request.initial_name = "*.csv";
   const auto path = platform::prompt::PickFile(request);
-  if (!path || database::ImportMeasureFormulationCsv(*path) == -1) return;
+  if (!path || ::database::ImportMeasureFormulationCsv(*path) == -1) return;
   UpdateScrollRange();
   core::MatchListSelectMode = 0;
   Redraw();
@@ -311,7 +312,7 @@ void CColorMatchingData::OnOption() {
 
 void CColorMatchingData::OnFolderChange() {
   const std::string chosen = AskMeasureFolder(FilePath());
-  if (chosen.empty() || !database::ChangeMeasureFormulationFolder(chosen)) return;
+  if (chosen.empty() || !::database::ChangeMeasureFormulationFolder(chosen)) return;
   SetWindowText(platform::text::Format("Measure Data in %s\\", chosen.c_str()));
   UpdateScrollRange();
   Redraw();

@@ -52,7 +52,7 @@ void MeasuredListDialog::UpdateScrollRange() {
 }
 
 void MeasuredListDialog::ShowScrollRange() {
-  const int x = std::max(0, database::LastPageTop(list_.record_count));
+  const int x = std::max(0, ::database::LastPageTop(list_.record_count));
   ui::ScrollInfo info;
   info.fMask = ui::SIF_RANGE | ui::SIF_PAGE | ui::SIF_DISABLENOSCROLL;
   info.nMin = 0;
@@ -144,12 +144,12 @@ void MeasuredListDialog::OnColourCoordinate() {
   if (colourtools::RunColourPalette(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourCoordinate3d() {
-  const int mode = &list_.marks == &core::MatchFileMarks ? db::kSourceMeasureFile : db::kSourceMeasuredList;
-  if (db::RunColourCoordinate3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
+  const int mode = &list_.marks == &core::MatchFileMarks ? database::kSourceMeasureFile : database::kSourceMeasuredList;
+  if (database::RunColourCoordinate3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 void MeasuredListDialog::OnColourDifference3d() {
-  const int mode = &list_.marks == &core::MatchFileMarks ? db::kSourceMeasureFile : db::kSourceMeasuredList;
-  if (db::RunColourDifference3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
+  const int mode = &list_.marks == &core::MatchFileMarks ? database::kSourceMeasureFile : database::kSourceMeasuredList;
+  if (database::RunColourDifference3d(mode) == ui::IDOK) EndDialog(ui::IDOK);
 }
 
 const ui::MessageMap* MeasuredListDialog::GetThisMessageMap() {

@@ -137,16 +137,6 @@ TEST(WeighingGauge, RangesBandsAndLowerLimit) {
   EXPECT_EQ(core::BarBand(100.2, 100, 90, 0.1), GaugeBand::kOver);
 }
 
-TEST(WeighingZones, HitAndDoubleClickZones) {
-  EXPECT_EQ(WeighingSession::HitZone(800, 574), 1);
-  EXPECT_EQ(WeighingSession::HitZone(1250, 736), 6);
-  EXPECT_EQ(WeighingSession::HitZone(1240, 600), 0);  // beside the narrower left-over button
-  EXPECT_EQ(WeighingSession::HitZone(34, 151), 10);
-  EXPECT_EQ(WeighingSession::HitZone(467, 578), 30);
-  EXPECT_EQ(WeighingSession::HitZone(100, 171), 0);  // between two rows
-  EXPECT_EQ(WeighingSession::DoubleClickZone(50, 70), 2);
-}
-
 class WeighingSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -317,14 +307,14 @@ TEST_F(WeighingSessionTest, CompleteRefusesAllZeroAndAsksInAdditionsMode) {
 
 TEST_F(WeighingSessionTest, HiddenCompleteAllOnlyInDemonstration) {
   Open(Job(1, {{0, 1, 0, 10, 100}}));
-  session->OnDoubleClick(2);
+  session->FillAllTargets();
   EXPECT_DOUBLE_EQ(job.actual[0], 0.0);
   EXPECT_FLOAT_EQ(job.containerWeight, 0.0f);
   WeighingSession::Hooks hooks;
   hooks.demonstration = true;
   session.emplace(job, hooks);
   session->Open();
-  session->OnDoubleClick(2);
+  session->FillAllTargets();
   EXPECT_DOUBLE_EQ(job.actual[0], 10.0);
   EXPECT_EQ(session->state().step, 2);
 }

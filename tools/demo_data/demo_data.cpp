@@ -738,7 +738,7 @@ bool WriteSimulationPictures(std::string& error) {
 bool WriteDiagramBackground(std::string& error) {
   platform::gfx::Image picture = platform::gfx::Image::Create(1100, 480);
   picture.Fill(platform::gfx::RGB(0, 0, 0));
-  return SavePicture(picture, gui::appear::kCielabDiagramBitmap, "the CIELAB diagram's picture", error);
+  return SavePicture(picture, gui::appearance::kCielabDiagramBitmap, "the CIELAB diagram's picture", error);
 }
 
 // The weighing edition's face: its click areas drawn as buttons with their captions, and the

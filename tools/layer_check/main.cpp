@@ -5,13 +5,15 @@
 // no file outside it includes a Qt header, directly or through a platform header, and no code
 // compares an edition code, a coat type, an instrument model or a language code with a bare
 // number outside the tables that say what those numbers mean (a `case N:` of a switch on one
-// counts as a comparison, and so does a constant `k...Model = N` outside instruments/), beyond
+// counts as a comparison, and so does a constant whose name holds Model, valued as a model or a
+// scale code, outside instruments/), beyond
 // what the allow-list (tools/layer_check/bare_numbers.txt) still grants a file. The busy gate is
 // asked by the message-map dispatch of platform/ui alone: a call of RefusesGatedCommands()
 // elsewhere is an offence beyond what tools/layer_check/gate_calls.txt grants. Inside gui, the areas
 // (gui/<area>/) form no cycle once their doors (gui/<area>/open.h, the entry points another
 // area opens a dialog by) are set aside: a dialog may open one that opens it again, but the
-// pieces an area builds on must not lean back on it. Prints every offence and exits 1 when
+// pieces an area builds on must not lean back on it; and a gui file's namespace names its area
+// (gui::<area>, plain gui in gui/common alone). Prints every offence and exits 1 when
 // there is one.
 //
 //   layer_check SOURCE_DIR
@@ -269,15 +271,19 @@ class SwitchTracker {
   std::vector<OpenSwitch> open_;
 };
 
-// How many constants outside instruments/ name an instrument model by its code
-// (`constexpr int kCm36dgModel = 45`): the models are known by their traits. Only values in the
-// models' range count (below the scales' codes from 100; control ids are far above).
+// How many constants outside instruments/ name an instrument model or a scale by its code
+// (`constexpr int kCm36dgModel = 45`, `kModelGuide = 43`, `kNoScaleModel = 199`): the models
+// are known by their traits, the scales by their named codes. The name holds the word Model
+// anywhere ("Models" counts models and is none); only values in the models' range (up to two
+// digits) or the scales' codes (100 to 199) count, control ids are far above.
 int CountModelConstants(const std::string& code) {
-  static const std::regex constant(R"re(\bk[A-Za-z0-9_]+Model\s*=\s*([0-9]+)\b)re");
+  static const std::regex constant(R"re(\bk[A-Za-z0-9_]*Model(?![a-z])[A-Za-z0-9_]*\s*=\s*([0-9]+)\b)re");
   if (code.find("constexpr") == std::string::npos || code.find("Model") == std::string::npos) return 0;
   int count = 0;
-  for (auto it = std::sregex_iterator(code.begin(), code.end(), constant); it != std::sregex_iterator(); ++it)
-    if ((*it)[1].length() <= 2) ++count;
+  for (auto it = std::sregex_iterator(code.begin(), code.end(), constant); it != std::sregex_iterator(); ++it) {
+    const std::string value = (*it)[1];
+    if (value.size() <= 2 || (value.size() == 3 && value[0] == '1')) ++count;
+  }
   return count;
 }
 
@@ -355,6 +361,32 @@ int ReportGuiGlobals(const fs::path& path, const std::string& file) {
   return found;
 }
 
+// The gui namespaces a file opens that do not name its area, printed; gives their number. A
+// `namespace gui::X` names an area of gui/ (another area's only to declare one of its names
+// ahead) or, in tests, the shared gui::testing; plain `namespace gui` belongs to gui/common,
+// the library's own base; and a file outside it that opens a gui namespace opens its area's.
+int ReportGuiNamespaces(const std::string& file, const std::vector<std::string>& opened,
+                        const std::set<std::string>& areas) {
+  const std::string area = GuiAreaOf(file);
+  const bool common = area == "common", is_test = file.find("/tests/") != std::string::npos;
+  int found = 0;
+  bool own = common;
+  for (const std::string& name : opened) {
+    const std::string first = name.substr(0, name.find("::"));
+    own = own || first == area || (is_test && first == "testing");
+    if (first.empty() ? common : areas.contains(first) || (is_test && first == "testing")) continue;
+    std::printf("%s opens namespace gui%s%s: a gui file's namespace names its area (gui::%s)\n", file.c_str(),
+                first.empty() ? "" : "::", name.c_str(), area.c_str());
+    ++found;
+  }
+  if (!own && found == 0 && !opened.empty()) {
+    std::printf("%s opens no namespace of its area: a gui file's namespace names its area (gui::%s)\n", file.c_str(),
+                area.c_str());
+    ++found;
+  }
+  return found;
+}
+
 struct Edge {
   std::string file;
   std::string include;
@@ -407,6 +439,12 @@ int main(int argc, char** argv) {
   int failures = 0;
   const auto granted = ReadAllowList(root, "bare_numbers.txt", "edition|coat|model|language", failures);
   const auto gate_grants = ReadAllowList(root, "gate_calls.txt", "gate", failures);
+  std::set<std::string> gui_areas;
+  if (fs::is_directory(root / "gui"))
+    for (const auto& entry : fs::directory_iterator(root / "gui"))
+      if (entry.is_directory() && entry.path().filename() != "tests")
+        gui_areas.insert(entry.path().filename().string());
+  const std::regex gui_namespace(R"re(^\s*namespace\s+gui((::[A-Za-z_0-9]+)*)\s*\{)re");
   std::map<std::pair<std::string, std::string>, int> found, gate_calls;
   int files = 0;
   for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -430,8 +468,12 @@ int main(int argc, char** argv) {
     const bool in_platform_ui = file.starts_with("platform/ui/");
     const bool names_models = counts_numbers && !file.starts_with("instruments/");
     SwitchTracker switches;
+    std::vector<std::string> gui_namespaces;  // each opened, without its leading gui::
     while (std::getline(in, line)) {
       const std::string code = CodeOf(line);
+      if (std::smatch m;
+          in_gui && code.find("namespace gui") != std::string::npos && std::regex_search(code, m, gui_namespace))
+        gui_namespaces.push_back(m[1].length() > 2 ? m[1].str().substr(2) : std::string());
       const auto [switch_axis, labels] = switches.Line(code);
       if (counts_numbers) {
         for (const Axis& axis : Axes())
@@ -483,6 +525,7 @@ int main(int argc, char** argv) {
       // Tests may lean on a sibling folder's helpers; only the code's own folders must form no cycle.
       if (!is_test) graph[from][to].push_back({file, include});
     }
+    if (in_gui) failures += ReportGuiNamespaces(file, gui_namespaces, gui_areas);
   }
   // Bare comparisons beyond the allow-list, and grants the code no longer uses (the list only
   // shrinks: a grant above what is left must be lowered with the change that removed them).

@@ -887,7 +887,7 @@ void COrbanthDlgTMB::OnDatabase() {
   // Opened from a main window: a pick loads the work, never an appearance side.
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  if (gui::db::RunDatabaseControl() == ui::IDOK) {
+  if (gui::database::RunDatabaseControl() == ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) GetDlgItem(tmb::kPreviousTrial).EnableWindow(true);
     for (int kind = 0; kind < 3; ++kind) LoadSampleImage(kind);
   }

@@ -993,7 +993,7 @@ void COrbanthDlgVLD::OnSetMode() {
 }
 
 void COrbanthDlgVLD::OnDatabase() {
-  if (gui::db::RunDatabaseControl() == ui::IDOK) {
+  if (gui::database::RunDatabaseControl() == ui::IDOK) {
     GetDlgItem(id::kPreviousStep).EnableWindow(core::CurrentHistoryStep >= 0);
     for (int p = 0; p < 3; ++p) DrawStatusImage(p);
   }

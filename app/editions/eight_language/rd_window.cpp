@@ -404,7 +404,7 @@ void COrbanthDlgRD::OnLButtonUp(unsigned /*flags*/, ui::Point pt) { gui::PressAr
 // --- commands
 
 void COrbanthDlgRD::OnDatabase() {
-  if (gui::db::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
+  if (gui::database::RunDatabaseControlEightLanguage(*this) == ui::IDOK)
     GetDlgItem(id::kPrevTrial).EnableWindow(core::CurrentHistoryStep >= 0);
   Invalidate();
 }

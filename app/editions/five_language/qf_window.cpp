@@ -808,7 +808,7 @@ void COrbanthDlgQF::OnOption() {
 
 void COrbanthDlgQF::OnDatabase() {
   // An entry taken from the database comes in as step 0, which the trial "<" leaves again.
-  if (gui::db::RunDatabaseControl() == ui::IDOK) {
+  if (gui::database::RunDatabaseControl() == ui::IDOK) {
     if (StepShown()) GetDlgItem(id::kPreviousTrial).EnableWindow(true);
     samples_.LoadAll();
   }

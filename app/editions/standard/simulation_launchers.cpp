@@ -240,7 +240,7 @@ void DatabaseFromMainWindow(StandardWindowAccess& window) {
   core::HitLoadTarget[1] = 0;
   database::DBSearchCriteria.DBControlSource = 0;
   database::DBSearchCriteria.DBControlSlot = 0;
-  if (gui::db::RunDatabaseControl() == platform::ui::IDOK) {
+  if (gui::database::RunDatabaseControl() == platform::ui::IDOK) {
     if (core::CurrentHistoryStep >= 0) window.EnableControl(std_ids::kPreviousTrial, true);
     for (int panel = 0; panel < 3; ++panel) window.LoadSampleImages(panel);
   }

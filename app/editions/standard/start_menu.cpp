@@ -19,7 +19,7 @@
 
 namespace app {
 
-using gui::db::RunDataConvert;
+using gui::database::RunDataConvert;
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;

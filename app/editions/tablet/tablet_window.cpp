@@ -485,7 +485,7 @@ void COrbanthDlgKVRS::OnHistory() {
 }
 
 void COrbanthDlgKVRS::OnUserDb() {
-  gui::db::RunUserDatabase(*this);  // what it loads into the work it has stored
+  gui::database::RunUserDatabase(*this);  // what it loads into the work it has stored
   // Every pager button, not the trial "<" alone: the dialog can give the work another step or
   // candidate, and a button left as it was would page to one that is not there.
   DrawFormulaList();

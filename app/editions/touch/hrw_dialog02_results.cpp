@@ -119,7 +119,7 @@ gfx::Font LetterFont() { return TouchFont("MS Gothic", 20, 20, 700); }
 const core::AngleSpectra* LineChip(int category, int id, int coat_type) {
   if (category == core::kAbsorption && core::IsSolid(coat_type))
     return id >= 0 && id < core::kColorantSlots ? &core::ClStepSpectraW[id][2] : nullptr;
-  return gui::ColorantLevelSpectra(category, id, 1);
+  return gui::graphs::ColorantLevelSpectra(category, id, 1);
 }
 
 std::string FieldOf(const char* field, std::size_t width) { return std::string(field, ::strnlen(field, width)); }

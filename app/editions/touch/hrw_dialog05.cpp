@@ -50,8 +50,24 @@ namespace {
 constexpr std::uintptr_t kRepeatTimer = 1;
 constexpr int kDragPending = 1;
 
-// The buttons; entry 16 is the appearance area of the double click.
-constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
+// The page's button mode (ScreenButtonState) for the current work.
+int CurrentButtonState() {
+  return ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]), JobOpenMode(core::CurrentWork));
+}
+// A job read on screen two and not opened yet has nothing to search, show or read again; colour-
+// matching work nothing to read again.
+bool ListButtonsIdle() { return CurrentButtonState() == 1; }
+bool RemeasureIdle() {
+  const int state = CurrentButtonState();
+  return state == 1 || state == 2;
+}
+
+// The buttons, the first rows taking the click of a button that the page's mode does not act
+// on; then the open-mode menu's buttons and the appearance area of the double click.
+constexpr std::array<gui::ClickArea, 19> kDatabaseScreenRects = {{
+    {{122, 502, 203, 552}, 0, &ListButtonsIdle},
+    {{209, 502, 290, 552}, 0, &ListButtonsIdle},
+    {{36, 563, 163, 614}, 0, &RemeasureIdle},
     {{36, 502, 117, 552}, kRegist},
     {{122, 502, 203, 552}, kSearch},
     {{209, 502, 290, 552}, kDisplay},
@@ -70,8 +86,16 @@ constexpr std::array<gui::ClickArea, 16> kDatabaseScreenRects = {{
     {{374, 72, 633, 229}, 0},
 }};
 // The buttons under the open-mode menu, and the menu's own.
-constexpr std::span<const gui::ClickArea> kScreenButtons(kDatabaseScreenRects.data(), 12);
-constexpr std::span<const gui::ClickArea> kMenuButtons(kDatabaseScreenRects.data() + 12, 3);
+constexpr std::span<const gui::ClickArea> kScreenButtons(kDatabaseScreenRects.data(), 15);
+constexpr std::span<const gui::ClickArea> kMenuButtons(kDatabaseScreenRects.data() + 15, 3);
+constexpr gui::ClickRect kAppearanceArea = kDatabaseScreenRects[18].rect;
+
+// The rectangle of a button's own row.
+const gui::ClickRect& ButtonRect(int id) {
+  for (const gui::ClickArea& a : kScreenButtons)
+    if (a.action == id) return a.rect;
+  return kAppearanceArea;  // not reached: every button has its row
+}
 constexpr int kRowTop[kListRows] = {90, 213, 336, 459};
 constexpr gfx::Rect kOpenModePanel{300, 200, 874, 440};
 
@@ -598,9 +622,7 @@ void HRWDialog05::OnLButtonUp(unsigned, ui::Point pt) {
   KillTimer(kRepeatTimer);
   drag_ = -1;
   const int button = gui::HitArea(menu_state_ == 1 ? kMenuButtons : kScreenButtons, pt);
-  if (button == 0 || ButtonIgnored(button, ScreenButtonState(JobTargetSource(core::WorkTable[core::CurrentWork]),
-                                                             JobOpenMode(core::CurrentWork))))
-    return;
+  if (button == 0) return;
   released_at_ = pt;
   ui::WaitCursor wait;
   PressCommand(button);
@@ -706,8 +728,7 @@ void HRWDialog05::OnTimer(std::uintptr_t id) {
 }
 
 void HRWDialog05::OnLButtonDblClk(unsigned, ui::Point pt) {
-  const gui::ClickRect& r = kDatabaseScreenRects[15].rect;
-  if (pt.x < r.left || pt.x > r.right || pt.y < r.top || pt.y > r.bottom) return;
+  if (!kAppearanceArea.Contains(pt)) return;
   core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
   PaintRecordDetail();
   PaintResultRows();
@@ -743,11 +764,7 @@ int ScreenButtonState(int target_source, int open_mode) {
   return state;
 }
 
-bool ButtonIgnored(int button, int state) {
-  if (state == 1) return button == kSearch || button == kDisplay || button == kRemeasure;
-  if (state == 2) return button == kRemeasure;
-  return false;
-}
+std::span<const gui::ClickArea> DatabaseScreenButtons() { return kScreenButtons; }
 
 void HRWDialog05::PaintScreen() {
   auto dc = Canvas();
@@ -764,7 +781,6 @@ void HRWDialog05::PaintScreen() {
                    : language == core::kLanguageVietnamese ? TouchFont("MS Gothic", 20, 8, 500)
                                                            : TouchFont("MS Gothic", 20, 10, 700));
   const int work = core::CurrentWork;
-  const int state = ScreenButtonState(JobTargetSource(core::WorkTable[work]), JobOpenMode(work));
   static constexpr Text3 kButtons[5] = {{"REGIST", "登録", "DANG KY"},
                                         {"SEARCH", "検索", "TIM KIEM"},
                                         {"DISPLAY", "一覧", "DANH SACH"},
@@ -772,9 +788,10 @@ void HRWDialog05::PaintScreen() {
                                         {"PRINTING", "ラベル印刷", "NHAN MAC IN"}};
   static constexpr int kButtonIds[5] = {kRegist, kSearch, kDisplay, kRemeasure, kPrinting};
   for (int b = 0; b < 5; ++b) {
-    const gui::ClickRect& r = kDatabaseScreenRects[static_cast<std::size_t>(kButtonIds[b] - kRegist)].rect;
-    // Yellow marks a button the screen does not act on in this state.
-    dc->SetTextColor(ButtonIgnored(kButtonIds[b], state) ? gfx::RGB(255, 255, 0) : gfx::RGB(220, 220, 220));
+    const gui::ClickRect& r = ButtonRect(kButtonIds[b]);
+    // Yellow marks a button the screen does not act on in this state: a click there presses nothing.
+    const bool idle = gui::HitArea(kScreenButtons, {(r.left + r.right) / 2, (r.top + r.bottom) / 2}) == 0;
+    dc->SetTextColor(idle ? gfx::RGB(255, 255, 0) : gfx::RGB(220, 220, 220));
     gfx::Rect box{r.left, r.top, r.right + 1, r.bottom + 1};
     dc->DrawText(kButtons[b].For(language), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
@@ -953,7 +970,7 @@ void HRWDialog05::PaintRecordDetail() {
     const FormulaLine& f = lines_.table[static_cast<std::size_t>(line.position)];
     // The colorant's flake strips beside its line, from its own second spectral block.
     if (f.cls < 4 && f.id >= 0 && f.id < core::kColorantSlots)
-      if (const core::AngleSpectra* chip = gui::ColorantLevelSpectra(f.cls, f.id, 1))
+      if (const core::AngleSpectra* chip = gui::graphs::ColorantLevelSpectra(f.cls, f.id, 1))
         gui::graphs::PaintFlakeChip(*dc, *chip, 386, 403, y, y + 15);
   }
 }

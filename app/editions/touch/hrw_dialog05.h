@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,9 @@ CoatChoice CoatOfItem(int paint_line, int item, int current_coat_type);
 // The page's mode for its buttons: 1 a target read on screen two and no open mode, 2 colour-
 // matching work, 3 database edit, else 0; the buttons a mode ignores are drawn yellow.
 int ScreenButtonState(int target_source, int open_mode);
-bool ButtonIgnored(int button, int state);
+// The click table of the buttons under the open-mode menu; guarded rows take the click of a
+// button that the current work's mode ignores.
+std::span<const gui::ClickArea> DatabaseScreenButtons();
 
 // A result row's coating value (": 2-COAT" ..., empty for a coat type without an item) and its
 // person: "A[B]", "[B]" or "A" of the colour-matching and the origin person.

@@ -326,7 +326,7 @@ void HRWDialog05::DisplayRecords() {
   // whatever the rows of the page show.
   if (database::DBHitTable.count <= 0) SearchRecords();
   if (database::DBHitTable.count <= 0) return;
-  gui::db::RunResultListLite();
+  gui::database::RunResultListLite();
 }
 
 void HRWDialog05::SelectResultRow(int row) {

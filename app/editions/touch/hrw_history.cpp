@@ -249,7 +249,7 @@ struct TableFonts {
 // A colorant's swatch in the name column: flake strips of the second spectral block of its
 // primary data.
 void PaintColorantSwatch(ui::Window window, int category, int id, int y) {
-  if (const core::AngleSpectra* block = gui::ColorantLevelSpectra(category, id, 1))
+  if (const core::AngleSpectra* block = gui::graphs::ColorantLevelSpectra(category, id, 1))
     gui::graphs::PaintFlakeChip(window, *block, 342, 388, y, y + 17);
 }
 
@@ -895,7 +895,7 @@ int ShowTargetInDatabaseDisplay() {
       break;
     }
   const int count = database::DBHitTable.count;
-  gui::db::RunColourDifference3d(gui::db::kSourceHistory);
+  gui::database::RunColourDifference3d(gui::database::kSourceHistory);
   return count;
 }
 

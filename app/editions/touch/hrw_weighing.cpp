@@ -42,6 +42,34 @@ bool gauge_used = false;
 constexpr int kMaxPredicted = 15;
 constexpr int kTableRows = 20;
 
+// The screen's buttons and its primary table's rows, then the double-click panels.
+constexpr std::array<int, 2> kRowBands[21] = {{151, 170}, {172, 191}, {193, 211}, {213, 231}, {233, 252}, {254, 272},
+                                              {274, 292}, {294, 313}, {315, 333}, {335, 353}, {355, 374}, {376, 394},
+                                              {396, 414}, {416, 435}, {437, 455}, {457, 475}, {477, 496}, {498, 516},
+                                              {518, 536}, {538, 557}, {559, 578}};
+constexpr std::array<gui::ClickArea, 30> WithRowBands(const std::array<gui::ClickArea, 9>& buttons) {
+  std::array<gui::ClickArea, 30> out{};
+  for (std::size_t i = 0; i < buttons.size(); ++i) out[i] = buttons[i];
+  for (std::size_t i = 0; i < 21; ++i)
+    out[9 + i] = {{34, kRowBands[i][0], 467, kRowBands[i][1]}, kWeighingRow0 + static_cast<int>(i)};
+  return out;
+}
+constexpr std::array<gui::ClickArea, 30> kHits = WithRowBands({{
+    {{800, 574, 1020, 624}, kWeighingButton},
+    {{1030, 574, 1234, 624}, kLeftOverButton},  // narrower than the buttons below it
+    {{800, 629, 1020, 679}, kFinalWeighingButton},
+    {{1030, 629, 1250, 679}, kZeroResetButton},
+    {{800, 686, 1020, 736}, kCorrectionButton},
+    {{1030, 686, 1250, 736}, kCompleteButton},
+    {{1100, 58, 1250, 101}, kTerminateButton},
+    {{476, 176, 520, 258}, kPrevButton},
+    {{476, 270, 520, 492}, kNextButton},
+}});
+constexpr std::array<gui::ClickArea, 2> kDoubleHits = {{
+    {{802, 126, 1246, 380}, kAppearancePanel},
+    {{36, 60, 73, 97}, kDemonstrationFill},
+}};
+
 const gfx::Color kBack = gfx::RGB(55, 52, 52);
 const gfx::Color kText = gfx::RGB(220, 220, 220);
 const gfx::Color kHighlight = gfx::RGB(230, 180, 30);
@@ -91,7 +119,7 @@ const core::AngleSpectra* ChipSpectra(int category, int id, int coat_type) {
       category == core::kAbsorption &&
       (core::IsSolid(coat_type) || (core::IsThreeCoat(coat_type) && core::IsCodeNamedType(coat_type)));
   if (step_series) return id >= 0 && id < core::kColorantSlots ? &core::ClStepSpectraW[id][2] : nullptr;
-  return gui::ColorantLevelSpectra(category, id, 1);
+  return gui::graphs::ColorantLevelSpectra(category, id, 1);
 }
 
 }  // namespace
@@ -171,8 +199,7 @@ gfx::Color ActualTextColour(const instruments::WeighingScreenState& s, double w)
 }
 
 HRWWeighing::HRWWeighing(ui::Window parent, WeighingOptions options)
-    // The zones are the weighing core's own (WeighingSession::HitZone).
-    : TouchPage(kTemplate, parent, {}),
+    : TouchPage(kTemplate, parent, kHits),
       options_(options),
       session_(core::TouchWeighingJob,
                instruments::WeighingSession::Hooks{
@@ -653,7 +680,7 @@ void HRWWeighing::OnNextZone() {
   Finish(instruments::kWeighingStays);
 }
 void HRWWeighing::OnRowZone(int id) {
-  session_.OnPickRow(id - kWeighingZone0);
+  session_.OnPickStep(id - kWeighingRow0);
   Finish(instruments::kWeighingStays);
 }
 
@@ -663,14 +690,11 @@ void HRWWeighing::EndWith(int result) {
   EndDialog(result);
 }
 
-void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) {
-  if (const int zone = instruments::WeighingSession::HitZone(pt.x, pt.y)) PressCommand(kWeighingZone0 + zone);
-}
+void HRWWeighing::OnLButtonUp(unsigned, ui::Point pt) { gui::PressArea(*this, kHits, pt); }
 
-void HRWWeighing::OnLButtonDblClk(unsigned, ui::Point pt) {
-  if (const int zone = instruments::WeighingSession::DoubleClickZone(pt.x, pt.y))
-    PressCommand(kWeighingDoubleZone0 + zone);
-}
+void HRWWeighing::OnLButtonDblClk(unsigned, ui::Point pt) { gui::PressArea(*this, kDoubleHits, pt); }
+
+std::span<const gui::ClickArea> HRWWeighing::DoubleHits() { return kDoubleHits; }
 
 void HRWWeighing::OnAppearanceZone() {
   core::AppearanceRenderMode = core::FlipRenderMode(core::AppearanceRenderMode);
@@ -680,7 +704,7 @@ void HRWWeighing::OnAppearanceZone() {
 }
 
 void HRWWeighing::OnDemonstrationFillZone() {
-  session_.OnDoubleClick(2);
+  session_.FillAllTargets();
   Repaint(session_.TakeRepaints());
 }
 
@@ -692,26 +716,25 @@ void HRWWeighing::OnTimer(std::uintptr_t id) {
 
 const ui::MessageMap* HRWWeighing::GetMessageMap() const {
   using M = ui::MessageMapOf<HRWWeighing>;
-  static const ui::MessageMap map(
-      Dialog::GetThisMessageMap(),
-      {
-          M::Paint(&HRWWeighing::OnPaint),
-          M::Mouse(ui::WM_LBUTTONUP, &HRWWeighing::OnLButtonUp),
-          M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWWeighing::OnLButtonDblClk),
-          M::Timer(&HRWWeighing::OnTimer),
-          M::Clicked(kWeighingZone0 + 1, &HRWWeighing::OnWeighingZone),
-          M::Clicked(kWeighingZone0 + 2, &HRWWeighing::OnLeftOverZone),
-          M::Clicked(kWeighingZone0 + 3, &HRWWeighing::OnFinalWeighingZone),
-          M::Clicked(kWeighingZone0 + 4, &HRWWeighing::OnZeroResetZone),
-          M::Clicked(kWeighingZone0 + 5, &HRWWeighing::OnCorrectionZone),
-          M::Clicked(kWeighingZone0 + 6, &HRWWeighing::OnCompleteZone),
-          M::Clicked(kWeighingZone0 + 7, &HRWWeighing::OnTerminateZone),
-          M::Clicked(kWeighingZone0 + 8, &HRWWeighing::OnPrevZone),
-          M::Clicked(kWeighingZone0 + 9, &HRWWeighing::OnNextZone),
-          M::ClickedRange(kWeighingZone0 + 10, kWeighingZone0 + 30, &HRWWeighing::OnRowZone),
-          M::Clicked(kWeighingDoubleZone0 + 1, &HRWWeighing::OnAppearanceZone),
-          M::Clicked(kWeighingDoubleZone0 + 2, &HRWWeighing::OnDemonstrationFillZone),
-      });
+  static const ui::MessageMap map(Dialog::GetThisMessageMap(),
+                                  {
+                                      M::Paint(&HRWWeighing::OnPaint),
+                                      M::Mouse(ui::WM_LBUTTONUP, &HRWWeighing::OnLButtonUp),
+                                      M::Mouse(ui::WM_LBUTTONDBLCLK, &HRWWeighing::OnLButtonDblClk),
+                                      M::Timer(&HRWWeighing::OnTimer),
+                                      M::Clicked(kWeighingButton, &HRWWeighing::OnWeighingZone),
+                                      M::Clicked(kLeftOverButton, &HRWWeighing::OnLeftOverZone),
+                                      M::Clicked(kFinalWeighingButton, &HRWWeighing::OnFinalWeighingZone),
+                                      M::Clicked(kZeroResetButton, &HRWWeighing::OnZeroResetZone),
+                                      M::Clicked(kCorrectionButton, &HRWWeighing::OnCorrectionZone),
+                                      M::Clicked(kCompleteButton, &HRWWeighing::OnCompleteZone),
+                                      M::Clicked(kTerminateButton, &HRWWeighing::OnTerminateZone),
+                                      M::Clicked(kPrevButton, &HRWWeighing::OnPrevZone),
+                                      M::Clicked(kNextButton, &HRWWeighing::OnNextZone),
+                                      M::ClickedRange(kWeighingRow0, kWeighingRow0 + 20, &HRWWeighing::OnRowZone),
+                                      M::Clicked(kAppearancePanel, &HRWWeighing::OnAppearanceZone),
+                                      M::Clicked(kDemonstrationFill, &HRWWeighing::OnDemonstrationFillZone),
+                                  });
   return &map;
 }
 

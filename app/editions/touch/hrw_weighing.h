@@ -2,10 +2,11 @@
 // HRWWeighing (dialog 362): the touch edition's weighing screen. The caller fills
 // core::TouchWeighingJob and runs it modally; on IDOK the job holds the weighed grams. The
 // flow is instruments::WeighingSession; this window draws its state over the screen picture,
-// hit-tests its constant zones and predicts the colour of what is in the can while a
-// primary is weighed.
+// presses its commands through a constant click table and predicts the colour of what is in
+// the can while a primary is weighed.
 
 #include <cstdint>
+#include <span>
 
 #include "app/editions/touch/touch_page.h"
 #include "core/data/formula_types.h"
@@ -51,7 +52,22 @@ struct WeighingOptions {
   bool demonstration = false;
 };
 
-inline constexpr int kWeighingZone0 = 3800, kWeighingDoubleZone0 = 3850;
+// The commands of the screen's click areas: its buttons, the rows of its primary table (row 0
+// the container, row k the k-th primary) and the panels of a double click.
+enum WeighingCommand {
+  kWeighingButton = 3801,
+  kLeftOverButton,
+  kFinalWeighingButton,
+  kZeroResetButton,
+  kCorrectionButton,
+  kCompleteButton,
+  kTerminateButton,
+  kPrevButton,
+  kNextButton,
+  kWeighingRow0 = 3810,  // to kWeighingRow0 + 20
+  kAppearancePanel = 3851,
+  kDemonstrationFill,
+};
 
 class HRWWeighing : public TouchPage {
  public:
@@ -67,8 +83,7 @@ class HRWWeighing : public TouchPage {
   void OnLButtonUp(unsigned flags, platform::ui::Point pt);
   void OnLButtonDblClk(unsigned flags, platform::ui::Point pt);
   void OnTimer(std::uintptr_t id);
-  // The commands of the release zones (instruments::WeighingSession::HitZone) and double-click
-  // zones, each pressed as kWeighingZone0 (kWeighingDoubleZone0) + its zone.
+  // The commands of the click areas (WeighingCommand).
   void OnWeighingZone();
   void OnLeftOverZone();
   void OnFinalWeighingZone();
@@ -90,6 +105,10 @@ class HRWWeighing : public TouchPage {
   void PaintAppearancePanel();
   // The weighed prediction from the job and the scale; `planned` keeps it as the plan too.
   void SimulateWeighedFormula(bool planned);
+
+  using TouchPage::Hits;
+  // The areas of a double click.
+  static std::span<const gui::ClickArea> DoubleHits();
 
   instruments::WeighingSession& Session() { return session_; }
   const core::AngleSpectra& PlannedSpectra() const { return planned_; }

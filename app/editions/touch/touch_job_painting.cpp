@@ -199,7 +199,7 @@ gui::panels::FormulaTableState TouchJobScreen::TableState() const {
       // every language code, also those the edition has no words for.
       t.name = ColorantText(row.category, row.colorant);
       if (row.category >= 0 && row.category < core::kColorantCategories)
-        t.swatch = gui::SwatchColours(row.category, row.colorant, 0)[1];
+        t.swatch = gui::graphs::SwatchColours(row.category, row.colorant, 0)[1];
     }
     table.rows.push_back(std::move(t));
   }
@@ -247,7 +247,7 @@ void TouchJobScreen::DrawFormulationPanel(gfx::Canvas& dc) const {
                                                  (core::IsThreeCoat(coat) && core::IsCodeNamedType(coat) && base_row));
     const core::AngleSpectra* chip =
         step_series ? (r.colorant < core::kColorantSlots ? &core::ClStepSpectraW[r.colorant][2] : nullptr)
-                    : gui::ColorantLevelSpectra(r.category, r.colorant, 1);
+                    : gui::graphs::ColorantLevelSpectra(r.category, r.colorant, 1);
     if (!chip) continue;
     const int y = gui::panels::FormulaRowY(table.cans, row);
     gui::graphs::PaintFlakeChip(dc, *chip, 816, 844, y, y + 18);

@@ -176,7 +176,7 @@ WeighingBatch WpxWeighingBatch(int work, int kind, core::HistoryRecord& h, int t
 bool WpxWeighingMayStart(int kind, const WpxWeighingPrompts& prompts) {
   if (kind < kWpxWeighFirst || kind > kWpxWeighRemaining) return false;
   const bool append = core::CurrentCorrectionMix == 1;
-  const bool scale = core::CurrentScaleModel != kNoScaleModel;
+  const bool scale = core::CurrentScaleModel != instruments::kNoScale;
   if (!scale && (!append || kind != kWpxWeighRemaining)) return false;
   if (kind == kWpxWeighRemaining && !append) return false;
 

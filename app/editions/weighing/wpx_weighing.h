@@ -55,8 +55,9 @@ constexpr double WpxSmallestWeight(int decimals) { return decimals == 2 ? 0.0005
 
 // Whether the remaining paint is typed in (RemainWpx) rather than weighed on the scale: without a
 // scale, or with a code below the option dialog's scales, which the scale gate still lets pass.
-inline constexpr int kFirstScaleCode = 100;
-constexpr bool WpxRemainTypedIn(int scale) { return scale == kNoScaleModel || scale < kFirstScaleCode; }
+constexpr bool WpxRemainTypedIn(int scale) {
+  return scale == instruments::kNoScale || scale < instruments::kFirstScaleModel;
+}
 
 struct WpxWeighingPrompts {
   std::function<bool(std::string_view)> yes_no;  // true for Yes

@@ -352,7 +352,7 @@ void COrbanthDlgWPX::OnSetMode() {
 }
 
 void COrbanthDlgWPX::OnDatabase() {
-  if (gui::db::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
+  if (gui::database::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
   RefreshPanels();
 }
 
@@ -456,7 +456,7 @@ void COrbanthDlgWPX::OnSolid() {
     Say("Can not use this function.", "規定周波数対応配合の為、調色機能は使用できません。");
     return;
   }
-  const bool ok = gui::db::RunWeighingRecords(*this) == ui::IDOK;
+  const bool ok = gui::database::RunWeighingRecords(*this) == ui::IDOK;
   ReloadCurrentWork();
   if (ok) {
     pictures_key_ = kNoPictures;

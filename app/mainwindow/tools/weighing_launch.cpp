@@ -98,7 +98,7 @@ bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindo
 bool LaunchWeighing(const WeighingPolicy& policy, int layer, const WeighingWindow& window,
                     const WeighingPreparation& prepare) {
   if (layer != 0 && layer != 1) return false;
-  if (policy.needs_scale && core::CurrentScaleModel == kNoScaleModel) {
+  if (policy.needs_scale && core::CurrentScaleModel == instruments::kNoScale) {
     const bool japanese = core::CurrentLanguage == core::kLanguageJapanese && !policy.no_scale_message_japanese.empty();
     window.message(japanese ? policy.no_scale_message_japanese : policy.no_scale_message);
     return false;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string_view>
 
+#include "instruments/instrument_models.h"
+
 namespace core {
 struct HistoryRecord;
 }
@@ -102,7 +104,6 @@ inline constexpr WeighingPolicy kTabletWeighing{.candidate_into_empty_first_batc
                                                 .no_scale_message_japanese = "天秤設定が必要です。",
                                                 .slot_lines_at_any_share = true,
                                                 .totals_by_weighed_coat = true};
-inline constexpr int kNoScaleModel = 199;
 
 struct WeighingWindow {
   std::function<int()> run_dialog;  // the guided weighing dialog; IDOK when weighed

@@ -22,7 +22,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
@@ -257,4 +257,4 @@ TEST_F(AngleCheckTest, MouseHitsTheOffsetGraphAndTheWheelSetsThePerspective) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -17,7 +17,7 @@
 #include "gui/common/tests/view_button_pictures.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
@@ -234,4 +234,4 @@ TEST_F(AngleDisplayTest, FiveAngleMapsColourTheReflectanceAndItsDifference) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -17,7 +17,7 @@
 #include "gui/common/tests/view_button_pictures.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
@@ -294,4 +294,4 @@ TEST_F(BidirectionalTest, OpenersSetTheCalibrationViewOrKeepIt) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -19,15 +19,15 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
-using database::testing::PutEntry;
-using database::testing::StepSpec;
+using ::database::testing::PutEntry;
+using ::database::testing::StepSpec;
 
-class SimulationDatabaseTest : public database::testing::DatabaseTest {
+class SimulationDatabaseTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -40,21 +40,21 @@ class SimulationDatabaseTest : public database::testing::DatabaseTest {
     core::DBSetSelector = 0;
     PutEntry(0, {"General A", "G2", "General C", "G4", "G5"}, {StepSpec{}});
     const std::string folder = "D:\\Shared\\Read1";
-    std::strcpy(database::DBReadingFolderTable[1], folder.c_str());
+    std::strcpy(::database::DBReadingFolderTable[1], folder.c_str());
     for (const char* file : {"DBT.dat", "DBH.dat", "DBH2.dat", "DBH3.dat", "DBCM.dat", "DBT2.dat"})
       Touch(folder + "\\" + file);
     core::DBSetSelector = 11;
     StepSpec reading;
-    reading.spectra = database::testing::Sample(0.1, 0.7, 25.0);
+    reading.spectra = ::database::testing::Sample(0.1, 0.7, 25.0);
     PutEntry(0, {"Reading A", "R2", "Reading C", "R4", "R5"}, {reading});
     core::DBSetSelector = 2;  // the set the rest of the program has chosen
   }
 
   // Dialog 144 answered: its search left these hits.
   static void Hits(testkit::ModalAnswers& answers, int count, int set_a, int set_b) {
-    answers.Answer(db::kDatabaseControlDialogId, [=] {
-      database::ClearHitTable();
-      auto& h = database::DBHitTable;
+    answers.Answer(database::kDatabaseControlDialogId, [=] {
+      ::database::ClearHitTable();
+      auto& h = ::database::DBHitTable;
       for (int i = 0; i < count; ++i) {
         h.entry[i] = i == 2 ? 9 : 0;  // hit 2 names an entry that does not exist
         h.step[i] = 0;
@@ -71,7 +71,7 @@ TEST_F(SimulationDatabaseTest, ReadsEachHitFromItsOwnSetAndKeepsTheSelector) {
   testkit::ModalAnswers answers;
   Hits(answers, 3, 0, 11);
   const std::string private_header = core::DataPathTable.DBHPathP;
-  database::DBSearchCriteria.DBControlSlot = 1;  // a measurement slot an earlier opener left
+  ::database::DBSearchCriteria.DBControlSlot = 1;  // a measurement slot an earlier opener left
   CZQSimulate3 dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     d.Click(sim::kDatabaseReading);
@@ -84,9 +84,9 @@ TEST_F(SimulationDatabaseTest, ReadsEachHitFromItsOwnSetAndKeepsTheSelector) {
     EXPECT_EQ(core::DBSetSelector, 2);
     EXPECT_EQ(core::DataPathTable.DBHPathP, private_header);
     // The snapshot the control dialog searched with is the simulated colour.
-    EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 2);
-    EXPECT_EQ(database::DBSearchCriteria.DBControlSlot, 0);
-    EXPECT_NE(database::SampleSnapshot.firstSpectra[0][0], 0.0);
+    EXPECT_EQ(::database::DBSearchCriteria.DBControlSource, 2);
+    EXPECT_EQ(::database::DBSearchCriteria.DBControlSlot, 0);
+    EXPECT_NE(::database::SampleSnapshot.firstSpectra[0][0], 0.0);
     d.Click(ui::IDCANCEL);
   });
 }
@@ -97,7 +97,7 @@ TEST_F(SimulationDatabaseTest, AHitConfirmedInTheListsStaysWithTheSimulation) {
   core::HitLoadTarget[1] = 1;
   std::int16_t seen[2] = {-1, -1};
   testkit::ModalAnswers answers;
-  answers.Answer(db::kDatabaseControlDialogId, [&] {
+  answers.Answer(database::kDatabaseControlDialogId, [&] {
     seen[0] = core::HitLoadTarget[0];
     seen[1] = core::HitLoadTarget[1];
     return static_cast<int>(ui::IDCANCEL);
@@ -128,4 +128,4 @@ TEST_F(SimulationDatabaseTest, StopsAtTwoHundredPoints) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

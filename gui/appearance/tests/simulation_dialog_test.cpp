@@ -40,7 +40,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 namespace ui = platform::ui;
@@ -652,9 +652,9 @@ TEST_F(SimulationDialogTest, LabGraphAndSurfaces) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 // "3D DB Display" shows the hits around the simulated sample: the Final colour as edited,
@@ -738,4 +738,4 @@ TEST_F(SimulationDialogTest, PaletteDisplayMarksTheEditedFinalColour) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

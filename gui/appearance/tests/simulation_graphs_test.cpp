@@ -13,7 +13,7 @@
 #include "core/data/state/graph_view_state.h"
 #include "platform/bytes/bytes.h"
 
-namespace gui::appear {
+namespace gui::appearance {
 namespace {
 
 bool HasCall(const std::vector<std::string>& calls, const std::string& call) {
@@ -111,4 +111,4 @@ TEST_F(SimulationGraphsTest, SurfaceHeightFollowsTheGain) {
 }
 
 }  // namespace
-}  // namespace gui::appear
+}  // namespace gui::appearance

@@ -39,7 +39,7 @@ namespace {
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
-using database::DBHitTable;
+using ::database::DBHitTable;
 
 core::AngleSpectra Scaled(const core::AngleSpectra& s, double f) {
   core::AngleSpectra out = s;
@@ -63,7 +63,7 @@ bool Has(const std::vector<std::string>& calls, const std::string& part) {
                      [&](const std::string& c) { return c.find(part) != std::string::npos; });
 }
 
-class MultiAngleTest : public database::testing::DatabaseTest {
+class MultiAngleTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -73,15 +73,15 @@ class MultiAngleTest : public database::testing::DatabaseTest {
     core::WorkTable[0].Illuminant = 2;
     core::WorkTable[0].Observer = 1;
     core::WorkTable[0].Tolerance = core::ToleranceRecord{};
-    a_ = database::testing::Sample(0.2, 0.5, 12.0);
-    b_ = database::testing::Sample(0.1, 0.6, 20.0);
-    c_ = database::testing::Sample(0.3, 0.3, 5.0);
+    a_ = ::database::testing::Sample(0.2, 0.5, 12.0);
+    b_ = ::database::testing::Sample(0.1, 0.6, 20.0);
+    c_ = ::database::testing::Sample(0.3, 0.3, 5.0);
     PutEntry(0, 0, "Alpha", a_, {a_, Scaled(a_, 1.03)});
     PutEntry(0, 1, "Beta", b_, {Scaled(b_, 0.97)});
     PutEntry(1, 0, "Gamma", c_, {Scaled(c_, 1.05)});
     core::DBSetSelector = 0;
     // Four hits in two sets, and between them one of an entry that does not exist.
-    database::ClearHitTable();
+    ::database::ClearHitTable();
     const int hits[5][3] = {{0, 0, 0}, {0, 1, 0}, {7, 0, 0}, {1, 0, 0}, {0, 0, 1}};
     for (int h = 0; h < 5; ++h) {
       DBHitTable.entry[h] = hits[h][0];
@@ -91,7 +91,7 @@ class MultiAngleTest : public database::testing::DatabaseTest {
     DBHitTable.count = 5;
   }
   void TearDown() override {
-    database::ClearHitTable();
+    ::database::ClearHitTable();
     core::WorkTable[0].Tolerance = core::ToleranceRecord{};
     DatabaseTest::TearDown();
   }
@@ -100,21 +100,21 @@ class MultiAngleTest : public database::testing::DatabaseTest {
   static void PutEntry(int set, int entry, const std::string& name, const core::AngleSpectra& standard,
                        const std::vector<core::AngleSpectra>& samples) {
     core::DBSetSelector = static_cast<std::int16_t>(set);
-    std::vector<database::testing::StepSpec> steps;
+    std::vector<::database::testing::StepSpec> steps;
     for (const auto& s : samples) {
-      database::testing::StepSpec step;
+      ::database::testing::StepSpec step;
       step.spectra = s;
       steps.push_back(step);
     }
-    database::testing::PutEntry(entry, {"P-" + name, "R", name, "B", "MK"}, steps);
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, entry, 0), 0);
-    static database::DBHeaderRecord h;
-    database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
+    ::database::testing::PutEntry(entry, {"P-" + name, "R", name, "B", "MK"}, steps);
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartHeader, entry, 0), 0);
+    static ::database::DBHeaderRecord h;
+    ::database::UnpackHeaderRecord(core::DBHeaderRecordBuffer, h);
     for (int g = 0; g < 10; ++g)
       for (int b = 0; b < 31; ++b)
         h.targetSpectra[g][b] = static_cast<float>(standard[static_cast<std::size_t>(g)][static_cast<std::size_t>(b)]);
-    database::PackHeaderRecord(h, core::DBHeaderRecordBuffer);
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartHeader, entry, 0), 0);
+    ::database::PackHeaderRecord(h, core::DBHeaderRecordBuffer);
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartHeader, entry, 0), 0);
   }
 
   static core::MultiAngleDataSetRecord& Build() {
@@ -1030,13 +1030,13 @@ TEST_F(MultiAngleDialogTest, TheDatabaseListOpensBothViewersOnItsHits) {
                                                 std::string(core::kSettingsBlockSize, '\0')));
   for (int g = 0; g < 5; ++g) core::SettingsBlock.WorkingGeometry.DetectionTheta[g] = 30.0f - 20 * g;
   core::ReportType = 5;
-  db::CDBDisp list;
+  database::CDBDisp list;
   testkit::RunModal(list, [&](testkit::Driver& d) {
     testkit::OnNextModal([](testkit::Driver& viewer) {
       EXPECT_EQ(core::MultiAngleDataSet().RecordCount, 4);
       viewer.Click(ui::IDOK);
     });
-    d.Click(db::list_id::kDataDisplay);
+    d.Click(database::list_id::kDataDisplay);
     // "Color Comp": every readable hit a set, each from its own database set.
     testkit::OnNextModal([](testkit::Driver& viewer) {
       const core::TrendDataSetRecord& t = core::TrendDataSet();
@@ -1047,8 +1047,8 @@ TEST_F(MultiAngleDialogTest, TheDatabaseListOpensBothViewersOnItsHits) {
       EXPECT_EQ(t.SourceRecord[3], 4);
       viewer.Click(ui::IDOK);
     });
-    d.Click(db::list_id::kColourComp);
-    d.Click(db::list_id::kReturn);
+    d.Click(database::list_id::kColourComp);
+    d.Click(database::list_id::kReturn);
   });
   EXPECT_EQ(core::ReportType, core::kFormulaReport);  // the trend viewer gave the formula report back
 }

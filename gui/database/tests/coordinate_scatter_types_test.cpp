@@ -15,7 +15,7 @@
 #include "gui/graphs/view3d_state.h"
 #include "platform/gfx/canvas.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 TEST(CoordinateGraphTypes, AxisWindowsAndUnits) {
@@ -157,4 +157,4 @@ TEST_F(CoordinatePainterTest, WhitenessGraphLeavesOutInvalidWhiteness) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

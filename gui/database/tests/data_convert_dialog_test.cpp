@@ -9,14 +9,14 @@
 #include "database/store/tests/db_entries.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
 using namespace convert_id;
 
-class DataConvertTest : public database::testing::DatabaseTest {};
+class DataConvertTest : public ::database::testing::DatabaseTest {};
 
 TEST_F(DataConvertTest, RefusesMissingAndEqualFoldersAndRunsOnTheChosenOnes) {
   testkit::Prompts prompts;
@@ -59,4 +59,4 @@ TEST_F(DataConvertTest, RefusesMissingAndEqualFoldersAndRunsOnTheChosenOnes) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -25,35 +25,35 @@
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace testkit = platform::testkit;
 namespace ui = platform::ui;
-using database::DBHitTable;
-using database::EntryCheck;
-using database::testing::StepSpec;
+using ::database::DBHitTable;
+using ::database::EntryCheck;
+using ::database::testing::StepSpec;
 
-class DatabaseCheckTest : public database::testing::EvaluationTest {
+class DatabaseCheckTest : public ::database::testing::EvaluationTest {
  protected:
   void SetUp() override {
     EvaluationTest::SetUp();
-    EntryCheck() = database::EntryCheckState{};
+    EntryCheck() = ::database::EntryCheckState{};
     CheckView() = DatabaseCheckView{};
-    database::ClearHitTable();
+    ::database::ClearHitTable();
   }
   void TearDown() override {
-    database::CloseHitList();
+    ::database::CloseHitList();
     EvaluationTest::TearDown();
   }
   // Entry i stored as `steps[i]` of the general set, hit i its step 0.
   static void Entries(const std::vector<StepSpec>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i)
-      database::testing::PutEntry(static_cast<int>(i), {"P", "C", "ID-" + std::to_string(i)}, {steps[i]});
+      ::database::testing::PutEntry(static_cast<int>(i), {"P", "C", "ID-" + std::to_string(i)}, {steps[i]});
     for (std::size_t i = 0; i < steps.size(); ++i) {
       DBHitTable.entry[i] = static_cast<std::int32_t>(i);
       DBHitTable.step[i] = 0;
-      DBHitTable.set_code[i] = database::kGeneralSet;
+      DBHitTable.set_code[i] = ::database::kGeneralSet;
     }
     DBHitTable.count = static_cast<std::int32_t>(steps.size());
   }
@@ -94,7 +94,7 @@ TEST_F(DatabaseCheckTest, OpeningChecksTheFirstHitAndEveryPressChecksAndCountsAg
   const auto& s = EntryCheck();
   EXPECT_EQ(s.entry_count, 20);
   EXPECT_EQ(s.pass, 1);
-  EXPECT_EQ(s.status[0], database::kCheckPass);
+  EXPECT_EQ(s.status[0], ::database::kCheckPass);
   EXPECT_EQ(s.error_limit, 80.0);
   EXPECT_EQ(CheckView().quantity, (std::array<int, 12>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
@@ -117,7 +117,7 @@ TEST_F(DatabaseCheckTest, OpeningChecksTheFirstHitAndEveryPressChecksAndCountsAg
   EXPECT_EQ(s.current_entry, 0);
   EXPECT_EQ(CheckView().list_top, 0);
   EXPECT_EQ(Total(), 1) << "the counts restart with the first hit";
-  EXPECT_EQ(s.status[19], database::kCheckPass) << "classes stay";
+  EXPECT_EQ(s.status[19], ::database::kCheckPass) << "classes stay";
 }
 
 TEST_F(DatabaseCheckTest, AutoModeWritesALinePerHitAndStopsOnAnError) {
@@ -157,7 +157,7 @@ TEST_F(DatabaseCheckTest, AutoWithStopStopsOnAFailAndAgainAtOnce) {
   OpenDatabaseCheck();
   EXPECT_EQ(RunToEnd(kCheckAutoWithStop), 2);
   EXPECT_EQ(EntryCheck().current_entry, 1);
-  EXPECT_EQ(EntryCheck().status[1], database::kCheckFail);
+  EXPECT_EQ(EntryCheck().status[1], ::database::kCheckFail);
   EXPECT_EQ(RunToEnd(kCheckAutoWithStop), 1) << "started on the fail it stops there again";
 }
 
@@ -239,9 +239,9 @@ TEST(DatabaseCheckPanels, RecordSheetLaysOutEachCoatCode) {
   std::strcpy(core::ColorantName[core::kFlopControl][1], "FF-ONE");
   std::strcpy(core::ColorantName[core::kFlopControl][3], "FF-THREE");
   std::strcpy(core::ColorantName[core::kPearl][4], "PL-TOP");
-  const auto rows = [](const database::CheckedEntry& e) {
-    database::EntryCheck() = database::EntryCheckState{};
-    database::EntryCheck().entry = e;
+  const auto rows = [](const ::database::CheckedEntry& e) {
+    ::database::EntryCheck() = ::database::EntryCheckState{};
+    ::database::EntryCheck().entry = e;
     CheckView() = DatabaseCheckView{};
     auto dc = platform::gfx::Canvas::Recording({400, 250});
     PaintCheckRecordSheet(*dc, {400, 250});
@@ -255,7 +255,7 @@ TEST(DatabaseCheckPanels, RecordSheetLaysOutEachCoatCode) {
     return out;
   };
   const auto grouped = [](int code) {
-    database::CheckedEntry e;
+    ::database::CheckedEntry e;
     e.header = {"NAME", "CODE", "PID", "MAKER", "MCODE"};
     e.coat_code = code;
     for (int& id : e.grouped.Ids) id = -1;
@@ -296,7 +296,7 @@ TEST(DatabaseCheckPanels, RecordSheetLaysOutEachCoatCode) {
     EXPECT_EQ(r.at(6), page);
   }
   {
-    database::CheckedEntry e;
+    ::database::CheckedEntry e;
     e.coat_code = 104;
     for (auto& id : e.slots.Ids) id = -1;
     e.slots.Ids[3] = 4, e.slots.Layers[3] = 1, e.slots.Classes[3] = 2, e.slots.Amounts[3] = 7.0;
@@ -334,7 +334,7 @@ class CheckPanelSettings : public testing::Test {
     geometries_ = core::MeasureConditions.GeometryCount;
     model_ = core::CurrentInstrumentModel;
     working_ = core::SettingsBlock.WorkingGeometry;
-    EntryCheck() = database::EntryCheckState{};
+    EntryCheck() = ::database::EntryCheckState{};
     CheckView() = DatabaseCheckView{};
     // Aspecular angles 15, 25, 45, 75, 110.7 (shown whole) and -15.
     const float detection[6] = {30, 20, 0, -30, -65.7f, 60};
@@ -347,7 +347,7 @@ class CheckPanelSettings : public testing::Test {
     core::MeasureConditions.GeometryCount = geometries_;
     core::CurrentInstrumentModel = model_;
     core::SettingsBlock.WorkingGeometry = working_;
-    EntryCheck() = database::EntryCheckState{};
+    EntryCheck() = ::database::EntryCheckState{};
   }
 
  private:
@@ -492,7 +492,7 @@ TEST_F(DatabaseCheckTest, WindowStepsRunsAndReturns) {
     d.Type(check_id::kLimit, "seven");
     d.Leave(check_id::kLimit);
     EXPECT_EQ(d.Text(check_id::kLimit), " 7.0");
-    EXPECT_DOUBLE_EQ(database::EntryCheck().error_limit, 7.0);
+    EXPECT_DOUBLE_EQ(::database::EntryCheck().error_limit, 7.0);
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Enter a number."});
     prompts.Clear();
     d.Click(check_id::kAutoWithStop);
@@ -536,4 +536,4 @@ TEST_F(DatabaseCheckTest, ScrollBarsStepFromWhereTheyStandAfterReopening) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

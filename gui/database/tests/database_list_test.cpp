@@ -27,17 +27,17 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
-using database::DBHitTable;
+using ::database::DBHitTable;
 using namespace list_id;
-using database::testing::StepSpec;
+using ::database::testing::StepSpec;
 
-class DatabaseListTest : public database::testing::DatabaseTest {
+class DatabaseListTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -52,26 +52,27 @@ class DatabaseListTest : public database::testing::DatabaseTest {
       // One entry of each coat code on the first page.
       static constexpr std::int16_t kCodes[5] = {0, 2, 104, 3, 1};
       s.coat_code = i < 5 ? kCodes[i] : 0;
-      s.spectra = database::testing::Sample(0.1 + 0.03 * i, 0.6, 8.0 + i);
+      s.spectra = ::database::testing::Sample(0.1 + 0.03 * i, 0.6, 8.0 + i);
       if (i == 2) s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}, {2, 3, 5.0f, 1}};
       s.aux = {{3, 4, 2.5f}};
       s.comment = "entry " + std::to_string(i);
-      database::testing::PutEntry(i, {names[i], "R-" + std::to_string(i), "P-10" + std::to_string(i), "B", "MK"}, {s});
+      ::database::testing::PutEntry(i, {names[i], "R-" + std::to_string(i), "P-10" + std::to_string(i), "B", "MK"},
+                                    {s});
     }
     std::strcpy(core::SettingsBlock.TermCaptions[0], "Color Code");
     std::strcpy(core::SettingsBlock.TermCaptions[1], "Product Name");
-    database::ClearHitTable();
+    ::database::ClearHitTable();
     for (int i = 0; i < 10; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
     DBHitTable.count = 10;
   }
   void TearDown() override {
-    database::CloseHitList();
+    ::database::CloseHitList();
     DatabaseTest::TearDown();
   }
   static std::vector<int> ShownEntries() {
     std::vector<int> e;
     for (int p = 0; p < 5; ++p) {
-      const int h = database::HitAtListPosition(database::ListPagePosition + p);
+      const int h = ::database::HitAtListPosition(::database::ListPagePosition + p);
       e.push_back(h < 0 ? -1 : DBHitTable.entry[h]);
     }
     return e;
@@ -84,42 +85,42 @@ TEST_F(DatabaseListTest, FullListPagesSortsMarksAndShows) {
     EXPECT_EQ(ShownEntries(), (std::vector<int>{0, 1, 2, 3, 4}));
     // The yellow field follows the row button, the cyan one the marked hit.
     d.Click(kRowButton + 2);
-    EXPECT_EQ(database::ListCurrentPosition, 2);
+    EXPECT_EQ(::database::ListCurrentPosition, 2);
     const ui::Window current = d.Control(kRowIndicator + 2);
     EXPECT_EQ(d.Pixel(kRowIndicator + 2, 2, 2), gfx::RGB(255, 255, 0));
     (void)current;
     d.Click(kSelectContinue);
-    EXPECT_TRUE(database::HitMarked(2));
-    EXPECT_EQ(database::ListCurrentPosition, 3);
+    EXPECT_TRUE(::database::HitMarked(2));
+    EXPECT_EQ(::database::ListCurrentPosition, 3);
     EXPECT_EQ(d.Pixel(kMarkIndicator + 2, 2, 2), gfx::RGB(0, 220, 220));
     // "Sort2" sorts by the text at byte 0 and shows it in the title; the mark moves with its hit.
     d.Click(kSortButtons[4]);
-    EXPECT_EQ(database::ListSortState, 5);
+    EXPECT_EQ(::database::ListSortState, 5);
     EXPECT_EQ(ShownEntries(), (std::vector<int>{1, 2, 0, 3, 4}));
     EXPECT_EQ(d.dialog().GetWindowText(), "Data Base     Sort by Product Name");
     EXPECT_EQ(d.Pixel(kMarkIndicator + 1, 2, 2), gfx::RGB(0, 220, 220));
     // Without a measured target the colour sort refuses.
     d.Click(kSortButtons[0]);
-    EXPECT_EQ(database::ListSortState, 5);
+    EXPECT_EQ(::database::ListSortState, 5);
     d.Click(kSortButtons[4]);
-    EXPECT_EQ(database::ListSortState, 0);
+    EXPECT_EQ(::database::ListSortState, 0);
     EXPECT_EQ(d.dialog().GetWindowText(), "Data Base     Recording Order");
     // "Graph" cycles 1, 2, 3, 1.
     std::vector<int> modes;
     for (int k = 0; k < 4; ++k) {
       d.Click(kGraph);
-      modes.push_back(database::ListPanelMode);
+      modes.push_back(::database::ListPanelMode);
     }
     EXPECT_EQ(modes, (std::vector<int>{1, 2, 3, 1}));
     d.Click(kAmountToggle);
-    EXPECT_EQ(database::ListAmountMode, 1);
+    EXPECT_EQ(::database::ListAmountMode, 1);
     EXPECT_TRUE(d.Screenshot("database_list_full.png"));
     d.Click(kImage);
     d.Scroll(kListBar, ui::SB_PAGEDOWN);
-    EXPECT_EQ(database::ListPagePosition, 5);
+    EXPECT_EQ(::database::ListPagePosition, 5);
     EXPECT_EQ(ShownEntries(), (std::vector<int>{5, 6, 7, 8, 9}));
     d.Wheel({400, 200}, 120 * 3);
-    EXPECT_EQ(database::ListPagePosition, 2);
+    EXPECT_EQ(::database::ListPagePosition, 2);
     d.Click(kReturn);
   });
   EXPECT_EQ(result, ui::IDCANCEL);
@@ -145,12 +146,12 @@ TEST_F(DatabaseListTest, DataCheckStartsTheFullListAgain) {
       check.Click(ui::IDCANCEL);
     });
     d.Click(kDataCheck);
-    EXPECT_EQ(database::ListSortState, 0);
+    EXPECT_EQ(::database::ListSortState, 0);
     EXPECT_EQ(d.dialog().GetWindowText(), "Data Base");
-    EXPECT_EQ(database::ListPagePosition, 0);
-    EXPECT_EQ(database::ListCurrentPosition, 0);
-    EXPECT_EQ(database::ListPanelMode, 0);
-    EXPECT_EQ(database::ListAmountMode, 0);
+    EXPECT_EQ(::database::ListPagePosition, 0);
+    EXPECT_EQ(::database::ListCurrentPosition, 0);
+    EXPECT_EQ(::database::ListPanelMode, 0);
+    EXPECT_EQ(::database::ListAmountMode, 0);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kListBar).GetScrollPos(), 0);
     EXPECT_EQ(ShownEntries(), (std::vector<int>{9, 8, 7, 6, 5}));
     d.Click(kSortButtons[4]);
@@ -167,37 +168,37 @@ TEST_F(DatabaseListTest, DeleteAllSelectedFromTheWindow) {
     for (int h : {3, 4, 7}) DBHitTable.selected[h] = 1;
     d.Click(kDeleteAll);
     EXPECT_EQ(DBHitTable.count, 7);
-    EXPECT_EQ(database::MarkedHitCount(), 0);
+    EXPECT_EQ(::database::MarkedHitCount(), 0);
     EXPECT_EQ(ShownEntries(), (std::vector<int>{0, 1, 2, 5, 6}));
     d.Click(kReturn);
   });
   EXPECT_EQ(Shown().back(), "Delete Completed. Please Restart Tessaline");
   core::DBSetSelector = 0;
   for (int e : {3, 4, 7}) {
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartStep, e, 0), 0);
-    EXPECT_EQ(database::LoadedStepStatus(), database::kStatusDeleted) << e;
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartStep, e, 0), 0);
+    EXPECT_EQ(::database::LoadedStepStatus(), ::database::kStatusDeleted) << e;
   }
 }
 
 // A list that falls below the halved scale's size: the thumb stands for the page in the new
 // scale (one position a hit), not half way up.
 TEST_F(DatabaseListTest, DeleteAllSelectedSetsTheThumbInTheNewScale) {
-  for (int i = 0; i < database::kHitCapacity; ++i)
+  for (int i = 0; i < ::database::kHitCapacity; ++i)
     DBHitTable.entry[i] = i % 10, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
-  DBHitTable.count = database::kHitCapacity;
+  DBHitTable.count = ::database::kHitCapacity;
   CDBDisp list;
   prompter_->QueueAnswer(platform::prompt::IDYES);
   prompter_->QueueAnswer(platform::prompt::IDOK);
   testkit::RunModal(list, [&](testkit::Driver& d) {
-    ASSERT_EQ(database::ListScrollScale, 2);
+    ASSERT_EQ(::database::ListScrollScale, 2);
     for (int h = 0; h < 10000; ++h) DBHitTable.selected[h] = 1;
-    database::ListCurrentPosition = 30000;
-    database::ListPagePosition = 29998;
+    ::database::ListCurrentPosition = 30000;
+    ::database::ListPagePosition = 29998;
     d.Click(kDeleteAll);
     EXPECT_EQ(DBHitTable.count, 30000);
-    EXPECT_EQ(database::ListScrollScale, 1);
-    EXPECT_EQ(database::ListCurrentPosition, 20000);
-    EXPECT_EQ(database::ListPagePosition, 20000);
+    EXPECT_EQ(::database::ListScrollScale, 1);
+    EXPECT_EQ(::database::ListCurrentPosition, 20000);
+    EXPECT_EQ(::database::ListPagePosition, 20000);
     EXPECT_EQ(d.Get<ui::ScrollBar>(kListBar).GetScrollPos(), 20000);
     d.Click(kReturn);
   });
@@ -314,8 +315,8 @@ TEST_F(DatabaseListTest, TheValueLineLabelsAGeometryByItsElevations) {
 }
 
 TEST_F(DatabaseListTest, ReadDataWithHistoryEndsTheListWithOk) {
-  ASSERT_EQ(database::ManageDatabaseEntry(4, 1, 0), 0);
-  database::MakeSearchIndexCurrent(0);
+  ASSERT_EQ(::database::ManageDatabaseEntry(4, 1, 0), 0);
+  ::database::MakeSearchIndexCurrent(0);
   core::CurrentWork = 4;
   core::ClearWorkSlot(4);
   CDBDisp list;
@@ -341,7 +342,7 @@ TEST_F(DatabaseListTest, CompactListKeepsRecordingOrderAndItsOwnRules) {
     EXPECT_EQ(d.Pixel(list_id::kLiteTermIndicators[7], 1, 1), gfx::RGB(250, 50, 60));
     d.Click(kGraph);
     d.Click(kGraph);
-    EXPECT_EQ(database::ListPanelMode, 1);
+    EXPECT_EQ(::database::ListPanelMode, 1);
     EXPECT_TRUE(d.Screenshot("database_list_compact.png"));
     d.Click(kReturn);
   });
@@ -370,14 +371,14 @@ TEST_F(DatabaseListTest, EditionFacesOfTheLists) {
       }
       d.Click(kReturn);
     });
-    database::CloseHitList();
+    ::database::CloseHitList();
     DBDispLite compact;
     testkit::RunModal(compact, [&](testkit::Driver& d) {
       d.Click(kChangeActivationAll);
-      EXPECT_EQ(database::MarkedHits().size(), c.inverts ? 10u : 0u);
+      EXPECT_EQ(::database::MarkedHits().size(), c.inverts ? 10u : 0u);
       d.Click(kReturn);
     });
-    database::CloseHitList();
+    ::database::CloseHitList();
   }
   core::EditionCode = core::kDefaultEditionCode;
 }
@@ -395,7 +396,7 @@ TEST_F(DatabaseListTest, AnUnnamedStepCodeListsItsSlotsOnlyWhenItKeepsThem) {
     StepSpec s;
     s.coat_code = c.code;
     s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}};
-    database::testing::PutEntry(0, {"abc", "R-0", "P-100", "B", "MK"}, {s});
+    ::database::testing::PutEntry(0, {"abc", "R-0", "P-100", "B", "MK"}, {s});
     CDBDisp list;
     testkit::RunModal(list, [&](testkit::Driver& d) {
       int lit = 0;
@@ -404,7 +405,7 @@ TEST_F(DatabaseListTest, AnUnnamedStepCodeListsItsSlotsOnlyWhenItKeepsThem) {
       EXPECT_EQ(lit > 0, c.lines) << lit;
       d.Click(kReturn);
     });
-    database::CloseHitList();
+    ::database::CloseHitList();
   }
 }
 
@@ -445,7 +446,7 @@ TEST_F(DatabaseListTest, ExportDialogWorksOnCopiesAndResets) {
 TEST_F(DatabaseListTest, AccuracyHandsOverOnlyTheFormulaOfTheStepsForm) {
   StepSpec unknown;
   unknown.coat_code = 5;
-  database::testing::PutEntry(5, {"f", "R-5", "P-105", "B", "MK"}, {unknown});
+  ::database::testing::PutEntry(5, {"f", "R-5", "P-105", "B", "MK"}, {unknown});
   struct Case {
     int position;
     int code;
@@ -456,7 +457,7 @@ TEST_F(DatabaseListTest, AccuracyHandsOverOnlyTheFormulaOfTheStepsForm) {
     for (const Case& c : cases) {
       core::AccuracyInput.GroupedIds[0] = 77;
       core::AccuracyInput.SlotIds[0] = 77;
-      database::ListCurrentPosition = c.position;
+      ::database::ListCurrentPosition = c.position;
       testkit::OnNextModal([](testkit::Driver& check) { check.Click(ui::IDCANCEL); });
       d.Click(kAccuracy);
       EXPECT_EQ(core::AccuracyInput.StructureCode, c.code);
@@ -504,4 +505,4 @@ TEST_F(DatabaseListTest, TheOpenersRunTheBuiltLists) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

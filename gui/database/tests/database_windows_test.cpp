@@ -46,14 +46,14 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
-using database::DBHitTable;
-using database::testing::Sample;
+using ::database::DBHitTable;
+using ::database::testing::Sample;
 
 struct Hit {
   int entry, step, set;
@@ -67,7 +67,7 @@ std::vector<Hit> Hits() {
   return hits;
 }
 
-class DatabaseWindowTest : public database::testing::DatabaseTest {
+class DatabaseWindowTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -79,20 +79,20 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
           &core::DataPathTable.HSTdataPath, &core::DataPathTable.HSTSdataPath, &core::DataPathTable.OPTdataPath,
           &core::DataPathTable.OPTCMPLXdataPath})
       Touch(*p);
-    database::DBControlState = database::DBControlStateRecord{};
-    database::ClearAppendMode();
-    database::UserDbEditMode = 0;
-    database::DbOpenedFromMeasurement = 0;
-    database::DbBusyState = 0;
+    ::database::DBControlState = ::database::DBControlStateRecord{};
+    ::database::ClearAppendMode();
+    ::database::UserDbEditMode = 0;
+    ::database::DbOpenedFromMeasurement = 0;
+    ::database::DbBusyState = 0;
     core::BusyFrameMilliseconds = 0;
     core::CalcProgressBlock.CalcStatus = core::kCalcDone;
     core::CurrentLanguage = 0;
     core::CurrentOutput = 0;
     core::EditionVariant = 0;
-    std::fill(std::begin(database::WorkMakerSelection), std::end(database::WorkMakerSelection), std::int16_t{0});
+    std::fill(std::begin(::database::WorkMakerSelection), std::end(::database::WorkMakerSelection), std::int16_t{0});
   }
   void TearDown() override {
-    database::UserDbEditMode = 0;  // the painters of other tests read it
+    ::database::UserDbEditMode = 0;  // the painters of other tests read it
     DatabaseTest::TearDown();
   }
 
@@ -105,8 +105,8 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     ClearPatterns();
     Texts("2CM", "ID", code, "BASE", "MK");
     core::DBSetSelector = static_cast<std::int16_t>(set);
-    ASSERT_EQ(database::ManageDatabaseEntry(1, 0, 0), 0);
-    database::ManageDatabaseEntry(4, 0, 0);
+    ASSERT_EQ(::database::ManageDatabaseEntry(1, 0, 0), 0);
+    ::database::ManageDatabaseEntry(4, 0, 0);
   }
   // The same with a trial of its own spectra and the target's TextureValues.
   static void Register(int set, const char* code, const core::AngleSpectra& target, const core::AngleSpectra& trial,
@@ -118,8 +118,8 @@ class DatabaseWindowTest : public database::testing::DatabaseTest {
     ClearPatterns();
     Texts("2CM", "ID", code, "BASE", "MK");
     core::DBSetSelector = static_cast<std::int16_t>(set);
-    ASSERT_EQ(database::ManageDatabaseEntry(1, 0, 0), 0);
-    database::ManageDatabaseEntry(4, 0, 0);
+    ASSERT_EQ(::database::ManageDatabaseEntry(1, 0, 0), 0);
+    ::database::ManageDatabaseEntry(4, 0, 0);
   }
   // The list openers record the hit table they are run on and answer `answer`.
   void RecordLists(int answer = ui::IDOK) {
@@ -140,7 +140,7 @@ TEST_F(DatabaseWindowTest, UnreadableHitsAreDroppedFromTheCandidates) {
   Register(0, "TWO", Sample(0.2, 0.5, 13));
   core::ClearOutputData(0);
   platform::text::CopyToField("stale", core::OutputTable[2].HeaderText1);
-  database::ClearHitTable();
+  ::database::ClearHitTable();
   const int entries[3] = {0, 7, 1};  // entry 7 does not exist
   for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = entries[i], DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
   DBHitTable.count = 3;
@@ -161,23 +161,23 @@ TEST_F(DatabaseWindowTest, CandidatesTakeTheirCoatTypeOnlyFromAKnownCoatCode) {
   const int codes[2] = {7, 2};
   core::DBSetSelector = 0;
   for (int e = 0; e < 2; ++e) {
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, e, 0), 0);
-    database::DBStepRecord step;
-    database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, e, 0), 0);
+    ::database::DBStepRecord step;
+    ::database::UnpackStepRecord(core::DBStepRecordBuffer, step);
     step.coatCode = static_cast<std::int16_t>(codes[e]);
-    database::PackStepRecord(step, core::DBStepRecordBuffer);
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbWrite, database::kPartStep, e, 0), 0);
+    ::database::PackStepRecord(step, core::DBStepRecordBuffer);
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbWrite, ::database::kPartStep, e, 0), 0);
   }
-  database::ClearHitTable();
+  ::database::ClearHitTable();
   for (int i = 0; i < 2; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
   DBHitTable.count = 2;
   core::ColourTriple lab[10];
   CurrentTargetLab(lab);
   core::ClearOutputData(0);
-  const std::int16_t cleared = database::OutputCoatType(core::OutputTable[0]);
+  const std::int16_t cleared = ::database::OutputCoatType(core::OutputTable[0]);
   ASSERT_EQ(LoadHitsAsCandidates(2, lab), 2);
-  EXPECT_EQ(database::OutputCoatType(core::OutputTable[0]), cleared);  // code 7
-  EXPECT_EQ(database::OutputCoatType(core::OutputTable[1]), 4);        // three-coat
+  EXPECT_EQ(::database::OutputCoatType(core::OutputTable[0]), cleared);  // code 7
+  EXPECT_EQ(::database::OutputCoatType(core::OutputTable[1]), 4);        // three-coat
 }
 
 // --- the standard window
@@ -186,7 +186,7 @@ class StandardWindowTest : public DatabaseWindowTest {
  protected:
   void SetUp() override {
     DatabaseWindowTest::SetUp();
-    database::DBSearchCriteria.DBControlSource = 0;
+    ::database::DBSearchCriteria.DBControlSource = 0;
     platform::text::CopyToField("Code", core::SettingsBlock.TermCaptions[0]);
   }
   // Work 0 holds a measured target and trial under header texts that name `code`.
@@ -222,13 +222,13 @@ TEST_F(StandardWindowTest, RegistrationAddsTheFourthEntryAndTheRebuiltIndexFinds
   // The list ran on the text search of the new entry's texts, over the rebuilt index.
   ASSERT_EQ(lists_.size(), 1u);
   EXPECT_EQ(lists_[0], (std::vector<Hit>{{3, 0, 0}}));
-  EXPECT_EQ(database::DBSearchIndex.general.count, 4);
+  EXPECT_EQ(::database::DBSearchIndex.general.count, 4);
   EXPECT_STREQ(core::HistoryTable[0].Comment, "registered from the window");
   EXPECT_TRUE(platform::fs::FileExists(core::DataFolder + "\\DataBase\\DataBaseInfo.txt"));
   ClearPatterns();
-  std::strcpy(database::DBSearchCriteria.header_pattern3, "GREEN*");
-  database::MakeSearchIndexCurrent(0);
-  EXPECT_EQ(database::SearchDatabase(0, 0, database::DBCoatTypeFilter{}, 0), 1);
+  std::strcpy(::database::DBSearchCriteria.header_pattern3, "GREEN*");
+  ::database::MakeSearchIndexCurrent(0);
+  EXPECT_EQ(::database::SearchDatabase(0, 0, ::database::DBCoatTypeFilter{}, 0), 1);
   EXPECT_EQ(DBHitTable.entry[0], 3);
 }
 
@@ -251,8 +251,8 @@ TEST_F(StandardWindowTest, RefusedRegistrationsWriteNothing) {
     SCOPED_TRACE(c.name);
     CurrentWork(c.code);
     core::SettingsBlock.AuthorityFlags[1] = c.authority;
-    database::DBSearchCriteria.DBControlSource = static_cast<std::int16_t>(c.source);
-    database::ClearSampleSnapshot();
+    ::database::DBSearchCriteria.DBControlSource = static_cast<std::int16_t>(c.source);
+    ::database::ClearSampleSnapshot();
     testkit::Prompts prompts;
     CDBctlDialog dlg;
     const int result = testkit::RunModal(dlg, [&](testkit::Driver& d) {
@@ -268,7 +268,7 @@ TEST_F(StandardWindowTest, RefusedRegistrationsWriteNothing) {
     EXPECT_EQ(prompts.Texts(), std::vector<std::string>{c.message});
     EXPECT_TRUE(Bytes(SetFile("DBT.dat")).empty());
     EXPECT_TRUE(Bytes(SetFile("DBT.dat", "DataBaseU")).empty());
-    EXPECT_EQ(database::DBControlState.banner, 0);
+    EXPECT_EQ(::database::DBControlState.banner, 0);
   }
 }
 
@@ -277,11 +277,11 @@ TEST_F(StandardWindowTest, AppendModePrivateSearchesAroundFolderPathGetReadingFo
   const std::string folder_a = "C:\\Shared\\A", folder_b = "C:\\Shared\\B";
   for (const std::string& f : {folder_a, folder_b}) {
     ASSERT_TRUE(platform::fs::CreateFolder(f));
-    database::PreparePrivateFolder(f);
+    ::database::PreparePrivateFolder(f);
     Register(1, f == folder_a ? "RED A" : "RED B", Sample(0.2, 0.5, 12));
   }
-  database::PreparePrivateFolder(folder_a);
-  database::ManageDatabaseEntry(4, 2, 0);
+  ::database::PreparePrivateFolder(folder_a);
+  ::database::ManageDatabaseEntry(4, 2, 0);
   CurrentWork("RED");
   RecordLists();
   ClearPatterns();
@@ -305,16 +305,16 @@ TEST_F(StandardWindowTest, AppendModePrivateSearchesAroundFolderPathGetReadingFo
   ASSERT_EQ(lists_.size(), 2u);
   EXPECT_EQ(lists_[0], (std::vector<Hit>{{0, 0, 10}}));
   EXPECT_EQ(lists_[1], (std::vector<Hit>{{0, 0, 10}, {0, 0, 11}}));
-  EXPECT_EQ(database::DBReadingFolderCount, 2);
-  EXPECT_STREQ(database::DBReadingFolderTable[0], folder_a.c_str());
-  EXPECT_STREQ(database::DBReadingFolderTable[1], folder_b.c_str());
+  EXPECT_EQ(::database::DBReadingFolderCount, 2);
+  EXPECT_STREQ(::database::DBReadingFolderTable[0], folder_a.c_str());
+  EXPECT_STREQ(::database::DBReadingFolderTable[1], folder_b.c_str());
   // The folder existed with a database: no files were made, no message.
   EXPECT_TRUE(prompts.Texts().empty());
   // Each reading-folder hit reads its own folder's entry.
   for (int code : {10, 11}) {
     core::DBSetSelector = static_cast<std::int16_t>(code);
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, 0, 0), 0);
-    EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()),
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartHeader, 0, 0), 0);
+    EXPECT_EQ(std::string(::database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()),
               code == 10 ? "RED A" : "RED B");
   }
 }
@@ -324,19 +324,20 @@ TEST_F(StandardWindowTest, AppendModeEdges) {
   CurrentWork("RED");
   RecordLists();
   // A private search that finds nothing records no reading folder.
-  database::DBAppendMode = 1;
-  database::DBControlState.usePrivate = 1;
-  database::DBControlState.useGeneral = 0;
-  std::strcpy(database::DBSearchCriteria.header_pattern3, "RED*");
-  EXPECT_EQ(database::RunControlSearch(database::ControlSearch::kText), database::ControlSearchResult::kDone);
+  ::database::DBAppendMode = 1;
+  ::database::DBControlState.usePrivate = 1;
+  ::database::DBControlState.useGeneral = 0;
+  std::strcpy(::database::DBSearchCriteria.header_pattern3, "RED*");
+  EXPECT_EQ(::database::RunControlSearch(::database::ControlSearch::kText), ::database::ControlSearchResult::kDone);
   EXPECT_EQ(DBHitTable.count, 0);
-  EXPECT_EQ(database::DBReadingFolderCount, 0);
+  EXPECT_EQ(::database::DBReadingFolderCount, 0);
   // Ten folders recorded and hits kept: every search is refused, the general set alone too;
   // "Append" off clears the folders.
-  database::DBReadingFolderCount = 10;
-  database::DBControlState.hitsKept = 1;
-  database::DBControlState.useGeneral = 1, database::DBControlState.usePrivate = 0;
-  EXPECT_EQ(database::RunControlSearch(database::ControlSearch::kText), database::ControlSearchResult::kTooManyFolders);
+  ::database::DBReadingFolderCount = 10;
+  ::database::DBControlState.hitsKept = 1;
+  ::database::DBControlState.useGeneral = 1, ::database::DBControlState.usePrivate = 0;
+  EXPECT_EQ(::database::RunControlSearch(::database::ControlSearch::kText),
+            ::database::ControlSearchResult::kTooManyFolders);
 
   // In the window: a general search with append mode on keeps the window open; "Append" off
   // clears the folders, and the next search starts a fresh result and ends the window.
@@ -351,8 +352,8 @@ TEST_F(StandardWindowTest, AppendModeEdges) {
   });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Appended Infomation was cleared."});
-  EXPECT_EQ(database::DBAppendMode, 0);
-  EXPECT_EQ(database::DBReadingFolderCount, 0);
+  EXPECT_EQ(::database::DBAppendMode, 0);
+  EXPECT_EQ(::database::DBReadingFolderCount, 0);
   ASSERT_EQ(lists_.size(), 2u);
   EXPECT_EQ(lists_[0], (std::vector<Hit>{{0, 0, 0}}));
   EXPECT_EQ(lists_[1], (std::vector<Hit>{{0, 0, 0}}));  // a fresh result, not appended
@@ -380,9 +381,9 @@ TEST_F(StandardWindowTest, FieldsCutToTheirWidthsAndListEntriesAppend) {
     EXPECT_EQ(d.Text(dbctl::kEdit1 + 3), "KEY4,,KEY4");
     d.Click(dbctl::kReturn);
   });
-  EXPECT_STREQ(database::DBSearchCriteria.header_pattern4, "KEY4,,KEY4");
-  EXPECT_EQ(std::strlen(database::DBSearchCriteria.header_pattern3), 63u);
-  EXPECT_EQ(std::strlen(database::DBSearchCriteria.comment_pattern), 255u);
+  EXPECT_STREQ(::database::DBSearchCriteria.header_pattern4, "KEY4,,KEY4");
+  EXPECT_EQ(std::strlen(::database::DBSearchCriteria.header_pattern3), 63u);
+  EXPECT_EQ(std::strlen(::database::DBSearchCriteria.comment_pattern), 255u);
 }
 
 TEST_F(StandardWindowTest, OptionsToggleAndLampsShowThem) {
@@ -390,7 +391,7 @@ TEST_F(StandardWindowTest, OptionsToggleAndLampsShowThem) {
   testkit::Prompts prompts;
   CDBctlDialog dlg;
   testkit::RunModal(dlg, [](testkit::Driver& d) {
-    const database::DBControlStateRecord& s = database::DBControlState;
+    const ::database::DBControlStateRecord& s = ::database::DBControlState;
     d.Click(dbctl::kFinalOnly);
     EXPECT_EQ(s.stepMode, 1);
     d.Click(dbctl::kFirstOnly);
@@ -415,8 +416,8 @@ TEST_F(StandardWindowTest, OptionsToggleAndLampsShowThem) {
   // Source 0 resets the options at the next opening.
   CDBctlDialog again;
   testkit::RunModal(again, [](testkit::Driver& d) {
-    EXPECT_EQ(database::DBControlState.coatFilter.three_coat_only, 0);
-    EXPECT_EQ(database::DBControlState.useUser, 0);
+    EXPECT_EQ(::database::DBControlState.coatFilter.three_coat_only, 0);
+    EXPECT_EQ(::database::DBControlState.useUser, 0);
     d.Click(dbctl::kReturn);
   });
 }
@@ -451,11 +452,11 @@ TEST_F(StandardWindowTest, TheMeasurementSidesArriveFromTheir400NanometreBand) {
     core::SideSpectra[1][g][0] = 0.99;
     for (int k = 0; k < 31; ++k) core::SideSpectra[1][g][core::kSideBand400 + k] = 0.3 + 0.01 * k + 0.1 * g;
   }
-  database::DBSearchCriteria.DBControlSource = 1;
+  ::database::DBSearchCriteria.DBControlSource = 1;
   CDBctlDialog dlg;
   testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(dbctl::kReturn); });
-  database::DBSearchCriteria.DBControlSource = 0;
-  const auto& s = database::DBControlState;
+  ::database::DBSearchCriteria.DBControlSource = 0;
+  const auto& s = ::database::DBControlState;
   EXPECT_DOUBLE_EQ(s.firstSpectra[2][0], 0.5);
   EXPECT_DOUBLE_EQ(s.firstSpectra[2][30], 0.8);
   EXPECT_DOUBLE_EQ(s.secondSpectra[0][0], 0.3) << "side B stands for the missing side A";
@@ -699,7 +700,7 @@ TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore)
   const int result = testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kAllSearchByColor); });
   EXPECT_EQ(result, ui::IDOK);
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Start User Data Base Edit Mode."});
-  EXPECT_EQ(database::UserDbEditMode, 1);
+  EXPECT_EQ(::database::UserDbEditMode, 1);
   EXPECT_EQ(seen_codes, (std::vector<std::string>{"AB2", "AB3", "AB1", "AB4"}));
   EXPECT_EQ(seen_sets, (std::vector<int>{1, 0, 1, 0}));
   for (int i = 1; i < DBHitTable.count; ++i) EXPECT_LE(DBHitTable.score[i - 1], DBHitTable.score[i]);
@@ -708,7 +709,7 @@ TEST_F(TabletDialogTest, AllSearchByColorStartsTheEditModeWithCandidatesByScore)
     EXPECT_EQ(core::OutputTable[i].OutputMark4, DBHitTable.set_code[i]);
   }
   // The prefix '*' was the search's only: the patterns hold the text as typed.
-  EXPECT_STREQ(database::DBSearchCriteria.header_pattern3, "AB");
+  EXPECT_STREQ(::database::DBSearchCriteria.header_pattern3, "AB");
 }
 
 TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget) {
@@ -749,10 +750,10 @@ TEST_F(TabletDialogTest, AllSearchByColorPrivateCandidatesKeepTheirEntrysTarget)
       ASSERT_FLOAT_EQ(static_cast<float>(mine.target[g][b]), static_cast<float>(own_target[g][b])) << b;
     EXPECT_EQ(general.target[g], core::Spectrum31{});  // general hits bring no target of their own
     // The private candidate is measured against its entry's target, the general one against the work's.
-    const core::ColourTriple own = database::testing::StoredLab(own_target[g]);
+    const core::ColourTriple own = ::database::testing::StoredLab(own_target[g]);
     const core::ColourTriple work = core::SpectrumToLab(current[g]);
-    const core::ColourTriple mine_lab = database::testing::StoredLab(private_trial[g]);
-    const core::ColourTriple general_lab = database::testing::StoredLab(general_trial[g]);
+    const core::ColourTriple mine_lab = ::database::testing::StoredLab(private_trial[g]);
+    const core::ColourTriple general_lab = ::database::testing::StoredLab(general_trial[g]);
     for (int c = 0; c < 3; ++c) {
       EXPECT_NEAR(mine.colour[g][c], mine_lab[c] - own[c], 1e-6);
       EXPECT_NEAR(general.colour[g][c], general_lab[c] - work[c], 1e-6);
@@ -798,7 +799,7 @@ TEST_F(TabletDialogTest, AllSearchByColorChecks) {
     });
   }
   EXPECT_EQ(prompts.Count(), 0u);
-  EXPECT_EQ(database::UserDbEditMode, 0);
+  EXPECT_EQ(::database::UserDbEditMode, 0);
   core::EditionCode = 10;
   MakeWork(0, core::AngleSpectra{});  // no target
   {
@@ -853,9 +854,9 @@ TEST_F(TabletDialogTest, SaveRefusalsAndASavedCorrectionStep) {
   EXPECT_STREQ(core::WorkTable[0].HeaderText3, "RED 9");
   // The entry's comment is the full one, not the 31 characters of the search pattern.
   core::DBSetSelector = 1;
-  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartComment, 0, 2), 0);
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartComment, 0, 2), 0);
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBCommentRecordBuffer)), comment);
-  EXPECT_EQ(database::DBSearchIndex.private_set.count, 3);
+  EXPECT_EQ(::database::DBSearchIndex.private_set.count, 3);
 }
 
 TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
@@ -864,7 +865,7 @@ TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
   MakeWork(0, Sample(0.2, 0.5, 15));
   core::ClearHistoryData(0);
   MakeTrial(0, Sample(0.2, 0.5, 15), 3);
-  database::UserDbEditMode = 1;
+  ::database::UserDbEditMode = 1;
   core::CurrentHistoryStep = -1;
   core::CurrentOutput = 0;
   core::ClearOutputData(0);
@@ -882,10 +883,10 @@ TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
   }
   EXPECT_EQ(prompts.Texts(),
             std::vector<std::string>{"The shown candidate is not a User DB entry: it can not be rewritten."});
-  EXPECT_EQ(database::UserDbEditMode, 0);
+  EXPECT_EQ(::database::UserDbEditMode, 0);
 
   prompts.Clear();
-  database::UserDbEditMode = 1;
+  ::database::UserDbEditMode = 1;
   core::OutputTable[0].OutputMark4 = 1;
   core::OutputTable[0].OutputMark2 = 0;
   platform::text::CopyToField("P1 NEW", core::OutputTable[0].HeaderText3);
@@ -893,8 +894,8 @@ TEST_F(TabletDialogTest, EditModeRewritesOnlyAPrivateCandidate) {
   EXPECT_EQ(testkit::RunModal(dlg, [](testkit::Driver& d) { d.Click(userdb::kSaveInUserDb); }), ui::IDOK);
   EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);  // rewritten, not added
   core::DBSetSelector = 1;
-  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartHeader, 0, 0), 0);
-  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "P1 NEW");
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartHeader, 0, 0), 0);
+  EXPECT_EQ(std::string(::database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "P1 NEW");
 }
 
 TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
@@ -904,7 +905,7 @@ TEST_F(TabletDialogTest, DataEditOfAShownTrialStoresItsBatchTotalInTheWork) {
     core::ClearHistoryData(0);
     MakeTrial(0, Sample(0.2, 0.5, 15), 2);
     MakeTrial(1, Sample(0.2, 0.5, 15.1), 3);
-    database::TrialBatchTotal(core::HistoryTable[1]) = 345.5;
+    ::database::TrialBatchTotal(core::HistoryTable[1]) = 345.5;
     engine::BatchSize(core::WorkTable[0]) = 12.0;
     core::CurrentHistoryStep = 1;
     core::SimulationEditMode = 0;
@@ -1049,11 +1050,11 @@ TEST_F(TabletDialogTest, MakerListListsEachKeyOnce) {
     d.Choose(userdb::kCarMaker, 2);
     d.Click(userdb::kCancel);
   });
-  EXPECT_EQ((std::vector<int>{database::MakerListIndex[0], database::MakerListIndex[1], database::MakerListIndex[2],
-                              database::MakerListIndex[3]}),
+  EXPECT_EQ((std::vector<int>{::database::MakerListIndex[0], ::database::MakerListIndex[1],
+                              ::database::MakerListIndex[2], ::database::MakerListIndex[3]}),
             (std::vector<int>{-1, 0, 3, 4}));
   EXPECT_STREQ(core::WorkTable[0].HeaderText4, "Maker B line");
-  EXPECT_EQ(database::WorkMakerSelection[0], 2);
+  EXPECT_EQ(::database::WorkMakerSelection[0], 2);
 }
 
 // The texts come from the work, or from the shown hit in the edit mode; the comment from the
@@ -1070,7 +1071,7 @@ TEST_F(TabletDialogTest, OpeningTextsAndTheirCutOnLeavingAnEdit) {
   } cases[] = {{0, -1, "WORK", "candidate note"}, {1, 2, "HIT", "step note"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.edit_mode);
-    database::UserDbEditMode = c.edit_mode;
+    ::database::UserDbEditMode = c.edit_mode;
     core::CurrentOutput = 0;
     core::CurrentHistoryStep = c.trial;
     CDBctlDialogByk dlg;
@@ -1249,7 +1250,7 @@ class WeighingDialogTest : public DatabaseWindowTest {
   void SetUp() override {
     DatabaseWindowTest::SetUp();
     core::EditionCode = 12;
-    for (int w = 0; w < core::kWorkCount; ++w) std::memset(database::CoatingProcessCodes(w), 0, 32);
+    for (int w = 0; w < core::kWorkCount; ++w) std::memset(::database::CoatingProcessCodes(w), 0, 32);
   }
 };
 
@@ -1296,7 +1297,7 @@ TEST_F(WeighingDialogTest, CodesKeepTheirRangesAndTextsTheirLengths) {
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Charactor length is more than 20. Please reduce sentence.",
                                                        "Charactor length is more than 120. Please reduce sentence."}));
-  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
+  EXPECT_EQ(std::string(::database::DBSearchCriteria.header_pattern2), std::string(20, 'i'));
 }
 
 TEST(DatabaseDialogTexts, HalfWidthLengthCountsFullWidthCharactersTwice) {
@@ -1329,7 +1330,7 @@ TEST_F(WeighingDialogTest, IdNumberLimitCountsFullWidthCharactersAsTwo) {
     d.Type(wpx::kIdNumber, ten);  // 20 half-width units in 30 bytes: within the limit
     d.Leave(wpx::kIdNumber);
     EXPECT_EQ(d.Text(wpx::kIdNumber), ten);
-    EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern2), ten);
+    EXPECT_EQ(std::string(::database::DBSearchCriteria.header_pattern2), ten);
     EXPECT_TRUE(prompts.Texts().empty());
     d.Type(wpx::kIdNumber, ten + "X");  // 21 units: the message, then the ten letters
     d.Leave(wpx::kIdNumber);
@@ -1425,10 +1426,10 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
     EXPECT_EQ(result, ui::IDOK);
   }
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Start User Data Base Edit Mode."});
-  EXPECT_EQ(database::UserDbEditMode, 1);
+  EXPECT_EQ(::database::UserDbEditMode, 1);
   EXPECT_EQ(listed, (std::vector<std::string>{"AB1", "AB2"}));
-  EXPECT_EQ(std::string(database::DBSearchCriteria.header_pattern3), "AB");  // no '*' left behind
-  EXPECT_EQ(database::CandidatesLoaded, 1);
+  EXPECT_EQ(std::string(::database::DBSearchCriteria.header_pattern3), "AB");  // no '*' left behind
+  EXPECT_EQ(::database::CandidatesLoaded, 1);
 
   // The save rewrites candidate 1's entry in place with the work's trial and the codes.
   prompts.Clear();
@@ -1444,13 +1445,13 @@ TEST_F(WeighingDialogTest, TextSearchStartsTheEditModeAndASaveRewritesTheChosenE
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
   EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 3u * 240u);  // no entry added
   core::DBSetSelector = 1;
-  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 1, 0), 0);
-  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "AB2 NEW");
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, 1, 0), 0);
+  EXPECT_EQ(std::string(::database::HeaderTextField(core::DBHeaderRecordBuffer, 3).data()), "AB2 NEW");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 16), 2), "42");
-  database::DBStepRecord step;
-  database::UnpackStepRecord(core::DBStepRecordBuffer, step);
+  ::database::DBStepRecord step;
+  ::database::UnpackStepRecord(core::DBStepRecordBuffer, step);
   EXPECT_EQ(step.absorptionIds[0], 9);
-  EXPECT_STREQ(database::CoatingProcessCodes(0), "42");
+  EXPECT_STREQ(::database::CoatingProcessCodes(0), "42");
 }
 
 TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
@@ -1477,14 +1478,14 @@ TEST_F(WeighingDialogTest, EditModeCandidatesKeepTheirEntrysTargetAndTexture) {
     d.LeftClickAt({600, 670});  // Search
     d.LeftClickAt({900, 660});  // Cansel
   });
-  ASSERT_EQ(database::UserDbEditMode, 1);
+  ASSERT_EQ(::database::UserDbEditMode, 1);
   for (int b = 0; b < 31; ++b)
     EXPECT_FLOAT_EQ(static_cast<float>(seen_target[2][b]), static_cast<float>(own_target[2][b]));
   for (int k = 0; k < 10; ++k)
     EXPECT_FLOAT_EQ(seen_texture[static_cast<std::size_t>(k)], 100.0f + static_cast<float>(k)) << k;
   EXPECT_EQ(seen_stale, core::TextureValues{});
-  const core::ColourTriple own = database::testing::StoredLab(own_target[2]);
-  const core::ColourTriple lab = database::testing::StoredLab(trial[2]);
+  const core::ColourTriple own = ::database::testing::StoredLab(own_target[2]);
+  const core::ColourTriple lab = ::database::testing::StoredLab(trial[2]);
   for (int c = 0; c < 3; ++c) EXPECT_NEAR(seen_colour[c], lab[c] - own[c], 1e-6);
 }
 
@@ -1537,7 +1538,7 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
   MakeTrial(1, Sample(0.2, 0.5, 15.1), 3);
   core::CurrentHistoryStep = 1;
   core::WorkTable[0].CoatType = 3;
-  database::WorkSolidKind[0] = 2;
+  ::database::WorkSolidKind[0] = 2;
   testkit::Prompts prompts;
   CDBctlDialogWpxD dlg;
   EXPECT_EQ(testkit::RunModal(dlg,
@@ -1549,19 +1550,19 @@ TEST_F(WeighingDialogTest, SaveRegistersANewEntryWithTheCodes) {
                                 d.LeftClickAt({700, 670});
                               }),
             ui::IDOK);
-  database::WorkSolidKind[0] = 0;
+  ::database::WorkSolidKind[0] = 0;
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Data Base Registrate Completed."});
   EXPECT_EQ(Bytes(SetFile("DBT.dat", "DataBaseP")).size(), 240u);
   EXPECT_STREQ(core::HistoryTable[1].Comment, "step comment");
   core::DBSetSelector = 1;
-  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 0, 0), 0);
-  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 5).data()), "2S");
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, 0, 0), 0);
+  EXPECT_EQ(std::string(::database::HeaderTextField(core::DBHeaderRecordBuffer, 5).data()), "2S");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer + 32)), "150");
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(core::DBHeader3RecordBuffer)), "0");  // the kind word
   // The work file keeps the codes: read back, the work shows the first dilution typed.
-  std::memset(database::CoatingProcessCodes(0), 0, 32);
+  std::memset(::database::CoatingProcessCodes(0), 0, 32);
   ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
-  EXPECT_EQ(std::string(database::CoatingProcessCodes(0) + 2, 4), std::string("150\0", 4));
+  EXPECT_EQ(std::string(::database::CoatingProcessCodes(0) + 2, 4), std::string("150\0", 4));
 }
 
 TEST_F(WeighingDialogTest, SaveKeepsTheIdAndCommentItOpenedWith) {
@@ -1586,9 +1587,9 @@ TEST_F(WeighingDialogTest, SaveKeepsTheIdAndCommentItOpenedWith) {
   EXPECT_EQ(platform::text::FromField(core::WorkTable[0].HeaderText2), id);
   EXPECT_EQ(platform::text::FromField(core::HistoryTable[0].Comment), comment);
   core::DBSetSelector = 1;
-  ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 0, 0), 0);
-  EXPECT_EQ(std::string(database::HeaderTextField(core::DBHeaderRecordBuffer, 2).data()), id);
+  ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, 0, 0), 0);
+  EXPECT_EQ(std::string(::database::HeaderTextField(core::DBHeaderRecordBuffer, 2).data()), id);
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

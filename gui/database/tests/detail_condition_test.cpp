@@ -23,7 +23,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -55,7 +55,7 @@ class DetailConditionTest : public ::testing::Test {
     core::SettingsBlock.ObserverSetting = core::kObserver10;
     core::WorkTable[0].Illuminant = 99;  // the current settings
     core::WorkTable[0].Observer = 99;
-    core::WorkTable[0].TargetSpectra = database::testing::Sample(0.1, 0.5, 20.0);
+    core::WorkTable[0].TargetSpectra = ::database::testing::Sample(0.1, 0.5, 20.0);
   }
   void TearDown() override {
     core::MeasureConditions.GeometryCount = 0;
@@ -192,10 +192,10 @@ TEST_F(DetailConditionTest, ViewChangesDrawTheirKnownPictures) {
 }
 
 TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
-  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+  std::memset(::database::DBSearchColorantFlags, 0, sizeof ::database::DBSearchColorantFlags);
   std::memset(core::ColorantName, 0, sizeof core::ColorantName);
   std::strcpy(core::ColorantName[1][0], "Silver fine");
-  database::DBSearchColorantFlags[0][5] = 1;
+  ::database::DBSearchColorantFlags[0][5] = 1;
   CDBctlDialogSub dialog;
   testkit::RunModal(dialog, [](testkit::Driver& d) {
     d.Click(kClassButtons + 1);
@@ -205,24 +205,24 @@ TEST_F(DetailConditionTest, ComponentListMarksNamedColorantsPerCategory) {
     const int row = (r.bottom - r.top) / 12;
     d.LeftClickAt({r.left + 20, r.top + row / 2});        // row 0: a named colorant
     d.LeftClickAt({r.left + 20, r.top + row + row / 2});  // row 1: no name, no mark
-    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
-    EXPECT_EQ(database::DBSearchColorantFlags[1][1], 0);
+    EXPECT_EQ(::database::DBSearchColorantFlags[1][0], 1);
+    EXPECT_EQ(::database::DBSearchColorantFlags[1][1], 0);
     EXPECT_TRUE(d.Screenshot("detail_condition_component.png"));
     // During a magnifying drag of the graph a left click is still the list's.
     platform::gfx::Rect g = d.Control(kGraph).GetWindowRect();
     d.dialog().ScreenToClient(&g);
     ASSERT_TRUE(d.Mouse(ui::WM_RBUTTONDOWN, {(g.left + g.right) / 2, (g.top + g.bottom) / 2}));
     d.LeftClickAt({r.left + 20, r.top + row / 2});
-    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0) << "the click took the mark off";
+    EXPECT_EQ(::database::DBSearchColorantFlags[1][0], 0) << "the click took the mark off";
     d.LeftClickAt({r.left + 20, r.top + row / 2});
-    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 1);
+    EXPECT_EQ(::database::DBSearchColorantFlags[1][0], 1);
     d.Mouse(ui::WM_RBUTTONUP, {(g.left + g.right) / 2, (g.top + g.bottom) / 2});
     d.Click(kClear);
-    EXPECT_EQ(database::DBSearchColorantFlags[1][0], 0);
-    EXPECT_EQ(database::DBSearchColorantFlags[0][5], 1);  // another category keeps its marks
+    EXPECT_EQ(::database::DBSearchColorantFlags[1][0], 0);
+    EXPECT_EQ(::database::DBSearchColorantFlags[0][5], 1);  // another category keeps its marks
     d.Click(ui::IDCANCEL);
   });
-  std::memset(database::DBSearchColorantFlags, 0, sizeof database::DBSearchColorantFlags);
+  std::memset(::database::DBSearchColorantFlags, 0, sizeof ::database::DBSearchColorantFlags);
 }
 
 // Display colours under D65 on a known wavelength grid and working space with 31 bands,
@@ -337,4 +337,4 @@ TEST(DetailConditionList, RowStripRunsFrom110DegreesOverTheUpperSixtyOfSixtyFive
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -25,7 +25,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -258,10 +258,10 @@ TEST_F(DetailInfoTest, AMeasureFileItemCarriesTheSurfaceValuesOfBothParts) {
 
 // A hit whose coat code has no result kind is exported with the kind the block already holds.
 TEST_F(DetailInfoTest, DataExportOfACoatCodeWithoutAKindKeepsTheKindBefore) {
-  database::testing::StepSpec step;
+  ::database::testing::StepSpec step;
   step.coat_code = 50;
-  database::testing::PutEntry(3, {"P-103", "R-3", "N3", "B", "MK"}, {step});
-  using database::DBHitTable;
+  ::database::testing::PutEntry(3, {"P-103", "R-3", "N3", "B", "MK"}, {step});
+  using ::database::DBHitTable;
   DBHitTable.entry[3] = 3, DBHitTable.step[3] = 0, DBHitTable.set_code[3] = 0;
   DBHitTable.count = 4;
   std::filesystem::create_directories(Host(core::DataFolder + "\\Csv"));
@@ -319,4 +319,4 @@ TEST_F(DetailInfoTest, TabletEditionsHideTheDataButtonsAndPickOutputs) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -24,13 +24,13 @@
 #include "platform/gfx/canvas.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
-using database::DBHitTable;
-using database::testing::StepSpec;
+using ::database::DBHitTable;
+using ::database::testing::StepSpec;
 
 TEST(EntryEditorRules, StatusFollowsTheFlagsAndDataDeleteWins) {
   struct Case {
@@ -215,8 +215,8 @@ TEST_F(EntryEditorTest, ListDataEditSavesFlagsAndCutTextEndToEnd) {
   const auto r = Stored(0);
   EXPECT_EQ(r.step.status, 3);
   EXPECT_EQ(std::string(r.header.headerText1), std::string(63, 'Q'));
-  database::DBIndexRecord index;
-  database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
+  ::database::DBIndexRecord index;
+  ::database::UnpackIndexRecord(core::DBIndexRecordBuffer, index);
   EXPECT_EQ(std::string(index.shortText[0]), std::string(10, 'Q'));
   EXPECT_EQ(std::string(Stored(1).header.headerText1), "P-101");
 }
@@ -285,7 +285,7 @@ TEST_F(EntryEditorTest, ReturnNoAuthorityOrAFailedReadWriteNothing) {
 TEST_F(EntryEditorTest, AnotherReadWhileEditingDoesNotReachTheWrite) {
   testkit::OnNextModal([](testkit::Driver& d) {
     // What a detail pop-up repainting under the editor does to the shared buffers.
-    ASSERT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, 1, 0), 0);
+    ASSERT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, 1, 0), 0);
     d.Click(edit_id::kFinalyPass);
     d.Click(ui::IDOK);
   });
@@ -294,8 +294,8 @@ TEST_F(EntryEditorTest, AnotherReadWhileEditingDoesNotReachTheWrite) {
   EXPECT_EQ(edited.step.status, 3);
   EXPECT_EQ(std::string(edited.header.headerText3), "N0");
   EXPECT_EQ(std::string(edited.comment.comment), "entry 0");
-  database::DBHeader3Record items;
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  ::database::DBHeader3Record items;
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_EQ(std::string(items.item16[0]), "H3-0");
   const auto other = Stored(1);
   EXPECT_EQ(other.step.status, 1);
@@ -427,9 +427,9 @@ TEST_F(EntryEditorTest, ACoatTypeOfTheOtherFormKeepsTheStepsOwnMeasurements) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 TEST(EntryEditorViews, SpectralScaleSteps) {
@@ -512,4 +512,4 @@ TEST(EntryEditorViews, FormulationRowsWeighEachLayerForItsBatch) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

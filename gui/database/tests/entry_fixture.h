@@ -15,12 +15,12 @@
 #include "database/store/tests/db_entries.h"
 #include "gui/database/scatter_points.h"
 
-namespace gui::db::testing {
+namespace gui::database::testing {
 
-using database::DBHitTable;
-using database::testing::StepSpec;
+using ::database::DBHitTable;
+using ::database::testing::StepSpec;
 
-class StoredEntriesTest : public database::testing::DatabaseTest {
+class StoredEntriesTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
@@ -33,31 +33,31 @@ class StoredEntriesTest : public database::testing::DatabaseTest {
       StepSpec s;
       s.status = 1;
       s.coat_code = i == 2 ? 104 : 0;
-      s.spectra = database::testing::Sample(0.1 + 0.05 * i, 0.6, 8.0 + i);
+      s.spectra = ::database::testing::Sample(0.1 + 0.05 * i, 0.6, 8.0 + i);
       if (i == 2) s.formula = {{0, 1, 30.0f, 0}, {1, 2, 20.0f, 1}};
       s.comment = "entry " + std::to_string(i);
-      static database::DBHeader3Record items;
+      static ::database::DBHeader3Record items;
       std::memset(&items, 0, sizeof items);
       std::snprintf(items.item16[0], sizeof items.item16[0], "H3-%d", i);
-      database::testing::PutEntry(
+      ::database::testing::PutEntry(
           i, {"P-10" + std::to_string(i), "R-" + std::to_string(i), "N" + std::to_string(i), "B", "MK"}, {s}, &items);
     }
     core::ScatterTarget = core::ScatterTargetRecord{};  // left by an earlier view's opener
-    database::ClearHitTable();
+    ::database::ClearHitTable();
     for (int i = 0; i < 3; ++i) DBHitTable.entry[i] = i, DBHitTable.step[i] = 0, DBHitTable.set_code[i] = 0;
     DBHitTable.count = 3;
   }
   void TearDown() override {
-    database::CloseHitList();
+    ::database::CloseHitList();
     DatabaseTest::TearDown();
   }
-  static database::LoadedRecords Stored(int entry) {
+  static ::database::LoadedRecords Stored(int entry) {
     core::DBSetSelector = 0;
-    EXPECT_EQ(database::AccessDatabaseRecord(database::kDbRead, database::kPartAll, entry, 0), 0);
-    database::LoadedRecords r;
-    database::UnpackLoadedRecords(r);
+    EXPECT_EQ(::database::AccessDatabaseRecord(::database::kDbRead, ::database::kPartAll, entry, 0), 0);
+    ::database::LoadedRecords r;
+    ::database::UnpackLoadedRecords(r);
     return r;
   }
 };
 
-}  // namespace gui::db::testing
+}  // namespace gui::database::testing

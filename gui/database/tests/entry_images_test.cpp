@@ -33,7 +33,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -314,9 +314,9 @@ TEST_F(EntryImagesTest, MeasuringNeedsAuthorityAndToleranceEditsAreStored) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 // The measure-and-formulation browser's Data Edit: the record is edited through the view
@@ -354,7 +354,7 @@ TEST_F(EntryImagesTest, BrowserDataEditKeepsTheRecordsImages) {
     d.Click(edit_id::kCopyFromTrial);
     d.Click(ui::IDOK);
   });
-  EXPECT_TRUE(database::EditMeasureFormulationRecord(RunMeasuredRecordEditor));
+  EXPECT_TRUE(::database::EditMeasureFormulationRecord(RunMeasuredRecordEditor));
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
   const auto stored = Bytes(file);
   ASSERT_EQ(stored.size(), bytes.size());
@@ -370,15 +370,15 @@ TEST_F(EntryImagesTest, BrowserDataEditKeepsTheRecordsImages) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 // "Header3" hands the entry's extra items to the dialog through the search area, which is
 // cleared afterwards: Cancel keeps the items, OK's edits reach the entry with the editor's OK.
 TEST_F(EntryImagesTest, ExtraHeaderItemsTravelThroughTheSearchAreaAndAreSaved) {
-  auto& area = database::DBSearchCriteria.header3;
+  auto& area = ::database::DBSearchCriteria.header3;
   testkit::OnNextModal([&](testkit::Driver& d) {
     testkit::OnNextModal([](testkit::Driver& h) {
       EXPECT_EQ(h.Text(kHeader3FirstEdit), "H3-1");
@@ -399,18 +399,18 @@ TEST_F(EntryImagesTest, ExtraHeaderItemsTravelThroughTheSearchAreaAndAreSaved) {
   EXPECT_TRUE(EditDatabaseHit(0, 1, 0));
   EXPECT_EQ(testkit::PendingModalScripts(), 0u);
   Stored(1);
-  database::DBHeader3Record items;
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  ::database::DBHeader3Record items;
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_STREQ(items.item16[0], "NEW-ITEM");
   Stored(0);
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_STREQ(items.item16[0], "H3-0");
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 // Each image button shows its own side's first image; a "Clear" there and OK leave the side
@@ -441,4 +441,4 @@ TEST_F(EntryImagesTest, ImageViewerShowsItsSideAndItsClearReachesTheEntry) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -15,7 +15,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/ui/dialog_template.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -23,7 +23,7 @@ namespace testkit = platform::testkit;
 using HeaderDialogsTest = testing::StoredEntriesTest;
 
 TEST_F(HeaderDialogsTest, ExtraHeaderItemsAreTrimmedAndCutOrLeftOnCancel) {
-  auto& area = database::DBSearchCriteria.header3;
+  auto& area = ::database::DBSearchCriteria.header3;
   std::strcpy(area.item64[2], "kept");
   CDBEditHeader3 cancelled;
   testkit::RunModal(cancelled, [](testkit::Driver& d) {
@@ -86,17 +86,17 @@ TEST_F(HeaderDialogsTest, EditorHeader3ItemsAreStoredWithTheEntry) {
     d.Click(ui::IDOK);
   });
   ASSERT_TRUE(EditDatabaseHit(0, 1, 0));
-  database::DBHeader3Record items;
+  ::database::DBHeader3Record items;
   Stored(1);
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_STREQ(items.item64[0], "medium");
   EXPECT_STREQ(items.item16[0], "H3-1");
-  EXPECT_STREQ(database::DBSearchCriteria.header3.item64[0], "");
+  EXPECT_STREQ(::database::DBSearchCriteria.header3.item64[0], "");
 }
 
 TEST(ReplaceTermsRule, EmptyKeepsBangClearsTextReplacesAndCuts) {
-  database::DBHeaderRecord header{};
-  database::DBIndexRecord index{};
+  ::database::DBHeaderRecord header{};
+  ::database::DBIndexRecord index{};
   std::strcpy(header.headerText1, "old one");
   std::strcpy(header.headerText4, "old four");
   std::strcpy(index.shortText[3], "old four");
@@ -113,8 +113,8 @@ TEST(ReplaceTermsRule, EmptyKeepsBangClearsTextReplacesAndCuts) {
 }
 
 TEST_F(HeaderDialogsTest, ListReplaceWritesOnlyTheMarkedEntries) {
-  database::DBHitTable.selected[0] = 1;
-  database::DBHitTable.selected[2] = 1;
+  ::database::DBHitTable.selected[0] = 1;
+  ::database::DBHitTable.selected[2] = 1;
   prompter_->QueueAnswer(platform::prompt::IDYES);  // "Start Replace, Are you OK?"
   CDBDisp list;
   testkit::OnNextModal([](testkit::Driver& d) {
@@ -141,4 +141,4 @@ TEST_F(HeaderDialogsTest, ListReplaceWritesOnlyTheMarkedEntries) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -14,7 +14,7 @@
 #include "gui/graphs/view3d_settings.h"
 #include "platform/ui/styles.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -211,4 +211,4 @@ TEST(DetailPopups, OnePerItemAndClosedOnesAreDropped) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

@@ -36,7 +36,7 @@
 #include "platform/testkit/driver.h"
 #include "platform/text/text.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 namespace ui = platform::ui;
@@ -119,7 +119,7 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
     d.Click(ui::IDCANCEL);
   });
 
-  database::DBHitTable.selected[1] = 1;  // only the selected hit is loaded
+  ::database::DBHitTable.selected[1] = 1;  // only the selected hit is loaded
   DBDisp2 selected;
   testkit::RunModal(selected, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ScatterEntryCount, 1);
@@ -128,14 +128,14 @@ TEST_F(ScatterViewTest, OpensOnTheHitsAndRefusesMoreThanTheTableHolds) {
   });
 
   // A few selected of a source larger than the table fit.
-  database::DBHitTable.count = 20001;
+  ::database::DBHitTable.count = 20001;
   DBDisp2 few;
   testkit::RunModal(few, [&](testkit::Driver& d) {
     EXPECT_EQ(core::ScatterEntryCount, 1);
     d.Click(ui::IDCANCEL);
   });
 
-  database::DBHitTable.selected[1] = 0;
+  ::database::DBHitTable.selected[1] = 0;
   DBDisp2 refused;
   EXPECT_EQ(testkit::RunModal(refused, [](testkit::Driver&) {}), ui::IDCANCEL);
   EXPECT_EQ(prompter_->Texts().back(),
@@ -172,8 +172,8 @@ TEST_F(ScatterViewTest, DataEditUnderTwoPopupsWritesOnlyItsEntry) {
   ASSERT_TRUE(popups.IsOpen(0));
   popups.Find(0)->OnDataEdit();
   EXPECT_EQ(Stored(0).step.status, 3);
-  database::DBHeader3Record items;
-  database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
+  ::database::DBHeader3Record items;
+  ::database::UnpackHeader3Record(core::DBHeader3RecordBuffer, items);
   EXPECT_EQ(std::string(items.item16[0]), "H3-0");
   EXPECT_EQ(Stored(1).step.status, 1);
   popups.Clear();
@@ -181,8 +181,8 @@ TEST_F(ScatterViewTest, DataEditUnderTwoPopupsWritesOnlyItsEntry) {
 
 TEST_F(ScatterViewTest, TheTargetPointIsRefusedWhileMarkedAndShowsTheTargetOtherwise) {
   core::ScatterTarget.number = 1;
-  core::ScatterTarget.spectra[0] = database::testing::Sample(0.3, 0.6, 9.0);
-  core::ScatterTarget.spectra[1] = database::testing::Sample(0.32, 0.6, 9.0);
+  core::ScatterTarget.spectra[0] = ::database::testing::Sample(0.3, 0.6, 9.0);
+  core::ScatterTarget.spectra[1] = ::database::testing::Sample(0.32, 0.6, 9.0);
   core::PaletteMode = 1;
   DBDisp2 view;
   testkit::RunModal(view, [&](testkit::Driver& d) {
@@ -208,7 +208,7 @@ TEST_F(ScatterViewTest, NonDatabaseItemsOfferNoDataEdit) {
   DetailItem target = *DatabaseHitItem(0);
   target.target = true;
   core::ScatterTarget.number = 1;  // what the view's target entry shows
-  core::ScatterTarget.spectra[0] = core::ScatterTarget.spectra[1] = database::testing::Sample(0.3, 0.6, 9.0);
+  core::ScatterTarget.spectra[0] = core::ScatterTarget.spectra[1] = ::database::testing::Sample(0.3, 0.6, 9.0);
   ASSERT_TRUE(OpenDetailPopup(popups, target));
   testkit::Driver d(*popups.Find(0));
   EXPECT_FALSE(d.Enabled(detail_id::kDataEdit));
@@ -227,14 +227,14 @@ TEST_F(ScatterViewTest, NonDatabaseItemsOfferNoDataEdit) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 TEST_F(ScatterViewTest, DifferenceViewDrawsItsSettledGraphsAndPicksByChipBox) {
   for (std::size_t g = 0; g < 5; ++g)
-    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.15, 0.6, 9.0)[g];
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = ::database::testing::Sample(0.15, 0.6, 9.0)[g];
   core::PaletteMode = 1;
   SetReferenceFromCurrentWork();
   DBDisp3 view;
@@ -493,7 +493,7 @@ TEST_F(ScatterViewTest, AllGeometriesAreRefusedOnlyWhereTheyMultiplyThePoints) {
   EXPECT_EQ(refused.second, 1u);
   EXPECT_EQ(prompter_->Texts().back().rfind("This function support less ", 0), 0u);
   for (std::size_t g = 0; g < 5; ++g)
-    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.15, 0.6, 9.0)[g];
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = ::database::testing::Sample(0.15, 0.6, 9.0)[g];
   SetReferenceFromCurrentWork();
   DBDisp3 difference;
   const auto taken = choose_all(difference);
@@ -524,15 +524,15 @@ TEST_F(ScatterViewTest, LabPresetsPutTheMagnificationBarAtTheirScale) {
 TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesItHas) {
   const float sg[3] = {2, 4, 9}, g[3] = {1, 3, 5};
   for (int i = 0; i < 3; ++i) {
-    database::testing::StepSpec s;
+    ::database::testing::StepSpec s;
     s.status = 1;
-    s.spectra = database::testing::Sample(0.1 + 0.05 * i, 0.6, 8.0 + i);
+    s.spectra = ::database::testing::Sample(0.1 + 0.05 * i, 0.6, 8.0 + i);
     s.texture[0] = sg[i];
     s.texture[9] = g[i];
-    database::testing::PutEntry(i, {"P", "C", "N" + std::to_string(i)}, {s});
+    ::database::testing::PutEntry(i, {"P", "C", "N" + std::to_string(i)}, {s});
   }
   for (std::size_t k = 0; k < 5; ++k)
-    core::WorkTable[core::CurrentWork].TargetSpectra[k] = database::testing::Sample(0.15, 0.6, 9.0)[k];
+    core::WorkTable[core::CurrentWork].TargetSpectra[k] = ::database::testing::Sample(0.15, 0.6, 9.0)[k];
   std::fill(std::begin(core::WorkTable[core::CurrentWork].TextureValues),
             std::end(core::WorkTable[core::CurrentWork].TextureValues), 0.0f);
   core::ScatterScaleLabels = core::ScatterShowTarget = core::ScatterInRangeOnly = 1;
@@ -564,7 +564,7 @@ TEST_F(ScatterViewTest, DifferenceViewMarksTheChosenItemAndCentresOnTheTexturesI
   });
   core::ScatterMarkedEntry = -1;
 
-  database::DBHitTable.count = 0;
+  ::database::DBHitTable.count = 0;
   DBDisp3 empty;
   EXPECT_EQ(testkit::RunModal(empty, [](testkit::Driver&) {}), ui::IDCANCEL);
   EXPECT_EQ(prompter_->Texts().back(), "Display Data Number is Zero....");
@@ -609,9 +609,9 @@ TEST_F(ScatterViewTest, DifferenceBackgroundFollowsTheTabletColours) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 // "Mem." stores the view in the settings file, "RPD" brings it back within range, and
@@ -649,9 +649,9 @@ TEST_F(ScatterViewTest, StoredViewAndScreenShot) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 std::size_t view_popups(testkit::Driver& d) { return static_cast<ScatterView&>(d.dialog()).Popups().size(); }
@@ -700,7 +700,7 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   for (int i = 0; i < 3; ++i) {
     auto r = std::make_unique<codec::MeasureSetRecord>();
     r->id = "S" + std::to_string(i + 1);
-    const auto spectra = database::testing::Sample(0.1 + 0.2 * i, 0.5, 5.0 + 3 * i);
+    const auto spectra = ::database::testing::Sample(0.1 + 0.2 * i, 0.5, 5.0 + 3 * i);
     for (int g = 0; g < 5; ++g)
       for (int b = 0; b < 31; ++b) r->spectra[g][b] = static_cast<float>(spectra[g][b]);
     r->texture[core::kTextureSi15] = 2.0f + i, r->texture[core::kTextureSa15] = 7.0f;
@@ -712,7 +712,7 @@ TEST_F(ScatterViewTest, MeasuredListRecordsWithTheWorksTarget) {
   core::MeasureSetMarks[1] = core::kMarkSelected;
   core::MeasureSetMarks[2] = core::kMarkSelectedHit;
   for (std::size_t g = 0; g < 5; ++g)
-    core::WorkTable[core::CurrentWork].TargetSpectra[g] = database::testing::Sample(0.7, 0.4, 2.0)[g];
+    core::WorkTable[core::CurrentWork].TargetSpectra[g] = ::database::testing::Sample(0.7, 0.4, 2.0)[g];
 
   testkit::OnNextModal([&](testkit::Driver& d) {
     ASSERT_EQ(core::ScatterEntryCount, 3);
@@ -791,7 +791,7 @@ TEST_F(ScatterViewTest, DifferencesKeepTheSourceCountAndAllTenTextureValues) {
   const int work = std::clamp(core::CurrentWork, 0, core::kWorkCount - 1);
   core::ClearWorkSlot(work);
   for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
-  auto& hits = database::DBHitTable;
+  auto& hits = ::database::DBHitTable;
   hits = {};
   for (int k = 0; k < 3; ++k) {
     for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4);
@@ -825,7 +825,7 @@ TEST_F(ScatterViewTest, HistoryStepsAndCandidatesComeFromTheCurrentWork) {
   core::ClearWorkSlot(work);
   for (auto& sp : core::WorkTable[work].TargetSpectra) sp.fill(0.4);
   SetReferenceFromCurrentWork();
-  auto& hits = database::DBHitTable;
+  auto& hits = ::database::DBHitTable;
   hits = {};
   for (int k = 0; k < 3; ++k) {
     for (auto& sp : core::HistoryTable[k].TrialSpectra) sp.fill(0.4 + 0.05 * k);
@@ -880,7 +880,7 @@ TEST_F(ScatterViewTest, DifferencesTakeTheReferencesIlluminantAndBands) {
   core::MeasureConditions.BandCount = 16;
   core::HistoryTable[0].TrialSpectra = w.TargetSpectra;
   SetReferenceFromCurrentWork();
-  auto& hits = database::DBHitTable;
+  auto& hits = ::database::DBHitTable;
   hits = {};
   hits.count = 1;
   core::PaletteMode = kSourceHistory;
@@ -908,4 +908,4 @@ TEST_F(ScatterViewTest, DifferencesTakeTheReferencesIlluminantAndBands) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

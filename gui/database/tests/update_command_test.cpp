@@ -14,7 +14,7 @@
 #include "gui/common/tests/ui_test_support.h"
 #include "platform/prompt/prompt.h"
 
-namespace gui::db {
+namespace gui::database {
 namespace {
 
 using ::testing::ElementsAre;
@@ -97,4 +97,4 @@ TEST_F(UpdateCommandTest, FailuresAreShownAndLogged) {
 }
 
 }  // namespace
-}  // namespace gui::db
+}  // namespace gui::database

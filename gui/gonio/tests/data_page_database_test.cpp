@@ -32,13 +32,13 @@ namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
 
-class DataPageDatabaseTest : public database::testing::DatabaseTest {
+class DataPageDatabaseTest : public ::database::testing::DatabaseTest {
  protected:
   void SetUp() override {
     DatabaseTest::SetUp();
     std::filesystem::create_directories(Host(core::DataFolder + "\\ImageData\\WorkData\\MV"));
-    database::DBControlState = database::DBControlStateRecord{};
-    database::DbOpenedFromMeasurement = 0;
+    ::database::DBControlState = ::database::DBControlStateRecord{};
+    ::database::DbOpenedFromMeasurement = 0;
     core::CalcProgressBlock.CalcStatus = core::kCalcDone;
     core::CurrentLanguage = 0;
     core::HitLoadTarget[0] = core::HitLoadTarget[1] = 0;
@@ -47,10 +47,10 @@ class DataPageDatabaseTest : public database::testing::DatabaseTest {
     std::memset(core::SideFilled, 0, sizeof core::SideFilled);
     core::ClearSideImageSlots();
     core::MeasureConditions.BandCount = 31;
-    database::testing::StepSpec step;
-    step.spectra = database::testing::Sample(0.25, 0.4, 18);
-    database::testing::PutEntry(0, {"2CM", "ID", "GREEN 1", "BASE", "MK"}, {step});
-    database::ManageDatabaseEntry(4, 0, 0);
+    ::database::testing::StepSpec step;
+    step.spectra = ::database::testing::Sample(0.25, 0.4, 18);
+    ::database::testing::PutEntry(0, {"2CM", "ID", "GREEN 1", "BASE", "MK"}, {step});
+    ::database::ManageDatabaseEntry(4, 0, 0);
   }
   void TearDown() override {
     core::ClearSideImageSlots();
@@ -66,11 +66,11 @@ class DataPageDatabaseTest : public database::testing::DatabaseTest {
     core::CurrentSide = side;
     CMeasureVarC4 page(nullptr);
     testkit::OnNextModal([in_list](testkit::Driver& control) {
-      EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 1);
-      EXPECT_EQ(database::DBSearchCriteria.DBControlSlot, core::CurrentSide);
-      EXPECT_EQ(database::DbOpenedFromMeasurement, 1);
+      EXPECT_EQ(::database::DBSearchCriteria.DBControlSource, 1);
+      EXPECT_EQ(::database::DBSearchCriteria.DBControlSlot, core::CurrentSide);
+      EXPECT_EQ(::database::DbOpenedFromMeasurement, 1);
       testkit::OnNextModal([in_list](testkit::Driver& list) { list.Click(in_list); });
-      control.Click(db::dbctl::kSearchAll);
+      control.Click(database::dbctl::kSearchAll);
     });
     page.OnDatabaseDialog();
     EXPECT_EQ(testkit::PendingModalScripts(), 0u);
@@ -87,13 +87,13 @@ TEST_F(DataPageDatabaseTest, AHitReadFromTheListFillsTheCurrentSideWithItsImages
   SaveImage(core::SideImagePath(1, 5), 3);
   SaveImage(core::SideImagePath(0, 0), 5);
 
-  PickFromDatabase(1, db::list_id::kReadData);
+  PickFromDatabase(1, database::list_id::kReadData);
 
-  const core::AngleSpectra hit = database::testing::Sample(0.25, 0.4, 18);
+  const core::AngleSpectra hit = ::database::testing::Sample(0.25, 0.4, 18);
   for (int g = 0; g < 5; ++g)
     EXPECT_FLOAT_EQ(static_cast<float>(core::SideSpectra[1][g][core::kSideBand400 + 12]),
                     static_cast<float>(hit[static_cast<std::size_t>(g)][12]));
-  const core::ColourTriple lab = database::testing::StoredLab(hit[2]);
+  const core::ColourTriple lab = ::database::testing::StoredLab(hit[2]);
   EXPECT_NEAR(core::SideColourValues[1][2][core::kSideL], lab[0], 0.01) << "the rows' colour values follow";
   EXPECT_NEAR(core::SideColourValues[1][2][core::kSideB], lab[2], 0.01);
   EXPECT_EQ(core::SideColourValues[1][5][core::kSideL], 0.0) << "only the colour-matching rows";
@@ -107,9 +107,9 @@ TEST_F(DataPageDatabaseTest, AHitReadFromTheListFillsTheCurrentSideWithItsImages
   EXPECT_TRUE(platform::fs::FileExists(core::SideImagePath(0, 0))) << "side A keeps its files";
   EXPECT_EQ(core::SideImagePresent[0][0], 0) << "only the current side is loaded";
   // The words were this opening's only.
-  EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 0);
+  EXPECT_EQ(::database::DBSearchCriteria.DBControlSource, 0);
   EXPECT_EQ(core::HitLoadTarget[0], 0);
-  EXPECT_EQ(database::DbOpenedFromMeasurement, 0);
+  EXPECT_EQ(::database::DbOpenedFromMeasurement, 0);
 }
 
 TEST_F(DataPageDatabaseTest, TheWindowShowsThePickedSide) {
@@ -132,8 +132,8 @@ TEST_F(DataPageDatabaseTest, TheWindowShowsThePickedSide) {
     d.Choose(mv::kTab, 1);
     testkit::Driver page(dlg.data_page());
     testkit::OnNextModal([](testkit::Driver& control) {
-      testkit::OnNextModal([](testkit::Driver& list) { list.Click(db::list_id::kReadData); });
-      control.Click(db::dbctl::kSearchAll);
+      testkit::OnNextModal([](testkit::Driver& list) { list.Click(database::list_id::kReadData); });
+      control.Click(database::dbctl::kSearchAll);
     });
     page.Click(c4::kDatabase);
     EXPECT_EQ(core::SideFilled[0], 1);
@@ -149,7 +149,7 @@ TEST_F(DataPageDatabaseTest, TheWindowShowsThePickedSide) {
 
 TEST_F(DataPageDatabaseTest, AListLeftWithoutReadingLeavesAnEmptySideEmpty) {
   core::MeasureConditions.MeasureType = 2;
-  PickFromDatabase(0, db::list_id::kReturn);
+  PickFromDatabase(0, database::list_id::kReturn);
   EXPECT_FALSE(core::SideHoldsData(0));
   EXPECT_EQ(core::SideFilled[0], 0);
   EXPECT_EQ(core::GonioGraphSettings.showSideA, 0);

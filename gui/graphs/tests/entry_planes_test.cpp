@@ -11,7 +11,7 @@
 #include "platform/gfx/canvas.h"
 #include "platform/gfx/image.h"
 
-namespace gui {
+namespace gui::graphs {
 namespace {
 
 namespace gfx = platform::gfx;
@@ -58,4 +58,4 @@ TEST(EntryColourPlane, TheFieldFollowsAnEditedUserLightSource) {
 }
 
 }  // namespace
-}  // namespace gui
+}  // namespace gui::graphs

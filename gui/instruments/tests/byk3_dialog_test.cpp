@@ -10,7 +10,7 @@
 #include "instruments/sim/byk_devices.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 namespace {
 
 namespace ui = platform::ui;
@@ -19,18 +19,18 @@ namespace testkit = platform::testkit;
 class Byk3DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    instruments::BykLinkSettleMs = 0;
+    ::instruments::BykLinkSettleMs = 0;
     core::CurrentLanguage = 0;
     core::EditionCode = core::kDefaultEditionCode;
   }
   void TearDown() override {
-    instruments::BykLinkSettleMs = 500;
+    ::instruments::BykLinkSettleMs = 500;
     core::EditionCode = core::kDefaultEditionCode;
   }
 };
 
 TEST_F(Byk3DialogTest, MaximumIsBoundedAndTheSettingsGoOut) {
-  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ::instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
   device.SetDeviceList("2\tBYK-multi\t", 1);
   testkit::Prompts prompts;
   BYK3_Dialog dialog;
@@ -68,4 +68,4 @@ TEST_F(Byk3DialogTest, WithoutAnInstrumentBothMessagesShow) {
 }
 
 }  // namespace
-}  // namespace gui::devices
+}  // namespace gui::instruments

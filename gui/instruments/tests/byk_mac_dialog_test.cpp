@@ -24,7 +24,7 @@
 #include "platform/gfx/image.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 namespace {
 
 namespace ui = platform::ui;
@@ -104,7 +104,7 @@ class BykMacDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     core::BykMacWaitPercent = 100;
-    instruments::BykMacDialog().Reset();
+    ::instruments::BykMacDialog().Reset();
     core::DataPathTable.ImageDataFolder.clear();
     core::DataPathTable.ImageDataPrefix.clear();
     core::SettingsBlock = core::SettingsRecord{};
@@ -113,7 +113,7 @@ class BykMacDialogTest : public ::testing::Test {
     std::filesystem::remove_all(folder_);
     core::ResetGraphViewStateForTests();
   }
-  void Script(instruments::sim::ScriptedBykUsb& device, const char* exposure = "1000") {
+  void Script(::instruments::sim::ScriptedBykUsb& device, const char* exposure = "1000") {
     device.SetDeviceList("4\tBYK-mac i\t", 1);
     for (int i = 0; i < 4; ++i) {
       char hex[16];
@@ -154,11 +154,11 @@ TEST(BykMacFigures, GreyMeanGraininessAndScale) {
 }
 
 TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {
-  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ::instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
   ASSERT_TRUE(device.installed());
   Script(device);
   testkit::Prompts prompts;
-  instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
+  ::instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
   testkit::OnNextModal([&](testkit::Driver& d) {
     const core::BykMacRunRecordType& run = core::BykMacRunRecord;
     for (int i = 0; i < 4; ++i) EXPECT_EQ(run.ImagePresent[i], 1) << i;
@@ -177,7 +177,7 @@ TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {
     EXPECT_TRUE(d.Screenshot("byk_mac_dialog_measured.png"));
     d.Click(ui::IDOK);
   });
-  ASSERT_EQ(instruments::MeasureWithBykMacDialog(0), 0);
+  ASSERT_EQ(::instruments::MeasureWithBykMacDialog(0), 0);
   EXPECT_NEAR(core::MeasurementBuffer.Slots[0][3][8], 0.20, 1e-9);
   EXPECT_NEAR(core::MeasurementBuffer.Slots[0][0][8], 0.80, 1e-9);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[0].load(), 1);
@@ -195,7 +195,7 @@ TEST_F(BykMacDialogTest, CameraRunShowsPicturesAndSpectraAndHandsThemOver) {
 }
 
 TEST_F(BykMacDialogTest, ZeroExposureSkipsThatPictureAndOtherSlotsReadNone) {
-  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ::instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
   Script(device, "0");
   CZQMeasureDialogByk dialog;
   testkit::RunModal(dialog, [&](testkit::Driver& d) {
@@ -231,7 +231,7 @@ TEST_F(BykMacDialogTest, PicturePlanAndCommandsOfARun) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.measure_type << " model " << c.model << " slot " << c.slot);
-    instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+    ::instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
     Script(device);
     core::MeasureConditions.MeasureType = c.measure_type;
     core::CurrentInstrumentModel = c.model;
@@ -269,15 +269,15 @@ TEST_F(BykMacDialogTest, PicturePlanAndCommandsOfARun) {
 // A second curve set beyond 1000 (as a fraction) from one geometry on, and a further curve
 // with one such value, are not kept; what came before is.
 TEST_F(BykMacDialogTest, OverflowingCurvesAreDropped) {
-  instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
+  ::instruments::sim::ScriptedBykUsb device(BYKUSBCOM_STANDIN);
   Script(device);
   std::string second;
   for (int g = 0; g < 6; ++g) {
     for (int b = 0; b < 31; ++b) second += g == 3 && b == 12 ? "150000.0\t" : "40.0\t";
   }
   device.SetAnswer("B4 01", second);
-  device.SetAnswer("B1 01", instruments::sim::BykPercentList(12.0) + "\t");
-  std::string extra = instruments::sim::BykPercentList(12.0) + "\t";
+  device.SetAnswer("B1 01", ::instruments::sim::BykPercentList(12.0) + "\t");
+  std::string extra = ::instruments::sim::BykPercentList(12.0) + "\t";
   extra.replace(0, extra.find('\t'), "200000");
   device.SetAnswer("B2 01", extra);
   core::BykMacResult.SlotIndex = 1;
@@ -298,7 +298,7 @@ TEST_F(BykMacDialogTest, OverflowingCurvesAreDropped) {
 
 TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
   testkit::Prompts prompts;
-  instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
+  ::instruments::BykMacDialog().Install(std::make_shared<BykMacDialogRunner>());
   testkit::OnNextModal([&](testkit::Driver& d) {
     EXPECT_EQ(core::BykMacRunRecord.Phase, 0);
     EXPECT_EQ(core::BykMacRunRecord.StatusStep, 6);
@@ -311,7 +311,7 @@ TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
     d.Click(ui::IDOK);
   });
   // OK after a run that read no spectra hands nothing over.
-  EXPECT_EQ(instruments::MeasureWithBykMacDialog(2), -1);
+  EXPECT_EQ(::instruments::MeasureWithBykMacDialog(2), -1);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[2].load(), 0);
   EXPECT_EQ(prompts.Count(), 0u);
 }
@@ -320,14 +320,14 @@ TEST_F(BykMacDialogTest, WithoutTheLibraryTheStatusLineSaysNoCommunication) {
 // the reading says "Not Plugged" and leaves the slot as it was, without opening the window.
 TEST_F(BykMacDialogTest, TheDeviceObjectOwnerHasNoDeviceSoAReadingIsNotPlugged) {
   testkit::Prompts prompts;
-  instruments::DialogDevices().Install(std::make_shared<BykMacDeviceObjects>());
+  ::instruments::DialogDevices().Install(std::make_shared<BykMacDeviceObjects>());
   core::MeasurementBuffer.Slots[3][0][0] = 0.25;
-  EXPECT_EQ(instruments::MeasureWithDialogDevice(3, 0), -1);
-  instruments::DialogDevices().Reset();
+  EXPECT_EQ(::instruments::MeasureWithDialogDevice(3, 0), -1);
+  ::instruments::DialogDevices().Reset();
   EXPECT_EQ(prompts.Texts(), std::vector<std::string>{"Not Plugged"});
   EXPECT_EQ(core::MeasurementBuffer.Slots[3][0][0], 0.25);
   EXPECT_EQ(core::MeasurementBuffer.SlotFilled[3].load(), 0);
 }
 
 }  // namespace
-}  // namespace gui::devices
+}  // namespace gui::instruments

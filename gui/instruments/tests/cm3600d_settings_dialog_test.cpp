@@ -23,7 +23,7 @@ namespace {
 
 namespace ui = platform::ui;
 namespace testkit = platform::testkit;
-using gui::devices::CM3600d_Dialog;
+using gui::instruments::CM3600d_Dialog;
 using sim::Cm3600dSimulator;
 
 class SettingsDialog : public DravikSession {
@@ -58,15 +58,15 @@ TEST_F(SettingsDialog, OpensWithTheStoredSettings) {
   testkit::Prompts prompts;
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dAveragingCombo), "5");
-    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dLensCombo), "SAV");
-    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dUvCombo), "Fluorescent: UV cutoff wavelength: 420nm Normal");
-    EXPECT_EQ(ComboText(d, gui::devices::kCm3600dSpecularCombo), "SCI/E");
+    EXPECT_EQ(ComboText(d, gui::instruments::kCm3600dAveragingCombo), "5");
+    EXPECT_EQ(ComboText(d, gui::instruments::kCm3600dLensCombo), "SAV");
+    EXPECT_EQ(ComboText(d, gui::instruments::kCm3600dUvCombo), "Fluorescent: UV cutoff wavelength: 420nm Normal");
+    EXPECT_EQ(ComboText(d, gui::instruments::kCm3600dSpecularCombo), "SCI/E");
     EXPECT_EQ(dlg.Specular, "1");
-    EXPECT_FALSE(d.Visible(gui::devices::kCm3600dModeCombo));
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
+    EXPECT_FALSE(d.Visible(gui::instruments::kCm3600dModeCombo));
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog),
               "This setting dialog is for KONICA MINOLTA CM-3600d\r\nlog is written here\r\n05,1,2,042N,0");
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dWhiteTileEdit), "1");
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dWhiteTileEdit), "1");
     EXPECT_EQ(dlg.GetWindowText(), "Setting fpr CM3600d");
     EXPECT_TRUE(d.Screenshot("cm3600d_settings_open.png"));
     d.Click(ui::IDCANCEL);
@@ -80,46 +80,46 @@ TEST_F(SettingsDialog, ConditionsCalibrationAndUpload) {
   const std::filesystem::path white = program_ / "WhiteCalibration";
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     // Transmittance takes the large area only: the library refuses the lens.
-    d.Choose(gui::devices::kCm3600dSpecularCombo, 1);
-    d.Choose(gui::devices::kCm3600dLensCombo, 1);
-    d.Choose(gui::devices::kCm3600dUvCombo, 1);
-    d.Click(gui::devices::kCm3600dSetCondition);
+    d.Choose(gui::instruments::kCm3600dSpecularCombo, 1);
+    d.Choose(gui::instruments::kCm3600dLensCombo, 1);
+    d.Choose(gui::instruments::kCm3600dUvCombo, 1);
+    d.Click(gui::instruments::kCm3600dSetCondition);
     EXPECT_EQ(dlg.Command, "CPS,01,3,1,040,1");
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Command or data format was incorrect:ER00");
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog), "Command or data format was incorrect:ER00");
     EXPECT_EQ(FileText(program_ / "Data" / "Setupdata.dat").substr(0, 14), std::string("01,1,1,040N,0\0", 14));
 
-    d.Choose(gui::devices::kCm3600dAveragingCombo, 2);
-    d.Choose(gui::devices::kCm3600dSpecularCombo, 0);
-    d.Choose(gui::devices::kCm3600dLensCombo, 0);
-    d.Choose(gui::devices::kCm3600dUvCombo, 0);
-    d.Click(gui::devices::kCm3600dSetCondition);
+    d.Choose(gui::instruments::kCm3600dAveragingCombo, 2);
+    d.Choose(gui::instruments::kCm3600dSpecularCombo, 0);
+    d.Choose(gui::instruments::kCm3600dLensCombo, 0);
+    d.Choose(gui::instruments::kCm3600dUvCombo, 0);
+    d.Click(gui::instruments::kCm3600dSetCondition);
     EXPECT_EQ(dlg.Command, "CPR");
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog),
               "Command setted is \r\nNumber of measurements set for automatic averaging : 3\r\nSCI/E\r\nLAV\r\n"
               "UV included (100%%)\r\nReflectance\r\n");
 
-    d.Click(gui::devices::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
+    d.Click(gui::instruments::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog),
               "No Calibration NOW\r\nPosition the Zero Calibration Box\r\nand push the Button \"Calibration\"");
     sim_.SetCounts(Cm3600dSimulator::BlackTrap());
-    d.Click(gui::devices::kCm3600dCalibration);
+    d.Click(gui::instruments::kCm3600dCalibration);
     EXPECT_EQ(dlg.CalibrationStep, 2);
     sim_.SetCounts(Cm3600dSimulator::WhiteTile());
-    d.Click(gui::devices::kCm3600dCalibration);
+    d.Click(gui::instruments::kCm3600dCalibration);
     EXPECT_EQ(
-        d.Text(gui::devices::kCm3600dLog),
+        d.Text(gui::instruments::kCm3600dLog),
         "Gap of White caliblation data is NOT over 5%\r\nWhite Calibration is done\r\nAll Calibration is done\r\n");
     EXPECT_EQ(dlg.CalibrationStep, 0);
     const std::string sci = FileText(white / "SCILAV.txt");
     ASSERT_EQ(sci.size(), 300u);
     EXPECT_EQ(std::string(sci.c_str()), Send("CDR,00").text.substr(5));
     EXPECT_EQ(std::string(FileText(white / "Transmittance.txt").c_str()), Send("CDR,30").text.substr(5));
-    d.Click(gui::devices::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Caliblation is done\r\n");
+    d.Click(gui::instruments::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog), "Caliblation is done\r\n");
 
     prompts.AnswerFolder(white.string());
-    d.Click(gui::devices::kCm3600dUpload);
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "White Calibration data was send");
+    d.Click(gui::instruments::kCm3600dUpload);
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog), "White Calibration data was send");
     EXPECT_TRUE(d.Screenshot("cm3600d_settings_calibrated.png"));
     d.Click(ui::IDOK);
   });
@@ -137,10 +137,10 @@ TEST_F(SettingsDialog, AWhiteTileNumberGoesOutWithEightDigits) {
   prompts.Answer(ui::IDOK);
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    d.Type(gui::devices::kCm3600dWhiteTileEdit, "1234567");
-    d.Click(gui::devices::kCm3600dSetWhiteTile);
+    d.Type(gui::instruments::kCm3600dWhiteTileEdit, "1234567");
+    d.Click(gui::instruments::kCm3600dSetWhiteTile);
     EXPECT_EQ(dlg.Command, "CIS,01234567");
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dWhiteTileEdit), "1234567");
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dWhiteTileEdit), "1234567");
     d.Click(ui::IDCANCEL);
   });
   EXPECT_EQ(prompts.Texts(), (std::vector<std::string>{"Set white tile ID Complete", "Set white tile ID Complete"}));
@@ -154,8 +154,8 @@ TEST_F(SettingsDialog, FailedStatusIsNotReportedAsCalibrated) {
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
     ::setenv("DRAVIK_LINE_TIMEOUT_MS", "200", 1);
     sim_.SwitchOff(true);
-    d.Click(gui::devices::kCm3600dCalibration);
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Please turn on the colorimeter power");
+    d.Click(gui::instruments::kCm3600dCalibration);
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog), "Please turn on the colorimeter power");
     d.Click(ui::IDCANCEL);
   });
   // The library's own report of the time-out, through the program's prompter.
@@ -167,7 +167,7 @@ class SdkSettingsDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(sdk_.installed());
-    instruments::UnloadCmmiSdk();
+    ::instruments::UnloadCmmiSdk();
     // One folder per process: ctest runs this fixture's tests side by side.
     folder_ = std::filesystem::path(::testing::TempDir()) / ("cm36dg_settings_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder_);
@@ -179,7 +179,7 @@ class SdkSettingsDialog : public ::testing::Test {
     core::CurrentSlot = 0;
   }
   void TearDown() override {
-    instruments::UnloadCmmiSdk();
+    ::instruments::UnloadCmmiSdk();
     core::DataFolder.clear();
     core::CurrentInstrumentModel = 0;
     core::Cm36dgMeasurementType = 0;
@@ -194,7 +194,7 @@ class SdkSettingsDialog : public ::testing::Test {
     return std::find(calls.begin(), calls.end(), call) != calls.end();
   }
 
-  instruments::sim::CmmiInstrument sdk_{CMMISDK_STANDIN};
+  ::instruments::sim::CmmiInstrument sdk_{CMMISDK_STANDIN};
   std::filesystem::path folder_;
 };
 
@@ -207,13 +207,13 @@ TEST_F(SdkSettingsDialog, OpeningListsTheInstrumentsConditions) {
   testkit::Prompts prompts;
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog),
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog),
               "This setting dialog is for KONICA MINOLTA CM-36DG\r\nEquipment Settings are following.\r\n"
               "Measure Type : Transmittance\r\nMeasure Mode : Color and Gloss\r\nSpecula Component : SCI and SCE\r\n"
               "Automatic Averaging : 3 Times\r\nLens position : Moving\r\nUV : Cut 400nm Controled Normal\r\n");
     // The type read back picks the measuring routine and the combo.
     EXPECT_EQ(core::Cm36dgMeasurementType, 1);
-    auto specular = d.Get<ui::ComboBox>(gui::devices::kCm3600dSpecularCombo);
+    auto specular = d.Get<ui::ComboBox>(gui::instruments::kCm3600dSpecularCombo);
     EXPECT_EQ(specular.GetLBText(specular.GetCurSel()), "Transmittance");
     EXPECT_EQ(dlg.GetWindowText(), "Setting fpr CM36dG");
     d.Click(ui::IDCANCEL);
@@ -227,19 +227,19 @@ TEST_F(SdkSettingsDialog, SetConditionAppliesEverySettingAndAFailedConnectionSay
   testkit::Prompts prompts;
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    d.Click(gui::devices::kCm3600dSetCondition);
+    d.Click(gui::instruments::kCm3600dSetCondition);
     for (const char* call : {"SetMeasurementType 0", "SetMeasurementMode 0", "SetSpecularComponent 2",
                              "SetAutoAverageTimes 5", "SetMeasurementArea 3", "SetUv 16"})
       EXPECT_TRUE(Called(call)) << call;
-    const std::string log = d.Text(gui::devices::kCm3600dLog);
+    const std::string log = d.Text(gui::instruments::kCm3600dLog);
     EXPECT_NE(log.find("Automatic Averaging : 5 Times\r\nLens position : LMAV\r\nUV : Cut 420nm Low\r\n"),
               std::string::npos)
         << log;
     sdk_.SetStatus("Connect", 100);
-    d.Click(gui::devices::kCm3600dSetCondition);
-    EXPECT_EQ(d.Text(gui::devices::kCm3600dLog), "Please turn on the colorimeter power");
-    d.Click(gui::devices::kCm3600dGetCondition);
-    EXPECT_NE(d.Text(gui::devices::kCm3600dLog)
+    d.Click(gui::instruments::kCm3600dSetCondition);
+    EXPECT_EQ(d.Text(gui::instruments::kCm3600dLog), "Please turn on the colorimeter power");
+    d.Click(gui::instruments::kCm3600dGetCondition);
+    EXPECT_NE(d.Text(gui::instruments::kCm3600dLog)
                   .find("Measure Type : Information Failed\r\nMeasure Type : Information "
                         "Failed\r\nSpecula Component : Information Failed\r\n"),
               std::string::npos);
@@ -253,7 +253,7 @@ TEST_F(SdkSettingsDialog, CalibrationStepsZeroWhiteAndGlossThenAFailureStartsAga
   for (int i = 0; i < 4; ++i) prompts.Answer(ui::IDOK);
   CM3600d_Dialog dlg;
   testkit::RunModal(dlg, [&](testkit::Driver& d) {
-    const int log = gui::devices::kCm3600dLog, calibration = gui::devices::kCm3600dCalibration;
+    const int log = gui::instruments::kCm3600dLog, calibration = gui::instruments::kCm3600dCalibration;
     d.Click(calibration);
     EXPECT_EQ(d.Text(log), "Position the Zero Calibration Box\r\nand push \"Calibration\" button\r\n");
     EXPECT_FALSE(Called("Calibrate 0"));

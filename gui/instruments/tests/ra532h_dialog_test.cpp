@@ -17,13 +17,13 @@
 #include "platform/serial/serial.h"
 #include "platform/testkit/driver.h"
 
-namespace gui::devices {
+namespace gui::instruments {
 namespace {
 
 namespace ui = platform::ui;
 namespace gfx = platform::gfx;
 namespace testkit = platform::testkit;
-using instruments::sim::Ra532hSimulator;
+using ::instruments::sim::Ra532hSimulator;
 
 // A glossy sample: a sharp peak at 20 degrees, a wider one at 60, both in the crop window.
 std::vector<std::uint32_t> Table(double peak, double width) {
@@ -47,7 +47,7 @@ class Ra532hDialogTest : public ::testing::Test {
     core::SettingsBlock.SurfaceAnalyzerPortSetting = 3;
     core::SurfaceResult = {};
     core::ResetGraphViewStateForTests();
-    instruments::sim::Ra532hReading reading;
+    ::instruments::sim::Ra532hReading reading;
     reading.gloss[0] = 84.2f, reading.gloss[1] = 91.5f, reading.gloss[2] = 97.8f;
     reading.haze = 14.3f;
     reading.clarity = {42.0f, 61.5f, 78.2f, 88.9f};
@@ -57,9 +57,9 @@ class Ra532hDialogTest : public ::testing::Test {
     }
     reading.profile20[100] = 2345;  // above the scale: 200.0
     reading.cs20 = 3.2f, reading.cs60 = 5.1f;
-    device_.SetPayload(0xA0, instruments::sim::Ra532hResultBlock(reading));
-    device_.SetPayload(0xA4, instruments::sim::Ra532hTable(Table(90, 10)));
-    device_.SetPayload(0xA5, instruments::sim::Ra532hTable(Table(45, 24)));
+    device_.SetPayload(0xA0, ::instruments::sim::Ra532hResultBlock(reading));
+    device_.SetPayload(0xA4, ::instruments::sim::Ra532hTable(Table(90, 10)));
+    device_.SetPayload(0xA5, ::instruments::sim::Ra532hTable(Table(45, 24)));
     device_.SetPayload(0xAB, std::string(4, '\0'));
   }
   void TearDown() override {
@@ -160,7 +160,7 @@ TEST_F(Ra532hDialogTest, LedsCameraAndViewControls) {
     EXPECT_EQ(Codes(), (std::vector<int>{0x0A, 0x0D}));
     EXPECT_EQ(core::Ra532hDialogState.ledSelection, 0);
 
-    device_.SetPayload(0xA3, instruments::sim::Ra532hFrame([](int r, int c) -> std::array<std::uint8_t, 3> {
+    device_.SetPayload(0xA3, ::instruments::sim::Ra532hFrame([](int r, int c) -> std::array<std::uint8_t, 3> {
                          return {static_cast<std::uint8_t>(60 + r), static_cast<std::uint8_t>(2 * c),
                                  static_cast<std::uint8_t>(90 + r / 2)};
                        }));
@@ -261,4 +261,4 @@ TEST_F(Ra532hDialogTest, OfflineWindowStillRunsItsSequences) {
 }
 
 }  // namespace
-}  // namespace gui::devices
+}  // namespace gui::instruments

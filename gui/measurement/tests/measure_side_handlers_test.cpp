@@ -620,7 +620,7 @@ TEST_F(SideHandlers, LeftDoubleClickOpensTheBykMacFileListForModels12To14Only) {
 TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
   int runs = 0;
   testkit::ModalAnswers answers;
-  answers.Answer(appear::kSimulation3DialogId, [&] {
+  answers.Answer(appearance::kSimulation3DialogId, [&] {
     ++runs;
     // What the simulation's OK leaves: its spectra in the result and slot 0, its effect values.
     for (int g = 0; g < 10; ++g) {
@@ -643,7 +643,7 @@ TEST_F(SideHandlers, Simulation1OkMarksSlot0AndRecomputesTheMean) {
     EXPECT_FLOAT_EQ(core::MeasurementResult.TextureValues[0], 4.0f);
 
     // A cancelled simulation changes nothing.
-    answers.Answer(appear::kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
+    answers.Answer(appearance::kSimulation3DialogId, [] { return static_cast<int>(ui::IDCANCEL); });
     core::SlotUse[0] = 2;
     d.Click(kMeasureSimulation1);
     EXPECT_EQ(core::SlotUse[0], 2);
@@ -752,13 +752,13 @@ TEST_F(SideHandlers, CgOutputWritesTheResultThroughTheAppearanceOutput) {
   // The same sample handed over directly gives the same file: the window passed its result's
   // geometries, no more.
   fs::remove(out);
-  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
+  std::vector<::appearance::MeasurementRow> spectra(::appearance::kCgRows, ::appearance::MeasurementRow{});
   for (int g = 0; g < core::SlotGeometryCount(); ++g)
     for (int b = 0; b < 31; ++b) spectra[g][b] = level[g];
-  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  std::vector<core::ColourTriple> xyz(::appearance::kCgRows, core::ColourTriple{});
   float bands[21] = {}, texture[10] = {1.5f};
-  appearance::CgSample sample{spectra.data(), xyz.data(), bands, texture};
-  appearance::ExportCgMaterial(sample);
+  ::appearance::CgSample sample{spectra.data(), xyz.data(), bands, texture};
+  ::appearance::ExportCgMaterial(sample);
   const auto direct = platform::fs::ReadWholeFile(out.string());
   ASSERT_TRUE(direct);
   EXPECT_TRUE(*direct == *written);
@@ -786,22 +786,22 @@ TEST_F(SideHandlers, CgOutputOfAColourOnlyResultPassesItsXyzRowByRow) {
   EXPECT_EQ(written->size(), 1572916u);
 
   fs::remove(out);
-  std::vector<appearance::MeasurementRow> spectra(appearance::kCgRows, appearance::MeasurementRow{});
-  std::vector<core::ColourTriple> xyz(appearance::kCgRows, core::ColourTriple{});
+  std::vector<::appearance::MeasurementRow> spectra(::appearance::kCgRows, ::appearance::MeasurementRow{});
+  std::vector<core::ColourTriple> xyz(::appearance::kCgRows, core::ColourTriple{});
   for (int g = 0; g < geometries; ++g) {
     const core::ColourTriple lab{90.0 - 12 * g, 2.0 * g, -5.0 + g};
     core::LabToXYZ(lab, xyz[g], core::kIlluminantCurrent, core::kObserverCurrent);
   }
   float bands[21] = {}, texture[10] = {};
-  appearance::CgSample sample{spectra.data(), xyz.data(), bands, texture};
-  appearance::ExportCgMaterial(sample);
+  ::appearance::CgSample sample{spectra.data(), xyz.data(), bands, texture};
+  ::appearance::ExportCgMaterial(sample);
   const auto direct = platform::fs::ReadWholeFile(out.string());
   ASSERT_TRUE(direct);
   EXPECT_TRUE(*direct == *written);
   // Without any result the table stays empty, so the colours did reach the output.
   fs::remove(out);
   std::fill(xyz.begin(), xyz.end(), core::ColourTriple{});
-  appearance::ExportCgMaterial(sample);
+  ::appearance::ExportCgMaterial(sample);
   const auto empty = platform::fs::ReadWholeFile(out.string());
   ASSERT_TRUE(empty);
   EXPECT_FALSE(*empty == *written);

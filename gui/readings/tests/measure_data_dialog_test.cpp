@@ -243,7 +243,7 @@ TEST_F(MeasureDataDialogTest, MeasureAndFormulationListShowsTargetAndTrial) {
     EXPECT_EQ(core::MatchFileMarks[1], core::kMarkSelected);
     // The entry editor opens on the record; Return writes nothing back.
     testkit::OnNextModal([](testkit::Driver& editor) {
-      EXPECT_EQ(editor.Text(db::edit_id::kHeaderEdits[0]), "RED 7");
+      EXPECT_EQ(editor.Text(database::edit_id::kHeaderEdits[0]), "RED 7");
       editor.Click(ui::IDCANCEL);
     });
     d.Click(kMeasureDataEditId);

@@ -24,7 +24,7 @@ namespace app {
 namespace {
 
 using namespace standard_testing;
-namespace db = gui::db;
+namespace db = gui::database;
 
 class DatabaseViewsDemoTest : public StandardWindowTest {
  protected:

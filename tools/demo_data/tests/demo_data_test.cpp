@@ -354,7 +354,7 @@ TEST_F(DemoDataTest, TheCielabDiagramsBackgroundShips) {
   std::string error;
   ASSERT_TRUE(GenerateDemoData(FreshRoot("diagram"), error)) << error;
   platform::gfx::Image picture;
-  ASSERT_TRUE(picture.Load(platform::fs::HostPath(gui::appear::kCielabDiagramBitmap)));
+  ASSERT_TRUE(picture.Load(platform::fs::HostPath(gui::appearance::kCielabDiagramBitmap)));
   EXPECT_GE(picture.Width(), 1000);  // wider than the panel: nothing of it is left unpainted
   EXPECT_GE(picture.Height(), 440);
 }

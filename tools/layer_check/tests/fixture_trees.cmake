@@ -11,12 +11,12 @@ function(write_fixture_tree name dest)
   set(widget_header "${toolkit}Widget")
   if(name STREQUAL "slot_in_gui")
     file(WRITE "${dest}/gui/area/picker.h"
-         "#pragma once\nnamespace gui {\nclass PickerService;\ncore::ServiceSlot<PickerService>& Pickers();\n}\n")
+         "#pragma once\nnamespace gui::area {\nclass PickerService;\ncore::ServiceSlot<PickerService>& Pickers();\n}\n")
   elseif(name STREQUAL "slot_below_gui")
     file(WRITE "${dest}/core/data/progress.h"
          "#pragma once\nnamespace core {\nclass ProgressService;\nServiceSlot<ProgressService>& ProgressWindows();\n}\n")
     file(WRITE "${dest}/gui/area/picker.h"
-         "#pragma once\n#include \"core/data/progress.h\"\nnamespace gui {\nint RunPicker();\n}\n")
+         "#pragma once\n#include \"core/data/progress.h\"\nnamespace gui::area {\nint RunPicker();\n}\n")
   elseif(name STREQUAL "qt_outside_platform")
     file(WRITE "${dest}/platform/ui/qt_types.h" "#pragma once\n#include <${image_header}>\n")
     file(WRITE "${dest}/platform/ui/qt_view.h" "#pragma once\n#include \"platform/ui/qt_types.h\"\n")
@@ -48,8 +48,8 @@ function(write_fixture_tree name dest)
          "model gui/area/names.cpp 1 the fixture's one granted comparison\n")
   elseif(name STREQUAL "seams")
     # Refused: the case labels of switches on a model and a coat type, a constant that names a
-    # model by its code outside instruments/, a call of the busy gate outside platform/ui, and a
-    # gate grant left unused. Let through: a nested switch on another value, enum labels, braces
+    # model or a scale by its code outside instruments/, a call of the busy gate outside
+    # platform/ui, and a gate grant left unused. Let through: a nested switch on another value, enum labels, braces
     # in literals, control ids named ...Model, a model constant in instruments/, the gate's
     # declarations, its calls in platform/ui, in tests and where granted.
     file(WRITE "${dest}/gui/area/switches.cpp"
@@ -62,6 +62,10 @@ function(write_fixture_tree name dest)
     file(WRITE "${dest}/app/models.h"
          "#pragma once\ninline constexpr int kCm36dgModel = 45;\ninline constexpr int kModelCombo = 2856, kModel = 2126;\n"
          "inline constexpr int kCarModel = 1004;\n")
+    # The name may hold Model anywhere, and a scale's code counts too; "Models" counts models.
+    file(WRITE "${dest}/app/seams.h"
+         "#pragma once\nconstexpr int kModelGuide = 43, kModelProfiler = 44;\ninline constexpr int kNoScaleModel = 199;\n"
+         "inline constexpr int kModelsListed = 37, kModelTitle = 2301, kModelPane = 250;\n")
     file(WRITE "${dest}/instruments/driver.h" "#pragma once\ninline constexpr int kCm3600dModel = 25;\n")
     file(WRITE "${dest}/app/window.h"
          "#pragma once\nstruct Window {\n  bool RefusesGatedCommands() const override { return busy; }\n};\n")
@@ -103,6 +107,20 @@ function(write_fixture_tree name dest)
     file(WRITE "${dest}/gui/alpha/list.h" "#pragma once\n")
     file(WRITE "${dest}/gui/delta/open.h" "#pragma once\nint RunDelta();\n")
     file(WRITE "${dest}/gui/delta/dialog.cpp" "#include \"gui/alpha/list.h\"\n")
+  elseif(name STREQUAL "gui_namespaces")
+    # Refused: an area's namespace by a short name, plain gui outside gui/common, a file that
+    # opens another area's namespace only. Let through: gui/common's plain gui, a declaration
+    # ahead in another area's namespace beside the file's own, a nested namespace of the area,
+    # the shared gui::testing of a test helper, and code outside gui.
+    file(WRITE "${dest}/gui/alpha/dialog.cpp" "namespace gui::al {\nint Run() { return 0; }\n}\n")
+    file(WRITE "${dest}/gui/beta/painter.h" "#pragma once\nnamespace gui {\nvoid Paint();\n}\n")
+    file(WRITE "${dest}/gui/gamma/list.h" "#pragma once\nnamespace gui::alpha {\nclass List;\n}\n")
+    file(WRITE "${dest}/gui/common/frame.h" "#pragma once\nnamespace gui {\nstruct Frame {};\n}\n")
+    file(WRITE "${dest}/gui/alpha/view.h"
+         "#pragma once\nnamespace gui::beta {\nclass Painter;\n}\n\nnamespace gui::alpha {\nnamespace view_id {\n}\n}\n")
+    file(WRITE "${dest}/gui/alpha/detail.cpp" "  namespace gui::alpha::detail {\n}\n")
+    file(WRITE "${dest}/gui/beta/tests/helper.h" "#pragma once\nnamespace gui::testing {\n}\n")
+    file(WRITE "${dest}/app/window.cpp" "namespace gui {\nclass Frame;\n}\nnamespace app {\n}\n")
   elseif(name STREQUAL "gui_door_cycle")
     # Each area opens the other through its door, one leans on the other's painter, and a test
     # leans back: no cycle through walls.

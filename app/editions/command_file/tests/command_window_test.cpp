@@ -872,7 +872,7 @@ TEST_F(CommandWindowTest, SubstrateDatabaseAndBrdf) {
     int opened = 0;
     {
       testkit::ModalAnswers answers;
-      answers.Answer(gui::db::kDatabaseControlDialogId, [&] {
+      answers.Answer(gui::database::kDatabaseControlDialogId, [&] {
         ++opened;
         EXPECT_EQ(database::DBSearchCriteria.DBControlSource, 0);
         return ui::IDOK;

@@ -495,7 +495,7 @@ TEST_F(QfWindowTest, FinishedRunKeepsTheSolidFlagOfAnUngroupedCoatType) {
 TEST_F(QfWindowTest, DatabaseEntryTakenEnablesThePreviousTrial) {
   for (const int answer : {ui::IDCANCEL, ui::IDOK}) {
     testkit::ModalAnswers answers;
-    answers.Answer(gui::db::kDatabaseControlDialogId, [answer] {
+    answers.Answer(gui::database::kDatabaseControlDialogId, [answer] {
       if (answer == ui::IDOK) core::CurrentHistoryStep = 0;
       return answer;
     });
@@ -505,7 +505,7 @@ TEST_F(QfWindowTest, DatabaseEntryTakenEnablesThePreviousTrial) {
       testing::SendCommand(dlg, id::kDatabase);
       EXPECT_EQ(d.Enabled(id::kPreviousTrial), answer == ui::IDOK);
     });
-    EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::db::kDatabaseControlDialogId}));
+    EXPECT_EQ(answers.Answered(), (std::vector<int>{gui::database::kDatabaseControlDialogId}));
     core::CurrentHistoryStep = -1;
   }
 }

@@ -55,7 +55,7 @@ class LaunchersTest : public testing::StandardTest {
     answers_.Answer(gui::simulation::kSimulateAppearanceDialogId, fake("image"));
     answers_.Answer(gui::conditions::kSetModeDialogId, fake("set mode"));
     answers_.Answer(gui::candidates::kCandidateDialogId, fake("candidate"));
-    answers_.Answer(gui::db::kDatabaseControlDialogId, fake("database"));
+    answers_.Answer(gui::database::kDatabaseControlDialogId, fake("database"));
   }
   std::vector<std::string> opened_;
   int coat_seen_ = -99, kind_seen_ = -99;
@@ -211,7 +211,7 @@ TEST_F(LaunchersTest, CandidateAndDatabaseReloadTheImages) {
   core::HitLoadTarget[0] = 2;  // an appearance side or simulation opened the lists last
   core::HitLoadTarget[1] = 1;
   std::int16_t seen[2] = {-1, -1};
-  answers_.Answer(gui::db::kDatabaseControlDialogId, [&] {
+  answers_.Answer(gui::database::kDatabaseControlDialogId, [&] {
     seen[0] = core::HitLoadTarget[0];
     seen[1] = core::HitLoadTarget[1];
     return static_cast<int>(platform::ui::IDOK);

@@ -122,7 +122,7 @@ TEST_F(StartMenuTest, TheModesRunWithTheMenuHidden) {
   };
   answers_.Answer(gui::gonio::kMeasureVarDialogId, record("measure"));
 
-  answers_.Answer(gui::db::kDataConvertDialogId, record("convert"));
+  answers_.Answer(gui::database::kDataConvertDialogId, record("convert"));
   answers_.Answer(kStandardWindowId, record("standard"));
   answers_.Answer(kTabletWindowId, record("tablet"));
   testkit::RunModal(menu, [&](testkit::Driver& d) {

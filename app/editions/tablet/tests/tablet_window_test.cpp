@@ -291,7 +291,7 @@ TEST_F(TabletWindowTest, TheListUserDatabaseAndOptionButtonsOpenTheirDialogs) {
   } const cases[] = {
       {id::kCandidate, gui::candidates::kCandidateTabletDialogId, 0},
       {id::kHistory, gui::candidates::kCandidateTabletDialogId, 1},
-      {id::kUserDb, gui::db::kUserDatabaseDialogId, -1},
+      {id::kUserDb, gui::database::kUserDatabaseDialogId, -1},
       {id::kConfig, gui::conditions::kOptionDialogId, -1},
   };
   RunTablet([&](testkit::Driver& d, COrbanthDlgKVRS&) {

@@ -1256,7 +1256,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
       core::ScatterReference = {};
       bool opened = false;
       if (model != 0)
-        answers.AnswerNext(gui::db::kDifferenceScatterDialogId, [&] {
+        answers.AnswerNext(gui::database::kDifferenceScatterDialogId, [&] {
           opened = true;
           return platform::ui::IDCANCEL;
         });
@@ -1266,7 +1266,7 @@ TEST_F(TouchDatabaseTest, TheTargetGoesToTheDifferenceDisplayOnlyForTheTextureIn
       EXPECT_EQ(opened, model != 0) << model;
       if (model != 0) {
         EXPECT_EQ(database::DBHitTable.count, 2) << "the display's history count";
-        EXPECT_EQ(core::PaletteMode, gui::db::kSourceHistory);
+        EXPECT_EQ(core::PaletteMode, gui::database::kSourceHistory);
         EXPECT_NEAR(core::ScatterReference.colour[1][0], core::SpectrumToLab(Work().TargetSpectra[1], 99, 99)[0], 1e-9);
       }
     }
@@ -1634,20 +1634,25 @@ TEST_F(TouchDatabaseTest, TheHistoryHeaderStandsAtItsRowsAndShowsValuesOnlyWithA
   });
 }
 
-TEST(TouchDatabaseScreen, ButtonModesAndResultRowTexts) {
+// A button the work's mode ignores takes the click and presses nothing.
+TEST_F(TouchDatabaseTest, ButtonModesAndResultRowTexts) {
   using namespace screen5;
   struct Case {
     int source, mode;
-    bool search, remeasure;
+    bool search, remeasure;  // ignored
   } cases[] = {{0, 0, false, false}, {1, 0, true, true},   {2, 0, false, false},
                {1, 1, false, true},  {0, 2, false, false}, {1, 2, false, false}};
+  core::CurrentWork = kJob;
+  const std::span<const gui::ClickArea> buttons = DatabaseScreenButtons();
+  const auto acts = [&](int id) { return gui::testing::PointOfCommand(buttons, id).has_value(); };
   for (const Case& c : cases) {
-    const int state = ScreenButtonState(c.source, c.mode);
-    EXPECT_EQ(ButtonIgnored(kSearch, state), c.search) << c.source << c.mode;
-    EXPECT_EQ(ButtonIgnored(kDisplay, state), c.search) << c.source << c.mode;
-    EXPECT_EQ(ButtonIgnored(kRemeasure, state), c.remeasure) << c.source << c.mode;
-    EXPECT_FALSE(ButtonIgnored(kRegist, state));
-    EXPECT_FALSE(ButtonIgnored(kPrinting, state));
+    JobTargetSource(Work()) = static_cast<std::uint8_t>(c.source);
+    JobOpenMode(kJob) = static_cast<std::uint8_t>(c.mode);
+    EXPECT_EQ(acts(kSearch), !c.search) << c.source << c.mode;
+    EXPECT_EQ(acts(kDisplay), !c.search) << c.source << c.mode;
+    EXPECT_EQ(acts(kRemeasure), !c.remeasure) << c.source << c.mode;
+    EXPECT_TRUE(acts(kRegist));
+    EXPECT_TRUE(acts(kPrinting));
   }
   EXPECT_EQ(ResultCoatText(109, 0), ": 3-COAT");
   EXPECT_EQ(ResultCoatText(108, 12), ": DOUBLE");

@@ -340,13 +340,34 @@ TEST_F(TouchScreensTest, AWeighingTickRedrawsTheColourPanelsOnlyWithSomethingWei
   core::SettingsBlock.IndicatorSetting = kept_switch;
 }
 
+TEST(TouchWeighingFace, ClickAreasPressTheirCommands) {
+  HRWWeighing screen;
+  struct Case {
+    ui::Point at;
+    int command;
+  } releases[] = {{{800, 574}, kWeighingButton},
+                  {{1250, 736}, kCompleteButton},
+                  {{1240, 600}, 0},  // beside the narrower left-over button
+                  {{1250, 629}, kZeroResetButton},
+                  {{1100, 58}, kTerminateButton},
+                  {{34, 151}, kWeighingRow0},
+                  {{467, 578}, kWeighingRow0 + 20},
+                  {{100, 171}, 0},  // between two rows
+                  {{468, 200}, 0},
+                  {{500, 300}, kNextButton}};
+  for (const Case& c : releases) EXPECT_EQ(gui::HitArea(screen.Hits(), c.at), c.command) << c.at.x << "," << c.at.y;
+  EXPECT_EQ(gui::HitArea(HRWWeighing::DoubleHits(), {50, 70}), kDemonstrationFill);
+  EXPECT_EQ(gui::HitArea(HRWWeighing::DoubleHits(), {1246, 380}), kAppearancePanel);
+  EXPECT_EQ(gui::HitArea(HRWWeighing::DoubleHits(), {500, 300}), 0);
+}
+
 TEST_F(TouchScreensTest, WeighingOutsideADemonstrationIgnoresTheHiddenZoneAndTerminateClears) {
   core::TouchWeighingJob = JobOf(11, {{0, 3, 5, 40}});
   HRWWeighing screen;
   const int result = platform::testkit::RunModal(screen, [&](platform::testkit::Driver& d) {
-    // Every zone presses a command of the screen's map (none falls through to the default).
-    for (int zone = 1; zone <= 30; ++zone) EXPECT_NE(screen.CommandEntry(kWeighingZone0 + zone), nullptr) << zone;
-    for (int zone : {1, 2}) EXPECT_NE(screen.CommandEntry(kWeighingDoubleZone0 + zone), nullptr) << zone;
+    // Every area presses a command of the screen's map (none falls through to the default).
+    gui::testing::ExpectNoRowGated(screen, screen.Hits());
+    gui::testing::ExpectNoRowGated(screen, HRWWeighing::DoubleHits());
     d.DoubleClickAt({50, 70});
     EXPECT_EQ(screen.Session().state().rows[0].W, 0.0);
     d.Enter();  // the keys never end the screen

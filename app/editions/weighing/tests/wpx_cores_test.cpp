@@ -363,7 +363,7 @@ class WpxWeighingGate : public ::testing::Test {
 };
 
 TEST_F(WpxWeighingGate, WithoutAScaleOnlyTheRemainingPaintOfAnAppendIsEntered) {
-  core::CurrentScaleModel = kNoScaleModel;
+  core::CurrentScaleModel = instruments::kNoScale;
   core::OutputTable[0].PredictedSpectra[0][0] = 0.3;
   core::CurrentCorrectionMix = 0;  // REMAKE
   for (int kind = 0; kind <= 4; ++kind) EXPECT_FALSE(MayStart(kind)) << kind;

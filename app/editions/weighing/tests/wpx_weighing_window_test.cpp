@@ -35,7 +35,7 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
   std::size_t shown = 0;
   RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
     shown = prompts_.Count();
-    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentScaleModel = instruments::kNoScale;
     core::CurrentCorrectionMix = 0;
     for (int id = wpx_ids::kWeighFirst; id <= wpx_ids::kWeighRemaining; ++id) Press(d, id);
     DoublePress(d, wpx_ids::kWeighFirst);  // the two-coat total box
@@ -43,7 +43,7 @@ TEST_F(WpxWindowTest, WithoutAScaleARemakeWeighingClickDoesNothing) {
     core::CurrentScaleModel = 100;
     Press(d, wpx_ids::kWeighFirst);
     // In APPEND, without a scale, the remaining paint is still typed in.
-    core::CurrentScaleModel = kNoScaleModel;
+    core::CurrentScaleModel = instruments::kNoScale;
     core::CurrentCorrectionMix = 1;
     Press(d, wpx_ids::kWeighRemaining);
   });
@@ -65,7 +65,7 @@ TEST_F(WpxWindowTest, TheRemainingPaintIsWeighedOnTheScaleWhenThereIsOne) {
   const Case cases[] = {{100, {180.0, 440.0}, true, true},
                         {104, {20.0, 440.0}, true, false},  // the first cup weighs 30 g
                         {50, {}, false, false},
-                        {kNoScaleModel, {}, false, false}};
+                        {instruments::kNoScale, {}, false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.scale);
     CorrectedLayeredWork();

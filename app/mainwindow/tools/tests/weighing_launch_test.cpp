@@ -317,7 +317,7 @@ TEST_F(TabletWeighingTest, AWorkOfNoCoatTypeIsWeighedByTheCandidatesCoatType) {
 }
 
 TEST_F(TabletWeighingTest, NoScaleNoWeighing) {
-  core::CurrentScaleModel = kNoScaleModel;
+  core::CurrentScaleModel = instruments::kNoScale;
   core::CurrentHistoryStep = 1;
   const std::pair<int, const char*> cases[] = {
       {0, "Need Scale Setting."}, {5, "天秤設定が必要です。"}, {9, "Need Scale Setting."}};
