@@ -1114,5 +1114,28 @@ TEST_F(WpxWindowTest, TheTitleNamesTheEditModeAndFollowsTheDatabasesUpdateTime) 
   });
 }
 
+// Enter in the work name or the first quantity commits the field where the focus stays, and
+// never presses the default "Correction"; Esc closes the window.
+TEST_F(WpxWindowTest, EnterCommitsTheNameAndTheQuantityAndEscCloses) {
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    prompts_.Clear();
+    d.Type(wpx_ids::kWorkName, "BLUE 7");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "") << "not before Enter";
+    d.Enter();
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "BLUE 7");
+    d.Type(wpx_ids::kQuantity1, "250");
+    d.Enter();
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 250.0);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 250.0");
+    EXPECT_EQ(prompts_.Count(), 0u) << "no correction was asked for";
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_TRUE(dlg.IsModalRunning());
+    d.Escape();
+    EXPECT_FALSE(dlg.IsModalRunning());
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "BLUE 7") << "stored with the work";
+}
+
 }  // namespace
 }  // namespace app
