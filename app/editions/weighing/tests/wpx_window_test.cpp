@@ -1137,5 +1137,28 @@ TEST_F(WpxWindowTest, EnterCommitsTheNameAndTheQuantityAndEscCloses) {
   EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "BLUE 7") << "stored with the work";
 }
 
+// The work's maker is found among all the list's rows: a row whose key reads as no number is
+// passed over, not taken for the end of the list.
+TEST_F(WpxWindowTest, TheWorksMakerIsFoundPastAKeyThatIsNoNumber) {
+  const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
+  std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto record = [](int r, const char* key, const char* colour, const char* maker) {
+    char* rec = reinterpret_cast<char*>(core::DbMasterTable[r]);
+    std::strcpy(rec, key), std::strcpy(rec + 13, colour), std::strcpy(rec + 39, "0"), std::strcpy(rec + 65, maker);
+  };
+  record(0, "XYZ", "GREY", "XYZ OTHERS");
+  record(1, "005", "BLACK", "005CARO");
+  record(2, "005", "SILVER", "005CARO");
+  platform::text::CopyToField("005CARO", core::WorkTable[0].HeaderText4);
+  platform::text::CopyToField("SILVER", core::WorkTable[0].HeaderText3);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+  });
+  std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
+}
+
 }  // namespace
 }  // namespace app
