@@ -307,7 +307,7 @@ RdFormulaModel BuildRdFormulaPanel(const RdFormulaInput& in) {
 
 void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canvas& totals, gfx::Size totals_size,
                          gfx::Canvas& names, gfx::Size names_size, const RdFormulaModel& model, int geometries,
-                         bool solid) {
+                         bool solid, const gfx::Image* icon, int icon_x) {
   if (!model.drawn) return;
   const gfx::Color black = gfx::RGB(0, 0, 0);
   formula.FillSolidRect(gfx::Rect{0, 0, formula_size.cx, formula_size.cy}, black);
@@ -321,19 +321,30 @@ void PaintRdFormulaPanel(gfx::Canvas& formula, gfx::Size formula_size, gfx::Canv
   formula.SelectFont(gothic);
   totals.SelectFont(gothic);
   names.SelectFont(dotum);
+  // The icons come before the rows: a row's text, on its black background, stands over an icon
+  // that reaches under it.
+  if (icon && !icon->IsNull())
+    for (int top : model.icon_tops)
+      if (top != 0) formula.BitBlt(icon_x, top, icon->Width(), icon->Height(), *icon, 0, 0, gfx::SRCCOPY);
   gfx::Canvas* panels[3] = {&formula, &totals, &names};
   for (gfx::Canvas* c : panels) c->SetBkColor(black);
-  for (const RdPanelText& t : model.texts) {
-    gfx::Canvas& dc = *panels[std::clamp(t.panel, 0, 2)];
-    dc.SetTextColor(t.colour);
-    dc.TextOut(t.x, t.y, t.text);
-  }
+  const auto draw_texts = [&](bool names_panel) {
+    for (const RdPanelText& t : model.texts) {
+      const int panel = std::clamp(t.panel, 0, 2);
+      if ((panel == 2) != names_panel) continue;
+      gfx::Canvas& dc = *panels[panel];
+      dc.SetTextColor(t.colour);
+      dc.TextOut(t.x, t.y, t.text);
+    }
+  };
+  draw_texts(false);
   for (const RdPanelStrip& s : model.strips) {
     const panels::FormulaStripStyle style{s.pitch, 10, 36, 0, std::clamp(geometries, 0, 5), black};
     panels::PaintFormulaStrip(
         formula, s.spectra ? s.spectra : &panels::FormulaStripSet(s.category, s.id, solid && s.category == 0), s.row,
         style);
   }
+  draw_texts(true);  // the names panel last
 }
 
 }  // namespace gui::panels

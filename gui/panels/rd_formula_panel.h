@@ -13,6 +13,7 @@
 #include "core/data/formula_types.h"
 #include "core/data/spectra.h"
 #include "platform/gfx/canvas.h"
+#include "platform/gfx/image.h"
 
 namespace gui::panels {
 
@@ -83,9 +84,11 @@ int RdPainterKind(const RdFormulaInput& input);
 RdFormulaModel BuildRdFormulaPanel(const RdFormulaInput& input);
 
 // Draws the model into the three panels (their client sizes); `geometries` is the measured
-// geometry count that the strips fade over.
+// geometry count that the strips fade over. The scale icon, when there is one, stands at
+// `icon_x` of the formula panel and the model's icon tops, under the texts drawn after it.
 void PaintRdFormulaPanel(platform::gfx::Canvas& formula, platform::gfx::Size formula_size,
                          platform::gfx::Canvas& totals, platform::gfx::Size totals_size, platform::gfx::Canvas& names,
-                         platform::gfx::Size names_size, const RdFormulaModel& model, int geometries, bool solid);
+                         platform::gfx::Size names_size, const RdFormulaModel& model, int geometries, bool solid,
+                         const platform::gfx::Image* icon = nullptr, int icon_x = -14);
 
 }  // namespace gui::panels

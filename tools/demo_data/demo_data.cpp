@@ -778,9 +778,12 @@ bool WriteWpxFace(std::string& error) {
           std::find(drawn.begin(), drawn.end(), a.action) != drawn.end())
         continue;
       drawn.push_back(a.action);
-      dc.SelectFont(font(a.rect.right - a.rect.left < 70 ? -11 : -15));
-      dc.RoundRect(a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1, 10, 10);
-      gfx::Rect r{a.rect.left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
+      // The summary panel names the work's coat kind on a grey box up to x 246, over the left
+      // part of the Type area: the button stands right of it.
+      const int left = a.action == app::wpx_ids::kType ? kWpxTypeButtonLeft : a.rect.left;
+      dc.SelectFont(font(a.rect.right - left < 70 ? -11 : -15));
+      dc.RoundRect(left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1, 10, 10);
+      gfx::Rect r{left, a.rect.top, a.rect.right + 1, a.rect.bottom + 1};
       dc.DrawText(a.caption, r, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
     }
   }

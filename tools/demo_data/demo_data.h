@@ -71,6 +71,9 @@ bool GenerateDemoData(const std::filesystem::path& drive_root, std::string& erro
 // touch edition's paint-line folder), files with holes kept sparse, and writes the touch
 // edition's manual pages. False with `error` set.
 bool CopyToEditionFolders(std::string& error);
+// Where the weighing edition's face draws its Type button: right of the coat-kind label that
+// the window's summary panel stands over the left part of the Type area.
+inline constexpr int kWpxTypeButtonLeft = 250;
 
 // The touch edition's work screen runs two-can jobs, whose candidates come from the database.
 // Writes into `folder` a three-coat job (work `kThreeCoatJob`, the third) and, in the general database set, one

@@ -43,7 +43,6 @@ using rd::Policy;
 using rd::ShownSpectra;
 using rd::Text;
 using rd::Work;
-using rd::Y;
 
 namespace {
 
@@ -126,6 +125,8 @@ const gui::panels::ProgressPanelTable& RdProgressTable(bool slot_form) {
   return slot_form ? progress::kSlot : progress::kGrouped;
 }
 
+// Drawn whenever it is asked for: with a drawn-once flag that only a paint clears, the paint
+// after a panel kind's redraw would find the flag set and leave the page undrawn.
 void COrbanthDlgRD::DrawPageBitmaps(gfx::Canvas& dc) {
   const gfx::Rect client = GetClientRect();
   if (!images_[3].IsNull()) {
@@ -238,10 +239,12 @@ void COrbanthDlgRD::DrawFormulaPanel() {
   gui::panels::RdFormulaModel model = gui::panels::BuildRdFormulaPanel(in);
   if (!model.drawn) return;
   // Another panel kind than the last one drawn: the page and the other panels first, since a
-  // kind's black area may reach past the panels of the next (a paint draws them all anyway).
+  // kind's black area may reach past the panels of the next. The dialog data are not taken from
+  // the edits here: a half-typed weight would become the member, and the edit's kill-focus would
+  // then see nothing typed and drop it.
   const bool kind_changed = model.kind_code != drawn_kind_;
   drawn_kind_ = model.kind_code;
-  if (kind_changed && !in_paint_) {
+  if (kind_changed) {
     if (const std::unique_ptr<ui::ClientDC> page = GetDC()) DrawPageBitmaps(*page);
     DrawCoatTypeBitmap();
     DrawColourDifferencePanel();
@@ -263,13 +266,8 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     return gfx::Size{r.right - r.left, r.bottom - r.top};
   };
   gui::panels::PaintRdFormulaPanel(*fd, size(f), *td, size(t), *nd, size(n), formula_model_, GeometryCount(),
-                                   core::IsSolid(w.CoatType));
-  if (!images_[10].IsNull()) {
-    for (int top : formula_model_.icon_tops)
-      if (top != 0)
-        fd->BitBlt(kScaleIconX - kFormulaPanelX, top, images_[10].Width(), images_[10].Height(), images_[10], 0, 0,
-                   gfx::SRCCOPY);
-  } else if (formula_model_.wide_clear) {
+                                   core::IsSolid(w.CoatType), &images_[10], kScaleIconX - kFormulaPanelX);
+  if (images_[10].IsNull() && formula_model_.wide_clear) {
     // Without the installation's scale icon the black area around these kinds would hide the
     // page's weighing places: they are drawn again where they are clicked.
     fd->SelectFont(gfx::Font::Create(14, 0, 0, 0, gfx::FW_NORMAL, false, false, false, gfx::ANSI_CHARSET, "Arial"));
@@ -278,13 +276,12 @@ void COrbanthDlgRD::DrawFormulaPanel() {
     for (const gui::ClickArea& a : areas_) {
       if ((a.action != rd_ids::kWeighFirst && a.action != rd_ids::kWeighSecond) || a.rect.bottom <= a.rect.top)
         continue;
-      const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - Y(45);
+      const int x = a.rect.left - kFormulaPanelX, y = a.rect.top - rd::kFormulaPanelY;
       fd->FillSolidRect(gfx::Rect{x, y, x + a.rect.right - a.rect.left + 1, y + a.rect.bottom - a.rect.top + 1},
                         kStandInFill);
       fd->TextOut(x + 4, y + 3, a.caption);
     }
   }
-  DrawCoatTypeBitmap();
 }
 
 void COrbanthDlgRD::DrawCoatTypeBitmap() {

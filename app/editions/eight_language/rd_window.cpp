@@ -61,9 +61,6 @@ using platform::text::Format;
 using rd::HistoryView;
 using rd::kBackground;
 using rd::kFolder;
-using rd::kFormulaPanelHeight;
-using rd::kFormulaPanelWidth;
-using rd::kFormulaPanelX;
 using rd::PaintLine;
 using rd::Policy;
 using rd::SolidPaintLine;
@@ -79,7 +76,8 @@ constexpr std::uint32_t kPx = ui::kPixels;
 constexpr std::uint32_t kHide = ui::kHidden | kPx;
 constexpr ui::ControlTemplate C(int ctl, ControlKind kind, std::string_view text, int x, int y, int w, int h,
                                 std::uint32_t style, std::uint32_t flags) {
-  return {ctl, kind, text, X(x), Y(y), X(w), Y(h), style, 0, flags};
+  // The far edges are mapped as the dialog manager maps them, not the sizes.
+  return {ctl, kind, text, X(x), Y(y), X(x + w) - X(x), Y(y + h) - Y(y), style, 0, flags};
 }
 constexpr ui::ControlTemplate Hidden(int ctl, std::string_view text) {
   return {ctl, ControlKind::kButton, text, 0, 0, 10, 10, 0, 0, kHide};
@@ -87,14 +85,13 @@ constexpr ui::ControlTemplate Hidden(int ctl, std::string_view text) {
 
 constexpr ui::ControlTemplate kControls[] = {
     C(id::kPageFrame, ControlKind::kFrame, "", 0, 0, 4, 1, 0, kPx),
-    {id::kFormulaPanel, ControlKind::kFrame, "", kFormulaPanelX, Y(45), kFormulaPanelWidth, kFormulaPanelHeight, 0, 0,
-     kPx},
+    C(id::kFormulaPanel, ControlKind::kFrame, "", 467, 45, 168, 161, 0, kPx),
     C(id::kDifferencePanel, ControlKind::kFrame, "", 4, 77, 202, 153, 0, kPx),
     C(id::kSpectralGraph, ControlKind::kFrame, "", 328, 205, 100, 84, 0, kPx),
     C(id::kTrendGraph, ControlKind::kFrame, "", 218, 78, 218, 123, 0, kPx),
     C(id::kJudgement, ControlKind::kFrame, "", 237, 212, 88, 77, 0, kPx),
-    {id::kTotalsPanel, ControlKind::kFrame, "", X(580), Y(45) + kFormulaPanelHeight, X(55), Y(35), 0, 0, kPx},
-    {id::kNamesPanel, ControlKind::kFrame, "", X(541), Y(248) + kFormulaPanelHeight - Y(161), X(91), Y(51), 0, 0, kPx},
+    C(id::kTotalsPanel, ControlKind::kFrame, "", 580, 206, 55, 35, 0, kPx),
+    C(id::kNamesPanel, ControlKind::kFrame, "", 541, 248, 91, 51, 0, kPx),
     C(id::kDifferenceGraph, ControlKind::kFrame, "", 197, 9, 9, 9, 0, kHide),
     C(id::kFirstLamp, ControlKind::kFrame, "", 488, 311, 4, 22, 0, kHide),
     C(id::kFirstLamp + 1, ControlKind::kFrame, "", 495, 311, 4, 22, 0, kHide),
@@ -158,9 +155,7 @@ constexpr ui::ControlTemplate kControls[] = {
     Hidden(id::kCopyTo, "Copy  To"),
 };
 constexpr ui::DialogTemplate kTemplate{
-    kRdWindowId, "",  X(635),
-    705,  // the page picture: the lowest regions end at y 697
-    "Arial",     11,  ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
+    kRdWindowId, "",  X(635), Y(346), "Arial", 11, ui::WS_POPUP | ui::WS_CAPTION | ui::WS_SYSMENU | ui::WS_MINIMIZEBOX,
     kControls,   true};
 
 }  // namespace
@@ -270,9 +265,6 @@ bool COrbanthDlgRD::OnInitDialog() {
   core::DeltaEVariant = 3;
   if (Policy().plant_face) {
     for (int ctl : {id::kBinder, id::kCarMaker, id::kColourCode}) GetDlgItem(ctl).ShowWindow(ui::SW_HIDE);
-    // This face's CSV Out place lies where the weight edit stands on the other face: the weight
-    // takes the place of the hidden colour-material edit above it.
-    GetDlgItem(id::kBatchQuantity).MoveWindow(X(567), Y(311), X(57), Y(12));
   }
   if (SolidPaintLine())
     for (core::WorkRecord& w : core::WorkTable) w.CoatType = core::GroupedCoatTypeOf(core::CoatFamily::kSolid);
@@ -348,7 +340,8 @@ std::string COrbanthDlgRD::Caption() const {
 
 void COrbanthDlgRD::OnPaint() {
   ui::PaintDC paint(*this);
-  in_paint_ = true;
+  // The dialog data stay where they are (see DrawFormulaPanel): taking a half-typed weight into
+  // its member would make its kill-focus drop it.
   SetWindowText(Caption());
   DrawPageBitmaps(paint);
   if (core_.Calc().Active()) {
@@ -358,8 +351,8 @@ void COrbanthDlgRD::OnPaint() {
     DrawBusyIndicator();
   } else {
     RedrawAllPanels();
+    DrawCoatTypeBitmap();  // last, over the top of the formula panel
   }
-  in_paint_ = false;
 }
 
 int COrbanthDlgRD::CcmSelection() const { return core::WorkTable[Work()].CcmSelection; }
@@ -571,8 +564,8 @@ void COrbanthDlgRD::ToggleDifferenceView() {
 void COrbanthDlgRD::OnColorDifference() {
   DrawFormulaPanel();
   gui::colordiff::RunColourDifference();
-  core::ReportType = 0;  // the viewer may have chosen its own print layout
   DrawFormulaPanel();
+  core::ReportType = 0;  // the viewer may have chosen its own print layout
 }
 
 void COrbanthDlgRD::OnLButtonDblClk(unsigned flags, ui::Point pt) {

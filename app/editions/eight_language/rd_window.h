@@ -275,8 +275,7 @@ class COrbanthDlgRD : public platform::ui::Dialog, private EditionHooks {
   int static_colour_requests_ = 0;
   bool update_scheduled_ = false;
   bool refused_ = false;  // the last formulation mode asked for was refused with a message
-  bool in_paint_ = false;
-  int drawn_kind_ = 0;  // the panel kind drawn last; the first two-coat drawing redraws nothing
+  int drawn_kind_ = 0;    // the panel kind drawn last; the first two-coat drawing redraws nothing
   std::string work_name_, colorant_total_, batch_quantity_, hiding_power_, thickness_, binder_;
   std::string label_1001_, label_1053_, work_number_, data_folder_;
   std::vector<MakerKeyPair> maker_table_;

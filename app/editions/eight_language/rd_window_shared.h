@@ -23,16 +23,16 @@ inline constexpr platform::gfx::Color kBackground = platform::gfx::RGB(45, 45, 4
 inline constexpr platform::gfx::Color kStandInFill = platform::gfx::RGB(70, 70, 90);
 inline constexpr const char* kFolder = "C:\\Corvane\\TL_RDM\\";
 
-// Template 222 is 635 x 346 dialog units of "Arial" 11 point; the page picture and its click
-// regions are pixels, so the controls are laid out in the pixels those units make.
-constexpr int X(int du) { return du * 193 / 100; }
-constexpr int Y(int du) { return du * 2; }
+// Template 222 is 635 x 346 dialog units of "Arial" 11 point, whose base units are 8 x 17
+// pixels (rounded as the dialog manager rounds); the page picture and its click regions are
+// pixels of that grid, so the controls are laid out in the pixels those units make.
+constexpr int X(int du) { return du * 2; }
+constexpr int Y(int du) { return (du * 17 + 4) / 8; }
 
-// The formula panel holds its rows of ten-pixel characters, the last at 323 down: it
-// reaches the client's right edge and the totals and names panels sit below its rows. The
-// scale icons stay beside the weighing regions.
-inline constexpr int kFormulaPanelWidth = 334, kFormulaPanelHeight = 342, kFormulaPanelX = X(635) - kFormulaPanelWidth;
-inline constexpr int kScaleIconX = X(467) - 14;
+// The formula panel as the template has it: its rows reach 332 of its 336 pixels, and the
+// scale icons stand 14 pixels left of it, beside the weighing regions from x 921.
+inline constexpr int kFormulaPanelX = X(467), kFormulaPanelY = Y(45);
+inline constexpr int kScaleIconX = kFormulaPanelX - 14;
 
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {

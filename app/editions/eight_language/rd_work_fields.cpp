@@ -68,7 +68,7 @@ void COrbanthDlgRD::OnKillFocusWorkName() {
   platform::text::CopyToField(std::string_view(work_name_).substr(0, platform::text::FitOnBoundary(work_name_, 63)),
                               core::WorkTable[Work()].Name);
   core::AccessTargetData(Work(), core::kTargetWrite);
-  Invalidate();
+  DrawSpectralGraph();
 }
 
 void COrbanthDlgRD::OnKillFocusColorMaterial() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/editions/standard/tests/standard_window_fixture.h"
+#include "app/editions/weighing/wpx_click_areas.h"
 #include "app/editions/weighing/wpx_search.h"
 #include "app/editions/weighing/wpx_window.h"
 #include "calc/calc_worker.h"
@@ -23,6 +24,8 @@
 #include "instruments/device_ports.h"
 #include "instruments/scale_protocol.h"
 #include "instruments/sim/instrument_simulators.h"
+#include "platform/fs/fs.h"
+#include "platform/gfx/image.h"
 #include "platform/serial/serial.h"
 #include "tools/demo_data/demo_data.h"
 
@@ -120,6 +123,39 @@ TEST_F(WpxWindowDemoTest, SearchFindsTheEditionCopysDatabaseEntry) {
   window.message = [&](std::string_view m) { said.emplace_back(m); };
   EXPECT_EQ(WpxSearchTarget(0, window), WpxSearchEnd::kStored) << ::testing::PrintToString(said);
   EXPECT_EQ(core::OutputTable[0].Formula.Ids[1], 21) << "the entry's yellow";
+}
+
+// The face's Type button stands right of the grey coat-kind label the summary panel draws
+// above itself, so the label covers none of it.
+TEST_F(WpxWindowDemoTest, TheFacesTypeButtonStandsRightOfTheCoatKindLabel) {
+  std::string error;
+  ASSERT_TRUE(demo_data::GenerateDemoData(root_, error)) << error;
+  ASSERT_TRUE(demo_data::CopyToEditionFolders(error)) << error;
+  platform::gfx::Image face;
+  ASSERT_TRUE(face.Load(platform::fs::HostPath(kWpxMainPictureEnglish)));
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  core::WorkTable[0].CoatType = 3;  // "Solid" on the label
+  core::WorkTable[0].SolidCoatKind = 0;
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  core::CurrentWork = 0;
+  COrbanthDlgWPX::Hooks hooks;
+  hooks.splash = nullptr;
+  COrbanthDlgWPX window({}, hooks);
+  testkit::RunModal(window, [&](testkit::Driver& d) {
+    d.Paint();
+    const platform::gfx::Color grey = platform::gfx::RGB(192, 192, 192);
+    // The label's box, from the summary panel's left edge to x 246, on the Type area's rows.
+    int label_right = 0;
+    for (int x = 0; x < 400; ++x)
+      if (d.Pixel(x, 180) == grey) label_right = x;
+    EXPECT_GT(label_right, 157) << "the label reaches into the Type area";
+    EXPECT_LT(label_right, demo_data::kWpxTypeButtonLeft);
+    const gui::ClickRect type = kWpxClickAreas[0].rect;
+    ASSERT_EQ(kWpxClickAreas[0].action, wpx_ids::kType);
+    EXPECT_EQ(face.GetPixel(label_right, 185), face.GetPixel(10, 185)) << "no button under the label";
+    EXPECT_NE(face.GetPixel((demo_data::kWpxTypeButtonLeft + type.right) / 2, type.top + 5), face.GetPixel(10, 185));
+    window.EndDialog(0);
+  });
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "app/editions/eight_language/rd_click_regions.h"
+#include "app/editions/eight_language/rd_window_shared.h"
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "engine/recipe/formula_cost.h"
+#include "platform/ui/dialog_template.h"
 
 namespace app {
 namespace {
@@ -167,8 +170,38 @@ TEST(RdFormulaPanelTest, NegativeIdsAreEmptyRows) {
   }
 }
 
+// The panels and the window stand where template 222 puts them in dialog units of its "Arial"
+// 11 point font; the page's weighing regions start one pixel right of the scale icons.
+TEST_F(RdWindowTest, PanelsStandAtTheTemplatesDialogUnits) {
+  struct Frame {
+    int id;
+    ui::Rect units;  // left, top, right, bottom
+  };
+  const Frame frames[] = {
+      {id::kFormulaPanel, {467, 45, 635, 206}},   {id::kTotalsPanel, {580, 206, 635, 241}},
+      {id::kNamesPanel, {541, 248, 632, 299}},    {id::kDifferencePanel, {4, 77, 206, 230}},
+      {id::kSpectralGraph, {328, 205, 428, 289}}, {id::kJudgement, {237, 212, 325, 289}},
+  };
+  const ui::BaseUnits base = ui::DialogBaseUnits("Arial", 11);
+  RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
+    const ui::Rect client = dlg.GetClientRect(), page = ui::MapDialogRect({0, 0, 635, 346}, base);
+    EXPECT_EQ(client.Width(), page.Width());
+    EXPECT_EQ(client.Height(), page.Height());
+    for (const Frame& f : frames) {
+      ui::Rect r = dlg.GetDlgItem(f.id).GetWindowRect();
+      dlg.ScreenToClient(&r);
+      const ui::Rect want = ui::MapDialogRect(f.units, base);
+      EXPECT_EQ(r.left, want.left) << f.id;
+      EXPECT_EQ(r.top, want.top) << f.id;
+      EXPECT_EQ(r.right, want.right) << f.id;
+      EXPECT_EQ(r.bottom, want.bottom) << f.id;
+    }
+    EXPECT_EQ(rd::kScaleIconX + 1, rd::kTwoBlockAreas[23].rect.left);
+  });
+}
+
 // The formula panel's rows (ten-pixel characters, sixteen high) stay inside the window and
-// clear of the totals panel's texts, in both editions' layouts and in the cost line.
+// clear of the totals panel's texts, in every kind of both editions and in the cost line.
 TEST_F(RdWindowTest, FormulaRowsStayInsideTheWindowAndClearOfTheTotals) {
   namespace g = gui::panels;
   RunRd([&](testkit::Driver&, COrbanthDlgRD& dlg) {
@@ -183,26 +216,38 @@ TEST_F(RdWindowTest, FormulaRowsStayInsideTheWindowAndClearOfTheTotals) {
       const ui::Point at = panels[t.panel].TopLeft();
       return ui::Rect{at.x + t.x, at.y + t.y, at.x + t.x + 10 * static_cast<int>(t.text.size()), at.y + t.y + 16};
     };
-    for (int edition : {5, 13}) {
-      g::RdFormulaInput in;
-      in.edition = edition;
-      in.additive_ids.fill(-1);
-      for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
-      in.basis = in.work_quantity = 1000.0;
-      in.cost = 12.5;
-      const g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
-      ASSERT_TRUE(m.drawn);
-      for (const g::RdPanelText& t : m.texts) {
-        if (t.panel > 1) continue;
-        const ui::Rect r = box(t);
-        EXPECT_LE(r.right, client.right) << edition << ": " << t.text;
-        if (t.panel == 1) continue;
+    for (int edition : {5, 13})
+      for (int kind = g::kRdTwoCoat; kind <= g::kRdAppend; ++kind) {
+        g::RdFormulaInput in;
+        in.edition = edition;
+        in.kind = kind;
+        in.additive_ids.fill(-1);
+        for (int s = 0; s < core::kGroupedSlots; ++s) in.formula.Ids[s] = -1;
+        for (int s = 0; s < core::kSlotCount; ++s) in.slots.Ids[s] = -1;
+        in.basis = in.work_quantity = 1000.0;
+        in.cost = 12.5;
+        const g::RdFormulaModel m = g::BuildRdFormulaPanel(in);
+        ASSERT_TRUE(m.drawn);
+        for (const g::RdPanelText& t : m.texts) {
+          if (t.panel > 1) continue;
+          const ui::Rect r = box(t);
+          EXPECT_LE(r.right, client.right) << edition << "/" << kind << ": " << t.text;
+          EXPECT_LE(r.bottom, client.bottom) << edition << "/" << kind << ": " << t.text;
+          if (t.panel == 1) continue;
+          for (const g::RdPanelText& label : m.texts)
+            if (label.panel == 1) {
+              EXPECT_TRUE(r.Intersected(box(label)).IsEmpty()) << t.text << " / " << label.text;
+            }
+        }
+        // The plant's weighing totals, which stand left of their panel, leave the page's
+        // weighing region free.
         for (const g::RdPanelText& label : m.texts)
           if (label.panel == 1) {
-            EXPECT_TRUE(r.Intersected(box(label)).IsEmpty()) << t.text << " / " << label.text;
+            const gui::ClickRect& weigh = rd::kOneBlockAreas[23].rect;
+            EXPECT_TRUE(box(label).Intersected({weigh.left, weigh.top, weigh.right + 1, weigh.bottom + 1}).IsEmpty())
+                << label.text;
           }
       }
-    }
   });
 }
 
@@ -356,24 +401,47 @@ TEST_F(RdWindowTest, BusyDialKeepsOnlyTheTipsOfEarlierHands) {
   });
 }
 
-// The coat kind's picture from the edition folder stands over the top of the formula panel;
-// a kind whose picture is missing draws none.
-TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
-  platform::gfx::Image red = platform::gfx::Image::Create(8, 8);
+// A plain red picture of `width` x `height` saved as `name` in the edition folder.
+bool SaveRedPicture(const std::string& name, int width, int height) {
+  platform::gfx::Image red = platform::gfx::Image::Create(width, height);
   {
     platform::gfx::Canvas c(red);
-    c.FillSolidRect(platform::gfx::Rect{0, 0, 8, 8}, platform::gfx::RGB(255, 0, 0));
+    c.FillSolidRect(platform::gfx::Rect{0, 0, width, height}, platform::gfx::RGB(255, 0, 0));
   }
-  const std::filesystem::path file = platform::fs::HostPath("C:\\Corvane\\TL_RDM\\3C.BMP");
+  const std::filesystem::path file = platform::fs::HostPath(std::string("C:\\Corvane\\TL_RDM\\") + name);
   std::filesystem::create_directories(file.parent_path());
-  ASSERT_TRUE(red.Save(file));
-  for (const int coat : {4, 0}) {  // three-coat has its picture, two-coat's is not there
+  return red.Save(file);
+}
+
+// The scale icon is drawn before the rows: where it reaches under a row, the row's text on its
+// black background stands over it (the three-coat icon at 130 under the binder line at 122).
+TEST_F(RdWindowTest, TheRowsStandOverTheScaleIcon) {
+  ASSERT_TRUE(SaveRedPicture("SCALE_ICON BUTTON.BMP", 90, 40));
+  RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
+    core::WorkTable[core::CurrentWork].CoatType = 4;  // 3C
+    dlg.DrawFormulaPanel();
+    ASSERT_EQ(dlg.LastFormulaPanel().icon_tops[0], 130);
+    const platform::gfx::Color red_px = platform::gfx::RGB(255, 0, 0);
+    EXPECT_NE(d.Pixel(id::kFormulaPanel, 50, 133), red_px) << "the binder line's background covers the icon";
+    EXPECT_EQ(d.Pixel(id::kFormulaPanel, 0, 160), red_px) << "the icon shows beside and below the rows";
+  });
+}
+
+// The coat kind's picture from the edition folder stands over the top of the formula panel
+// after a paint; a kind whose picture is missing draws none. The formula painter alone does not
+// draw it again: its black panel covers what of the picture reaches into the panel.
+TEST_F(RdWindowTest, CoatKindPictureStandsOverTheFormulaPanel) {
+  ASSERT_TRUE(SaveRedPicture("3C.BMP", 8, 110));  // from y -91 to 19 of the panel
+  for (const int coat : {4, 0}) {                 // three-coat has its picture, two-coat's is not there
     core::WorkTable[0].CoatType = coat;
     ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
     RunRd([&](testkit::Driver& d, COrbanthDlgRD& dlg) {
       dlg.Invalidate();
-      const bool shown = d.Pixel(rd_ids::kFormulaPanel, 142, -88) == platform::gfx::RGB(255, 0, 0);
-      EXPECT_EQ(shown, coat == 4) << coat;
+      const platform::gfx::Color red = platform::gfx::RGB(255, 0, 0);
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, -88) == red, coat == 4) << coat;
+      EXPECT_EQ(d.Pixel(rd_ids::kFormulaPanel, 142, 10) == red, coat == 4) << "the paint draws it last";
+      dlg.DrawFormulaPanel();  // the same kind: no redraw of the window
+      EXPECT_NE(d.Pixel(rd_ids::kFormulaPanel, 142, 10), red) << coat;
     });
   }
 }

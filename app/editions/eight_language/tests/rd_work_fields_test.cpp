@@ -151,8 +151,8 @@ TEST_F(RdWindowTest, TheDataFolderWritesTheSettingsInMemoryAndCopiesFromTheStore
   EXPECT_EQ(std::string(copied->begin(), copied->end()), "chosen");
 }
 
-// The weight edit stands below the colour-material edit; on the plant face, where that edit is
-// hidden, it takes its place and leaves CSV Out's area free to be seen and clicked.
+// The weight edit stands below the colour-material edit on both faces (the plant face hides the
+// colour material), where it leaves CSV Out's area free to be seen and clicked.
 TEST_F(RdWindowTest, TheWeightEditLeavesTheCsvOutAreaFree) {
   const platform::gfx::Rect csv_out{1109, 653, 1224, 684};
   for (const int edition : {5, 13}) {
@@ -164,14 +164,10 @@ TEST_F(RdWindowTest, TheWeightEditLeavesTheCsvOutAreaFree) {
       dlg.ScreenToClient(&binder);
       EXPECT_TRUE(d.Visible(id::kBatchQuantity));
       EXPECT_EQ(d.Visible(id::kBinder), edition == 5);
-      if (edition == 5) {
-        EXPECT_GT(weight.top, binder.top);
-      } else {
-        EXPECT_EQ(weight.top, binder.top);
-        const bool overlaps = weight.left < csv_out.right && csv_out.left < weight.right &&
-                              weight.top < csv_out.bottom && csv_out.top < weight.bottom;
-        EXPECT_FALSE(overlaps) << weight.left << "," << weight.top << "-" << weight.right << "," << weight.bottom;
-      }
+      EXPECT_GT(weight.top, binder.top);
+      const bool overlaps = weight.left < csv_out.right && csv_out.left < weight.right && weight.top < csv_out.bottom &&
+                            csv_out.top < weight.bottom;
+      EXPECT_FALSE(overlaps) << weight.left << "," << weight.top << "-" << weight.right << "," << weight.bottom;
     });
   }
 }
