@@ -124,7 +124,8 @@ double PaintWpxColourDifferenceGraph(gfx::Canvas& dc, gfx::Size client, const Wp
   dc.SetWindowExt(640, 470);
   dc.SetViewportExt(client.cx, -client.cy);
   dc.SetViewportOrg(static_cast<int>(client.cx * 0.03), static_cast<int>(client.cy * 0.95));
-  dc.SelectClipRect(gfx::Rect{0, 0, client.cx, client.cy});
+  // Not clipped to the frame, unlike the texture view: a difference beyond the scale top draws
+  // its marker past the frame's edge onto the window, where the colourist still sees it.
   Grid(dc, 420, 580);
   for (int v = 20; v <= 380; v += 20)
     if (v != kCentre) Line(dc, 610, v, 660, v);

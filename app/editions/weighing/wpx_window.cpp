@@ -162,6 +162,11 @@ constexpr float kInitDefaults[4][2][10] = {
     {{0}, {0}},
 };
 
+// The data model is loaded once the start-up dialog has set the started flag; a start-up that
+// was stopped leaves it 0, and then the commands that measure, calculate or open a dialog on
+// the work do nothing, as in the standard window.
+bool Started() { return core::MeasureConditions.Started == 1; }
+
 template <std::size_t N>
 std::string Text(const char (&field)[N]) {
   return platform::text::FromField(field);
@@ -245,11 +250,7 @@ bool COrbanthDlgWPX::OnInitDialog() {
       std::copy_n(kInitDefaults[t][1], 10, core::InitConditionTables[t].Second);
     }
   }
-  // The stamp is read once here, not on every paint: a missing file is reported once.
-  char stamp[core::kDbTimeBufferSize] = {};
-  core::AccessDbUpdateTime(core::kDbTimeRead, stamp);
-  db_time_ = Text(stamp);
-  db_time_ = db_time_.substr(0, db_time_.find_first_of("\r\n"));
+  ReadDbUpdateTime();
   UpdateData(false);
   return true;
 }
@@ -266,8 +267,18 @@ bool COrbanthDlgWPX::PreTranslateMessage(ui::Msg& msg) {
 
 // --- paint
 
+void COrbanthDlgWPX::ReadDbUpdateTime() {
+  char stamp[core::kDbTimeBufferSize] = {};
+  core::AccessDbUpdateTime(core::kDbTimeRead, stamp);
+  db_time_ = Text(stamp);
+  db_time_ = db_time_.substr(0, db_time_.find_first_of("\r\n"));
+}
+
 void COrbanthDlgWPX::OnPaint() {
   ui::PaintDC paint(*this);
+  // The title follows a database save at once. A missing stamp file was reported when the
+  // window opened; it is not reported again on every paint, and the title keeps the time it had.
+  if (platform::fs::FileExists(core::DbUpdateTimePath())) ReadDbUpdateTime();
   const std::string mode = core::UserDbEditMode == 1 ? "Edit Mode" : "Normal Mode";
   if (core::UserDbEditMode == 0 || core::UserDbEditMode == 1)
     SetWindowText(platform::text::Format("TOLBEK Glimsel Smart DB:%s PAINT:%s %s", db_time_.c_str(),
@@ -276,6 +287,8 @@ void COrbanthDlgWPX::OnPaint() {
   // No exchange of the texts here: the edits are widgets of their own above the picture and
   // keep what is typed in them through a paint.
   DrawMainPicture(paint);
+  // While a job runs its worker writes the outputs the formula panel reads, without a lock:
+  // the paint draws the progress panel in its place until the job has been taken in.
   if (core_.Calc().Active())
     DrawProgress();
   else
@@ -287,6 +300,7 @@ void COrbanthDlgWPX::OnPaint() {
 void COrbanthDlgWPX::OnExit() { OnCancel(); }
 
 void COrbanthDlgWPX::OnColorDifference() {
+  if (!Started()) return;
   core::ChildWindowCode = 3;
   DrawFormulaPanel(Work());
   gui::colordiff::RunColourDifference();
@@ -296,9 +310,12 @@ void COrbanthDlgWPX::OnColorDifference() {
 }
 
 // The editor reloads the primary data itself; a refused password opens nothing.
-void COrbanthDlgWPX::OnPrimaryData() { gui::primarydata::RunLockedPrimaryDataEditor(*this); }
+void COrbanthDlgWPX::OnPrimaryData() {
+  if (Started()) gui::primarydata::RunLockedPrimaryDataEditor(*this);
+}
 
 void COrbanthDlgWPX::OnSetComponents() {
+  if (!Started()) return;
   // Either selection weighs texture as the target's sparkle asks; a correction sets it again.
   core::TextureKind = engine::CurrentJob().TextureValues[core::kTextureSg15] != 0.0f ? 3 : 0;
   RunSetComponents(Work(), core::CurrentHistoryStep, {.evaluate_trials = true},
@@ -306,12 +323,14 @@ void COrbanthDlgWPX::OnSetComponents() {
 }
 
 void COrbanthDlgWPX::OnSubstrate() {
+  if (!Started()) return;
   if (!MeasureWorkSubstrate(Work(), hooks_.measure)) return;
   DrawSummaryPanel(Work());
   DrawAuxiliaryPanel(Work());
 }
 
 void COrbanthDlgWPX::OnReInput() {
+  if (!Started()) return;
   // The window's own mixing method, not the work's, says whether a trial keeps its additions.
   const ReinputOutcome out =
       FiveLanguageReInput(core::CurrentWork, hidden_value1_, core::CurrentCorrectionMix == 1 ? 1 : 0,
@@ -327,6 +346,7 @@ constexpr ShownSimulationPolicy kWpxSimulation{
     .untried_evaluation_kind = 5, .texture_from_target = true, .outputs_first_image = true};
 
 void COrbanthDlgWPX::OnSimulation1() {
+  if (!Started()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   const int coat = engine::CurrentJob().CoatType;
@@ -337,6 +357,7 @@ void COrbanthDlgWPX::OnSimulation1() {
 }
 
 void COrbanthDlgWPX::OnSimulation2() {
+  if (!Started()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   RunShownSimulation(
@@ -346,12 +367,14 @@ void COrbanthDlgWPX::OnSimulation2() {
 }
 
 void COrbanthDlgWPX::OnSetMode() {
+  if (!Started()) return;
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the dialogs read it
   EditSetMode(core::CurrentWork);
   Invalidate();
 }
 
 void COrbanthDlgWPX::OnDatabase() {
+  if (!Started()) return;
   if (gui::database::RunWeighingRecords(*this) == ui::IDOK) pictures_key_ = kNoPictures;
   RefreshPanels();
 }
@@ -367,9 +390,8 @@ void COrbanthDlgWPX::EndUserDbEditMode(int work) {
   database::ClearHitTable();  // the hits were the edited record's search
 }
 
-// No started flag is tested: the start-up dialog has loaded the data model in OnInitDialog
-// before any command can reach the window.
 void COrbanthDlgWPX::OnNumber() {
+  if (!Started()) return;
   if (core::UserDbEditMode == 1) {
     const char* question = core::CurrentLanguage == core::kLanguageJapanese ? "ユーザーDB 編集モードを終了します。(Y/N)"
                                                                             : "User DB Edit Mode Completed.(Y/N)";
@@ -486,6 +508,7 @@ void COrbanthDlgWPX::OnMetallic() {
 }
 
 void COrbanthDlgWPX::OnMeasureTarget() {
+  if (!Started()) return;
   const int work = Work();
   core::SettingsBlock.InstrumentLinkSetting = 0;  // the measurement dialogs read it
   char measured[64] = {};
@@ -502,6 +525,7 @@ void COrbanthDlgWPX::OnMeasureTarget() {
 }
 
 void COrbanthDlgWPX::OnMeasureTrial() {
+  if (!Started()) return;
   const int work = Work();
   // The measuring window keeps the trial's pictures under the shown step's or candidate's
   // picture name. A step 0 that keeps its own formula keeps the coat type it was made for,
@@ -547,10 +571,10 @@ void COrbanthDlgWPX::OnSearchAndCorrection() {
   }
 }
 
-// No started flag is tested, for the reason given at OnNumber; a running job keeps the search
-// out because the search clears and rewrites the outputs the worker writes.
+// A running job keeps the search out because the search clears and rewrites the outputs the
+// worker writes.
 void COrbanthDlgWPX::OnSearch() {
-  if (core_.Calc().Active()) return;
+  if (!Started() || core_.Calc().Active()) return;
   BusyGate::Hold hold(gate_, BusyActivity::kInWindowRun);
   WpxSearchTarget(Work(), SearchWindow());
 }
@@ -616,26 +640,33 @@ void COrbanthDlgWPX::OnDataClear() {
   Invalidate();
 }
 
-void COrbanthDlgWPX::OnIlluminant() { EditIlluminant(); }
+void COrbanthDlgWPX::OnIlluminant() {
+  if (Started()) EditIlluminant();
+}
 
 void COrbanthDlgWPX::OnHistory() {
   if (OnHistoryCommand(core::CurrentWork, HistoryList::kCandidate)) DrawHistoryChart(Work());
 }
 
-void COrbanthDlgWPX::OnTolerance() { gui::tolerance::EditWorkTolerance(core::CurrentWork); }
+void COrbanthDlgWPX::OnTolerance() {
+  if (Started()) gui::tolerance::EditWorkTolerance(core::CurrentWork);
+}
 
 void COrbanthDlgWPX::OnBrdf() {
+  if (!Started()) return;
   ExportShownMaterial(core::CurrentHistoryStep, core::CurrentOutput, core::MeasureConditions.InstrumentBandCount, 0);
 }
 
 void COrbanthDlgWPX::OnConfiguration() { EditConfiguration(*this, ConfigurationLock::kWhenStarred); }
 
 void COrbanthDlgWPX::OnAccuracy() {
+  if (!Started()) return;
   gui::primarydata::FillAccuracyFromWork();
   gui::primarydata::RunAccuracyCheck();
 }
 
 void COrbanthDlgWPX::OnCopyTo() {
+  if (!Started()) return;
   core::MasterPickerArgs.Kind = core::kMasterPickTarget;
   std::optional<int> picked;
   if (hooks_.pick_work && hooks_.pick_work() == ui::IDOK) picked = core::MasterPickerArgs.PickedNumber;
@@ -644,6 +675,7 @@ void COrbanthDlgWPX::OnCopyTo() {
 }
 
 void COrbanthDlgWPX::OnSimulation3() {
+  if (!Started()) return;
   core::ChildWindowCode = 4;
   DrawFormulaPanel(Work());
   ShownSimulationPolicy policy = kWpxSimulation;

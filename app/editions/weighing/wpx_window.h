@@ -263,6 +263,8 @@ class COrbanthDlgWPX : public platform::ui::Dialog, private EditionHooks {
   void FinishToner(int job);
   // DefaultBatchQuantity from the settings' default quantities.
   static void TakeDefaultBatchQuantities();
+  // The database's last update time for the title, cut at its line end.
+  void ReadDbUpdateTime();
 
   Hooks hooks_;
   MainWindowCore core_;

@@ -120,9 +120,9 @@ void COrbanthDlgWPX::FindWorkListRows(int work, bool remember) {
   const int maker = std::atoi(platform::text::FromField(w.HeaderText4).c_str());
   if (maker != 0) {
     for (int row = 1; row < kWpxMakerListKeys; ++row) {
-      const int key = std::atoi(lists_->maker_keys[row]);
-      if (key == 0) break;
-      if (key != maker) continue;
+      // Every row is looked at: a key that reads as no number matches no maker, but does not
+      // end the list.
+      if (std::atoi(lists_->maker_keys[row]) != maker) continue;
       maker_row_ = row;
       break;
     }

@@ -69,6 +69,39 @@ TEST(WpxDifferenceGraph, PaintsOnItsScaleAndRendersTheHueFieldOncePerSize) {
   EXPECT_EQ(PaintWpxTextureDifferenceGraph(dc, {362, 238}, WpxTextureInput{}), 80.0);
 }
 
+// A difference beyond the largest scale top (200) puts its marker past the plot's frame: the
+// colour view is not clipped to its frame, so the marker shows below the panel; the texture
+// view is clipped.
+TEST(WpxDifferenceGraph, TheColourViewDrawsAMarkerBeyondTheScalePastItsFrame) {
+  const gfx::Size client{362, 238};
+  const auto red_below = [&](bool colour) {
+    gfx::Image image = gfx::Image::Create(client.cx, client.cy + 60);
+    gfx::Canvas dc(image);
+    dc.FillSolidRect(gfx::Rect{0, 0, client.cx, client.cy + 60}, gfx::RGB(0, 0, 0));
+    if (colour) {
+      TabletDifferenceField field;
+      WpxColourInput in;
+      in.geometry_count = 6;
+      for (int g = 0; g < 6; ++g) in.target[g] = in.sample[g] = {50.0, 0.0, 0.0};
+      in.sample[1] = {50.0, 0.0, -260.0};
+      EXPECT_EQ(PaintWpxColourDifferenceGraph(dc, client, in, field), 200.0);
+    } else {
+      WpxTextureInput in;
+      in.sample[core::kTextureSa15] = 0.0f;
+      in.target[core::kTextureSa15] = 110.0f;
+      in.sample[core::kTextureSg15] = 1.0f;
+      in.target[core::kTextureSg15] = 1.0f;
+      EXPECT_EQ(PaintWpxTextureDifferenceGraph(dc, client, in), 80.0);
+    }
+    int red = 0;
+    for (int y = client.cy; y < client.cy + 60; ++y)
+      for (int x = 0; x < client.cx; ++x) red += image.GetPixel(x, y) == gfx::RGB(255, 5, 5);
+    return red;
+  };
+  EXPECT_GT(red_below(true), 5);
+  EXPECT_EQ(red_below(false), 0);
+}
+
 // The texture view draws the work's tolerance contours only when it has a tolerance.
 TEST(WpxDifferenceGraph, TheTextureViewDrawsContoursOfTheWorksTolerance) {
   const auto paint = [](float t15, float t45) {

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <tuple>
 
@@ -16,6 +18,7 @@
 #include "app/mainwindow/tools/weighing_launch.h"
 #include "core/data/records/master_files.h"
 #include "core/data/records/output_files.h"
+#include "core/data/records/trace_log.h"
 #include "core/data/state/compact_simulation_tables.h"
 #include "core/data/state/measurement_exchange.h"
 #include "core/data/state/reinput_exchange.h"
@@ -1035,6 +1038,126 @@ TEST_F(WpxWindowTest, TheChildWindowCodeNamesTheOpenViewerOrSimulation) {
                                                     {gui::simulation::kSimulateDialogId, 4},
                                                     {gui::simulation::kSimulateAppearanceDialogId, 4},
                                                     {gui::simulation::kCompactWeighingDialogId, 4}}));
+}
+
+// While the start-up has not loaded the data model (the started flag is not 1) the commands that
+// measure, calculate or open a dialog on the work do nothing: no message, no dialog (an opened
+// one fails the test), no measurement, no move; "Type" is not among them. Then they act.
+TEST_F(WpxWindowTest, TheWorkCommandsWaitForTheStartedFlag) {
+  picked_work_ = 5;
+  RunWpx([&](testkit::Driver&, COrbanthDlgWPX& dlg) {
+    using namespace wpx_ids;
+    core::MeasureConditions.Started = 0;
+    for (const int command :
+         {kCorrection,  kColorDifference, kPrimaryData, kSetComponents, kMeasureTarget, kMeasureTrial,
+          kSubstrate,   kReInput,         kSimulation1, kSimulation2,   kSetMode,       kDb,
+          kIlluminant,  kHistory,         kTolerance,   kBrdf,          kAccuracy,      kCopyTo,
+          kSimulation3, kNumber,          kSearch}) {
+      SCOPED_TRACE(command);
+      prompts_.Clear();
+      testing::SendCommand(dlg, command);
+      EXPECT_EQ(prompts_.Texts(), std::vector<std::string>{});
+      EXPECT_EQ(measurements_, 0);
+      EXPECT_EQ(core::CurrentWork, 0);
+      EXPECT_FALSE(dlg.Core().Calc().Active());
+    }
+    core::CurrentHistoryStep = -1;
+    testing::SendCommand(dlg, kType);
+    EXPECT_EQ(core::WorkTable[0].CoatType, 3) << "Type steps the coat type whatever the flag";
+    core::WorkTable[0].CoatType = 0;
+
+    core::MeasureConditions.Started = 1;
+    prompts_.Clear();
+    testing::SendCommand(dlg, kCorrection);
+    EXPECT_EQ(prompts_.Count(), 1u) << "a two-coat candidate is refused with a word";
+    testing::SendCommand(dlg, kSearch);
+    EXPECT_EQ(prompts_.Count(), 2u) << "an unmeasured target is refused with a word";
+    testing::SendCommand(dlg, kMeasureTarget);
+    EXPECT_EQ(measurements_, 1);
+    testing::SendCommand(dlg, kNumber);
+    EXPECT_EQ(core::CurrentWork, 5);
+  });
+}
+
+// The title names the edit mode and the database's last update time, which a database save
+// changes while the window is open; any other mode keeps the title of the paint before, and a
+// stamp file that goes missing is not reported at every paint.
+TEST_F(WpxWindowTest, TheTitleNamesTheEditModeAndFollowsTheDatabasesUpdateTime) {
+  std::filesystem::create_directories(platform::fs::HostPath(core::DataFolder + "\\DataBase"));
+  std::tm first{};
+  first.tm_year = 126, first.tm_mon = 2, first.tm_mday = 3, first.tm_hour = 9, first.tm_wday = 2;
+  std::tm second = first;
+  second.tm_hour = 17;
+  ASSERT_TRUE(core::WriteDbUpdateTime(first));
+  const auto title = [](const std::tm& t, const char* mode) {
+    std::string time = core::CTimeText(t);
+    time = time.substr(0, time.find('\n'));
+    return "TOLBEK Glimsel Smart DB:" + time + " PAINT:" + core::DataFolder + " " + mode;
+  };
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    const auto paint = [&](int mode) {
+      core::UserDbEditMode = mode;
+      dlg.Invalidate();
+      d.Paint();
+      return dlg.GetWindowText();
+    };
+    EXPECT_EQ(paint(0), title(first, "Normal Mode"));
+    EXPECT_EQ(paint(1), title(first, "Edit Mode"));
+    ASSERT_TRUE(core::WriteDbUpdateTime(second));
+    EXPECT_EQ(paint(2), title(first, "Edit Mode")) << "another mode keeps the title before";
+    EXPECT_EQ(paint(0), title(second, "Normal Mode")) << "the saved database's time";
+    prompts_.Clear();
+    std::filesystem::remove(platform::fs::HostPath(core::DbUpdateTimePath()));
+    EXPECT_EQ(paint(0), title(second, "Normal Mode"));
+    EXPECT_EQ(prompts_.Count(), 0u);
+    core::UserDbEditMode = 0;
+  });
+}
+
+// Enter in the work name or the first quantity commits the field where the focus stays, and
+// never presses the default "Correction"; Esc closes the window.
+TEST_F(WpxWindowTest, EnterCommitsTheNameAndTheQuantityAndEscCloses) {
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX& dlg) {
+    prompts_.Clear();
+    d.Type(wpx_ids::kWorkName, "BLUE 7");
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "") << "not before Enter";
+    d.Enter();
+    EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "BLUE 7");
+    d.Type(wpx_ids::kQuantity1, "250");
+    d.Enter();
+    EXPECT_DOUBLE_EQ(engine::BatchSize(core::WorkTable[0]), 250.0);
+    EXPECT_EQ(d.Text(wpx_ids::kQuantity1), " 250.0");
+    EXPECT_EQ(prompts_.Count(), 0u) << "no correction was asked for";
+    EXPECT_FALSE(dlg.Core().Calc().Active());
+    EXPECT_TRUE(dlg.IsModalRunning());
+    d.Escape();
+    EXPECT_FALSE(dlg.IsModalRunning());
+  });
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetRead), 0);
+  EXPECT_EQ(platform::text::FromField(core::WorkTable[0].Name), "BLUE 7") << "stored with the work";
+}
+
+// The work's maker is found among all the list's rows: a row whose key reads as no number is
+// passed over, not taken for the end of the list.
+TEST_F(WpxWindowTest, TheWorksMakerIsFoundPastAKeyThatIsNoNumber) {
+  const auto kept = std::make_unique<std::uint8_t[]>(sizeof core::DbMasterTable);
+  std::memcpy(kept.get(), core::DbMasterTable, sizeof core::DbMasterTable);
+  std::memset(core::DbMasterTable, 0, sizeof core::DbMasterTable);
+  const auto record = [](int r, const char* key, const char* colour, const char* maker) {
+    char* rec = reinterpret_cast<char*>(core::DbMasterTable[r]);
+    std::strcpy(rec, key), std::strcpy(rec + 13, colour), std::strcpy(rec + 39, "0"), std::strcpy(rec + 65, maker);
+  };
+  record(0, "XYZ", "GREY", "XYZ OTHERS");
+  record(1, "005", "BLACK", "005CARO");
+  record(2, "005", "SILVER", "005CARO");
+  platform::text::CopyToField("005CARO", core::WorkTable[0].HeaderText4);
+  platform::text::CopyToField("SILVER", core::WorkTable[0].HeaderText3);
+  ASSERT_EQ(core::AccessTargetData(0, core::kTargetWrite), 0);
+  RunWpx([&](testkit::Driver& d, COrbanthDlgWPX&) {
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kMaker).GetCurSel(), 2);
+    EXPECT_EQ(d.Get<platform::ui::ComboBox>(wpx_ids::kColour).GetCurSel(), 2);
+  });
+  std::memcpy(core::DbMasterTable, kept.get(), sizeof core::DbMasterTable);
 }
 
 }  // namespace
