@@ -20,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/data/tables/local_text.h"
 #include "gui/common/picture_face.h"
 #include "platform/gfx/gdi.h"
 #include "platform/gfx/image.h"
@@ -37,15 +38,8 @@ inline constexpr std::string_view kMessageTitle = "Tavrin";
 
 // The language the touch texts use for a LanguageCode: 5, 12, or 0 for every other code.
 int TouchLanguage(int code);
-// A text in the three languages.
-struct Text3 {
-  std::string_view english, japanese, vietnamese;
-  std::string_view For(int code) const;
-  std::string_view Current() const;  // for core::LanguageCode
-  // For core::LanguageCode, empty under a language the edition does not speak (the progress
-  // panel's texts).
-  std::string_view Spoken() const;
-};
+// A text of the edition's three languages (the system's text type, under its old name).
+using Text3 = core::LocalText;
 
 // A Shift-JIS font of the edition (its faces go through the font map).
 platform::gfx::Font TouchFont(std::string_view face, int height, int width, int weight);
