@@ -373,7 +373,7 @@ void COrbanthDlgKVRS::OnPreviousHistory() {
 
 // The unlabelled value: the work's second layer's colorant total.
 void COrbanthDlgKVRS::OnKillFocusExtraValue() {
-  CommitValue(3, [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
+  CommitValue(3, ui::kAmountRange, [](double v) { database::WorkLayerTotal2(engine::CurrentJob()) = v; });
 }
 
 void COrbanthDlgKVRS::OnNextHistory() {

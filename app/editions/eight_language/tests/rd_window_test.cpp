@@ -14,6 +14,7 @@
 #include "app/editions/eight_language/rd_policy.h"
 #include "app/editions/eight_language/tests/rd_window_fixture.h"
 #include "app/mainwindow/tests/send_command.h"
+#include "core/data/records/sample_images.h"
 #include "core/data/state/calc_launch_state.h"
 #include "core/data/state/dialog_words.h"
 #include "core/data/state/report_type.h"
