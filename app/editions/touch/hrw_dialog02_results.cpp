@@ -114,10 +114,6 @@ constexpr core::LocalText kSparkle45{"45°SPARKLE", "45°ｷﾗｷﾗ感"};
 constexpr core::LocalText kGrain{"GRIN:%6.1f", "粗さ:%6.1f"};
 constexpr core::LocalText kSparkleValue{"SPRC:%6.1f", "ｷﾗｷﾗ:%6.1f"};
 constexpr core::LocalText kDifference{"DLTA:%6.2f", "色差:%6.2f"};
-// The hit's rows: the model name and the comments of either layer, in Japanese or in English.
-constexpr core::LocalChoice<int> kModelNameRow{9, 8};
-constexpr core::LocalChoice<int> kBaseCommentRow{14, 13};
-constexpr core::LocalChoice<int> kTopCommentRow{16, 15};
 // The list's four fonts: the header number, the values and lines, the comments and picture
 // labels, the source letter.
 gfx::Font NumberFont() { return TouchFont("Meiryo UI", 18, 8, 700); }
@@ -404,7 +400,7 @@ void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, do
         Format(Text3{"Unique Code : %s", "vor番号     : %s", "Vor : %s"}.Current().data(),
                texts[layer_view_ == 0 ? 4 : 5].c_str()),
         Format(Text3{"Model NAME  : %s", "車種        : %s", "Mau xe : %s"}.Current().data(),
-               texts[kModelNameRow.Current()].c_str()),
+               texts[kHitModelRow.Current()].c_str()),
         Format(Text3{"Person      : %s", "担当        : %s", "Cong nhan   : %s"}.Current().data(),
                ResultPersonText(o).c_str())};
     dc.SetTextColor(kListText);
@@ -415,7 +411,7 @@ void HRWDialog02::PaintResultDetails(gfx::Canvas& dc, int j, int r, int coat, do
   } else {
     gfx::Rect box{347 + 299 * j, 502, 628 + 299 * j, 643};
     const std::string& comment =
-        core::HitDisplayRows[r][(layer_view_ == 0 ? kBaseCommentRow : kTopCommentRow).Current()];
+        core::HitDisplayRows[r][(layer_view_ == 0 ? kHitCommentRow : kHitTopCommentRow).Current()];
     dc.SelectFont(CommentFont());
     dc.SetBkMode(gfx::TRANSPARENT);
     dc.SetTextColor(kListText);

@@ -63,12 +63,8 @@ const ui::DialogTemplate kTemplate{kWeighingDialogId,
 bool TouchCode() { return core::IsTouchLanguage(core::CurrentLanguage); }
 
 // The Japanese captions are set in a narrower, lighter face.
-struct FontSize {
-  int height, width, weight;
-};
-gfx::Font Gothic(const FontSize& size);
-constexpr core::LocalChoice<FontSize> kCaptionFont{{20, 9, 700}, FontSize{20, 12, 400}};
-constexpr core::LocalChoice<FontSize> kTitleFont{{48, 16, 700}, FontSize{48, 20, 500}};
+constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{20, 9, 700}, TouchFontSize{20, 12, 400}};
+constexpr core::LocalChoice<TouchFontSize> kTitleFont{{48, 16, 700}, TouchFontSize{48, 20, 500}};
 constexpr core::LocalChoice<int> kHintWeight{700, 400};
 constexpr core::LocalChoice<int> kHintY{68, 74};
 constexpr core::LocalText kTargetFormat{"TARGET %6.1fg", " 目標  %6.1fg", "MUC TIEU %6.1fg"};
@@ -84,7 +80,6 @@ constexpr core::LocalText kStatusBlank{"　　　　　　　　　　　　　�
 constexpr core::LocalChoice<int> kStatusBlankLines{1, 2};
 constexpr core::LocalText kTooMuchSecond{"", "計量オーバーです。"};
 gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
-gfx::Font Gothic(const FontSize& size) { return Gothic(size.height, size.width, size.weight); }
 bool SimulationOff() { return core::SettingsBlock.IndicatorSetting == 1; }
 
 gfx::Color BandColour(core::GaugeBand band) {
@@ -308,7 +303,7 @@ void HRWWeighing::PaintButtons() {
   const int mode = core::TouchWeighingJob.mode;
   const instruments::WeighingScreenState& s = session_.state();
   dc->SetBkMode(gfx::TRANSPARENT);
-  dc->SelectFont(Gothic(kCaptionFont.Current()));
+  dc->SelectFont(TouchFont("MS Gothic", kCaptionFont.Current()));
   struct Caption {
     bool shown;
     bool lit;
@@ -350,7 +345,7 @@ void HRWWeighing::PaintButtons() {
     dc->SetTextColor(c.lit ? kHighlight : kText);
     dc->TextOut(c.x.Current(), c.y, c.text.Current());
   }
-  dc->SelectFont(Gothic(kTitleFont.Current()));
+  dc->SelectFont(TouchFont("MS Gothic", kTitleFont.Current()));
   dc->SetTextColor(kHighlight);
   dc->TextOut(806, 58, Text3{"WEIGH", "計量", "CAN"}.Current());
   dc->SelectFont(Gothic(12, 0, kHintWeight.Current()));

@@ -4,6 +4,7 @@
 
 #include "core/data/settings_block.h"
 #include "core/data/tables/language_table.h"
+#include "core/data/tables/local_text.h"
 #include "core/data/touch_state.h"
 #include "platform/fs/fs.h"
 #include "platform/gfx/resources.h"
@@ -24,6 +25,10 @@ bool MovedOffPress(platform::ui::Point pressed, platform::ui::Point now) {
 
 gfx::Font TouchFont(std::string_view face, int height, int width, int weight) {
   return gfx::Font::Create(height, width, 0, 0, weight, false, false, false, gfx::SHIFTJIS_CHARSET, std::string(face));
+}
+
+gfx::Font TouchFont(std::string_view face, const TouchFontSize& size) {
+  return TouchFont(face, size.height, size.width, size.weight);
 }
 
 void TextOutWithin(gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y, std::string_view text,

@@ -43,6 +43,17 @@ using Text3 = core::LocalText;
 
 // A Shift-JIS font of the edition (its faces go through the font map).
 platform::gfx::Font TouchFont(std::string_view face, int height, int width, int weight);
+// A font's size, for the sizes chosen by language (core::LocalChoice rows).
+struct TouchFontSize {
+  int height, width, weight;
+};
+platform::gfx::Font TouchFont(std::string_view face, const TouchFontSize& size);
+
+// The rows of a hit's display texts that hold its car model and its comments (base and top
+// layer): the Japanese ones under Japanese, the English ones else.
+inline constexpr core::LocalChoice<int> kHitModelRow{9, 8};
+inline constexpr core::LocalChoice<int> kHitCommentRow{14, 13};
+inline constexpr core::LocalChoice<int> kHitTopCommentRow{16, 15};
 // A caption in that font drawn at (x, y); one wider than `width` pixels (the mapped faces draw
 // Latin wider than the edition's own) is condensed to fit the room before its control.
 void TextOutWithin(platform::gfx::Canvas& dc, std::string_view face, int height, int weight, int x, int y,
