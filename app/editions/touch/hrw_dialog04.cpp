@@ -80,7 +80,6 @@ bool TouchCode() { return core::IsTouchLanguage(core::CurrentLanguage); }
 
 // The Japanese faces draw narrower and lighter; the captions after them sit where they end.
 constexpr core::LocalChoice<int> kButtonWeight{700, 400};
-constexpr core::LocalChoice<TouchFontSize> kLabelFont{{18, 6, 700}, TouchFontSize{18, 0, 500}};
 constexpr core::LocalChoice<int> kColourCodeX{686, 697};
 constexpr core::LocalChoice<int> kNoteX{865, 873};
 constexpr core::LocalText kLabHeader{"               STD.   CMP.   DLT.", "               基準   比較   色差"};
@@ -445,7 +444,7 @@ void HRWDialog04::PaintHeader() {
   dc->TextOut(1054, 483, Text3{" READ COMPARE ", "比較色読み込み", " DOC CMP."}.Current());
   dc->TextOut(861, 548, Text3{"   PRINTING   ", "     印刷     ", "   IN   "}.Current());
   dc->TextOut(1054, 548, Text3{" DATA CLEAR  ", " データクリア ", " XOA DU LIEU "}.Current());
-  dc->SelectFont(TouchFont("Meiryo UI", kLabelFont.Current()));
+  dc->SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.Current()));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   dc->TextOut(30, 80,
               Format(std::string(Text3{"Work No.%d:%s", "ワークNo.%d:%s", "CONG VIEC so %d:%s"}.Current()).c_str(),
@@ -459,7 +458,7 @@ void HRWDialog04::PaintHeader() {
 void HRWDialog04::PaintNoteCaption(gfx::Canvas& dc) const {
   if (!TouchCode()) return;
   dc.SetBkMode(gfx::TRANSPARENT);
-  dc.SelectFont(TouchFont("Meiryo UI", kLabelFont.Current()));
+  dc.SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.Current()));
   dc.SetTextColor(gfx::RGB(250, 250, 250));
   dc.TextOut(kNoteX.Current(), 44, Text3{"NOTE", "メモ", " GC "}.Current());
 }

@@ -114,7 +114,6 @@ const ui::DialogTemplate kTemplate{
 // The fonts and widths by language: the Japanese faces draw narrower and lighter.
 constexpr core::LocalChoice<TouchFontSize> kButtonFont{
     {20, 10, 700}, TouchFontSize{20, 12, 400}, TouchFontSize{20, 8, 500}};
-constexpr core::LocalChoice<TouchFontSize> kLabelFont{{18, 6, 700}, TouchFontSize{18, 0, 500}};
 constexpr core::LocalChoice<int> kDetailFontWidth{0, 7};
 constexpr core::LocalChoice<int> kSmallWeight{700, 400};
 // The paint line is named in Japanese or, for every other language, in English.
@@ -780,7 +779,7 @@ void HRWDialog05::PaintScreen() {
     dc->DrawText(kButtons[b].For(language), box, gfx::DT_CENTER | gfx::DT_VCENTER | gfx::DT_SINGLELINE);
   }
   dc->SetBkMode(gfx::TRANSPARENT);
-  if (known) dc->SelectFont(TouchFont("Meiryo UI", kLabelFont.For(language)));
+  if (known) dc->SelectFont(TouchFont("Meiryo UI", kTouchLabelFont.For(language)));
   dc->SetTextColor(gfx::RGB(50, 50, 50));
   if (known) {
     const std::string person = FromField(std::span<const char>(core::WorkPersonInCharge(work), 16));
@@ -986,7 +985,7 @@ void HRWDialog05::PaintResultRows() {
   }
   const int language = core::CurrentLanguage;
   const gfx::Font small = TouchFont("MS Gothic", 14, 6, kSmallWeight.For(language));
-  const gfx::Font big = TouchFont("Meiryo UI", kLabelFont.For(language));
+  const gfx::Font big = TouchFont("Meiryo UI", kTouchLabelFont.For(language));
   const core::WorkRecord& w = core::WorkTable[core::CurrentWork];
   const bool texture_target = TouchInstrumentOf(core::CurrentInstrumentModel).stored_target_texture;
   static constexpr Text3 kLabels[7] = {{"CAR MAKER", "メーカー", "HANG XE HOI"},

@@ -48,6 +48,8 @@ struct TouchFontSize {
   int height, width, weight;
 };
 platform::gfx::Font TouchFont(std::string_view face, const TouchFontSize& size);
+// The screens' "Meiryo UI" label size: the Japanese face draws narrower and lighter.
+inline constexpr core::LocalChoice<TouchFontSize> kTouchLabelFont{{18, 6, 700}, TouchFontSize{18, 0, 500}};
 
 // The rows of a hit's display texts that hold its car model and its comments (base and top
 // layer): the Japanese ones under Japanese, the English ones else.
