@@ -84,11 +84,50 @@ struct LocalChoice {
   T english;
   std::optional<T> japanese{};
   std::optional<T> vietnamese{};
+  std::optional<T> italian{};
+  std::optional<T> french{};
+  std::optional<T> german{};
+  std::optional<T> spanish{};
+  std::optional<T> korean{};
+  std::optional<T> russian{};
+  std::optional<T> turkish{};
+  std::optional<T> chinese{};
+  std::optional<T> albanian{};
 
   constexpr T For(int code) const {
-    if (code == kLanguageJapanese && japanese) return *japanese;
-    if (code == kLanguageVietnamese && vietnamese) return *vietnamese;
-    return english;
+    const std::optional<T> own = Own(code);
+    return own ? *own : english;
+  }
+  // The value given for a language itself, none where none is (nor for a code of no language).
+  constexpr std::optional<T> Own(int code) const {
+    switch (code) {
+      case kLanguageEnglish:
+        return english;
+      case kLanguageJapanese:
+        return japanese;
+      case kLanguageVietnamese:
+        return vietnamese;
+      case kLanguageItalian:
+        return italian;
+      case kLanguageFrench:
+        return french;
+      case kLanguageGerman:
+        return german;
+      case kLanguageSpanish:
+        return spanish;
+      case kLanguageKorean:
+        return korean;
+      case kLanguageRussian:
+        return russian;
+      case kLanguageTurkish:
+        return turkish;
+      case kLanguageChinese:
+        return chinese;
+      case kLanguageAlbanian:
+        return albanian;
+      default:
+        return std::nullopt;
+    }
   }
   T Current() const { return For(CurrentLanguageCode()); }
 };

@@ -60,6 +60,21 @@ TEST_F(LocalTextTest, AChoiceFallsBackAsATextDoes) {
   EXPECT_EQ(kZeroForVietnamese.Current(), 4);
 }
 
+// A choice given for some languages only: the others and a code of no language take English, and
+// the choice's own value tells a language it leaves out.
+TEST_F(LocalTextTest, AChoiceTellsTheLanguagesItGives) {
+  constexpr LocalChoice<bool> kShown{.english = true, .spanish = true, .korean = true};
+  static_assert(kShown.For(kLanguageItalian) && kShown.For(99));
+  struct Case {
+    int code;
+    std::optional<bool> own;
+  };
+  for (const Case& c : {Case{kLanguageEnglish, true}, Case{kLanguageSpanish, true}, Case{kLanguageKorean, true},
+                        Case{kLanguageItalian, std::nullopt}, Case{kLanguageVietnamese, std::nullopt},
+                        Case{-1, std::nullopt}, Case{99, std::nullopt}})
+    EXPECT_EQ(kShown.Own(c.code), c.own) << c.code;
+}
+
 TEST(LanguageTableTest, TheTouchEditionSpeaksThreeLanguages) {
   for (const LanguageRow& row : kLanguages)
     EXPECT_EQ(IsTouchLanguage(row.code),
