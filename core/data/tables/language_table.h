@@ -34,17 +34,25 @@ struct LanguageRow {
   const char* picture_suffix = "ENG";
   // Spoken by the touch edition, whose texts give English for the languages it does not speak.
   bool touch = false;
+  // The currency the eight-language editions price in ("%9.2f USD/Kg").
+  const char* currency = "USD";
 };
 
 namespace language_detail {
 
 inline constexpr LanguageRow kRows[] = {
-    {kLanguageEnglish, "English", "ENG", true}, {kLanguageItalian, "Italian", "ENG"},
-    {kLanguageFrench, "French", "ENG"},         {kLanguageGerman, "German", "ENG"},
-    {kLanguageSpanish, "Spanish", "SPA"},       {kLanguageJapanese, "Japanese", "JPN", true},
-    {kLanguageKorean, "Korean", "KOR"},         {kLanguageRussian, "Russian", "RUS"},
-    {kLanguageTurkish, "Turkish", "TUR"},       {kLanguageChinese, "Chinese", "CHI"},
-    {kLanguageAlbanian, "Albanian", "ALB"},     {kLanguageVietnamese, "Vietnamese", "ENG", true},
+    {kLanguageEnglish, "English", "ENG", true},
+    {kLanguageItalian, "Italian", "ENG"},
+    {kLanguageFrench, "French", "ENG"},
+    {kLanguageGerman, "German", "ENG"},
+    {kLanguageSpanish, "Spanish", "SPA", false, "EUR"},
+    {kLanguageJapanese, "Japanese", "JPN", true, "YEN"},
+    {kLanguageKorean, "Korean", "KOR", false, "KRW"},
+    {kLanguageRussian, "Russian", "RUS", false, "RUB"},
+    {kLanguageTurkish, "Turkish", "TUR", false, "TLY"},
+    {kLanguageChinese, "Chinese", "CHI", false, "CNY"},
+    {kLanguageAlbanian, "Albanian", "ALB", false, "AED"},
+    {kLanguageVietnamese, "Vietnamese", "ENG", true},
 };
 
 }  // namespace language_detail
