@@ -59,13 +59,6 @@ gfx::Color ValueColour(const WeighingGaugeInput& in) {
   return kOver;
 }
 
-constexpr core::LocalText kTarget{"TARGET %6.1fg", " 目標  %6.1fg", "MUC TIEU %6.1fg"};
-constexpr core::LocalText kNoTarget{"TARGET ------g", " 目標  ------g", "MUC TIEU ------g"};
-constexpr core::LocalText kActual{"ACTUAL %6.1fg", " 計量  %6.1fg", "CAN  %6.1fg"};
-constexpr core::LocalText kOverDelta{"DELTA  +%5.1fg", " 差分  +%5.1fg"};
-constexpr core::LocalText kUnderDelta{"DELTA  %6.1fg", " 差分  %6.1fg"};
-constexpr core::LocalText kNoDelta{"DELTA  ------g", " 差分  ------g"};
-
 // The status lines of statuses 1..6.
 struct StatusLines {
   core::LocalText first, second;
@@ -81,13 +74,6 @@ constexpr StatusLines kStatusLines[6] = {
      {"Press COMPLETE button after finished", "計量後は「計量完了」ボタンを押して下さい。",
       "sau khi can xong an nut CAN XONG."}},
 };
-// The blanks that clear the status lines: two lines of half-width blanks under Japanese, the
-// first line only (eighteen full-width blanks) else; Japanese shows a weight too much in red.
-constexpr core::LocalText kStatusBlank{
-    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80"
-    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80"
-    "\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80",
-    "                                          "};
 constexpr core::LocalChoice<bool> kBlankSecondLine{false, true};
 constexpr core::LocalChoice<bool> kTooMuchInRed{false, true};
 
@@ -154,17 +140,17 @@ bool PaintWeighingGauge(gfx::Canvas& dc, const WeighingGaugeLayout& l, const Wei
 
   dc.SelectFont(large);
   dc.SetTextColor(kText);
-  dc.TextOut(
-      l.textX, l.targetY,
-      in.step >= 1 ? Printf(kTarget.For(in.language).data(), in.target) : std::string(kNoTarget.For(in.language)));
+  dc.TextOut(l.textX, l.targetY,
+             in.step >= 1 ? Printf(kGaugeTarget.For(in.language).data(), in.target)
+                          : std::string(kGaugeNoTarget.For(in.language)));
   dc.SetTextColor(ValueColour(in));
-  dc.TextOut(l.textX, l.actualY, Printf(kActual.For(in.language).data(), in.weight));
+  dc.TextOut(l.textX, l.actualY, Printf(kGaugeActual.For(in.language).data(), in.weight));
   if (in.gaugeMode == 2) {
     if (in.step >= 1) {
       const double d = in.weight - in.target;
-      dc.TextOut(l.textX, l.deltaY, Printf((d > 0 ? kOverDelta : kUnderDelta).For(in.language).data(), d));
+      dc.TextOut(l.textX, l.deltaY, Printf((d > 0 ? kGaugeOver : kGaugeUnder).For(in.language).data(), d));
     } else {
-      dc.TextOut(l.textX, l.deltaY, kNoDelta.For(in.language));
+      dc.TextOut(l.textX, l.deltaY, kGaugeNoDelta.For(in.language));
     }
   }
   dc.SetTextColor(kText);

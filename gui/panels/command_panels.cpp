@@ -112,50 +112,17 @@ constexpr CoatLayout kCandyCoats[] = {{kCandyFirst, 2, 18, 197, "%6.2f(G)", "%6.
 constexpr CoatLayout kMultiLayerCoats[] = {{{}, 2, 18, 0, "%6.2f(G)", "%6.1f(G)", kWeightColour},
                                            {{}, 0, 0, 0, "%6.2f(G)", "%6.2f(G)", kUpperWeightColour}};
 
-constexpr PanelLayout kOneLayerPanel{20,
-                                     57,
-                                     58,
-                                     10,
-                                     380,
-                                     RGB(200, 200, 200),
-                                     true,
-                                     true,
-                                     {"TOTAL", "合計 "},
-                                     {"CURRENT WEIGHT", "現在重量      "},
-                                     kOneLayerCoats};
-constexpr PanelLayout kThreeCoatPanel{18,
-                                      58,
-                                      58,
-                                      2,
-                                      388,
-                                      RGB(170, 170, 170),
-                                      false,
-                                      true,
-                                      {"TOTAL", "合 計"},
-                                      {"CURRENT WEIGHT", "  現在  重量  "},
-                                      kThreeCoatCoats};
-constexpr PanelLayout kCandyPanel{18,
-                                  58,
-                                  58,
-                                  2,
-                                  388,
-                                  RGB(170, 170, 170),
-                                  false,
-                                  false,
-                                  {"TOTAL", "合 計"},
-                                  {"CURRENT WEIGHT", "  現在  重量  "},
-                                  kCandyCoats};
-constexpr PanelLayout kMultiLayerPanel{18,
-                                       58,
-                                       58,
-                                       2,
-                                       388,
-                                       RGB(170, 170, 170),
-                                       false,
-                                       false,
-                                       {"TOTAL", "合 計"},
-                                       {"CURRENT WEIGHT", "  現在  重量  "},
-                                       kMultiLayerCoats};
+// The totals' labels: the one-layer panel spaces its Japanese ones otherwise.
+constexpr core::LocalText kOneLayerTotal{"TOTAL", "合計 "}, kOneLayerWeight{"CURRENT WEIGHT", "現在重量      "};
+constexpr core::LocalText kTotal{"TOTAL", "合 計"}, kWeight{"CURRENT WEIGHT", "  現在  重量  "};
+
+constexpr PanelLayout kOneLayerPanel{
+    20, 57, 58, 10, 380, RGB(200, 200, 200), true, true, kOneLayerTotal, kOneLayerWeight, kOneLayerCoats};
+constexpr PanelLayout kThreeCoatPanel{
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, true, kTotal, kWeight, kThreeCoatCoats};
+constexpr PanelLayout kCandyPanel{18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, kTotal, kWeight, kCandyCoats};
+constexpr PanelLayout kMultiLayerPanel{
+    18, 58, 58, 2, 388, RGB(170, 170, 170), false, false, kTotal, kWeight, kMultiLayerCoats};
 
 constexpr core::LocalText kFirstCoat{"FIRST COAT", "下層"};
 constexpr core::LocalText kSecondCoat{"SECOND COAT", "上層"};

@@ -24,6 +24,7 @@
 #include "gui/graphs/appearance_pair_painter.h"
 #include "gui/graphs/flake_painters.h"
 #include "gui/graphs/formula_text_painter.h"
+#include "gui/graphs/touch_dev_gauge.h"
 #include "gui/panels/touch_job_painters.h"
 #include "platform/text/text.h"
 
@@ -67,16 +68,10 @@ constexpr core::LocalChoice<TouchFontSize> kCaptionFont{{20, 9, 700}, TouchFontS
 constexpr core::LocalChoice<TouchFontSize> kTitleFont{{48, 16, 700}, TouchFontSize{48, 20, 500}};
 constexpr core::LocalChoice<int> kHintWeight{700, 400};
 constexpr core::LocalChoice<int> kHintY{68, 74};
-constexpr core::LocalText kTargetFormat{"TARGET %6.1fg", " 目標  %6.1fg", "MUC TIEU %6.1fg"};
-constexpr core::LocalText kNoTarget{"TARGET ------g", " 目標  ------g", "MUC TIEU ------g"};
-constexpr core::LocalText kActualFormat{"ACTUAL %6.1fg", " 計量  %6.1fg", "CAN  %6.1fg"};
-constexpr core::LocalText kOverFormat{"DELTA  +%5.1fg", " 差分  +%5.1fg"};
-constexpr core::LocalText kUnderFormat{"DELTA  %6.1fg", " 差分  %6.1fg"};
-constexpr core::LocalText kNoDelta{"DELTA  ------g", " 差分  ------g"};
-// The status lines are cleared with blanks as wide as the language's texts: two lines of
-// half-width blanks under Japanese, one of full-width blanks else.
-constexpr core::LocalText kStatusBlank{"　　　　　　　　　　　　　　　　　　",
-                                       "                                          "};
+// The gauge's texts and the status lines' blanks are those of the shared gauge.
+using gui::graphs::kGaugeActual, gui::graphs::kGaugeNoDelta, gui::graphs::kGaugeNoTarget, gui::graphs::kGaugeOver,
+    gui::graphs::kGaugeTarget, gui::graphs::kGaugeUnder, gui::graphs::kStatusBlank;
+// Two lines of blanks under Japanese, one else.
 constexpr core::LocalChoice<int> kStatusBlankLines{1, 2};
 constexpr core::LocalText kTooMuchSecond{"", "計量オーバーです。"};
 gfx::Font Gothic(int height, int width = 0, int weight = 400) { return TouchFont("MS Gothic", height, width, weight); }
@@ -422,20 +417,20 @@ void HRWWeighing::PaintGauge() {
   dc->SetTextColor(kText);
   if (TouchCode()) {
     if (s.step >= 1)
-      dc->TextOut(580, 570, Format(kTargetFormat.Current().data(), s.gaugeTarget));
+      dc->TextOut(580, 570, Format(kGaugeTarget.Current().data(), s.gaugeTarget));
     else
-      dc->TextOut(580, 570, kNoTarget.Current());
+      dc->TextOut(580, 570, kGaugeNoTarget.Current());
   }
   dc->SetTextColor(ActualTextColour(s, w));
   session_.GaugeShown(w);
   if (TouchCode()) {
-    dc->TextOut(580, 610, Format(kActualFormat.Current().data(), w));
+    dc->TextOut(580, 610, Format(kGaugeActual.Current().data(), w));
     if (s.gaugeMode == 2) {
       if (s.step >= 1) {
         const double d = w - s.gaugeTarget;
-        dc->TextOut(580, 650, Format((d > 0 ? kOverFormat : kUnderFormat).Current().data(), d));
+        dc->TextOut(580, 650, Format((d > 0 ? kGaugeOver : kGaugeUnder).Current().data(), d));
       } else {
-        dc->TextOut(580, 650, kNoDelta.Current());
+        dc->TextOut(580, 650, kGaugeNoDelta.Current());
       }
     }
   }
