@@ -8,6 +8,7 @@
 
 #include "app/editions/touch/hrw_dialog05.h"
 #include "app/editions/touch/hrw_measure.h"
+#include "app/editions/touch/touch_car_makers.h"
 #include "app/editions/touch/touch_instruments.h"
 #include "app/editions/touch/touch_result_panels.h"
 #include "core/colour/delta_e.h"
@@ -192,21 +193,10 @@ void HRWDialog04::OnShowWindow(bool show, unsigned) {
   if (auto combo = GetDlgItem<ui::ComboBox>(screen4::kCarMaker)) {
     combo.ResetContent();
     combo.InsertString(-1, "");
-    if (core::CarMakerRegion == -1) {
-      static constexpr core::LocalChoice<const core::StringList*> kNames{&core::CarMakerNamesOther,
-                                                                         &core::CarMakerNamesJapanese};
-      const core::StringList& names = *kNames.Current();
-      for (std::size_t i = 0; i < core::CarMakerCodes.size(); ++i)
-        combo.InsertString(-1, i < names.size() ? names[i] : std::string());
-    } else {
-      // The edition's languages have their region names; any other language has the other ones.
-      static constexpr core::LocalChoice<const core::StringList*> kNames{&core::RegionNamesEnglish,
-                                                                         &core::RegionNamesJapanese};
-      const core::StringList& names =
-          core::IsTouchLanguage(core::CurrentLanguage) ? *kNames.Current() : core::RegionNamesOther;
-      for (std::size_t i = 0; i < core::RegionLocalCodes.size(); ++i)
-        combo.InsertString(-1, i < names.size() ? names[i] : std::string());
-    }
+    // Unlike the other screens' lists, a maker without a name shows a blank entry.
+    const core::StringList& names = CarMakerNames();
+    const core::StringList& codes = core::CarMakerRegion == -1 ? core::CarMakerCodes : core::RegionLocalCodes;
+    for (std::size_t i = 0; i < codes.size(); ++i) combo.InsertString(-1, i < names.size() ? names[i] : std::string());
   }
   active_ = true;
   ExchangeWorkFields(0);
